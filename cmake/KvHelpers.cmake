@@ -1,0 +1,48 @@
+# Project-wide CMake helpers.
+
+# kv_add_qtest(<name> SOURCES <files...> [LIBS <targets...>] [XVFB] [TIMEOUT <s>])
+# Adds a QtTest executable and registers it with CTest. Every test runs in a
+# fresh temporary HOME/XDG folder (tests/support/run-test.sh), headless on the
+# offscreen platform, or under Xvfb when XVFB is given.
+function(kv_add_qtest name)
+  cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  set_target_properties(${name} PROPERTIES
+    AUTOMOC ON
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(mode offscreen)
+  if(T_XVFB)
+    set(mode xvfb)
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-test.sh ${mode} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# kv_c_library(<name> <dir>)
+# A shared library that exports only what is marked for export (plain C
+# functions). Its sources are also compiled into an object library
+# <name>_obj, so the tests can reach the internal classes directly.
+function(kv_c_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_INCLUDE;PRIVATE_LIBS;PUBLIC_LIBS" ${ARGN})
+  add_library(${name}_obj OBJECT ${L_SOURCES})
+  set_target_properties(${name}_obj PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name}_obj PUBLIC ${L_PUBLIC_INCLUDE})
+  target_compile_definitions(${name}_obj PRIVATE ${name}_BUILDING=1)
+  target_link_libraries(${name}_obj PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_obj>)
+  target_include_directories(${name} PUBLIC ${L_PUBLIC_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

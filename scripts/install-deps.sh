@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, and only those
+# that are missing. Safe to run again: with everything present it touches nothing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  # Qt 5: Core, Gui, Widgets, Network, PrintSupport (qtbase), Multimedia, Svg,
+  # Linguist tools for the .qm files, and Qt's own translations.
+  qtbase5-dev qtmultimedia5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
+  qttranslations5-l10n
+  # OpenCV 4 (core, imgproc, imgcodecs, photo) and OpenMP (comes with gcc).
+  libopencv-dev
+  # FFmpeg libraries.
+  libavcodec-dev libavformat-dev libavfilter-dev libavutil-dev libswscale-dev
+  libswresample-dev libavdevice-dev
+  # Barcodes, zipping, XML.
+  libzxing-dev libquazip1-qt5-dev libtinyxml2-dev
+  # Tests that need a real X display.
+  xvfb xauth
+  # Fonts the interface names: Arial-compatible metrics and a CJK UI font.
+  fonts-liberation fonts-wqy-microhei
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

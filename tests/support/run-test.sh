@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs one test executable with its own empty HOME and XDG folders, so no test
+# reads or writes real user data. Usage: run-test.sh offscreen|xvfb <exe> [args]
+set -u
+mode=$1; shift
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kvtest.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
+       XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run" KV_TEST_TMP="$tmp"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+if [ "$mode" = xvfb ]; then
+  unset QT_QPA_PLATFORM
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+else
+  export QT_QPA_PLATFORM=offscreen
+  "$@"
+fi
