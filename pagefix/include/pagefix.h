@@ -1,9 +1,41 @@
 // Exported C interface of the Pagefix library. Everything not marked
 // PAGEFIX_API is hidden.
+//
+// Images are 8-bit cv::Mat; colour images are 3-channel BGR. A four-channel
+// image (B, G, R and an ignored fourth byte) is reduced to BGR by the
+// exports that accept one. Results are 0 for success or a negative code.
+// The library takes no lock: callers serialise all calls into it.
 #pragma once
+
+#include <opencv2/core.hpp>
 
 #if defined(Pagefix_BUILDING)
 #define PAGEFIX_API extern "C" __attribute__((visibility("default")))
 #else
 #define PAGEFIX_API extern "C"
 #endif
+
+// Static version text; do not free.
+PAGEFIX_API const char* getVesion();
+
+// Camera model family; selects per-model behaviour. Any value is accepted.
+PAGEFIX_API int setMachineType(int machineType);
+
+// Flattens and splits a photo of an open book without laser lines.
+// splitPages 0 writes *spreadOut, 1 writes *leftOut and *rightOut; the
+// outputs are released and blankPages[0..1] cleared on entry, and with
+// removeBlankPage 1 they receive 1 for a blank left / right page.
+// -1 empty or unusable image or a splitPages other than 0 and 1;
+// -2 no output came out; else 0.
+PAGEFIX_API int bookSpreadNoLaser(cv::Mat image, cv::Mat* spreadOut, cv::Mat* leftOut,
+                                  cv::Mat* rightOut, int splitPages, int* blankPages, int trim,
+                                  int removeBlankPage, int fingerCots);
+
+// The same from and to image files (format by extension). -1 unreadable
+// input or a splitPages other than 0 and 1; -4 no output came out; -2 a page
+// missing in split mode; -3 the spread missing; -5 an output file could not
+// be written; else 0.
+PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* spreadPath,
+                                        const char* leftPath, const char* rightPath,
+                                        int splitPages, int* blankPages, int trim,
+                                        int removeBlankPage);
