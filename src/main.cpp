@@ -1,10 +1,44 @@
-#include <QApplication>
-#include <QWidget>
+#include <QDebug>
+#include <QIcon>
+#include <QThread>
+
+#include "iapplication.h"
+#include "iglobals.h"
+#include "qbreakpad/globalhandler.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.show();
+    IApplication app("Doccamera", argc, argv);
+    qInstallMessageHandler(logMessageHandler);
+
+    // After a language change the old instance starts us and then closes;
+    // give it a moment to let go.
+    if (app.arguments().contains("--restart_for_language")) {
+        bool running = app.isRunning();
+        int retry = 0;
+        while (running && retry <= 60) {
+            ++retry;
+            if (retry > 60)
+                break;
+            QThread::msleep(50);
+            QCoreApplication::processEvents();
+            running = app.isRunning();
+        }
+        qDebug() << "restart wait done, isRunning=" << running << "retry=" << retry;
+    }
+
+    if (app.isRunning()) {
+        qWarning() << "Another instance is running, exiting.";
+        app.sendMessage("raise_window_noop", 5000);
+        return 1;
+    }
+
+    app.setWindowIcon(QIcon(":/utils/utils/application.ico"));
+    QObject::connect(&app, &IApplication::messageReceived, &app, &IApplication::raiseOnMessage);
+
+    // Lives until the process ends.
+    new BreakpadQt::GlobalHandler(getAppDataPath("dump"), "Pelio");
+
+    loadLanguage(&app);
     return app.exec();
 }

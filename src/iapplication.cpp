@@ -1,0 +1,148 @@
+#include "iapplication.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include "iglobals.h"
+#include "service/iboardservice.h"
+#include "service/iconfigureservice.h"
+#include "singleinstance.h"
+
+IApplication::IApplication(const QString &id, int &argc, char **argv)
+    : QApplication(argc, argv), m_guard(new SingleInstanceGuard(id, this))
+{
+    connect(m_guard, &SingleInstanceGuard::messageReceived, this, &IApplication::messageReceived);
+}
+
+IApplication::~IApplication()
+{
+    delete m_placeholder;
+    m_placeholder = nullptr;
+}
+
+bool IApplication::isRunning()
+{
+    return m_guard->isRunning();
+}
+
+bool IApplication::sendMessage(const QString &message, int timeoutMs)
+{
+    return m_guard->sendMessage(message, timeoutMs);
+}
+
+void IApplication::computeScaleFactors(const QRect &geometry, double &scaleX, double &scale,
+                                       double &scaleY)
+{
+    const int w = geometry.width();
+    const int h = geometry.height();
+    double sx = w / 1920.0;
+    double sy = h / 1080.0;
+    // Single precision on purpose: it decides which side a 16:9 screen falls on.
+    const float r = float(w) / float(h);
+    const float d = float(r - 1.7777777777777777);
+    double s = d < 0 ? sx : sy;
+    if (sx < 1.0 && sx < 0.625) {
+        sx = w / 1200.0;
+        sy = sx;
+        s = sx;
+    }
+    scaleX = sx;
+    scale = s;
+    scaleY = sy;
+}
+
+int IApplication::exec()
+{
+    if (!m_mainFrame && !m_placeholder) {
+        const QRect geometry = primaryScreen() ? primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
+        computeScaleFactors(geometry, g_scaleX, g_scale, g_scaleY);
+        qDebug() << "auto adjsize: " << g_scaleX << g_scaleY << g_scale << geometry.width()
+                 << geometry.height();
+
+        // Until the main window exists, an empty window stands in for it and
+        // does what its constructor and close handler do for the configuration.
+        IConfigureService::instance()->readConfigure();
+        m_placeholder = new QWidget;
+        m_placeholder->setWindowTitle(g_appTitle);
+        connect(this, &QCoreApplication::aboutToQuit, this,
+                []() { IConfigureService::instance()->writeConfigure(); });
+
+        IBoardService::instance()->init(this);
+        IBoardService::instance()->readConfigure();
+        IConfigureService::instance()->init(this);
+
+        m_placeholder->showMaximized();
+    }
+    return QApplication::exec();
+}
+
+bool IApplication::notify(QObject *receiver, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        emit sgGMouseMoveEvent(static_cast<QMouseEvent *>(event));
+        break;
+    case QEvent::MouseButtonPress:
+        emit sgGMousePressEvent(static_cast<QMouseEvent *>(event));
+        break;
+    case QEvent::MouseButtonRelease:
+        emit sgGMouseReleaseEvent(static_cast<QMouseEvent *>(event));
+        break;
+    default:
+        break;
+    }
+    return QApplication::notify(receiver, event);
+}
+
+QWidget *IApplication::topWindow() const
+{
+    return m_placeholder;
+}
+
+void IApplication::raiseOnMessage(const QString &message)
+{
+    if (message != "raise_window_noop")
+        return;
+    QWidget *window = topWindow();
+    if (!window)
+        return;
+    if (window->isMinimized()) {
+        window->showNormal();
+    } else {
+        window->activateWindow();
+        window->raise();
+    }
+}
+
+MainFrame *IApplication::getMainFrame() const
+{
+    return m_mainFrame;
+}
+
+// The screens belong to the main window; none exists before it.
+IScanner *IApplication::getScanner() const
+{
+    return nullptr;
+}
+
+IDocScan *IApplication::getDocScan() const
+{
+    return nullptr;
+}
+
+IDocument *IApplication::getDocument() const
+{
+    return nullptr;
+}
+
+IDoccamera *IApplication::getDoccamera() const
+{
+    return nullptr;
+}
+
+IVisualizer *IApplication::getVisualizer() const
+{
+    return nullptr;
+}

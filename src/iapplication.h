@@ -1,0 +1,63 @@
+#ifndef IAPPLICATION_H
+#define IAPPLICATION_H
+
+#include <QApplication>
+#include <QPointer>
+#include <QRect>
+
+class QMouseEvent;
+class QWidget;
+class MainFrame;
+class IScanner;
+class IDocScan;
+class IDocument;
+class IDoccamera;
+class IVisualizer;
+class SingleInstanceGuard;
+
+// The one application object. It guards against a second instance (id and
+// user), turns every mouse event into three global signals, and owns the main
+// window.
+class IApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    IApplication(const QString &id, int &argc, char **argv);
+    ~IApplication() override;
+
+    int exec();
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    bool isRunning();
+    bool sendMessage(const QString &message, int timeoutMs = 5000);
+
+    MainFrame *getMainFrame() const;
+    IScanner *getScanner() const;
+    IDocScan *getDocScan() const;
+    IDocument *getDocument() const;
+    IDoccamera *getDoccamera() const;
+    IVisualizer *getVisualizer() const;
+
+    // Raises the main window on "raise_window_noop" from a later start.
+    void raiseOnMessage(const QString &message);
+
+    // The scale factors for a primary screen of this geometry.
+    static void computeScaleFactors(const QRect &geometry, double &scaleX, double &scale,
+                                    double &scaleY);
+
+signals:
+    void sgGMouseMoveEvent(QMouseEvent *event);
+    void sgGMousePressEvent(QMouseEvent *event);
+    void sgGMouseReleaseEvent(QMouseEvent *event);
+    void messageReceived(const QString &message);
+
+private:
+    QWidget *topWindow() const;
+
+    MainFrame *m_mainFrame = nullptr;
+    // Stands in for the main window until the real one is built.
+    QWidget *m_placeholder = nullptr;
+    SingleInstanceGuard *m_guard = nullptr;
+};
+
+#endif // IAPPLICATION_H

@@ -1,0 +1,200 @@
+#ifndef IGLOBALS_H
+#define IGLOBALS_H
+
+#include <atomic>
+#include <cmath>
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include "camera/icamerainfo.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QWidget;
+class QMessageLogContext;
+class QLocale;
+class IApplication;
+
+const double pi = 4 * std::atan(1.0);
+
+#define KV_BUTTON_GRADIENT_NORMAL \
+    "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(80, 80, 80, 255), stop:1 rgb(40,40,40));"
+#define KV_BUTTON_GRADIENT_PRESSED \
+    "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(40, 40, 40, 255), stop:0.5 rgb(40,40,40),stop:1 rgba(40,40,40,255));"
+
+// Page type of a screen; also its index in the main window's stack.
+enum IPageType : int {
+    PageDocument = 0,
+    PageScanner = 1,
+    PageVisualizer = 2,
+    PageDoccamera = 3,
+    PageDocScan = 4
+};
+
+// ---- build and screen ------------------------------------------------------
+extern int g_buildVariant;
+extern std::atomic<int> g_currentMode;   // read on the camera threads
+extern double g_scaleX;
+extern double g_scale;
+extern double g_scaleY;
+
+// ---- product texts and languages -------------------------------------------
+extern QString g_appTitle;
+extern QString g_version;
+extern QString g_logoFile;
+extern QString g_websiteUrl;
+extern QList<QPair<QString, QString>> g_languageList;
+extern QString g_langId;
+
+// ---- flags -----------------------------------------------------------------
+extern std::atomic<bool> g_dialogOpen;   // read on the camera threads
+extern bool g_stillCaptureMode;
+extern bool g_inkFadeOut;
+
+// ---- current camera --------------------------------------------------------
+// The three names below are fields of g_cameraInfo, not copies.
+extern ICameraInfo g_cameraInfo;
+extern int &g_cameraMachineType;
+extern bool &g_laserAvailable;
+extern CameraResolution &g_currentResolution;
+// The camera thread writes g_currentResolution while the GUI reads it: both
+// sides hold this lock around the access.
+extern QMutex g_currentResolutionLock;
+
+// ---- document-scan request -------------------------------------------------
+extern bool g_documentScan;
+extern int g_documentScanType;
+extern bool g_documentScanPair;
+extern QString g_documentScanPath;
+
+// ---- configuration mirrors (keys and defaults: IConfigureService) -----------
+extern bool g_threePhoto;
+extern bool g_takePhotoSound;
+extern int g_backupPhoto;
+extern QString g_photoFormat;
+extern QString g_videoFormat;
+extern int g_dpiValue;
+extern int g_mjpgCompres;
+extern QString g_photoPath;
+extern QString g_videoPath;
+extern QString g_documentPath;
+extern QColor g_pencilColor;
+extern int g_pencilTransparent;
+extern int g_pencilThickness;
+extern int g_pencilLineStyle;
+extern int g_eraseSize;
+extern QSize g_cameraResolution;
+extern QString g_takePhotoHotkey;
+extern QString g_fileName;
+extern int g_fileNum;
+extern int g_fileCurrentNum;
+extern int g_fileNumLength;
+extern int g_fileNumOffset;
+extern bool g_createFolderByDate;
+extern bool g_watermarkEnable;
+extern bool g_watermarkDateEnable;
+extern QString g_watermarkContent;
+extern int g_watermarkContentPos;
+extern int g_watermarkContentTransparent;
+extern QString g_watermarkFontName;
+extern int g_watermarkFontPoint;
+extern QString g_watermarkFontColor;
+extern int g_scannerColorMode;
+extern int g_scannerMode;
+extern int g_scannerType;
+extern bool g_scannerAutoPreview;
+extern bool g_scannerFillHoles;
+extern bool g_scannerRemoveBlackBorder;
+extern bool g_scannerTextOrientationCorrection;
+extern bool g_scannerRemoveWhitePage;
+extern bool g_scannerTrim;
+extern bool g_scannerLeftRightPage;
+extern bool g_scannerIscot;
+extern bool g_scannerOldBook;
+extern int g_scannerCertificatesMerge;
+extern QSize g_scannerCaptureSize;
+extern int g_scannerTimerTime;
+extern int g_scannerSensitivity;
+extern QString g_ocrLang1;
+extern QString g_ocrLang2;
+extern int g_screenRecordingFrameRate;
+extern QSize g_docscanCaptureSize;
+extern int g_docscanColorMode;
+extern int g_docscanMode;
+extern int g_docscanType;
+extern bool g_docscanSinglepageAutoHoleFilling;
+extern bool g_docscanSinglepageRemoveBlackBorder;
+extern bool g_docscanSinglepagePreviewAfterScanning;
+extern bool g_docscanBookTrim;
+extern bool g_docscanBookFingerCots;
+extern bool g_docscanBookAncientBook;
+extern bool g_docscanBookRemoveWhitePage;
+extern int g_docscanCardMergeDirection;
+
+// Start values of the globals that do not come from the configuration, and the
+// meta-type registrations. Run once, first thing in readConfigure.
+void InitGlobalVariable();
+
+// The program's Qt message handler: one line per record in the daily log.
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+
+// Appends record and CR LF to today's "log_yyyyMMdd.txt" in the data
+// sub-folder, UTF-8. The caller serialises its own writers.
+void appendDailyLogRecord(const QString &subFolder, const QString &record);
+
+// ---- languages -------------------------------------------------------------
+// Language id (a Windows LCID in decimal) of the locale's language; "1033"
+// for languages the program does not know.
+QString getLocaleToLangID(const QLocale &locale);
+QString getLocaleToLangID();
+// Decides g_langId and installs the program's and Qt's translators.
+bool loadLanguage(IApplication *app);
+
+// ---- paths and files -------------------------------------------------------
+QString getAppDataPath(const QString &subFolder);
+QString getPhotoDir();
+QString formatFileNumber(const QString &prefix, int number, int width);
+QStringList getImageFilters();
+QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder);
+bool openUrl(const QString &path);
+bool deleteParentDirectory(const QString &path);
+QImage loadLocalImage(const QString &path, const QSize &size = QSize(0, 0),
+                      Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
+QPixmap loadLocalPixmap(const QString &path, const QSize &size = QSize(0, 0));
+void delayMSec(const int &msec);
+
+// ---- fonts and text --------------------------------------------------------
+QFont getFont(int size, int weight);
+// The point size getFont uses for a literal size on a desktop of this DPI.
+int scaledFontPointSize(int size, double logicalDpiX);
+QFont getNormalFont(int size);
+QFont getWeightFont(int weight);
+QFont getDefaultFont();
+QString getRichText(const QString &text, const QFont &font, const QColor &color);
+QString getRgbaString(const QColor &color);
+
+// ---- widget factories ------------------------------------------------------
+QLabel *createLabel(const QString &text, QWidget *parent);
+QLabel *createColorLabel(const QString &text, const QColor &color, QWidget *parent);
+QLabel *createFontLabel(const QString &text, const QColor &color, const QFont &font, QWidget *parent);
+QLineEdit *createLineEdit(const QString &text, QWidget *parent);
+QLineEdit *createColorLineEdit(const QString &text, const QColor &textColor, const QColor &borderColor,
+                               const QColor &backgroundColor, QWidget *parent);
+QLabel *createRoundLabel(int height, const QColor &color, QWidget *parent);
+QProgressBar *createProgressBar(Qt::Orientation orientation, int thickness, const QColor &chunkColor,
+                                const QColor &backgroundColor, QWidget *parent);
+QComboBox *createComboBox(const QStringList &items, const int &height, const QFont &font,
+                          const int &itemHeight, const QFont &listFont, QWidget *parent);
+
+#endif // IGLOBALS_H

@@ -1,0 +1,30 @@
+#ifndef ISERVICE_H
+#define ISERVICE_H
+
+#include <QObject>
+
+class IApplication;
+class IBoard;
+class MainFrame;
+
+// Base of the program's services: knows the application, its main window and
+// the visualizer screen's board once init has run.
+class IService : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IService(QObject *parent = nullptr);
+
+    virtual bool init(IApplication *app);
+    virtual IApplication *application() const;
+    virtual MainFrame *mainFrame() const;
+    virtual IBoard *board() const;
+    virtual void readConfigure();
+
+private:
+    IBoard *m_board = nullptr;
+    MainFrame *m_mainFrame = nullptr;
+    IApplication *m_app = nullptr;
+};
+
+#endif // ISERVICE_H

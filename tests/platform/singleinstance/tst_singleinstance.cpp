@@ -1,0 +1,117 @@
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <signal.h>
+
+#include "singleinstance.h"
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private:
+    // Starts a holder and waits until it owns the guard.
+    bool startHolder(QProcess &p, const QString &id, int seconds = 20)
+    {
+        p.setProgram(KV_PEER_PATH);
+        p.setArguments({"hold", id, QString::number(seconds)});
+        p.start();
+        if (!p.waitForStarted(5000))
+            return false;
+        while (!p.canReadLine()) {
+            if (!p.waitForReadyRead(5000))
+                return false;
+        }
+        return p.readLine().trimmed() == "holding";
+    }
+    int runPeer(const QStringList &args)
+    {
+        QProcess p;
+        p.start(KV_PEER_PATH, args);
+        if (!p.waitForFinished(10000))
+            return -1;
+        return p.exitCode();
+    }
+
+private slots:
+    void firstInstanceHoldsAndLaterOnesSeeIt()
+    {
+        QProcess holder;
+        QVERIFY(startHolder(holder, "alpha"));
+        QCOMPARE(runPeer({"probe", "alpha"}), 1);
+        // Another id is another program.
+        QCOMPARE(runPeer({"probe", "beta"}), 0);
+        holder.kill();
+        holder.waitForFinished();
+    }
+
+    void messageReachesTheRunningInstance()
+    {
+        QProcess holder;
+        QVERIFY(startHolder(holder, "gamma"));
+        QCOMPARE(runPeer({"send", "gamma", "raise_window_noop"}), 0);
+        QVERIFY(holder.waitForReadyRead(5000) || holder.canReadLine());
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("got:raise_window_noop"));
+        QCOMPARE(runPeer({"send", "gamma", QString::fromUtf8("Grüße quit")}), 0);
+        QVERIFY(holder.waitForReadyRead(5000) || holder.canReadLine());
+        QCOMPARE(QString::fromUtf8(holder.readLine().trimmed()), QString::fromUtf8("got:Grüße quit"));
+        holder.kill();
+        holder.waitForFinished();
+    }
+
+    void sendWithoutInstanceFailsWithinTimeout()
+    {
+        SingleInstanceGuard guard("nobody-here");
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!guard.sendMessage("raise_window_noop", 300));
+        QVERIFY(timer.elapsed() < 3000);
+    }
+
+    void isRunningIsEvaluatedAfresh()
+    {
+        SingleInstanceGuard guard("delta");
+        QProcess holder;
+        QVERIFY(startHolder(holder, "delta"));
+        QVERIFY(guard.isRunning());
+        QCOMPARE(runPeer({"send", "delta", "quit"}), 0);
+        QVERIFY(holder.waitForFinished(5000));
+        // The holder is gone: the next check takes over.
+        QVERIFY(!guard.isRunning());
+        QVERIFY(!guard.isRunning());
+        QCOMPARE(runPeer({"probe", "delta"}), 1);
+    }
+
+    void crashedHolderDoesNotBlock()
+    {
+        QProcess holder;
+        QVERIFY(startHolder(holder, "epsilon"));
+        ::kill(pid_t(holder.processId()), SIGKILL);
+        QVERIFY(holder.waitForFinished(5000));
+        SingleInstanceGuard guard("epsilon");
+        // Lock and socket files of the dead holder are still there.
+        QVERIFY(QFile::exists(guard.lockFilePath()));
+        QVERIFY(!guard.isRunning());
+        QSignalSpy spy(&guard, &SingleInstanceGuard::messageReceived);
+        QProcess sender;
+        sender.start(KV_PEER_PATH, {"send", "epsilon", "raise_window_noop"});
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QString("raise_window_noop"));
+        // The event loop above may already have seen it finish.
+        if (sender.state() != QProcess::NotRunning)
+            QVERIFY(sender.waitForFinished(5000));
+        QCOMPARE(sender.exitCode(), 0);
+    }
+
+    void lockFilesAreKeyedByIdAndUser()
+    {
+        SingleInstanceGuard a("Doccamera"), b("Doccamera"), c("Other");
+        QCOMPARE(a.lockFilePath(), b.lockFilePath());
+        QVERIFY(a.lockFilePath() != c.lockFilePath());
+        QVERIFY(a.lockFilePath().startsWith(SingleInstanceGuard::lockDirectory()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
