@@ -1,0 +1,18 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>IGlobals</name>
+    <message>
+        <source>Kestavon Scanner Pro</source>
+        <translation>Kestavon Scanner Pro</translation>
+    </message>
+</context>
+<context>
+    <name>ISettingFrame</name>
+    <message>
+        <source>Global Settings</source>
+        <translation>Global Settings</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,253 @@
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "iglobals.h"
+
+class TestGlobalHelpers : public QObject
+{
+    Q_OBJECT
+private:
+    QString tmp() const { return QString::fromLocal8Bit(qgetenv("KV_TEST_TMP")); }
+    QString makeTree(const QString &base)
+    {
+        QDir().mkpath(base + "/inner");
+        QFile f(base + "/inner/page.jpg");
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return base;
+    }
+
+private slots:
+    void initTestCase() { g_scale = 1.0; }
+    void init()
+    {
+        g_scale = 1.0;
+        g_photoPath.clear();
+        g_videoPath.clear();
+        g_documentPath.clear();
+    }
+
+    void formatFileNumber_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("padded") << "img" << 7 << 4 << "img0007";
+        QTest::newRow("longer is not cut") << "img" << 12345 << 4 << "img12345";
+        QTest::newRow("exact width") << "scan_" << 1234 << 4 << "scan_1234";
+        QTest::newRow("zero width") << "" << 5 << 0 << "5";
+    }
+    void formatFileNumber()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, number);
+        QFETCH(int, width);
+        QFETCH(QString, expected);
+        QCOMPARE(::formatFileNumber(prefix, number, width), expected);
+    }
+
+    void photoDirByDate()
+    {
+        g_photoPath = "/data/photos/";
+        g_createFolderByDate = true;
+        QCOMPARE(getPhotoDir(), "/data/photos/" + QDate::currentDate().toString("yyyy-MM-dd"));
+        g_createFolderByDate = false;
+        QCOMPARE(getPhotoDir(), QString("/data/photos/"));
+        QVERIFY(!QDir("/data/photos").exists());
+    }
+
+    void appDataPathCreatesFolder()
+    {
+        const QString path = getAppDataPath("dump");
+        QCOMPARE(path, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/dump");
+        QVERIFY(QDir(path).exists());
+        QVERIFY(getAppDataPath("log/").endsWith("/log/"));
+    }
+
+    void imageFilters()
+    {
+        QCOMPARE(getImageFilters(),
+                 QStringList({"*.jpg", "*.jpeg", "*.bmp", "*.png", "*.tiff", "*.tif"}));
+    }
+
+    void fontPointSizeFollowsDpiAndScale_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("points");
+        QTest::newRow("96 dpi") << 12 << 96.0 << 1.0 << 12;
+        QTest::newRow("120 dpi") << 12 << 120.0 << 1.0 << 9;
+        QTest::newRow("144 dpi scale 1.5") << 12 << 144.0 << 1.5 << 12;
+        QTest::newRow("96 dpi scale 0.7111") << 14 << 96.0 << 0.7111 << 9;
+    }
+    void fontPointSizeFollowsDpiAndScale()
+    {
+        QFETCH(int, size);
+        QFETCH(double, dpi);
+        QFETCH(double, scale);
+        QFETCH(int, points);
+        g_scale = scale;
+        QCOMPARE(scaledFontPointSize(size, dpi), points);
+    }
+
+    void fontFamilyByLanguage()
+    {
+        g_langId = "2052";
+        QCOMPARE(getFont(12, 50).family(), QString::fromUtf8("微软雅黑"));
+        g_langId = "1033";
+        const QFont font = getFont(12, 75);
+        QCOMPARE(font.family(), QString("Arial"));
+        QCOMPARE(font.weight(), 75);
+        QVERIFY(!font.italic());
+    }
+
+    void richTextAndRgba()
+    {
+        QFont font("Arial");
+        font.setPointSize(11);
+        QCOMPARE(getRichText("tip", font, QColor(255, 0, 16)),
+                 QString("<font style = 'font-family:Arial; font-size:11px; color:#ff0010;'>tip</font>"));
+        QCOMPARE(getRgbaString(QColor(1, 2, 3, 150)), QString("rgba(1,2,3,150)"));
+    }
+
+    void comboDropDownWidthAtScale()
+    {
+        g_scale = 1.5;
+        QWidget parent;
+        QComboBox *box = createComboBox({"A4", "A3"}, 30, getDefaultFont(), 28, getDefaultFont(), &parent);
+        QCOMPARE(box->count(), 2);
+        QVERIFY(box->styleSheet().contains("width: 45px;"));
+        parent.resize(300, 80);
+        box->resize(200, 45);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxArrow, box);
+        // 45 px of drop-down plus its left border of 1.5 px, rounded up.
+        QCOMPARE(arrow.width(), 47);
+    }
+
+    void roundLabelAndProgressBar()
+    {
+        g_scale = 1.5;
+        QWidget parent;
+        QLabel *pill = createRoundLabel(10, QColor(10, 20, 30, 40), &parent);
+        QCOMPARE(pill->height(), 15);
+        QCOMPARE(pill->styleSheet(),
+                 QString("border:none;background-color:rgba(10,20,30,40);border-radius:7"));
+        QProgressBar *bar = createProgressBar(Qt::Vertical, 6, Qt::white, Qt::black, &parent);
+        QCOMPARE(bar->minimumWidth(), 9);
+        QVERIFY(bar->styleSheet().startsWith("QProgressBar {border:none;border-radius:4px;background-color:#000000;}"));
+    }
+
+    void loadImageDecidesByContent()
+    {
+        QImage page(400, 200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).fillRect(0, 0, 200, 200, Qt::black);
+        const QString path = tmp() + "/really-a-png.jpg";
+        QVERIFY(page.save(path, "PNG"));
+
+        const QImage full = loadLocalImage(path);
+        QCOMPARE(full.size(), QSize(400, 200));
+        QCOMPARE(QColor(full.pixel(10, 10)), QColor(Qt::black));
+        QCOMPARE(QColor(full.pixel(390, 10)), QColor(Qt::white));
+
+        const QImage small = loadLocalImage(path, QSize(100, 100), Qt::KeepAspectRatio);
+        QCOMPARE(small.size(), QSize(100, 50));
+        QCOMPARE(QColor(small.pixel(5, 25)), QColor(Qt::black));
+        QCOMPARE(QColor(small.pixel(95, 25)), QColor(Qt::white));
+        QCOMPARE(loadLocalPixmap(path, QSize(40, 40)).size(), QSize(40, 20));
+
+        QVERIFY(loadLocalImage(tmp() + "/missing.png").isNull());
+        QFile junk(tmp() + "/junk.png");
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not an image");
+        junk.close();
+        QVERIFY(loadLocalImage(junk.fileName()).isNull());
+    }
+
+    void deleteParentDirectoryRemovesOwnFolders()
+    {
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        // A file path removes the folder it sits in.
+        makeTree(data + "/cache/batch1");
+        QVERIFY(deleteParentDirectory(data + "/cache/batch1/inner/page.jpg"));
+        QVERIFY(!QDir(data + "/cache/batch1/inner").exists());
+        QVERIFY(QDir(data + "/cache/batch1").exists());
+        // A path ending in "/" removes that folder itself.
+        QVERIFY(deleteParentDirectory(data + "/cache/batch1/"));
+        QVERIFY(!QDir(data + "/cache/batch1").exists());
+        // Inside a configured output folder.
+        g_photoPath = makeTree(tmp() + "/photos") + "/";
+        QVERIFY(deleteParentDirectory(g_photoPath + "inner/page.jpg"));
+        QVERIFY(!QDir(tmp() + "/photos/inner").exists());
+    }
+
+    void deleteParentDirectoryRefuses_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("root") << QString("/");
+        QTest::newRow("file in root") << QString("/etc");
+        QTest::newRow("dot slash") << QString("./name");
+        QTest::newRow("bare name") << QString("name");
+        QTest::newRow("home") << QDir::homePath() + "/";
+        QTest::newRow("file in home") << QDir::homePath() + "/notes.txt";
+        QTest::newRow("outside folder") << tmp() + "/elsewhere/inner/page.jpg";
+        QTest::newRow("escape with ..") << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                                              "/../../elsewhere/inner/";
+        QTest::newRow("data folder itself") << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/";
+        QTest::newRow("photo folder itself") << tmp() + "/photos/";
+        QTest::newRow("missing folder") << tmp() + "/photos/nothing/here/";
+    }
+    void deleteParentDirectoryRefuses()
+    {
+        QFETCH(QString, path);
+        makeTree(tmp() + "/elsewhere");
+        QDir().mkpath(QDir::homePath() + "/keep");
+        g_photoPath = makeTree(tmp() + "/photos") + "/";
+        getAppDataPath("log/");
+        QVERIFY(!deleteParentDirectory(path));
+        QVERIFY(QDir(tmp() + "/elsewhere/inner").exists());
+        QVERIFY(QDir(QDir::homePath() + "/keep").exists());
+        QVERIFY(QDir(tmp() + "/photos/inner").exists());
+        QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/log").exists());
+    }
+
+    void delayKeepsEventsRunning()
+    {
+        bool fired = false;
+        QTimer::singleShot(50, [&]() { fired = true; });
+        QElapsedTimer timer;
+        timer.start();
+        delayMSec(200);
+        QVERIFY(timer.elapsed() >= 200);
+        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(fired);
+    }
+
+    void openUrlRefusesEmpty()
+    {
+        QVERIFY(!openUrl(QString()));
+    }
+};
+
+QTEST_MAIN(TestGlobalHelpers)
+#include "tst_globalhelpers.moc"
