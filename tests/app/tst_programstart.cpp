@@ -1,0 +1,96 @@
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "iapplication.h"
+
+// Starts the real program next to a running instance. The order matters: the
+// restart case runs while this process does not hold the guard yet.
+class TestProgramStart : public QObject
+{
+    Q_OBJECT
+private:
+    QString programData() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+               "/kestavon-scanner";
+    }
+    QString programLog() const
+    {
+        return programData() + "/log/log_" + QDate::currentDate().toString("yyyyMMdd") + ".txt";
+    }
+    QString readProgramLog() const
+    {
+        QFile file(programLog());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private slots:
+    void restartWaitsForClosingInstanceAndLoadsLanguage()
+    {
+        {
+            QSettings ini(programData() + "/ini/application.ini", QSettings::IniFormat);
+            ini.setValue("lang/langid", "2052");
+        }
+        // A stand-in for the old instance: holds the guard for one second.
+        QProcess old;
+        old.start(KV_PEER_PATH, {"hold", "Doccamera", "1"});
+        QVERIFY(old.waitForReadyRead(5000));
+        QCOMPARE(old.readLine().trimmed(), QByteArray("holding"));
+
+        QProcess program;
+        program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("auto adjsize"), 10000);
+        QCOMPARE(program.state(), QProcess::Running);
+
+        const QString log = readProgramLog();
+        const QRegularExpression wait("restart wait done, isRunning= false retry= (\\d+)");
+        const QRegularExpressionMatch match = wait.match(log);
+        QVERIFY2(match.hasMatch(), qPrintable(log));
+        const int retry = match.captured(1).toInt();
+        QVERIFY2(retry >= 1 && retry <= 60, qPrintable(match.captured(0)));
+
+        // The configured language's translations are installed and used.
+        QVERIFY2(log.contains("/lang/2052.qm\" true true"), qPrintable(log));
+        QVERIFY2(log.contains(QString::fromUtf8("Kestavon 扫描仪专业版")), qPrintable(log));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+        old.waitForFinished(5000);
+    }
+
+    void secondStartExitsAndRaisesTheFirst()
+    {
+        QFile::remove(programLog());
+        auto *app = static_cast<IApplication *>(qApp);
+        QVERIFY(!app->isRunning());
+        QSignalSpy messages(app, &IApplication::messageReceived);
+
+        QProcess second;
+        QSignalSpy finished(&second, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+        second.start(KV_PROGRAM_PATH, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        QTRY_COMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), QString("raise_window_noop"));
+        // Its only message is a warning, which never reaches the file.
+        QVERIFY(!QFile::exists(programLog()));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    IApplication app("Doccamera", argc, argv);
+    TestProgramStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_programstart.moc"
