@@ -251,9 +251,17 @@ bool loadLanguage(IApplication *)
 
 QString getAppDataPath(const QString &subFolder)
 {
-    // No shared state: QStandardPaths and QDir are safe to use from any thread.
-    const QString path =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/" + subFolder;
+    // Called for every log record from any thread: the base folder is worked
+    // out once (thread-safe static) once the application object exists.
+    QString base;
+    if (QCoreApplication::instance()) {
+        static const QString dataFolder =
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        base = dataFolder;
+    } else {
+        base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    }
+    const QString path = base + "/" + subFolder;
     QDir dir(path);
     if (!dir.exists())
         dir.mkpath(".");

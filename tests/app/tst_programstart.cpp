@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
 #include "iapplication.h"
@@ -83,6 +84,47 @@ private slots:
         QCOMPARE(messages.at(0).at(0).toString(), QString("raise_window_noop"));
         // Its only message is a warning, which never reaches the file.
         QVERIFY(!QFile::exists(programLog()));
+    }
+
+    void notifyEmitsGlobalMouseSignals()
+    {
+        auto *app = static_cast<IApplication *>(qApp);
+        QWidget widget;
+        QSignalSpy moves(app, &IApplication::sgGMouseMoveEvent);
+        QSignalSpy presses(app, &IApplication::sgGMousePressEvent);
+        QSignalSpy releases(app, &IApplication::sgGMouseReleaseEvent);
+        QPointF seen;
+        connect(app, &IApplication::sgGMousePressEvent, &widget,
+                [&](QMouseEvent *event) { seen = event->localPos(); });
+
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(12, 34), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(13, 35), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(14, 36), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &press);
+        QApplication::sendEvent(&widget, &move);
+        QApplication::sendEvent(&widget, &move);
+        QApplication::sendEvent(&widget, &release);
+        QApplication::sendEvent(&widget, &key);
+        QCOMPARE(presses.count(), 1);
+        QCOMPARE(moves.count(), 2);
+        QCOMPARE(releases.count(), 1);
+        QCOMPARE(seen, QPointF(12, 34));
+    }
+
+    void secondExecBuildsNoSecondWindow()
+    {
+        auto *app = static_cast<IApplication *>(qApp);
+        QTimer::singleShot(0, app, &QCoreApplication::quit);
+        app->exec();
+        const int windows = QApplication::topLevelWidgets().size();
+        QVERIFY(windows >= 1);
+        QTimer::singleShot(0, app, &QCoreApplication::quit);
+        app->exec();
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
     }
 };
 
