@@ -184,6 +184,47 @@ private slots:
         QCOMPARE(s.value("OTA/LastAutoCheckTime").toString(), QString("2026-12-01"));
     }
 
+    // Every key read at start comes back from its own global at close: a
+    // mismatch between the reading and the writing side shows up here.
+    void everyKeyRoundTrips()
+    {
+        freshStart();
+        const QString folders = QString::fromLocal8Bit(qgetenv("KV_TEST_TMP")) + "/roundtrip/";
+        QMap<QString, QString> changed;
+        for (const auto &key : defaultKeys()) {
+            const QVariant &def = key.second;
+            QString value;
+            if (key.first.startsWith("path/")) {
+                value = folders + key.first.mid(5) + "/";
+                QDir().mkpath(value);
+            } else if (key.first == "pencil/color") {
+                value = "#123456";
+            } else if (def.type() == QVariant::Bool) {
+                value = def.toBool() ? "false" : "true";
+            } else if (def.type() == QVariant::Int) {
+                value = QString::number(def.toInt() + 3);
+            } else {
+                value = "v_" + key.first.section('/', 1);
+            }
+            changed.insert(key.first, value);
+        }
+        {
+            QSettings s(file(), QSettings::IniFormat);
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+                s.setValue(it.key(), it.value());
+        }
+        service()->readConfigure();
+        g_langId = changed.value("lang/langid");
+        QFile::remove(file());
+        service()->writeConfigure();
+
+        QSettings s(file(), QSettings::IniFormat);
+        QCOMPARE(s.allKeys().size(), changed.size());
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            QVERIFY2(s.value(it.key()).toString() == it.value(),
+                     qPrintable(it.key() + ": " + s.value(it.key()).toString() + " != " + it.value()));
+    }
+
     void handEditedFileFallsBackPerKey()
     {
         freshStart();
