@@ -1,0 +1,518 @@
+// The device registry, failure injection, plug notices, the start-up
+// configuration and the test hooks that reach them.
+#include "registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <opencv2/core/persistence.hpp>
+#include <sstream>
+
+namespace kvcap {
+namespace detail {
+
+std::string narrow(const std::wstring& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (wchar_t c : s)
+        out.push_back(c < 0x80 ? char(c) : '?');
+    return out;
+}
+
+std::wstring widen(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
+
+// Calibration sets of the three laser models (rows of the laser engine's
+// page-surface model). The virtual camera draws its stripes with them.
+static const Calibration kCalibrations[3] = {
+    {{0.212156295, 0.343849493, 0.47091172214, 0.619681621},
+     344.0, 1802.08, 2000.981 * 0.925, 1222.24, 832.6 - 150.0, 1728.0,
+     {{0, 681.33905, -272.095612, 139629.5},
+      {0, 725.742859, -372.593597, 142547.203125},
+      {0, 895.030273, -560.072571, 165937.75},
+      {0, 648.703308, -469.128265, 109149.960938}}},
+    {{468.0 / 1536, 708.0 / 1536, 921.0 / 1536, 1152.0 / 1536},
+     340.0, 1456.018, 1458.226, 1010.482, 836.32, 1536.0,
+     {{0, 147.881302, -52.497375, 29150.896484},
+      {0, -295.052826, 148.025635, -56338.082031},
+      {0, 1365.201538, -805.179688, 234365.640625},
+      {-2.953384, 1060.681763, -728.767273, 160808.171875}}},
+    {{568.0 / 1944, 845.0 / 1944, 1165.0 / 1944, 1498.0 / 1944},
+     353.0, 1192.9468, 1000.327, 1229.211, 905.034, 1944.0,
+     {{0, 167.316162, -120.095726, 62294.582031},
+      {0, -377.230957, 352.77063, -132517.0625},
+      {0, 1626.889038, -1938.119507, 535030.4375},
+      {0, 1234.372681, -1806.824219, 379260.25}}},
+};
+
+const Calibration* calibrationFor(int modelType)
+{
+    if (modelType < 0 || modelType > 2)
+        return nullptr;
+    return &kCalibrations[modelType];
+}
+
+Registry& Registry::instance()
+{
+    static Registry registry;
+    return registry;
+}
+
+void Registry::ensureLoaded()
+{
+    // Called with m_mutex held; start-up devices send no notices (nobody
+    // can have subscribed to a registry that was never used).
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    std::vector<VirtualDeviceConfig> configs;
+    const char* env = std::getenv("KV_VIRTUAL_CAMERA");
+    if (env && *env) {
+        if (std::string(env) == "none")
+            return;
+        std::ifstream in(env);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!in || !parseDeviceConfig(text.str(), &configs, &error)) {
+            std::fprintf(stderr, "kvcapture: %s: %s; using the default virtual camera\n", env,
+                         in ? error.c_str() : "cannot read the file");
+            configs.assign(1, defaultScannerCamera());
+        }
+    } else {
+        configs.push_back(defaultScannerCamera());
+    }
+    for (const auto& c : configs)
+        attachLocked(c);
+}
+
+std::vector<std::shared_ptr<DeviceState>> Registry::devices()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return m_devices;
+}
+
+std::shared_ptr<DeviceState> Registry::find(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    for (const auto& d : m_devices)
+        if (d->path() == path)
+            return d;
+    return nullptr;
+}
+
+std::wstring Registry::attachLocked(const VirtualDeviceConfig& config)
+{
+    const int n = m_nextSerial++;
+    wchar_t buf[256];
+    std::wstring serial = config.serial;
+    if (serial.empty()) {
+        std::swprintf(buf, 256, L"KV%04d", n);
+        serial = buf;
+    }
+    std::wstring path = config.devicePath;
+    if (path.empty()) {
+        std::swprintf(buf, 256, L"\\\\?\\usb#vid_%04x&pid_%04x&mi_00#7&%x&0&%04d#", config.vendorId,
+                      config.productId, 0x2b1c0d5u + unsigned(n) * 0x1013u, n);
+        path = buf + guidToWString(kCategoryCapture) + L"\\global";
+    }
+    std::swprintf(buf, 256, L"USB\\VID_%04X&PID_%04X\\", config.vendorId, config.productId);
+    const std::wstring parentId = buf + serial;
+    std::swprintf(buf, 256, L"USB\\VID_%04X&PID_%04X&MI_00\\7&%X&0&%04d", config.vendorId, config.productId,
+                  0x2b1c0d5u + unsigned(n) * 0x1013u, n);
+    m_devices.push_back(std::make_shared<DeviceState>(config, path, parentId, std::wstring(buf)));
+    return path;
+}
+
+std::wstring Registry::attach(const VirtualDeviceConfig& config)
+{
+    std::wstring path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ensureLoaded();
+        path = attachLocked(config);
+    }
+    notify(true, {path});
+    return path;
+}
+
+bool Registry::detach(const std::wstring& path)
+{
+    std::shared_ptr<DeviceState> gone;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ensureLoaded();
+        for (auto it = m_devices.begin(); it != m_devices.end(); ++it) {
+            if ((*it)->path() == path) {
+                gone = *it;
+                m_devices.erase(it);
+                break;
+            }
+        }
+    }
+    if (!gone)
+        return false;
+    gone->setAttached(false);
+    notify(false, {path});
+    return true;
+}
+
+void Registry::detachAll(bool notifyRemoval)
+{
+    std::vector<std::wstring> paths;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loaded = true;
+        for (const auto& d : m_devices) {
+            d->setAttached(false);
+            paths.push_back(d->path());
+        }
+        m_devices.clear();
+    }
+    if (notifyRemoval)
+        notify(false, paths);
+}
+
+void Registry::loadStartup()
+{
+    detachAll(false);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loaded = false;
+    ensureLoaded();
+}
+
+void Registry::notify(bool arrived, const std::vector<std::wstring>& paths)
+{
+    std::vector<DeviceChangeCallback> callbacks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& s : m_subscribers)
+            if (s.second.interfaceClass == kCategoryCapture)
+                callbacks.push_back(s.second.callback);
+    }
+    for (const auto& path : paths)
+        for (const auto& cb : callbacks)
+            cb(arrived, path);
+}
+
+HResult Registry::check(FailPoint point, const std::wstring& path, int32_t property)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& f : m_failures) {
+        if (f.point != point || f.times == 0)
+            continue;
+        if (!f.path.empty() && f.path != path)
+            continue;
+        if (f.property >= 0 && f.property != property)
+            continue;
+        if (f.times > 0)
+            --f.times;
+        return f.hr;
+    }
+    return S_OK;
+}
+
+void Registry::inject(FailPoint point, HResult hr, int times, const std::wstring& path, int32_t property)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failures.push_back({point, hr, times, path, property});
+}
+
+void Registry::clearFailures()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failures.clear();
+}
+
+int Registry::subscribe(const Guid& interfaceClass, DeviceChangeCallback callback)
+{
+    if (!callback || failed(check(FailPoint::RegisterNotification)))
+        return 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int handle = m_nextHandle++;
+    m_subscribers[handle] = {interfaceClass, std::move(callback)};
+    return handle;
+}
+
+bool Registry::unsubscribe(int handle)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_subscribers.erase(handle) > 0;
+}
+
+} // namespace detail
+
+using detail::Registry;
+
+// ------------------------------------------------------------ configuration
+VirtualDeviceConfig defaultScannerCamera()
+{
+    VirtualDeviceConfig c;
+    c.mjpgSizes = {{640, 480}, {1280, 960}, {1600, 1200}, {2048, 1536}, {2592, 1944}};
+    c.yuy2Sizes = {{640, 480}, {1280, 960}};
+    c.stillSizes = {{2592, 1944}, {1600, 1200}};
+    c.registers = {{0x82, 1}, {0x90, 0}, {0xFD, 1}, {0xFC, 2}, {0xE4, 0x20}, {0xE5, 0x26}};
+    return c;
+}
+
+VirtualDeviceConfig plainWebcam(uint16_t vendorId, uint16_t productId, const std::wstring& name)
+{
+    VirtualDeviceConfig c;
+    c.friendlyName = name;
+    c.vendorId = vendorId;
+    c.productId = productId;
+    c.modelType = -1;
+    c.laser = false;
+    c.registerChannel = false;
+    c.stillPin = false;
+    c.mjpgSizes = {{640, 480}, {1280, 720}};
+    c.yuy2Sizes = {{640, 480}, {1280, 720}};
+    c.frameRate = 30.0;
+    c.scene = SceneKind::Document;
+    return c;
+}
+
+namespace {
+
+bool readSizes(const cv::FileNode& node, std::vector<FrameSize>* out, std::string* error)
+{
+    if (node.empty())
+        return true;
+    if (!node.isSeq()) {
+        *error = "a size list must be an array of [width, height]";
+        return false;
+    }
+    out->clear();
+    for (const auto& item : node) {
+        if (!item.isSeq() || item.size() != 2 || !item[0].isInt() || !item[1].isInt()) {
+            *error = "a size must be [width, height]";
+            return false;
+        }
+        const int w = int(item[0]), h = int(item[1]);
+        if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || w % 2 != 0) {
+            *error = "a size must be even in width and between 1 and 16384";
+            return false;
+        }
+        out->push_back({w, h});
+    }
+    return true;
+}
+
+bool readHexId(const cv::FileNode& node, uint16_t* out, std::string* error)
+{
+    if (node.empty())
+        return true;
+    const std::string text = node.isString() ? std::string(node) : std::string();
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 16);
+    if (text.size() != 4 || *end != '\0' || v > 0xFFFF) {
+        *error = "vid and pid must be four hexadecimal characters";
+        return false;
+    }
+    *out = uint16_t(v);
+    return true;
+}
+
+} // namespace
+
+bool parseDeviceConfig(const std::string& json, std::vector<VirtualDeviceConfig>* devices, std::string* error)
+{
+    std::string scratch;
+    if (!error)
+        error = &scratch;
+    devices->clear();
+    try {
+        cv::FileStorage fs(json, cv::FileStorage::READ | cv::FileStorage::MEMORY | cv::FileStorage::FORMAT_JSON);
+        if (!fs.isOpened()) {
+            *error = "not a JSON document";
+            return false;
+        }
+        const cv::FileNode list = fs["devices"];
+        if (!list.isSeq()) {
+            *error = "\"devices\" must be an array";
+            return false;
+        }
+        for (const auto& d : list) {
+            VirtualDeviceConfig c = defaultScannerCamera();
+            if (!d["name"].empty())
+                c.friendlyName = detail::widen(std::string(d["name"]));
+            if (!readHexId(d["vid"], &c.vendorId, error) || !readHexId(d["pid"], &c.productId, error))
+                return false;
+            if (!d["serial"].empty())
+                c.serial = detail::widen(std::string(d["serial"]));
+            if (!d["modelType"].empty())
+                c.modelType = int(d["modelType"]);
+            if (!d["laser"].empty())
+                c.laser = int(d["laser"]) != 0;
+            if (!d["registerChannel"].empty())
+                c.registerChannel = int(d["registerChannel"]) != 0;
+            if (!d["stillPin"].empty())
+                c.stillPin = int(d["stillPin"]) != 0;
+            if (!d["frameRate"].empty()) {
+                c.frameRate = double(d["frameRate"]);
+                if (!(c.frameRate > 0 && c.frameRate <= 120)) {
+                    *error = "frameRate must be above 0 and at most 120";
+                    return false;
+                }
+            }
+            if (!readSizes(d["mjpg"], &c.mjpgSizes, error) || !readSizes(d["yuy2"], &c.yuy2Sizes, error) ||
+                !readSizes(d["still"], &c.stillSizes, error))
+                return false;
+            if (!d["scene"].empty()) {
+                const std::string s = d["scene"];
+                if (s == "book")
+                    c.scene = SceneKind::Book;
+                else if (s == "document")
+                    c.scene = SceneKind::Document;
+                else if (s == "folder")
+                    c.scene = SceneKind::Folder;
+                else {
+                    *error = "scene must be book, document or folder";
+                    return false;
+                }
+            }
+            if (!d["folder"].empty())
+                c.sceneFolder = std::string(d["folder"]);
+            if (!d["pageSize"].empty())
+                c.registers[0x82] = uint16_t(int(d["pageSize"]));
+            const cv::FileNode fw = d["firmware"];
+            if (!fw.empty()) {
+                if (!fw.isSeq() || fw.size() != 4) {
+                    *error = "firmware must hold four numbers";
+                    return false;
+                }
+                const int regs[4] = {0xFD, 0xFC, 0xE4, 0xE5};
+                for (int i = 0; i < 4; ++i)
+                    c.registers[regs[i]] = uint16_t(int(fw[i]));
+            }
+            if (c.mjpgSizes.empty() && c.yuy2Sizes.empty()) {
+                *error = "a device needs at least one size";
+                return false;
+            }
+            devices->push_back(c);
+        }
+    } catch (const cv::Exception& e) {
+        *error = e.what();
+        return false;
+    }
+    return true;
+}
+
+// -------------------------------------------------------------------- hooks
+std::wstring attachDevice(const VirtualDeviceConfig& config)
+{
+    return Registry::instance().attach(config);
+}
+
+bool detachDevice(const std::wstring& devicePath)
+{
+    return Registry::instance().detach(devicePath);
+}
+
+void detachAllDevices(bool notify)
+{
+    Registry::instance().detachAll(notify);
+}
+
+void loadStartupDevices()
+{
+    Registry::instance().loadStartup();
+}
+
+std::vector<std::wstring> attachedDevices()
+{
+    std::vector<std::wstring> paths;
+    for (const auto& d : Registry::instance().devices())
+        paths.push_back(d->path());
+    return paths;
+}
+
+void injectFailure(FailPoint point, HResult hr, int times, const std::wstring& devicePath, int32_t property)
+{
+    Registry::instance().inject(point, hr, times, devicePath, property);
+}
+
+void clearFailures()
+{
+    Registry::instance().clearFailures();
+}
+
+void setBufferLengthError(const std::wstring& devicePath, int bytes)
+{
+    if (auto d = Registry::instance().find(devicePath))
+        d->setBufferLengthError(bytes);
+}
+
+std::vector<ControlAccess> controlHistory(const std::wstring& devicePath)
+{
+    auto d = Registry::instance().find(devicePath);
+    return d ? d->controlHistory() : std::vector<ControlAccess>();
+}
+
+std::vector<RegisterAccess> registerHistory(const std::wstring& devicePath)
+{
+    auto d = Registry::instance().find(devicePath);
+    return d ? d->registerHistory() : std::vector<RegisterAccess>();
+}
+
+void clearHistory(const std::wstring& devicePath)
+{
+    if (auto d = Registry::instance().find(devicePath))
+        d->clearHistory();
+}
+
+int registerValue(const std::wstring& devicePath, int32_t address)
+{
+    auto d = Registry::instance().find(devicePath);
+    return d ? d->registerValue(address) : -1;
+}
+
+void setRegisterValue(const std::wstring& devicePath, int32_t address, uint16_t value)
+{
+    if (auto d = Registry::instance().find(devicePath))
+        d->setRegisterValue(address, value);
+}
+
+int framesDelivered(const std::wstring& devicePath)
+{
+    auto d = Registry::instance().find(devicePath);
+    return d ? d->frames.load() : 0;
+}
+
+int stillsDelivered(const std::wstring& devicePath)
+{
+    auto d = Registry::instance().find(devicePath);
+    return d ? d->stills.load() : 0;
+}
+
+void startPageTurn(const std::wstring& devicePath, int movingMs)
+{
+    if (auto d = Registry::instance().find(devicePath))
+        d->startPageTurn(movingMs);
+}
+
+std::vector<uint8_t> renderPicture(const std::wstring& devicePath, int width, int height)
+{
+    auto d = Registry::instance().find(devicePath);
+    if (!d || width <= 0 || height <= 0)
+        return {};
+    const cv::Mat m = d->render(width, height);
+    return std::vector<uint8_t>(m.datastart, m.dataend);
+}
+
+int registerDeviceNotification(const Guid& interfaceClass, DeviceChangeCallback callback)
+{
+    return Registry::instance().subscribe(interfaceClass, std::move(callback));
+}
+
+bool unregisterDeviceNotification(int handle)
+{
+    return Registry::instance().unsubscribe(handle);
+}
+
+} // namespace kvcap

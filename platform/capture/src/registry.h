@@ -1,0 +1,159 @@
+// Internal state of the capture layer: the attached virtual devices, the
+// injected failures and the plug-notice subscribers.
+#pragma once
+
+#include "capture/kvcapturehooks.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <opencv2/core.hpp>
+
+namespace kvcap {
+namespace detail {
+
+// Values of one calibration set of the laser geometry.
+struct Calibration {
+    double laserRowRatios[4];
+    double deskDepth;
+    double fx, fy, cx, cy;
+    double workHeight;
+    double planes[4][4];
+};
+// Model types 0, 1 and 2; null for others.
+const Calibration* calibrationFor(int modelType);
+
+struct ControlValue {
+    int32_t min, max, step, def, caps;
+    int32_t value, flags;
+};
+
+// One virtual device, shared by every object made from it. Lives on after
+// it was detached (objects may still point at it) with attached false.
+class DeviceState {
+public:
+    DeviceState(const VirtualDeviceConfig& config, std::wstring path, std::wstring parentId,
+                std::wstring interfaceId);
+
+    const VirtualDeviceConfig& config() const { return m_config; }
+    const std::wstring& path() const { return m_path; }
+    const std::wstring& parentInstanceId() const { return m_parentId; }
+    const std::wstring& interfaceInstanceId() const { return m_interfaceId; }
+    bool attached() const { return m_attached.load(); }
+    void setAttached(bool on) { m_attached.store(on); }
+
+    HResult controlRange(ControlInterface iface, int32_t property, int32_t* min, int32_t* max, int32_t* step,
+                         int32_t* def, int32_t* caps);
+    HResult controlGet(ControlInterface iface, int32_t property, int32_t* value, int32_t* flags);
+    HResult controlSet(ControlInterface iface, int32_t property, int32_t value, int32_t flags);
+
+    std::vector<ControlAccess> controlHistory();
+    std::vector<RegisterAccess> registerHistory();
+    void clearHistory();
+    int registerValue(int32_t address);
+    void setRegisterValue(int32_t address, uint16_t value);
+
+    void setBufferLengthError(int bytes) { m_bufferLengthError.store(bytes); }
+    int bufferLengthError() const { return m_bufferLengthError.load(); }
+
+    std::atomic<int> frames{0};
+    std::atomic<int> stills{0};
+
+    void startPageTurn(int movingMs);
+    // The upright picture (8-bit BGR) the device shows now; shared with a
+    // cache, so read only.
+    cv::Mat render(int width, int height);
+
+private:
+    struct RenderKey {
+        int width, height;
+        bool laser, bridge, cross;
+        int spread;
+        int32_t brightness, contrast, saturation;
+        bool operator==(const RenderKey& o) const;
+    };
+    ControlValue* findControl(ControlInterface iface, int32_t property);
+    void record(ControlInterface iface, ControlOp op, int32_t property, int32_t value, int32_t flags, HResult hr);
+    cv::Mat renderScene(const RenderKey& key, double turnProgress);
+
+    const VirtualDeviceConfig m_config;
+    const std::wstring m_path, m_parentId, m_interfaceId;
+    std::atomic<bool> m_attached{true};
+    std::atomic<int> m_bufferLengthError{0};
+
+    std::mutex m_mutex;   // controls, registers, histories, page turn
+    std::map<int32_t, ControlValue> m_cameraControls;
+    std::map<int32_t, ControlValue> m_procAmp;
+    std::map<int32_t, uint16_t> m_registers;
+    bool m_armed = false;
+    int32_t m_selected = 0;
+    std::thread::id m_selectThread;
+    std::vector<ControlAccess> m_controlHistory;
+    std::vector<RegisterAccess> m_registerHistory;
+    bool m_turning = false;
+    int m_spread = 0;
+    int m_turnMs = 0;
+    std::chrono::steady_clock::time_point m_turnStart;
+
+    std::mutex m_renderMutex;   // the cache below and the folder scene
+    std::vector<std::pair<RenderKey, cv::Mat>> m_cache;
+    std::vector<std::string> m_folderFiles;
+    bool m_folderListed = false;
+};
+
+class Registry {
+public:
+    static Registry& instance();
+
+    std::vector<std::shared_ptr<DeviceState>> devices();
+    std::shared_ptr<DeviceState> find(const std::wstring& path);
+    std::wstring attach(const VirtualDeviceConfig& config);
+    bool detach(const std::wstring& path);
+    void detachAll(bool notify);
+    void loadStartup();
+
+    // S_OK, or the failure injected for this call.
+    HResult check(FailPoint point, const std::wstring& path = std::wstring(), int32_t property = -1);
+    void inject(FailPoint point, HResult hr, int times, const std::wstring& path, int32_t property);
+    void clearFailures();
+
+    int subscribe(const Guid& interfaceClass, DeviceChangeCallback callback);
+    bool unsubscribe(int handle);
+
+private:
+    Registry() = default;
+    void ensureLoaded();
+    std::wstring attachLocked(const VirtualDeviceConfig& config);
+    void notify(bool arrived, const std::vector<std::wstring>& paths);
+
+    struct Failure {
+        FailPoint point;
+        HResult hr;
+        int times;
+        std::wstring path;
+        int32_t property;
+    };
+    struct Subscriber {
+        Guid interfaceClass;
+        DeviceChangeCallback callback;
+    };
+
+    std::mutex m_mutex;
+    bool m_loaded = false;
+    int m_nextSerial = 1;
+    std::vector<std::shared_ptr<DeviceState>> m_devices;
+    std::vector<Failure> m_failures;
+    std::map<int, Subscriber> m_subscribers;
+    int m_nextHandle = 1;
+};
+
+// A new capture filter of the device (graph.cpp).
+std::shared_ptr<BaseFilter> makeCaptureFilter(const std::shared_ptr<DeviceState>& device);
+
+std::string narrow(const std::wstring& s);
+std::wstring widen(const std::string& s);
+
+} // namespace detail
+} // namespace kvcap
