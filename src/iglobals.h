@@ -28,10 +28,13 @@ class IApplication;
 
 const double pi = 4 * std::atan(1.0);
 
+// Tool-button backgrounds (the macros serve string-literal contexts).
 #define KV_BUTTON_GRADIENT_NORMAL \
     "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(80, 80, 80, 255), stop:1 rgb(40,40,40));"
 #define KV_BUTTON_GRADIENT_PRESSED \
     "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(40, 40, 40, 255), stop:0.5 rgb(40,40,40),stop:1 rgba(40,40,40,255));"
+const QString g_lightGradient = QStringLiteral(KV_BUTTON_GRADIENT_NORMAL);
+const QString g_darkGradient = QStringLiteral(KV_BUTTON_GRADIENT_PRESSED);
 
 // Page type of a screen; also its index in the main window's stack.
 enum IPageType : int {
