@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "iapplication.h"
+#include "service/iconfigureservice.h"
 
 // Starts the real program next to a running instance. The order matters: the
 // restart case runs while this process does not hold the guard yet.
@@ -125,6 +126,12 @@ private slots:
         QTimer::singleShot(0, app, &QCoreApplication::quit);
         app->exec();
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+
+        // Leaving the event loop writes the whole configuration.
+        QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
+        QVERIFY2(ini.allKeys().size() >= 65, qPrintable(ini.allKeys().join(",")));
+        QVERIFY(ini.contains("docscan/card_merge_direction"));
+        QVERIFY(ini.contains("lang/langid"));
     }
 };
 
