@@ -350,8 +350,11 @@ void laserRows(const Setup &g, const std::vector<Column> &cols, int height,
     }
 }
 
+// The stripe adds red light in proportion to what the surface reflects: strong
+// on paper, weak on print and on the dark desk.
 void drawStripes(cv::Mat &img, const cv::Mat &kind, const std::array<std::vector<float>, 4> &onBook,
-                 const std::array<std::vector<float>, 4> &onDesk, double sigma, double strength)
+                 const std::array<std::vector<float>, 4> &onDesk, double sigma, double strength,
+                 double paperRed)
 {
     const int W = img.cols;
     const auto slopeAt = [&](const std::vector<float> &r, int x) {
@@ -363,7 +366,6 @@ void drawStripes(cv::Mat &img, const cv::Mat &kind, const std::array<std::vector
     const int reach = int(std::ceil(4 * sigma));
     for (int pass = 0; pass < 2; ++pass) {
         const auto &rows = pass == 0 ? onBook : onDesk;
-        const double albedo = pass == 0 ? 1.0 : 0.35;
         for (int k = 0; k < 4; ++k) {
             const std::vector<float> &r = rows[size_t(k)];
             for (int x = 0; x < W; ++x) {
@@ -384,7 +386,8 @@ void drawStripes(cv::Mat &img, const cv::Mat &kind, const std::array<std::vector
                         dist = std::max(0.0, dist - 0.5 * std::abs(m) * cosA);
                     const double I = std::exp(-dist * dist / (2 * sigma * sigma));
                     cv::Vec3b &p = img.at<cv::Vec3b>(y, x);
-                    p[2] = cv::saturate_cast<uchar>(p[2] + 255.0 * strength * albedo * I);
+                    const double albedo = std::min(1.2, p[2] / std::max(1.0, paperRed));
+                    p[2] = cv::saturate_cast<uchar>(p[2] + 510.0 * strength * albedo * I);
                 }
             }
         }
@@ -509,7 +512,8 @@ cv::Mat render(const BookScene &sc, BookTruth *truth, int spread, const Turn *tu
     laserRows(g, cols, sc.size.height, onBook, onDesk);
     if (sc.laser && sc.camera.hasLaser && !turn) {
         const double sigma = sc.laserWidth > 0 ? sc.laserWidth : std::max(1.5, sc.size.height / 700.0);
-        drawStripes(f.img, f.kind, onBook, onDesk, sigma, std::min(1.0, std::max(0.0, sc.laserStrength)));
+        drawStripes(f.img, f.kind, onBook, onDesk, sigma, std::min(1.0, std::max(0.0, sc.laserStrength)),
+                    sc.light.paper[2]);
     }
     cv::Mat fingerMask;
     std::vector<cv::Rect> boxes;

@@ -118,14 +118,24 @@ void finish(cv::Mat &img, const Lighting &light, uint32_t seed)
 
 cv::Mat sheetHomography(const std::array<cv::Point2d, 4> &corners, cv::Size2d units)
 {
-    const cv::Point2f src[4] = {{0.f, 0.f},
-                                {float(units.width), 0.f},
-                                {float(units.width), float(units.height)},
-                                {0.f, float(units.height)}};
-    cv::Point2f dst[4];
-    for (int i = 0; i < 4; ++i)
-        dst[i] = cv::Point2f(corners[size_t(i)]);
-    return cv::getPerspectiveTransform(src, dst);
+    // Solved in double precision: the truth corners must come back exactly.
+    const cv::Point2d src[4] = {{0, 0}, {units.width, 0}, {units.width, units.height}, {0, units.height}};
+    cv::Mat A(8, 8, CV_64F, cv::Scalar(0)), b(8, 1, CV_64F), h;
+    for (int i = 0; i < 4; ++i) {
+        const double x = src[i].x, y = src[i].y, u = corners[size_t(i)].x, v = corners[size_t(i)].y;
+        double *r0 = A.ptr<double>(2 * i), *r1 = A.ptr<double>(2 * i + 1);
+        r0[0] = x, r0[1] = y, r0[2] = 1, r0[6] = -x * u, r0[7] = -y * u;
+        r1[3] = x, r1[4] = y, r1[5] = 1, r1[6] = -x * v, r1[7] = -y * v;
+        b.at<double>(2 * i) = u;
+        b.at<double>(2 * i + 1) = v;
+    }
+    if (!cv::solve(A, b, h, cv::DECOMP_LU))
+        return {};
+    cv::Mat H(3, 3, CV_64F);
+    for (int i = 0; i < 8; ++i)
+        H.at<double>(i / 3, i % 3) = h.at<double>(i);
+    H.at<double>(2, 2) = 1;
+    return H;
 }
 
 void pasteSheet(cv::Mat &img, const cv::Mat &H, cv::Size2d units, const cv::Scalar &colour,
