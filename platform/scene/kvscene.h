@@ -152,6 +152,8 @@ struct BookTruth {
     std::vector<cv::Rect> fingerBoxes; // one per finger, image pixels
 };
 
+// A laser capture is the same scene rendered twice, laser off and on; give the
+// frames different light.noiseSeed values for independent sensor noise.
 cv::Mat renderBook(const BookScene &scene, BookTruth *truth = nullptr);
 
 // Surface height above the desk at desk X (0 off the book), for the given scene
