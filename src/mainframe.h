@@ -1,0 +1,67 @@
+#ifndef MAINFRAME_H
+#define MAINFRAME_H
+
+#include <QWidget>
+
+class IApplication;
+class IScanner;
+class IDocScan;
+class IDocument;
+class IEditTitle;
+class IDoccamera;
+class IVisualizer;
+class ISettingFrame;
+class QStackedLayout;
+class IImageTansformThread;
+
+// The one top-level window: title bar over a stack of the screens that the
+// build variant selects. Owns the processing thread and closes in order.
+class MainFrame : public QWidget
+{
+public:
+    MainFrame(IApplication *app, QWidget *parent = nullptr);
+    ~MainFrame() override;
+
+    void InitData();
+    void switchMode(int page, bool selectTab);
+    void reloadDocumentImages(const QString &folder);
+    ISettingFrame *settingFrame();
+    void closePopups(int page);
+
+    IScanner *scanner() const { return m_scanner; }
+    IDocScan *docScan() const { return m_docScan; }
+    IDocument *document() const { return m_document; }
+    IEditTitle *editTitle() const { return m_editTitle; }
+    IDoccamera *doccamera() const { return m_doccamera; }
+    IVisualizer *visualizer() const { return m_visualizer; }
+    QStackedLayout *stackedLayout() const { return m_stackedLayout; }
+    IImageTansformThread *imageThread() const { return m_imageThread; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void InitUI();
+    void startStep();
+    void leaveCurrentPage();
+
+    IDocument *createDocument();
+    IScanner *createScanner();
+    IVisualizer *createVisualizer();
+    IDoccamera *createDoccamera();
+    IDocScan *createDocScan();
+
+    IApplication *m_app;
+    IScanner *m_scanner = nullptr;
+    IDocScan *m_docScan = nullptr;
+    IDocument *m_document = nullptr;
+    IEditTitle *m_editTitle = nullptr;
+    IDoccamera *m_doccamera = nullptr;
+    IVisualizer *m_visualizer = nullptr;
+    ISettingFrame *m_settingFrame = nullptr;
+    QStackedLayout *m_stackedLayout = nullptr;
+    IImageTansformThread *m_imageThread = nullptr;
+};
+
+#endif // MAINFRAME_H
