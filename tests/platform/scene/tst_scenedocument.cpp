@@ -53,6 +53,7 @@ class TestSceneDocument : public QObject {
 private slots:
     void sheetEdgesWhereTruthSays_data();
     void sheetEdgesWhereTruthSays();
+    void gridFollowsTheHomography();
     void homographyAndCornersAgree();
     void badInputGivesEmptyImage_data();
     void badInputGivesEmptyImage();
@@ -134,6 +135,39 @@ void TestSceneDocument::sheetEdgesWhereTruthSays()
         QVERIFY2(above / n < below / n - 6.0,
                  qPrintable(QString("above %1 below %2").arg(above / n / 3).arg(below / n / 3)));
     }
+}
+
+// Content inside the sheet goes through the same mapping: grid lines printed at
+// known sheet positions are dark where the homography puts them.
+void TestSceneDocument::gridFollowsTheHomography()
+{
+    DocumentScene d;
+    d.size = cv::Size(2000, 1500);
+    d.corners = {cv::Point2d(640, 120), cv::Point2d(1380, 160), cv::Point2d(1650, 1390),
+                 cv::Point2d(330, 1350)};
+    d.print.textLines = false;
+    d.print.grid = true;
+    d.light.noise = 0;
+    DocumentTruth t;
+    const cv::Mat g = greyOf(renderDocument(d, &t));
+    const double spacing = 297.0 / 40.0, margin = 210.0 / 12.0;
+    const auto at = [&](double x, double y) {
+        std::vector<cv::Point2d> p;
+        cv::perspectiveTransform(std::vector<cv::Point2d>{{x, y}}, p, t.homography);
+        return sampleGrey(g, p[0]);
+    };
+    // Lines every two spacings from the margin; odd spacings fall between lines.
+    const auto between = [&](int k) { return margin + (2 * k + 1) * spacing; };
+    int lines = 0;
+    for (double x = margin; x <= 210.0 - margin; x += 2 * spacing, ++lines)
+        for (int k : {1, 8, 15})
+            QVERIFY2(at(x, between(k)) < at(x + spacing, between(k)) - 25,
+                     qPrintable(QString("x %1 row %2").arg(x).arg(k)));
+    for (double y = margin; y <= 297.0 - margin; y += 2 * spacing)
+        for (int k : {0, 4, 8})
+            QVERIFY2(at(between(k), y) < at(between(k), y + spacing) - 25,
+                     qPrintable(QString("y %1 column %2").arg(y).arg(k)));
+    QVERIFY(lines >= 10);
 }
 
 void TestSceneDocument::homographyAndCornersAgree()
