@@ -1,0 +1,105 @@
+#ifndef IDSHOWTHREAD_H
+#define IDSHOWTHREAD_H
+
+#include <atomic>
+#include <memory>
+
+#include <QByteArray>
+#include <QList>
+
+#include "camera/directshow/istillcaptureimagegrabber.h"
+#include "camera/iabstractcamera.h"
+#include "capture/kvcapture.h"
+
+// The camera object: opens one capture device on its own thread, delivers
+// preview frames (32-bit, bottom-up) and optionally JPEG stills, and reports
+// the outcome of opening with sgResult.
+class IDShowThread : public IAbstractCamera, public kvcap::SampleGrabberCallback
+{
+    Q_OBJECT
+public:
+    explicit IDShowThread(QObject *parent = nullptr);
+    ~IDShowThread() override;
+
+    void init(const QVariant &devicePath, bool stillCapture) override;
+    void stop() override;
+    void triggerStillCapture() override;
+    QImage captureImage(const bool &async) override;
+    long setPreview(const bool &on) override;
+    bool setResolution(const CameraResolution &resolution) override;
+
+    bool setFocusAuto() override;
+    bool setExposureAuto() override;
+    bool setWhiteBalanceAuto() override;
+    bool setContrastAuto() override;
+    bool setSaturationAuto() override;
+    bool setBrightnessAuto() override;
+    bool setFocus(const QVariant &value) override;
+    bool setExposure(const QVariant &value) override;
+    bool setContrast(const QVariant &value) override;
+    bool setSaturation(const QVariant &value) override;
+    bool setBrightness(const QVariant &value) override;
+    bool videoCaptureFilter(QWidget *parent) override;
+
+    long InitializeEnv();
+    long OpenDevice(std::shared_ptr<kvcap::Moniker> moniker);
+    long InitData();
+    long BuildPreviewGraph();
+    long StartPreview();
+    long StopPreview();
+    long CloseDevice();
+    long BindCaptureFilter();
+    long CreateSampleGrabber();
+    long BuildStillGraph();
+    long ConnectGrabber();
+    long GetPin(const std::shared_ptr<kvcap::BaseFilter> &filter, kvcap::PinDirection direction,
+                std::shared_ptr<kvcap::Pin> *pin);
+    long TearDownGraph();
+    long DisconnectDownstream(const std::shared_ptr<kvcap::BaseFilter> &filter);
+    long InitResolutions(std::shared_ptr<kvcap::Moniker> moniker);
+
+    long SetCameraControlProperty(int32_t property, int32_t value, int32_t flags);
+    long SetVideoProcAmpProperty(int32_t property, int32_t value, int32_t flags);
+
+    // Preview grabber callback, on a streaming thread of the layer.
+    kvcap::HResult sampleCB(double sampleTime, void *sample) override;
+    kvcap::HResult bufferCB(double sampleTime, uint8_t *buffer, long length) override;
+
+signals:
+    // The buffer is a copy made on the streaming thread; the slot owns it.
+    void sgCallback(double dblSampleTime, QByteArray pBuffer, long lBufferSize);
+
+public slots:
+    void startCapture();
+    void slCallback(double dblSampleTime, QByteArray pBuffer, long lBufferSize);
+    void slStillCaptureCallback(QByteArray pBuffer, long lBufferSize);
+
+private slots:
+    void slThreadFinished();
+
+private:
+    std::shared_ptr<kvcap::GraphBuilder> m_pGraphBuilder;
+    std::shared_ptr<kvcap::CaptureGraphBuilder> m_pCaptureBuilder;
+    std::shared_ptr<kvcap::MediaControl> m_pMediaControl;
+    std::shared_ptr<kvcap::VideoWindow> m_pVideoWindow;
+    std::shared_ptr<kvcap::BaseFilter> m_pCaptureFilter;
+    std::shared_ptr<kvcap::StreamConfig> m_pStreamConfig;
+    std::shared_ptr<kvcap::Moniker> m_pMoniker;
+    std::shared_ptr<kvcap::BaseFilter> m_pGrabberFilter;
+    std::shared_ptr<kvcap::SampleGrabber> m_pSampleGrabber;
+    std::shared_ptr<kvcap::Pin> m_pCaptureOutPin;
+    std::shared_ptr<kvcap::Pin> m_pGrabberInPin;
+    std::shared_ptr<kvcap::Pin> m_pStillPin;
+    std::shared_ptr<kvcap::VideoControl> m_pVideoControl;
+    IStillCaptureImageGrabber m_stillGrabber;
+    std::shared_ptr<kvcap::BaseFilter> m_pStillGrabberFilter;
+    std::shared_ptr<kvcap::SampleGrabber> m_pStillSampleGrabber;
+    std::atomic<bool> m_bRestart{false};
+    QList<kvcap::Guid> m_subtypes;
+
+    // COM is entered once per camera thread and left once, however often the
+    // device is closed on it.
+    bool m_bComEntered = false;
+};
+
+#endif // IDSHOWTHREAD_H

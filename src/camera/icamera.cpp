@@ -1,0 +1,159 @@
+#include "camera/icamera.h"
+
+#include <memory>
+
+#include <QMap>
+#include <QStringList>
+
+#include "camera/iabstractcamera.h"
+#include "capture/kvcapture.h"
+
+using namespace kvcap;
+
+namespace {
+
+struct ModelRow {
+    const char *pid;
+    const char *vid;
+    int type;
+    bool stillCapture;
+    bool laserLines;
+};
+
+// The maker's models. Scanner cameras (still pin, most with laser lines)
+// first; the 4B56 rows are the ones with interpolated sizes.
+const ModelRow kModels[] = {
+    {"0101", "4B56", 0, true, false},
+    {"0102", "4B56", 2, true, true},
+    {"0103", "4B56", 0, true, false},
+    {"0104", "4B56", 0, true, false},
+    {"0105", "4B56", 0, true, true},
+    {"0106", "4B56", 1, true, false},
+    {"0107", "4B56", 1, true, true},
+    {"0108", "4B56", 1, true, true},
+    {"0109", "4B56", 1, true, true},
+    {"010A", "4B56", 2, true, true},
+    {"010B", "4B56", 2, true, true},
+    {"010C", "4B56", 6, true, false},
+    {"1001", "3D7C", 0, false, false},
+    {"1002", "3D7C", 0, false, false},
+    {"1003", "3D7C", 0, false, false},
+    {"1004", "3D7C", 0, false, false},
+    {"2101", "4A19", 0, false, false},
+    {"2102", "4A19", 0, false, false},
+    {"2103", "4A19", 0, false, false},
+    {"3201", "5B2E", 0, false, false},
+    {"3202", "5B2E", 0, false, false},
+    {"3203", "5B2E", 0, false, false},
+    {"4301", "6C83", 0, false, false},
+    {"4302", "6C83", 0, false, false},
+    {"4303", "6C83", 0, false, false},
+    {"1002", "3D7C", 0, false, false},
+    {"4304", "6C83", 0, false, false},
+    {"5401", "7F05", 3, false, false},
+    {"5402", "7F05", 3, false, false},
+    {"5403", "7F05", 3, false, false},
+    {"5404", "7F05", 3, false, false},
+    {"0C01", "1D4B", 4, false, false},
+    {"0C02", "1D4B", 5, false, false},
+};
+
+// The 4 characters after the first occurrence of key, as the path spells them.
+QString idAfter(const QString &path, const QString &key)
+{
+    const int at = path.indexOf(key);
+    return at < 0 ? QString() : path.mid(at + key.size(), 4);
+}
+
+} // namespace
+
+ICamera *ICamera::instance()
+{
+    static ICamera camera;
+    return &camera;
+}
+
+ICamera::ICamera()
+{
+    for (const ModelRow &row : kModels) {
+        ICameraModel model;
+        model.pid = QLatin1String(row.pid);
+        model.vid = QLatin1String(row.vid);
+        model.type = row.type;
+        model.stillCapture = row.stillCapture;
+        model.laserLines = row.laserLines;
+        m_models.append(model);
+    }
+}
+
+ICamera::~ICamera() = default;
+
+QList<ICameraInfo> ICamera::cameras()
+{
+    QList<ICameraInfo> list;
+
+    std::shared_ptr<SystemDeviceEnum> devices;
+    std::shared_ptr<EnumMoniker> monikers;
+    if (failed(createSystemDeviceEnum(&devices)) || !devices)
+        return list;
+    if (devices->createClassEnumerator(kCategoryVideoInput, &monikers, 0) != S_OK || !monikers)
+        return list;
+
+    monikers->reset();
+    QMap<QString, int> nameCount;
+    int index = 0;
+    std::shared_ptr<Moniker> moniker;
+    while (monikers->next(&moniker) == S_OK && moniker) {
+        std::shared_ptr<PropertyBag> bag;
+        if (succeeded(moniker->bindToStorage(&bag)) && bag) {
+            ICameraInfo info;
+            info.index = index;
+            std::wstring text;
+            if (succeeded(bag->read(L"FriendlyName", &text))) {
+                const QString name = QString::fromStdWString(text);
+                const int count = ++nameCount[name];
+                info.name = name + QStringLiteral(" #%1").arg(count);
+            }
+            text.clear();
+            if (succeeded(bag->read(L"DevicePath", &text))) {
+                info.devicePath = QString::fromStdWString(text);
+                info.pid = idAfter(info.devicePath, QStringLiteral("pid_"));
+                info.vid = idAfter(info.devicePath, QStringLiteral("vid_"));
+                info.instanceId = instanceId(info.vid, info.pid);
+            }
+            list.append(info);
+        }
+        // A device that could not be read still used up its index.
+        ++index;
+        moniker.reset();
+    }
+
+    for (ICameraInfo &info : list) {
+        for (const ICameraModel &model : qAsConst(m_models)) {
+            if (model.vid.compare(info.vid, Qt::CaseInsensitive) == 0
+                && model.pid.compare(info.pid, Qt::CaseInsensitive) == 0) {
+                info.model = model;
+                break;
+            }
+        }
+    }
+    return list;
+}
+
+QString ICamera::instanceId(const QString &vid, const QString &pid)
+{
+    const QString pattern = QStringLiteral("\\VID_") + vid + QStringLiteral("&PID_") + pid + QLatin1Char('\\');
+
+    std::shared_ptr<DeviceInfoSet> set;
+    if (failed(getPresentDevices(&set)) || !set)
+        return QString();
+    for (int member = 0;; ++member) {
+        std::wstring id;
+        if (failed(set->instanceId(member, &id)))
+            break;
+        const QString text = QString::fromStdWString(id);
+        if (text.contains(pattern, Qt::CaseInsensitive))
+            return text.split(QLatin1Char('\\')).last();
+    }
+    return QString();
+}
