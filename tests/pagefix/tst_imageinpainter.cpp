@@ -17,7 +17,10 @@ struct Strip
     cv::Mat text;   // 255 on the text lines
 };
 
-Strip makeStrip(int cols, int rows)
+// A bright finger reaching across the desk onto the paper is thinner than the
+// working erosion (12 working pixels) and counts as damage on the desk
+// although it is as light as paper; `finger` marks its part on the desk.
+Strip makeStrip(int cols, int rows, bool brightFinger)
 {
     Strip s;
     s.image = cv::Mat(rows, cols, CV_8UC3, cv::Scalar(kPaper));
@@ -27,9 +30,16 @@ Strip makeStrip(int cols, int rows)
     s.image.setTo(cv::Scalar(30, 30, 30), s.text);
     cv::rectangle(s.image, cv::Rect(0, 0, cols, rows / 10), cv::Scalar(25, 22, 20), cv::FILLED);
     s.finger = cv::Mat::zeros(rows, cols, CV_8UC1);
-    cv::ellipse(s.finger, cv::Point(0, rows / 2), cv::Size(cols / 4, rows / 8), 0, 0, 360,
-                cv::Scalar(255), cv::FILLED);
-    s.image.setTo(cv::Scalar(35, 45, 60), s.finger);
+    if (brightFinger) {
+        const int thick = int(12 * std::max(cols, rows) / 800.0);
+        const cv::Rect finger(cols * 2 / 3, 0, thick, rows / 4);
+        s.image(finger).setTo(cv::Scalar(120, 160, 210));
+        cv::rectangle(s.finger, finger & cv::Rect(0, 0, cols, rows / 10), cv::Scalar(255), cv::FILLED);
+    } else {
+        cv::ellipse(s.finger, cv::Point(0, rows / 2), cv::Size(cols / 4, rows / 8), 0, 0, 360,
+                    cv::Scalar(255), cv::FILLED);
+        s.image.setTo(cv::Scalar(35, 45, 60), s.finger);
+    }
     return s;
 }
 
@@ -74,15 +84,19 @@ void TestImageInpainter::repairsFingerInPlace_data()
 {
     QTest::addColumn<int>("cols");
     QTest::addColumn<int>("rows");
-    QTest::newRow("wide strip, enlarged") << 400 << 200;
-    QTest::newRow("tall strip, reduced") << 300 << 1200;
+    QTest::addColumn<bool>("brightFinger");
+    QTest::newRow("wide strip, enlarged") << 400 << 200 << false;
+    QTest::newRow("tall strip, reduced") << 300 << 1200 << false;
+    QTest::newRow("thin bright finger") << 400 << 200 << true;
+    QTest::newRow("thin bright finger, tall strip") << 300 << 1200 << true;
 }
 
 void TestImageInpainter::repairsFingerInPlace()
 {
     QFETCH(int, cols);
     QFETCH(int, rows);
-    const Strip strip = makeStrip(cols, rows);
+    QFETCH(bool, brightFinger);
+    const Strip strip = makeStrip(cols, rows, brightFinger);
 
     // The strip is a region of interest of a larger page; only the region may change.
     cv::Mat page(rows + 40, cols + 60, CV_8UC3);
@@ -103,18 +117,25 @@ void TestImageInpainter::repairsFingerInPlace()
     const cv::Mat repaired = page(roi);
     // The finger and the desk band now look like paper.
     cv::Mat fingerCore;
-    cv::erode(strip.finger, fingerCore, cv::Mat(), cv::Point(-1, -1), 2);
+    cv::erode(strip.finger, fingerCore, cv::Mat(), cv::Point(-1, -1), brightFinger ? 1 : 2);
     fingerCore.col(cols - 1).setTo(0);
     fingerCore.row(rows - 1).setTo(0);
-    QVERIFY(cv::countNonZero(fingerCore) > 100);
+    QVERIFY(cv::countNonZero(fingerCore) > 50);
     for (int y = 0; y < rows - 1; ++y) {
         for (int x = 0; x < cols - 1; ++x) {
             if (!fingerCore.at<uchar>(y, x))
                 continue;
             const cv::Vec3b p = repaired.at<cv::Vec3b>(y, x);
+            if (brightFinger) {
+                // Rewritten from its surroundings, which include the finger's
+                // own part on the paper.
+                QVERIFY2(p != strip.image.at<cv::Vec3b>(y, x),
+                         qPrintable(QString("finger pixel (%1,%2) kept").arg(x).arg(y)));
+                continue;
+            }
             for (int c = 0; c < 3; ++c)
                 QVERIFY2(std::abs(p[c] - kPaper[c]) <= 30,
-                         qPrintable(QString("finger pixel (%1,%2) not repaired").arg(x).arg(y)));
+                         qPrintable(QString("finger pixel (%1,%2) not repaired: %3 %4 %5").arg(x).arg(y).arg(p[0]).arg(p[1]).arg(p[2])));
         }
     }
     const cv::Scalar deskMean = cv::mean(repaired(cv::Rect(cols / 3, 0, cols / 3, rows / 20)));
