@@ -147,7 +147,9 @@ struct BookTruth {
     cv::Rect book;                     // bounding box of the whole book (pages and stack edges)
     std::vector<TextLine> lines;
     // Per laser line (top to bottom), per image column: the row of the stripe
-    // centre, or -1 where it is off the image or hidden.
+    // centre, or -1 where it is off the image or hidden (by a finger, or by the
+    // book for the desk part). A column that shows it on the book and on the desk
+    // gives the book's row.
     std::array<std::vector<float>, 4> laserRows;
     std::vector<cv::Rect> fingerBoxes; // one per finger, image pixels
 };
