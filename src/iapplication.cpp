@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "iglobals.h"
+#include "mainframe.h"
 #include "service/iboardservice.h"
 #include "service/iconfigureservice.h"
 #include "singleinstance.h"
@@ -98,6 +99,8 @@ bool IApplication::notify(QObject *receiver, QEvent *event)
 
 QWidget *IApplication::topWindow() const
 {
+    if (m_mainFrame)
+        return m_mainFrame;
     return m_placeholder;
 }
 
@@ -121,28 +124,27 @@ MainFrame *IApplication::getMainFrame() const
     return m_mainFrame;
 }
 
-// The screens belong to the main window; none exists before it.
 IScanner *IApplication::getScanner() const
 {
-    return nullptr;
+    return m_mainFrame ? m_mainFrame->scanner() : nullptr;
 }
 
 IDocScan *IApplication::getDocScan() const
 {
-    return nullptr;
+    return m_mainFrame ? m_mainFrame->docScan() : nullptr;
 }
 
 IDocument *IApplication::getDocument() const
 {
-    return nullptr;
+    return m_mainFrame ? m_mainFrame->document() : nullptr;
 }
 
 IDoccamera *IApplication::getDoccamera() const
 {
-    return nullptr;
+    return m_mainFrame ? m_mainFrame->doccamera() : nullptr;
 }
 
 IVisualizer *IApplication::getVisualizer() const
 {
-    return nullptr;
+    return m_mainFrame ? m_mainFrame->visualizer() : nullptr;
 }
