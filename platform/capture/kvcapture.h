@@ -72,10 +72,30 @@ struct Guid {
     uint16_t d3 = 0;
     uint8_t d4[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 
-    bool isNull() const;
-    friend bool operator==(const Guid& a, const Guid& b);
+    bool isNull() const { return *this == Guid(); }
+    friend bool operator==(const Guid& a, const Guid& b)
+    {
+        if (a.d1 != b.d1 || a.d2 != b.d2 || a.d3 != b.d3)
+            return false;
+        for (int i = 0; i < 8; ++i)
+            if (a.d4[i] != b.d4[i])
+                return false;
+        return true;
+    }
     friend bool operator!=(const Guid& a, const Guid& b) { return !(a == b); }
-    friend bool operator<(const Guid& a, const Guid& b);
+    friend bool operator<(const Guid& a, const Guid& b)
+    {
+        if (a.d1 != b.d1)
+            return a.d1 < b.d1;
+        if (a.d2 != b.d2)
+            return a.d2 < b.d2;
+        if (a.d3 != b.d3)
+            return a.d3 < b.d3;
+        for (int i = 0; i < 8; ++i)
+            if (a.d4[i] != b.d4[i])
+                return a.d4[i] < b.d4[i];
+        return false;
+    }
 };
 // "{65e8773d-8f56-11d0-a3b9-00a0c9223196}": braces, lower case.
 KVCAPTURE_API std::string guidToString(const Guid& g);

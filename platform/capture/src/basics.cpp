@@ -6,27 +6,6 @@
 
 namespace kvcap {
 
-bool Guid::isNull() const
-{
-    return *this == Guid();
-}
-
-bool operator==(const Guid& a, const Guid& b)
-{
-    return a.d1 == b.d1 && a.d2 == b.d2 && a.d3 == b.d3 && std::memcmp(a.d4, b.d4, 8) == 0;
-}
-
-bool operator<(const Guid& a, const Guid& b)
-{
-    if (a.d1 != b.d1)
-        return a.d1 < b.d1;
-    if (a.d2 != b.d2)
-        return a.d2 < b.d2;
-    if (a.d3 != b.d3)
-        return a.d3 < b.d3;
-    return std::memcmp(a.d4, b.d4, 8) < 0;
-}
-
 std::string guidToString(const Guid& g)
 {
     char buf[40];

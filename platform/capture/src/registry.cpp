@@ -206,7 +206,7 @@ HResult Registry::check(FailPoint point, const std::wstring& path, int32_t prope
     for (auto& f : m_failures) {
         if (f.point != point || f.times == 0)
             continue;
-        if (!f.path.empty() && f.path != path)
+        if (!f.path.empty() && !path.empty() && f.path != path)
             continue;
         if (f.property >= 0 && f.property != property)
             continue;
