@@ -35,6 +35,8 @@ private slots:
     void blankPage();
     void joinPagesCentresVertically();
     void warpCellsFlattensCurvedHalf();
+    void processWithoutPage_data();
+    void processWithoutPage();
 };
 
 // ---------------------------------------------------------------------------
@@ -334,6 +336,47 @@ void TestBookFlattener::warpCellsFlattensCurvedHalf()
     // A half without any page edge cannot be traced.
     cv::Mat dark(800, 600, CV_8UC3, cv::Scalar(20, 20, 20));
     QVERIFY(bookFlattener().warpCells(dark, false, 0).empty());
+}
+
+void TestBookFlattener::processWithoutPage_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<bool>("fingerCots");
+    QTest::addColumn<int>("result");
+    QTest::newRow("800 columns: nothing done") << 800 << 200 << 200 << false << 0;
+    QTest::newRow("too dark") << 1600 << 70 << 70 << false << -1;
+    // Deep blue is bright enough for the brightness test but reads as desk
+    // to both page finders: no page box at all.
+    QTest::newRow("no page box, contour path") << 1600 << 120 << 0 << false << -1;
+    QTest::newRow("no page box, finger-cot path") << 1600 << 120 << 0 << true << -1;
+}
+
+void TestBookFlattener::processWithoutPage()
+{
+    QFETCH(int, width);
+    QFETCH(int, blue);
+    QFETCH(int, grey);
+    QFETCH(bool, fingerCots);
+    QFETCH(int, result);
+    cv::Mat picture(1200, width, CV_8UC3, cv::Scalar(blue, grey, grey));
+    const cv::Mat marker(5, 5, CV_8UC3, cv::Scalar(1, 2, 3));
+    cv::Mat out1 = marker.clone(), out2 = marker.clone(), out3 = marker.clone();
+    int blank[2] = {9, 9};
+    int rc = 1;
+    try {
+        rc = bookFlattener().process(picture, &out1, &out2, &out3, 1, blank, 0, 1, 1, fingerCots);
+    } catch (const cv::Exception &e) {
+        QFAIL(e.what());
+    }
+    bookFlattener().source.release();
+    QCOMPARE(rc, result);
+    for (const cv::Mat &out : {out1, out2, out3})
+        QCOMPARE(cv::norm(out, marker, cv::NORM_INF), 0.0);
+    QCOMPARE(blank[0], 9);
+    QCOMPARE(blank[1], 9);
+    QCOMPARE(bookFlattener().cropBox.size.width, 0.0f);
 }
 
 QTEST_APPLESS_MAIN(TestBookFlattener)
