@@ -1,6 +1,8 @@
 #include "pagefix.h"
 
+#include "documenttools.h"
 #include "exportframe.h"
+#include "quadcorrector.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -25,4 +27,63 @@ int setMachineType(int machineType)
 {
     g_machineType = machineType;
     return 0;
+}
+
+int findQuad(cv::Mat image, cv::Point* quad)
+{
+    if (!quad)
+        return pagefix::kNullPointer;
+    QuadCorrector corrector;
+    return corrector.detectQuad(image, quad);
+}
+
+int CorrectQuadAuto(cv::Mat image, cv::Mat& result)
+{
+    if (image.empty())
+        return pagefix::kEmptySource;
+    QuadCorrector corrector;
+    cv::Point quad[4];
+    const cv::Mat corrected = corrector.correctQuadAuto(image, quad);
+    if (corrected.empty())
+        return pagefix::kEmptyResult;
+    result = corrected;
+    return pagefix::kOk;
+}
+
+int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad)
+{
+    if (image.empty())
+        return pagefix::kEmptySource;
+    // Without corners there is nothing to correct to.
+    if (!quad)
+        return pagefix::kNullPointer;
+    if (quad[0].x <= 0 && quad[1].x <= 0 && quad[2].x <= 0 && quad[3].x <= 0)
+        return pagefix::kNothingFound;
+    QuadCorrector corrector;
+    const cv::Mat corrected = corrector.correctQuadGiven(image, quad);
+    if (corrected.empty())
+        return pagefix::kEmptyResult;
+    result = corrected;
+    return pagefix::kOk;
+}
+
+int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2,
+                  float* x3, float* y3, float* x4, float* y4)
+{
+    DocumentTools tools;
+    if (g_machineType == 2)
+        tools.findDocBorderType2(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+    else
+        tools.findDocBorderDefault(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+    return pagefix::kOk;
+}
+
+int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1,
+                       float* x2, float* y2, float* x3, float* y3, float* x4, float* y4)
+{
+    if (image.empty())
+        return pagefix::kEmptySource;
+    DocumentTools tools;
+    tools.findDocMultiBorder(image, count, angles, x1, y1, x2, y2, x3, y3, x4, y4);
+    return pagefix::kOk;
 }

@@ -1,0 +1,205 @@
+#include "documenttools.h"
+
+#include "exportframe.h"
+#include "imagetoolkit.h"
+#include "rotatedrectangle.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <vector>
+
+namespace {
+
+using Contours = std::vector<std::vector<cv::Point>>;
+
+cv::Mat rect(int w, int h, cv::Point anchor)
+{
+    return cv::getStructuringElement(cv::MORPH_RECT, cv::Size(w, h), anchor);
+}
+
+// The rectangle of the first contour with the strictly largest area.
+cv::RotatedRect largestRect(const Contours& contours)
+{
+    int bestArea = 0;
+    cv::RotatedRect best = minAreaRectLegacy(contours[0]);
+    for (const auto& c : contours) {
+        const cv::RotatedRect r = minAreaRectLegacy(c);
+        const int area = int(r.size.width * r.size.height);
+        if (area > bestArea) {
+            bestArea = area;
+            best = r;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1,
+                                         float* x2, float* y2, float* x3, float* y3, float* x4,
+                                         float* y4)
+{
+    if (image.empty())
+        return;
+    const double s = 0.5;
+    cv::Mat grey;
+    cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
+    cv::resize(grey, grey, cv::Size(int(image.cols * s), int(image.rows * s)), 0, 0,
+               cv::INTER_NEAREST);
+
+    cv::Mat bw;
+    cv::threshold(grey, bw, 70, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::medianBlur(bw, bw, 3);
+    const cv::Mat element = rect(4, 4, cv::Point(2, 2));
+    cv::erode(bw, bw, element, cv::Point(2, 2), 1);
+    cv::dilate(bw, bw, element, cv::Point(2, 2), 2);
+
+    Contours contours;
+    cv::findContours(bw, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    if (contours.empty()) {
+        // Nothing stands out: the whole frame, its corners in the order a
+        // found rectangle would give them (p1, p2, p4, p3 run round it).
+        const float w = float(image.cols), h = float(image.rows);
+        *angle = 0;
+        *x1 = w, *y1 = h;
+        *x2 = 0, *y2 = h;
+        *x3 = w, *y3 = 0;
+        *x4 = 0, *y4 = 0;
+        return;
+    }
+
+    cv::RotatedRect r = largestRect(contours);
+    if (r.size.height > 10)
+        r.size.height -= 6;
+    if (r.size.width > 10)
+        r.size.width -= 6;
+    cv::Point2f b[4];
+    r.points(b);
+    *angle = -r.angle;
+    if (b[1].y > b[3].y)
+        b[1].y += 1;
+    else
+        b[3].y += 1;
+
+    *x1 = float(b[0].x / s), *y1 = float(b[0].y / s);
+    *x2 = float(b[1].x / s), *y2 = float(b[1].y / s);
+    *x3 = float(b[3].x / s), *y3 = float(b[3].y / s);
+    *x4 = float(b[2].x / s), *y4 = float(b[2].y / s);
+}
+
+void DocumentTools::findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1,
+                                       float* x2, float* y2, float* x3, float* y3, float* x4,
+                                       float* y4)
+{
+    // An empty frame has nothing to outline (and would make the resize throw).
+    if (image.empty())
+        return;
+    // The working copy is always 640 x 480, so each axis has its own factor.
+    const float sx = float(640.0 / image.cols);
+    const float sy = float(480.0 / image.rows);
+    cv::Mat copy(480, 640, CV_8UC3);
+    cv::resize(image, copy, cv::Size(640, 480), 0, 0, cv::INTER_LINEAR);
+
+    cv::Mat grey;
+    cv::cvtColor(copy, grey, cv::COLOR_BGR2GRAY);
+    cv::GaussianBlur(grey, grey, cv::Size(5, 5), 0, 0, cv::BORDER_REPLICATE);
+    cv::Mat bw;
+    cv::threshold(grey, bw, 40, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    const cv::Point anchor(4, 4);
+    const cv::Mat element = rect(7, 7, anchor);
+    cv::dilate(bw, bw, element, anchor, 1);
+    cv::erode(bw, bw, element, anchor, 1);
+
+    Contours contours;
+    cv::findContours(bw, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    if (contours.empty())
+        return;
+
+    cv::RotatedRect r = largestRect(contours);
+    r.center.x -= 1.3f;
+    r.center.y -= 1.3f;
+    r.size.width -= 2.6f;
+    r.size.height -= 2.6f;
+    cv::Point2f b[4];
+    r.points(b);
+    *angle = -r.angle;
+    for (cv::Point2f& p : b) {
+        p.x /= sx;
+        p.y /= sy;
+    }
+    *x1 = b[0].x, *y1 = b[0].y;
+    *x2 = b[1].x, *y2 = b[1].y;
+    *x3 = b[3].x, *y3 = b[3].y;
+    *x4 = b[2].x, *y4 = b[2].y;
+}
+
+void DocumentTools::findDocMultiBorder(cv::Mat image, int* count, float* angles, float* x1,
+                                       float* y1, float* x2, float* y2, float* x3, float* y3,
+                                       float* x4, float* y4)
+{
+    const int work = 400;
+    const float s = float(double(work) / image.cols);
+    const int h = int(work * 1.0 / image.cols * image.rows);
+    cv::Mat copy(h, work, CV_MAKETYPE(CV_8U, image.channels()));
+    cv::resize(image, copy, cv::Size(work, h), 0, 0, cv::INTER_LINEAR);
+    copy = pagefix::threeChannelInput(copy);
+
+    cv::Mat grey;
+    cv::cvtColor(copy, grey, cv::COLOR_BGR2GRAY);
+
+    // Coloured areas: blue far from green and red.
+    cv::Mat colour(copy.size(), CV_8UC1);
+    for (int y = 0; y < copy.rows; ++y) {
+        const cv::Vec3b* p = copy.ptr<cv::Vec3b>(y);
+        uchar* m = colour.ptr<uchar>(y);
+        for (int x = 0; x < copy.cols; ++x) {
+            const int b = p[x][0], g = p[x][1], r = p[x][2];
+            m[x] = (std::abs(b - g) + std::abs(b - r) > 35) ? 255 : 0;
+        }
+    }
+    cv::dilate(colour, colour, rect(3, 3, cv::Point(1, 1)));
+
+    // Edges, kept only inside coloured areas.
+    cv::Mat edges = ImageToolkit::cannyEdges(copy, 110);
+    const cv::Mat e4 = rect(4, 4, cv::Point(2, 2));
+    cv::dilate(edges, edges, e4, cv::Point(2, 2));
+    cv::erode(edges, edges, e4, cv::Point(2, 2));
+    edges.setTo(0, colour == 0);
+    const cv::Mat e7 = rect(7, 7, cv::Point(3, 3));
+    cv::dilate(edges, edges, e7);
+    cv::erode(edges, edges, e7);
+
+    cv::medianBlur(grey, grey, 5);
+    cv::adaptiveThreshold(grey, grey, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, 27, 0);
+    const cv::Mat e3 = rect(3, 3, cv::Point(1, 1));
+    cv::erode(grey, grey, e3);
+    cv::dilate(grey, grey, e3);
+
+    grey.setTo(255, (colour == 255) | (edges == 255));
+
+    Contours contours;
+    cv::findContours(grey, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+
+    const int minLong = int(work * 0.15);
+    const int minShort = int(work * 0.10);
+    int n = 0;
+    for (const auto& c : contours) {
+        if (n == kMaxDocuments)
+            break;
+        const cv::RotatedRect r = minAreaRectLegacy(c);
+        const int longSide = int(std::max(r.size.width, r.size.height));
+        const int shortSide = int(std::min(r.size.width, r.size.height));
+        if (!(longSide > minLong && shortSide > minShort))
+            continue;
+        cv::Point2f b[4];
+        r.points(b);
+        auto px = [s](float v) { return float(int(v / s)); };
+        angles[n] = -r.angle;
+        x1[n] = px(b[0].x), y1[n] = px(b[0].y);
+        x2[n] = px(b[1].x), y2[n] = px(b[1].y);
+        x3[n] = px(b[3].x), y3[n] = px(b[3].y);
+        x4[n] = px(b[2].x), y4[n] = px(b[2].y);
+        ++n;
+    }
+    *count = n;
+}

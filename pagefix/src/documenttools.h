@@ -1,0 +1,28 @@
+// Document outlines in a photo: the largest bright region as a rotated
+// rectangle, or up to ten coloured documents side by side. Corners come back
+// in source pixels; p1, p2, p4, p3 run round the rectangle. One instance per
+// call, no state.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+class DocumentTools
+{
+public:
+    static const int kMaxDocuments = 10;
+
+    // Machine type 2. Writes nothing for an empty image or when no region
+    // is found.
+    void findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
+                            float* y2, float* x3, float* y3, float* x4, float* y4);
+
+    // Every other machine type. The full frame when no region is found;
+    // nothing written for an empty image.
+    void findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
+                              float* y2, float* x3, float* y3, float* x4, float* y4);
+
+    // Up to kMaxDocuments documents into the caller's arrays (at least that
+    // many elements each); always writes count.
+    void findDocMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1,
+                            float* x2, float* y2, float* x3, float* y3, float* x4, float* y4);
+};

@@ -1,0 +1,245 @@
+#include "quadcorrector.h"
+
+#include "rotatedrectangle.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const int kWorkWidth = 640;
+
+cv::Mat ellipse(int size)
+{
+    return cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(size, size));
+}
+
+} // namespace
+
+int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
+{
+    if (image.empty())
+        return -2;
+    m_scale = float(image.cols * 1.0 / double(kWorkWidth));
+    const int h = int(image.rows * 1.0 / double(m_scale));
+    // A frame so wide that it shrinks to no rows leaves nothing to search.
+    if (h <= 0)
+        return -1;
+    cv::Mat copy(h, kWorkWidth, CV_8UC3);
+    cv::resize(image, copy, cv::Size(kWorkWidth, h), 0, 0, cv::INTER_LINEAR);
+    if (copy.empty())
+        return -1;
+
+    cv::Mat grey;
+    cv::cvtColor(copy, grey, cv::COLOR_BGR2GRAY);
+    const cv::Mat edges = m_toolkit.cannyEdges(grey, 110);
+    cv::GaussianBlur(grey, grey, cv::Size(5, 5), 0.5, 0, cv::BORDER_DEFAULT);
+
+    // The page is the bright area plus strong edges.
+    cv::Mat mask = (edges > 200) | (grey > 100);
+    const cv::Mat small = ellipse(4);
+    cv::dilate(mask, mask, small, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
+               cv::morphologyDefaultBorderValue());
+    cv::erode(mask, mask, ellipse(10), cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
+              cv::morphologyDefaultBorderValue());
+    cv::dilate(mask, mask, small, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
+               cv::morphologyDefaultBorderValue());
+
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    if (contours.empty())
+        return -3;
+
+    int bestArea = 0;
+    size_t best = 0;
+    cv::RotatedRect rect = minAreaRectLegacy(contours[0]);
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const cv::RotatedRect r = minAreaRectLegacy(contours[i]);
+        const int area = int(r.size.width * r.size.height);
+        if (area > bestArea) {
+            bestArea = area;
+            best = i;
+            rect = r;
+        }
+    }
+
+    std::vector<cv::Point> hull;
+    cv::convexHull(contours[best], hull, false, true);
+    const double n = double(hull.size());
+    float eps = 0.001f;
+    std::vector<cv::Point> poly;
+    cv::approxPolyDP(hull, poly, n * eps, true);
+    while (poly.size() > 4) {
+        eps = float(eps * 1.5);
+        std::vector<cv::Point> next;
+        cv::approxPolyDP(poly, next, n * eps, true);
+        poly.swap(next);
+    }
+
+    cv::Point2f box[4];
+    rect.points(box);
+
+    bool usePoly = poly.size() == 4;
+    cv::Point corner[4];
+    if (usePoly) {
+        for (int k = 0; k < 4; ++k) {
+            int bestDist = 100000000;
+            for (const cv::Point& v : poly) {
+                const float dx = float(v.x) - box[k].x;
+                const float dy = float(v.y) - box[k].y;
+                const int d = int(std::sqrt(double(int(dx * dx + dy * dy))));
+                if (d < bestDist) {
+                    bestDist = d;
+                    corner[k] = v;
+                }
+            }
+        }
+        // Every corner must be close to a right angle. Two corners on one
+        // vertex leave a side of length 0 and no angle at all: such a polygon
+        // is no quadrilateral either, so anything but a clear pass rejects.
+        for (int k = 0; k < 4 && usePoly; ++k) {
+            const cv::Point p = corner[k];
+            const cv::Point e = corner[(k + 1) % 4] - p;
+            const cv::Point g = p - corner[(k + 3) % 4];
+            const float dot = float(e.x * g.x + e.y * g.y);
+            const float len = std::sqrt(float(e.x * e.x + e.y * e.y))
+                              * std::sqrt(float(g.x * g.x + g.y * g.y));
+            const float c = std::fabs(dot) / len;
+            if (!(c <= 0.25f))
+                usePoly = false;
+        }
+    }
+
+    for (int k = 0; k < 4; ++k) {
+        if (usePoly)
+            quad[k] = cv::Point(int(corner[k].x * m_scale), int(corner[k].y * m_scale));
+        else
+            quad[k] = cv::Point(int(box[k].x * m_scale), int(box[k].y * m_scale));
+    }
+    return 0;
+}
+
+float QuadCorrector::quadAspectRatio(const cv::Mat& image, const cv::Point2f corners[4]) const
+{
+    const double ox = image.cols / 2;
+    const double oy = image.rows / 2;
+    const double x1 = corners[1].x - ox, y1 = corners[1].y - oy;
+    const double x2 = corners[2].x - ox, y2 = corners[2].y - oy;
+    const double x3 = corners[0].x - ox, y3 = corners[0].y - oy;
+    const double x4 = corners[3].x - ox, y4 = corners[3].y - oy;
+
+    const double k2 = ((y1 - y4) * x3 - (x1 - x4) * y3 + x1 * y4 - y1 * x4)
+                      / ((y2 - y4) * x3 - (x2 - x4) * y3 + x2 * y4 - y2 * x4);
+    const double k3 = ((y1 - y4) * x2 - (x1 - x4) * y2 + x1 * y4 - y1 * x4)
+                      / ((y3 - y4) * x2 - (x3 - x4) * y2 + x3 * y4 - y3 * x4);
+    const double f2 = -((k3 * y3 - y1) * (k2 * y2 - y1) + (k3 * x3 - x1) * (k2 * x2 - x1))
+                      / ((k3 - 1) * (k2 - 1));
+    double ratio = std::sqrt(((k2 - 1) * (k2 - 1) + (k2 * y2 - y1) * (k2 * y2 - y1) / f2
+                              + (k2 * x2 - x1) * (k2 * x2 - x1) / f2)
+                             / ((k3 - 1) * (k3 - 1) + (k3 * y3 - y1) * (k3 * y3 - y1) / f2
+                                + (k3 * x3 - x1) * (k3 * x3 - x1) / f2));
+    // Opposite edges nearly parallel: the focal length is undefined.
+    if ((k2 > 0.98 && k2 < 1.02) || (k3 > 0.98 && k3 < 1.02))
+        ratio = std::sqrt(((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1))
+                          / ((y3 - y1) * (y3 - y1) + (x3 - x1) * (x3 - x1)));
+    return float(ratio);
+}
+
+cv::Mat QuadCorrector::correctQuadAuto(cv::Mat image, cv::Point* quad)
+{
+    if (detectQuad(image, quad) != 0)
+        return cv::Mat();
+    cv::Point2f s[4];
+    for (int k = 0; k < 4; ++k)
+        s[k] = cv::Point2f(float(quad[k].x), float(quad[k].y));
+    const float ratio = quadAspectRatio(image, s);
+    // A degenerate quadrilateral has no usable ratio; converting it would be
+    // undefined, and no height can come of it.
+    if (!std::isfinite(ratio) || ratio <= 0.0f)
+        return cv::Mat();
+
+    const float dx = s[0].x - s[3].x;
+    const float dy = s[0].y - s[3].y;
+    int w = int(std::sqrt(dx * dx + dy * dy));
+    const float hf = float(w) / ratio;
+    if (!(hf < float(INT_MAX)))
+        return cv::Mat();
+    int h = int(hf);
+    if (w <= 0 || h <= 0)
+        return cv::Mat();
+
+    const cv::Point2f d[4] = {cv::Point2f(0, float(h)), cv::Point2f(0, 0),
+                              cv::Point2f(float(w), 0), cv::Point2f(float(w), float(h))};
+    const cv::Mat m = cv::getPerspectiveTransform(s, d, cv::DECOMP_LU);
+    cv::Mat warped;
+    cv::warpPerspective(image, warped, m, image.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                        cv::Scalar::all(0));
+    // A document larger than the frame is cut at the frame size.
+    h = std::min(h, warped.rows);
+    w = std::min(w, warped.cols);
+    return warped(cv::Rect(0, 0, w, h));
+}
+
+cv::Mat QuadCorrector::correctQuadGiven(cv::Mat image, const cv::Point* quad)
+{
+    if (image.empty())
+        return image;
+    const std::vector<cv::Point> pts(quad, quad + 4);
+    const cv::RotatedRect rect = minAreaRectLegacy(pts);
+    cv::Point2f box[4];
+    rect.points(box);
+
+    // Match the given points to the rectangle's corners: the first of the
+    // 24 orderings (lexicographic) with the smallest summed distance.
+    int order[4] = {0, 1, 2, 3};
+    int bestSum = 100000;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b) {
+            if (b == a)
+                continue;
+            for (int c = 0; c < 4; ++c) {
+                if (c == a || c == b)
+                    continue;
+                const int d = 6 - a - b - c;
+                const int p[4] = {a, b, c, d};
+                int sum = 0;
+                for (int t = 0; t < 4; ++t) {
+                    const int dx = quad[p[t]].x - cvRound(box[t].x);
+                    const int dy = quad[p[t]].y - cvRound(box[t].y);
+                    sum += int(std::sqrt(double(dx * dx + dy * dy)));
+                }
+                if (sum < bestSum) {
+                    bestSum = sum;
+                    std::copy(p, p + 4, order);
+                }
+            }
+        }
+
+    int W = int(rect.size.width);
+    int H = int(rect.size.height);
+    int shift = 1;
+    if (-rect.angle > 45) {
+        std::swap(W, H);
+        shift = 2;
+    }
+    // Corners that span no area give no image (a zero size would make the
+    // warp fall back to the full source size).
+    if (W <= 0 || H <= 0)
+        return cv::Mat();
+
+    cv::Point2f s[4];
+    for (int t = 0; t < 4; ++t) {
+        const cv::Point& q = quad[order[(t + shift) % 4]];
+        s[t] = cv::Point2f(float(q.x), float(q.y));
+    }
+    const cv::Point2f d[4] = {cv::Point2f(0, 0), cv::Point2f(float(W), 0),
+                              cv::Point2f(float(W), float(H)), cv::Point2f(0, float(H))};
+    const cv::Mat m = cv::getPerspectiveTransform(s, d, cv::DECOMP_LU);
+    cv::Mat out(H, W, CV_MAKETYPE(CV_8U, image.channels()));
+    cv::warpPerspective(image, out, m, cv::Size(W, H), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                        cv::Scalar::all(0));
+    return out;
+}

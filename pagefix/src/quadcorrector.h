@@ -1,0 +1,33 @@
+// Finds the quadrilateral of the largest bright document in a photo and
+// corrects the photo's perspective to it. One instance per call.
+#pragma once
+
+#include "imagetoolkit.h"
+
+#include <opencv2/core.hpp>
+
+class QuadCorrector
+{
+public:
+    // 0 found (quad written); -2 empty image; -1 empty working copy;
+    // -3 no contour. Corner order: that of cv::RotatedRect::points for the
+    // document's rectangle with its angle in [-90, 0).
+    int detectQuad(cv::Mat image, cv::Point* quad);
+
+    // Width over height of the rectangle that the four corners (in the
+    // detected order) show in perspective; only image's size is used.
+    float quadAspectRatio(const cv::Mat& image, const cv::Point2f corners[4]) const;
+
+    // The detected document at its true proportions; empty on failure.
+    cv::Mat correctQuadAuto(cv::Mat image, cv::Point* quad);
+
+    // The rectangle spanned by four given corners, in any order. Empty when
+    // the corners span no area.
+    cv::Mat correctQuadGiven(cv::Mat image, const cv::Point* quad);
+
+    float scale() const { return m_scale; }
+
+private:
+    float m_scale = 1.0f;
+    ImageToolkit m_toolkit;
+};

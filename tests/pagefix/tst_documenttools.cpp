@@ -1,0 +1,333 @@
+#include "docscene.h"
+#include "exportframe.h"
+#include "pagefix.h"
+#include "rotatedrectangle.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <QtTest>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+struct Outline
+{
+    float angle = -1;
+    std::array<cv::Point2f, 4> p; // p1..p4
+};
+
+const float kUnset = -12345.0f;
+
+Outline findBorder(const cv::Mat& image)
+{
+    float v[9];
+    std::fill(v, v + 9, kUnset);
+    const int code = findDOCBorder(image, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
+    if (code != 0)
+        qFatal("findDOCBorder returned %d", code);
+    Outline o;
+    o.angle = v[0];
+    for (int k = 0; k < 4; ++k)
+        o.p[k] = cv::Point2f(v[1 + 2 * k], v[2 + 2 * k]);
+    return o;
+}
+
+// The outline a rectangle gives: p1..p4 are its corners 0, 1, 3, 2.
+Outline outlineOf(const cv::RotatedRect& r)
+{
+    cv::Point2f b[4];
+    r.points(b);
+    Outline o;
+    o.angle = -r.angle;
+    o.p = {b[0], b[1], b[3], b[2]};
+    return o;
+}
+
+QString describe(const Outline& o)
+{
+    QString s = QString("angle %1:").arg(o.angle);
+    for (const auto& p : o.p)
+        s += QString(" (%1, %2)").arg(p.x).arg(p.y);
+    return s;
+}
+
+float worstCorner(const Outline& a, const Outline& b)
+{
+    float worst = 0;
+    for (int k = 0; k < 4; ++k)
+        worst = std::max(worst, docscene::distance(a.p[k], b.p[k]));
+    return worst;
+}
+
+std::vector<cv::Point2f> sheetCorners(cv::Size frame, double yaw)
+{
+    return docscene::cameraCorners(frame, 1.414, yaw, 0, 0.6, cv::Point2d(0.1, -0.05));
+}
+
+cv::Mat sheetScene(cv::Size frame, double yaw)
+{
+    return docscene::placeSheet(frame, docscene::gridSheet(cv::Size(1414, 1000), 100),
+                                sheetCorners(frame, yaw));
+}
+
+struct Cards
+{
+    cv::Mat image;
+    std::vector<cv::RotatedRect> cards; // source pixels
+};
+
+const cv::Scalar kColours[] = {{200, 60, 40}, {40, 60, 200}, {60, 200, 60}, {40, 200, 220}};
+
+// Cards given in working pixels of the 400-wide copy, drawn on a 2000 x 1500
+// desk (5 source pixels per working pixel).
+Cards cardScene(const std::vector<cv::RotatedRect>& working)
+{
+    Cards c;
+    c.image = cv::Mat(1500, 2000, CV_8UC3, docscene::kDesk);
+    int i = 0;
+    for (const auto& w : working) {
+        const cv::RotatedRect card(w.center * 5, cv::Size2f(w.size.width * 5, w.size.height * 5), w.angle);
+        docscene::drawCard(c.image, card, kColours[i++ % 4]);
+        c.cards.push_back(card);
+    }
+    return c;
+}
+
+struct Multi
+{
+    int count = -1;
+    std::vector<Outline> outlines;
+};
+
+Multi findMulti(const cv::Mat& image, int* code = nullptr)
+{
+    float a[9][12];
+    for (auto& row : a)
+        std::fill(row, row + 12, kUnset);
+    Multi m;
+    const int rc = findDOCMultiBorder(image, &m.count, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
+    if (code)
+        *code = rc;
+    for (int n = 0; n < std::max(m.count, 0); ++n) {
+        Outline o;
+        o.angle = a[0][n];
+        for (int k = 0; k < 4; ++k)
+            o.p[k] = cv::Point2f(a[1 + 2 * k][n], a[2 + 2 * k][n]);
+        m.outlines.push_back(o);
+    }
+    // Nothing is written past the documents found.
+    for (int n = std::max(m.count, 0); n < 12; ++n)
+        for (auto& row : a)
+            if (row[n] != kUnset)
+                qFatal("element %d written past count %d", n, m.count);
+    return m;
+}
+
+// Index of the card whose outline this is, or -1.
+int matchCard(const Outline& o, const std::vector<cv::RotatedRect>& cards, float tol)
+{
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (worstCorner(o, outlineOf(normalizeRectAngle(cards[i]))) <= tol)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+class TestDocumentTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { setMachineType(0); }
+    void borderOfSheet_data();
+    void borderOfSheet();
+    void typeTwoOnWideFrame();
+    void borderWithoutDocument();
+    void multiCountsUpToTen();
+    void multiSizeLimit();
+    void multiFourChannel();
+    void multiEmpty();
+};
+
+void TestDocumentTools::borderOfSheet_data()
+{
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<double>("yaw");
+    QTest::newRow("default 2000") << 7 << QSize(2000, 1500) << -6.0;
+    QTest::newRow("default 4000 cw") << 0 << QSize(4000, 3000) << 8.0;
+    QTest::newRow("type 2 2000") << 2 << QSize(2000, 1500) << -6.0;
+    QTest::newRow("type 2 4000 cw") << 2 << QSize(4000, 3000) << 8.0;
+}
+
+void TestDocumentTools::borderOfSheet()
+{
+    QFETCH(int, machineType);
+    QFETCH(QSize, frame);
+    QFETCH(double, yaw);
+
+    const cv::Size size(frame.width(), frame.height());
+    const cv::Mat image = sheetScene(size, yaw);
+    const auto truth = sheetCorners(size, yaw);
+    QCOMPARE(setMachineType(machineType), 0);
+    const Outline found = findBorder(image);
+
+    // The default detector works at half size. Its opening (one erosion and
+    // two dilations with a 4 x 4 element anchored at (2, 2)) grows the region
+    // 3 working pixels to the right and down, the contour runs through pixel
+    // centres (1 pixel less), and the rectangle is shrunk by 6. The type-2
+    // detector works at 640 x 480; its closing (7 x 7 anchored at (4, 4))
+    // moves the region 2 working pixels right and down, which the 1.3 pixel
+    // shift mostly takes back, and it shrinks the rectangle by 2.6 + 1.
+    const double work = machineType == 2 ? 640.0 / size.width : 0.5;
+    std::vector<cv::Point2f> small;
+    for (const auto& p : truth)
+        small.push_back(p * float(work));
+    cv::RotatedRect r = minAreaRectLegacy(small);
+    if (machineType == 2) {
+        r.center += cv::Point2f(0.7f, 0.7f);
+        r.size -= cv::Size2f(3.6f, 3.6f);
+    } else {
+        r.center += cv::Point2f(1.5f, 1.5f);
+        r.size -= cv::Size2f(4, 4);
+    }
+    Outline expected = outlineOf(r);
+    for (auto& p : expected.p)
+        p = p * float(1.0 / work);
+
+    QVERIFY2(std::fabs(found.angle - expected.angle) < 1.0f,
+             qPrintable(describe(found) + " expected " + describe(expected)));
+    const float tol = float(1.5 / work);
+    QVERIFY2(worstCorner(found, expected) <= tol,
+             qPrintable(describe(found) + " expected " + describe(expected)));
+}
+
+void TestDocumentTools::typeTwoOnWideFrame()
+{
+    // 16:9: the 640 x 480 working copy is squeezed. Each axis must come back
+    // with its own factor: the corners then agree with the sheet and with
+    // the default detector.
+    const cv::Size size(1920, 1080);
+    const auto corners = docscene::cameraCorners(size, 1.414, 0, 0, 0.45, cv::Point2d(0.2, 0.1));
+    const cv::Mat image =
+        docscene::placeSheet(size, docscene::gridSheet(cv::Size(1414, 1000), 100), corners);
+
+    setMachineType(2);
+    const Outline typeTwo = findBorder(image);
+    setMachineType(1);
+    const Outline other = findBorder(image);
+
+    const Outline expected = outlineOf(minAreaRectLegacy(corners));
+    QCOMPARE(typeTwo.angle, 90.0f);
+    QVERIFY2(worstCorner(typeTwo, expected) <= 4 * 1920 / 640.0f,
+             qPrintable(describe(typeTwo) + " expected " + describe(expected)));
+    QVERIFY2(worstCorner(other, typeTwo) <= 4 * 1920 / 640.0f,
+             qPrintable(describe(other) + " vs " + describe(typeTwo)));
+}
+
+void TestDocumentTools::borderWithoutDocument()
+{
+    const cv::Mat plain = cv::Mat::zeros(600, 800, CV_8UC3);
+
+    // Default detector: the whole frame, running round with p1, p2, p4, p3.
+    setMachineType(0);
+    Outline o = findBorder(plain);
+    QCOMPARE(o.angle, 0.0f);
+    QCOMPARE(o.p[0], cv::Point2f(800, 600));
+    QCOMPARE(o.p[1], cv::Point2f(0, 600));
+    QCOMPARE(o.p[3], cv::Point2f(0, 0));
+    QCOMPARE(o.p[2], cv::Point2f(800, 0));
+
+    // Nothing found or nothing given: the outputs keep their values.
+    for (int type : {0, 2}) {
+        setMachineType(type);
+        o = findBorder(cv::Mat());
+        QCOMPARE(o.angle, kUnset);
+        QCOMPARE(o.p[2], cv::Point2f(kUnset, kUnset));
+    }
+    setMachineType(2);
+    o = findBorder(plain);
+    QCOMPARE(o.angle, kUnset);
+    QCOMPARE(o.p[0], cv::Point2f(kUnset, kUnset));
+}
+
+void TestDocumentTools::multiCountsUpToTen()
+{
+    // Twelve cards in a 4 x 3 grid, some turned a little.
+    std::vector<cv::RotatedRect> working;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            working.emplace_back(cv::Point2f(50.0f + 100 * col, 50.0f + 100 * row),
+                                 cv::Size2f(70, 48), float((row * 4 + col) % 3 - 1) * 5.0f);
+    const Cards scene = cardScene(working);
+
+    const Multi m = findMulti(scene.image);
+    QCOMPARE(m.count, 10);
+    std::vector<bool> seen(scene.cards.size(), false);
+    for (const Outline& o : m.outlines) {
+        const int i = matchCard(o, scene.cards, 3.0f * 5);
+        QVERIFY2(i >= 0, qPrintable(describe(o)));
+        QVERIFY(!seen[i]);
+        seen[i] = true;
+    }
+
+    // Eleven of the same cards: still capped; nine: all of them.
+    const Multi eleven = findMulti(cardScene({working.begin(), working.begin() + 11}).image);
+    QCOMPARE(eleven.count, 10);
+    const Multi nine = findMulti(cardScene({working.begin(), working.begin() + 9}).image);
+    QCOMPARE(nine.count, 9);
+}
+
+void TestDocumentTools::multiSizeLimit()
+{
+    // The long side must exceed 60 and the short side 40 working pixels.
+    const std::vector<cv::RotatedRect> working{
+        {cv::Point2f(60, 60), cv::Size2f(56, 50), 0},   // long side too short
+        {cv::Point2f(180, 60), cv::Size2f(66, 50), 0},  // passes
+        {cv::Point2f(80, 200), cv::Size2f(80, 36), 0},  // short side too short
+        {cv::Point2f(280, 200), cv::Size2f(80, 46), 0}, // passes
+    };
+    const Cards scene = cardScene(working);
+    const Multi m = findMulti(scene.image);
+    QCOMPARE(m.count, 2);
+    QList<int> found;
+    for (const Outline& o : m.outlines)
+        found << matchCard(o, scene.cards, 3.0f * 5);
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, (QList<int>{1, 3}));
+}
+
+void TestDocumentTools::multiFourChannel()
+{
+    std::vector<cv::RotatedRect> working;
+    for (int col = 0; col < 3; ++col)
+        working.emplace_back(cv::Point2f(70.0f + 120 * col, 150), cv::Size2f(90, 60), 10.0f * col);
+    const Cards scene = cardScene(working);
+    cv::Mat bgra;
+    cv::cvtColor(scene.image, bgra, cv::COLOR_BGR2BGRA);
+
+    const Multi three = findMulti(scene.image);
+    const Multi four = findMulti(bgra);
+    QCOMPARE(three.count, 3);
+    QCOMPARE(four.count, three.count);
+    for (int n = 0; n < three.count; ++n)
+        QVERIFY(worstCorner(four.outlines[n], three.outlines[n]) == 0);
+}
+
+void TestDocumentTools::multiEmpty()
+{
+    int code = 0;
+    const Multi m = findMulti(cv::Mat(), &code);
+    QCOMPARE(code, -1);
+    QCOMPARE(m.count, -1); // not written
+
+    const Multi none = findMulti(cv::Mat(1500, 2000, CV_8UC3, docscene::kDesk), &code);
+    QCOMPARE(code, 0);
+    QCOMPARE(none.count, 0);
+}
+
+QTEST_GUILESS_MAIN(TestDocumentTools)
+#include "tst_documenttools.moc"
