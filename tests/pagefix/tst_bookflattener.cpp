@@ -35,6 +35,10 @@ private slots:
     void blankPage();
     void joinPagesCentresVertically();
     void warpCellsFlattensCurvedHalf();
+    void cropToContent_data();
+    void cropToContent();
+    void enhanceFlatPage_data();
+    void enhanceFlatPage();
     void processWithoutPage_data();
     void processWithoutPage();
 };
@@ -336,6 +340,74 @@ void TestBookFlattener::warpCellsFlattensCurvedHalf()
     // A half without any page edge cannot be traced.
     cv::Mat dark(800, 600, CV_8UC3, cv::Scalar(20, 20, 20));
     QVERIFY(bookFlattener().warpCells(dark, false, 0).empty());
+}
+
+void TestBookFlattener::cropToContent_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<int>("x0");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("170 columns: untouched") << 170 << 0 << true << 0 << 170 << 300;
+    // No column reaches 95 % paper: the outer cut ends at 129 (+2) on a left
+    // page, at C - 130 (-2) on a right page; 12 dark spine columns go too.
+    QTest::newRow("dark left page") << 400 << 0 << true << 131 << 256 << 276;
+    QTest::newRow("dark right page") << 400 << 0 << false << 12 << 256 << 276;
+    QTest::newRow("white left page") << 400 << 220 << true << 4 << 395 << 276;
+    QTest::newRow("white right page") << 400 << 220 << false << 1 << 395 << 276;
+}
+
+void TestBookFlattener::cropToContent()
+{
+    QFETCH(int, cols);
+    QFETCH(int, grey);
+    QFETCH(bool, left);
+    QFETCH(int, x0);
+    QFETCH(int, width);
+    QFETCH(int, rows);
+    cv::Mat canvas(300, cols, CV_8UC3, cv::Scalar::all(grey));
+    cv::Mat page = bookFlattener().cropToContent(canvas, 12, 20, left, 0, false);
+    QCOMPARE(page.cols, width);
+    QCOMPARE(page.rows, rows);
+    if (cols > 170) {
+        cv::Point origin;
+        cv::Size whole;
+        page.locateROI(whole, origin);
+        QCOMPARE(origin, cv::Point(x0, 12));
+    }
+    if (left && grey > 0 && cols > 170) {
+        // The spine column is blackened over 20 rows at both ends.
+        QCOMPARE(page.at<cv::Vec3b>(19, width - 1), cv::Vec3b(0, 0, 0));
+        QCOMPARE(page.at<cv::Vec3b>(20, width - 1), cv::Vec3b(220, 220, 220));
+        QCOMPARE(page.at<cv::Vec3b>(rows - 20, width - 1), cv::Vec3b(0, 0, 0));
+        QCOMPARE(page.at<cv::Vec3b>(rows - 21, width - 1), cv::Vec3b(220, 220, 220));
+    }
+}
+
+void TestBookFlattener::enhanceFlatPage_data()
+{
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<int>("expected");
+    // No detail: the high-pass stays 128, the overlay keeps the value and
+    // the contrast curve moves it: 128 stays, 200 -> 255 - (55 * 55 >> 7).
+    QTest::newRow("mid grey") << 128 << 128;
+    QTest::newRow("light grey") << 200 << 232;
+    QTest::newRow("dark grey") << 64 << 32;
+}
+
+void TestBookFlattener::enhanceFlatPage()
+{
+    QFETCH(int, grey);
+    QFETCH(int, expected);
+    cv::Mat canvas(60, 80, CV_8UC3, cv::Scalar::all(grey));
+    cv::Mat page = canvas(cv::Rect(10, 10, 40, 30));
+    bookFlattener().enhancePage(page);
+    QCOMPARE(page.at<cv::Vec3b>(15, 20), cv::Vec3b(expected, expected, expected));
+    // In place through the shared pixels; the rest of the canvas is left alone.
+    QCOMPARE(canvas.at<cv::Vec3b>(25, 30), cv::Vec3b(expected, expected, expected));
+    QCOMPARE(canvas.at<cv::Vec3b>(5, 5), cv::Vec3b(grey, grey, grey));
 }
 
 void TestBookFlattener::processWithoutPage_data()
