@@ -30,6 +30,7 @@ private slots:
     void repairEdgeProfileReplacesShortStray();
     void shapeSpineProfileLeavesOuterExtremeAlone();
     void trimColumnNeedsWidePage();
+    void pageRegionLabelsSideRegionsOnly();
     void fillEdgeStripPaintsFingerInCropAndSource();
     void blankPage_data();
     void blankPage();
@@ -236,6 +237,30 @@ void TestBookFlattener::trimColumnNeedsWidePage()
     cut = -1;
     bookFlattener().findTrimColumn(t.data(), b.data(), n, false, &cut);
     QCOMPARE(cut, n - 1 - 300);
+}
+
+void TestBookFlattener::pageRegionLabelsSideRegionsOnly()
+{
+    // A wide page (columns 100..699 bright) with three reddish regions: at the
+    // left side, in the middle band, at the right side.
+    cv::Mat working(600, 800, CV_8UC3, cv::Scalar(20, 20, 20));
+    working(cv::Rect(100, 50, 600, 500)).setTo(cv::Scalar(200, 200, 200));
+    const cv::Rect leftFinger(40, 200, 100, 40), middle(380, 300, 40, 30), rightFinger(660, 350, 100, 40);
+    for (const cv::Rect &r : {leftFinger, middle, rightFinger})
+        working(r).setTo(cv::Scalar(110, 140, 210));
+    cv::Mat threshold(600, 800, CV_8UC1, cv::Scalar(0));
+    threshold(cv::Rect(100, 50, 600, 500)).setTo(255);
+    int regionCount = 0;
+    cv::Mat labels = bookFlattener().findPageRegion(working, threshold, &regionCount);
+
+    QCOMPARE(regionCount, 2);
+    const int a = labels.at<uchar>(220, 90), b = labels.at<uchar>(370, 710);
+    QVERIFY((a == 1 && b == 2) || (a == 2 && b == 1));
+    QCOMPARE((int)labels.at<uchar>(315, 400), 0);
+    // Labelled regions are erased from the page mask, the middle one is not.
+    QCOMPARE((int)threshold.at<uchar>(220, 120), 0);
+    QCOMPARE((int)threshold.at<uchar>(370, 680), 0);
+    QCOMPARE((int)threshold.at<uchar>(315, 400), 255);
 }
 
 void TestBookFlattener::fillEdgeStripPaintsFingerInCropAndSource()
