@@ -3,10 +3,13 @@
 #include <memory>
 
 #include <QMap>
+#include <QMutexLocker>
 #include <QStringList>
 
+#include "camera/directshow/idshowthread.h"
 #include "camera/iabstractcamera.h"
 #include "capture/kvcapture.h"
+#include "iglobals.h"
 
 using namespace kvcap;
 
@@ -87,6 +90,224 @@ ICamera::ICamera()
 }
 
 ICamera::~ICamera() = default;
+
+bool ICamera::isOpened()
+{
+    return m_pCamera != nullptr;
+}
+
+IAbstractCamera *ICamera::createCamera(bool standalone)
+{
+    IAbstractCamera *camera = new IDShowThread;
+    if (!standalone) {
+        // The camera emits on its own thread: these arrive queued on ours.
+        connect(camera, &IAbstractCamera::sgResult, this, &ICamera::sgResult);
+        connect(camera, &IAbstractCamera::sgStillImage, this, &ICamera::sgStillImage);
+        connect(camera, &IAbstractCamera::sgAutoScanner, this, &ICamera::sgAutoScanner);
+        connect(camera, &IAbstractCamera::sgCaptureImage, this, &ICamera::sgCaptureImage);
+        connect(camera, &IAbstractCamera::sgPreviewImage, this, &ICamera::sgPreviewImage);
+    }
+    return camera;
+}
+
+bool ICamera::openCamera(ICameraInfo info, bool stillCapture)
+{
+    closeCamera();
+    {
+        QMutexLocker locker(&g_currentResolutionLock);
+        g_cameraInfo = info;
+    }
+    IAbstractCamera *camera = createCamera(false);
+    m_pCamera = camera;
+    camera->setResolution(info.resolution);
+    camera->init(QVariant(info.devicePath), stillCapture);
+    return true;
+}
+
+bool ICamera::openCameraByInfo(const ICameraInfo &info)
+{
+    return openCamera(info, false);
+}
+
+bool ICamera::closeCamera()
+{
+    // Let go of the camera and of its record before waiting: the wait runs
+    // the event loop, and a plug event or a camera choice may open the next
+    // camera meanwhile, which must neither see this one nor be undone.
+    IAbstractCamera *camera = m_pCamera;
+    m_pCamera = nullptr;
+    {
+        QMutexLocker locker(&g_currentResolutionLock);
+        const CameraResolution resolution = g_cameraInfo.resolution;
+        g_cameraInfo = ICameraInfo();
+        g_cameraInfo.resolution = resolution;
+    }
+    if (camera) {
+        camera->setPreview(false);
+        delayMSec(200);
+        emit sgRunCopyImage();
+        camera->stop();
+        delete camera;
+    }
+    return true;
+}
+
+void ICamera::openAtSize(ICameraInfo info, const QSize &size, bool stillCapture)
+{
+    info.resolution.size = size;
+    openCamera(info, stillCapture);
+}
+
+int ICamera::openScannerCamera(const QSize &size)
+{
+    const QList<ICameraInfo> list = cameras();
+    if (list.isEmpty())
+        return -1;
+    for (const ICameraInfo &info : list) {
+        if (info.model.stillCapture) {
+            openAtSize(info, size, true);
+            return 0;
+        }
+    }
+    return -2;
+}
+
+bool ICamera::openVisualizerCamera(const QSize &size)
+{
+    const QList<ICameraInfo> list = cameras();
+    if (list.isEmpty())
+        return false;
+    openAtSize(list.first(), size, false);
+    return true;
+}
+
+bool ICamera::openDoccameraCamera(const QSize &size)
+{
+    for (const ICameraInfo &info : cameras()) {
+        if (info.model.type != 3) {
+            openAtSize(info, size, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ICamera::openDocScanCamera(const QSize &size)
+{
+    const QList<ICameraInfo> list = cameras();
+    if (list.isEmpty())
+        return false;
+    const ICameraInfo &info = list.first();
+    g_stillCaptureMode = info.model.stillCapture;
+    openAtSize(info, info.model.stillCapture ? QSize(1600, 1200) : size, info.model.stillCapture);
+    return true;
+}
+
+QImage ICamera::captureImage(const bool &async)
+{
+    return m_pCamera ? m_pCamera->captureImage(async) : QImage();
+}
+
+QList<AutoEdgeData> ICamera::docBorders()
+{
+    return m_pCamera ? m_pCamera->docBorders() : QList<AutoEdgeData>();
+}
+
+ICameraProperties ICamera::cameraProperties()
+{
+    return m_pCamera ? m_pCamera->cameraProperties() : ICameraProperties();
+}
+
+QList<CameraResolution> ICamera::resolutions()
+{
+    return m_pCamera ? m_pCamera->resolutions() : QList<CameraResolution>();
+}
+
+bool ICamera::setResolution(const CameraResolution &resolution)
+{
+    return m_pCamera && m_pCamera->setResolution(resolution);
+}
+
+void ICamera::setPreview(const bool &on)
+{
+    if (m_pCamera)
+        m_pCamera->setPreview(on);
+}
+
+void ICamera::triggerStillCapture()
+{
+    if (m_pCamera)
+        m_pCamera->triggerStillCapture();
+}
+
+void ICamera::setFlipMode(int mode)
+{
+    if (m_pCamera)
+        m_pCamera->setFlipMode(mode);
+}
+
+int ICamera::flipMode()
+{
+    return m_pCamera ? m_pCamera->flipMode() : 1;
+}
+
+void ICamera::setZoomFlag(const bool &on)
+{
+    if (m_pCamera)
+        m_pCamera->setZoomFlag(on);
+}
+
+void ICamera::setDocBorderFlags(const bool &border, const bool &multi)
+{
+    if (m_pCamera)
+        m_pCamera->setDocBorderFlags(border, multi);
+}
+
+void ICamera::setAutoScannerFlag(const bool &on)
+{
+    if (m_pCamera)
+        m_pCamera->setAutoScannerFlag(on);
+}
+
+bool ICamera::setBrightness(const QVariant &value)
+{
+    return m_pCamera && m_pCamera->setBrightness(value);
+}
+
+bool ICamera::setContrast(const QVariant &value)
+{
+    return m_pCamera && m_pCamera->setContrast(value);
+}
+
+bool ICamera::setSaturation(const QVariant &value)
+{
+    return m_pCamera && m_pCamera->setSaturation(value);
+}
+
+bool ICamera::setExposure(const QVariant &value)
+{
+    return m_pCamera && m_pCamera->setExposure(value);
+}
+
+bool ICamera::setExposureAuto()
+{
+    return m_pCamera && m_pCamera->setExposureAuto();
+}
+
+bool ICamera::setFocus(const QVariant &value)
+{
+    return m_pCamera && m_pCamera->setFocus(value);
+}
+
+bool ICamera::setFocusAuto()
+{
+    return m_pCamera && m_pCamera->setFocusAuto();
+}
+
+bool ICamera::videoCaptureFilter(QWidget *parent)
+{
+    return m_pCamera && m_pCamera->videoCaptureFilter(parent);
+}
 
 QList<ICameraInfo> ICamera::cameras()
 {

@@ -4,13 +4,18 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
+#include <QVariant>
+
+#include "autoedgedata.h"
 
 #include "camera/icamerainfo.h"
 #include "camera/icameramodel.h"
 #include "camera/iresult.h"
 
 class IAbstractCamera;
+class QWidget;
 
 // The one way the program reaches the cameras: lists them, opens the camera
 // a screen asks for and re-emits the camera object's signals, so that the
@@ -21,7 +26,39 @@ class ICamera : public QObject
 public:
     static ICamera *instance();
 
+    bool isOpened();
     QList<ICameraInfo> cameras();
+    IAbstractCamera *createCamera(bool standalone);
+    bool openCamera(ICameraInfo info, bool stillCapture);
+    bool openCameraByInfo(const ICameraInfo &info);
+    bool closeCamera();
+
+    // Open the camera a screen needs at the size it wants.
+    int openScannerCamera(const QSize &size);
+    bool openVisualizerCamera(const QSize &size);
+    bool openDoccameraCamera(const QSize &size);
+    bool openDocScanCamera(const QSize &size);
+
+    QImage captureImage(const bool &async);
+    QList<AutoEdgeData> docBorders();
+    ICameraProperties cameraProperties();
+    QList<CameraResolution> resolutions();
+    bool setResolution(const CameraResolution &resolution);
+    void setPreview(const bool &on);
+    void triggerStillCapture();
+    void setFlipMode(int mode);
+    int flipMode();
+    void setZoomFlag(const bool &on);
+    void setDocBorderFlags(const bool &border, const bool &multi);
+    void setAutoScannerFlag(const bool &on);
+    bool setBrightness(const QVariant &value);
+    bool setContrast(const QVariant &value);
+    bool setSaturation(const QVariant &value);
+    bool setExposure(const QVariant &value);
+    bool setExposureAuto();
+    bool setFocus(const QVariant &value);
+    bool setFocusAuto();
+    bool videoCaptureFilter(QWidget *parent);
 
 signals:
     void sgAutoScanner();
@@ -38,6 +75,9 @@ private:
     // Last part of the present device instance id that carries this vid and
     // pid; empty when none does.
     static QString instanceId(const QString &vid, const QString &pid);
+    // Opens a copy of info at the given size; the picked camera's capture
+    // size and tag stay.
+    void openAtSize(ICameraInfo info, const QSize &size, bool stillCapture);
 
     IAbstractCamera *m_pCamera = nullptr;
     QList<ICameraModel> m_models;

@@ -1,130 +1,6 @@
 #include <QtTest>
 
-#include <atomic>
-
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
-#include "camera/directshow/idshowthread.h"
-#include "capture/kvcapturehooks.h"
-#include "iglobals.h"
-
-namespace {
-
-// Every log line of the run, whatever thread wrote it.
-QMutex g_logLock;
-QStringList g_log;
-
-void collectLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    QMutexLocker locker(&g_logLock);
-    g_log << msg;
-}
-
-QStringList logLines()
-{
-    QMutexLocker locker(&g_logLock);
-    return g_log;
-}
-
-bool logHas(const QString &text)
-{
-    for (const QString &line : logLines()) {
-        if (line.contains(text))
-            return true;
-    }
-    return false;
-}
-
-void clearLog()
-{
-    QMutexLocker locker(&g_logLock);
-    g_log.clear();
-}
-
-// A small scanner camera, cheap enough to stream in a test.
-kvcap::VirtualDeviceConfig smallScanner(bool stillPin = true)
-{
-    kvcap::VirtualDeviceConfig c = kvcap::defaultScannerCamera();
-    c.productId = 0x0101;
-    c.mjpgSizes = {{640, 480}, {320, 240}};
-    c.yuy2Sizes = {{640, 480}};
-    c.stillSizes = {{640, 480}};
-    c.stillPin = stillPin;
-    c.frameRate = 30;
-    c.scene = kvcap::SceneKind::Document;
-    return c;
-}
-
-// One camera object with everything it emits recorded on the test thread.
-class Rig : public QObject
-{
-public:
-    IDShowThread *cam = new IDShowThread;
-    QList<int> results;
-    QList<QImage> stills;
-    int previews = 0;
-    QImage lastPreview;
-    std::atomic<int> offCameraThread{0};
-
-    Rig()
-    {
-        connect(cam, &IAbstractCamera::sgResult, this, [this](IResult r) { results << int(r); },
-                Qt::QueuedConnection);
-        connect(cam, &IAbstractCamera::sgStillImage, this, [this](QImage i) { stills << i; },
-                Qt::QueuedConnection);
-        connect(cam, &IAbstractCamera::sgPreviewImage, this,
-                [this](QImage i) {
-                    ++previews;
-                    lastPreview = i;
-                },
-                Qt::QueuedConnection);
-        // Where the frames are processed: on the camera object's own thread.
-        connect(cam, &IAbstractCamera::sgPreviewImage, cam,
-                [this](QImage) {
-                    if (QThread::currentThread() != cam->thread()
-                        || QThread::currentThread() == QCoreApplication::instance()->thread())
-                        ++offCameraThread;
-                },
-                Qt::DirectConnection);
-    }
-    ~Rig() override
-    {
-        cam->stop();
-        delete cam;
-    }
-
-    bool threadEnded() const { return cam->thread() == QCoreApplication::instance()->thread(); }
-};
-
-// Mean absolute difference of two BGR pictures of one size.
-double difference(const cv::Mat &a, const cv::Mat &b)
-{
-    cv::Mat d;
-    cv::absdiff(a, b, d);
-    const cv::Scalar m = cv::mean(d);
-    return (m[0] + m[1] + m[2]) / 3.0;
-}
-
-cv::Mat toBgr(const QImage &image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    cv::Mat view(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar *>(rgb.constBits()),
-                 size_t(rgb.bytesPerLine()));
-    cv::Mat bgr;
-    cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
-    return bgr;
-}
-
-cv::Mat rendered(const QString &path, int width, int height)
-{
-    std::vector<uint8_t> bytes = kvcap::renderPicture(path.toStdWString(), width, height);
-    return cv::Mat(height, width, CV_8UC3, bytes.data()).clone();
-}
-
-constexpr int kOpenTimeout = 10000;
-
-} // namespace
+#include "camerarig.h"
 
 class TestCaptureThread : public QObject
 {
@@ -156,25 +32,17 @@ private slots:
 
 void TestCaptureThread::initTestCase()
 {
-    qRegisterMetaType<IResult>("IResult");
-    qInstallMessageHandler(collectLog);
+    prepareCameraTests();
 }
 
 void TestCaptureThread::init()
 {
-    kvcap::detachAllDevices();
-    kvcap::clearFailures();
-    clearLog();
-    g_currentMode = 2;
-    g_dialogOpen = false;
-    g_cameraInfo = ICameraInfo();
+    startFresh();
 }
 
 void TestCaptureThread::cleanup()
 {
-    kvcap::clearFailures();
-    kvcap::detachAllDevices();
-    g_currentMode = 0;
+    tidyUp();
 }
 
 void TestCaptureThread::opensAndStreams()

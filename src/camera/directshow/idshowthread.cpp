@@ -105,6 +105,10 @@ void IDShowThread::stop()
 
 void IDShowThread::slThreadFinished()
 {
+    if (m_bLightsOn.exchange(false)) {
+        IAlgorithmApi::lineControl(0);
+        IAlgorithmApi::bridgeControl(0);
+    }
     CloseDevice();
     QThread *thread = m_pThread.exchange(nullptr);
     if (thread)
@@ -765,11 +769,13 @@ void IDShowThread::slCallback(double dblSampleTime, QByteArray pBuffer, long lBu
         }
     }
     if (laserStep == 0) {
+        m_bLightsOn = true;
         IAlgorithmApi::lineControl(1);
         IAlgorithmApi::bridgeControl(1);
     } else if (laserStep == 5) {
         IAlgorithmApi::lineControl(0);
         IAlgorithmApi::bridgeControl(0);
+        m_bLightsOn = false;
         emit sgCaptureImage(picture);
     }
 }
@@ -793,6 +799,7 @@ QImage IDShowThread::captureImage(const bool &async)
     if (g_currentMode == 1 && g_laserAvailable) {
         // Give frames lit by the bridge light time to arrive; the camera
         // thread keeps storing them, so the lock is not held meanwhile.
+        m_bLightsOn = true;
         IAlgorithmApi::bridgeControl(1);
         delayMSec(500);
     }

@@ -97,6 +97,10 @@ private:
     std::atomic<bool> m_bRestart{false};
     QList<kvcap::Guid> m_subtypes;
 
+    // The laser line or the bridge light may be on: whoever closes the
+    // camera switches them off, so no light outlives its camera.
+    std::atomic<bool> m_bLightsOn{false};
+
     // COM is entered once per camera thread and left once, however often the
     // device is closed on it.
     bool m_bComEntered = false;

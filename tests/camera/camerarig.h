@@ -1,0 +1,169 @@
+#ifndef CAMERARIG_H
+#define CAMERARIG_H
+
+// Shared fixture of the camera tests: a log collector, a small virtual
+// scanner camera and a camera object whose signals are recorded on the test
+// thread.
+
+#include <atomic>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMutex>
+#include <QStringList>
+#include <QThread>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "camera/directshow/idshowthread.h"
+#include "capture/kvcapturehooks.h"
+#include "iglobals.h"
+
+namespace camerarig {
+
+// Every log line of the run, whatever thread wrote it.
+inline QMutex g_logLock;
+inline QStringList g_log;
+
+inline void collectLog(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    QMutexLocker locker(&g_logLock);
+    g_log << msg;
+}
+
+inline QStringList logLines()
+{
+    QMutexLocker locker(&g_logLock);
+    return g_log;
+}
+
+inline bool logHas(const QString &text)
+{
+    for (const QString &line : logLines()) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+inline void clearLog()
+{
+    QMutexLocker locker(&g_logLock);
+    g_log.clear();
+}
+
+// A small scanner camera, cheap enough to stream in a test.
+inline kvcap::VirtualDeviceConfig smallScanner(bool stillPin = true)
+{
+    kvcap::VirtualDeviceConfig c = kvcap::defaultScannerCamera();
+    c.productId = 0x0101;
+    c.mjpgSizes = {{640, 480}, {320, 240}};
+    c.yuy2Sizes = {{640, 480}};
+    c.stillSizes = {{640, 480}};
+    c.stillPin = stillPin;
+    c.frameRate = 30;
+    c.scene = kvcap::SceneKind::Document;
+    return c;
+}
+
+// One camera object with everything it emits recorded on the test thread.
+class Rig : public QObject
+{
+public:
+    IDShowThread *cam = new IDShowThread;
+    QList<int> results;
+    QList<QImage> stills;
+    int previews = 0;
+    QImage lastPreview;
+    std::atomic<int> offCameraThread{0};
+
+    Rig()
+    {
+        connect(cam, &IAbstractCamera::sgResult, this, [this](IResult r) { results << int(r); },
+                Qt::QueuedConnection);
+        connect(cam, &IAbstractCamera::sgStillImage, this, [this](QImage i) { stills << i; },
+                Qt::QueuedConnection);
+        connect(cam, &IAbstractCamera::sgPreviewImage, this,
+                [this](QImage i) {
+                    ++previews;
+                    lastPreview = i;
+                },
+                Qt::QueuedConnection);
+        // Where the frames are processed: on the camera object's own thread.
+        connect(cam, &IAbstractCamera::sgPreviewImage, cam,
+                [this](QImage) {
+                    if (QThread::currentThread() != cam->thread()
+                        || QThread::currentThread() == QCoreApplication::instance()->thread())
+                        ++offCameraThread;
+                },
+                Qt::DirectConnection);
+    }
+    ~Rig() override
+    {
+        cam->stop();
+        delete cam;
+    }
+
+    bool threadEnded() const { return cam->thread() == QCoreApplication::instance()->thread(); }
+};
+
+// Mean absolute difference of two BGR pictures of one size.
+inline double difference(const cv::Mat &a, const cv::Mat &b)
+{
+    cv::Mat d;
+    cv::absdiff(a, b, d);
+    const cv::Scalar m = cv::mean(d);
+    return (m[0] + m[1] + m[2]) / 3.0;
+}
+
+inline cv::Mat toBgr(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    cv::Mat view(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar *>(rgb.constBits()),
+                 size_t(rgb.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
+    return bgr;
+}
+
+inline cv::Mat rendered(const QString &path, int width, int height)
+{
+    std::vector<uint8_t> bytes = kvcap::renderPicture(path.toStdWString(), width, height);
+    return cv::Mat(height, width, CV_8UC3, bytes.data()).clone();
+}
+
+constexpr int kOpenTimeout = 10000;
+
+// Once per test program: results travel queued, the log is collected.
+inline void prepareCameraTests()
+{
+    qRegisterMetaType<IResult>("IResult");
+    qInstallMessageHandler(collectLog);
+}
+
+// Before each test: no devices, no failures, the visualizer screen current.
+inline void startFresh()
+{
+    kvcap::detachAllDevices();
+    kvcap::clearFailures();
+    clearLog();
+    g_currentMode = 2;
+    g_dialogOpen = false;
+    g_stillCaptureMode = false;
+    g_cameraInfo = ICameraInfo();
+}
+
+inline void tidyUp()
+{
+    kvcap::clearFailures();
+    kvcap::detachAllDevices();
+    g_currentMode = 0;
+    g_dialogOpen = false;
+}
+
+} // namespace camerarig
+
+using namespace camerarig;
+
+#endif // CAMERARIG_H

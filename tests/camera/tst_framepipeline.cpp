@@ -1,0 +1,212 @@
+#include <QtTest>
+
+#include <QElapsedTimer>
+
+#include "camerarig.h"
+
+namespace {
+
+constexpr int kLaserLine = 0x70;
+constexpr int kBridgeLight = 0x72;
+
+// The light switches the device saw, in order, as (register, value).
+QList<QPair<int, int>> lightWrites(const std::wstring &device)
+{
+    QList<QPair<int, int>> writes;
+    for (const kvcap::RegisterAccess &a : kvcap::registerHistory(device)) {
+        if (a.write && (a.address == kLaserLine || a.address == kBridgeLight))
+            writes << qMakePair(int(a.address), int(a.value));
+    }
+    return writes;
+}
+
+// A book spread, so the laser stripes have a page to land on.
+kvcap::VirtualDeviceConfig bookScanner()
+{
+    kvcap::VirtualDeviceConfig c = smallScanner(false);
+    c.scene = kvcap::SceneKind::Book;
+    return c;
+}
+
+} // namespace
+
+class TestFramePipeline : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void laserCapture();
+    void dialogSuppressesPreviewOnly();
+    void copyOnLaserScanner();
+    void copyElsewhereIsImmediate();
+    void copyBeforeFirstFrameIsNull();
+    void closingSwitchesLightsOff_data();
+    void closingSwitchesLightsOff();
+
+private:
+    void open(Rig &rig, const std::wstring &device);
+};
+
+void TestFramePipeline::initTestCase()
+{
+    prepareCameraTests();
+}
+
+void TestFramePipeline::init()
+{
+    startFresh();
+}
+
+void TestFramePipeline::cleanup()
+{
+    tidyUp();
+}
+
+void TestFramePipeline::open(Rig &rig, const std::wstring &device)
+{
+    rig.cam->init(QString::fromStdWString(device), false);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
+    QTRY_VERIFY(rig.previews >= 2);
+    kvcap::clearHistory(device);
+}
+
+void TestFramePipeline::laserCapture()
+{
+    const std::wstring device = kvcap::attachDevice(bookScanner());
+    Rig rig;
+    QList<QImage> captures;
+    connect(rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
+            Qt::QueuedConnection);
+    open(rig, device);
+
+    const int before = rig.previews;
+    QVERIFY(rig.cam->captureImage(true).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(captures.size(), 1, 5000);
+    QTest::qWait(300);
+    QCOMPARE(captures.size(), 1);
+    QVERIFY(rig.previews - before >= 6);
+
+    QCOMPARE(lightWrites(device), (QList<QPair<int, int>>{{kLaserLine, 1}, {kBridgeLight, 1},
+                                                           {kLaserLine, 0}, {kBridgeLight, 0}}));
+    QCOMPARE(kvcap::registerValue(device, kLaserLine), 0);
+    QCOMPARE(kvcap::registerValue(device, kBridgeLight), 0);
+
+    // The captured frame is the lit one: it matches the picture with laser
+    // and bridge on far better than the plain one.
+    const QString path = QString::fromStdWString(device);
+    const cv::Mat plain = rendered(path, 640, 480);
+    kvcap::setRegisterValue(device, kLaserLine, 1);
+    kvcap::setRegisterValue(device, kBridgeLight, 1);
+    const cv::Mat lit = rendered(path, 640, 480);
+    kvcap::setRegisterValue(device, kLaserLine, 0);
+    kvcap::setRegisterValue(device, kBridgeLight, 0);
+    const cv::Mat captured = toBgr(captures.at(0));
+    QVERIFY(difference(lit, plain) > 2.0);
+    QVERIFY2(difference(captured, lit) * 2 < difference(captured, plain),
+             qPrintable(QStringLiteral("%1 %2").arg(difference(captured, lit)).arg(difference(captured, plain))));
+}
+
+void TestFramePipeline::dialogSuppressesPreviewOnly()
+{
+    const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    Rig rig;
+    QList<QImage> captures;
+    connect(rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
+            Qt::QueuedConnection);
+    open(rig, device);
+
+    g_dialogOpen = true;
+    QTest::qWait(100);
+    const int before = rig.previews;
+    rig.cam->captureImage(true);
+    QTRY_COMPARE_WITH_TIMEOUT(captures.size(), 1, 5000);
+    QTest::qWait(200);
+    QCOMPARE(rig.previews, before);
+    QCOMPARE(captures.at(0).size(), QSize(640, 480));
+
+    g_dialogOpen = false;
+    QTRY_VERIFY(rig.previews > before);
+}
+
+void TestFramePipeline::copyOnLaserScanner()
+{
+    const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    g_currentMode = 1;
+    g_cameraInfo.model.laserLines = true;
+    Rig rig;
+    rig.cam->rotate(90);
+    open(rig, device);
+
+    QElapsedTimer timer;
+    timer.start();
+    const QImage copy = rig.cam->captureImage(false);
+    QVERIFY(timer.elapsed() >= 500);
+    QCOMPARE(lightWrites(device), (QList<QPair<int, int>>{{kBridgeLight, 1}}));
+    // Turned as the preview is.
+    QCOMPARE(copy.size(), QSize(480, 640));
+}
+
+void TestFramePipeline::copyElsewhereIsImmediate()
+{
+    const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    g_currentMode = 3;
+    g_cameraInfo.model.laserLines = true;
+    Rig rig;
+    open(rig, device);
+
+    QElapsedTimer timer;
+    timer.start();
+    const QImage copy = rig.cam->captureImage(false);
+    QVERIFY(timer.elapsed() < 300);
+    QCOMPARE(copy.size(), QSize(640, 480));
+    QVERIFY(lightWrites(device).isEmpty());
+}
+
+void TestFramePipeline::copyBeforeFirstFrameIsNull()
+{
+    const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    kvcap::injectFailure(kvcap::FailPoint::Run);
+    Rig rig;
+    rig.cam->init(QString::fromStdWString(device), false);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{3}, kOpenTimeout);
+    QVERIFY(rig.cam->captureImage(false).isNull());
+}
+
+void TestFramePipeline::closingSwitchesLightsOff_data()
+{
+    QTest::addColumn<bool>("laserArmed");
+    QTest::newRow("after a copy") << false;
+    QTest::newRow("laser capture under way") << true;
+}
+
+void TestFramePipeline::closingSwitchesLightsOff()
+{
+    QFETCH(bool, laserArmed);
+    kvcap::VirtualDeviceConfig slow = smallScanner(false);
+    slow.frameRate = 5;
+    const std::wstring device = kvcap::attachDevice(slow);
+    g_currentMode = 1;
+    g_cameraInfo.model.laserLines = true;
+    Rig rig;
+    open(rig, device);
+
+    if (laserArmed) {
+        rig.cam->captureImage(true);
+        QTRY_COMPARE_WITH_TIMEOUT(kvcap::registerValue(device, kLaserLine), 1, 5000);
+    } else {
+        rig.cam->captureImage(false);
+    }
+    QCOMPARE(kvcap::registerValue(device, kBridgeLight), 1);
+
+    rig.cam->stop();
+    QCOMPARE(kvcap::registerValue(device, kLaserLine), 0);
+    QCOMPARE(kvcap::registerValue(device, kBridgeLight), 0);
+    const QList<QPair<int, int>> writes = lightWrites(device);
+    QVERIFY(writes.size() >= 2);
+    QCOMPARE(writes.mid(writes.size() - 2), (QList<QPair<int, int>>{{kLaserLine, 0}, {kBridgeLight, 0}}));
+}
+
+QTEST_MAIN(TestFramePipeline)
+#include "tst_framepipeline.moc"
