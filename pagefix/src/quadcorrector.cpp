@@ -97,20 +97,7 @@ int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
                 }
             }
         }
-        // Every corner must be close to a right angle. Two corners on one
-        // vertex leave a side of length 0 and no angle at all: such a polygon
-        // is no quadrilateral either, so anything but a clear pass rejects.
-        for (int k = 0; k < 4 && usePoly; ++k) {
-            const cv::Point p = corner[k];
-            const cv::Point e = corner[(k + 1) % 4] - p;
-            const cv::Point g = p - corner[(k + 3) % 4];
-            const float dot = float(e.x * g.x + e.y * g.y);
-            const float len = std::sqrt(float(e.x * e.x + e.y * e.y))
-                              * std::sqrt(float(g.x * g.x + g.y * g.y));
-            const float c = std::fabs(dot) / len;
-            if (!(c <= 0.25f))
-                usePoly = false;
-        }
+        usePoly = cornersNearRightAngles(corner);
     }
 
     for (int k = 0; k < 4; ++k) {
@@ -120,6 +107,37 @@ int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
             quad[k] = cv::Point(int(box[k].x * m_scale), int(box[k].y * m_scale));
     }
     return 0;
+}
+
+bool QuadCorrector::cornersNearRightAngles(const cv::Point corner[4])
+{
+    for (int k = 0; k < 4; ++k) {
+        const cv::Point p = corner[k];
+        const cv::Point e = corner[(k + 1) % 4] - p;
+        const cv::Point g = p - corner[(k + 3) % 4];
+        const float dot = float(e.x * g.x + e.y * g.y);
+        const float len = std::sqrt(float(e.x * e.x + e.y * e.y))
+                          * std::sqrt(float(g.x * g.x + g.y * g.y));
+        const float c = std::fabs(dot) / len;
+        // Two corners on one vertex give 0 / 0: no quadrilateral either.
+        if (!(c <= 0.25f))
+            return false;
+    }
+    return true;
+}
+
+bool QuadCorrector::outputSize(float edgeLength, float ratio, int& w, int& h)
+{
+    // A degenerate quadrilateral has no usable ratio; converting its
+    // quotient to int would be undefined.
+    if (!std::isfinite(ratio) || ratio <= 0.0f || !std::isfinite(edgeLength))
+        return false;
+    w = int(edgeLength);
+    const float hf = float(w) / ratio;
+    if (!(hf < float(INT_MAX)))
+        return false;
+    h = int(hf);
+    return w > 0 && h > 0;
 }
 
 float QuadCorrector::quadAspectRatio(const cv::Mat& image, const cv::Point2f corners[4]) const
@@ -156,19 +174,10 @@ cv::Mat QuadCorrector::correctQuadAuto(cv::Mat image, cv::Point* quad)
     for (int k = 0; k < 4; ++k)
         s[k] = cv::Point2f(float(quad[k].x), float(quad[k].y));
     const float ratio = quadAspectRatio(image, s);
-    // A degenerate quadrilateral has no usable ratio; converting it would be
-    // undefined, and no height can come of it.
-    if (!std::isfinite(ratio) || ratio <= 0.0f)
-        return cv::Mat();
-
     const float dx = s[0].x - s[3].x;
     const float dy = s[0].y - s[3].y;
-    int w = int(std::sqrt(dx * dx + dy * dy));
-    const float hf = float(w) / ratio;
-    if (!(hf < float(INT_MAX)))
-        return cv::Mat();
-    int h = int(hf);
-    if (w <= 0 || h <= 0)
+    int w = 0, h = 0;
+    if (!outputSize(std::sqrt(dx * dx + dy * dy), ratio, w, h))
         return cv::Mat();
 
     const cv::Point2f d[4] = {cv::Point2f(0, float(h)), cv::Point2f(0, 0),

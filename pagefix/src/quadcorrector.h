@@ -27,6 +27,16 @@ public:
 
     float scale() const { return m_scale; }
 
+    // True when every corner of the polygon is within about 14.5 degrees of
+    // a right angle. A side of length 0 leaves a corner without an angle,
+    // which does not pass.
+    static bool cornersNearRightAngles(const cv::Point corner[4]);
+
+    // Output width (the given edge length) and height (width / ratio);
+    // false when the ratio is not a positive finite number or either side
+    // comes out empty.
+    static bool outputSize(float edgeLength, float ratio, int& w, int& h);
+
 private:
     float m_scale = 1.0f;
     ImageToolkit m_toolkit;

@@ -1,5 +1,6 @@
 #include "docscene.h"
 #include "exportframe.h"
+#include "kvscene.h"
 #include "pagefix.h"
 #include "rotatedrectangle.h"
 
@@ -147,6 +148,7 @@ private slots:
     void typeTwoOnWideFrame();
     void borderWithoutDocument();
     void multiCountsUpToTen();
+    void multiOnRenderedCards();
     void multiSizeLimit();
     void multiFourChannel();
     void multiEmpty();
@@ -279,6 +281,34 @@ void TestDocumentTools::multiCountsUpToTen()
     QCOMPARE(eleven.count, 10);
     const Multi nine = findMulti(cardScene({working.begin(), working.begin() + 9}).image);
     QCOMPARE(nine.count, 9);
+}
+
+void TestDocumentTools::multiOnRenderedCards()
+{
+    // Twelve printed cards with sensor noise, from the shared scene renderer.
+    kvscene::CardScene scene;
+    std::vector<cv::RotatedRect> cards;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) {
+            kvscene::Card card;
+            card.box = cv::RotatedRect(cv::Point2f(250.0f + 500 * col, 250.0f + 500 * row),
+                                       cv::Size2f(340, 230), float(col - row) * 4.0f);
+            card.colour = kColours[(row + col) % 4];
+            scene.cards.push_back(card);
+            cards.push_back(card.box);
+        }
+    const cv::Mat image = kvscene::renderCards(scene);
+    QVERIFY(!image.empty());
+
+    const Multi m = findMulti(image);
+    QCOMPARE(m.count, 10);
+    std::vector<bool> seen(cards.size(), false);
+    for (const Outline& o : m.outlines) {
+        const int i = matchCard(o, cards, 3.0f * 5);
+        QVERIFY2(i >= 0, qPrintable(describe(o)));
+        QVERIFY(!seen[i]);
+        seen[i] = true;
+    }
 }
 
 void TestDocumentTools::multiSizeLimit()

@@ -1,4 +1,5 @@
 #include "docscene.h"
+#include "kvscene.h"
 #include "pagefix.h"
 #include "quadcorrector.h"
 
@@ -11,6 +12,8 @@
 
 using Order = QVector<int>;
 Q_DECLARE_METATYPE(Order)
+using Quad = QVector<QPoint>;
+Q_DECLARE_METATYPE(Quad)
 
 namespace {
 
@@ -65,9 +68,16 @@ class TestQuadCorrector : public QObject
 private slots:
     void findQuadCorners_data();
     void findQuadCorners();
+    void findQuadOnRenderedDocument_data();
+    void findQuadOnRenderedDocument();
+    void findQuadTornCorner();
     void findQuadFallsBackToRectangle();
     void findQuadCodes();
     void aspectRatio();
+    void rightAngleTest_data();
+    void rightAngleTest();
+    void outputSize_data();
+    void outputSize();
     void correctQuadAnyOrder_data();
     void correctQuadAnyOrder();
     void correctQuadCodes_data();
@@ -115,6 +125,70 @@ void TestQuadCorrector::findQuadCorners()
         QVERIFY2(d <= tol, qPrintable(QString("corner %1 (%2, %3) is %4 px from (%5, %6)")
                                           .arg(k).arg(quad[k].x).arg(quad[k].y).arg(d)
                                           .arg(truth[order[k]].x).arg(truth[order[k]].y)));
+    }
+}
+
+void TestQuadCorrector::findQuadOnRenderedDocument_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<bool>("fourChannels");
+    QTest::addColumn<Order>("order");
+    // A printed A4 page with sensor noise, from the shared scene renderer.
+    QTest::newRow("2000 ccw") << QSize(2000, 1500) << -5.0 << false << Order{3, 0, 1, 2};
+    QTest::newRow("4000 cw") << QSize(4000, 3000) << 7.0 << false << Order{2, 3, 0, 1};
+    QTest::newRow("2000 ccw, 4 channels") << QSize(2000, 1500) << -5.0 << true << Order{3, 0, 1, 2};
+}
+
+void TestQuadCorrector::findQuadOnRenderedDocument()
+{
+    QFETCH(QSize, frame);
+    QFETCH(double, turn);
+    QFETCH(bool, fourChannels);
+    QFETCH(Order, order);
+
+    kvscene::DocumentScene scene;
+    scene.size = cv::Size(frame.width(), frame.height());
+    scene.corners = kvscene::centredCorners(scene.size, scene.sheetSize, 0.75, turn);
+    kvscene::DocumentTruth truth;
+    cv::Mat image = kvscene::renderDocument(scene, &truth);
+    QVERIFY(!image.empty());
+    if (fourChannels)
+        cv::cvtColor(image, image, cv::COLOR_BGR2BGRA);
+
+    cv::Point quad[4];
+    QCOMPARE(findQuad(image, quad), 0);
+    const float tol = 5.0f * frame.width() / 640.0f;
+    for (int k = 0; k < 4; ++k) {
+        const cv::Point2f t(truth.corners[size_t(order[k])]);
+        const float d = docscene::distance(cv::Point2f(quad[k]), t);
+        QVERIFY2(d <= tol, qPrintable(QString("corner %1 (%2, %3) is %4 px from (%5, %6)")
+                                          .arg(k).arg(quad[k].x).arg(quad[k].y).arg(d)
+                                          .arg(t.x).arg(t.y)));
+    }
+}
+
+void TestQuadCorrector::findQuadTornCorner()
+{
+    // A sheet with its top-right corner torn off along a 60-pixel cut: the
+    // polygon has five vertices at first and is simplified until four are
+    // left. The other three corners stay put; the torn one lands on the cut.
+    std::vector<cv::Point2f> truth;
+    cv::Mat image = sheetScene(cv::Size(2000, 1500), -4, 0, truth);
+    const cv::Point2f tr = truth[1];
+    const std::vector<cv::Point> tear{cv::Point(tr + cv::Point2f(-60, -20)),
+                                      cv::Point(tr + cv::Point2f(20, -20)),
+                                      cv::Point(tr + cv::Point2f(20, 60))};
+    cv::fillConvexPoly(image, tear, docscene::kDesk);
+
+    cv::Point quad[4];
+    QCOMPARE(findQuad(image, quad), 0);
+    const Order order{3, 0, 1, 2};
+    const float tol = 5.0f * 2000 / 640.0f;
+    for (int k = 0; k < 4; ++k) {
+        const float d = docscene::distance(cv::Point2f(quad[k]), truth[order[k]]);
+        QVERIFY2(d <= (order[k] == 1 ? 60.0f + tol : tol),
+                 qPrintable(QString("corner %1 is %2 px off").arg(k).arg(d)));
     }
 }
 
@@ -177,6 +251,58 @@ void TestQuadCorrector::aspectRatio()
     QVERIFY(!std::isfinite(corrector.quadAspectRatio(frame, corners)));
 }
 
+void TestQuadCorrector::rightAngleTest_data()
+{
+    QTest::addColumn<Quad>("corners");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("rectangle") << Quad{{0, 100}, {0, 0}, {200, 0}, {200, 100}} << true;
+    QTest::newRow("85 degrees") << Quad{{9, 100}, {0, 0}, {200, 0}, {209, 100}} << true;
+    QTest::newRow("74 degrees") << Quad{{29, 100}, {0, 0}, {200, 0}, {229, 100}} << false;
+    // Two corners on one vertex: a side of length 0 and no angle to test.
+    QTest::newRow("shared vertex") << Quad{{0, 0}, {0, 0}, {200, 0}, {200, 100}} << false;
+}
+
+void TestQuadCorrector::rightAngleTest()
+{
+    QFETCH(Quad, corners);
+    QFETCH(bool, passes);
+    cv::Point c[4];
+    for (int k = 0; k < 4; ++k)
+        c[k] = cv::Point(corners[k].x(), corners[k].y());
+    QCOMPARE(QuadCorrector::cornersNearRightAngles(c), passes);
+}
+
+void TestQuadCorrector::outputSize_data()
+{
+    QTest::addColumn<float>("edge");
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::newRow("a4") << 1000.7f << 1.414f << true << 1000 << 707;
+    QTest::newRow("nan") << 1000.0f << std::nanf("") << false << 0 << 0;
+    QTest::newRow("infinite") << 1000.0f << INFINITY << false << 0 << 0;
+    QTest::newRow("zero") << 1000.0f << 0.0f << false << 0 << 0;
+    QTest::newRow("negative") << 1000.0f << -1.5f << false << 0 << 0;
+    QTest::newRow("height beyond int") << 1000.0f << 1e-30f << false << 0 << 0;
+    QTest::newRow("no edge") << 0.5f << 1.0f << false << 0 << 0;
+}
+
+void TestQuadCorrector::outputSize()
+{
+    QFETCH(float, edge);
+    QFETCH(float, ratio);
+    QFETCH(bool, ok);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    int gotW = 0, gotH = 0;
+    QCOMPARE(QuadCorrector::outputSize(edge, ratio, gotW, gotH), ok);
+    if (ok) {
+        QCOMPARE(gotW, w);
+        QCOMPARE(gotH, h);
+    }
+}
+
 void TestQuadCorrector::correctQuadAnyOrder_data()
 {
     QTest::addColumn<double>("yaw");
@@ -219,9 +345,6 @@ void TestQuadCorrector::correctQuadAnyOrder()
     } while (std::next_permutation(perm, perm + 4));
     QCOMPARE(orders, 24);
 }
-
-using Quad = QVector<QPoint>;
-Q_DECLARE_METATYPE(Quad)
 
 void TestQuadCorrector::correctQuadCodes_data()
 {
