@@ -45,7 +45,7 @@ struct KVCAPTURE_API VirtualDeviceConfig {
     // "\\?\usb#vid_4b56&pid_0102&mi_00#<n>&<hex>&0&0000#{65e8773d-...}\global"
     // (characters 8 to 24 are the USB id text) when empty.
     std::wstring devicePath;
-    int modelType = 2;               // calibration set of the laser geometry: 0, 1 or 2
+    int modelType = 2;               // calibration set of the scene camera and laser: 0, 1 or 2
     bool laser = true;               // registers 0x70 0x72 0x73 change the picture
     bool registerChannel = true;     // roll + focus carry the register channel
     bool stillPin = true;
@@ -179,5 +179,11 @@ KVCAPTURE_API void startPageTurn(const std::wstring& devicePath, int movingMs = 
 // The upright picture (B G R, 3 bytes per pixel, rows top-down) the device
 // shows now at the given size, with its lights as they are.
 KVCAPTURE_API std::vector<uint8_t> renderPicture(const std::wstring& devicePath, int width, int height);
+
+// Ground truth of the book scene: per laser stripe (top to bottom) and image
+// column, the row where the model's calibration puts the stripe centre, -1
+// where it is hidden. Empty for devices without laser or book scene.
+KVCAPTURE_API std::vector<std::vector<float>> laserStripeRows(const std::wstring& devicePath, int width,
+                                                              int height);
 
 } // namespace kvcap

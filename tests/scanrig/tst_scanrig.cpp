@@ -43,22 +43,26 @@ QList<QPair<int, int>> registerWrites(const std::wstring& path)
     return out;
 }
 
-struct PictureStats {
-    double mean = 0;
-    int redPixels = 0;   // clearly red: the laser or cross line
-};
-
-PictureStats stats(const std::wstring& path)
+std::vector<uint8_t> picture(const std::wstring& path)
 {
-    const std::vector<uint8_t> px = renderPicture(path, 640, 480);
-    PictureStats s;
-    for (size_t i = 0; i + 2 < px.size(); i += 3) {
-        s.mean += px[i + 1];
-        if (px[i + 2] > px[i + 1] + 100)
-            ++s.redPixels;
-    }
-    s.mean /= px.size() / 3.0;
-    return s;
+    return renderPicture(path, 640, 480);
+}
+
+double meanGreen(const std::vector<uint8_t>& px)
+{
+    double sum = 0;
+    for (size_t i = 1; i < px.size(); i += 3)
+        sum += px[i];
+    return sum / (px.size() / 3.0);
+}
+
+// Pixels whose red rose clearly against the unlit picture: the laser or cross line.
+int redPixels(const std::vector<uint8_t>& px, const std::vector<uint8_t>& unlit)
+{
+    int n = 0;
+    for (size_t i = 2; i < px.size(); i += 3)
+        n += px[i] > unlit[i] + 30 ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -262,21 +266,17 @@ void TestScanrig::lightsChangeThePicture()
     const std::wstring path = attachDevice(defaultScannerCamera());
     QCOMPARE(zuna_RL_initS(), 1);
     zuna_RL_deinitS();
-    const PictureStats dark = stats(path);
-    QCOMPARE(dark.redPixels, 0);
+    const std::vector<uint8_t> dark = picture(path);
     zuna_RL_bridgeControl(1);
-    QVERIFY(stats(path).mean > dark.mean + 15);
-    zuna_RL_lineControl(1);
-    const int laserPixels = stats(path).redPixels;
-    QVERIFY(laserPixels > 4 * 640);     // four stripes across the picture
-    zuna_RL_lineControl(0);
+    QVERIFY(meanGreen(picture(path)) > meanGreen(dark) * 1.08);
     zuna_RL_bridgeControl(0);
+    zuna_RL_lineControl(1);
+    QVERIFY(redPixels(picture(path), dark) > 4 * 640);   // four stripes across the picture
+    zuna_RL_lineControl(0);
     zuna_RL_CrosslineControl(1);
-    QVERIFY(stats(path).redPixels > 640);
+    QVERIFY(redPixels(picture(path), dark) > 400);   // a cross of one-pixel lines
     zuna_RL_CrosslineControl(0);
-    const PictureStats back = stats(path);
-    QCOMPARE(back.redPixels, 0);
-    QCOMPARE(back.mean, dark.mean);
+    QVERIFY(picture(path) == dark);
 }
 
 QTEST_GUILESS_MAIN(TestScanrig)

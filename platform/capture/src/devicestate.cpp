@@ -5,7 +5,6 @@
 #include <cmath>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
 
 namespace kvcap {
 namespace detail {
@@ -278,102 +277,79 @@ cv::Mat DeviceState::render(int width, int height)
     return picture;
 }
 
-namespace {
-
-const cv::Scalar kDesk(24, 23, 22);
-const cv::Scalar kPaper(200, 203, 206);
-const cv::Scalar kInk(70, 66, 64);
-
-// Text lines of one page inside rect, different for each seed.
-void printLines(cv::Mat& img, const cv::Rect& rect, uint32_t seed)
+kvscene::Camera DeviceState::sceneCamera() const
 {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> len(0.55, 1.0);
-    const double margin = rect.width * 0.09;
-    const double spacing = rect.height / 34.0;
-    const int thick = std::max(1, int(spacing * 0.35));
-    for (double y = rect.y + margin + spacing; y < rect.y + rect.height - margin; y += spacing) {
-        const double w = (rect.width - 2 * margin) * (rng() % 9 == 0 ? len(rng) * 0.5 : len(rng));
-        cv::rectangle(img, cv::Rect(int(rect.x + margin), int(y) - thick, std::max(1, int(w)), thick), kInk,
-                      cv::FILLED);
-    }
+    kvscene::Camera cam = kvscene::Camera::forMachineType(m_config.modelType);
+    // Only the three laser models have light planes.
+    cam.hasLaser = cam.hasLaser && m_config.laser && m_config.modelType >= 0 && m_config.modelType <= 2;
+    return cam;
 }
 
-} // namespace
+kvscene::BookScene DeviceState::bookScene(int width, int height, const RenderKey& key) const
+{
+    kvscene::BookScene scene;
+    scene.size = cv::Size(width, height);
+    scene.camera = sceneCamera();
+    scene.bridgeLight = key.bridge;
+    scene.crossLine = key.cross;
+    scene.laser = key.laser && scene.camera.hasLaser;
+    scene.seed = 1;
+    return scene;
+}
+
+std::vector<std::vector<float>> DeviceState::laserRows(int width, int height)
+{
+    RenderKey key{};
+    key.laser = true;
+    kvscene::BookTruth truth;
+    kvscene::BookScene scene = bookScene(width, height, key);
+    if (m_config.scene != SceneKind::Book || !scene.laser || kvscene::renderBook(scene, &truth).empty())
+        return {};
+    std::vector<std::vector<float>> rows;
+    for (const auto& r : truth.laserRows)
+        rows.push_back(r);
+    return rows;
+}
 
 cv::Mat DeviceState::renderScene(const RenderKey& key, double turnProgress)
 {
     const int w = key.width, h = key.height;
-    cv::Mat img(h, w, CV_8UC3, kDesk);
-    bool drawn = false;
+    cv::Mat img;
+    bool lit = false;   // bridge light and cross line already drawn by the scene
     if (m_config.scene == SceneKind::Folder) {
-        if (!m_folderListed) {
-            m_folderListed = true;
-            std::vector<cv::String> all;
-            try {
-                cv::glob(m_config.sceneFolder + "/*", all, false);
-            } catch (const cv::Exception&) {
-            }
-            std::sort(all.begin(), all.end());
-            for (const auto& f : all)
-                if (cv::haveImageReader(f))
-                    m_folderFiles.push_back(f);
-        }
-        for (size_t i = 0; i < m_folderFiles.size() && !drawn; ++i) {
-            const cv::Mat src = cv::imread(m_folderFiles[(size_t(key.spread) + i) % m_folderFiles.size()],
-                                           cv::IMREAD_COLOR);
-            if (src.empty())
-                continue;
-            const double s = std::min(double(w) / src.cols, double(h) / src.rows);
-            cv::Mat scaled;
-            cv::resize(src, scaled, cv::Size(std::max(1, int(src.cols * s)), std::max(1, int(src.rows * s))), 0, 0,
-                       cv::INTER_AREA);
-            scaled.copyTo(img(cv::Rect((w - scaled.cols) / 2, (h - scaled.rows) / 2, scaled.cols, scaled.rows)));
-            drawn = true;
-        }
+        if (!m_folder)
+            m_folder = std::make_unique<kvscene::FolderScene>(m_config.sceneFolder);
+        if (!m_folder->isEmpty())
+            img = m_folder->frame(size_t(key.spread), cv::Size(w, h));
     }
-    if (!drawn && m_config.scene == SceneKind::Book) {
-        const cv::Rect book(int(w * 0.1), int(h * 0.08), int(w * 0.8), int(h * 0.84));
-        const int fold = w / 2;
-        cv::rectangle(img, book, kPaper, cv::FILLED);
-        printLines(img, cv::Rect(book.x, book.y, fold - book.x, book.height), uint32_t(key.spread) * 2 + 1);
-        printLines(img, cv::Rect(fold, book.y, book.x + book.width - fold, book.height),
-                   uint32_t(key.spread) * 2 + 2);
-        // Stack edges at both outer sides, shading into the fold.
-        const int edge = std::max(2, w / 400);
-        for (int i = 1; i <= 3; ++i) {
-            cv::line(img, {book.x - i * edge, book.y + i * edge}, {book.x - i * edge, book.y + book.height - i * edge},
-                     cv::Scalar(150, 150, 150), 1);
-            cv::line(img, {book.x + book.width + i * edge - 1, book.y + i * edge},
-                     {book.x + book.width + i * edge - 1, book.y + book.height - i * edge}, cv::Scalar(150, 150, 150),
-                     1);
-        }
-        const int shade = std::max(2, w / 30);
-        for (int x = fold - shade; x < fold + shade; ++x) {
-            const double f = 0.55 + 0.45 * std::abs(x - fold + 0.5) / shade;
-            cv::Mat col = img(cv::Rect(x, book.y, 1, book.height));
-            col.convertTo(col, -1, f, 0);
-        }
+    if (img.empty() && m_config.scene == SceneKind::Book) {
+        kvscene::BookScene scene = bookScene(w, h, key);
+        scene.seed = uint32_t(1 + key.spread);
         if (turnProgress >= 0) {
-            // The turning page: its free edge swings from the right side over the spine.
-            const double reach = (book.x + book.width - fold) * std::cos(turnProgress * CV_PI);
-            const int lift = int(book.height * 0.06 * std::sin(turnProgress * CV_PI));
-            const cv::Point pts[4] = {{fold, book.y}, {int(fold + reach), book.y - lift},
-                                      {int(fold + reach), book.y + book.height + lift}, {fold, book.y + book.height}};
-            cv::fillConvexPoly(img, pts, 4, cv::Scalar(176, 180, 184), cv::LINE_AA);
-            cv::polylines(img, std::vector<cv::Point>(pts, pts + 4), true, cv::Scalar(90, 90, 90), 2, cv::LINE_AA);
+            // A moving page needs no detail: render small and scale up, so the
+            // stream keeps its rate during the turn.
+            const double shrink = std::min(1.0, 800.0 / w);
+            scene.size = cv::Size(std::max(2, int(w * shrink)), std::max(2, int(h * shrink)));
+            kvscene::PageTurnScript script;
+            script.rest = 1.0;
+            script.turn = 1.0;
+            script.repeat = false;
+            img = kvscene::renderPageTurn(scene, script, 1.0 + std::min(turnProgress, 0.999));
+            if (!img.empty() && img.size() != cv::Size(w, h))
+                cv::resize(img, img, cv::Size(w, h), 0, 0, cv::INTER_LINEAR);
+        } else {
+            img = kvscene::renderBook(scene);
         }
-        drawn = true;
+        lit = !img.empty();
     }
-    if (!drawn) {
-        // A sheet on the desk, turned a little.
-        const double sh = h * 0.8, sw = sh * 210.0 / 297.0;
-        cv::Mat sheet(int(sh), int(sw), CV_8UC3, kPaper);
-        printLines(sheet, cv::Rect(0, 0, sheet.cols, sheet.rows), uint32_t(key.spread) + 7);
-        cv::Mat rot = cv::getRotationMatrix2D(cv::Point2f(float(sw / 2), float(sh / 2)), 4.0, 1.0);
-        rot.at<double>(0, 2) += w / 2.0 - sw / 2;
-        rot.at<double>(1, 2) += h / 2.0 - sh / 2;
-        cv::warpAffine(sheet, img, rot, img.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+    if (img.empty()) {
+        kvscene::DocumentScene scene;
+        scene.size = cv::Size(w, h);
+        scene.corners = kvscene::centredCorners(scene.size, scene.sheetSize, 0.75, 4.0);
+        scene.seed = uint32_t(7 + key.spread);
+        img = kvscene::renderDocument(scene);
+        if (img.empty())
+            img = cv::Mat(h, w, CV_8UC3, cv::Scalar(24, 23, 22));
     }
 
     if (key.contrast != 50 || key.brightness != 0)
@@ -384,40 +360,14 @@ cv::Mat DeviceState::renderScene(const RenderKey& key, double turnProgress)
         cv::cvtColor(grey, grey3, cv::COLOR_GRAY2BGR);
         cv::addWeighted(img, key.saturation / 64.0, grey3, 1.0 - key.saturation / 64.0, 0, img);
     }
-    if (key.bridge)
+    if (!lit && key.bridge)
         img.convertTo(img, -1, 1.2, 18);
-
-    const Calibration* cal = calibrationFor(m_config.modelType);
-    const double s = cal ? h / cal->workHeight : 1.0;
-    if (key.cross) {
-        const cv::Point c = cal ? cv::Point(int(cal->cx * s), int(cal->cy * s)) : cv::Point(w / 2, h / 2);
+    if (!lit && key.cross) {
+        const kvscene::Camera cam = sceneCamera().scaledTo(cv::Size(w, h));
+        const cv::Point c(int(cam.cx), int(cam.cy));
         const int t = std::max(2, h / 500);
         cv::line(img, {0, c.y}, {w - 1, c.y}, cv::Scalar(30, 30, 235), t);
         cv::line(img, {c.x, 0}, {c.x, h - 1}, cv::Scalar(30, 30, 235), t);
-    }
-    if (key.laser && cal) {
-        // The pages lie flat on the desk, so each stripe is where its light
-        // plane meets the plane Z = deskDepth, seen through the intrinsics.
-        const double fx = cal->fx * s, fy = cal->fy * s, cx = cal->cx * s, cy = cal->cy * s;
-        const double Z = cal->deskDepth;
-        const double sigma = std::max(1.5, h / 700.0);
-        const int reach = int(std::ceil(3 * sigma));
-        for (const auto& p : cal->planes) {
-            for (int u = 0; u < w; ++u) {
-                const double X = (u - cx) * Z / fx;
-                const double Y = -(p[0] * X + p[2] * Z + p[3]) / p[1];
-                const double v = fy * Y / Z + cy;
-                for (int r = int(std::floor(v)) - reach; r <= int(std::ceil(v)) + reach; ++r) {
-                    if (r < 0 || r >= h)
-                        continue;
-                    const double g = std::exp(-0.5 * (r - v) * (r - v) / (sigma * sigma));
-                    cv::Vec3b& px = img.at<cv::Vec3b>(r, u);
-                    px[2] = cv::saturate_cast<uchar>(px[2] + 230 * g);
-                    px[1] = cv::saturate_cast<uchar>(px[1] * (1 - 0.5 * g));
-                    px[0] = cv::saturate_cast<uchar>(px[0] * (1 - 0.5 * g));
-                }
-            }
-        }
     }
     return img;
 }

@@ -25,36 +25,6 @@ std::wstring widen(const std::string& s)
     return std::wstring(s.begin(), s.end());
 }
 
-// Calibration sets of the three laser models (rows of the laser engine's
-// page-surface model). The virtual camera draws its stripes with them.
-static const Calibration kCalibrations[3] = {
-    {{0.212156295, 0.343849493, 0.47091172214, 0.619681621},
-     344.0, 1802.08, 2000.981 * 0.925, 1222.24, 832.6 - 150.0, 1728.0,
-     {{0, 681.33905, -272.095612, 139629.5},
-      {0, 725.742859, -372.593597, 142547.203125},
-      {0, 895.030273, -560.072571, 165937.75},
-      {0, 648.703308, -469.128265, 109149.960938}}},
-    {{468.0 / 1536, 708.0 / 1536, 921.0 / 1536, 1152.0 / 1536},
-     340.0, 1456.018, 1458.226, 1010.482, 836.32, 1536.0,
-     {{0, 147.881302, -52.497375, 29150.896484},
-      {0, -295.052826, 148.025635, -56338.082031},
-      {0, 1365.201538, -805.179688, 234365.640625},
-      {-2.953384, 1060.681763, -728.767273, 160808.171875}}},
-    {{568.0 / 1944, 845.0 / 1944, 1165.0 / 1944, 1498.0 / 1944},
-     353.0, 1192.9468, 1000.327, 1229.211, 905.034, 1944.0,
-     {{0, 167.316162, -120.095726, 62294.582031},
-      {0, -377.230957, 352.77063, -132517.0625},
-      {0, 1626.889038, -1938.119507, 535030.4375},
-      {0, 1234.372681, -1806.824219, 379260.25}}},
-};
-
-const Calibration* calibrationFor(int modelType)
-{
-    if (modelType < 0 || modelType > 2)
-        return nullptr;
-    return &kCalibrations[modelType];
-}
-
 Registry& Registry::instance()
 {
     static Registry registry;
@@ -494,6 +464,14 @@ void startPageTurn(const std::wstring& devicePath, int movingMs)
 {
     if (auto d = Registry::instance().find(devicePath))
         d->startPageTurn(movingMs);
+}
+
+std::vector<std::vector<float>> laserStripeRows(const std::wstring& devicePath, int width, int height)
+{
+    auto d = Registry::instance().find(devicePath);
+    if (!d || width <= 0 || height <= 0)
+        return {};
+    return d->laserRows(width, height);
 }
 
 std::vector<uint8_t> renderPicture(const std::wstring& devicePath, int width, int height)

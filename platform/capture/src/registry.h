@@ -11,19 +11,10 @@
 #include <mutex>
 #include <opencv2/core.hpp>
 
+#include "kvscene.h"
+
 namespace kvcap {
 namespace detail {
-
-// Values of one calibration set of the laser geometry.
-struct Calibration {
-    double laserRowRatios[4];
-    double deskDepth;
-    double fx, fy, cx, cy;
-    double workHeight;
-    double planes[4][4];
-};
-// Model types 0, 1 and 2; null for others.
-const Calibration* calibrationFor(int modelType);
 
 struct ControlValue {
     int32_t min, max, step, def, caps;
@@ -65,6 +56,9 @@ public:
     // The upright picture (8-bit BGR) the device shows now; shared with a
     // cache, so read only.
     cv::Mat render(int width, int height);
+    // Per laser stripe and column, the row where the scene's calibration puts
+    // it (-1 where hidden); empty without laser or book scene.
+    std::vector<std::vector<float>> laserRows(int width, int height);
 
 private:
     struct RenderKey {
@@ -77,6 +71,8 @@ private:
     ControlValue* findControl(ControlInterface iface, int32_t property);
     void record(ControlInterface iface, ControlOp op, int32_t property, int32_t value, int32_t flags, HResult hr);
     cv::Mat renderScene(const RenderKey& key, double turnProgress);
+    kvscene::Camera sceneCamera() const;
+    kvscene::BookScene bookScene(int width, int height, const RenderKey& key) const;
 
     const VirtualDeviceConfig m_config;
     const std::wstring m_path, m_parentId, m_interfaceId;
@@ -99,8 +95,7 @@ private:
 
     std::mutex m_renderMutex;   // the cache below and the folder scene
     std::vector<std::pair<RenderKey, cv::Mat>> m_cache;
-    std::vector<std::string> m_folderFiles;
-    bool m_folderListed = false;
+    std::unique_ptr<kvscene::FolderScene> m_folder;
 };
 
 class Registry {

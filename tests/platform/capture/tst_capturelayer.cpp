@@ -842,37 +842,63 @@ void TestCaptureLayer::laserStripesWhereCalibrationPredicts()
     std::vector<cv::Mat> a, b;
     cv::split(off, a);
     cv::split(on, b);
-    // A laser stripe takes a share of green away, whatever lies below it.
-    cv::Mat greenOff, greenOn, redGain;
-    a[1].convertTo(greenOff, CV_32F, 1.0, 0.5);
-    b[1].convertTo(greenOn, CV_32F, 1.0, 0.5);
-    cv::divide(greenOn, greenOff, redGain);
-    redGain = 1.0 - redGain;
+    // A red laser stripe: red rises (and may clip on white paper).
+    cv::Mat redGain;
+    cv::subtract(b[2], a[2], redGain, cv::noArray(), CV_32F);
+    // Stripe centres of one column: centroid of the red rise around each
+    // strongest row within 10 rows either way.
+    auto stripes = [&](int u) {
+        std::vector<double> found;
+        for (int r = 10; r + 10 < height; ++r) {
+            const float g = redGain.at<float>(r, u);
+            bool peak = g > 15;
+            for (int k = -10; k <= 10 && peak; ++k)
+                peak = k == 0 || (k < 0 ? g > redGain.at<float>(r + k, u) : g >= redGain.at<float>(r + k, u));
+            if (!peak)
+                continue;
+            double sum = 0, weighted = 0;
+            for (int k = -10; k <= 10; ++k) {
+                const double w = std::max(0.0f, redGain.at<float>(r + k, u) - 0.2f * g);
+                sum += w;
+                weighted += w * (r + k);
+            }
+            found.push_back(weighted / sum);
+        }
+        return found;
+    };
 
+    // On the desk, beside the book, the stripes lie where the light planes
+    // meet the desk plane seen through the model's intrinsics.
     const double s = height / cal[4];
     const double fx = cal[0] * s, fy = cal[1] * s, cx = cal[2] * s, cy = cal[3] * s, Z = cal[5];
-    for (int u = width / 8; u < width; u += width / 4) {
-        std::vector<double> found;
-        // Stripe centres in this column: the strongest row within 8 rows
-        // either way (ink edges under a stripe give small side peaks).
-        for (int r = 8; r + 8 < height; ++r) {
-            const float g = redGain.at<float>(r, u);
-            bool peak = g > 0.2f;
-            for (int k = -8; k <= 8 && peak; ++k)
-                peak = k == 0 || (k < 0 ? g >= redGain.at<float>(r + k, u) : g > redGain.at<float>(r + k, u));
-            if (peak)
-                found.push_back(r);
-        }
-        QVERIFY2(found.size() == 4, qPrintable(QString("column %1: %2 stripes at %3").arg(u).arg(found.size()).arg([&] { QStringList l; for (double r : found) l << QString::number(r); return l.join(' '); }())));
+    for (int u : {width / 50, width - 1 - width / 50}) {
+        const std::vector<double> found = stripes(u);
+        QVERIFY2(found.size() == 4, qPrintable(QString("column %1: %2 stripes").arg(u).arg(found.size())));
         for (int i = 0; i < 4; ++i) {
             const double* p = &cal[6 + 4 * i];
             const double X = (u - cx) * Z / fx;
             const double Y = -(p[0] * X + p[2] * Z + p[3]) / p[1];
             const double v = fy * Y / Z + cy;
-            QVERIFY2(std::abs(found[size_t(i)] - v) <= 2.0,
-                     qPrintable(QString("column %1 stripe %2: %3, expected %4").arg(u).arg(i).arg(found[size_t(i)]).arg(v)));
+            QVERIFY2(std::abs(found[size_t(i)] - v) <= 1.5,
+                     qPrintable(QString("desk column %1 stripe %2: %3, expected %4").arg(u).arg(i).arg(found[size_t(i)]).arg(v)));
         }
     }
+    // On the curved pages they follow the scene's ray-cast surface.
+    const auto truth = laserStripeRows(path, width, height);
+    QCOMPARE(int(truth.size()), 4);
+    int checked = 0;
+    for (int u = width / 5; u < width * 4 / 5; u += width / 10) {
+        const std::vector<double> found = stripes(u);
+        std::vector<double> expected;
+        for (const auto& rows : truth)
+            if (rows[size_t(u)] >= 0)
+                expected.push_back(rows[size_t(u)]);
+        QCOMPARE(found.size(), expected.size());
+        for (size_t i = 0; i < found.size(); ++i, ++checked)
+            QVERIFY2(std::abs(found[i] - expected[i]) <= 1.5,
+                     qPrintable(QString("page column %1: %2, expected %3").arg(u).arg(found[i]).arg(expected[i])));
+    }
+    QVERIFY(checked >= 20);
 }
 
 void TestCaptureLayer::bridgeAndCrossLine()
@@ -881,16 +907,20 @@ void TestCaptureLayer::bridgeAndCrossLine()
     const cv::Mat plain = picture(path, 640, 480);
     setRegisterValue(path, 0x72, 1);
     const cv::Mat lit = picture(path, 640, 480);
-    QVERIFY(cv::mean(lit)[1] > cv::mean(plain)[1] + 15);
+    QVERIFY(cv::mean(lit)[1] > cv::mean(plain)[1] * 1.08);
     setRegisterValue(path, 0x72, 0);
     setRegisterValue(path, 0x73, 1);
     const cv::Mat cross = picture(path, 640, 480);
     // The cross meets at the principal point of the model (type 2).
-    const int cy = int(905.034 * 480 / 1944), cx = int(1229.211 * 480 / 1944);
-    const cv::Vec3b h = cross.at<cv::Vec3b>(cy, 20), v = cross.at<cv::Vec3b>(20, cx);
-    QVERIFY(h[2] > 200 && h[1] < 80);
-    QVERIFY(v[2] > 200 && v[1] < 80);
-    QCOMPARE(cv::norm(cross.row(cy / 2), plain.row(cy / 2), cv::NORM_INF) > 100, true);   // the vertical line
+    const int cy = cvRound(905.034 * 480 / 1944), cx = cvRound(1229.211 * 480 / 1944);
+    auto redRise = [&](int r, int c) { return int(cross.at<cv::Vec3b>(r, c)[2]) - int(plain.at<cv::Vec3b>(r, c)[2]); };
+    // Checked on the dark desk, where red does not clip.
+    for (int c : {20, 620})
+        QVERIFY2(redRise(cy, c) > 60, qPrintable(QString("row %1 column %2").arg(cy).arg(c)));
+    for (int r : {20, 460})
+        QVERIFY2(redRise(r, cx) > 60, qPrintable(QString("row %1 column %2").arg(r).arg(cx)));
+    QCOMPARE(redRise(cy - 3, 20), 0);
+    QCOMPARE(redRise(20, cx + 3), 0);
     // A plain camera ignores the registers.
     const std::wstring cam = attachDevice(plainWebcam(0x1a2b, 0x3c4d, L"A"));
     const cv::Mat before = picture(cam, 320, 240);
