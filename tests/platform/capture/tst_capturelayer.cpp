@@ -193,6 +193,7 @@ private slots:
     void laserStripesWhereCalibrationPredicts();
     void bridgeAndCrossLine();
     void pageTurn();
+    void folderScene();
 };
 
 void TestCaptureLayer::defaultDeviceFromStartup()
@@ -943,6 +944,32 @@ void TestCaptureLayer::pageTurn()
     const cv::Mat next2 = picture(path, 640, 480);
     QCOMPARE(cv::norm(next1, next2, cv::NORM_INF), 0.0);     // at rest again
     QVERIFY(cv::norm(next1, rest, cv::NORM_L1) > 10000);     // on another page
+}
+
+void TestCaptureLayer::folderScene()
+{
+    // Two pictures, played in name order; a page turn moves to the next one.
+    const QDir dir(qEnvironmentVariable("KV_TEST_TMP", QDir::tempPath()));
+    QVERIFY(dir.mkpath("scene"));
+    const std::string folder = dir.filePath("scene").toStdString();
+    QVERIFY(cv::imwrite(folder + "/a.png", cv::Mat(300, 400, CV_8UC3, cv::Scalar(0, 0, 255))));
+    QVERIFY(cv::imwrite(folder + "/b.png", cv::Mat(300, 400, CV_8UC3, cv::Scalar(255, 0, 0))));
+    VirtualDeviceConfig c = plainWebcam(0x1a2b, 0x3c4d, L"Folder");
+    c.scene = SceneKind::Folder;
+    c.sceneFolder = folder;
+    const std::wstring path = attachDevice(c);
+    const cv::Mat first = picture(path, 400, 300);
+    QCOMPARE(first.at<cv::Vec3b>(150, 200), cv::Vec3b(0, 0, 255));
+    startPageTurn(path, 50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    QCOMPARE(picture(path, 400, 300).at<cv::Vec3b>(150, 200), cv::Vec3b(255, 0, 0));
+
+    // An empty folder falls back to a document on the desk.
+    VirtualDeviceConfig empty = c;
+    empty.sceneFolder = dir.filePath("nothing-here").toStdString();
+    const cv::Mat doc = picture(attachDevice(empty), 400, 300);
+    QVERIFY(doc.at<cv::Vec3b>(150, 200)[1] > 120);   // the sheet in the middle
+    QVERIFY(doc.at<cv::Vec3b>(5, 5)[1] < 60);         // the dark desk at the corner
 }
 
 QTEST_GUILESS_MAIN(TestCaptureLayer)
