@@ -1,6 +1,8 @@
 #include "camera/iabstractcamera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <QDebug>
 #include <QMap>
@@ -9,8 +11,11 @@
 #include <QTransform>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "service/iconfigureservice.h"
 
 namespace {
 
@@ -104,17 +109,180 @@ QList<AutoEdgeData> IAbstractCamera::docBorders()
 
 QList<AutoEdgeData> IAbstractCamera::detectDocBorders(cv::Mat &frame)
 {
-    Q_UNUSED(frame);
+    // Orange in the 4-channel frame, thicker on larger frames.
+    const cv::Scalar colour(15, 132, 237, 255);
+    const double ratio = frame.rows > 0 ? double(frame.cols) / frame.rows : 0.0;
+    const double base = std::abs(ratio - 16.0 / 9.0) < 0.05 ? 1920.0 : 1600.0;
+    int thickness = int(std::ceil(2.0 * frame.cols / base));
+    if (thickness <= 0)
+        thickness = 1;
+    auto outline = [&](const cv::Point &a, const cv::Point &b, const cv::Point &c, const cv::Point &d) {
+        const cv::Point path[] = {a, b, c, d, a};
+        for (int i = 0; i < 4; ++i)
+            cv::line(frame, path[i], path[i + 1], colour, thickness, cv::LINE_8, 0);
+    };
+    auto corner = [](const QPointF &p) { return cv::Point(int(p.x()), int(p.y())); };
+    // Frames that do not search show the borders found last.
+    auto reuseStored = [&]() {
+        QList<AutoEdgeData> stored;
+        {
+            QMutexLocker locker(&m_mutex);
+            stored = m_docBorders;
+        }
+        for (const AutoEdgeData &edge : qAsConst(stored)) {
+            if (edge.corners.size() == 4)
+                outline(corner(edge.corners[0]), corner(edge.corners[1]), corner(edge.corners[3]),
+                        corner(edge.corners[2]));
+        }
+        return stored;
+    };
+
+    cv::Mat bgr;
+    cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
+
+    bool multi = false;
+    bool autoScan = false;
+    int searchCount = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        multi = m_bMultiBorder;
+        autoScan = m_bAutoScanner;
+        if (multi)
+            searchCount = m_nBorderCount++;
+    }
+
+    QList<AutoEdgeData> borders;
+    bool fire = false;
+    if (multi) {
+        if (searchCount < 1)
+            return reuseStored();
+        {
+            QMutexLocker locker(&m_mutex);
+            m_nBorderCount = 0;
+        }
+        int count = 0;
+        float angle[10] = {}, x1[10] = {}, y1[10] = {}, x2[10] = {}, y2[10] = {};
+        float x3[10] = {}, y3[10] = {}, x4[10] = {}, y4[10] = {};
+        if (IAlgorithmApi::cvFindDOCMultiBorder(bgr, &count, angle, x1, y1, x2, y2, x3, y3, x4, y4)
+            == IAlgorithmApi::Busy)
+            return reuseStored();
+        count = qBound(0, count, 10);
+        for (int i = 0; i < count; ++i) {
+            outline(cv::Point(int(x1[i]), int(y1[i])), cv::Point(int(x2[i]), int(y2[i])),
+                    cv::Point(int(x4[i]), int(y4[i])), cv::Point(int(x3[i]), int(y3[i])));
+            AutoEdgeData edge;
+            edge.angle = angle[i];
+            edge.corners << QPointF(x1[i], y1[i]) << QPointF(x2[i], y2[i]) << QPointF(x3[i], y3[i])
+                         << QPointF(x4[i], y4[i]);
+            borders << edge;
+        }
+        if (autoScan && count > 0)
+            fire = motionTest(angle[0]);
+    } else {
+        float angle = 0.0f;
+        cv::Point p[4] = {};
+        int result = 0;
+        if (autoScan) {
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+            result = IAlgorithmApi::cvFindDOCBorder(bgr, &angle, &x1, &y1, &x2, &y2, &x3, &y3, &x4, &y4);
+            p[0] = cv::Point(int(x1), int(y1));
+            p[1] = cv::Point(int(x2), int(y2));
+            p[2] = cv::Point(int(x4), int(y4));
+            p[3] = cv::Point(int(x3), int(y3));
+        } else {
+            result = IAlgorithmApi::cvFindQuad(bgr, p);
+        }
+        if (result == IAlgorithmApi::Busy)
+            return reuseStored();
+        // An empty desk gets no outline: a search that found nothing leaves
+        // every corner where it started.
+        const bool found = result >= 0 && std::any_of(std::begin(p), std::end(p), [](const cv::Point &c) {
+                               return c != cv::Point();
+                           });
+        if (found) {
+            outline(p[0], p[1], p[2], p[3]);
+            AutoEdgeData edge;
+            edge.angle = angle;
+            for (const cv::Point &c : p)
+                edge.corners << QPointF(c.x, c.y);
+            borders << edge;
+        }
+        if (autoScan)
+            fire = motionTest(angle);
+    }
+    if (fire)
+        emit sgAutoScanner();
+    return borders;
+}
+
+bool IAbstractCamera::motionTest(float angle)
+{
+    int window = 2 * IConfigureService::instance()->getScannerSensitivity();
+    if (window < 30)
+        window = 30;
+
     QMutexLocker locker(&m_mutex);
-    return m_docBorders;
+    if (m_motionValues.size() < window)
+        m_motionValues.append(angle);
+    else
+        m_motionValues[window - 1] = angle;
+    if (m_motionValues.size() < window)
+        return false;
+
+    // Walk the window once for its extremes while moving it on by one.
+    float smallest = m_motionValues.first();
+    float largest = smallest;
+    for (int i = 0; i < m_motionValues.size(); ++i) {
+        smallest = std::min(smallest, m_motionValues[i]);
+        largest = std::max(largest, m_motionValues[i]);
+        if (i > 0)
+            m_motionValues[i - 1] = m_motionValues[i];
+    }
+    const float spread = std::abs(largest - smallest);
+    if (!m_bMotion) {
+        if (spread > 1.5f)
+            m_bMotion = true;
+        return false;
+    }
+    if (spread < 1.5f) {
+        m_bAutoScanner = false;
+        m_bDocBorder = false;
+        m_bMultiBorder = false;
+        return true;
+    }
+    return false;
 }
 
 void IAbstractCamera::setAutoScannerFlag(const bool &on)
 {
-    QMutexLocker locker(&m_mutex);
-    m_bAutoScanner = on;
-    m_bMotion = false;
-    m_motionValues.clear();
+    IConfigureService *config = IConfigureService::instance();
+    const int mode = config->getScannerMode();
+    const bool merge = config->getScannerCertificatesMerge();
+    int armed = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        switch (mode) {
+        case 4:
+            m_bDocBorder = true;
+            break;
+        case 7:
+            m_bDocBorder = true;
+            if (!merge)
+                m_bMultiBorder = true;
+            break;
+        case 5:
+        case 6:
+            m_bDocBorder = on;
+            break;
+        default:
+            break;
+        }
+        m_bAutoScanner = on;
+        m_bMotion = false;
+        m_motionValues.clear();
+        armed = m_bAutoScanner;
+    }
+    qInfo().noquote() << QStringLiteral("setAutoScannerFlag %1 %2").arg(int(on)).arg(armed);
 }
 
 QImage IAbstractCamera::zoomImage(QImage image)

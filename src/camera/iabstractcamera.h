@@ -75,6 +75,10 @@ signals:
     void sgPreviewImage(QImage image);
 
 protected:
+    // Feeds one detected angle to the auto scanner's window; true when the
+    // page has come to rest after moving (the flags are then off).
+    bool motionTest(float angle);
+
     // Rotates a picture by the current angle, as the preview shows it.
     QImage rotateImage(const QImage &image) const;
 

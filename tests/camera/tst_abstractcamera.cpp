@@ -4,28 +4,11 @@
 
 #include <QPainter>
 
+#include "barecamera.h"
 #include "camera/iabstractcamera.h"
 #include "iglobals.h"
 
 namespace {
-
-// The base behaviour is all this test needs; the device part stays empty.
-class BareCamera : public IAbstractCamera
-{
-public:
-    void init(const QVariant &, bool) override {}
-    void stop() override {}
-    void triggerStillCapture() override {}
-    QImage captureImage(const bool &) override { return QImage(); }
-    long setPreview(const bool &) override { return 0; }
-    bool setResolution(const CameraResolution &) override { return true; }
-
-    bool docBorderFlag() const { return m_bDocBorder; }
-    bool multiBorderFlag() const { return m_bMultiBorder; }
-    int borderCount() const { return m_nBorderCount; }
-    void armAutoScanner(bool on) { m_bAutoScanner = on; }
-    void setBorderCount(int n) { m_nBorderCount = n; }
-};
 
 // Four quadrants in distinct colours, so every flip has one right answer.
 cv::Mat quadrants()

@@ -42,6 +42,7 @@ private slots:
     void copyOnLaserScanner();
     void copyElsewhereIsImmediate();
     void copyBeforeFirstFrameIsNull();
+    void bordersOutlinedInPreview();
     void closingSwitchesLightsOff_data();
     void closingSwitchesLightsOff();
 
@@ -172,6 +173,36 @@ void TestFramePipeline::copyBeforeFirstFrameIsNull()
     rig.cam->init(QString::fromStdWString(device), false);
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{3}, kOpenTimeout);
     QVERIFY(rig.cam->captureImage(false).isNull());
+}
+
+void TestFramePipeline::bordersOutlinedInPreview()
+{
+    const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    Rig rig;
+    open(rig, device);
+    rig.cam->setDocBorderFlags(true, false);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.cam->docBorders().size(), 1, 5000);
+    const int seen = rig.previews;
+    QTRY_VERIFY(rig.previews > seen + 1);
+
+    auto orangePixels = [](const QImage &image) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < rgb.height(); ++y) {
+            for (int x = 0; x < rgb.width(); ++x)
+                n += rgb.pixel(x, y) == qRgb(237, 132, 15) ? 1 : 0;
+        }
+        return n;
+    };
+    // The outline is in the preview, never in the stored frame.
+    QVERIFY(orangePixels(rig.lastPreview) > 200);
+    QCOMPARE(orangePixels(rig.cam->captureImage(false)), 0);
+
+    rig.cam->setDocBorderFlags(false, false);
+    QTest::qWait(200);
+    const int later = rig.previews;
+    QTRY_VERIFY(rig.previews > later);
+    QCOMPARE(orangePixels(rig.lastPreview), 0);
 }
 
 void TestFramePipeline::closingSwitchesLightsOff_data()
