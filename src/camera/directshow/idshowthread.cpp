@@ -22,17 +22,6 @@ QString errorText(HResult hr)
     return QStringLiteral("0x%1").arg(quint32(hr), 8, 16, QLatin1Char('0'));
 }
 
-// Compared field by field: the layer keeps its own comparison to itself.
-bool sameGuid(const Guid &a, const Guid &b)
-{
-    return a.d1 == b.d1 && a.d2 == b.d2 && a.d3 == b.d3 && std::equal(a.d4, a.d4 + 8, b.d4);
-}
-
-bool holds(const QList<Guid> &list, const Guid &guid)
-{
-    return std::any_of(list.cbegin(), list.cend(), [&](const Guid &g) { return sameGuid(g, guid); });
-}
-
 void logLine(const QString &line)
 {
     qInfo().noquote() << line;
@@ -311,7 +300,7 @@ long IDShowThread::BuildPreviewGraph()
             if (!m_resolutions.isEmpty()) {
                 format.videoInfo()->bmiHeader.width = size.width();
                 format.videoInfo()->bmiHeader.height = size.height();
-                if (holds(m_subtypes, kSubtypeMJPG))
+                if (m_subtypes.contains(kSubtypeMJPG))
                     format.subtype = kSubtypeMJPG;
             }
             if (failed(config->setFormat(format)) && !m_resolutions.isEmpty()) {
@@ -637,7 +626,7 @@ long IDShowThread::InitResolutions(std::shared_ptr<Moniker> moniker)
         return hr;
 
     auto isVideoInfo = [](const MediaType &type) {
-        return sameGuid(type.formatType, kFormatVideoInfo) && sameGuid(type.majorType, kMediaTypeVideo);
+        return type.formatType == kFormatVideoInfo && type.majorType == kMediaTypeVideo;
     };
 
     QList<Guid> subtypes;
@@ -648,13 +637,13 @@ long IDShowThread::InitResolutions(std::shared_ptr<Moniker> moniker)
         if (failed(pin->enumMediaTypes(&types)))
             continue;
         for (const MediaType &type : types) {
-            if (isVideoInfo(type) && !holds(subtypes, type.subtype))
+            if (isVideoInfo(type) && !subtypes.contains(type.subtype))
                 subtypes.append(type.subtype);
         }
     }
     if (subtypes.isEmpty())
         return E_FAIL;
-    const Guid chosen = holds(subtypes, kSubtypeMJPG) ? kSubtypeMJPG : subtypes.first();
+    const Guid chosen = subtypes.contains(kSubtypeMJPG) ? kSubtypeMJPG : subtypes.first();
 
     QList<CameraResolution> list;
     for (const std::shared_ptr<Pin> &pin : pins) {
@@ -664,7 +653,7 @@ long IDShowThread::InitResolutions(std::shared_ptr<Moniker> moniker)
         if (failed(pin->enumMediaTypes(&types)))
             continue;
         for (const MediaType &type : types) {
-            if (!isVideoInfo(type) || !sameGuid(type.subtype, chosen) || !type.videoInfo())
+            if (!isVideoInfo(type) || type.subtype != chosen || !type.videoInfo())
                 continue;
             const int width = type.videoInfo()->bmiHeader.width;
             const int height = type.videoInfo()->bmiHeader.height;
