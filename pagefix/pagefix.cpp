@@ -33,17 +33,29 @@ int findQuad(cv::Mat image, cv::Point* quad)
 {
     if (!quad)
         return pagefix::kNullPointer;
-    QuadCorrector corrector;
-    return corrector.detectQuad(image, quad);
+    // An image the detector cannot work on (not 8-bit colour, too small to
+    // scale) has no usable working copy; the caller gets a code, not an
+    // exception it does not expect.
+    try {
+        QuadCorrector corrector;
+        return corrector.detectQuad(image, quad);
+    } catch (...) {
+        return pagefix::kEmptySource;
+    }
 }
 
 int CorrectQuadAuto(cv::Mat image, cv::Mat& result)
 {
     if (image.empty())
         return pagefix::kEmptySource;
-    QuadCorrector corrector;
-    cv::Point quad[4];
-    const cv::Mat corrected = corrector.correctQuadAuto(image, quad);
+    cv::Mat corrected;
+    try {
+        QuadCorrector corrector;
+        cv::Point quad[4];
+        corrected = corrector.correctQuadAuto(image, quad);
+    } catch (...) {
+        corrected.release();
+    }
     if (corrected.empty())
         return pagefix::kEmptyResult;
     result = corrected;
@@ -59,8 +71,13 @@ int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad)
         return pagefix::kNullPointer;
     if (quad[0].x <= 0 && quad[1].x <= 0 && quad[2].x <= 0 && quad[3].x <= 0)
         return pagefix::kNothingFound;
-    QuadCorrector corrector;
-    const cv::Mat corrected = corrector.correctQuadGiven(image, quad);
+    cv::Mat corrected;
+    try {
+        QuadCorrector corrector;
+        corrected = corrector.correctQuadGiven(image, quad);
+    } catch (...) {
+        corrected.release();
+    }
     if (corrected.empty())
         return pagefix::kEmptyResult;
     result = corrected;
@@ -70,11 +87,16 @@ int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad)
 int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2,
                   float* x3, float* y3, float* x4, float* y4)
 {
-    DocumentTools tools;
-    if (g_machineType == 2)
-        tools.findDocBorderType2(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
-    else
-        tools.findDocBorderDefault(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+    // The detectors write their outputs only at the very end, so a picture
+    // they cannot work on leaves them as they were, like an empty one.
+    try {
+        DocumentTools tools;
+        if (g_machineType == 2)
+            tools.findDocBorderType2(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+        else
+            tools.findDocBorderDefault(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+    } catch (...) {
+    }
     return pagefix::kOk;
 }
 
@@ -83,7 +105,11 @@ int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1, floa
 {
     if (image.empty())
         return pagefix::kEmptySource;
-    DocumentTools tools;
-    tools.findDocMultiBorder(image, count, angles, x1, y1, x2, y2, x3, y3, x4, y4);
+    try {
+        DocumentTools tools;
+        tools.findDocMultiBorder(image, count, angles, x1, y1, x2, y2, x3, y3, x4, y4);
+    } catch (...) {
+        return pagefix::kEmptySource; // unusable like an empty image; nothing written
+    }
     return pagefix::kOk;
 }

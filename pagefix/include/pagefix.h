@@ -41,29 +41,33 @@ PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* sprea
                                         int removeBlankPage);
 
 // Quadrilateral of the largest bright document, four corners in source
-// pixels. -6 null quad; -2 empty image; -1 empty working copy; -3 nothing
-// found; 0 found (quad written only then).
+// pixels. -6 null quad; -2 empty image; -1 empty working copy or an image
+// the detector cannot work on (not 8-bit colour); -3 nothing found; 0 found
+// (quad written only then).
 PAGEFIX_API int findQuad(cv::Mat image, cv::Point* quad);
 
 // The detected document at its true proportions into result. -1 empty
-// image; -2 nothing to correct (result unchanged); 0 done.
+// image; -2 nothing to correct or an unusable image (result unchanged);
+// 0 done.
 PAGEFIX_API int CorrectQuadAuto(cv::Mat image, cv::Mat& result);
 
 // The rectangle spanned by four corners given in any order into result.
-// -1 empty image; -6 null quad; -3 all four x <= 0; -2 empty correction
-// (result unchanged); 0 done.
+// -1 empty image; -6 null quad; -3 all four x <= 0; -2 empty or failed
+// correction (result unchanged); 0 done.
 PAGEFIX_API int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad);
 
 // Outline of one document: angle in degrees and the four corners of its
 // rectangle in source pixels (p1, p2, p4, p3 run round it). The detector
 // follows the machine type. Always 0; when nothing is found the outputs are
 // left as they were (machine type 2) or give the whole frame (other types),
-// and an empty image writes nothing, so callers initialise them.
+// and an empty or unusable image (not 8-bit colour, too small) writes
+// nothing, so callers initialise them.
 PAGEFIX_API int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
                               float* y2, float* x3, float* y3, float* x4, float* y4);
 
 // Outlines of up to 10 coloured documents; every array holds at least 10
-// elements, element n describes document n < *count. -1 empty image, else 0.
+// elements, element n describes document n < *count. -1 empty or unusable
+// image (nothing written), else 0.
 PAGEFIX_API int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1,
                                    float* y1, float* x2, float* y2, float* x3, float* y3,
                                    float* x4, float* y4);

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 class TestExportFrame : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ private slots:
     void fourChannelInputKeepsOrder_data();
     void fourChannelInputKeepsOrder();
     void exportsExactlyWhatIsBuilt();
+    void unusableImageGivesCode_data();
+    void unusableImageGivesCode();
 };
 
 void TestExportFrame::version()
@@ -95,9 +99,10 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
     while (it.hasNext())
         declared.insert(it.next().captured(1));
 
-    const QSet<QString> mine{"getVesion",   "setMachineType",  "findQuad",
-                             "CorrectQuadAuto", "CorrectQuad", "findDOCBorder",
-                             "findDOCMultiBorder"};
+    const QSet<QString> mine{"getVesion",       "setMachineType",    "findQuad",
+                             "CorrectQuadAuto", "CorrectQuad",       "findDOCBorder",
+                             "findDOCMultiBorder", "bookSpreadNoLaser",
+                             "bookSpreadNoLaserByPath"};
     for (const QString& name : mine)
         QVERIFY2(exported.contains(name), qPrintable(name));
     for (const QString& name : exported)
@@ -106,6 +111,73 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
         QVERIFY2(exported.contains(name), qPrintable("declared, not exported: " + name));
     for (const QString& name : exported)
         QVERIFY2(declared.contains(name), qPrintable("exported, not declared: " + name));
+}
+
+// Pictures the detectors cannot work on: each export answers with a code and
+// leaves its outputs alone instead of throwing at the caller.
+void TestExportFrame::unusableImageGivesCode_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("quadCode");
+    QTest::addColumn<int>("multiCode");
+
+    QTest::newRow("grey") << int(CV_8UC1) << 600 << 800 << -1 << -1;
+    QTest::newRow("two channels") << int(CV_8UC2) << 600 << 800 << -1 << -1;
+    QTest::newRow("16-bit colour") << int(CV_16UC3) << 600 << 800 << -1 << -1;
+    QTest::newRow("float colour") << int(CV_32FC3) << 600 << 800 << -1 << -1;
+    // Scales to no rows at the working widths.
+    QTest::newRow("one row") << int(CV_8UC3) << 1 << 4000 << -1 << -1;
+    // Halves to nothing for the default border detector.
+    QTest::newRow("one pixel") << int(CV_8UC3) << 1 << 1 << 0 << 0;
+}
+
+void TestExportFrame::unusableImageGivesCode()
+{
+    QFETCH(int, type);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, quadCode);
+    QFETCH(int, multiCode);
+    const cv::Mat image(rows, cols, type, cv::Scalar::all(200));
+
+    cv::Point quad[4] = {{7, 7}, {7, 7}, {7, 7}, {7, 7}};
+    QCOMPARE(findQuad(image, quad), quadCode);
+    if (quadCode != 0)
+        for (const cv::Point& p : quad)
+            QCOMPARE(p, cv::Point(7, 7));
+
+    const cv::Mat marker(3, 3, CV_8UC1, cv::Scalar(5));
+    cv::Mat result = marker;
+    QCOMPARE(CorrectQuadAuto(image, result), -2);
+    QCOMPARE(result.data, marker.data);
+
+    for (int machineType : {0, 2}) {
+        setMachineType(machineType);
+        float v[9];
+        std::fill(v, v + 9, -7.0f);
+        QCOMPARE(findDOCBorder(image, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]),
+                 0);
+        // The 640 x 480 copy of the type-2 detector works on any 8-bit colour
+        // frame; the default one halves the frame and has nothing left.
+        if (machineType == 0 || type != CV_8UC3)
+            for (float f : v)
+                QCOMPARE(f, -7.0f);
+    }
+    setMachineType(0);
+
+    float arrays[9][10];
+    for (auto& a : arrays)
+        std::fill(a, a + 10, -7.0f);
+    int count = 99;
+    QCOMPARE(findDOCMultiBorder(image, &count, arrays[0], arrays[1], arrays[2], arrays[3],
+                                arrays[4], arrays[5], arrays[6], arrays[7], arrays[8]),
+             multiCode);
+    QCOMPARE(count, multiCode == 0 ? 0 : 99);
+    for (const auto& a : arrays)
+        for (float f : a)
+            QCOMPARE(f, -7.0f);
 }
 
 QTEST_GUILESS_MAIN(TestExportFrame)
