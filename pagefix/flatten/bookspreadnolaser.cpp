@@ -25,8 +25,8 @@ bool writeImage(const char *path, const cv::Mat &image)
 {
     try {
         return cv::imwrite(path, image);
-    } catch (const cv::Exception &) {
-        return false; // unknown extension or encoder failure
+    } catch (...) {
+        return false; // unknown extension, encoder failure or no path at all
     }
 }
 
@@ -83,8 +83,8 @@ int bookSpreadNoLaserByPath(const char *imagePath, const char *spreadPath, const
     cv::Mat image;
     try {
         image = cv::imread(imagePath, cv::IMREAD_COLOR);
-    } catch (const cv::Exception &) {
-        image.release();
+    } catch (...) {
+        image.release(); // undecodable file or no path at all
     }
     if (image.empty())
         return pagefix::kEmptySource;

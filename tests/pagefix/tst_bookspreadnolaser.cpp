@@ -352,6 +352,9 @@ void TestBookSpreadNoLaser::pathExport()
                                      rightPath, 1, blank, 0, 1),
              -1);
     QCOMPARE(bookSpreadNoLaserByPath(in, spreadPath, leftPath, rightPath, 2, blank, 0, 1), -1);
+    // No path at all: a code, not an exception out of the library.
+    QCOMPARE(bookSpreadNoLaserByPath(nullptr, spreadPath, leftPath, rightPath, 1, blank, 0, 1), -1);
+    QCOMPARE(bookSpreadNoLaserByPath(in, spreadPath, nullptr, rightPath, 1, blank, 0, 1), -5);
     const QByteArray narrow = tmpPath("narrow.png").toUtf8();
     QVERIFY(cv::imwrite(narrow.constData(), cv::Mat(600, 800, CV_8UC3, cv::Scalar::all(200))));
     QCOMPARE(bookSpreadNoLaserByPath(narrow, spreadPath, leftPath, rightPath, 1, blank, 0, 1), -4);
