@@ -9,6 +9,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -28,6 +29,8 @@ private slots:
     void rankFilterTakesOneBelowMedian();
     void repairEdgeProfileReplacesShortStray_data();
     void repairEdgeProfileReplacesShortStray();
+    void repairEdgeProfileJumpLimit_data();
+    void repairEdgeProfileJumpLimit();
     void shapeSpineProfileLeavesOuterExtremeAlone();
     void trimColumnNeedsWidePage();
     void pageRegionLabelsSideRegionsOnly();
@@ -190,6 +193,39 @@ void TestBookFlattener::repairEdgeProfileReplacesShortStray()
     std::vector<int> p(800, 100);
     for (int x = 300; x < 300 + strayColumns; ++x)
         p[x] = 160;
+    const std::vector<int> before(p);
+    bookFlattener().repairEdgeProfile(p.data(), 800, 0.25f);
+    if (repaired)
+        QCOMPARE(p, std::vector<int>(800, 100));
+    else
+        QCOMPARE(p, before);
+}
+
+void TestBookFlattener::repairEdgeProfileJumpLimit_data()
+{
+    QTest::addColumn<bool>("extraStep");
+    QTest::addColumn<bool>("repaired");
+    QTest::newRow("40 jumps are repaired") << false << true;
+    QTest::newRow("41 jumps leave the profile alone") << true << false;
+}
+
+void TestBookFlattener::repairEdgeProfileJumpLimit()
+{
+    QFETCH(bool, extraStep);
+    QFETCH(bool, repaired);
+    // Twenty 3-column spikes between long level stretches of the middle
+    // half (columns 200..599 of 800): two jumps each.
+    std::vector<int> p(800, 100);
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 3; ++k)
+            p[300 + 6 * i + k] = 200;
+    if (extraStep)
+        std::fill(p.begin() + 560, p.end(), 130);
+    int jumps = 0;
+    for (int j = 200; j < 600; ++j)
+        jumps += std::abs(p[j] - p[j + 1]) > 18;
+    QCOMPARE(jumps, extraStep ? 41 : 40);
+
     const std::vector<int> before(p);
     bookFlattener().repairEdgeProfile(p.data(), 800, 0.25f);
     if (repaired)
