@@ -41,6 +41,7 @@ private slots:
     void resolutionChange();
     void closeResetsRecord();
     void openDuringCloseWait();
+    void callsWhileOpening();
 
 private:
     ICamera *facade() { return ICamera::instance(); }
@@ -274,6 +275,28 @@ void TestCameraFacade::openDuringCloseWait()
     QCOMPARE(g_cameraInfo.devicePath, QString::fromStdWString(second));
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, kOpenTimeout);
     QTRY_VERIFY(kvcap::framesDelivered(second) > 0);
+}
+
+void TestCameraFacade::callsWhileOpening()
+{
+    // The screens may call in while the camera thread is still opening the
+    // device, and close it again at once.
+    kvcap::attachDevice(webcam(0x0001));
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(facade()->openVisualizerCamera(QSize(640, 480)));
+        facade()->setBrightness(5);
+        facade()->triggerStillCapture();
+        facade()->setPreview(false);
+        QVERIFY(facade()->closeCamera());
+        QVERIFY(!facade()->isOpened());
+    }
+    QSignalSpy results(facade(), &ICamera::sgResult);
+    QSignalSpy previews(facade(), &ICamera::sgPreviewImage);
+    QVERIFY(facade()->openVisualizerCamera(QSize(640, 480)));
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, kOpenTimeout);
+    QCOMPARE(results.at(0).at(0).value<IResult>(), IResult::OpenSuccess);
+    QVERIFY(facade()->setBrightness(5));
+    QTRY_VERIFY(previews.size() >= 2);
 }
 
 QTEST_MAIN(TestCameraFacade)

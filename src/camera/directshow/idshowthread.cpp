@@ -167,6 +167,10 @@ void IDShowThread::startCapture()
         return;
     }
 
+    {
+        QMutexLocker locker(&m_mutex);
+        m_bDeviceOpen = true;
+    }
     InitData();
 
     hr = StartPreview();
@@ -435,21 +439,32 @@ long IDShowThread::BuildStillGraph()
 
 long IDShowThread::StartPreview()
 {
-    if (m_pSampleGrabber) {
-        const HResult hr = m_pSampleGrabber->setCallback(this, 1);
+    return StartPreviewWith(m_pSampleGrabber, m_pMediaControl);
+}
+
+long IDShowThread::StopPreview()
+{
+    return StopPreviewWith(m_pSampleGrabber, m_pMediaControl);
+}
+
+long IDShowThread::StartPreviewWith(const std::shared_ptr<SampleGrabber> &grabber,
+                                    const std::shared_ptr<MediaControl> &control)
+{
+    if (grabber) {
+        const HResult hr = grabber->setCallback(this, 1);
         if (failed(hr)) {
             qInfo() << "dshow-->SetCallback--error";
             return hr;
         }
     }
-    if (!m_pMediaControl)
+    if (!control)
         return -1;
 
     // Frames are as large as the connection says, whatever size was asked
     // for: a fallback format must not make every buffer look wrong.
-    if (m_pSampleGrabber) {
+    if (grabber) {
         MediaType connected;
-        HResult hr = m_pSampleGrabber->getConnectedMediaType(&connected);
+        HResult hr = grabber->getConnectedMediaType(&connected);
         const VideoInfoHeader *info = succeeded(hr) ? connected.videoInfo() : nullptr;
         if (!info || info->bmiHeader.width <= 0 || info->bmiHeader.height == 0)
             return failed(hr) ? hr : E_UNEXPECTED;
@@ -457,9 +472,9 @@ long IDShowThread::StartPreview()
         m_resolution.size = QSize(info->bmiHeader.width, std::abs(info->bmiHeader.height));
     }
 
-    const HResult hr = m_pMediaControl->run();
+    const HResult hr = control->run();
     FilterState state = FilterState::Stopped;
-    m_pMediaControl->getState(100, &state);
+    control->getState(100, &state);
     if (succeeded(hr))
         qInfo() << "preview success.";
     else
@@ -467,18 +482,19 @@ long IDShowThread::StartPreview()
     return hr;
 }
 
-long IDShowThread::StopPreview()
+long IDShowThread::StopPreviewWith(const std::shared_ptr<SampleGrabber> &grabber,
+                                   const std::shared_ptr<MediaControl> &control)
 {
     long result = -1;
-    if (m_pSampleGrabber) {
-        result = m_pSampleGrabber->setCallback(nullptr, 1);
+    if (grabber) {
+        result = grabber->setCallback(nullptr, 1);
         if (failed(result)) {
             qInfo() << "dshow stop preview SetCallback error";
             return result;
         }
     }
-    if (m_pMediaControl) {
-        result = m_pMediaControl->stop();
+    if (control) {
+        result = control->stop();
         if (failed(result))
             qInfo() << "dshow stop preview Stop error";
     }
@@ -528,6 +544,10 @@ long IDShowThread::DisconnectDownstream(const std::shared_ptr<BaseFilter> &filte
 
 long IDShowThread::CloseDevice()
 {
+    {
+        QMutexLocker locker(&m_mutex);
+        m_bDeviceOpen = false;
+    }
     StopPreview();
     TearDownGraph();
 
@@ -798,7 +818,8 @@ QImage IDShowThread::captureImage(const bool &async)
 
 long IDShowThread::setPreview(const bool &on)
 {
-    return on ? StartPreview() : StopPreview();
+    const DeviceHandles device = deviceHandles();
+    return on ? StartPreviewWith(device.grabber, device.control) : StopPreviewWith(device.grabber, device.control);
 }
 
 bool IDShowThread::setResolution(const CameraResolution &resolution)
@@ -807,7 +828,7 @@ bool IDShowThread::setResolution(const CameraResolution &resolution)
         QMutexLocker locker(&m_mutex);
         m_resolution = resolution;
     }
-    if (m_pCaptureFilter) {
+    if (deviceHandles().filter) {
         m_bRestart = true;
         stop();
     }
@@ -816,18 +837,19 @@ bool IDShowThread::setResolution(const CameraResolution &resolution)
 
 void IDShowThread::triggerStillCapture()
 {
-    if (m_pVideoControl && m_pStillPin)
-        m_pVideoControl->setMode(m_pStillPin, VideoControlFlag_Trigger);
+    const DeviceHandles device = deviceHandles();
+    if (device.videoControl && device.stillPin)
+        device.videoControl->setMode(device.stillPin, VideoControlFlag_Trigger);
 }
 
 long IDShowThread::SetCameraControlProperty(int32_t property, int32_t value, int32_t flags)
 {
-    return setControl<CameraControl>(m_pCaptureFilter, QStringLiteral("CameraControlProperty"), property, value, flags);
+    return setControl<CameraControl>(deviceHandles().filter, QStringLiteral("CameraControlProperty"), property, value, flags);
 }
 
 long IDShowThread::SetVideoProcAmpProperty(int32_t property, int32_t value, int32_t flags)
 {
-    return setControl<VideoProcAmp>(m_pCaptureFilter, QStringLiteral("VideoProcAmpProperty"), property, value, flags);
+    return setControl<VideoProcAmp>(deviceHandles().filter, QStringLiteral("VideoProcAmpProperty"), property, value, flags);
 }
 
 bool IDShowThread::setFocus(const QVariant &value)
@@ -890,5 +912,19 @@ bool IDShowThread::videoCaptureFilter(QWidget *parent)
 {
     Q_UNUSED(parent);
     // The layer's capture filters offer no property pages of their own.
-    return m_pCaptureFilter != nullptr;
+    return deviceHandles().filter != nullptr;
+}
+
+IDShowThread::DeviceHandles IDShowThread::deviceHandles()
+{
+    DeviceHandles device;
+    QMutexLocker locker(&m_mutex);
+    if (m_bDeviceOpen) {
+        device.filter = m_pCaptureFilter;
+        device.grabber = m_pSampleGrabber;
+        device.control = m_pMediaControl;
+        device.videoControl = m_pVideoControl;
+        device.stillPin = m_pStillPin;
+    }
+    return device;
 }

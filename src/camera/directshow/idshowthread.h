@@ -78,6 +78,20 @@ private slots:
     void slThreadFinished();
 
 private:
+    // The interfaces the GUI thread uses, taken while the device is open.
+    struct DeviceHandles {
+        std::shared_ptr<kvcap::BaseFilter> filter;
+        std::shared_ptr<kvcap::SampleGrabber> grabber;
+        std::shared_ptr<kvcap::MediaControl> control;
+        std::shared_ptr<kvcap::VideoControl> videoControl;
+        std::shared_ptr<kvcap::Pin> stillPin;
+    };
+    DeviceHandles deviceHandles();
+    long StartPreviewWith(const std::shared_ptr<kvcap::SampleGrabber> &grabber,
+                          const std::shared_ptr<kvcap::MediaControl> &control);
+    long StopPreviewWith(const std::shared_ptr<kvcap::SampleGrabber> &grabber,
+                         const std::shared_ptr<kvcap::MediaControl> &control);
+
     std::shared_ptr<kvcap::GraphBuilder> m_pGraphBuilder;
     std::shared_ptr<kvcap::CaptureGraphBuilder> m_pCaptureBuilder;
     std::shared_ptr<kvcap::MediaControl> m_pMediaControl;
@@ -100,6 +114,11 @@ private:
     // The laser line or the bridge light may be on: whoever closes the
     // camera switches them off, so no light outlives its camera.
     std::atomic<bool> m_bLightsOn{false};
+
+    // Set under m_mutex once the camera thread has opened the device and
+    // cleared before it closes it: the GUI thread reaches the interfaces
+    // only through copies taken while it is set.
+    bool m_bDeviceOpen = false;
 
     // COM is entered once per camera thread and left once, however often the
     // device is closed on it.
