@@ -31,6 +31,8 @@ private slots:
     void repairEdgeProfileReplacesShortStray();
     void repairEdgeProfileJumpLimit_data();
     void repairEdgeProfileJumpLimit();
+    void repairEdgeProfileDropsFarLevel_data();
+    void repairEdgeProfileDropsFarLevel();
     void shapeSpineProfileLeavesOuterExtremeAlone();
     void trimColumnNeedsWidePage();
     void pageRegionLabelsSideRegionsOnly();
@@ -226,6 +228,30 @@ void TestBookFlattener::repairEdgeProfileJumpLimit()
         jumps += std::abs(p[j] - p[j + 1]) > 18;
     QCOMPARE(jumps, extraStep ? 41 : 40);
 
+    const std::vector<int> before(p);
+    bookFlattener().repairEdgeProfile(p.data(), 800, 0.25f);
+    if (repaired)
+        QCOMPARE(p, std::vector<int>(800, 100));
+    else
+        QCOMPARE(p, before);
+}
+
+void TestBookFlattener::repairEdgeProfileDropsFarLevel_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("repaired");
+    QTest::newRow("200 rows off the longest piece stays") << 200 << false;
+    QTest::newRow("201 rows off is dropped") << 201 << true;
+}
+
+void TestBookFlattener::repairEdgeProfileDropsFarLevel()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, repaired);
+    // A 60-column piece long enough to be kept on its own, at another level
+    // than the long pieces around it.
+    std::vector<int> p(800, 100);
+    std::fill(p.begin() + 350, p.begin() + 410, 100 + offset);
     const std::vector<int> before(p);
     bookFlattener().repairEdgeProfile(p.data(), 800, 0.25f);
     if (repaired)
