@@ -43,6 +43,8 @@ private slots:
     void warpCellsFlattensCurvedHalf();
     void cropToContent_data();
     void cropToContent();
+    void textEdgeFindsPaperEdge_data();
+    void textEdgeFindsPaperEdge();
     void enhanceFlatPage_data();
     void enhanceFlatPage();
     void processWithoutPage_data();
@@ -471,6 +473,40 @@ void TestBookFlattener::cropToContent()
         QCOMPARE(page.at<cv::Vec3b>(rows - 20, width - 1), cv::Vec3b(0, 0, 0));
         QCOMPARE(page.at<cv::Vec3b>(rows - 21, width - 1), cv::Vec3b(220, 220, 220));
     }
+}
+
+void TestBookFlattener::textEdgeFindsPaperEdge_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<int>("darkColumns");
+    QTest::addColumn<int>("textAt");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("tolerance");
+    // Dark page-edge stack over the outer 150 columns, text well inside:
+    // the trim lands on the paper edge (column 150 from the outer side).
+    QTest::newRow("left, edge stack") << true << 150 << 400 << 150 << 6;
+    QTest::newRow("right, edge stack") << false << 150 << 400 << 1499 - 150 << 6;
+    // Text within the first 200 columns: no trim.
+    QTest::newRow("left, text near the edge") << true << 0 << 120 << 0 << 0;
+    QTest::newRow("right, text near the edge") << false << 0 << 120 << 1499 << 0;
+}
+
+void TestBookFlattener::textEdgeFindsPaperEdge()
+{
+    QFETCH(bool, left);
+    QFETCH(int, darkColumns);
+    QFETCH(int, textAt);
+    QFETCH(int, expected);
+    QFETCH(int, tolerance);
+    // Drawn as a left page (outer edge at column 0), mirrored for a right one.
+    cv::Mat region(1000, 1500, CV_8UC1, cv::Scalar(200));
+    region.colRange(0, darkColumns).setTo(60);
+    for (int y = 20; y < region.rows; y += 30)
+        cv::rectangle(region, cv::Rect(textAt, y, region.cols - textAt - 20, 8), cv::Scalar(30), -1);
+    if (!left)
+        cv::flip(region, region, 1);
+    const int edge = bookFlattener().findTextEdge(region, left);
+    QVERIFY2(std::abs(edge - expected) <= tolerance, qPrintable(QString::number(edge)));
 }
 
 void TestBookFlattener::enhanceFlatPage_data()
