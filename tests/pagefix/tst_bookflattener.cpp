@@ -14,6 +14,9 @@
 #include <numeric>
 #include <vector>
 
+using Profile = std::vector<int>;
+Q_DECLARE_METATYPE(Profile)
+
 class TestBookFlattener : public QObject
 {
     Q_OBJECT
@@ -27,12 +30,8 @@ private slots:
     void rotateImageTrimsDarkSides();
     void cropPageStopsShortOfLastRowAndColumn();
     void rankFilterTakesOneBelowMedian();
-    void repairEdgeProfileReplacesShortStray_data();
-    void repairEdgeProfileReplacesShortStray();
-    void repairEdgeProfileJumpLimit_data();
-    void repairEdgeProfileJumpLimit();
-    void repairEdgeProfileDropsFarLevel_data();
-    void repairEdgeProfileDropsFarLevel();
+    void repairEdgeProfile_data();
+    void repairEdgeProfile();
     void shapeSpineProfileLeavesOuterExtremeAlone();
     void trimColumnNeedsWidePage();
     void pageRegionLabelsSideRegionsOnly();
@@ -180,86 +179,54 @@ void TestBookFlattener::rankFilterTakesOneBelowMedian()
     QCOMPARE(shortProfile, untouched);
 }
 
-void TestBookFlattener::repairEdgeProfileReplacesShortStray_data()
+void TestBookFlattener::repairEdgeProfile_data()
 {
-    QTest::addColumn<int>("strayColumns");
+    QTest::addColumn<Profile>("profile");
     QTest::addColumn<bool>("repaired");
+    // Level 100 over 800 columns; the middle half (200..599) is examined.
+    auto stray = [](int columns) {
+        Profile p(800, 100);
+        std::fill(p.begin() + 300, p.begin() + 300 + columns, 160);
+        return p;
+    };
     // Segment length counts end - start, so 50 columns are length 49.
-    QTest::newRow("30-column stray") << 30 << true;
-    QTest::newRow("50-column stray (length 49)") << 50 << true;
-    QTest::newRow("51-column stray (length 50) stays") << 51 << false;
-}
+    QTest::newRow("30-column stray") << stray(30) << true;
+    QTest::newRow("50-column stray (length 49)") << stray(50) << true;
+    QTest::newRow("51-column stray (length 50) stays") << stray(51) << false;
 
-void TestBookFlattener::repairEdgeProfileReplacesShortStray()
-{
-    QFETCH(int, strayColumns);
-    QFETCH(bool, repaired);
-    std::vector<int> p(800, 100);
-    for (int x = 300; x < 300 + strayColumns; ++x)
-        p[x] = 160;
-    const std::vector<int> before(p);
-    bookFlattener().repairEdgeProfile(p.data(), 800, 0.25f);
-    if (repaired)
-        QCOMPARE(p, std::vector<int>(800, 100));
-    else
-        QCOMPARE(p, before);
-}
+    // Twenty 3-column spikes between long level stretches: two jumps each.
+    auto spikes = [](bool extraStep) {
+        Profile p(800, 100);
+        for (int i = 0; i < 20; ++i)
+            std::fill(p.begin() + 300 + 6 * i, p.begin() + 303 + 6 * i, 200);
+        if (extraStep)
+            std::fill(p.begin() + 560, p.end(), 130); // one jump more
+        return p;
+    };
+    QTest::newRow("40 jumps are repaired") << spikes(false) << true;
+    QTest::newRow("41 jumps leave the profile alone") << spikes(true) << false;
 
-void TestBookFlattener::repairEdgeProfileJumpLimit_data()
-{
-    QTest::addColumn<bool>("extraStep");
-    QTest::addColumn<bool>("repaired");
-    QTest::newRow("40 jumps are repaired") << false << true;
-    QTest::newRow("41 jumps leave the profile alone") << true << false;
-}
-
-void TestBookFlattener::repairEdgeProfileJumpLimit()
-{
-    QFETCH(bool, extraStep);
-    QFETCH(bool, repaired);
-    // Twenty 3-column spikes between long level stretches of the middle
-    // half (columns 200..599 of 800): two jumps each.
-    std::vector<int> p(800, 100);
-    for (int i = 0; i < 20; ++i)
-        for (int k = 0; k < 3; ++k)
-            p[300 + 6 * i + k] = 200;
-    if (extraStep)
-        std::fill(p.begin() + 560, p.end(), 130);
-    int jumps = 0;
-    for (int j = 200; j < 600; ++j)
-        jumps += std::abs(p[j] - p[j + 1]) > 18;
-    QCOMPARE(jumps, extraStep ? 41 : 40);
-
-    const std::vector<int> before(p);
-    bookFlattener().repairEdgeProfile(p.data(), 800, 0.25f);
-    if (repaired)
-        QCOMPARE(p, std::vector<int>(800, 100));
-    else
-        QCOMPARE(p, before);
-}
-
-void TestBookFlattener::repairEdgeProfileDropsFarLevel_data()
-{
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<bool>("repaired");
-    QTest::newRow("200 rows off the longest piece stays") << 200 << false;
-    QTest::newRow("201 rows off is dropped") << 201 << true;
-}
-
-void TestBookFlattener::repairEdgeProfileDropsFarLevel()
-{
-    QFETCH(int, offset);
-    QFETCH(bool, repaired);
-    // A 60-column piece long enough to be kept on its own, at another level
+    // A 60-column piece, long enough to be kept on its own, at another level
     // than the long pieces around it.
-    std::vector<int> p(800, 100);
-    std::fill(p.begin() + 350, p.begin() + 410, 100 + offset);
-    const std::vector<int> before(p);
-    bookFlattener().repairEdgeProfile(p.data(), 800, 0.25f);
+    auto offLevel = [](int offset) {
+        Profile p(800, 100);
+        std::fill(p.begin() + 350, p.begin() + 410, 100 + offset);
+        return p;
+    };
+    QTest::newRow("200 rows off the longest piece stays") << offLevel(200) << false;
+    QTest::newRow("201 rows off is dropped") << offLevel(201) << true;
+}
+
+void TestBookFlattener::repairEdgeProfile()
+{
+    QFETCH(Profile, profile);
+    QFETCH(bool, repaired);
+    Profile p = profile;
+    bookFlattener().repairEdgeProfile(p.data(), int(p.size()), 0.25f);
     if (repaired)
-        QCOMPARE(p, std::vector<int>(800, 100));
+        QCOMPARE(p, Profile(800, 100));
     else
-        QCOMPARE(p, before);
+        QCOMPARE(p, profile);
 }
 
 void TestBookFlattener::shapeSpineProfileLeavesOuterExtremeAlone()
