@@ -18,6 +18,8 @@ PACKAGES=(
   libzxing-dev libquazip1-qt5-dev libtinyxml2-dev
   # Tests that need a real X display.
   xvfb xauth
+  # The smoke test closes the program as a window manager would (Xlib).
+  libx11-dev
   # Fonts the interface names: Arial-compatible metrics and a CJK UI font.
   fonts-liberation fonts-wqy-microhei
 )

@@ -19,6 +19,8 @@ IApplication::IApplication(const QString &id, int &argc, char **argv)
 
 IApplication::~IApplication()
 {
+    delete m_mainFrame;
+    m_mainFrame = nullptr;
     delete m_placeholder;
     m_placeholder = nullptr;
 }
@@ -56,25 +58,20 @@ void IApplication::computeScaleFactors(const QRect &geometry, double &scaleX, do
 
 int IApplication::exec()
 {
-    if (!m_mainFrame && !m_placeholder) {
+    if (!m_mainFrame) {
         const QRect geometry = primaryScreen() ? primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
         computeScaleFactors(geometry, g_scaleX, g_scale, g_scaleY);
         qDebug() << "auto adjsize: " << g_scaleX << g_scaleY << g_scale << geometry.width()
                  << geometry.height();
 
-        // Until the main window exists, an empty window stands in for it and
-        // does what its constructor and close handler do for the configuration.
-        IConfigureService::instance()->readConfigure();
-        m_placeholder = new QWidget;
-        m_placeholder->setWindowTitle(g_appTitle);
-        connect(this, &QCoreApplication::aboutToQuit, this,
-                []() { IConfigureService::instance()->writeConfigure(); });
+        // The main window reads the configuration and writes it back when it closes.
+        m_mainFrame = new MainFrame(this, nullptr);
 
         IBoardService::instance()->init(this);
         IBoardService::instance()->readConfigure();
         IConfigureService::instance()->init(this);
 
-        m_placeholder->showMaximized();
+        m_mainFrame->InitData();
     }
     return QApplication::exec();
 }

@@ -3,71 +3,328 @@
 #include <QDebug>
 #include <QDir>
 #include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "iglobals.h"
 
-IImageTansformThread::IImageTansformThread(IApplication *app, QObject *parent)
-    : QThread(parent), m_app(app)
+ScannerData DocscanData::toScannerData() const
 {
+    ScannerData s;
+    s.colorMode = colorMode;
+    s.scanMode = scanMode;
+    s.trim = trim;
+    s.cardSide = cardSide;
+    s.laserImage = laserImage;
+    s.plainImage = plainImage;
+    s.stillImage = stillImage;
+    s.folder = folder;
+    s.format = format;
+    s.captureSize = captureSize;
+    s.scaleX = scaleX;
+    s.scaleY = scaleY;
+    s.taskId = taskId;
+    s.watermark = watermark;
+    s.edges = edges;
+    s.removeBlankPage = removeBlankPage;
+    s.splitPages = splitPages;
+    s.fingerCots = fingerCots;
+    s.oldBook = oldBook;
+    return s;
+}
+
+IImageTansformThread::IImageTansformThread(IApplication *app, QObject *parent)
+    : QThread(parent), app(app)
+{
+    // A default future counts as finished until the first book task runs.
     qRegisterMetaType<IImageTansformThread::ErrorCode>("IImageTansformThread::ErrorCode");
 }
 
 IImageTansformThread::~IImageTansformThread()
 {
-    if (isRunning()) {
-        {
-            QMutexLocker lock(&m_mutex);
-            m_finish = true;
-        }
-        requestInterruption();
-        quit();
-        wait();
+    {
+        QMutexLocker lock(&mutex);
+        if (loopActive)
+            finishWhenIdle = true;
+        abortRequested = true;
     }
+    requestInterruption();
+    quit();
+    // Queued jobs are still processed; the loop ends once they are done.
+    wait();
+    // The book task works on this object: it must not outlive it.
+    QFuture<void> book;
+    {
+        QMutexLocker lock(&mutex);
+        book = bookFuture;
+    }
+    book.waitForFinished();
     qDebug() << "delete IImageTansformThread--->";
+}
+
+void IImageTansformThread::startIfIdle(bool wasActive)
+{
+    if (wasActive)
+        return;
+    // The previous run may still be returning from its last cycle.
+    wait();
+    start(QThread::InheritPriority);
+}
+
+void IImageTansformThread::addVisualizerData(const VisualizerData &data)
+{
+    bool wasActive;
+    {
+        QMutexLocker lock(&mutex);
+        finishWhenIdle = false;
+        visualizerDatas.append(data);
+        capturedWhileListing = listingRunning;
+        wasActive = loopActive;
+        loopActive = true;
+    }
+    startIfIdle(wasActive);
+}
+
+void IImageTansformThread::addDoccameraData(const DoccameraData &data)
+{
+    bool wasActive;
+    {
+        QMutexLocker lock(&mutex);
+        finishWhenIdle = false;
+        doccameraDatas.append(data);
+        capturedWhileListing = listingRunning;
+        wasActive = loopActive;
+        loopActive = true;
+    }
+    startIfIdle(wasActive);
+}
+
+void IImageTansformThread::addScannerData(const ScannerData &data)
+{
+    bool wasActive;
+    {
+        QMutexLocker lock(&mutex);
+        finishWhenIdle = false;
+        if (data.scanMode == ScannerModeBook)
+            scannerBookDatas.append(data);
+        else
+            scannerDatas.append(data);
+        capturedWhileListing = listingRunning;
+        wasActive = loopActive;
+        loopActive = true;
+    }
+    startIfIdle(wasActive);
+}
+
+void IImageTansformThread::addDocscanData(const DocscanData &data)
+{
+    bool wasActive;
+    {
+        QMutexLocker lock(&mutex);
+        finishWhenIdle = false;
+        if (data.scanMode == ScannerModeBook)
+            scannerBookDatas.append(data.toScannerData());
+        else
+            docscanDatas.append(data);
+        capturedWhileListing = listingRunning;
+        wasActive = loopActive;
+        loopActive = true;
+    }
+    startIfIdle(wasActive);
 }
 
 void IImageTansformThread::setDocumentFolder(const QString &folder)
 {
+    bool wasActive;
     {
-        QMutexLocker lock(&m_mutex);
-        m_listDocumentFolder = true;
-        m_documentFolder = folder;
+        QMutexLocker lock(&mutex);
+        documentFolder = folder;
+        finishWhenIdle = true;
+        wasActive = loopActive;
+        loopActive = true;
     }
-    if (!isRunning())
-        start();
+    startIfIdle(wasActive);
 }
 
 bool IImageTansformThread::isBusy()
 {
-    QMutexLocker lock(&m_mutex);
-    return m_bookJobRunning || !m_bookQueue.isEmpty();
+    QMutexLocker lock(&mutex);
+    return !bookFuture.isFinished() || !scannerBookDatas.isEmpty();
 }
 
 void IImageTansformThread::clearScannerBookDatas()
 {
-    QMutexLocker lock(&m_mutex);
-    m_bookQueue.clear();
+    QMutexLocker lock(&mutex);
+    scannerBookDatas.clear();
+    ++bookGeneration;
+}
+
+void IImageTansformThread::requestStop()
+{
+    QMutexLocker lock(&mutex);
+    if (loopActive)
+        finishWhenIdle = true;
+}
+
+bool IImageTansformThread::idleLocked() const
+{
+    return finishWhenIdle && visualizerDatas.isEmpty() && scannerDatas.isEmpty() && scannerBookDatas.isEmpty()
+           && doccameraDatas.isEmpty() && docscanDatas.isEmpty() && listingFolder.isEmpty()
+           && importedFiles.isEmpty() && documentFolder.isEmpty() && captureThumbnails.isEmpty();
 }
 
 void IImageTansformThread::run()
 {
-    // Only the folder listing exists so far; the thread ends once it is done.
-    while (!isInterruptionRequested()) {
-        QString folder;
+    for (;;) {
         {
-            QMutexLocker lock(&m_mutex);
-            if (m_finish || !m_listDocumentFolder)
-                return;
-            m_listDocumentFolder = false;
-            folder = m_documentFolder;
+            // The decision to end is made under the lock, so a hand-over either
+            // sees the loop still active or starts it again.
+            QMutexLocker lock(&mutex);
+            if (idleLocked()) {
+                loopActive = false;
+                break;
+            }
         }
-        const QFileInfoList files =
-            QDir(folder).entryInfoList(getImageFilters(), QDir::Files, QDir::Name);
-        for (const QFileInfo &file : files) {
-            if (isInterruptionRequested())
-                return;
-            const QString path = file.absoluteFilePath();
-            emit sgDocumentImage(loadLocalImage(path), path);
-        }
+        visualizerStep();
+        scannerStep();
+        bookStep();
+        doccameraStep();
+        docscanStep();
+        documentListingStep();
+        QThread::msleep(10);
     }
+    qDebug() << "ImageTansformThread eixt!";
+}
+
+void IImageTansformThread::visualizerStep()
+{
+    VisualizerData job;
+    {
+        QMutexLocker lock(&mutex);
+        if (visualizerDatas.isEmpty())
+            return;
+        job = visualizerDatas.first();
+    }
+    processVisualizerData(job);
+    QMutexLocker lock(&mutex);
+    visualizerDatas.removeFirst();
+}
+
+void IImageTansformThread::scannerStep()
+{
+    ScannerData job;
+    {
+        QMutexLocker lock(&mutex);
+        if (scannerDatas.isEmpty())
+            return;
+        job = scannerDatas.first();
+    }
+    processScannerData(job);
+    QMutexLocker lock(&mutex);
+    scannerDatas.removeFirst();
+}
+
+void IImageTansformThread::bookStep()
+{
+    QMutexLocker lock(&mutex);
+    if (!bookFuture.isFinished() || scannerBookDatas.isEmpty())
+        return;
+    bookFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { ScannerBookImage(); });
+}
+
+void IImageTansformThread::ScannerBookImage()
+{
+    for (;;) {
+        ScannerData job;
+        quint64 generation;
+        {
+            QMutexLocker lock(&mutex);
+            if (scannerBookDatas.isEmpty())
+                return;
+            job = scannerBookDatas.first();
+            generation = bookGeneration;
+        }
+        processBookData(job);
+        QMutexLocker lock(&mutex);
+        if (generation == bookGeneration && !scannerBookDatas.isEmpty())
+            scannerBookDatas.removeFirst();
+    }
+}
+
+void IImageTansformThread::doccameraStep()
+{
+    DoccameraData job;
+    {
+        QMutexLocker lock(&mutex);
+        if (doccameraDatas.isEmpty())
+            return;
+        job = doccameraDatas.first();
+    }
+    processDoccameraData(job);
+    QMutexLocker lock(&mutex);
+    doccameraDatas.removeFirst();
+}
+
+void IImageTansformThread::docscanStep()
+{
+    DocscanData job;
+    {
+        QMutexLocker lock(&mutex);
+        if (docscanDatas.isEmpty())
+            return;
+        job = docscanDatas.first();
+    }
+    processDocscanData(job);
+    QMutexLocker lock(&mutex);
+    docscanDatas.removeFirst();
+}
+
+void IImageTansformThread::documentListingStep()
+{
+    QString folder;
+    {
+        QMutexLocker lock(&mutex);
+        if (documentFolder.isEmpty())
+            return;
+        folder = documentFolder;
+        listingRunning = true;
+    }
+    const QFileInfoList files = QDir(folder).entryInfoList(getImageFilters(), QDir::Files, QDir::Name);
+    const int side = int(150 * g_scale);
+    for (const QFileInfo &file : files) {
+        {
+            QMutexLocker lock(&mutex);
+            if (abortRequested)
+                break;
+        }
+        const QString path = file.absoluteFilePath();
+        emit sgDocumentImage(loadLocalImage(path, QSize(side, side)), path);
+    }
+    QMutexLocker lock(&mutex);
+    // A newer folder handed over meanwhile is listed in the next cycle.
+    if (documentFolder == folder)
+        documentFolder.clear();
+    listingRunning = false;
+}
+
+// The processing of each job kind lives with its own step; until a kind is
+// processed here its jobs pass through the queue without output.
+void IImageTansformThread::processVisualizerData(const VisualizerData &)
+{
+}
+
+void IImageTansformThread::processScannerData(const ScannerData &)
+{
+}
+
+void IImageTansformThread::processBookData(const ScannerData &)
+{
+}
+
+void IImageTansformThread::processDoccameraData(const DoccameraData &)
+{
+}
+
+void IImageTansformThread::processDocscanData(const DocscanData &)
+{
 }

@@ -1,12 +1,22 @@
 #ifndef IIMAGETANSFORMTHREAD_H
 #define IIMAGETANSFORMTHREAD_H
 
+#include <QFont>
+#include <QFuture>
 #include <QImage>
+#include <QList>
 #include <QMetaType>
 #include <QMutex>
+#include <QPolygonF>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+#include <opencv2/core.hpp>
+
+#include "autoedgedata.h"
 
 class IApplication;
 
@@ -40,8 +50,115 @@ Q_DECLARE_METATYPE(IColorMode)
 Q_DECLARE_METATYPE(IScannerMode)
 Q_DECLARE_METATYPE(IScannerType)
 
-// The processing thread. Hand-overs lock m_mutex, store the request and start
-// the thread when it is not running.
+// Watermark of a capture; an empty text means none.
+struct WatermarkData
+{
+    QString text;
+    QFont font{QStringLiteral("Arial"), 12};
+    QColor color{Qt::red};
+    int position = 0; // 0 centre, 1 bottom left, 2 bottom right, 3 top left, 4 top right
+};
+
+// Job of the scanner screen, and every book job.
+struct ScannerData
+{
+    int colorMode = 0;
+    int scanMode = 0;
+    bool removeBlankPage = false;
+    int trim = 0;
+    bool splitPages = false;
+    bool fingerCots = false;
+    bool oldBook = false;
+    quint8 certificatesMerge = 0;
+    int cardSide = -1;
+    QImage laserImage;
+    QImage plainImage;
+    QImage stillImage;
+    QString folder;
+    QString format;
+    QSize captureSize;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    QString taskId;
+    WatermarkData watermark;
+    QList<AutoEdgeData> edges;
+};
+
+// Job of the document-scan screen.
+struct DocscanData
+{
+    int colorMode = 0;
+    int scanMode = 0;
+    bool holeFill = false;
+    bool blackBorderRemoval = false;
+    int trim = 0;
+    bool fingerCots = false;
+    bool oldBook = false;
+    bool removeBlankPage = false;
+    bool splitPages = true;
+    int cardSide = -1;
+    int cardMergeDirection = 1;
+    QImage laserImage;
+    QImage plainImage;
+    QImage stillImage;
+    QString folder;
+    QString format;
+    QSize captureSize;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    QString taskId;
+    WatermarkData watermark;
+    QList<AutoEdgeData> edges;
+
+    // The book job of this capture, as the book task takes it.
+    ScannerData toScannerData() const;
+};
+
+// Job of the document-camera screen.
+struct DoccameraData
+{
+    int colorMode = 0;
+    int cropMode = 0;
+    bool blackBorderRemoval = false;
+    bool removeBackground = false;
+    bool readBarcode = false;
+    bool readIdCard = false;
+    QImage image;
+    QImage overlayImage;
+    QString format;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    int rotation = 0;
+    QSize captureSize;
+    int cardSide = -1;
+    QPolygonF area;
+    QList<AutoEdgeData> edges;
+    WatermarkData watermark;
+    bool multiTarget = false;
+};
+
+// Job of the visualizer screen.
+struct VisualizerData
+{
+    VisualizerData() { edge.angle = -1.0; }
+
+    int colorMode = 0;
+    QImage image;
+    QImage overlayImage;
+    double scaleX = 0.0;
+    double scaleY = 0.0;
+    int rotation = 0;
+    bool save = true;
+    QString format;
+    QRect cropRect{0, 0, 0, 0};
+    WatermarkData watermark;
+    AutoEdgeData edge;
+};
+
+// The processing thread. The screens hand it jobs; it runs one job of each
+// kind per cycle and answers through queued signals. Book jobs run as one
+// task on the global thread pool. It starts on the first hand-over and ends
+// once it is asked to finish and nothing is left to do.
 class IImageTansformThread : public QThread
 {
     Q_OBJECT
@@ -56,9 +173,19 @@ public:
     IImageTansformThread(IApplication *app, QObject *parent);
     ~IImageTansformThread() override;
 
+    void addVisualizerData(const VisualizerData &data);
+    void addDoccameraData(const DoccameraData &data);
+    void addScannerData(const ScannerData &data);
+    void addDocscanData(const DocscanData &data);
+
     void setDocumentFolder(const QString &folder);
+
+    // A book job runs or book jobs wait.
     bool isBusy();
+    // Drops the waiting book jobs; a running one finishes.
     void clearScannerBookDatas();
+    // Lets a running thread end once it is idle.
+    void requestStop();
 
 signals:
     void sgError(IImageTansformThread::ErrorCode code, const QString &taskId = QString());
@@ -77,13 +204,54 @@ protected:
     void run() override;
 
 private:
-    IApplication *m_app = nullptr;
-    QMutex m_mutex;
-    bool m_finish = false;
-    bool m_listDocumentFolder = false;
-    QString m_documentFolder;
-    bool m_bookJobRunning = false;
-    QList<int> m_bookQueue;   // placeholder for the book job records
+    // Called with the mutex held: true when the loop may end.
+    bool idleLocked() const;
+    // Starts the loop after a hand-over when it is not active.
+    void startIfIdle(bool wasActive);
+
+    void visualizerStep();
+    void scannerStep();
+    void bookStep();
+    void doccameraStep();
+    void docscanStep();
+    void documentListingStep();
+
+    void ScannerBookImage();
+
+    void processVisualizerData(const VisualizerData &data);
+    void processScannerData(const ScannerData &data);
+    void processBookData(const ScannerData &data);
+    void processDoccameraData(const DoccameraData &data);
+    void processDocscanData(const DocscanData &data);
+
+    bool abortRequested = false;
+    bool finishWhenIdle = false;
+    QMutex mutex;
+    IApplication *app = nullptr;
+    QList<VisualizerData> visualizerDatas;
+    QList<DoccameraData> doccameraDatas;
+    cv::Mat firstCardSide;
+    QList<ScannerData> scannerDatas;
+    QList<ScannerData> scannerBookDatas;
+    QFuture<void> bookFuture;
+    QList<DocscanData> docscanDatas;
+    QString listingFolder;
+    QStringList importedFiles;
+    QString documentFolder;
+    QStringList capturePaths{QString()};
+    QList<QImage> captureThumbnails;
+    bool leftPagePending = false;
+    bool rightPagePending = false;
+    QImage heldLeftImage;
+    QString heldLeftPath;
+    bool listingRunning = false;
+    bool capturedWhileListing = false;
+
+    // True from a start until the loop has decided to end (under the mutex).
+    bool loopActive = false;
+    // Bumped by clearScannerBookDatas, so the book task never removes a job
+    // it did not take.
+    quint64 bookGeneration = 0;
 };
 
 Q_DECLARE_METATYPE(IImageTansformThread::ErrorCode)

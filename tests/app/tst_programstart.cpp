@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "iapplication.h"
+#include "mainframe.h"
 #include "service/iconfigureservice.h"
 
 // Starts the real program next to a running instance. The order matters: the
@@ -50,6 +51,8 @@ private slots:
         program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("auto adjsize"), 10000);
+        // The main window reads the configuration after the scale factors.
+        QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("app: "), 10000);
         QCOMPARE(program.state(), QProcess::Running);
 
         const QString log = readProgramLog();
@@ -127,7 +130,9 @@ private slots:
         app->exec();
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 
-        // Leaving the event loop writes the whole configuration.
+        // Closing the main window writes the whole configuration.
+        QVERIFY(app->getMainFrame());
+        app->getMainFrame()->close();
         QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
         QVERIFY2(ini.allKeys().size() >= 65, qPrintable(ini.allKeys().join(",")));
         QVERIFY(ini.contains("docscan/card_merge_direction"));

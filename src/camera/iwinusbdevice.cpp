@@ -1,0 +1,6 @@
+#include "camera/iwinusbdevice.h"
+
+IWinUsbDevice::IWinUsbDevice(QObject *parent)
+    : QObject(parent)
+{
+}

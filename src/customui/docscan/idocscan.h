@@ -1,0 +1,40 @@
+#ifndef IDOCSCAN_H
+#define IDOCSCAN_H
+
+#include "iimagetansformthread.h"
+#include "widgets/ibaseframe.h"
+
+class IApplication;
+
+// Camera screen (page type 4). Its camera opens when it is shown and closes
+// when it is left.
+class IDocScan : public IBaseFrame
+{
+    Q_OBJECT
+public:
+    IDocScan(int pageType, IApplication *app, QWidget *parent);
+
+    int pageType() const { return m_pageType; }
+    bool isCameraOpen() const { return m_cameraOpen; }
+
+    void openCamera();
+    void leavePage();
+    void onConnectionChanged(const bool &connected, const QString &deviceName);
+
+public slots:
+    void slScannerError(IImageTansformThread::ErrorCode code, const QString &taskId);
+    void slScannerImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2,
+                        const QString &taskId);
+    void slScheduleValue(int percent);
+    void slBarcodeIdentify(const QString &path, const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int m_pageType;
+    IApplication *m_app;
+    bool m_cameraOpen = false;
+};
+
+#endif // IDOCSCAN_H

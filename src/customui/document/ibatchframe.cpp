@@ -1,0 +1,10 @@
+#include "customui/document/ibatchframe.h"
+
+IBatchFrame::IBatchFrame(QWidget *parent)
+    : IBaseFrame(parent)
+{
+}
+
+void IBatchFrame::reset()
+{
+}

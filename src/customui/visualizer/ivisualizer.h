@@ -1,0 +1,41 @@
+#ifndef IVISUALIZER_H
+#define IVISUALIZER_H
+
+#include "iimagetansformthread.h"
+#include "widgets/ibaseframe.h"
+
+class IApplication;
+
+// Camera screen (page type 2). Its camera opens when it is shown and closes
+// when it is left.
+class IVisualizer : public IBaseFrame
+{
+    Q_OBJECT
+public:
+    IVisualizer(int pageType, IApplication *app, QWidget *parent);
+
+    int pageType() const { return m_pageType; }
+    bool isCameraOpen() const { return m_cameraOpen; }
+
+    void openCamera();
+    void leavePage();
+    void onConnectionChanged(const bool &connected, const QString &deviceName);
+    void doCaptureImage(bool);
+    void closePopups(int first, int second);
+    void resetTools();
+
+public slots:
+    void slVisualizerError(IImageTansformThread::ErrorCode code, const QString &taskId);
+    void slScheduleValue(int percent);
+    void slVisualizerImage(const QImage &image, const QString &path);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int m_pageType;
+    IApplication *m_app;
+    bool m_cameraOpen = false;
+};
+
+#endif // IVISUALIZER_H

@@ -1,0 +1,356 @@
+#include "mainframe.h"
+
+#include "algorithm/ialgorithmapi.h"
+#include "camera/iwinusbdevice.h"
+#include "customui/doccamera/idoccamera.h"
+#include "customui/docscan/idocscan.h"
+#include "customui/document/ibatchframe.h"
+#include "customui/document/idocument.h"
+#include "customui/document/idocumentboard.h"
+#include "customui/scanner/iscanner.h"
+#include "customui/utils/iimglist.h"
+#include "customui/utils/isettingframe.h"
+#include "customui/visualizer/ivisualizer.h"
+#include "ffmpeg/iffmpegapi.h"
+#include "iapplication.h"
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "ota/iota.h"
+#include "service/iconfigureservice.h"
+#include "widgets/framelesswidget.h"
+#include "widgets/iedittitle.h"
+#include "widgets/imsgbox.h"
+#include "widgets/itimemsgbox.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QMessageBox>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+MainFrame::MainFrame(IApplication *app, QWidget *parent)
+    : QWidget(parent)
+    , m_app(app)
+{
+    IConfigureService::instance()->readConfigure();
+    setWindowTitle(g_appTitle);
+    InitUI();
+    IOTA::instance()->setParentFrame(this, m_app);
+}
+
+MainFrame::~MainFrame()
+{
+    qDebug() << "delete MainFrame--->";
+}
+
+void MainFrame::InitUI()
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+
+    m_imageThread = new IImageTansformThread(m_app, this);
+
+    setObjectName("mainframe");
+    setStyleSheet("QWidget#mainframe{background-color:#33373e;}");
+
+    m_editTitle = new IEditTitle(m_app, this);
+    connect(m_editTitle, &IEditTitle::sgMove, this, [this] { closePopups(g_currentMode); });
+
+    m_document = createDocument();
+    m_stackedLayout = new QStackedLayout;
+    m_stackedLayout->insertWidget(0, m_document);
+
+    switch (g_buildVariant) {
+    case 0:
+        m_scanner = createScanner();
+        m_stackedLayout->insertWidget(1, m_scanner);
+        m_visualizer = createVisualizer();
+        m_stackedLayout->insertWidget(2, m_visualizer);
+        m_doccamera = createDoccamera();
+        m_stackedLayout->insertWidget(3, m_doccamera);
+        m_docScan = createDocScan();
+        m_stackedLayout->insertWidget(4, m_docScan);
+        break;
+    case 1:
+    case 2:
+        m_stackedLayout->insertWidget(1, new QWidget(this));
+        m_visualizer = createVisualizer();
+        m_stackedLayout->insertWidget(2, m_visualizer);
+        m_stackedLayout->setCurrentIndex(1);
+        break;
+    case 3:
+        m_scanner = createScanner();
+        m_stackedLayout->insertWidget(1, m_scanner);
+        break;
+    case 4:
+        m_stackedLayout->insertWidget(1, new QWidget(this));
+        m_stackedLayout->insertWidget(2, new QWidget(this));
+        m_doccamera = createDoccamera();
+        m_stackedLayout->insertWidget(3, m_doccamera);
+        break;
+    case 5:
+        m_visualizer = createVisualizer();
+        m_scanner = createScanner();
+        m_stackedLayout->insertWidget(1, m_scanner);
+        m_stackedLayout->insertWidget(2, m_visualizer);
+        break;
+    case 6:
+        m_stackedLayout->insertWidget(1, new QWidget(this));
+        m_visualizer = createVisualizer();
+        m_stackedLayout->insertWidget(2, m_visualizer);
+        m_doccamera = createDoccamera();
+        m_stackedLayout->insertWidget(3, m_doccamera);
+        break;
+    case 7:
+        m_scanner = createScanner();
+        m_stackedLayout->insertWidget(1, m_scanner);
+        m_stackedLayout->insertWidget(2, new QWidget(this));
+        m_doccamera = createDoccamera();
+        m_stackedLayout->insertWidget(3, m_doccamera);
+        break;
+    case 8:
+        m_stackedLayout->insertWidget(1, new QWidget(this));
+        m_visualizer = createVisualizer();
+        m_stackedLayout->insertWidget(2, m_visualizer);
+        m_stackedLayout->insertWidget(3, new QWidget(this));
+        m_docScan = createDocScan();
+        m_stackedLayout->insertWidget(4, m_docScan);
+        break;
+    default:
+        break;
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_editTitle);
+    layout->addLayout(m_stackedLayout);
+    adjustSize();
+}
+
+IDocument *MainFrame::createDocument()
+{
+    auto *page = new IDocument(PageDocument, m_app, this);
+    connect(m_imageThread, &IImageTansformThread::sgDocumentImage, page, &IDocument::slDocumentImage);
+    connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IDocument::slScheduleValue);
+    return page;
+}
+
+IScanner *MainFrame::createScanner()
+{
+    auto *page = new IScanner(PageScanner, m_app, this);
+    connect(m_imageThread, &IImageTansformThread::sgError, page, &IScanner::slScannerError);
+    connect(m_imageThread, &IImageTansformThread::sgScannerImage, page, &IScanner::slScannerImage);
+    connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IScanner::slScheduleValue);
+    return page;
+}
+
+IVisualizer *MainFrame::createVisualizer()
+{
+    auto *page = new IVisualizer(PageVisualizer, m_app, this);
+    connect(m_imageThread, &IImageTansformThread::sgError, page, &IVisualizer::slVisualizerError);
+    connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IVisualizer::slScheduleValue);
+    connect(m_imageThread, &IImageTansformThread::sgVisualizerImage, page, &IVisualizer::slVisualizerImage);
+    return page;
+}
+
+IDoccamera *MainFrame::createDoccamera()
+{
+    auto *page = new IDoccamera(PageDoccamera, m_app, this);
+    connect(m_imageThread, &IImageTansformThread::sgError, page, &IDoccamera::slDoccameraError);
+    connect(m_imageThread, &IImageTansformThread::sgIDCardInfo, page, &IDoccamera::slIDCardInfo);
+    connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IDoccamera::slScheduleValue);
+    connect(m_imageThread, &IImageTansformThread::sgDoccameraImage, page, &IDoccamera::slDoccameraImage);
+    connect(m_imageThread, &IImageTansformThread::sgBarcodeIdentify, page, &IDoccamera::slBarcodeIdentify);
+    return page;
+}
+
+IDocScan *MainFrame::createDocScan()
+{
+    auto *page = new IDocScan(PageDocScan, m_app, this);
+    connect(m_imageThread, &IImageTansformThread::sgError, page, &IDocScan::slScannerError);
+    connect(m_imageThread, &IImageTansformThread::sgScannerImage, page, &IDocScan::slScannerImage);
+    connect(
+        m_imageThread, &IImageTansformThread::sgDocscanImage, this,
+        [page](const QImage &image, const QString &path) {
+            page->slScannerImage(image, path, QImage(), QString(), QString());
+        },
+        Qt::QueuedConnection);
+    connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IDocScan::slScheduleValue);
+    connect(m_imageThread, &IImageTansformThread::sgBarcodeIdentify, page, &IDocScan::slBarcodeIdentify);
+    return page;
+}
+
+void MainFrame::InitData()
+{
+    setMinimumSize(int(1200 * g_scale), int(750 * g_scale));
+    FramelessWidget::instance()->setWidget(this, true);
+    connect(FramelessWidget::instance(), &FramelessWidget::sgAdjustSize, this, [this] {
+        if (m_document && g_currentMode == m_document->pageType())
+            m_document->documentBoard()->resetView();
+    });
+
+    // Lives until the process ends, like the system's device notifications.
+    auto *usb = new IWinUsbDevice(nullptr);
+    connect(usb, &IWinUsbDevice::connectionChanged, this, [this](bool connected, QString deviceName) {
+        qDebug() << "usb device change " << connected << deviceName << g_cameraInfo.name;
+        switch (g_currentMode) {
+        case PageScanner:
+            if (m_scanner)
+                m_scanner->onConnectionChanged(connected, deviceName);
+            break;
+        case PageVisualizer:
+            if (m_visualizer)
+                m_visualizer->onConnectionChanged(connected, deviceName);
+            break;
+        case PageDoccamera:
+            if (m_doccamera)
+                m_doccamera->onConnectionChanged(connected, deviceName);
+            break;
+        case PageDocScan:
+            if (m_docScan)
+                m_docScan->onConnectionChanged(connected, deviceName);
+            break;
+        default:
+            break;
+        }
+    });
+
+    showMaximized();
+    QTimer::singleShot(200, this, [this] { startStep(); });
+}
+
+void MainFrame::startStep()
+{
+    reloadDocumentImages(IConfigureService::instance()->getPhotoPath());
+    switch (g_buildVariant) {
+    case 1:
+    case 2:
+        switchMode(PageVisualizer, true);
+        break;
+    case 3:
+        switchMode(PageScanner, true);
+        break;
+    case 4:
+        switchMode(PageDoccamera, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainFrame::reloadDocumentImages(const QString &folder)
+{
+    m_document->documentBoard()->clear();
+    m_document->imgList()->removeItems(false);
+    m_imageThread->setDocumentFolder(folder);
+}
+
+ISettingFrame *MainFrame::settingFrame()
+{
+    if (!m_settingFrame)
+        m_settingFrame = new ISettingFrame(m_app, this);
+    return m_settingFrame;
+}
+
+void MainFrame::closePopups(int page)
+{
+    const bool all = page < PageDocument || page > PageDocScan;
+    if ((all || page == PageScanner) && m_scanner)
+        m_scanner->closePopup(-1);
+    if ((all || page == PageVisualizer) && m_visualizer)
+        m_visualizer->closePopups(-1, -1);
+    if ((all || page == PageDoccamera) && m_doccamera)
+        m_doccamera->closePopup(-1);
+}
+
+void MainFrame::leaveCurrentPage()
+{
+    switch (g_currentMode) {
+    case PageScanner:
+        if (m_scanner)
+            m_scanner->leavePage();
+        break;
+    case PageDocScan:
+        if (m_docScan)
+            m_docScan->leavePage();
+        break;
+    case PageVisualizer:
+        if (m_visualizer)
+            m_visualizer->leavePage();
+        break;
+    case PageDoccamera:
+        if (m_doccamera)
+            m_doccamera->leavePage();
+        break;
+    case PageDocument:
+        if (m_document && m_document->isEditing()) {
+            m_document->switchPage(0);
+            m_document->batchFrame()->reset();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MainFrame::switchMode(int page, bool selectTab)
+{
+    if (page == g_currentMode)
+        return;
+
+    if ((g_currentMode == PageScanner || g_currentMode == PageDocScan) && m_imageThread->isBusy()) {
+        const int answer = IMsgBox::showMessage(
+            QCoreApplication::translate("MainFrame",
+                                        "Image processing in progress. Exiting will discard unfinished images. "
+                                        "Exit anyway?"),
+            0,
+            g_appTitle, nullptr);
+        if (answer != QMessageBox::Yes) {
+            m_editTitle->setCurrentTab(g_currentMode);
+            return;
+        }
+        m_imageThread->clearScannerBookDatas();
+    }
+
+    m_editTitle->setTabsEnabled(false);
+    leaveCurrentPage();
+    if (selectTab)
+        m_editTitle->setCurrentTab(page);
+    g_currentMode = page;
+    if (page >= PageDocument && page <= PageDocScan)
+        m_stackedLayout->setCurrentIndex(page);
+    m_editTitle->setTabsEnabled(true);
+}
+
+void MainFrame::closeEvent(QCloseEvent *event)
+{
+    // Every camera screen closes its camera before anything is written; the
+    // document-scan screen too, so its camera is not left open at exit.
+    const int current = g_currentMode;
+    if (current == PageScanner || current == PageVisualizer || current == PageDoccamera
+        || current == PageDocScan)
+        leaveCurrentPage();
+
+    IConfigureService::instance()->writeConfigure();
+
+    ITimeMsgBox *toast = ITimeMsgBox::instance();
+    if (toast->isVisible())
+        toast->hide();
+
+    if (m_imageThread && m_imageThread->isRunning())
+        m_imageThread->deleteLater();
+
+    IFFmpegApi::instance()->closeRecord();
+    IAlgorithmApi::initS();
+    qDebug() << "exit app--->";
+    QWidget::closeEvent(event);
+}
+
+void MainFrame::showEvent(QShowEvent *event)
+{
+    setAttribute(Qt::WA_Mapped, true);
+    QWidget::showEvent(event);
+}

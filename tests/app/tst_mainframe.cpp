@@ -1,0 +1,330 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "customui/docscan/idocscan.h"
+#include "customui/document/idocument.h"
+#include "customui/utils/iimglist.h"
+#include "customui/visualizer/ivisualizer.h"
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "mainframe.h"
+#include "service/iconfigureservice.h"
+#include "widgets/iedittitle.h"
+#include "widgets/iitoolbutton.h"
+#include "widgets/imsgbox.h"
+#include "widgets/itimemsgbox.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSettings>
+#include <QStackedLayout>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace {
+// The build variant is fixed at start; the test changes it right after the
+// start defaults have been set, when their log line passes.
+int g_forcedVariant = -1;
+QStringList g_log;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    g_log << msg;
+    if (g_forcedVariant >= 0 && msg.startsWith("app: "))
+        g_buildVariant = g_forcedVariant;
+    if (g_previousHandler)
+        g_previousHandler(type, context, msg);
+}
+
+// Answers the next message box with the button of that id.
+void answerNextMessageBox(const QString &buttonId, QString *question)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, buttonId, question] {
+        auto *box = qobject_cast<IMsgBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (question)
+            *question = box->findChild<QLabel *>()->text();
+        for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
+            if (b->id().toString() == buttonId)
+                b->click();
+        }
+    });
+    timer->start();
+}
+
+// Keeps every thread of the global pool busy until released.
+class PoolBlocker
+{
+public:
+    PoolBlocker()
+        : m_gate(std::make_shared<QSemaphore>())
+    {
+        auto started = std::make_shared<QSemaphore>();
+        m_count = QThreadPool::globalInstance()->maxThreadCount();
+        for (int i = 0; i < m_count; ++i) {
+            QThreadPool::globalInstance()->start([gate = m_gate, started] {
+                started->release();
+                gate->acquire();
+            });
+        }
+        started->acquire(m_count);
+    }
+    ~PoolBlocker() { release(); }
+    void release()
+    {
+        m_gate->release(m_count);
+        m_count = 0;
+    }
+
+private:
+    // Shared with the blocked tasks, which may still hold it after release.
+    std::shared_ptr<QSemaphore> m_gate;
+    int m_count = 0;
+};
+} // namespace
+
+class TestMainFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void variant8Screens();
+    void variant1StartsOnVisualizer();
+    void switchToCurrentDoesNothing();
+    void busyQuestion_data();
+    void busyQuestion();
+    void closePath_data();
+    void closePath();
+
+private:
+    MainFrame *startFrame(int variant);
+
+    QTemporaryDir m_photos;
+    QStringList m_photoFiles;
+    MainFrame *m_frame = nullptr;
+};
+
+void TestMainFrame::initTestCase()
+{
+    g_previousHandler = qInstallMessageHandler(captureLog);
+    g_scale = 1.0;
+    QVERIFY(m_photos.isValid());
+    for (const QString name : {"b.png", "a.jpg"}) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(m_photos.path() + "/" + name));
+        m_photoFiles << m_photos.path() + "/" + name;
+    }
+    m_photoFiles.sort();
+    QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
+    ini.setValue("path/photo", m_photos.path() + "/");
+}
+
+void TestMainFrame::init()
+{
+    g_log.clear();
+    g_forcedVariant = -1;
+}
+
+void TestMainFrame::cleanup()
+{
+    delete m_frame;
+    m_frame = nullptr;
+}
+
+MainFrame *TestMainFrame::startFrame(int variant)
+{
+    g_forcedVariant = variant;
+    m_frame = new MainFrame(nullptr);
+    g_forcedVariant = -1;
+    return m_frame;
+}
+
+void TestMainFrame::variant8Screens()
+{
+    startFrame(8);
+    QStackedLayout *stack = m_frame->stackedLayout();
+    QCOMPARE(stack->count(), 5);
+    QCOMPARE(stack->widget(0), static_cast<QWidget *>(m_frame->document()));
+    QCOMPARE(stack->widget(2), static_cast<QWidget *>(m_frame->visualizer()));
+    QCOMPARE(stack->widget(4), static_cast<QWidget *>(m_frame->docScan()));
+    for (int empty : {1, 3}) {
+        QCOMPARE(stack->widget(empty)->metaObject()->className(), "QWidget");
+        QVERIFY(stack->widget(empty)->children().isEmpty());
+    }
+    QVERIFY(!m_frame->scanner());
+    QVERIFY(!m_frame->doccamera());
+    QCOMPARE(m_frame->windowTitle(), g_appTitle);
+
+    QSignalSpy listed(m_frame->imageThread(), &IImageTansformThread::sgDocumentImage);
+    m_frame->InitData();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    QVERIFY(m_frame->isMaximized());
+    QCOMPARE(m_frame->minimumSize(), QSize(1200, 750));
+    QVERIFY(listed.isEmpty());
+
+    QTRY_COMPARE(listed.count(), 2);
+    QStringList paths{listed.at(0).at(1).toString(), listed.at(1).at(1).toString()};
+    QCOMPARE(paths, m_photoFiles);
+    QTRY_COMPARE(m_frame->document()->imgList()->count(), 2);
+    QCOMPARE(int(g_currentMode), 0);
+    QCOMPARE(stack->currentIndex(), 0);
+    // The listing was the only work: the thread ends by itself.
+    QTRY_VERIFY(!m_frame->imageThread()->isRunning());
+    QVERIFY(g_log.contains("ImageTansformThread eixt!"));
+}
+
+void TestMainFrame::variant1StartsOnVisualizer()
+{
+    startFrame(1);
+    QStackedLayout *stack = m_frame->stackedLayout();
+    QCOMPARE(stack->count(), 3);
+    QCOMPARE(stack->widget(2), static_cast<QWidget *>(m_frame->visualizer()));
+    QCOMPARE(stack->currentIndex(), 1);
+    m_frame->InitData();
+    QTest::qWait(100);
+    QCOMPARE(stack->currentIndex(), 1);
+    QTRY_COMPARE(stack->currentIndex(), 2);
+    QCOMPARE(int(g_currentMode), 2);
+    QVERIFY(m_frame->editTitle()->tabButton(2)->isChecked());
+    QVERIFY(m_frame->visualizer()->isCameraOpen());
+}
+
+void TestMainFrame::switchToCurrentDoesNothing()
+{
+    startFrame(8);
+    m_frame->InitData();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_frame->switchMode(2, true);
+    QTRY_VERIFY(m_frame->visualizer()->isCameraOpen());
+    QVERIFY(m_frame->editTitle()->tabButton(2)->isChecked());
+
+    m_frame->switchMode(2, true);
+    QVERIFY(m_frame->visualizer()->isCameraOpen()); // no leave step ran
+    QCOMPARE(int(g_currentMode), 2);
+
+    // A page the variant did not build shows its placeholder; the visualizer was left.
+    m_frame->switchMode(1, false);
+    QCOMPARE(int(g_currentMode), 1);
+    QCOMPARE(m_frame->stackedLayout()->currentIndex(), 1);
+    QVERIFY(!m_frame->visualizer()->isCameraOpen());
+    QVERIFY(m_frame->editTitle()->tabButton(0)->isEnabled());
+}
+
+void TestMainFrame::busyQuestion_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("expectedMode");
+    QTest::newRow("no keeps the screen") << "No" << 4;
+    QTest::newRow("yes leaves it") << "Yes" << 2;
+}
+
+void TestMainFrame::busyQuestion()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, expectedMode);
+    startFrame(8);
+    m_frame->InitData();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_frame->switchMode(4, true);
+    QTRY_VERIFY(m_frame->docScan()->isCameraOpen());
+    IImageTansformThread *thread = m_frame->imageThread();
+    QTRY_VERIFY(!thread->isRunning());
+
+    PoolBlocker blocker;
+    DocscanData book;
+    book.scanMode = ScannerModeBook;
+    thread->addDocscanData(book);
+    QVERIFY(thread->isBusy());
+
+    // The user's click has already checked the visualizer's tab.
+    m_frame->editTitle()->tabButton(2)->setChecked(true);
+    QString question;
+    answerNextMessageBox(answer, &question);
+    m_frame->switchMode(2, false);
+    QCOMPARE(question,
+             QString("Image processing in progress. Exiting will discard unfinished images. Exit anyway?"));
+
+    QCOMPARE(int(g_currentMode), expectedMode);
+    QCOMPARE(m_frame->stackedLayout()->currentIndex(), expectedMode);
+    QCOMPARE(m_frame->docScan()->isCameraOpen(), expectedMode == 4);
+    QVERIFY(m_frame->editTitle()->tabButton(expectedMode)->isChecked());
+    // No leaves the waiting book job queued; Yes drops it, and the thread is
+    // idle as soon as the (empty) book task has run.
+    QVERIFY(thread->isBusy());
+    blocker.release();
+    QTRY_VERIFY(!thread->isBusy());
+}
+
+void TestMainFrame::closePath_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("visualizer") << 2;
+    QTest::newRow("document scan") << 4;
+}
+
+void TestMainFrame::closePath()
+{
+    QFETCH(int, page);
+    startFrame(8);
+    m_frame->InitData();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_frame->switchMode(page, true);
+    IBaseFrame *screen = page == 2 ? static_cast<IBaseFrame *>(m_frame->visualizer())
+                                   : static_cast<IBaseFrame *>(m_frame->docScan());
+    auto cameraOpen = [&] {
+        return page == 2 ? m_frame->visualizer()->isCameraOpen() : m_frame->docScan()->isCameraOpen();
+    };
+    QTRY_VERIFY(cameraOpen());
+
+    // A capture keeps the processing thread running until the window closes.
+    QPointer<IImageTansformThread> thread = m_frame->imageThread();
+    QTRY_VERIFY(!thread->isRunning());
+    std::atomic<bool> finished{false};
+    connect(thread.data(), &QThread::finished, thread.data(), [&finished] { finished = true; },
+            Qt::DirectConnection);
+    VisualizerData capture;
+    thread->addVisualizerData(capture);
+    QVERIFY(thread->isRunning());
+
+    QFile::remove(IConfigureService::configurePath());
+    g_photoPath = m_photos.path() + "/written-at-close/";
+    ITimeMsgBox::instance()->showMessage("toast", 1000, -1000, -1000);
+    g_log.clear();
+
+    QVERIFY(m_frame->close());
+    QVERIFY(!cameraOpen());
+    QVERIFY(!ITimeMsgBox::instance()->isVisible());
+    QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
+    QCOMPARE(ini.value("path/photo").toString(), g_photoPath);
+    QVERIFY(g_log.contains("exit app--->"));
+    Q_UNUSED(screen);
+
+    // The application deletes the window after the loop; the thread ends first.
+    delete m_frame;
+    m_frame = nullptr;
+    QVERIFY(thread.isNull());
+    QVERIFY(finished);
+    QVERIFY(g_log.contains("delete IImageTansformThread--->"));
+    QVERIFY(g_log.contains("delete MainFrame--->"));
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_mainframe.moc"

@@ -1,0 +1,166 @@
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QStackedLayout>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+#include "customui/visualizer/ivisualizer.h"
+#include "iapplication.h"
+#include "iglobals.h"
+#include "mainframe.h"
+#include "widgets/iedittitle.h"
+#include "widgets/iitoolbutton.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+// The program's data folder and today's log, as the program names them.
+QString programData()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/kestavon-scanner";
+}
+
+QString readLog(const QString &dataFolder)
+{
+    QFile file(dataFolder + "/log/log_" + QDate::currentDate().toString("yyyyMMdd") + ".txt");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The mapped top-level window of a process, or 0.
+Window findWindowOf(Display *display, qint64 pid, QSize *size)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return 0;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success && data && items == 1) {
+            const qint64 owner = *reinterpret_cast<unsigned long *>(data);
+            XWindowAttributes attributes;
+            if (owner == pid && XGetWindowAttributes(display, children[i], &attributes)
+                && attributes.map_state == IsViewable && attributes.width >= 1200) {
+                found = children[i];
+                *size = QSize(attributes.width, attributes.height);
+            }
+        }
+        if (data)
+            XFree(data);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// What a window manager sends when the user closes a window.
+void requestClose(Display *display, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+} // namespace
+
+class TestSmoke : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programStartsAndClosesInOrder();
+    void switchesScreensThroughTheWindow();
+};
+
+void TestSmoke::programStartsAndClosesInOrder()
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(KV_PROGRAM_PATH), QStringList());
+    QVERIFY(program.waitForStarted());
+
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    Window window = 0;
+    QSize size;
+    QTRY_VERIFY_WITH_TIMEOUT((window = findWindowOf(display, program.processId(), &size)) != 0, 15000);
+    QVERIFY2(size.width() >= 1200 && size.height() >= 750, qPrintable(QString("%1x%2").arg(size.width())
+                                                                           .arg(size.height())));
+    // Let the start step run before closing.
+    QTRY_VERIFY_WITH_TIMEOUT(readLog(programData()).contains("ImageTansformThread eixt!"), 10000);
+
+    requestClose(display, window);
+    QVERIFY(program.waitForFinished(15000));
+    XCloseDisplay(display);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    const QString log = readLog(programData());
+    const QStringList inOrder{"auto adjsize: ", "app: ", "exit app--->", "delete MainFrame--->",
+                              "delete IImageTansformThread--->"};
+    int at = 0;
+    for (const QString &line : inOrder) {
+        const int found = log.indexOf(line, at);
+        QVERIFY2(found >= 0, qPrintable(line + " missing or out of order in:\n" + log));
+        at = found;
+    }
+}
+
+void TestSmoke::switchesScreensThroughTheWindow()
+{
+    auto *app = static_cast<IApplication *>(qApp);
+    QStringList steps;
+    // Runs inside the application's own event loop, once the window is up.
+    QTimer::singleShot(1000, app, [app, &steps] {
+        MainFrame *frame = app->getMainFrame();
+        if (!frame || !frame->isVisible() || !frame->isMaximized()) {
+            steps << "no maximised window";
+            if (frame)
+                frame->close();
+            else
+                app->quit();
+            return;
+        }
+        steps << QString("start %1 %2").arg(int(g_currentMode)).arg(frame->stackedLayout()->currentIndex());
+        // The user clicks the "Document Camera" tab.
+        frame->editTitle()->tabButton(2)->click();
+        steps << QString("tab %1 %2 %3")
+                     .arg(int(g_currentMode))
+                     .arg(frame->stackedLayout()->currentIndex())
+                     .arg(app->getVisualizer() == frame->visualizer());
+        QTimer::singleShot(200, frame, [frame, &steps] {
+            steps << QString("camera %1").arg(frame->visualizer()->isCameraOpen());
+            frame->switchMode(4, true);
+            steps << QString("api %1 %2").arg(int(g_currentMode)).arg(frame->stackedLayout()->currentIndex());
+            frame->close();
+        });
+    });
+    QCOMPARE(app->exec(), 0);
+    QCOMPARE(steps, (QStringList{"start 0 0", "tab 2 2 1", "camera 1", "api 4 4"}));
+    QVERIFY(!app->getMainFrame()->isVisible());
+}
+
+int main(int argc, char **argv)
+{
+    // The program's own application object, so exec builds the real window.
+    IApplication app("DoccameraSmokeTest", argc, argv);
+    TestSmoke test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_smoke.moc"
