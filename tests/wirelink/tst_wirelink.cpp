@@ -70,7 +70,7 @@ void TestWirelink::binding_data()
     // An anchor scanner (pid 011e) is bound first; then the row's devices are
     // attached behind it and Add_USB_Devices runs with the row's id text.
     // bound: index in `devices` that receives the next write, -1 the anchor.
-    QTest::addColumn<QStringList>("devices");   // "pid" or "pid:nocontrol"
+    QTest::addColumn<QStringList>("devices");   // "pid", "pid:nocontrol" or "pid:noname"
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("bindFailure");       // 1: binding the filter fails
     QTest::addColumn<int>("result");
@@ -83,6 +83,8 @@ void TestWirelink::binding_data()
     QTest::newRow("case matters") << QStringList{"0102"} << "VID_4B56&PID_0102" << 0 << 0 << -1 << 0;
     QTest::newRow("no camera control keeps the binding") << QStringList{"0102:nocontrol"} << "vid_4b56&pid_0102" << 0
                                                          << 0 << -1 << 1;
+    QTest::newRow("a device without friendly name is passed over")
+        << QStringList{"0102:noname", "0102"} << "vid_4b56&pid_0102" << 0 << 1 << 1 << 1;
     QTest::newRow("bind failure keeps the binding") << QStringList{"0102"} << "vid_4b56&pid_0102" << 1 << 0 << -1 << 1;
     QStringList eleven;
     for (int i = 0; i < 11; ++i)
@@ -104,6 +106,7 @@ void TestWirelink::binding()
     for (const QString& d : devices) {
         VirtualDeviceConfig c = scanner(uint16_t(d.left(4).toUInt(nullptr, 16)));
         c.hasCameraControl = !d.endsWith(":nocontrol");
+        c.hasFriendlyName = !d.endsWith(":noname");
         paths.push_back(attachDevice(c));
     }
     if (bindFailure)

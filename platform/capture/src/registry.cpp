@@ -22,7 +22,29 @@ std::string narrow(const std::wstring& s)
 
 std::wstring widen(const std::string& s)
 {
-    return std::wstring(s.begin(), s.end());
+    // The configuration file is UTF-8; a broken sequence becomes U+FFFD.
+    std::wstring out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char lead = static_cast<unsigned char>(s[i++]);
+        if (lead < 0x80) {
+            out.push_back(wchar_t(lead));
+            continue;
+        }
+        const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+        uint32_t code = lead & (0x3F >> extra);
+        int got = 0;
+        while (got < extra && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) {
+            code = code << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
+            ++got;
+        }
+        static const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        const bool ok = extra > 0 && got == extra && code >= kLeast[extra] && code <= 0x10FFFF &&
+                        (code < 0xD800 || code > 0xDFFF);
+        out.push_back(ok ? wchar_t(code) : wchar_t(0xFFFD));
+    }
+    return out;
 }
 
 Registry& Registry::instance()
