@@ -21,8 +21,6 @@ IApplication::~IApplication()
 {
     delete m_mainFrame;
     m_mainFrame = nullptr;
-    delete m_placeholder;
-    m_placeholder = nullptr;
 }
 
 bool IApplication::isRunning()
@@ -96,9 +94,7 @@ bool IApplication::notify(QObject *receiver, QEvent *event)
 
 QWidget *IApplication::topWindow() const
 {
-    if (m_mainFrame)
-        return m_mainFrame;
-    return m_placeholder;
+    return m_mainFrame;
 }
 
 void IApplication::raiseOnMessage(const QString &message)

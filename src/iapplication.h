@@ -2,7 +2,6 @@
 #define IAPPLICATION_H
 
 #include <QApplication>
-#include <QPointer>
 #include <QRect>
 
 class QMouseEvent;
@@ -55,8 +54,6 @@ private:
     QWidget *topWindow() const;
 
     MainFrame *m_mainFrame = nullptr;
-    // Stands in for the main window until the real one is built.
-    QWidget *m_placeholder = nullptr;
     SingleInstanceGuard *m_guard = nullptr;
 };
 

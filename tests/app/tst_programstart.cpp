@@ -138,6 +138,21 @@ private slots:
         QVERIFY(ini.contains("docscan/card_merge_direction"));
         QVERIFY(ini.contains("lang/langid"));
     }
+
+    void raiseRestoresTheMainWindow()
+    {
+        auto *app = static_cast<IApplication *>(qApp);
+        QWidget *window = app->getMainFrame();
+        QVERIFY(window);
+        window->showMinimized();
+        QVERIFY(window->isMinimized());
+        app->raiseOnMessage("something else");
+        QVERIFY(window->isMinimized());
+        app->raiseOnMessage("raise_window_noop");
+        QVERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        window->close();
+    }
 };
 
 int main(int argc, char *argv[])
