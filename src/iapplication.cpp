@@ -14,6 +14,8 @@
 IApplication::IApplication(const QString &id, int &argc, char **argv)
     : QApplication(argc, argv), m_guard(new SingleInstanceGuard(id, this))
 {
+    // Resources of a static library are only linked in when referenced.
+    Q_INIT_RESOURCE(utils);
     connect(m_guard, &SingleInstanceGuard::messageReceived, this, &IApplication::messageReceived);
 }
 

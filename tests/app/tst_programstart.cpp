@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -137,6 +138,17 @@ private slots:
         QVERIFY2(ini.allKeys().size() >= 65, qPrintable(ini.allKeys().join(",")));
         QVERIFY(ini.contains("docscan/card_merge_direction"));
         QVERIFY(ini.contains("lang/langid"));
+    }
+
+    void windowIconIsCompiledIn()
+    {
+        const QIcon icon(":/utils/utils/application.ico");
+        QVERIFY(!icon.isNull());
+        const QImage image = icon.pixmap(64, 64).toImage();
+        QCOMPARE(image.size(), QSize(64, 64));
+        // The tile's corner is transparent, its middle is the white page.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(QColor(image.pixel(32, 30)), QColor(245, 245, 245));
     }
 
     void raiseRestoresTheMainWindow()
