@@ -133,6 +133,9 @@ void TestScanrig::machineSearch_data()
     QTest::newRow("path shorter than 25") << QStringList{"path:" + shortPath} << -10 << -1;
     QTest::newRow("upper-case path") << QStringList{"path:\\\\?\\USB#VID_4B56&PID_0102&MI_00#x"} << -10 << -1;
     QTest::newRow("no device path") << QStringList{"nopath"} << -10 << -1;
+    QTest::newRow("path longer than 2048") << QStringList{"path:\\\\?\\usb#vid_4b56&pid_0102&mi_00#"
+                                                          "{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\" + QString(3000, 'x')}
+                                           << machineIndexOf(L"vid_4b56&pid_0102") << 0;
     QStringList many;
     for (int i = 0; i < 11; ++i)
         many << "plain";

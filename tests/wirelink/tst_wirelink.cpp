@@ -70,7 +70,9 @@ void TestWirelink::binding_data()
     // An anchor scanner (pid 011e) is bound first; then the row's devices are
     // attached behind it and Add_USB_Devices runs with the row's id text.
     // bound: index in `devices` that receives the next write, -1 the anchor.
-    QTest::addColumn<QStringList>("devices");   // "pid", "pid:nocontrol" or "pid:noname"
+    // "pid", "pid:nocontrol", "pid:noname", or "pid:far" (the id text lies
+    // beyond the first 1,024 bytes of the display name)
+    QTest::addColumn<QStringList>("devices");
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("bindFailure");       // 1: binding the filter fails
     QTest::addColumn<int>("result");
@@ -85,6 +87,8 @@ void TestWirelink::binding_data()
                                                          << 0 << -1 << 1;
     QTest::newRow("a device without friendly name is passed over")
         << QStringList{"0102:noname", "0102"} << "vid_4b56&pid_0102" << 0 << 1 << 1 << 1;
+    QTest::newRow("display name cut at 1024 bytes") << QStringList{"0102:far"} << "vid_4b56&pid_0102" << 0 << 0
+                                                    << -1 << 0;
     QTest::newRow("bind failure keeps the binding") << QStringList{"0102"} << "vid_4b56&pid_0102" << 1 << 0 << -1 << 1;
     QStringList eleven;
     for (int i = 0; i < 11; ++i)
@@ -107,6 +111,9 @@ void TestWirelink::binding()
         VirtualDeviceConfig c = scanner(uint16_t(d.left(4).toUInt(nullptr, 16)));
         c.hasCameraControl = !d.endsWith(":nocontrol");
         c.hasFriendlyName = !d.endsWith(":noname");
+        if (d.endsWith(":far"))
+            c.devicePath = L"\\\\?\\usb#" + std::wstring(1100, L'x') + L"#vid_4b56&pid_0102&mi_00#"
+                           L"{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
         paths.push_back(attachDevice(c));
     }
     if (bindFailure)
