@@ -616,6 +616,16 @@ void TestCaptureLayer::connectionFollowsFormat()
     MediaType current;
     QCOMPARE(config->getFormat(&current), S_OK);
     QCOMPARE(current.subtype, kSubtypeYUY2);   // the driver starts uncompressed
+    // The current format with another size and subtype written into it, as
+    // the camera does: the rest of its header still describes YUY2.
+    MediaType edited = current;
+    edited.subtype = kSubtypeMJPG;
+    edited.videoInfo()->bmiHeader.width = 640;
+    edited.videoInfo()->bmiHeader.height = 480;
+    QCOMPARE(config->setFormat(edited), S_OK);
+    edited.videoInfo()->bmiHeader.width = 800;
+    edited.videoInfo()->bmiHeader.height = 600;   // the still pin's size, not the capture pin's
+    QCOMPARE(config->setFormat(edited), E_TYPE_NOT_ACCEPTED);
     // Offered sizes are accepted, others refused.
     QCOMPARE(config->setFormat(makeVideoInfoType(kSubtypeMJPG, 640, 480)), S_OK);
     QCOMPARE(config->setFormat(makeVideoInfoType(kSubtypeMJPG, 1024, 768)), E_TYPE_NOT_ACCEPTED);
