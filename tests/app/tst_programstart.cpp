@@ -42,15 +42,17 @@ private slots:
             QSettings ini(programData() + "/ini/application.ini", QSettings::IniFormat);
             ini.setValue("lang/langid", "2052");
         }
-        // A stand-in for the old instance: holds the guard for one second.
+        // A stand-in for the old instance: it lets go once the new one waits.
         QProcess old;
-        old.start(KV_PEER_PATH, {"hold", "Doccamera", "1"});
+        old.start(KV_PEER_PATH, {"hold", "Doccamera", "30"});
         QVERIFY(old.waitForReadyRead(5000));
         QCOMPARE(old.readLine().trimmed(), QByteArray("holding"));
 
         QProcess program;
         program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
         QVERIFY(program.waitForStarted());
+        QTest::qWait(1500);
+        QProcess::execute(KV_PEER_PATH, {"send", "Doccamera", "quit"});
         QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("auto adjsize"), 10000);
         // The main window reads the configuration after the scale factors.
         QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("app: "), 10000);
