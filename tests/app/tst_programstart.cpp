@@ -74,6 +74,26 @@ private slots:
         old.waitForFinished(5000);
     }
 
+    void restartGivesUpAfterSixtyAttempts()
+    {
+        QFile::remove(programLog());
+        QProcess old;
+        old.start(KV_PEER_PATH, {"hold", "Doccamera", "30"});
+        QVERIFY(old.waitForReadyRead(5000));
+        QCOMPARE(old.readLine().trimmed(), QByteArray("holding"));
+
+        QProcess program;
+        program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(readProgramLog().contains("restart wait done, isRunning= true retry= 61"),
+                 qPrintable(readProgramLog()));
+        QVERIFY(old.waitForReadyRead(5000) || old.canReadLine());
+        QCOMPARE(old.readLine().trimmed(), QByteArray("got:raise_window_noop"));
+        QProcess::execute(KV_PEER_PATH, {"send", "Doccamera", "quit"});
+        QVERIFY(old.waitForFinished(5000));
+    }
+
     void secondStartExitsAndRaisesTheFirst()
     {
         QFile::remove(programLog());
