@@ -1,5 +1,6 @@
 #include "widgets/icustomwidget.h"
 
+#include "camera/icamera.h"
 #include "iglobals.h"
 #include "widgets/iitoolbutton.h"
 
@@ -178,6 +179,11 @@ void ICustomWidget::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    // The zoom keys keep working while a dialog has the focus.
+    if (event->key() == Qt::Key_F9)
+        ICamera::instance()->setZoomFlag(false);
+    else if (event->key() == Qt::Key_F10)
+        ICamera::instance()->setZoomFlag(true);
     QDialog::keyPressEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include "customui/utils/iimglist.h"
 #include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
+#include "poolblocker.h"
 #include "iimagetansformthread.h"
 #include "mainframe.h"
 #include "service/iconfigureservice.h"
@@ -65,35 +66,6 @@ void answerNextMessageBox(const QString &buttonId, QString *question)
     timer->start();
 }
 
-// Keeps every thread of the global pool busy until released.
-class PoolBlocker
-{
-public:
-    PoolBlocker()
-        : m_gate(std::make_shared<QSemaphore>())
-    {
-        auto started = std::make_shared<QSemaphore>();
-        m_count = QThreadPool::globalInstance()->maxThreadCount();
-        for (int i = 0; i < m_count; ++i) {
-            QThreadPool::globalInstance()->start([gate = m_gate, started] {
-                started->release();
-                gate->acquire();
-            });
-        }
-        started->acquire(m_count);
-    }
-    ~PoolBlocker() { release(); }
-    void release()
-    {
-        m_gate->release(m_count);
-        m_count = 0;
-    }
-
-private:
-    // Shared with the blocked tasks, which may still hold it after release.
-    std::shared_ptr<QSemaphore> m_gate;
-    int m_count = 0;
-};
 } // namespace
 
 class TestMainFrame : public QObject

@@ -1,0 +1,226 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "iglobals.h"
+#include "poolblocker.h"
+#include "iimagetansformthread.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+QStringList g_log;
+QMutex g_logMutex;
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    QMutexLocker lock(&g_logMutex);
+    g_log << msg;
+}
+
+int logCount(const QString &line)
+{
+    QMutexLocker lock(&g_logMutex);
+    return g_log.count(line);
+}
+
+
+ScannerData bookJob()
+{
+    ScannerData job;
+    job.scanMode = ScannerModeBook;
+    return job;
+}
+} // namespace
+
+class TestImageTansformThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void records();
+    void handOverStartsAndStopEnds();
+    void handOverAfterListingKeepsRunning();
+    void clearedBookQueueIsIdleAfterRunningJob();
+    void handOverRacingTheEndIsNotLost();
+    void destructorWaitsForTheLoop();
+    void listsTheDocumentFolder();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestImageTansformThread::initTestCase()
+{
+    qInstallMessageHandler(captureLog);
+    g_scale = 1.0;
+    QVERIFY(m_dir.isValid());
+}
+
+void TestImageTansformThread::init()
+{
+    QMutexLocker lock(&g_logMutex);
+    g_log.clear();
+}
+
+void TestImageTansformThread::records()
+{
+    const ScannerData scanner;
+    QCOMPARE(scanner.cardSide, -1);
+    QVERIFY(scanner.taskId.isEmpty());
+    QVERIFY(!scanner.captureSize.isValid());
+
+    DocscanData docscan;
+    QVERIFY(docscan.splitPages);
+    QCOMPARE(docscan.cardSide, -1);
+    docscan.scanMode = ScannerModeBook;
+    docscan.splitPages = false;
+    docscan.removeBlankPage = true;
+    docscan.fingerCots = true;
+    docscan.oldBook = true;
+    docscan.trim = 2;
+    docscan.taskId = "{task}";
+    docscan.format = "png";
+    docscan.holeFill = true;
+    AutoEdgeData edge;
+    edge.angle = 12.5;
+    docscan.edges << edge;
+    const ScannerData book = docscan.toScannerData();
+    QCOMPARE(book.scanMode, int(ScannerModeBook));
+    QCOMPARE(book.splitPages, false);
+    QCOMPARE(book.removeBlankPage, true);
+    QCOMPARE(book.fingerCots, true);
+    QCOMPARE(book.oldBook, true);
+    QCOMPARE(book.trim, 2);
+    QCOMPARE(book.taskId, QString("{task}"));
+    QCOMPARE(book.format, QString("png"));
+    QCOMPARE(book.edges.size(), 1);
+    QCOMPARE(book.edges.first().angle, 12.5);
+
+    const VisualizerData visualizer;
+    QCOMPARE(visualizer.edge.angle, -1.0);
+    QVERIFY(visualizer.cropRect.isNull());
+    QVERIFY(visualizer.save);
+    QCOMPARE(visualizer.watermark.position, 0);
+    QCOMPARE(visualizer.watermark.color, QColor(Qt::red));
+}
+
+void TestImageTansformThread::handOverStartsAndStopEnds()
+{
+    IImageTansformThread thread(nullptr, nullptr);
+    thread.requestStop();
+    QVERIFY(!thread.isRunning());
+
+    thread.addVisualizerData(VisualizerData());
+    QVERIFY(thread.isRunning());
+    QTest::qWait(100);
+    QVERIFY(thread.isRunning()); // keeps cycling until asked to finish
+
+    thread.requestStop();
+    QVERIFY(thread.wait(500));
+    QCOMPARE(logCount("ImageTansformThread eixt!"), 1);
+
+    // A later hand-over starts it again.
+    thread.addDoccameraData(DoccameraData());
+    QVERIFY(thread.isRunning());
+    thread.requestStop();
+    QVERIFY(thread.wait(500));
+}
+
+void TestImageTansformThread::handOverAfterListingKeepsRunning()
+{
+    IImageTansformThread thread(nullptr, nullptr);
+    thread.setDocumentFolder(m_dir.path());
+    thread.addScannerData(ScannerData());
+    QTest::qWait(150);
+    QVERIFY(thread.isRunning());
+    thread.requestStop();
+    QVERIFY(thread.wait(500));
+}
+
+void TestImageTansformThread::clearedBookQueueIsIdleAfterRunningJob()
+{
+    IImageTansformThread thread(nullptr, nullptr);
+    QVERIFY(!thread.isBusy());
+    PoolBlocker blocker;
+    for (int i = 0; i < 3; ++i)
+        thread.addScannerData(bookJob());
+    QVERIFY(thread.isBusy());
+    QTest::qWait(50); // the loop has queued the book task on the pool
+    thread.clearScannerBookDatas();
+    QVERIFY(thread.isBusy()); // the book task has not run yet
+    blocker.release();
+    QTRY_VERIFY(!thread.isBusy());
+    thread.requestStop();
+    QVERIFY(thread.wait(1000));
+}
+
+void TestImageTansformThread::handOverRacingTheEndIsNotLost()
+{
+    IImageTansformThread thread(nullptr, nullptr);
+    // Each listing lets the loop end about one cycle later; a book job handed
+    // over around that moment must still be taken, or the thread stays busy.
+    for (int i = 0; i < 300; ++i) {
+        thread.setDocumentFolder(m_dir.path());
+        QThread::usleep(8000 + QRandomGenerator::global()->bounded(6000));
+        thread.addScannerData(bookJob());
+        thread.requestStop();
+        QElapsedTimer clock;
+        clock.start();
+        while (thread.isBusy() && clock.elapsed() < 2000)
+            QThread::msleep(1);
+        QVERIFY2(!thread.isBusy(), qPrintable(QString("book job %1 left waiting").arg(i)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 2000);
+}
+
+void TestImageTansformThread::destructorWaitsForTheLoop()
+{
+    std::atomic<bool> finished{false};
+    {
+        IImageTansformThread thread(nullptr, nullptr);
+        connect(&thread, &QThread::finished, &thread, [&finished] { finished = true; }, Qt::DirectConnection);
+        for (int i = 0; i < 20; ++i) {
+            thread.addScannerData(bookJob());
+            thread.addVisualizerData(VisualizerData());
+        }
+    }
+    QVERIFY(finished);
+    QCOMPARE(logCount("delete IImageTansformThread--->"), 1);
+    QCOMPARE(logCount("ImageTansformThread eixt!"), 1);
+}
+
+void TestImageTansformThread::listsTheDocumentFolder()
+{
+    QTemporaryDir folder;
+    QStringList expected;
+    for (const char *name : {"2.png", "1.jpg", "note.txt"}) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        image.save(folder.path() + "/" + name, QByteArray(name).endsWith("txt") ? "png" : nullptr);
+        if (!QByteArray(name).endsWith("txt"))
+            expected << folder.path() + "/" + name;
+    }
+    expected.sort();
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy listed(&thread, &IImageTansformThread::sgDocumentImage);
+    thread.setDocumentFolder(folder.path());
+    QTRY_COMPARE(listed.count(), 2);
+    QCOMPARE((QStringList{listed.at(0).at(1).toString(), listed.at(1).at(1).toString()}), expected);
+    const QImage thumbnail = listed.at(0).at(0).value<QImage>();
+    QVERIFY(thumbnail.width() <= 150 && thumbnail.height() <= 150);
+    // Listing was all there was to do.
+    QVERIFY(thread.wait(1000));
+}
+
+QTEST_MAIN(TestImageTansformThread)
+#include "tst_imagetansformthread.moc"
