@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 
 class TestMsgBox : public QObject
 {
@@ -20,6 +21,7 @@ private slots:
     void closeIconReturnsCancel();
     void escapeIsIgnored();
     void labelWidthLimits();
+    void longCancelWidensButton();
 
 private:
     // Runs fn on the box once it is up, from inside its modal loop.
@@ -143,6 +145,38 @@ void TestMsgBox::labelWidthLimits()
     QVERIFY(shortLabel->width() >= 300);
     QVERIFY(longLabel->width() <= 400);
     QVERIFY(longLabel->height() > 3 * longLabel->fontMetrics().height()); // wrapped
+}
+
+namespace {
+// Gives "Cancel" a translation far wider than the 80 px button.
+class LongCancel : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "IMsgBox") == 0 && qstrcmp(source, "Cancel") == 0)
+            return QStringLiteral("Cancel the whole operation");
+        return QString();
+    }
+};
+} // namespace
+
+void TestMsgBox::longCancelWidensButton()
+{
+    LongCancel translator;
+    QCoreApplication::installTranslator(&translator);
+    IMsgBox box("Question?", 2, "Title", nullptr);
+    QCoreApplication::removeTranslator(&translator);
+    IIToolButton *cancel = nullptr;
+    for (IIToolButton *b : box.findChildren<IIToolButton *>()) {
+        if (b->id().toString() == "Cancel")
+            cancel = b;
+    }
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QString("Cancel the whole operation"));
+    // Exactly the text's width, without the padding the button form adds.
+    QCOMPARE(cancel->width(), QFontMetrics(cancel->font()).horizontalAdvance(cancel->text()));
 }
 
 QTEST_MAIN(TestMsgBox)
