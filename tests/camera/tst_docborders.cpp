@@ -2,6 +2,11 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <atomic>
+
+#include <QThread>
+
+#include "algorithm/ialgorithmapi.h"
 #include "barecamera.h"
 #include "iglobals.h"
 #include "kvscene.h"
@@ -44,6 +49,7 @@ private slots:
     void emptyDeskOutlinesNothing_data();
     void emptyDeskOutlinesNothing();
     void severalDocumentsEverySecondFrame();
+    void busyLibrarySkipsFrame();
     void outlineThickness_data();
     void outlineThickness();
     void motionWindow_data();
@@ -141,6 +147,46 @@ void TestDocBorders::severalDocumentsEverySecondFrame()
     for (int i = 0; i < 2; ++i)
         QCOMPARE(reused.at(i).corners, found.at(i).corners);
     QCOMPARE(cv::norm(third, second, cv::NORM_INF), 0.0);
+}
+
+void TestDocBorders::busyLibrarySkipsFrame()
+{
+    // Another thread keeps the image library busy with large searches.
+    std::atomic<bool> running{true};
+    const cv::Mat large = emptyDesk(cv::Size(4000, 3000));
+    QThread *worker = QThread::create([&] {
+        cv::Mat bgr;
+        cv::cvtColor(large, bgr, cv::COLOR_BGRA2BGR);
+        while (running) {
+            int count = 0;
+            float v[9][10];
+            IAlgorithmApi::cvFindDOCMultiBorder(bgr, &count, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+        }
+    });
+    worker->start();
+
+    AutoEdgeData stored;
+    stored.corners << QPointF(100, 100) << QPointF(700, 100) << QPointF(100, 500) << QPointF(700, 500);
+    BareCamera cam;
+    cam.setDocBorderFlags(true, false);
+    const cv::Mat desk = emptyDesk(cv::Size(1600, 1200));
+    int skipped = 0;
+    for (int i = 0; i < 20; ++i) {
+        cam.store({stored});
+        cv::Mat frame = desk.clone();
+        // An empty desk yields nothing; a skipped frame shows the stored border.
+        const QList<AutoEdgeData> borders = cam.process(frame);
+        if (!borders.isEmpty()) {
+            ++skipped;
+            QCOMPARE(borders.at(0).corners, stored.corners);
+            QCOMPARE(frame.at<cv::Vec4b>(100, 400), kOrange);
+        }
+        QThread::msleep(5);
+    }
+    running = false;
+    worker->wait();
+    delete worker;
+    QVERIFY(skipped > 0);
 }
 
 void TestDocBorders::outlineThickness_data()
