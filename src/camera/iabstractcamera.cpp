@@ -88,6 +88,7 @@ QList<CameraResolution> IAbstractCamera::extraResolutions(QList<CameraResolution
 
 QList<CameraResolution> IAbstractCamera::resolutions()
 {
+    QMutexLocker locker(&m_mutex);
     return m_resolutions;
 }
 
@@ -429,6 +430,7 @@ bool IAbstractCamera::videoCaptureFilter(QWidget *parent)
 
 ICameraProperties IAbstractCamera::cameraProperties()
 {
+    QMutexLocker locker(&m_mutex);
     return m_properties;
 }
 

@@ -613,22 +613,32 @@ long IDShowThread::InitData()
                     .arg(e.block->current.toInt()));
     };
 
+    // Filled aside and stored under the lock: the GUI thread reads the
+    // ranges whenever it likes, also while a restart reads them afresh.
+    ICameraProperties properties;
+    {
+        QMutexLocker locker(&m_mutex);
+        properties = m_properties;
+    }
+
     std::shared_ptr<CameraControl> cameraControl;
     query<CameraControl>(m_pCaptureFilter, &cameraControl);
     if (!cameraControl) {
         qInfo() << "The device does not support IAMCameraControl";
     } else {
-        readProperty(cameraControl, Entry{CameraControl_Focus, "Focus", &m_properties.focus, true});
-        readProperty(cameraControl, Entry{CameraControl_Exposure, "Exposure", &m_properties.exposure, true});
+        readProperty(cameraControl, Entry{CameraControl_Focus, "Focus", &properties.focus, true});
+        readProperty(cameraControl, Entry{CameraControl_Exposure, "Exposure", &properties.exposure, true});
     }
 
     std::shared_ptr<VideoProcAmp> procAmp;
     query<VideoProcAmp>(m_pCaptureFilter, &procAmp);
     if (procAmp) {
-        readProperty(procAmp, Entry{VideoProcAmp_Brightness, "Brightness", &m_properties.brightness, false});
-        readProperty(procAmp, Entry{VideoProcAmp_Contrast, "Contrast", &m_properties.contrast, false});
-        readProperty(procAmp, Entry{VideoProcAmp_Saturation, "Saturation", &m_properties.saturation, false});
+        readProperty(procAmp, Entry{VideoProcAmp_Brightness, "Brightness", &properties.brightness, false});
+        readProperty(procAmp, Entry{VideoProcAmp_Contrast, "Contrast", &properties.contrast, false});
+        readProperty(procAmp, Entry{VideoProcAmp_Saturation, "Saturation", &properties.saturation, false});
     }
+    QMutexLocker locker(&m_mutex);
+    m_properties = properties;
     return 0;
 }
 
@@ -691,7 +701,10 @@ long IDShowThread::InitResolutions(std::shared_ptr<Moniker> moniker)
     });
     list = extraResolutions(list, g_cameraInfo.pid, g_cameraInfo.vid);
 
-    m_resolutions = list;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_resolutions = list;
+    }
     m_subtypes = subtypes;
     return 0;
 }
