@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStackedLayout>
@@ -12,6 +13,9 @@
 #include "mainframe.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
+
+#include <csignal>
+#include <sys/types.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -84,6 +88,7 @@ class TestSmoke : public QObject
 
 private slots:
     void programStartsAndClosesInOrder();
+    void crashLeavesADump();
     void switchesScreensThroughTheWindow();
 };
 
@@ -119,6 +124,28 @@ void TestSmoke::programStartsAndClosesInOrder()
         QVERIFY2(found >= 0, qPrintable(line + " missing or out of order in:\n" + log));
         at = found;
     }
+}
+
+void TestSmoke::crashLeavesADump()
+{
+    const QString dumps = programData() + "/dump";
+    QDir(dumps).removeRecursively();
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(KV_PROGRAM_PATH), QStringList());
+    QVERIFY(program.waitForStarted());
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    QSize size;
+    QTRY_VERIFY_WITH_TIMEOUT(findWindowOf(display, program.processId(), &size) != 0, 15000);
+    XCloseDisplay(display);
+
+    ::kill(pid_t(program.processId()), SIGSEGV);
+    QVERIFY(program.waitForFinished(15000));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program.exitCode(), int(SIGSEGV));
+    QCOMPARE(QDir(dumps).entryList({"*.dmp"}, QDir::Files).size(), 1);
+    QVERIFY(readLog(programData()).contains("BreakpadQt: writeMinidump() successed."));
 }
 
 void TestSmoke::switchesScreensThroughTheWindow()
