@@ -169,10 +169,11 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
     case QtFatalMsg: level = "Fatal:"; break;
     default: break;
     }
+    // A message without context (line 0) leaves every place empty.
     const QString where = QString("File:(%1) Line:(%2) Function(%3)")
-                              .arg(QString::fromUtf8(context.file ? context.file : ""))
-                              .arg(context.line)
-                              .arg(QString::fromUtf8(context.function ? context.function : ""));
+                              .arg(QString::fromUtf8(context.file ? context.file : ""),
+                                   context.line > 0 ? QString::number(context.line) : QString(),
+                                   QString::fromUtf8(context.function ? context.function : ""));
     const QString time =
         QString("(%1)").arg(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss zzz"));
     appendDailyLogRecord("log/", QString("%1 %2 %3    %4").arg(time, level, msg, where));

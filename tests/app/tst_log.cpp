@@ -65,7 +65,7 @@ private slots:
     {
         const QMessageLogContext context;
         logMessageHandler(QtInfoMsg, context, "bare");
-        QVERIFY(QString::fromUtf8(readLog()).endsWith("  bare    File:() Line:(0) Function()\r\n"));
+        QVERIFY(QString::fromUtf8(readLog()).endsWith("  bare    File:() Line:() Function()\r\n"));
     }
 
     void realCallCarriesCallerContext()
