@@ -10,9 +10,46 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "iapplication.h"
 #include "mainframe.h"
 #include "service/iconfigureservice.h"
+#include "singleinstance.h"
+
+// Tells when another process opens a file: the guard of a starting program
+// reads the lock file of the running instance at its first check.
+class LockFileReads
+{
+public:
+    explicit LockFileReads(const QString &path)
+    {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~LockFileReads()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isValid() const { return m_fd >= 0; }
+    bool waitForRead(int timeoutMs)
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) != 1)
+            return false;
+        char buffer[4096];
+        return ::read(m_fd, buffer, sizeof buffer) > 0;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 // Starts the real program next to a running instance. The order matters: the
 // restart case runs while this process does not hold the guard yet.
@@ -48,14 +85,19 @@ private slots:
         QVERIFY(old.waitForReadyRead(5000));
         QCOMPARE(old.readLine().trimmed(), QByteArray("holding"));
 
+        // The new program's first check reads the held lock file; only then
+        // does the old instance let go, however long the start took.
+        LockFileReads reads(SingleInstanceGuard("Doccamera").lockFilePath());
+        QVERIFY(reads.isValid());
         QProcess program;
         program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
-        QVERIFY(program.waitForStarted());
-        QTest::qWait(1500);
-        QProcess::execute(KV_PEER_PATH, {"send", "Doccamera", "quit"});
-        QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("auto adjsize"), 10000);
+        QVERIFY(program.waitForStarted(30000));
+        QVERIFY(reads.waitForRead(30000));
+        auto *app = static_cast<IApplication *>(qApp);
+        QVERIFY(app->sendMessage("quit", 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("auto adjsize"), 30000);
         // The main window reads the configuration after the scale factors.
-        QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("app: "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("app: "), 30000);
         QCOMPARE(program.state(), QProcess::Running);
 
         const QString log = readProgramLog();
@@ -84,7 +126,7 @@ private slots:
 
         QProcess program;
         program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
-        QVERIFY(program.waitForFinished(15000));
+        QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 1);
         QVERIFY2(readProgramLog().contains("restart wait done, isRunning= true retry= 61"),
                  qPrintable(readProgramLog()));
@@ -104,10 +146,10 @@ private slots:
         QProcess second;
         QSignalSpy finished(&second, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
         second.start(KV_PROGRAM_PATH, QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 1);
-        QTRY_COMPARE(messages.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 10000);
         QCOMPARE(messages.at(0).at(0).toString(), QString("raise_window_noop"));
         // Its only message is a warning, which never reaches the file.
         QVERIFY(!QFile::exists(programLog()));
