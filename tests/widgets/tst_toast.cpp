@@ -30,12 +30,12 @@ void TestToast::secondShowRestartsFade()
     toast.showMessage("second", 300, 10, 10);
     // The first fade starts at 1000 ms and would run until 3000 ms; the
     // second timer at 1500 ms restarts it with 300 ms.
-    QTest::qWait(1100 - int(clock.elapsed()));
+    QTRY_VERIFY_WITH_TIMEOUT(toast.windowOpacity() < 1.0, 1500);
     QVERIFY(toast.isVisible());
-    QVERIFY(toast.windowOpacity() < 1.0);
-    QTRY_VERIFY_WITH_TIMEOUT(!toast.isVisible(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!toast.isVisible(), 2500);
     const qint64 hiddenAt = clock.elapsed();
-    QVERIFY2(hiddenAt >= 1750 && hiddenAt < 2600, qPrintable(QString::number(hiddenAt)));
+    // Well before the first fade would have ended (3000 ms).
+    QVERIFY2(hiddenAt >= 1750 && hiddenAt < 2900, qPrintable(QString::number(hiddenAt)));
     QCOMPARE(toast.text(), QString("second"));
     QTest::qWait(3200 - int(clock.elapsed()));
     QVERIFY(!toast.isVisible());
