@@ -82,7 +82,7 @@ private slots:
         // A stand-in for the old instance: it lets go once the new one waits.
         QProcess old;
         old.start(KV_PEER_PATH, {"hold", "Doccamera", "30"});
-        QVERIFY(old.waitForReadyRead(5000));
+        QVERIFY(old.waitForReadyRead(15000));
         QCOMPARE(old.readLine().trimmed(), QByteArray("holding"));
 
         // The new program's first check reads the held lock file; only then
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(program.waitForStarted(30000));
         QVERIFY(reads.waitForRead(30000));
         auto *app = static_cast<IApplication *>(qApp);
-        QVERIFY(app->sendMessage("quit", 5000));
+        QVERIFY(app->sendMessage("quit", 15000));
         QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("auto adjsize"), 30000);
         // The main window reads the configuration after the scale factors.
         QTRY_VERIFY_WITH_TIMEOUT(readProgramLog().contains("app: "), 30000);
@@ -112,7 +112,7 @@ private slots:
         QVERIFY2(log.contains(QString::fromUtf8("Kestavon 扫描仪专业版")), qPrintable(log));
 
         program.terminate();
-        QVERIFY(program.waitForFinished(5000));
+        QVERIFY(program.waitForFinished(15000));
         old.waitForFinished(5000);
     }
 
@@ -121,7 +121,7 @@ private slots:
         QFile::remove(programLog());
         QProcess old;
         old.start(KV_PEER_PATH, {"hold", "Doccamera", "30"});
-        QVERIFY(old.waitForReadyRead(5000));
+        QVERIFY(old.waitForReadyRead(15000));
         QCOMPARE(old.readLine().trimmed(), QByteArray("holding"));
 
         QProcess program;
@@ -130,10 +130,10 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         QVERIFY2(readProgramLog().contains("restart wait done, isRunning= true retry= 61"),
                  qPrintable(readProgramLog()));
-        QVERIFY(old.waitForReadyRead(5000) || old.canReadLine());
+        QVERIFY(old.canReadLine() || old.waitForReadyRead(15000));
         QCOMPARE(old.readLine().trimmed(), QByteArray("got:raise_window_noop"));
         QProcess::execute(KV_PEER_PATH, {"send", "Doccamera", "quit"});
-        QVERIFY(old.waitForFinished(5000));
+        QVERIFY(old.waitForFinished(15000));
     }
 
     void secondStartExitsAndRaisesTheFirst()

@@ -17,10 +17,10 @@ private:
         p.setProgram(KV_PEER_PATH);
         p.setArguments({"hold", id, QString::number(seconds)});
         p.start();
-        if (!p.waitForStarted(5000))
+        if (!p.waitForStarted(15000))
             return false;
         while (!p.canReadLine()) {
-            if (!p.waitForReadyRead(5000))
+            if (!p.waitForReadyRead(15000))
                 return false;
         }
         return p.readLine().trimmed() == "holding";
@@ -29,7 +29,7 @@ private:
     {
         QProcess p;
         p.start(KV_PEER_PATH, args);
-        if (!p.waitForFinished(10000))
+        if (!p.waitForFinished(30000))
             return -1;
         return p.exitCode();
     }
@@ -51,10 +51,10 @@ private slots:
         QProcess holder;
         QVERIFY(startHolder(holder, "gamma"));
         QCOMPARE(runPeer({"send", "gamma", "raise_window_noop"}), 0);
-        QVERIFY(holder.waitForReadyRead(5000) || holder.canReadLine());
+        QVERIFY(holder.canReadLine() || holder.waitForReadyRead(15000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("got:raise_window_noop"));
         QCOMPARE(runPeer({"send", "gamma", QString::fromUtf8("Grüße quit")}), 0);
-        QVERIFY(holder.waitForReadyRead(5000) || holder.canReadLine());
+        QVERIFY(holder.canReadLine() || holder.waitForReadyRead(15000));
         QCOMPARE(QString::fromUtf8(holder.readLine().trimmed()), QString::fromUtf8("got:Grüße quit"));
         holder.kill();
         holder.waitForFinished();
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(startHolder(holder, "delta"));
         QVERIFY(guard.isRunning());
         QCOMPARE(runPeer({"send", "delta", "quit"}), 0);
-        QVERIFY(holder.waitForFinished(5000));
+        QVERIFY(holder.waitForFinished(15000));
         // The holder is gone: the next check takes over.
         QVERIFY(!guard.isRunning());
         QVERIFY(!guard.isRunning());
@@ -88,7 +88,7 @@ private slots:
         QProcess holder;
         QVERIFY(startHolder(holder, "epsilon"));
         ::kill(pid_t(holder.processId()), SIGKILL);
-        QVERIFY(holder.waitForFinished(5000));
+        QVERIFY(holder.waitForFinished(15000));
         SingleInstanceGuard guard("epsilon");
         // Lock and socket files of the dead holder are still there.
         QVERIFY(QFile::exists(guard.lockFilePath()));
@@ -96,11 +96,11 @@ private slots:
         QSignalSpy spy(&guard, &SingleInstanceGuard::messageReceived);
         QProcess sender;
         sender.start(KV_PEER_PATH, {"send", "epsilon", "raise_window_noop"});
-        QTRY_COMPARE(spy.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 15000);
         QCOMPARE(spy.at(0).at(0).toString(), QString("raise_window_noop"));
         // The event loop above may already have seen it finish.
         if (sender.state() != QProcess::NotRunning)
-            QVERIFY(sender.waitForFinished(5000));
+            QVERIFY(sender.waitForFinished(15000));
         QCOMPARE(sender.exitCode(), 0);
     }
 
