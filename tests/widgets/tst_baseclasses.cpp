@@ -31,6 +31,7 @@ private slots:
     void closeIcon();
     void blockedCloseAndDrag();
     void titleSettersResetAlignment();
+    void painting();
 
 private:
     static QPoint closeCentre(ICustomWidget &dialog) { return dialog.closeIconRect().center().toPoint(); }
@@ -163,6 +164,43 @@ void TestBaseClasses::titleSettersResetAlignment()
     dialog.setTitleAlignment(2);
     dialog.setTitleFontSize(14);
     QCOMPARE(dialog.alignment(), 0);
+}
+
+void TestBaseClasses::painting()
+{
+    auto near = [](QRgb pixel, const QColor &expected) {
+        const QColor c = QColor::fromRgba(pixel);
+        return qAbs(c.red() - expected.red()) <= 2 && qAbs(c.green() - expected.green()) <= 2
+               && qAbs(c.blue() - expected.blue()) <= 2 && qAbs(c.alpha() - expected.alpha()) <= 2;
+    };
+
+    IBaseFrame frame;
+    frame.resize(100, 60);
+    QVERIFY(near(frame.grab().toImage().pixel(2, 2), QColor(44, 48, 61)));
+    frame.setRoundColor(QColor(200, 0, 0));
+    const QImage rounded = frame.grab().toImage();
+    QVERIFY(near(rounded.pixel(50, 30), QColor(200, 0, 0)));
+    QVERIFY(!near(rounded.pixel(0, 0), QColor(200, 0, 0))); // the corner is cut off
+
+    // Without a title: one rounded shape in the round colour, no close icon.
+    ICustomWidget plain(QString(), true);
+    plain.resize(200, 120);
+    const QImage plainImage = plain.grab().toImage();
+    QVERIFY(near(plainImage.pixel(100, 60), QColor(0, 0, 0, 200)));
+    const QPoint icon = plain.closeIconRect().center().toPoint();
+    QVERIFY(near(plainImage.pixel(icon), QColor(0, 0, 0, 200)));
+
+    // With a title: title bar, body and the close icon.
+    ICustomWidget titled(QStringLiteral("T"), true);
+    titled.resize(200, 120);
+    const QImage titledImage = titled.grab().toImage();
+    QVERIFY(near(titledImage.pixel(100, 30), QColor(44, 48, 61)));
+    QVERIFY(near(titledImage.pixel(100, 80), QColor(242, 242, 242)));
+    const QRect iconRect = titled.closeIconRect().toRect();
+    bool white = false;
+    for (int x = iconRect.left(); x <= iconRect.right() && !white; ++x)
+        white = near(titledImage.pixel(x, iconRect.center().y()), QColor(255, 255, 255));
+    QVERIFY(white);
 }
 
 QTEST_MAIN(TestBaseClasses)
