@@ -13,6 +13,7 @@
 #include "mainframe.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
+#include "widgets/itimemsgbox.h"
 
 #include <csignal>
 #include <sys/types.h>
@@ -164,6 +165,8 @@ void TestSmoke::switchesScreensThroughTheWindow()
             return;
         }
         steps << QString("start %1 %2").arg(int(g_currentMode)).arg(frame->stackedLayout()->currentIndex());
+        // The shared toast belongs to the main window.
+        steps << QString("toast %1").arg(ITimeMsgBox::instance()->parentWidget() == frame);
         // The user clicks the "Document Camera" tab.
         frame->editTitle()->tabButton(2)->click();
         steps << QString("tab %1 %2 %3")
@@ -178,7 +181,7 @@ void TestSmoke::switchesScreensThroughTheWindow()
         });
     });
     QCOMPARE(app->exec(), 0);
-    QCOMPARE(steps, (QStringList{"start 0 0", "tab 2 2 1", "camera 1", "api 4 4"}));
+    QCOMPARE(steps, (QStringList{"start 0 0", "toast 1", "tab 2 2 1", "camera 1", "api 4 4"}));
     QVERIFY(!app->getMainFrame()->isVisible());
 }
 
