@@ -21,6 +21,7 @@ private slots:
     void resolutionChangeRestartsSilently();
     void stopEndsCallbacks();
     void wrongLengthBuffersDropped();
+    void unplugWhileStreaming();
     void orientation_data();
     void orientation();
     void stillTrigger();
@@ -323,6 +324,28 @@ void TestCaptureThread::wrongLengthBuffersDropped()
     QTRY_VERIFY(kvcap::framesDelivered(device) >= 5);
     QTest::qWait(100);
     QCOMPARE(rig.previews, 0);
+}
+
+void TestCaptureThread::unplugWhileStreaming()
+{
+    const std::wstring device = kvcap::attachDevice(smallScanner());
+    Rig rig;
+    rig.cam->init(QString::fromStdWString(device), true);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
+    QTRY_VERIFY(rig.previews >= 2);
+
+    QVERIFY(kvcap::detachDevice(device));
+    QTest::qWait(200);
+    const int seen = rig.previews;
+    QTest::qWait(200);
+    QCOMPARE(rig.previews, seen);
+    // The gone device refuses everything; the camera still closes cleanly.
+    QVERIFY(!rig.cam->setBrightness(5));
+    rig.cam->triggerStillCapture();
+    rig.cam->stop();
+    QVERIFY(rig.threadEnded());
+    QVERIFY(logHas(QStringLiteral("exit direct show thread.")));
+    QCOMPARE(rig.results, QList<int>{0});
 }
 
 void TestCaptureThread::orientation_data()
