@@ -3,7 +3,9 @@
 #include "iglobals.h"
 #include "widgets/itimemsgbox.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QLabel>
 
 class TestToast : public QObject
@@ -18,6 +20,7 @@ private slots:
     void position_data();
     void position();
     void longTextWraps();
+    void topLevelCentresOnScreen();
 };
 
 void TestToast::secondShowRestartsFade()
@@ -98,6 +101,20 @@ void TestToast::longTextWraps()
              qPrintable(QString("%1x%2 line %3").arg(label->width()).arg(label->height())
                             .arg(label->fontMetrics().height())));
     QCOMPARE(toast.width(), label->width() + 20);
+}
+
+void TestToast::topLevelCentresOnScreen()
+{
+    ITimeMsgBox *toast = ITimeMsgBox::topLevelInstance();
+    QCOMPARE(toast, ITimeMsgBox::topLevelInstance());
+    QVERIFY(toast->windowFlags() & Qt::WindowStaysOnTopHint);
+    toast->showMessage("top", 100, -1000, -1000);
+    const QRect area = QGuiApplication::screenAt(QCursor::pos())->availableGeometry();
+    QCOMPARE(toast->pos(), QPoint((area.width() - toast->width()) / 2 + area.left(),
+                                  (area.height() - toast->height()) / 2 + area.top()));
+    toast->showTopMessage("top message");
+    QCOMPARE(toast->pos().y(), area.top() + 120);
+    toast->hide();
 }
 
 QTEST_MAIN(TestToast)
