@@ -77,6 +77,8 @@ private slots:
     void init();
     void cleanup();
 
+    void screensPerVariant_data();
+    void screensPerVariant();
     void variant8Screens();
     void variant1StartsOnVisualizer();
     void switchToCurrentDoesNothing();
@@ -127,6 +129,44 @@ MainFrame *TestMainFrame::startFrame(int variant)
     m_frame = new MainFrame(nullptr);
     g_forcedVariant = -1;
     return m_frame;
+}
+
+void TestMainFrame::screensPerVariant_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<int>("current");
+    const QString doc = "IDocument", scan = "IScanner", vis = "IVisualizer", cam = "IDoccamera",
+                  docscan = "IDocScan", empty = "QWidget";
+    QTest::newRow("0") << 0 << QStringList{doc, scan, vis, cam, docscan} << 0;
+    QTest::newRow("1") << 1 << QStringList{doc, empty, vis} << 1;
+    QTest::newRow("2") << 2 << QStringList{doc, empty, vis} << 1;
+    QTest::newRow("3") << 3 << QStringList{doc, scan} << 0;
+    QTest::newRow("4") << 4 << QStringList{doc, empty, empty, cam} << 0;
+    QTest::newRow("5") << 5 << QStringList{doc, scan, vis} << 0;
+    QTest::newRow("6") << 6 << QStringList{doc, empty, vis, cam} << 0;
+    QTest::newRow("7") << 7 << QStringList{doc, scan, empty, cam} << 0;
+    QTest::newRow("8") << 8 << QStringList{doc, empty, vis, empty, docscan} << 0;
+    QTest::newRow("unknown") << 9 << QStringList{doc} << 0;
+}
+
+void TestMainFrame::screensPerVariant()
+{
+    QFETCH(int, variant);
+    QFETCH(QStringList, pages);
+    QFETCH(int, current);
+    startFrame(variant);
+    QStackedLayout *stack = m_frame->stackedLayout();
+    QStringList built;
+    for (int i = 0; i < stack->count(); ++i)
+        built << stack->widget(i)->metaObject()->className();
+    QCOMPARE(built, pages);
+    QCOMPARE(stack->currentIndex(), current);
+    // The page accessors lead to the same screens.
+    QCOMPARE(m_frame->scanner() != nullptr, pages.contains("IScanner"));
+    QCOMPARE(m_frame->visualizer() != nullptr, pages.contains("IVisualizer"));
+    QCOMPARE(m_frame->doccamera() != nullptr, pages.contains("IDoccamera"));
+    QCOMPARE(m_frame->docScan() != nullptr, pages.contains("IDocScan"));
 }
 
 void TestMainFrame::variant8Screens()
