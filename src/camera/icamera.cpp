@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QStringList>
 
 #include "camera/directshow/idshowthread.h"
@@ -100,12 +101,32 @@ IAbstractCamera *ICamera::createCamera(bool standalone)
 {
     IAbstractCamera *camera = new IDShowThread;
     if (!standalone) {
-        // The camera emits on its own thread: these arrive queued on ours.
-        connect(camera, &IAbstractCamera::sgResult, this, &ICamera::sgResult);
-        connect(camera, &IAbstractCamera::sgStillImage, this, &ICamera::sgStillImage);
-        connect(camera, &IAbstractCamera::sgAutoScanner, this, &ICamera::sgAutoScanner);
-        connect(camera, &IAbstractCamera::sgCaptureImage, this, &ICamera::sgCaptureImage);
-        connect(camera, &IAbstractCamera::sgPreviewImage, this, &ICamera::sgPreviewImage);
+        // The camera emits on its own thread: these arrive queued on ours,
+        // possibly after the camera was closed or replaced. Only the active
+        // camera speaks for the facade; the guard also outlives the object,
+        // so a new camera at the old address is not mistaken for it.
+        const QPointer<IAbstractCamera> source(camera);
+        const auto active = [this, source] { return source && source.data() == m_pCamera; };
+        connect(camera, &IAbstractCamera::sgResult, this, [this, active](IResult result) {
+            if (active())
+                emit sgResult(result);
+        });
+        connect(camera, &IAbstractCamera::sgStillImage, this, [this, active](QImage image) {
+            if (active())
+                emit sgStillImage(image);
+        });
+        connect(camera, &IAbstractCamera::sgAutoScanner, this, [this, active] {
+            if (active())
+                emit sgAutoScanner();
+        });
+        connect(camera, &IAbstractCamera::sgCaptureImage, this, [this, active](QImage image) {
+            if (active())
+                emit sgCaptureImage(image);
+        });
+        connect(camera, &IAbstractCamera::sgPreviewImage, this, [this, active](QImage image) {
+            if (active())
+                emit sgPreviewImage(image);
+        });
     }
     return camera;
 }

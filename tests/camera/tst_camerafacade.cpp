@@ -42,6 +42,7 @@ private slots:
     void closeResetsRecord();
     void openDuringCloseWait();
     void callsWhileOpening();
+    void staleSignalsDropped();
 
 private:
     ICamera *facade() { return ICamera::instance(); }
@@ -297,6 +298,40 @@ void TestCameraFacade::callsWhileOpening()
     QCOMPARE(results.at(0).at(0).value<IResult>(), IResult::OpenSuccess);
     QVERIFY(facade()->setBrightness(5));
     QTRY_VERIFY(previews.size() >= 2);
+}
+
+void TestCameraFacade::staleSignalsDropped()
+{
+    kvcap::attachDevice(webcam(0x0001));
+    const QList<ICameraInfo> list = facade()->cameras();
+    QSignalSpy results(facade(), &ICamera::sgResult);
+    QSignalSpy previews(facade(), &ICamera::sgPreviewImage);
+
+    // A camera that cannot find its device reports while nobody here runs
+    // the event loop; its result is still queued when the next one opens.
+    ICameraInfo gone = list.first();
+    gone.devicePath = QStringLiteral("usb#vid_1a2b&pid_0fff#gone");
+    facade()->openCameraByInfo(gone);
+    QElapsedTimer waited;
+    waited.start();
+    while (!logHas(QStringLiteral("not find device: ")) && waited.elapsed() < kOpenTimeout)
+        QThread::msleep(5);
+    QVERIFY(logHas(QStringLiteral("not find device: ")));
+    QCOMPARE(results.size(), 0);
+
+    facade()->openCameraByInfo(list.first());
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, kOpenTimeout);
+    QTRY_VERIFY(previews.size() >= 2);
+    QTest::qWait(300);
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.at(0).at(0).value<IResult>(), IResult::OpenSuccess);
+
+    // Frames the closed camera had already queued are not passed on.
+    QThread::msleep(300);
+    previews.clear();
+    facade()->closeCamera();
+    QTest::qWait(300);
+    QCOMPARE(previews.size(), 0);
 }
 
 QTEST_MAIN(TestCameraFacade)
