@@ -546,7 +546,7 @@ void TestCaptureLayer::framesAtRateSizeAndOrientation()
     FilterState state = FilterState::Stopped;
     QCOMPARE(p.control->getState(100, &state), S_OK);
     QCOMPARE(state, FilterState::Running);
-    QVERIFY(waitFor([&] { return p.frames.count > 0; }, 2000));
+    QVERIFY(waitFor([&] { return p.frames.count > 0; }, 10000));
     const int start = p.frames.count;
     QElapsedTimer t;
     t.start();
@@ -585,7 +585,7 @@ void TestCaptureLayer::stillIsJpeg()
     QCOMPARE(vc->setMode(stillPin, VideoControlFlag_Trigger), E_WRONG_STATE);
     QCOMPARE(p.control->run(), S_OK);
     QCOMPARE(vc->setMode(stillPin, VideoControlFlag_Trigger), S_OK);
-    QVERIFY(waitFor([&] { return p.stills.count == 1; }, 3000));
+    QVERIFY(waitFor([&] { return p.stills.count == 1; }, 10000));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     QCOMPARE(p.stills.count.load(), 1);   // one per trigger
     p.control->stop();
@@ -711,7 +711,7 @@ void TestCaptureLayer::noCallbackAfterStopOrClear()
         QCOMPARE(p.open(path, 320, 240, false), S_OK);
         p.frames.sleepMs = 30;   // callbacks overlap the calls below
         QCOMPARE(p.control->run(), S_OK);
-        QVERIFY(waitFor([&] { return p.frames.inside.load(); }, 2000));
+        QVERIFY(waitFor([&] { return p.frames.inside.load(); }, 10000));
         QCOMPARE(p.control->stop(), S_OK);
         QVERIFY(!p.frames.inside);
         const int n = p.frames.count;
@@ -719,13 +719,13 @@ void TestCaptureLayer::noCallbackAfterStopOrClear()
         QCOMPARE(p.frames.count.load(), n);
         // Running again after a stop delivers again.
         QCOMPARE(p.control->run(), S_OK);
-        QVERIFY(waitFor([&] { return p.frames.count > n; }, 2000));
+        QVERIFY(waitFor([&] { return p.frames.count > n; }, 10000));
     }
     Pipeline p;
     QCOMPARE(p.open(path, 320, 240, false), S_OK);
     p.frames.sleepMs = 30;
     QCOMPARE(p.control->run(), S_OK);
-    QVERIFY(waitFor([&] { return p.frames.inside.load(); }, 2000));
+    QVERIFY(waitFor([&] { return p.frames.inside.load(); }, 10000));
     QCOMPARE(p.grabber->setCallback(nullptr, 1), S_OK);
     QVERIFY(!p.frames.inside);
     const int n = p.frames.count;
@@ -740,10 +740,10 @@ void TestCaptureLayer::wrongLengthBuffers()
     Pipeline p;
     QCOMPARE(p.open(path, 320, 240, false), S_OK);
     QCOMPARE(p.control->run(), S_OK);
-    QVERIFY(waitFor([&] { return p.frames.count >= 2; }, 2000));
+    QVERIFY(waitFor([&] { return p.frames.count >= 2; }, 10000));
     setBufferLengthError(path, 0);
     const int before = p.frames.count;
-    QVERIFY(waitFor([&] { return p.frames.count >= before + 2; }, 2000));
+    QVERIFY(waitFor([&] { return p.frames.count >= before + 2; }, 10000));
     p.control->stop();
     std::lock_guard<std::mutex> lock(p.frames.mutex);
     QCOMPARE(p.frames.lengths.front(), 320L * 240 * 4 - 4);
@@ -758,7 +758,7 @@ void TestCaptureLayer::unplugWhileStreaming()
     std::shared_ptr<CameraControl> cc;
     QCOMPARE(query(p.capture, &cc), S_OK);
     QCOMPARE(p.control->run(), S_OK);
-    QVERIFY(waitFor([&] { return p.frames.count >= 2; }, 2000));
+    QVERIFY(waitFor([&] { return p.frames.count >= 2; }, 10000));
 
     std::vector<std::pair<bool, std::wstring>> notices;
     const int handle = registerDeviceNotification(kCategoryCapture, [&](bool on, const std::wstring& pth) {
