@@ -19,6 +19,7 @@ private slots:
     void formatFallbackStillStreams_data();
     void formatFallbackStillStreams();
     void resolutionChangeRestartsSilently();
+    void resolutionChangeAfterUnplug();
     void stopEndsCallbacks();
     void wrongLengthBuffersDropped();
     void unplugWhileStreaming();
@@ -288,6 +289,27 @@ void TestCaptureThread::resolutionChangeRestartsSilently()
     // The still branch came back with the restart.
     rig.cam->triggerStillCapture();
     QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, 5000);
+}
+
+void TestCaptureThread::resolutionChangeAfterUnplug()
+{
+    const std::wstring device = kvcap::attachDevice(smallScanner());
+    Rig rig;
+    rig.cam->setResolution(CameraResolution(320, 240));
+    rig.cam->init(QString::fromStdWString(device), true);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
+
+    // The restart finds another camera but not this one: it reports that
+    // once and stays ended.
+    kvcap::attachDevice(smallScanner());
+    QVERIFY(kvcap::detachDevice(device));
+    QVERIFY(rig.cam->setResolution(CameraResolution(640, 480)));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.results, (QList<int>{0, 1}), kOpenTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.threadEnded(), kOpenTimeout);
+    QTest::qWait(300);
+    QCOMPARE(rig.results, (QList<int>{0, 1}));
+    QCOMPARE(logLines().filter(QStringLiteral("not find device: ")).size(), 1);
+    QVERIFY(rig.threadEnded());
 }
 
 void TestCaptureThread::stopEndsCallbacks()

@@ -153,6 +153,9 @@ void IDShowThread::startCapture()
     if (!found) {
         emit sgResult(IResult::OpenFailed);
         logLine(QStringLiteral("not find device: ") + m_devicePath);
+        // A restart that finds no device ends here; left set, the ending
+        // thread would start the next search at once, for ever.
+        m_bRestart = false;
         stop();
         return;
     }
