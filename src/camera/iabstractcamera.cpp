@@ -123,17 +123,21 @@ QList<AutoEdgeData> IAbstractCamera::detectDocBorders(cv::Mat &frame)
             cv::line(frame, path[i], path[i + 1], colour, thickness, cv::LINE_8, 0);
     };
     auto corner = [](const QPointF &p) { return cv::Point(int(p.x()), int(p.y())); };
-    // Frames that do not search show the borders found last.
-    auto reuseStored = [&]() {
+    // Frames that do not search show the borders found last. Several
+    // documents keep the library's corner order, one document its outline
+    // order.
+    auto reuseStored = [&](bool libraryOrder) {
         QList<AutoEdgeData> stored;
         {
             QMutexLocker locker(&m_mutex);
             stored = m_docBorders;
         }
+        const int third = libraryOrder ? 3 : 2;
+        const int fourth = libraryOrder ? 2 : 3;
         for (const AutoEdgeData &edge : qAsConst(stored)) {
             if (edge.corners.size() == 4)
-                outline(corner(edge.corners[0]), corner(edge.corners[1]), corner(edge.corners[3]),
-                        corner(edge.corners[2]));
+                outline(corner(edge.corners[0]), corner(edge.corners[1]), corner(edge.corners[third]),
+                        corner(edge.corners[fourth]));
         }
         return stored;
     };
@@ -156,7 +160,7 @@ QList<AutoEdgeData> IAbstractCamera::detectDocBorders(cv::Mat &frame)
     bool fire = false;
     if (multi) {
         if (searchCount < 1)
-            return reuseStored();
+            return reuseStored(true);
         {
             QMutexLocker locker(&m_mutex);
             m_nBorderCount = 0;
@@ -166,7 +170,7 @@ QList<AutoEdgeData> IAbstractCamera::detectDocBorders(cv::Mat &frame)
         float x3[10] = {}, y3[10] = {}, x4[10] = {}, y4[10] = {};
         if (IAlgorithmApi::cvFindDOCMultiBorder(bgr, &count, angle, x1, y1, x2, y2, x3, y3, x4, y4)
             == IAlgorithmApi::Busy)
-            return reuseStored();
+            return reuseStored(true);
         count = qBound(0, count, 10);
         for (int i = 0; i < count; ++i) {
             outline(cv::Point(int(x1[i]), int(y1[i])), cv::Point(int(x2[i]), int(y2[i])),
@@ -194,7 +198,7 @@ QList<AutoEdgeData> IAbstractCamera::detectDocBorders(cv::Mat &frame)
             result = IAlgorithmApi::cvFindQuad(bgr, p);
         }
         if (result == IAlgorithmApi::Busy)
-            return reuseStored();
+            return reuseStored(false);
         // An empty desk gets no outline: a search that found nothing leaves
         // every corner where it started.
         const bool found = result >= 0 && std::any_of(std::begin(p), std::end(p), [](const cv::Point &c) {

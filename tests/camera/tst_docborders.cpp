@@ -165,8 +165,9 @@ void TestDocBorders::busyLibrarySkipsFrame()
     });
     worker->start();
 
+    // One document's border is kept in outline order.
     AutoEdgeData stored;
-    stored.corners << QPointF(100, 100) << QPointF(700, 100) << QPointF(100, 500) << QPointF(700, 500);
+    stored.corners << QPointF(100, 100) << QPointF(700, 100) << QPointF(700, 500) << QPointF(100, 500);
     BareCamera cam;
     cam.setDocBorderFlags(true, false);
     const cv::Mat desk = emptyDesk(cv::Size(1600, 1200));
@@ -180,6 +181,9 @@ void TestDocBorders::busyLibrarySkipsFrame()
             ++skipped;
             QCOMPARE(borders.at(0).corners, stored.corners);
             QCOMPARE(frame.at<cv::Vec4b>(100, 400), kOrange);
+            QCOMPARE(frame.at<cv::Vec4b>(300, 700), kOrange);
+            QCOMPARE(frame.at<cv::Vec4b>(300, 100), kOrange);
+            QVERIFY(frame.at<cv::Vec4b>(300, 400) != kOrange);
         }
         QThread::msleep(5);
     }
