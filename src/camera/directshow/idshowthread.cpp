@@ -702,7 +702,15 @@ long IDShowThread::InitResolutions(std::shared_ptr<Moniker> moniker)
     std::stable_sort(list.begin(), list.end(), [](const CameraResolution &a, const CameraResolution &b) {
         return a.size.width() < b.size.width();
     });
-    list = extraResolutions(list, g_cameraInfo.pid, g_cameraInfo.vid);
+    QString pid;
+    QString vid;
+    {
+        // The GUI thread rewrites the record when a camera closes.
+        QMutexLocker current(&g_currentResolutionLock);
+        pid = g_cameraInfo.pid;
+        vid = g_cameraInfo.vid;
+    }
+    list = extraResolutions(list, pid, vid);
 
     {
         QMutexLocker locker(&m_mutex);
