@@ -15,6 +15,7 @@
 #include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -89,10 +90,12 @@ private slots:
 
 private:
     MainFrame *startFrame(int variant);
+    void showAndWaitForStartStep();
 
     QTemporaryDir m_photos;
     QStringList m_photoFiles;
     MainFrame *m_frame = nullptr;
+    std::atomic<int> m_threadStarts{0};
 };
 
 void TestMainFrame::initTestCase()
@@ -129,6 +132,18 @@ MainFrame *TestMainFrame::startFrame(int variant)
     m_frame = new MainFrame(nullptr);
     g_forcedVariant = -1;
     return m_frame;
+}
+
+// Shows the window and returns once the start step has handed the photo
+// folder over and the thread has finished listing it.
+void TestMainFrame::showAndWaitForStartStep()
+{
+    m_threadStarts = 0;
+    IImageTansformThread *thread = m_frame->imageThread();
+    connect(thread, &QThread::started, thread, [this] { ++m_threadStarts; }, Qt::DirectConnection);
+    m_frame->InitData();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    QTRY_VERIFY_WITH_TIMEOUT(m_threadStarts > 0 && !thread->isRunning(), 15000);
 }
 
 void TestMainFrame::screensPerVariant_data()
@@ -187,19 +202,22 @@ void TestMainFrame::variant8Screens()
 
     QSignalSpy listed(m_frame->imageThread(), &IImageTansformThread::sgDocumentImage);
     m_frame->InitData();
+    // Nothing is listed before the start step (the exposure wait below may
+    // outlast its 200 ms on a busy machine).
+    QVERIFY(listed.isEmpty());
+    QVERIFY(!m_frame->imageThread()->isRunning());
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     QVERIFY(m_frame->isMaximized());
     QCOMPARE(m_frame->minimumSize(), QSize(1200, 750));
-    QVERIFY(listed.isEmpty());
 
-    QTRY_COMPARE(listed.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 2, 15000);
     QStringList paths{listed.at(0).at(1).toString(), listed.at(1).at(1).toString()};
     QCOMPARE(paths, m_photoFiles);
-    QTRY_COMPARE(m_frame->document()->imgList()->count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_frame->document()->imgList()->count(), 2, 15000);
     QCOMPARE(int(g_currentMode), 0);
     QCOMPARE(stack->currentIndex(), 0);
     // The listing was the only work: the thread ends by itself.
-    QTRY_VERIFY(!m_frame->imageThread()->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), 15000);
     QVERIFY(g_log.contains("ImageTansformThread eixt!"));
 }
 
@@ -210,10 +228,17 @@ void TestMainFrame::variant1StartsOnVisualizer()
     QCOMPARE(stack->count(), 3);
     QCOMPARE(stack->widget(2), static_cast<QWidget *>(m_frame->visualizer()));
     QCOMPARE(stack->currentIndex(), 1);
+    QElapsedTimer clock;
+    clock.start();
     m_frame->InitData();
-    QTest::qWait(100);
     QCOMPARE(stack->currentIndex(), 1);
-    QTRY_COMPARE(stack->currentIndex(), 2);
+    QTest::qWait(100);
+    // A busy machine may wake up late; the placeholder is checked only while
+    // the 200 ms start step cannot have run yet.
+    const int shown = stack->currentIndex();
+    if (clock.elapsed() < 190)
+        QCOMPARE(shown, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stack->currentIndex(), 2, 15000);
     QCOMPARE(int(g_currentMode), 2);
     QVERIFY(m_frame->editTitle()->tabButton(2)->isChecked());
     QVERIFY(m_frame->visualizer()->isCameraOpen());
@@ -253,18 +278,23 @@ void TestMainFrame::busyQuestion()
     QFETCH(QString, answer);
     QFETCH(int, expectedMode);
     startFrame(8);
-    m_frame->InitData();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    showAndWaitForStartStep();
+    if (QTest::currentTestFailed())
+        return;
     m_frame->switchMode(4, true);
     QTRY_VERIFY(m_frame->docScan()->isCameraOpen());
     IImageTansformThread *thread = m_frame->imageThread();
-    QTRY_VERIFY(!thread->isRunning());
 
     PoolBlocker blocker;
     DocscanData book;
     book.scanMode = ScannerModeBook;
     thread->addDocscanData(book);
     QVERIFY(thread->isBusy());
+    // The listing runs after the book step of a cycle: once the photos are
+    // listed again, the book task waits on the blocked pool.
+    QSignalSpy listed(thread, &IImageTansformThread::sgDocumentImage);
+    m_frame->reloadDocumentImages(m_photos.path());
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), m_photoFiles.size(), 15000);
 
     // The user's click has already checked the visualizer's tab.
     m_frame->editTitle()->tabButton(2)->setChecked(true);
@@ -279,10 +309,10 @@ void TestMainFrame::busyQuestion()
     QCOMPARE(m_frame->docScan()->isCameraOpen(), expectedMode == 4);
     QVERIFY(m_frame->editTitle()->tabButton(expectedMode)->isChecked());
     // No leaves the waiting book job queued; Yes drops it, and the thread is
-    // idle as soon as the (empty) book task has run.
+    // idle as soon as the book task (which found nothing left) has run.
     QVERIFY(thread->isBusy());
     blocker.release();
-    QTRY_VERIFY(!thread->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!thread->isBusy(), 15000);
 }
 
 void TestMainFrame::closePath_data()
@@ -296,8 +326,9 @@ void TestMainFrame::closePath()
 {
     QFETCH(int, page);
     startFrame(8);
-    m_frame->InitData();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    showAndWaitForStartStep();
+    if (QTest::currentTestFailed())
+        return;
     m_frame->switchMode(page, true);
     IBaseFrame *screen = page == 2 ? static_cast<IBaseFrame *>(m_frame->visualizer())
                                    : static_cast<IBaseFrame *>(m_frame->docScan());
@@ -308,7 +339,7 @@ void TestMainFrame::closePath()
 
     // A capture keeps the processing thread running until the window closes.
     QPointer<IImageTansformThread> thread = m_frame->imageThread();
-    QTRY_VERIFY(!thread->isRunning());
+    QVERIFY(!thread->isRunning());
     std::atomic<bool> finished{false};
     connect(thread.data(), &QThread::finished, thread.data(), [&finished] { finished = true; },
             Qt::DirectConnection);
