@@ -200,8 +200,9 @@ void TestFramePipeline::bordersOutlinedInPreview()
 
     rig.cam->setDocBorderFlags(false, false);
     QTest::qWait(200);
+    // A frame already being outlined when the flag went off may still come.
     const int later = rig.previews;
-    QTRY_VERIFY(rig.previews > later);
+    QTRY_VERIFY(rig.previews > later + 1);
     QCOMPARE(orangePixels(rig.lastPreview), 0);
 }
 
