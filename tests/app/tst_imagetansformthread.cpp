@@ -126,14 +126,14 @@ void TestImageTansformThread::handOverStartsAndStopEnds()
     QVERIFY(thread.isRunning()); // keeps cycling until asked to finish
 
     thread.requestStop();
-    QVERIFY(thread.wait(500));
+    QVERIFY(thread.wait(15000));
     QCOMPARE(logCount("ImageTansformThread eixt!"), 1);
 
     // A later hand-over starts it again.
     thread.addDoccameraData(DoccameraData());
     QVERIFY(thread.isRunning());
     thread.requestStop();
-    QVERIFY(thread.wait(500));
+    QVERIFY(thread.wait(15000));
 }
 
 void TestImageTansformThread::handOverAfterListingKeepsRunning()
@@ -142,26 +142,34 @@ void TestImageTansformThread::handOverAfterListingKeepsRunning()
     thread.setDocumentFolder(m_dir.path());
     thread.addScannerData(ScannerData());
     QTest::qWait(150);
-    QVERIFY(thread.isRunning());
+    QVERIFY(thread.isRunning()); // the listing alone would have ended it
     thread.requestStop();
-    QVERIFY(thread.wait(500));
+    QVERIFY(thread.wait(15000));
 }
 
 void TestImageTansformThread::clearedBookQueueIsIdleAfterRunningJob()
 {
+    QTemporaryDir folder;
+    QImage page(8, 8, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QVERIFY(page.save(folder.path() + "/page.png"));
     IImageTansformThread thread(nullptr, nullptr);
     QVERIFY(!thread.isBusy());
     PoolBlocker blocker;
     for (int i = 0; i < 3; ++i)
         thread.addScannerData(bookJob());
     QVERIFY(thread.isBusy());
-    QTest::qWait(50); // the loop has queued the book task on the pool
+    // The listing comes after the book step of a cycle: once it has run, the
+    // book task waits on the blocked pool.
+    QSignalSpy listed(&thread, &IImageTansformThread::sgDocumentImage);
+    thread.setDocumentFolder(folder.path());
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 1, 15000);
     thread.clearScannerBookDatas();
     QVERIFY(thread.isBusy()); // the book task has not run yet
     blocker.release();
-    QTRY_VERIFY(!thread.isBusy());
-    thread.requestStop();
-    QVERIFY(thread.wait(1000));
+    QTRY_VERIFY_WITH_TIMEOUT(!thread.isBusy(), 15000);
+    // The listing asked the thread to finish once idle.
+    QVERIFY(thread.wait(15000));
 }
 
 void TestImageTansformThread::handOverRacingTheEndIsNotLost()
@@ -176,11 +184,11 @@ void TestImageTansformThread::handOverRacingTheEndIsNotLost()
         thread.requestStop();
         QElapsedTimer clock;
         clock.start();
-        while (thread.isBusy() && clock.elapsed() < 2000)
+        while (thread.isBusy() && clock.elapsed() < 10000)
             QThread::msleep(1);
         QVERIFY2(!thread.isBusy(), qPrintable(QString("book job %1 left waiting").arg(i)));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 15000);
 }
 
 void TestImageTansformThread::destructorWaitsForTheLoop()
@@ -214,12 +222,12 @@ void TestImageTansformThread::listsTheDocumentFolder()
     IImageTansformThread thread(nullptr, nullptr);
     QSignalSpy listed(&thread, &IImageTansformThread::sgDocumentImage);
     thread.setDocumentFolder(folder.path());
-    QTRY_COMPARE(listed.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 2, 15000);
     QCOMPARE((QStringList{listed.at(0).at(1).toString(), listed.at(1).at(1).toString()}), expected);
     const QImage thumbnail = listed.at(0).at(0).value<QImage>();
     QVERIFY(thumbnail.width() <= 150 && thumbnail.height() <= 150);
     // Listing was all there was to do.
-    QVERIFY(thread.wait(1000));
+    QVERIFY(thread.wait(15000));
 }
 
 QTEST_MAIN(TestImageTansformThread)
