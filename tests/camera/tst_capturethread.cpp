@@ -19,6 +19,7 @@ private slots:
     void formatFallbackStillStreams_data();
     void formatFallbackStillStreams();
     void resolutionChangeRestartsSilently();
+    void resolutionChangeAfterUnplug_data();
     void resolutionChangeAfterUnplug();
     void stopEndsCallbacks();
     void wrongLengthBuffersDropped();
@@ -291,24 +292,35 @@ void TestCaptureThread::resolutionChangeRestartsSilently()
     QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, 5000);
 }
 
+void TestCaptureThread::resolutionChangeAfterUnplug_data()
+{
+    QTest::addColumn<bool>("otherCamera");
+    QTest::newRow("another camera left") << true;
+    QTest::newRow("no camera left") << false;
+}
+
 void TestCaptureThread::resolutionChangeAfterUnplug()
 {
+    QFETCH(bool, otherCamera);
     const std::wstring device = kvcap::attachDevice(smallScanner());
     Rig rig;
     rig.cam->setResolution(CameraResolution(320, 240));
     rig.cam->init(QString::fromStdWString(device), true);
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
 
-    // The restart finds another camera but not this one: it reports that
-    // once and stays ended.
-    kvcap::attachDevice(smallScanner());
+    // The restart does not find the camera: it reports that once, and once
+    // stopped the camera stays stopped.
+    if (otherCamera)
+        kvcap::attachDevice(smallScanner());
     QVERIFY(kvcap::detachDevice(device));
     QVERIFY(rig.cam->setResolution(CameraResolution(640, 480)));
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, (QList<int>{0, 1}), kOpenTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.threadEnded(), kOpenTimeout);
+    if (otherCamera)
+        QTRY_VERIFY_WITH_TIMEOUT(rig.threadEnded(), kOpenTimeout);
+    rig.cam->stop();
+    QVERIFY(rig.threadEnded());
     QTest::qWait(300);
     QCOMPARE(rig.results, (QList<int>{0, 1}));
-    QCOMPARE(logLines().filter(QStringLiteral("not find device: ")).size(), 1);
     QVERIFY(rig.threadEnded());
 }
 

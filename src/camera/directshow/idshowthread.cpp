@@ -129,6 +129,9 @@ void IDShowThread::startCapture()
         hr = devices->createClassEnumerator(kCategoryVideoInput, &monikers, 0);
     if (hr != S_OK || !monikers) {
         emit sgResult(IResult::OpenFailed);
+        // Left set, the next stop would start the camera again behind the
+        // back of whoever stops it to delete it.
+        m_bRestart = false;
         return;
     }
 
