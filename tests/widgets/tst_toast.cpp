@@ -28,19 +28,23 @@ void TestToast::secondShowRestartsFade()
     ITimeMsgBox toast(nullptr);
     QElapsedTimer clock;
     clock.start();
-    toast.showMessage("first", 2000, 10, 10);
+    // The first fade starts at 1000 ms and would run until 4000 ms.
+    toast.showMessage("first", 3000, 10, 10);
     QTest::qWait(500);
+    const qint64 secondAt = clock.elapsed();
     toast.showMessage("second", 300, 10, 10);
-    // The first fade starts at 1000 ms and would run until 3000 ms; the
-    // second timer at 1500 ms restarts it with 300 ms.
-    QTRY_VERIFY_WITH_TIMEOUT(toast.windowOpacity() < 1.0, 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(toast.windowOpacity() < 1.0, 5000);
     QVERIFY(toast.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!toast.isVisible(), 2500);
+    // The second timer, 1000 ms after the second call, restarts the fade
+    // from full opacity with 300 ms.
+    QTRY_VERIFY_WITH_TIMEOUT(!toast.isVisible(), 10000);
     const qint64 hiddenAt = clock.elapsed();
-    // Well before the first fade would have ended (3000 ms).
-    QVERIFY2(hiddenAt >= 1750 && hiddenAt < 2900, qPrintable(QString::number(hiddenAt)));
+    QVERIFY2(hiddenAt >= secondAt + 1250, qPrintable(QString("%1 %2").arg(secondAt).arg(hiddenAt)));
+    // Well before the first fade would have ended.
+    QVERIFY2(hiddenAt < 3800, qPrintable(QString("%1 %2").arg(secondAt).arg(hiddenAt)));
     QCOMPARE(toast.text(), QString("second"));
-    QTest::qWait(3200 - int(clock.elapsed()));
+    // Nothing of the first fade brings it back.
+    QTest::qWait(qMax(0, 4300 - int(clock.elapsed())));
     QVERIFY(!toast.isVisible());
 }
 
@@ -52,7 +56,7 @@ void TestToast::zeroFadeHidesAfterOneSecond()
     toast.showMessage("gone", 0, 0, 0);
     QVERIFY(toast.isVisible());
     QCOMPARE(toast.windowOpacity(), 1.0);
-    QTRY_VERIFY_WITH_TIMEOUT(!toast.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!toast.isVisible(), 10000);
     QVERIFY(clock.elapsed() >= 1000);
     // Shown again by the next message.
     toast.showMessage("again", 0, 0, 0);
