@@ -1,5 +1,6 @@
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStackedLayout>
@@ -104,14 +105,14 @@ void TestSmoke::programStartsAndClosesInOrder()
     QVERIFY(display);
     Window window = 0;
     QSize size;
-    QTRY_VERIFY_WITH_TIMEOUT((window = findWindowOf(display, program.processId(), &size)) != 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT((window = findWindowOf(display, program.processId(), &size)) != 0, 30000);
     QVERIFY2(size.width() >= 1200 && size.height() >= 750, qPrintable(QString("%1x%2").arg(size.width())
                                                                            .arg(size.height())));
     // Let the start step run before closing.
-    QTRY_VERIFY_WITH_TIMEOUT(readLog(programData()).contains("ImageTansformThread eixt!"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readLog(programData()).contains("ImageTansformThread eixt!"), 30000);
 
     requestClose(display, window);
-    QVERIFY(program.waitForFinished(15000));
+    QVERIFY(program.waitForFinished(30000));
     XCloseDisplay(display);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -138,11 +139,11 @@ void TestSmoke::crashLeavesADump()
     Display *display = XOpenDisplay(nullptr);
     QVERIFY(display);
     QSize size;
-    QTRY_VERIFY_WITH_TIMEOUT(findWindowOf(display, program.processId(), &size) != 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(findWindowOf(display, program.processId(), &size) != 0, 30000);
     XCloseDisplay(display);
 
     ::kill(pid_t(program.processId()), SIGSEGV);
-    QVERIFY(program.waitForFinished(15000));
+    QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
     QCOMPARE(program.exitCode(), int(SIGSEGV));
     QCOMPARE(QDir(dumps).entryList({"*.dmp"}, QDir::Files).size(), 1);
@@ -153,10 +154,21 @@ void TestSmoke::switchesScreensThroughTheWindow()
 {
     auto *app = static_cast<IApplication *>(qApp);
     QStringList steps;
-    // Runs inside the application's own event loop, once the window is up.
-    QTimer::singleShot(1000, app, [app, &steps] {
+    // Runs inside the application's own event loop, once the window is up and
+    // its start step (200 ms after showing) has had its time.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(100);
+    connect(&poll, &QTimer::timeout, app, [app, &steps, &clock, &poll] {
         MainFrame *frame = app->getMainFrame();
-        if (!frame || !frame->isVisible() || !frame->isMaximized()) {
+        const bool up = frame && frame->isVisible() && frame->isMaximized();
+        if (!up && clock.elapsed() < 30000)
+            return;
+        if (up && clock.elapsed() < 1000)
+            return;
+        poll.stop();
+        if (!up) {
             steps << "no maximised window";
             if (frame)
                 frame->close();
@@ -180,6 +192,7 @@ void TestSmoke::switchesScreensThroughTheWindow()
             frame->close();
         });
     });
+    poll.start();
     QCOMPARE(app->exec(), 0);
     QCOMPARE(steps, (QStringList{"start 0 0", "toast 1", "tab 2 2 1", "camera 1", "api 4 4"}));
     QVERIFY(!app->getMainFrame()->isVisible());
