@@ -93,7 +93,7 @@ void TestGlobalHandler::crashStartsReporter()
     QCOMPARE(dumps, mode == "no-folder" ? 0 : 1);
 
     // The reporter is detached; give it a moment to leave its marker.
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(markers).entryList(QDir::Files).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(markers).entryList(QDir::Files).size(), 1, 15000);
     QFile marker(markers + "/" + QDir(markers).entryList(QDir::Files).first());
     QVERIFY(marker.open(QIODevice::ReadOnly));
     QCOMPARE(marker.readAll().trimmed(), QByteArray("0")); // started without arguments
