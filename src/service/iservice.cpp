@@ -1,6 +1,8 @@
 #include "service/iservice.h"
 
 #include "iapplication.h"
+#include "mainframe.h"
+#include "customui/visualizer/ivisualizer.h"
 
 IService::IService(QObject *parent) : QObject(parent)
 {
@@ -11,8 +13,10 @@ bool IService::init(IApplication *app)
     m_app = app;
     if (m_app)
         m_mainFrame = m_app->getMainFrame();
-    // The board is the visualizer screen's; there is none until the main
-    // window builds that screen, so it stays null here.
+    // The services draw on the visualizer screen's board; a build variant
+    // without that screen leaves it null and the board commands do nothing.
+    if (m_mainFrame && m_mainFrame->visualizer())
+        m_board = m_mainFrame->visualizer()->board();
     return true;
 }
 

@@ -8,10 +8,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "board/iboard.h"
 #include "customui/visualizer/ivisualizer.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "mainframe.h"
+#include "service/iboardservice.h"
+#include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itimemsgbox.h"
@@ -179,6 +182,12 @@ void TestSmoke::switchesScreensThroughTheWindow()
         steps << QString("start %1 %2").arg(int(g_currentMode)).arg(frame->stackedLayout()->currentIndex());
         // The shared toast belongs to the main window.
         steps << QString("toast %1").arg(ITimeMsgBox::instance()->parentWidget() == frame);
+        // Both services draw on the visualizer screen's board.
+        IBoard *board = frame->visualizer()->board();
+        steps << QString("board %1 %2 %3")
+                     .arg(board ? board->kind() : -1)
+                     .arg(IConfigureService::instance()->board() == board)
+                     .arg(IBoardService::instance()->board() == board);
         // The user clicks the "Document Camera" tab.
         frame->editTitle()->tabButton(2)->click();
         steps << QString("tab %1 %2 %3")
@@ -194,7 +203,7 @@ void TestSmoke::switchesScreensThroughTheWindow()
     });
     poll.start();
     QCOMPARE(app->exec(), 0);
-    QCOMPARE(steps, (QStringList{"start 0 0", "toast 1", "tab 2 2 1", "camera 1", "api 4 4"}));
+    QCOMPARE(steps, (QStringList{"start 0 0", "toast 1", "board 3 1 1", "tab 2 2 1", "camera 1", "api 4 4"}));
     QVERIFY(!app->getMainFrame()->isVisible());
 }
 

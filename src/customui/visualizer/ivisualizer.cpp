@@ -1,12 +1,19 @@
 #include "customui/visualizer/ivisualizer.h"
 
 #include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "board/iboard.h"
 
 IVisualizer::IVisualizer(int pageType, IApplication *app, QWidget *parent)
     : IBaseFrame(parent)
     , m_pageType(pageType)
     , m_app(app)
+    , m_board(new IBoard(IBoard::BoardKindVisualizer, this))
 {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_board);
 }
 
 void IVisualizer::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include "widgets/ibaseframe.h"
 
 class IApplication;
+class IBoard;
 
 // Camera screen (page type 2). Its camera opens when it is shown and closes
 // when it is left.
@@ -15,6 +16,8 @@ public:
     IVisualizer(int pageType, IApplication *app, QWidget *parent);
 
     int pageType() const { return m_pageType; }
+    // The screen keeps the board it made at construction for its whole life.
+    IBoard *board() const { return m_board; }
     bool isCameraOpen() const { return m_cameraOpen; }
 
     void openCamera();
@@ -35,6 +38,7 @@ protected:
 private:
     int m_pageType;
     IApplication *m_app;
+    IBoard *m_board;
     bool m_cameraOpen = false;
 };
 
