@@ -11,7 +11,9 @@ mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUN
 chmod 700 "$XDG_RUNTIME_DIR"
 if [ "$mode" = xvfb ]; then
   unset QT_QPA_PLATFORM
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+  # Start the free-display search at a number of our own, so tests started
+  # at the same moment do not race for the same display.
+  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1920x1080x24" "$@"
 else
   export QT_QPA_PLATFORM=offscreen
   "$@"
