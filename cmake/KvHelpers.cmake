@@ -46,3 +46,15 @@ function(kv_c_library name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+
+# kv_add_subfolders()
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt,
+# so a new layer, test folder or benchmark needs no edit of its parent.
+function(kv_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${entries})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
