@@ -44,15 +44,17 @@ int findQuad(cv::Mat image, cv::Point* quad)
     }
 }
 
-int CorrectQuadAuto(cv::Mat image, cv::Mat& result)
+namespace {
+
+// Runs one correction; the caller's result is written only when it produced
+// a picture, and an OpenCV error counts as no picture.
+template <typename Correct>
+int storeCorrection(cv::Mat& result, Correct correct)
 {
-    if (image.empty())
-        return pagefix::kEmptySource;
     cv::Mat corrected;
     try {
         QuadCorrector corrector;
-        cv::Point quad[4];
-        corrected = corrector.correctQuadAuto(image, quad);
+        corrected = correct(corrector);
     } catch (...) {
         corrected.release();
     }
@@ -60,6 +62,18 @@ int CorrectQuadAuto(cv::Mat image, cv::Mat& result)
         return pagefix::kEmptyResult;
     result = corrected;
     return pagefix::kOk;
+}
+
+} // namespace
+
+int CorrectQuadAuto(cv::Mat image, cv::Mat& result)
+{
+    if (image.empty())
+        return pagefix::kEmptySource;
+    return storeCorrection(result, [&image](QuadCorrector& corrector) {
+        cv::Point quad[4];
+        return corrector.correctQuadAuto(image, quad);
+    });
 }
 
 int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad)
@@ -71,17 +85,9 @@ int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad)
         return pagefix::kNullPointer;
     if (quad[0].x <= 0 && quad[1].x <= 0 && quad[2].x <= 0 && quad[3].x <= 0)
         return pagefix::kNothingFound;
-    cv::Mat corrected;
-    try {
-        QuadCorrector corrector;
-        corrected = corrector.correctQuadGiven(image, quad);
-    } catch (...) {
-        corrected.release();
-    }
-    if (corrected.empty())
-        return pagefix::kEmptyResult;
-    result = corrected;
-    return pagefix::kOk;
+    return storeCorrection(result, [&image, quad](QuadCorrector& corrector) {
+        return corrector.correctQuadGiven(image, quad);
+    });
 }
 
 int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2,
