@@ -71,3 +71,13 @@ PAGEFIX_API int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1,
 PAGEFIX_API int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1,
                                    float* y1, float* x2, float* y2, float* x3, float* y3,
                                    float* x4, float* y4);
+
+// Black-and-white page: a new grey image of the picture's size with white
+// paper, dark print and white around the sheet. An empty Mat for an empty
+// or unusable picture (not 8-bit colour, or too thin to work on).
+PAGEFIX_API cv::Mat imagePattern_BlackWhite(cv::Mat image);
+
+// Stamp page: white paper, vivid coloured marks. A three-channel picture is
+// rewritten in place and returned; a four-channel one is worked on as a
+// copy. An empty Mat for an empty or unusable picture.
+PAGEFIX_API cv::Mat imagePattern_Seal(cv::Mat image);

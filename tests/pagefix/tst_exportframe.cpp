@@ -102,7 +102,8 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
     const QSet<QString> mine{"getVesion",       "setMachineType",    "findQuad",
                              "CorrectQuadAuto", "CorrectQuad",       "findDOCBorder",
                              "findDOCMultiBorder", "bookSpreadNoLaser",
-                             "bookSpreadNoLaserByPath"};
+                             "bookSpreadNoLaserByPath",
+                             "imagePattern_BlackWhite", "imagePattern_Seal"};
     for (const QString& name : mine)
         QVERIFY2(exported.contains(name), qPrintable(name));
     for (const QString& name : exported)
