@@ -33,6 +33,16 @@ cv::RotatedRect largestRect(const Contours& contours)
     return best;
 }
 
+// In place: drops specks and thin links from a 0/255 mask of bright areas
+// and grows what is left a little.
+void cleanBrightMask(cv::Mat& bw)
+{
+    cv::medianBlur(bw, bw, 3);
+    const cv::Mat element = rect(4, 4, cv::Point(2, 2));
+    cv::erode(bw, bw, element, cv::Point(2, 2), 1);
+    cv::dilate(bw, bw, element, cv::Point(2, 2), 2);
+}
+
 } // namespace
 
 void DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1,
@@ -49,10 +59,7 @@ void DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1,
 
     cv::Mat bw;
     cv::threshold(grey, bw, 70, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    cv::medianBlur(bw, bw, 3);
-    const cv::Mat element = rect(4, 4, cv::Point(2, 2));
-    cv::erode(bw, bw, element, cv::Point(2, 2), 1);
-    cv::dilate(bw, bw, element, cv::Point(2, 2), 2);
+    cleanBrightMask(bw);
 
     Contours contours;
     cv::findContours(bw, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
@@ -202,4 +209,132 @@ void DocumentTools::findDocMultiBorder(cv::Mat image, int* count, float* angles,
         ++n;
     }
     *count = n;
+}
+
+void DocumentTools::paginateSpread(cv::Mat& image, cv::Mat& leftPage, cv::Mat& rightPage)
+{
+    if (image.empty())
+        return;
+    const float s = float(800.0 / image.cols);
+    cv::Mat grey;
+    cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
+    cv::resize(grey, grey, cv::Size(int(image.cols * s), int(image.rows * s)), 0, 0,
+               cv::INTER_NEAREST);
+    cv::GaussianBlur(grey, grey, cv::Size(5, 5), 1.0, 1.0, cv::BORDER_REPLICATE);
+    cv::Mat bw;
+    cv::threshold(grey, bw, 70, 255, cv::THRESH_BINARY);
+    cleanBrightMask(bw);
+
+    Contours contours;
+    cv::findContours(bw, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    if (contours.empty())
+        return;
+
+    const cv::RotatedRect r = largestRect(contours);
+    const float a = -r.angle;
+    const cv::Point2f c(r.center.x / s, r.center.y / s);
+    int w = int((r.size.width - 10) / s);
+    int h = int((r.size.height - 10) / s);
+    float turn = r.angle;
+    if (a > 45) {
+        turn = 90 - a;
+        std::swap(w, h);
+    }
+
+    const cv::Mat m = cv::getRotationMatrix2D(c, turn, 1.0);
+    cv::Mat rotated;
+    cv::warpAffine(image, rotated, m, image.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar::all(0));
+
+    int x0 = int(c.x - float(w / 2));
+    int x1 = int(float(w / 2) + c.x);
+    int y0 = int(c.y - float(h / 2));
+    int y1 = int(float(h / 2) + c.y);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, rotated.cols - 1);
+    y1 = std::min(y1, rotated.rows - 1);
+    if (y1 - y0 < 10 || x1 - x0 < 10)
+        return;
+
+    const cv::Mat page = rotated(cv::Range(y0, y1), cv::Range(x0, x1));
+    const int n = page.cols;
+    leftPage = page.colRange(0, n / 2);
+    rightPage = page.colRange(n / 2, n);
+}
+
+int DocumentTools::borderEdgeIndex(std::vector<float> profile)
+{
+    auto firstAbove = [&profile](float level) {
+        for (size_t i = 0; i < profile.size(); ++i)
+            if (profile[i] > level)
+                return int(i);
+        return -1;
+    };
+    const int i05 = firstAbove(0.05f);
+    const int i80 = firstAbove(0.8f);
+    const int i90 = firstAbove(0.9f);
+    const int i97 = firstAbove(0.97f);
+
+    int e = 0;
+    if (i97 - i05 > 3) {
+        // A gradual rise from border to page.
+        if (i80 < 0)
+            e = i05;
+        else if (i90 < 0)
+            e = i80;
+        else
+            e = i90 - i80 < 13 ? i90 : i80;
+    } else {
+        for (size_t i = 0; i < profile.size(); ++i)
+            if (double(profile[i]) > 0.001) {
+                e = int(i);
+                break;
+            }
+    }
+    return e + 1;
+}
+
+void DocumentTools::removeBlackBorder(cv::Mat& image)
+{
+    const int rows = image.rows;
+    const int cols = image.cols;
+    cv::Mat grey;
+    cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
+    cv::GaussianBlur(grey, grey, cv::Size(3, 3), 1.0, 1.0, cv::BORDER_REPLICATE);
+    cv::threshold(grey, grey, 40, 255, cv::THRESH_BINARY);
+    ImageToolkit::morphOpen(grey, 5);
+
+    // The page is the filled outline with the most points. Without one there
+    // is no page to measure, and the picture stays as it is.
+    if (ImageToolkit::keepLargestContour(grey).empty())
+        return;
+
+    const int mh = int(rows * 0.075f);
+    const int mw = int(cols * 0.075f);
+    // Share of page pixels in a row (column) over the inner span.
+    auto rowShare = [&](int r) {
+        return float(cv::countNonZero(grey.row(r).colRange(mw, cols - mw))) / float(cols - 2 * mw);
+    };
+    auto colShare = [&](int c) {
+        return float(cv::countNonZero(grey.col(c).rowRange(mh, rows - mh))) / float(rows - 2 * mh);
+    };
+    std::vector<float> top, bottom, left, right;
+    for (int r = 0; r < mh; ++r)
+        top.push_back(rowShare(r));
+    for (int r = rows - 1; r > rows - mh; --r)
+        bottom.push_back(rowShare(r));
+    for (int c = 0; c < mw; ++c)
+        left.push_back(colShare(c));
+    for (int c = cols - 1; c > cols - mw; --c)
+        right.push_back(colShare(c));
+
+    const int y0 = borderEdgeIndex(top);
+    const int y1 = rows - 1 - borderEdgeIndex(bottom);
+    const int x0 = borderEdgeIndex(left);
+    const int x1 = cols - 1 - borderEdgeIndex(right);
+    // Very small pictures leave no inner rectangle.
+    if (y0 >= y1 || x0 >= x1)
+        return;
+    image = image(cv::Range(y0, y1), cv::Range(x0, x1));
 }

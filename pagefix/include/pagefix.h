@@ -81,3 +81,14 @@ PAGEFIX_API cv::Mat imagePattern_BlackWhite(cv::Mat image);
 // rewritten in place and returned; a four-channel one is worked on as a
 // copy. An empty Mat for an empty or unusable picture.
 PAGEFIX_API cv::Mat imagePattern_Seal(cv::Mat image);
+
+// Splits a photo of a spread lying flat into its two pages (views of one
+// turned copy; the left page takes n/2 of the n columns). Both outputs are
+// released on entry. -1 empty or unusable image (not 8-bit colour, too thin);
+// -2 no page found; else 0.
+PAGEFIX_API int imagePagination(cv::Mat& image, cv::Mat& leftPage, cv::Mat& rightPage);
+
+// Cuts the black frame around a page: image becomes a view of its inner
+// rectangle. A picture without a bright page, or too small, stays as it is.
+// -1 empty or unusable image (not 8-bit with 3 or 4 channels); else 0.
+PAGEFIX_API int zuna_RL_blackBorderR(cv::Mat& image);

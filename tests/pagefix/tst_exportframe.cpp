@@ -103,7 +103,8 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
                              "CorrectQuadAuto", "CorrectQuad",       "findDOCBorder",
                              "findDOCMultiBorder", "bookSpreadNoLaser",
                              "bookSpreadNoLaserByPath",
-                             "imagePattern_BlackWhite", "imagePattern_Seal"};
+                             "imagePattern_BlackWhite", "imagePattern_Seal",
+                             "imagePagination", "zuna_RL_blackBorderR"};
     for (const QString& name : mine)
         QVERIFY2(exported.contains(name), qPrintable(name));
     for (const QString& name : exported)
