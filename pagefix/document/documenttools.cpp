@@ -1,6 +1,7 @@
 #include "documenttools.h"
 
 #include "exportframe.h"
+#include "frameregion.h"
 #include "imagetoolkit.h"
 #include "rotatedrectangle.h"
 
@@ -17,19 +18,24 @@ cv::Mat rect(int w, int h, cv::Point anchor)
     return cv::getStructuringElement(cv::MORPH_RECT, cv::Size(w, h), anchor);
 }
 
-// The rectangle of the first contour with the strictly largest area.
-cv::RotatedRect largestRect(const Contours& contours)
+// The rectangle of the first contour with the strictly largest area; index,
+// when given, receives that contour's place.
+cv::RotatedRect largestRect(const Contours& contours, size_t* index = nullptr)
 {
     int bestArea = 0;
+    size_t bestIndex = 0;
     cv::RotatedRect best = minAreaRectLegacy(contours[0]);
-    for (const auto& c : contours) {
-        const cv::RotatedRect r = minAreaRectLegacy(c);
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const cv::RotatedRect r = minAreaRectLegacy(contours[i]);
         const int area = int(r.size.width * r.size.height);
         if (area > bestArea) {
             bestArea = area;
             best = r;
+            bestIndex = i;
         }
     }
+    if (index)
+        *index = bestIndex;
     return best;
 }
 
@@ -41,6 +47,18 @@ void cleanBrightMask(cv::Mat& bw)
     const cv::Mat element = rect(4, 4, cv::Point(2, 2));
     cv::erode(bw, bw, element, cv::Point(2, 2), 1);
     cv::dilate(bw, bw, element, cv::Point(2, 2), 2);
+}
+
+// The largest region, unless it reaches three or more sides of the working
+// picture: then Otsu has split a desk as bright as the paper's surroundings
+// (or a uniform frame), and there is no document to outline.
+bool documentRegion(const Contours& contours, cv::Size work, cv::RotatedRect& region)
+{
+    if (contours.empty())
+        return false;
+    size_t index = 0;
+    region = largestRect(contours, &index);
+    return frameregion::sidesTouched(contours[index], work) < 3;
 }
 
 } // namespace
@@ -63,7 +81,8 @@ void DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1,
 
     Contours contours;
     cv::findContours(bw, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    if (contours.empty()) {
+    cv::RotatedRect r;
+    if (!documentRegion(contours, bw.size(), r)) {
         // Nothing stands out: the whole frame, its corners in the order a
         // found rectangle would give them (p1, p2, p4, p3 run round it).
         const float w = float(image.cols), h = float(image.rows);
@@ -75,7 +94,6 @@ void DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1,
         return;
     }
 
-    cv::RotatedRect r = largestRect(contours);
     if (r.size.height > 10)
         r.size.height -= 6;
     if (r.size.width > 10)
@@ -119,10 +137,10 @@ void DocumentTools::findDocBorderType2(cv::Mat image, float* angle, float* x1, f
 
     Contours contours;
     cv::findContours(bw, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    if (contours.empty())
+    cv::RotatedRect r;
+    if (!documentRegion(contours, bw.size(), r))
         return;
 
-    cv::RotatedRect r = largestRect(contours);
     r.center.x -= 1.3f;
     r.center.y -= 1.3f;
     r.size.width -= 2.6f;

@@ -15,12 +15,13 @@ public:
     static const int kMaxDocuments = 10;
 
     // Machine type 2. Writes nothing for an empty image or when no region
-    // is found.
+    // is found (a region reaching three sides of the picture counts as none).
     void findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
                             float* y2, float* x3, float* y3, float* x4, float* y4);
 
-    // Every other machine type. The full frame when no region is found;
-    // nothing written for an empty image.
+    // Every other machine type. The full frame when no region is found (a
+    // region reaching three sides counts as none); nothing written for an
+    // empty image.
     void findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
                               float* y2, float* x3, float* y3, float* x4, float* y4);
 

@@ -1,20 +1,97 @@
 #include "quadcorrector.h"
 
+#include "frameregion.h"
 #include "rotatedrectangle.h"
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
 
 namespace {
 
+using namespace frameregion;
+
 const int kWorkWidth = 640;
 
 cv::Mat ellipse(int size)
 {
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(size, size));
+}
+
+// Brightness above which the working copy counts as page: 100 on a dark
+// desk, else a margin above the desk's median grey, read along the picture
+// border where the desk shows. A light desk (wood, grey laminate) lies above
+// 100 and would otherwise be taken for the page.
+int pageLevel(const cv::Mat& grey)
+{
+    const int ring = 3;
+    const int deskMargin = 40;
+    if (grey.rows <= 2 * ring || grey.cols <= 2 * ring)
+        return 100;
+    int histogram[256] = {};
+    int count = 0;
+    for (int y = 0; y < grey.rows; ++y) {
+        const uchar* row = grey.ptr<uchar>(y);
+        const bool band = y < ring || y >= grey.rows - ring;
+        for (int x = 0; x < grey.cols; ++x) {
+            if (band || x < ring || x >= grey.cols - ring) {
+                ++histogram[row[x]];
+                ++count;
+            }
+        }
+    }
+    int median = 0;
+    for (int seen = 0; median < 255; ++median) {
+        seen += histogram[median];
+        if (2 * seen >= count)
+            break;
+    }
+    return std::max(100, median + deskMargin);
+}
+
+// A page running past one side of the picture shows as a pentagon whose two
+// neighbouring vertices lie on that side. The hidden corner is where the two
+// page edges leading to them meet (possibly outside the picture); dropping a
+// vertex instead would cut a triangle off the page. Returns false and leaves
+// the polygon alone when it has no such pair.
+bool restoreCutCorner(std::vector<cv::Point>& poly, cv::Size size)
+{
+    if (poly.size() != 5)
+        return false;
+    for (size_t i = 0; i < 5; ++i) {
+        const cv::Point a = poly[i], b = poly[(i + 1) % 5];
+        int side = 0;
+        while (side < 4 && !(onSide(a, size, Side(side)) && onSide(b, size, Side(side))))
+            ++side;
+        if (side == 4)
+            continue;
+        const cv::Point2d p = poly[(i + 4) % 5], q = poly[(i + 2) % 5];
+        const cv::Point2d u = cv::Point2d(a) - p, v = cv::Point2d(b) - q;
+        const double det = u.x * v.y - u.y * v.x;
+        if (det == 0.0)
+            return false;
+        const cv::Point2d w = q - p;
+        const cv::Point2d x = p + u * ((w.x * v.y - w.y * v.x) / det);
+        // The corner lies beyond the side the page runs past, not absurdly
+        // far: edges that nearly parallel each other give no usable corner.
+        const double limit = std::max(size.width, size.height);
+        const double beyond[4] = {-x.x, -x.y, x.x - (size.width - 1), x.y - (size.height - 1)};
+        if (!(beyond[side] >= -2.0 && beyond[side] <= limit))
+            return false;
+        std::vector<cv::Point> four;
+        for (size_t k = 0; k < 5; ++k) {
+            if (k == i)
+                four.emplace_back(cvRound(x.x), cvRound(x.y));
+            else if (k != (i + 1) % 5)
+                four.push_back(poly[k]);
+        }
+        poly.swap(four);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -39,7 +116,7 @@ int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
     cv::GaussianBlur(grey, grey, cv::Size(5, 5), 0.5, 0, cv::BORDER_DEFAULT);
 
     // The page is the bright area plus strong edges.
-    cv::Mat mask = (edges > 200) | (grey > 100);
+    cv::Mat mask = (edges > 200) | (grey > pageLevel(grey));
     const cv::Mat small = ellipse(4);
     cv::dilate(mask, mask, small, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
                cv::morphologyDefaultBorderValue());
@@ -66,6 +143,14 @@ int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
         }
     }
 
+    // A region that reaches three sides of the picture is the desk itself
+    // (or a uniform frame), and one that is a speck is no document either:
+    // nothing found rather than the frame's corners. Cards and ID cards on
+    // a document camera's view cover a few percent, well above the limit.
+    const cv::Size work = mask.size();
+    if (sidesTouched(contours[best], work) >= 3 || bestArea < work.area() / 100)
+        return -3;
+
     std::vector<cv::Point> hull;
     cv::convexHull(contours[best], hull, false, true);
     const double n = double(hull.size());
@@ -73,6 +158,11 @@ int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
     std::vector<cv::Point> poly;
     cv::approxPolyDP(hull, poly, n * eps, true);
     while (poly.size() > 4) {
+        if (restoreCutCorner(poly, work)) {
+            // The rectangle and corner order follow the whole page.
+            rect = minAreaRectLegacy(poly);
+            break;
+        }
         eps = float(eps * 1.5);
         std::vector<cv::Point> next;
         cv::approxPolyDP(poly, next, n * eps, true);

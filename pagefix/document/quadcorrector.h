@@ -10,8 +10,10 @@ class QuadCorrector
 {
 public:
     // 0 found (quad written); -2 empty image; -1 empty working copy;
-    // -3 no contour. Corner order: that of cv::RotatedRect::points for the
-    // document's rectangle with its angle in [-90, 0).
+    // -3 nothing found (no region, the desk itself or a speck). Corner
+    // order: that of cv::RotatedRect::points for the document's rectangle
+    // with its angle in [-90, 0). A page running past one side of the
+    // picture keeps its hidden corner, which then lies outside the picture.
     int detectQuad(cv::Mat image, cv::Point* quad);
 
     // Width over height of the rectangle that the four corners (in the

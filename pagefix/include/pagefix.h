@@ -41,9 +41,11 @@ PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* sprea
                                         int removeBlankPage);
 
 // Quadrilateral of the largest bright document, four corners in source
-// pixels. -6 null quad; -2 empty image; -1 empty working copy or an image
-// the detector cannot work on (not 8-bit colour); -3 nothing found; 0 found
-// (quad written only then).
+// pixels (a corner of a page running past the picture's edge may lie outside
+// it). -6 null quad; -2 empty image; -1 empty working copy or an image the
+// detector cannot work on (not 8-bit colour); -3 nothing found: no region
+// brighter than the desk, or only the desk itself (a region reaching three
+// sides of the picture) or a speck; 0 found (quad written only then).
 PAGEFIX_API int findQuad(cv::Mat image, cv::Point* quad);
 
 // The detected document at its true proportions into result. -1 empty
@@ -58,7 +60,8 @@ PAGEFIX_API int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad);
 
 // Outline of one document: angle in degrees and the four corners of its
 // rectangle in source pixels (p1, p2, p4, p3 run round it). The detector
-// follows the machine type. Always 0; when nothing is found the outputs are
+// follows the machine type. Always 0; when nothing is found, or only a
+// region reaching three sides of the picture (the desk), the outputs are
 // left as they were (machine type 2) or give the whole frame (other types),
 // and an empty or unusable image (not 8-bit colour, too small) writes
 // nothing, so callers initialise them.

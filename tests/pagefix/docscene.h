@@ -1,5 +1,6 @@
 // Rendered test scenes with known geometry: a gridded sheet seen by a
-// pinhole camera above a dark desk, and coloured cards on the desk.
+// pinhole camera above a desk (dark by default, or light, mottled or
+// wood-grained), and coloured cards on the desk.
 #pragma once
 
 #include <opencv2/imgproc.hpp>
@@ -48,19 +49,94 @@ inline std::vector<cv::Point2f> cameraCorners(cv::Size frame, double aspect, dou
     return out;
 }
 
+enum class DeskKind { Uniform, Mottled, Wood, Daylight };
+
+// A desk whose mean grey is about `grey`: one flat colour with slight sensor
+// noise, grey blotches of +/- 15 levels a few centimetres across, a brownish
+// wood grain of +/- 20 levels along wavy stripes, or daylight from the right
+// (20 levels darker at the left edge, 20 brighter at the right). All with
+// slight sensor noise; deterministic for a given seed.
+inline cv::Mat desk(cv::Size frame, DeskKind kind, int grey, unsigned seed = 1)
+{
+    cv::RNG rng(seed);
+    cv::Mat level(frame, CV_32F, cv::Scalar(grey));
+    if (kind == DeskKind::Mottled) {
+        cv::Mat blotch(12, 16, CV_32F);
+        rng.fill(blotch, cv::RNG::UNIFORM, -15, 15);
+        cv::resize(blotch, blotch, frame, 0, 0, cv::INTER_CUBIC);
+        level += blotch;
+    } else if (kind == DeskKind::Wood) {
+        // Stripes along x whose phase wanders slowly, plus fine streaks.
+        cv::Mat wander(6, 8, CV_32F);
+        rng.fill(wander, cv::RNG::UNIFORM, -1.0, 1.0);
+        cv::resize(wander, wander, frame, 0, 0, cv::INTER_CUBIC);
+        const double period = frame.height / 14.0;
+        for (int y = 0; y < frame.height; ++y) {
+            float* l = level.ptr<float>(y);
+            const float* w = wander.ptr<float>(y);
+            for (int x = 0; x < frame.width; ++x)
+                l[x] += float(20 * std::sin(2 * CV_PI * (y + w[x] * period) / period));
+        }
+        cv::Mat streak(frame.height, 1, CV_32F);
+        rng.fill(streak, cv::RNG::NORMAL, 0, 4);
+        level += cv::repeat(streak, 1, frame.width);
+    } else if (kind == DeskKind::Daylight) {
+        cv::Mat ramp(1, frame.width, CV_32F);
+        for (int x = 0; x < frame.width; ++x)
+            ramp.at<float>(0, x) = float(40.0 * x / (frame.width - 1) - 20.0);
+        level += cv::repeat(ramp, frame.height, 1);
+    }
+    cv::Mat noise(frame, CV_32F);
+    rng.fill(noise, cv::RNG::NORMAL, 0, 2);
+    level += noise;
+
+    // Wood is brownish at the same grey; the others are neutral.
+    const cv::Vec3f tint = kind == DeskKind::Wood ? cv::Vec3f(0.75f, 0.98f, 1.18f)
+                                                  : cv::Vec3f(1.0f, 1.0f, 1.0f);
+    cv::Mat image(frame, CV_8UC3);
+    for (int y = 0; y < frame.height; ++y) {
+        const float* l = level.ptr<float>(y);
+        cv::Vec3b* p = image.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < frame.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                p[x][c] = cv::saturate_cast<uchar>(l[x] * tint[c]);
+    }
+    return image;
+}
+
+// A random but repeatable view of an aspect x 1 sheet: turned by up to 20
+// degrees either way, the desk leaning away by up to 25 degrees, 45 to 70
+// percent of the frame width, a little off centre.
+inline std::vector<cv::Point2f> randomView(cv::Size frame, double aspect, unsigned seed)
+{
+    cv::RNG rng(seed);
+    const double yaw = rng.uniform(-20.0, 20.0);
+    const double tilt = rng.uniform(0.0, 25.0);
+    const double fraction = rng.uniform(0.45, 0.7);
+    const cv::Point2d offset(rng.uniform(-0.15, 0.15), rng.uniform(-0.1, 0.1));
+    return cameraCorners(frame, aspect, yaw, tilt, fraction, offset);
+}
+
 // The sheet texture mapped onto the four corners (top-left first, clockwise)
-// over a uniform dark desk.
-inline cv::Mat placeSheet(cv::Size frame, const cv::Mat& sheet, const std::vector<cv::Point2f>& corners)
+// over the given desk picture (which is not changed).
+inline cv::Mat placeSheet(const cv::Mat& desk, const cv::Mat& sheet,
+                          const std::vector<cv::Point2f>& corners)
 {
     const cv::Point2f src[4] = {{0, 0},
                                 {float(sheet.cols), 0},
                                 {float(sheet.cols), float(sheet.rows)},
                                 {0, float(sheet.rows)}};
     const cv::Point2f dst[4] = {corners[0], corners[1], corners[2], corners[3]};
-    cv::Mat image(frame, CV_8UC3, kDesk);
-    cv::warpPerspective(sheet, image, cv::getPerspectiveTransform(src, dst), frame,
+    cv::Mat image = desk.clone();
+    cv::warpPerspective(sheet, image, cv::getPerspectiveTransform(src, dst), image.size(),
                         cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
     return image;
+}
+
+// The same over a uniform dark desk.
+inline cv::Mat placeSheet(cv::Size frame, const cv::Mat& sheet, const std::vector<cv::Point2f>& corners)
+{
+    return placeSheet(cv::Mat(frame, CV_8UC3, kDesk), sheet, corners);
 }
 
 // A filled rotated card in a saturated colour.

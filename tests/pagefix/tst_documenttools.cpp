@@ -147,6 +147,8 @@ private slots:
     void borderOfSheet();
     void typeTwoOnWideFrame();
     void borderWithoutDocument();
+    void borderOnBrightDesk_data();
+    void borderOnBrightDesk();
     void multiCountsUpToTen();
     void multiOnRenderedCards();
     void multiSizeLimit();
@@ -254,6 +256,47 @@ void TestDocumentTools::borderWithoutDocument()
     o = findBorder(plain);
     QCOMPARE(o.angle, kUnset);
     QCOMPARE(o.p[0], cv::Point2f(kUnset, kUnset));
+}
+
+void TestDocumentTools::borderOnBrightDesk_data()
+{
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("grey");
+    for (int type : {0, 2}) {
+        QTest::addRow("type %d, daylight 150", type) << type << int(docscene::DeskKind::Daylight) << 150;
+        QTest::addRow("type %d, daylight 190", type) << type << int(docscene::DeskKind::Daylight) << 190;
+        QTest::addRow("type %d, mottled 170", type) << type << int(docscene::DeskKind::Mottled) << 170;
+    }
+}
+
+void TestDocumentTools::borderOnBrightDesk()
+{
+    QFETCH(int, machineType);
+    QFETCH(int, kind);
+    QFETCH(int, grey);
+    const cv::Size size(2000, 1500);
+    const cv::Mat desk = docscene::desk(size, docscene::DeskKind(kind), grey, 3);
+    setMachineType(machineType);
+
+    // A page on it stands out from the desk as it does on a dark one.
+    const auto corners = sheetCorners(size, 8);
+    const Outline onDesk =
+        findBorder(docscene::placeSheet(desk, docscene::gridSheet(cv::Size(1414, 1000), 100), corners));
+    const Outline onDark = findBorder(sheetScene(size, 8));
+    QVERIFY2(worstCorner(onDesk, onDark) <= 8, qPrintable(describe(onDesk) + " vs " + describe(onDark)));
+
+    // The desk alone: Otsu splits it somewhere, and a part that reaches three
+    // sides of the picture is the desk, not a document. Each detector says
+    // nothing found in its own way: the whole frame, or nothing written.
+    const Outline empty = findBorder(desk);
+    if (machineType == 2) {
+        QCOMPARE(empty.angle, kUnset);
+        QCOMPARE(empty.p[0], cv::Point2f(kUnset, kUnset));
+    } else {
+        QVERIFY2(empty.angle == 0 && empty.p[0] == cv::Point2f(2000, 1500) && empty.p[3] == cv::Point2f(0, 0),
+                 qPrintable(describe(empty)));
+    }
 }
 
 void TestDocumentTools::multiCountsUpToTen()

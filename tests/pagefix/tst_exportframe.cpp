@@ -131,8 +131,9 @@ void TestExportFrame::unusableImageGivesCode_data()
     QTest::newRow("float colour") << int(CV_32FC3) << 600 << 800 << -1 << -1;
     // Scales to no rows at the working widths.
     QTest::newRow("one row") << int(CV_8UC3) << 1 << 4000 << -1 << -1;
-    // Halves to nothing for the default border detector.
-    QTest::newRow("one pixel") << int(CV_8UC3) << 1 << 1 << 0 << 0;
+    // Halves to nothing for the default border detector; the quad search
+    // sees one uniform grey frame, which is no document.
+    QTest::newRow("one pixel") << int(CV_8UC3) << 1 << 1 << -3 << 0;
 }
 
 void TestExportFrame::unusableImageGivesCode()

@@ -59,6 +59,51 @@ cv::Mat sheetScene(cv::Size frame, double yaw, double tilt, std::vector<cv::Poin
     return docscene::placeSheet(frame, docscene::gridSheet(kSheet, kStep), corners);
 }
 
+// A camera of the size the users have, 3200 x 2400.
+const cv::Size kCamera(3200, 2400);
+
+cv::Mat deskPicture(int kind, int grey, unsigned seed)
+{
+    return docscene::desk(kCamera, docscene::DeskKind(kind), grey, seed);
+}
+
+// Largest distance from a true corner to the found corner nearest it, or
+// infinity when two true corners share their nearest found corner.
+float worstMatch(const cv::Point quad[4], const std::vector<cv::Point2f>& truth, int* hidden = nullptr,
+                 float* hiddenDistance = nullptr)
+{
+    float worst = 0;
+    int used = 0;
+    for (size_t t = 0; t < truth.size(); ++t) {
+        int best = 0;
+        for (int k = 1; k < 4; ++k)
+            if (docscene::distance(cv::Point2f(quad[k]), truth[t])
+                < docscene::distance(cv::Point2f(quad[best]), truth[t]))
+                best = k;
+        if (used & (1 << best))
+            return INFINITY;
+        used |= 1 << best;
+        const float d = docscene::distance(cv::Point2f(quad[best]), truth[t]);
+        if (hidden && int(t) == *hidden) {
+            *hiddenDistance = d;
+            continue;
+        }
+        worst = std::max(worst, d);
+    }
+    return worst;
+}
+
+QString describe(const cv::Point quad[4], const std::vector<cv::Point2f>& truth)
+{
+    QString s = "found";
+    for (int k = 0; k < 4; ++k)
+        s += QString(" (%1, %2)").arg(quad[k].x).arg(quad[k].y);
+    s += ", true";
+    for (const auto& t : truth)
+        s += QString(" (%1, %2)").arg(double(t.x), 0, 'f', 0).arg(double(t.y), 0, 'f', 0);
+    return s;
+}
+
 } // namespace
 
 class TestQuadCorrector : public QObject
@@ -85,6 +130,18 @@ private slots:
     void correctQuadAuto_data();
     void correctQuadAuto();
     void correctQuadAutoCodes();
+    void findQuadOnDesks_data();
+    void findQuadOnDesks();
+    void darkDeskUnchanged_data();
+    void darkDeskUnchanged();
+    void nothingFound_data();
+    void nothingFound();
+    void smallAndLargeDocuments_data();
+    void smallAndLargeDocuments();
+    void pageCutByFrame_data();
+    void pageCutByFrame();
+    void correctionOnLightDesk_data();
+    void correctionOnLightDesk();
 };
 
 void TestQuadCorrector::findQuadCorners_data()
@@ -430,6 +487,259 @@ void TestQuadCorrector::correctQuadAutoCodes()
     QCOMPARE(CorrectQuadAuto(cv::Mat(), result), -1);
     QCOMPARE(CorrectQuadAuto(cv::Mat(480, 640, CV_8UC3, cv::Scalar(40, 40, 40)), result), -2);
     QCOMPARE(result.data, marker.data);
+}
+
+using docscene::DeskKind;
+
+void TestQuadCorrector::findQuadOnDesks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("grey");
+    const struct
+    {
+        const char* name;
+        DeskKind kind;
+        int grey;
+    } desks[] = {
+        {"uniform 30", DeskKind::Uniform, 30},    {"uniform 60", DeskKind::Uniform, 60},
+        {"uniform 90", DeskKind::Uniform, 90},    {"uniform 110", DeskKind::Uniform, 110},
+        {"uniform 140", DeskKind::Uniform, 140},  {"uniform 170", DeskKind::Uniform, 170},
+        {"mottled 110", DeskKind::Mottled, 110},  {"mottled 140", DeskKind::Mottled, 140},
+        {"mottled 170", DeskKind::Mottled, 170},  {"wood 120", DeskKind::Wood, 120},
+        {"wood 150", DeskKind::Wood, 150},        {"wood 170", DeskKind::Wood, 170},
+        {"daylight 150", DeskKind::Daylight, 150},
+    };
+    for (const auto& d : desks)
+        QTest::newRow(d.name) << int(d.kind) << d.grey;
+}
+
+void TestQuadCorrector::findQuadOnDesks()
+{
+    QFETCH(int, kind);
+    QFETCH(int, grey);
+    const cv::Mat desk = deskPicture(kind, grey, unsigned(grey + kind));
+    const cv::Mat sheet = docscene::gridSheet(kSheet, kStep);
+    // A light desk used to be taken for the document: the frame came back.
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        const auto truth = docscene::randomView(kCamera, kAspect, seed * 31 + unsigned(grey));
+        cv::Point quad[4];
+        QCOMPARE(findQuad(docscene::placeSheet(desk, sheet, truth), quad), 0);
+        QVERIFY2(worstMatch(quad, truth) <= 0.01f * kCamera.width,
+                 qPrintable(describe(quad, truth)));
+    }
+    // The same desk without a document: nothing found, nothing written.
+    cv::Point quad[4] = {{7, 7}, {7, 7}, {7, 7}, {7, 7}};
+    QCOMPARE(findQuad(desk, quad), -3);
+    for (const cv::Point& p : quad)
+        QCOMPARE(p, cv::Point(7, 7));
+}
+
+void TestQuadCorrector::darkDeskUnchanged_data()
+{
+    QTest::addColumn<int>("kind"); // -1: a printed page from the shared scene renderer
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<Quad>("expected");
+    QTest::addColumn<QSize>("corrected");
+    // Results of the detector before it learnt about light desks; on a dark
+    // desk not a single pixel may move.
+    QTest::newRow("uniform 30") << int(DeskKind::Uniform) << 30 << 11u
+                                << Quad{{2285, 1755}, {645, 1580}, {765, 415}, {2425, 610}}
+                                << QSize(1153, 1623);
+    QTest::newRow("uniform 60") << int(DeskKind::Uniform) << 60 << 12u
+                                << Quad{{2325, 1770}, {635, 1630}, {675, 395}, {2500, 570}}
+                                << QSize(1212, 1663);
+    QTest::newRow("mottled 40") << int(DeskKind::Mottled) << 40 << 13u
+                                << Quad{{2365, 1765}, {630, 1660}, {585, 395}, {2570, 545}}
+                                << QSize(1237, 1812);
+    QTest::newRow("wood 35") << int(DeskKind::Wood) << 35 << 14u
+                             << Quad{{2470, 1870}, {565, 1785}, {595, 415}, {2570, 520}}
+                             << QSize(1353, 1882);
+    QTest::newRow("printed page") << -1 << 0 << 0u
+                                  << Quad{{1095, 2250}, {795, 365}, {2120, 160}, {2415, 2030}}
+                                  << QSize(1338, 1904);
+}
+
+void TestQuadCorrector::darkDeskUnchanged()
+{
+    QFETCH(int, kind);
+    QFETCH(int, grey);
+    QFETCH(unsigned, seed);
+    QFETCH(Quad, expected);
+    QFETCH(QSize, corrected);
+
+    cv::Mat image;
+    if (kind < 0) {
+        kvscene::DocumentScene scene;
+        scene.size = kCamera;
+        scene.corners = kvscene::centredCorners(scene.size, scene.sheetSize, 0.8, -9);
+        image = kvscene::renderDocument(scene);
+    } else {
+        image = docscene::placeSheet(deskPicture(kind, grey, seed), docscene::gridSheet(kSheet, kStep),
+                                     docscene::randomView(kCamera, kAspect, seed));
+    }
+    cv::Point quad[4];
+    QCOMPARE(findQuad(image, quad), 0);
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(QPoint(quad[k].x, quad[k].y), expected[k]);
+    cv::Mat result;
+    QCOMPARE(CorrectQuadAuto(image, result), 0);
+    QCOMPARE(QSize(result.cols, result.rows), corrected);
+}
+
+void TestQuadCorrector::nothingFound_data()
+{
+    QTest::addColumn<int>("kind"); // -1: one flat grey without noise
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<int>("speck"); // side of a white square on it, 0 none
+    QTest::newRow("light desk") << int(DeskKind::Uniform) << 150 << 0;
+    QTest::newRow("mottled desk") << int(DeskKind::Mottled) << 170 << 0;
+    QTest::newRow("wood desk") << int(DeskKind::Wood) << 150 << 0;
+    QTest::newRow("daylight desk") << int(DeskKind::Daylight) << 140 << 0;
+    QTest::newRow("grey frame 101") << -1 << 101 << 0;
+    QTest::newRow("grey frame 200") << -1 << 200 << 0;
+    QTest::newRow("white frame") << -1 << 255 << 0;
+    // A scrap of paper is no document: under 1% of the picture.
+    QTest::newRow("speck on a dark desk") << int(DeskKind::Uniform) << 30 << 200;
+    QTest::newRow("speck on a light desk") << int(DeskKind::Uniform) << 150 << 200;
+}
+
+void TestQuadCorrector::nothingFound()
+{
+    QFETCH(int, kind);
+    QFETCH(int, grey);
+    QFETCH(int, speck);
+    cv::Mat image = kind < 0 ? cv::Mat(kCamera, CV_8UC3, cv::Scalar::all(grey)) : deskPicture(kind, grey, 5);
+    if (speck > 0)
+        cv::rectangle(image, cv::Rect(1200, 900, speck, speck), cv::Scalar(240, 240, 240), cv::FILLED);
+
+    // The caller's corners stay as they were, so the chain the application
+    // runs (search, then correct to the corners found) stops there too.
+    cv::Point quad[4] = {};
+    QCOMPARE(findQuad(image, quad), -3);
+    for (const cv::Point& p : quad)
+        QCOMPARE(p, cv::Point());
+    const cv::Mat marker(3, 3, CV_8UC1, cv::Scalar(5));
+    cv::Mat result = marker;
+    QCOMPARE(CorrectQuad(image, result, quad), -3);
+    QCOMPARE(CorrectQuadAuto(image, result), -2);
+    QCOMPARE(result.data, marker.data);
+}
+
+void TestQuadCorrector::smallAndLargeDocuments_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<int>("document"); // 0 business card, 1 ID card, 2 page filling the frame
+    QTest::addColumn<double>("yaw");
+    for (int document = 0; document < 3; ++document) {
+        const char* name[] = {"business card", "ID card", "filling page"};
+        const double yaw = document == 2 ? 2.0 : 20.0 - 25.0 * document;
+        QTest::addRow("%s, dark desk", name[document]) << int(DeskKind::Uniform) << 30 << document << yaw;
+        QTest::addRow("%s, light desk", name[document]) << int(DeskKind::Uniform) << 160 << document << yaw;
+        QTest::addRow("%s, mottled desk", name[document]) << int(DeskKind::Mottled) << 170 << document << yaw;
+        QTest::addRow("%s, wood desk", name[document]) << int(DeskKind::Wood) << 150 << document << yaw;
+    }
+}
+
+void TestQuadCorrector::smallAndLargeDocuments()
+{
+    QFETCH(int, kind);
+    QFETCH(int, grey);
+    QFETCH(int, document);
+    QFETCH(double, yaw);
+
+    // The view of a document camera is about 440 mm wide: a card of 85 mm
+    // covers some 3% of the picture.
+    cv::Mat face;
+    std::vector<cv::Point2f> truth;
+    if (document == 0) {
+        face = docscene::gridSheet(cv::Size(850, 550), 1000);
+        truth = docscene::cameraCorners(kCamera, 85.0 / 55.0, yaw, 5, 85.0 / 440, cv::Point2d(0.5, 0.3));
+    } else if (document == 1) {
+        // A pale ID card with a darker photo.
+        face = cv::Mat(540, 856, CV_8UC3, cv::Scalar(228, 226, 214));
+        cv::rectangle(face, cv::Rect(60, 150, 200, 260), cv::Scalar(150, 140, 130), cv::FILLED);
+        truth = docscene::cameraCorners(kCamera, 85.6 / 54.0, yaw, 0, 85.6 / 440, cv::Point2d(-0.3, -0.2));
+    } else {
+        // A page filling the frame but for a thin strip of desk.
+        face = docscene::gridSheet(kSheet, kStep);
+        truth = docscene::cameraCorners(kCamera, kAspect, yaw, 4, 0.94);
+    }
+    const cv::Mat image = docscene::placeSheet(deskPicture(kind, grey, 9), face, truth);
+    cv::Point quad[4];
+    QCOMPARE(findQuad(image, quad), 0);
+    QVERIFY2(worstMatch(quad, truth) <= 0.01f * kCamera.width, qPrintable(describe(quad, truth)));
+}
+
+void TestQuadCorrector::pageCutByFrame_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<double>("yaw");
+    QTest::addColumn<QPointF>("offset"); // of the page, in page heights
+    QTest::addColumn<int>("hidden");     // the corner past the edge: 0 TL, 1 TR, 2 BR, 3 BL
+
+    QTest::newRow("bottom, dark desk") << int(DeskKind::Uniform) << 30 << -12.0 << QPointF(-0.1, 0.4) << 3;
+    QTest::newRow("bottom, light desk") << int(DeskKind::Uniform) << 160 << -12.0 << QPointF(-0.1, 0.4) << 3;
+    QTest::newRow("bottom, wood desk") << int(DeskKind::Wood) << 150 << 10.0 << QPointF(0.05, 0.45) << 2;
+    QTest::newRow("right, mottled desk") << int(DeskKind::Mottled) << 140 << 15.0 << QPointF(0.45, 0.0) << 1;
+    QTest::newRow("top, dark desk") << int(DeskKind::Uniform) << 30 << 16.0 << QPointF(0.0, -0.4) << 0;
+}
+
+void TestQuadCorrector::pageCutByFrame()
+{
+    QFETCH(int, kind);
+    QFETCH(int, grey);
+    QFETCH(double, yaw);
+    QFETCH(QPointF, offset);
+    QFETCH(int, hidden);
+
+    const auto truth = docscene::cameraCorners(kCamera, kAspect, yaw, 8, 0.6,
+                                               cv::Point2d(offset.x(), offset.y()));
+    const cv::Rect frame(cv::Point(), kCamera);
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(frame.contains(truth[size_t(k)]), k != hidden);
+    const cv::Mat image = docscene::placeSheet(deskPicture(kind, grey, 3), docscene::gridSheet(kSheet, kStep),
+                                               truth);
+    cv::Point quad[4];
+    QCOMPARE(findQuad(image, quad), 0);
+
+    // The hidden corner is where the page's edges meet, outside the picture,
+    // not a vertex on the picture's edge with a triangle of page cut off.
+    float hiddenDistance = INFINITY;
+    const float worst = worstMatch(quad, truth, &hidden, &hiddenDistance);
+    QVERIFY2(worst <= 0.01f * kCamera.width, qPrintable(describe(quad, truth)));
+    QVERIFY2(hiddenDistance <= 0.02f * kCamera.width, qPrintable(describe(quad, truth)));
+}
+
+void TestQuadCorrector::correctionOnLightDesk_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("uniform 170") << int(DeskKind::Uniform) << 170 << 4u;
+    QTest::newRow("mottled 140") << int(DeskKind::Mottled) << 140 << 5u;
+    QTest::newRow("wood 150") << int(DeskKind::Wood) << 150 << 6u;
+    QTest::newRow("daylight 150") << int(DeskKind::Daylight) << 150 << 7u;
+}
+
+void TestQuadCorrector::correctionOnLightDesk()
+{
+    QFETCH(int, kind);
+    QFETCH(int, grey);
+    QFETCH(unsigned, seed);
+
+    // The same page in the same view, on a dark desk and on a light one.
+    const auto view = docscene::randomView(kCamera, kAspect, seed);
+    const cv::Mat sheet = docscene::gridSheet(kSheet, kStep);
+    cv::Mat dark, light;
+    QCOMPARE(CorrectQuadAuto(docscene::placeSheet(kCamera, sheet, view), dark), 0);
+    QCOMPARE(CorrectQuadAuto(docscene::placeSheet(deskPicture(kind, grey, seed), sheet, view), light), 0);
+    const QString sizes = QString("%1 x %2 on the light desk, %3 x %4 on the dark one")
+                              .arg(light.cols).arg(light.rows).arg(dark.cols).arg(dark.rows);
+    QVERIFY2(std::abs(light.cols - dark.cols) <= 0.02 * dark.cols, qPrintable(sizes));
+    QVERIFY2(std::abs(light.rows - dark.rows) <= 0.02 * dark.rows, qPrintable(sizes));
 }
 
 QTEST_GUILESS_MAIN(TestQuadCorrector)
