@@ -1,0 +1,124 @@
+// Paths and files: the data folders, output folders, file numbers, folder
+// choice, opening and the guarded folder removal.
+#include "iglobals.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+QString getAppDataPath(const QString &subFolder)
+{
+    // Called for every log record from any thread: the base folder is worked
+    // out once (thread-safe static) once the application object exists.
+    QString base;
+    if (QCoreApplication::instance()) {
+        static const QString dataFolder =
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        base = dataFolder;
+    } else {
+        base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    }
+    const QString path = base + "/" + subFolder;
+    QDir dir(path);
+    if (!dir.exists())
+        dir.mkpath(".");
+    return path;
+}
+
+QString getPhotoDir()
+{
+    if (g_createFolderByDate)
+        return g_photoPath + QDate::currentDate().toString("yyyy-MM-dd");
+    return g_photoPath;
+}
+
+QString formatFileNumber(const QString &prefix, int number, int width)
+{
+    return prefix + QString("%1").arg(number, width, 10, QChar('0'));
+}
+
+QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder)
+{
+    g_dialogOpen = true;
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, caption, startFolder, QFileDialog::ShowDirsOnly);
+    g_dialogOpen = false;
+    return folder;
+}
+
+bool openUrl(const QString &path)
+{
+    if (path.isEmpty()) {
+        qDebug() << "openUrl is empty.";
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+namespace {
+
+QString canonicalFolder(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// Folders whose contents the program may remove: its own data and cache
+// folders and the configured output folders. Never the file-system root.
+QStringList deletableRoots()
+{
+    const QStringList candidates = {
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+        g_photoPath, g_videoPath, g_documentPath};
+    QStringList roots;
+    for (const QString &candidate : candidates) {
+        if (candidate.isEmpty())
+            continue;
+        const QString canonical = canonicalFolder(candidate);
+        if (!canonical.isEmpty() && canonical != QDir::rootPath())
+            roots.append(canonical);
+    }
+    return roots;
+}
+
+} // namespace
+
+bool deleteParentDirectory(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const int slash = path.lastIndexOf('/');
+    const QString folder = path.endsWith('/') ? path : path.left(slash + 1);
+    qDebug() << "delete path: " << folder;
+    if (folder == "/" || folder == "./") {
+        qDebug() << "cnnot delete root directory: " << folder;
+        return false;
+    }
+
+    // A relative or odd path must never reach removeRecursively unchecked: only
+    // folders strictly inside the program's own folders are removed.
+    const QString canonical = folder.isEmpty() ? QString() : canonicalFolder(folder);
+    if (canonical.isEmpty() || canonical == QDir::rootPath() ||
+        canonical == canonicalFolder(QDir::homePath())) {
+        qDebug() << "refused to delete directory: " << folder;
+        return false;
+    }
+    bool inside = false;
+    for (const QString &root : deletableRoots()) {
+        if (canonical.startsWith(root + "/")) {
+            inside = true;
+            break;
+        }
+    }
+    if (!inside) {
+        qDebug() << "refused to delete directory: " << folder;
+        return false;
+    }
+    return QDir(canonical).removeRecursively();
+}
