@@ -55,11 +55,10 @@ int bookSpreadNoLaser(cv::Mat image, cv::Mat *spreadOut, cv::Mat *leftOut, cv::M
         // The engine paints the fingers and turns the picture in place: work
         // on a private copy so the caller's picture stays as it was.
         cv::Mat work = bgr.clone();
-        bookFlattener().process(work, spreadOut, leftOut, rightOut, splitPages, blankPages, trim,
-                                removeBlankPage, 1, fingerCots == 1);
-        bookFlattener().source.release();
+        BookFlattenerRun run(bookFlattener());
+        run.engine().process(work, spreadOut, leftOut, rightOut, splitPages, blankPages, trim,
+                             removeBlankPage, 1, fingerCots == 1);
     } catch (...) {
-        bookFlattener().source.release();
         releaseAll(spreadOut, leftOut, rightOut);
         return pagefix::kEmptyResult;
     }
@@ -91,11 +90,10 @@ int bookSpreadNoLaserByPath(const char *imagePath, const char *spreadPath, const
 
     cv::Mat spread, left, right;
     try {
-        bookFlattener().process(image, &spread, &left, &right, splitPages, blankPages, trim,
-                                removeBlankPage, 1, false);
-        bookFlattener().source.release();
+        BookFlattenerRun run(bookFlattener());
+        run.engine().process(image, &spread, &left, &right, splitPages, blankPages, trim,
+                             removeBlankPage, 1, false);
     } catch (...) {
-        bookFlattener().source.release();
         return pagefix::kAllOutputsEmpty;
     }
     if (spread.empty() && left.empty() && right.empty())

@@ -68,8 +68,31 @@ public:
                        int splitPages, int *blankPages, int trim, int removeBlankPage);
 };
 
+// One run of the engine: releases the per-run fields when the run leaves,
+// normally or by an exception, so the engine never holds on to a picture.
+class BookFlattenerRun
+{
+public:
+    explicit BookFlattenerRun(BookFlattener &engine) : m_engine(engine) {}
+    ~BookFlattenerRun() { m_engine.source.release(); }
+    BookFlattenerRun(const BookFlattenerRun &) = delete;
+    BookFlattenerRun &operator=(const BookFlattenerRun &) = delete;
+
+    BookFlattener &engine() { return m_engine; }
+
+private:
+    BookFlattener &m_engine;
+};
+
 // dst(r, c) = largest channel of src(r, c); dst is allocated by the caller.
 void maxChannelImage(cv::Mat src, cv::Mat dst);
+
+// Shared by the engine's files. The rotation matrix is kept in single
+// precision, as the turn of the working image and of the full picture must
+// agree.
+cv::Mat rotationMatrix(cv::Point2f centre, double angle);
+// Warps img onto itself, black outside; nothing for an empty image.
+void warpInPlace(cv::Mat img, const cv::Mat &m, int interpolation);
 
 // The one engine of the library.
 BookFlattener &bookFlattener();
