@@ -5,7 +5,7 @@ CameraResolution::CameraResolution(int width, int height)
 {
 }
 
-CameraResolution::CameraResolution(int width, int height, int captureWidth, int captureHeight, int tag)
-    : size(width, height), captureSize(captureWidth, captureHeight), tag(tag)
+CameraResolution::CameraResolution(int width, int height, int captureWidth, int captureHeight, int captureTag)
+    : size(width, height), captureSize(captureWidth, captureHeight), tag(captureTag)
 {
 }

@@ -10,7 +10,7 @@ struct CameraResolution
 {
     CameraResolution() = default;
     CameraResolution(int width, int height);
-    CameraResolution(int width, int height, int captureWidth, int captureHeight, int tag);
+    CameraResolution(int width, int height, int captureWidth, int captureHeight, int captureTag);
 
     QSize size;
     QSize captureSize;

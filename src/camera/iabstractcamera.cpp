@@ -326,9 +326,9 @@ double IAbstractCamera::rotation()
 
 void IAbstractCamera::setFlipMode(int mode)
 {
-    if (mode == 0) {
+    if (mode == FlipNext) {
         const int current = m_nFlipMode.load();
-        m_nFlipMode = (current >= 1 && current < 4) ? current + 1 : 1;
+        m_nFlipMode = (current >= FlipNone && current < FlipBoth) ? current + 1 : FlipNone;
         return;
     }
     m_nFlipMode = mode;
@@ -339,24 +339,27 @@ int IAbstractCamera::flipMode()
     return m_nFlipMode.load();
 }
 
+cv::Mat IAbstractCamera::mirrored(const cv::Mat &image, int mode, bool bottomUp)
+{
+    bool rows = mode == FlipTopBottom || mode == FlipBoth;
+    const bool columns = mode == FlipLeftRight || mode == FlipBoth;
+    if (bottomUp)
+        rows = !rows;
+    cv::Mat out;
+    if (rows && columns)
+        cv::flip(image, out, -1);
+    else if (rows)
+        cv::flip(image, out, 0);
+    else if (columns)
+        cv::flip(image, out, 1);
+    else
+        out = image.clone();
+    return out;
+}
+
 cv::Mat IAbstractCamera::flipImage(const cv::Mat &image, int mode)
 {
-    cv::Mat flipped;
-    switch (mode) {
-    case 2:
-        cv::flip(image, flipped, 0);
-        break;
-    case 3:
-        cv::flip(image, flipped, 1);
-        break;
-    case 4:
-        cv::flip(image, flipped, -1);
-        break;
-    default:
-        flipped = image.clone();
-        break;
-    }
-    return flipped;
+    return mirrored(image, mode, false);
 }
 
 bool IAbstractCamera::setFocusAuto()

@@ -27,8 +27,23 @@ class IAbstractCamera : public QObject
 {
     Q_OBJECT
 public:
+    // How the picture is mirrored. setFlipMode(FlipNext) steps on through
+    // them in this order; other values show the picture unmirrored.
+    enum FlipMode : int {
+        FlipNext = 0,
+        FlipNone = 1,
+        FlipTopBottom = 2,
+        FlipLeftRight = 3,
+        FlipBoth = 4
+    };
+
     explicit IAbstractCamera(QObject *parent = nullptr);
     ~IAbstractCamera() override;
+
+    // A copy of image mirrored as mode says; a bottom-up image (rows as the
+    // driver delivers them) comes out upright first. The one mapping of the
+    // flip modes, for the preview and for flipImage alike.
+    static cv::Mat mirrored(const cv::Mat &image, int mode, bool bottomUp);
 
     // Appends the interpolated sizes the model offers beyond its widest
     // driver size (scanner and document-camera screens only).
@@ -93,7 +108,7 @@ protected:
     bool m_bMotion = false;
     QList<float> m_motionValues;
     std::atomic<double> m_dRotation{0.0};
-    std::atomic<int> m_nFlipMode{1};
+    std::atomic<int> m_nFlipMode{FlipNone};
     CameraResolution m_resolution;
     QList<CameraResolution> m_resolutions;
     ICameraProperties m_properties;

@@ -269,7 +269,7 @@ void ICamera::setFlipMode(int mode)
 
 int ICamera::flipMode()
 {
-    return m_pCamera ? m_pCamera->flipMode() : 1;
+    return m_pCamera ? m_pCamera->flipMode() : IAbstractCamera::FlipNone;
 }
 
 void ICamera::setZoomFlag(const bool &on)

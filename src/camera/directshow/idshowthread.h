@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QList>
@@ -40,6 +41,25 @@ public:
     bool setSaturation(const QVariant &value) override;
     bool setBrightness(const QVariant &value) override;
     bool videoCaptureFilter(QWidget *parent) override;
+
+    // What the preview graph asks the driver for: decided from the offered
+    // resolutions (narrowest first), the subtypes the device offers and the
+    // requested resolution, with no device at hand.
+    struct PreviewFormat {
+        bool apply = false;            // nothing is offered: the driver's format stays
+        CameraResolution resolution;   // the camera's resolution from now on
+        // What becomes the program's current resolution, if anything.
+        std::optional<CameraResolution> current;
+        QSize size;                    // the size asked of the driver
+        bool mjpg = false;             // compressed frames are asked for
+    };
+    static PreviewFormat choosePreviewFormat(const QList<CameraResolution> &offered,
+                                             const QList<kvcap::Guid> &subtypes,
+                                             const CameraResolution &requested);
+    // The driver refused the chosen size: the widest resolution, asked for at
+    // its capture size (an interpolated size is never a driver size).
+    static PreviewFormat fallbackPreviewFormat(const QList<CameraResolution> &offered,
+                                               const QList<kvcap::Guid> &subtypes);
 
     long InitializeEnv();
     long OpenDevice(std::shared_ptr<kvcap::Moniker> moniker);

@@ -1,0 +1,174 @@
+// Calls from the GUI thread: captures, preview, resolution, the still
+// trigger and the device's camera and picture controls.
+#include "camera/directshow/idshowthread.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include "algorithm/ialgorithmapi.h"
+#include "iglobals.h"
+
+using namespace kvcap;
+
+namespace {
+
+void logLine(const QString &line)
+{
+    qInfo().noquote() << line;
+}
+
+// One property of the open device's camera control or amplifier; 1 when no
+// device is open.
+template <class Control>
+long setControl(const std::shared_ptr<BaseFilter> &filter, const QString &what, int32_t property, int32_t value,
+                int32_t flags)
+{
+    if (!filter)
+        return 1;
+    std::shared_ptr<Control> control;
+    HResult hr = query<Control>(filter, &control);
+    if (failed(hr))
+        return hr;
+    hr = control->set(property, value, flags);
+    if (failed(hr))
+        logLine(QStringLiteral("set %1 error, property: %2 value: %3 flags: %4")
+                    .arg(what)
+                    .arg(property)
+                    .arg(value)
+                    .arg(flags));
+    return hr;
+}
+
+} // namespace
+
+QImage IDShowThread::captureImage(const bool &async)
+{
+    if (async) {
+        QMutexLocker locker(&m_mutex);
+        m_nLaserCount = 0;
+        m_bCapture = true;
+        return QImage();
+    }
+    if (g_currentMode == 1 && g_laserAvailable) {
+        // Give frames lit by the bridge light time to arrive; the camera
+        // thread keeps storing them, so the lock is not held meanwhile.
+        m_bLightsOn = true;
+        IAlgorithmApi::bridgeControl(1);
+        delayMSec(500);
+    }
+    QMutexLocker locker(&m_mutex);
+    return rotateImage(zoomImage(m_image));
+}
+
+long IDShowThread::setPreview(const bool &on)
+{
+    const DeviceHandles device = deviceHandles();
+    return on ? StartPreviewWith(device.grabber, device.control) : StopPreviewWith(device.grabber, device.control);
+}
+
+bool IDShowThread::setResolution(const CameraResolution &resolution)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_resolution = resolution;
+    }
+    if (deviceHandles().filter) {
+        m_bRestart = true;
+        stop();
+    }
+    return true;
+}
+
+void IDShowThread::triggerStillCapture()
+{
+    const DeviceHandles device = deviceHandles();
+    if (device.videoControl && device.stillPin)
+        device.videoControl->setMode(device.stillPin, VideoControlFlag_Trigger);
+}
+
+long IDShowThread::SetCameraControlProperty(int32_t property, int32_t value, int32_t flags)
+{
+    return setControl<CameraControl>(deviceHandles().filter, QStringLiteral("CameraControlProperty"), property, value, flags);
+}
+
+long IDShowThread::SetVideoProcAmpProperty(int32_t property, int32_t value, int32_t flags)
+{
+    return setControl<VideoProcAmp>(deviceHandles().filter, QStringLiteral("VideoProcAmpProperty"), property, value, flags);
+}
+
+bool IDShowThread::setFocus(const QVariant &value)
+{
+    return SetCameraControlProperty(CameraControl_Focus, value.toInt(), CameraControl_Flags_Manual) == S_OK;
+}
+
+bool IDShowThread::setFocusAuto()
+{
+    return SetCameraControlProperty(CameraControl_Focus, 0, CameraControl_Flags_Auto) == S_OK;
+}
+
+bool IDShowThread::setExposure(const QVariant &value)
+{
+    return SetCameraControlProperty(CameraControl_Exposure, value.toInt(), CameraControl_Flags_Manual) == S_OK;
+}
+
+bool IDShowThread::setExposureAuto()
+{
+    SetCameraControlProperty(CameraControl_Exposure, 0, CameraControl_Flags_Manual);
+    return SetCameraControlProperty(CameraControl_Exposure, 0, CameraControl_Flags_Auto) == S_OK;
+}
+
+bool IDShowThread::setBrightness(const QVariant &value)
+{
+    return SetVideoProcAmpProperty(VideoProcAmp_Brightness, value.toInt(), VideoProcAmp_Flags_Manual) == S_OK;
+}
+
+bool IDShowThread::setBrightnessAuto()
+{
+    return SetVideoProcAmpProperty(VideoProcAmp_Brightness, 0, VideoProcAmp_Flags_Auto) == S_OK;
+}
+
+bool IDShowThread::setContrast(const QVariant &value)
+{
+    return SetVideoProcAmpProperty(VideoProcAmp_Contrast, value.toInt(), VideoProcAmp_Flags_Manual) == S_OK;
+}
+
+bool IDShowThread::setContrastAuto()
+{
+    return SetVideoProcAmpProperty(VideoProcAmp_Contrast, 0, VideoProcAmp_Flags_Auto) == S_OK;
+}
+
+bool IDShowThread::setSaturation(const QVariant &value)
+{
+    return SetVideoProcAmpProperty(VideoProcAmp_Saturation, value.toInt(), VideoProcAmp_Flags_Manual) == S_OK;
+}
+
+bool IDShowThread::setSaturationAuto()
+{
+    return SetVideoProcAmpProperty(VideoProcAmp_Saturation, 0, VideoProcAmp_Flags_Auto) == S_OK;
+}
+
+bool IDShowThread::setWhiteBalanceAuto()
+{
+    return SetVideoProcAmpProperty(VideoProcAmp_WhiteBalance, 0, VideoProcAmp_Flags_Auto) == S_OK;
+}
+
+bool IDShowThread::videoCaptureFilter(QWidget *parent)
+{
+    Q_UNUSED(parent);
+    // The layer's capture filters offer no property pages of their own.
+    return deviceHandles().filter != nullptr;
+}
+
+IDShowThread::DeviceHandles IDShowThread::deviceHandles()
+{
+    DeviceHandles device;
+    QMutexLocker locker(&m_mutex);
+    if (m_bDeviceOpen) {
+        device.filter = m_pCaptureFilter;
+        device.grabber = m_pSampleGrabber;
+        device.control = m_pMediaControl;
+        device.videoControl = m_pVideoControl;
+        device.stillPin = m_pStillPin;
+    }
+    return device;
+}
