@@ -1,5 +1,13 @@
 # Project-wide CMake helpers.
 
+# kv_compile_flags()
+# Called once at the top, before any folder is added: every target of the
+# tree, later ones included, compiles with these warnings. The build stays
+# free of them; they are not errors, so a new warning never stops a build.
+function(kv_compile_flags)
+  add_compile_options(-Wall -Wextra -Wshadow)
+endfunction()
+
 # kv_add_qtest(<name> SOURCES <files...> [LIBS <targets...>] [XVFB] [TIMEOUT <s>])
 # Adds a QtTest executable and registers it with CTest. Every test runs in a
 # fresh temporary HOME/XDG folder (tests/support/run-test.sh), headless on the

@@ -33,8 +33,8 @@ ScannerData DocscanData::toScannerData() const
     return s;
 }
 
-IImageTansformThread::IImageTansformThread(IApplication *app, QObject *parent)
-    : QThread(parent), app(app)
+IImageTansformThread::IImageTansformThread(IApplication *application, QObject *parent)
+    : QThread(parent), app(application)
 {
     // A default future counts as finished until the first book task runs.
     qRegisterMetaType<IImageTansformThread::ErrorCode>("IImageTansformThread::ErrorCode");

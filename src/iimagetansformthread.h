@@ -170,7 +170,7 @@ public:
     };
     Q_ENUM(ErrorCode)
 
-    IImageTansformThread(IApplication *app, QObject *parent);
+    IImageTansformThread(IApplication *application, QObject *parent);
     ~IImageTansformThread() override;
 
     void addVisualizerData(const VisualizerData &data);

@@ -39,16 +39,16 @@ cv::Mat PageSurfaceModel::confirmFingerMask(cv::Mat /*work*/, cv::Mat removed, c
     const int h = strips->height;
     const float a = static_cast<float>(w * 0.15);
     const float b = static_cast<float>(h * 0.8);
-    const float cx = strips->centre.x;
-    const float cy = strips->centre.y;
+    const float centreX = strips->centre.x;
+    const float centreY = strips->centre.y;
     const float halfW = static_cast<float>(w / 2);
     const float halfH = static_cast<float>(h / 2);
-    strips->leftColumns.x = static_cast<int>(cx - halfW);
+    strips->leftColumns.x = static_cast<int>(centreX - halfW);
     strips->leftColumns.y = static_cast<int>(strips->leftColumns.x + a);
-    strips->rightColumns.y = static_cast<int>(halfW + cx);
+    strips->rightColumns.y = static_cast<int>(halfW + centreX);
     strips->rightColumns.x = static_cast<int>(strips->rightColumns.y - a);
-    strips->rows.x = static_cast<int>(cy - b / 2);
-    strips->rows.y = static_cast<int>(b / 2 + cy);
+    strips->rows.x = static_cast<int>(centreY - b / 2);
+    strips->rows.y = static_cast<int>(b / 2 + centreY);
 
     const int rowFirst = std::max(strips->rows.x, 0);
     const int rowEnd = std::min(strips->rows.y, removed.rows);
@@ -70,7 +70,7 @@ cv::Mat PageSurfaceModel::confirmFingerMask(cv::Mat /*work*/, cv::Mat removed, c
                          cv::noArray(), INT_MAX);
     const int regionCount = static_cast<int>(regions.size());
 
-    const cv::Rect pageRect(static_cast<int>(cx - halfW), static_cast<int>(cy - halfH), w, h);
+    const cv::Rect pageRect(static_cast<int>(centreX - halfW), static_cast<int>(centreY - halfH), w, h);
 
     std::vector<std::vector<cv::Point>> blobs;
     cv::findContours(stripMask.clone(), blobs, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
@@ -111,7 +111,7 @@ cv::Mat PageSurfaceModel::confirmFingerMask(cv::Mat /*work*/, cv::Mat removed, c
 
         bool keep = false;
         if (area >= 200) {
-            const bool left = corners[0].x <= cx;
+            const bool left = corners[0].x <= centreX;
             if (left && minX <= pageRect.x + 10) {
                 const int label = dominantLabel(removed, blob, 0, 0, regionCount + 1);
                 if (label > 0 && qualifyingColumns(label, 0, pageRect.x) > 25) {

@@ -54,12 +54,12 @@ Spread drawSpread(cv::Size size, double scale, Fingers fingers)
 
     if (fingers != NoFingers) {
         const cv::Scalar colour = fingers == BareFingers ? kSkin : kCot;
-        const int outside = int(w * 0.08), inside = int(w * 0.04), thick = int(h * 0.045);
+        const int outside = int(w * 0.08), inside = int(w * 0.04), fingerThick = int(h * 0.045);
         struct Spot { bool right; double at; int thick; };
         // A thumb low on the page reaches below the measured band.
         const std::vector<Spot> spots = fingers == LowLeftCot
                                             ? std::vector<Spot>{{false, 0.8167, h / 8}}
-                                            : std::vector<Spot>{{false, 0.55, thick}, {true, 0.4, thick}};
+                                            : std::vector<Spot>{{false, 0.55, fingerThick}, {true, 0.4, fingerThick}};
         for (const Spot &spot : spots) {
             const int thick = spot.thick;
             const int cy = s.page.y + int(s.page.height * spot.at);

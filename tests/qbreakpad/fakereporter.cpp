@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-int main(int argc, char **argv)
+int main(int argc, char **)
 {
     const char *dir = getenv("KV_REPORTER_MARKERS");
     if (!dir)
