@@ -61,6 +61,186 @@ QColor readColor(QSettings &s, const QString &key, const QColor &def)
     return color.isValid() ? color : def;
 }
 
+// ---- the key table -----------------------------------------------------------
+
+enum class KeyType { Bool, Int, Text, Folder, Color, Size };
+
+// Whether a key is read into its global at start, written from it at close,
+// or both. A single setter writes its key whatever the use.
+enum KeyUse { ReadAtStart = 1, WriteAtClose = 2, ReadAndWrite = ReadAtStart | WriteAtClose };
+
+// One configuration key: its name in the file, its type, its global and its
+// default. A Folder's default is a sub-folder of the data folder, worked out
+// only when the key is read. A Size spans the two keys <key>width and
+// <key>height and defaults to 0 x 0.
+struct ConfigKey
+{
+    const char *key;
+    KeyType type;
+    void *global;   // bool, int, QString (Text and Folder), QColor or QSize
+    QVariant def;
+    KeyUse use;
+};
+
+ConfigKey flagKey(const char *key, bool *global, bool def, KeyUse use = ReadAndWrite)
+{
+    return {key, KeyType::Bool, global, def, use};
+}
+ConfigKey intKey(const char *key, int *global, int def)
+{
+    return {key, KeyType::Int, global, def, ReadAndWrite};
+}
+ConfigKey textKey(const char *key, QString *global, const char *def, KeyUse use = ReadAndWrite)
+{
+    return {key, KeyType::Text, global, QString(def), use};
+}
+ConfigKey folderKey(const char *key, QString *global, const char *subFolder)
+{
+    return {key, KeyType::Folder, global, QString(subFolder), ReadAndWrite};
+}
+ConfigKey colourKey(const char *key, QColor *global, const QColor &def)
+{
+    return {key, KeyType::Color, global, def.name(), ReadAndWrite};
+}
+ConfigKey sizeKeys(const char *keyPrefix, QSize *global)
+{
+    return {keyPrefix, KeyType::Size, global, QVariant(), ReadAndWrite};
+}
+
+// Every key of "application.ini", once. The settings screens add their keys
+// as rows here.
+const std::vector<ConfigKey> &configKeys()
+{
+    static const std::vector<ConfigKey> keys = {
+        textKey("lang/langid", &g_langId, "", WriteAtClose),   // read by loadLanguage
+        flagKey("common/3photo", &g_threePhoto, false, ReadAtStart),
+        flagKey("common/take_photo_sound", &g_takePhotoSound, false),
+        intKey("common/backup_photo", &g_backupPhoto, 0),
+        textKey("format/photo", &g_photoFormat, "jpg"),
+        textKey("format/video", &g_videoFormat, "mp4"),
+        intKey("format/dpi_value", &g_dpiValue, 275),
+        intKey("format/mjpg_compres", &g_mjpgCompres, 100),
+        folderKey("path/photo", &g_photoPath, "photo/"),
+        folderKey("path/video", &g_videoPath, "video/"),
+        folderKey("path/document", &g_documentPath, "document/"),
+        colourKey("pencil/color", &g_pencilColor, QColor(Qt::red)),
+        intKey("pencil/transparent", &g_pencilTransparent, kDefaultPencilTransparent),
+        intKey("pencil/thickness", &g_pencilThickness, 5),
+        intKey("pencil/linestyle", &g_pencilLineStyle, 1),
+        intKey("erase/size", &g_eraseSize, 100),
+        sizeKeys("cameraresolution/", &g_cameraResolution),
+        textKey("hotkey/take_photo", &g_takePhotoHotkey, "Space"),
+        textKey("file/file_name", &g_fileName, "img"),
+        intKey("file/num", &g_fileNum, 1),
+        intKey("file/current_num", &g_fileCurrentNum, 1),
+        intKey("file/num_length", &g_fileNumLength, 4),
+        intKey("file/num_offset", &g_fileNumOffset, 1),
+        flagKey("file/createfolder_bydate", &g_createFolderByDate, true),
+        flagKey("watermark/enable", &g_watermarkEnable, false),
+        flagKey("watermark/date_enable", &g_watermarkDateEnable, false),
+        textKey("watermark/content", &g_watermarkContent, ""),
+        intKey("watermark/content_pos", &g_watermarkContentPos, 0),
+        intKey("watermark/content_transparent", &g_watermarkContentTransparent, 100),
+        textKey("watermark/font_name", &g_watermarkFontName, "Arial"),
+        intKey("watermark/font_point", &g_watermarkFontPoint, 10),
+        textKey("watermark/font_color", &g_watermarkFontColor, "#000000"),
+        intKey("scanner/color_mode", &g_scannerColorMode, 0),
+        intKey("scanner/mode", &g_scannerMode, 5),
+        intKey("scanner/type", &g_scannerType, 9),
+        flagKey("scanner/auto_preview", &g_scannerAutoPreview, false),
+        flagKey("scanner/fill_holes", &g_scannerFillHoles, false),
+        flagKey("scanner/remove_black_border", &g_scannerRemoveBlackBorder, false),
+        flagKey("scanner/text_orientation_correction", &g_scannerTextOrientationCorrection, false),
+        flagKey("scanner/remove_white_page", &g_scannerRemoveWhitePage, false),
+        flagKey("scanner/trim", &g_scannerTrim, false),
+        flagKey("scanner/left_right_page", &g_scannerLeftRightPage, true),
+        flagKey("scanner/iscot", &g_scannerIscot, false),
+        flagKey("scanner/old_book", &g_scannerOldBook, false),
+        intKey("scanner/certificates_merge", &g_scannerCertificatesMerge, 1),
+        sizeKeys("scanner/capture_", &g_scannerCaptureSize),
+        intKey("scanner/timer_time", &g_scannerTimerTime, 5),
+        intKey("scanner/sensitivity", &g_scannerSensitivity, 9),
+        textKey("ocr/lang1", &g_ocrLang1, "ChinesePRC"),
+        textKey("ocr/lang2", &g_ocrLang2, "English"),
+        intKey("screenRecording/frameRate", &g_screenRecordingFrameRate, 20),
+        sizeKeys("docscan/capture_", &g_docscanCaptureSize),
+        intKey("docscan/color_mode", &g_docscanColorMode, 9),
+        intKey("docscan/mode", &g_docscanMode, 4),
+        intKey("docscan/type", &g_docscanType, 0),
+        flagKey("docscan/singlepage_auto_hole_filling", &g_docscanSinglepageAutoHoleFilling, false),
+        flagKey("docscan/singlepage_remove_black_border", &g_docscanSinglepageRemoveBlackBorder, true),
+        flagKey("docscan/singlepage_preview_after_scanning", &g_docscanSinglepagePreviewAfterScanning, false),
+        flagKey("docscan/book_trim", &g_docscanBookTrim, true),
+        flagKey("docscan/book_finger_cots", &g_docscanBookFingerCots, false),
+        flagKey("docscan/book_ancient_book", &g_docscanBookAncientBook, false),
+        flagKey("docscan/book_remove_white_page", &g_docscanBookRemoveWhitePage, true),
+        intKey("docscan/card_merge_direction", &g_docscanCardMergeDirection, 1),
+    };
+    return keys;
+}
+
+const ConfigKey &keyOf(const void *global)
+{
+    for (const ConfigKey &k : configKeys()) {
+        if (k.global == global)
+            return k;
+    }
+    qFatal("configuration: a global without a key");
+}
+
+void readKey(QSettings &s, const ConfigKey &k)
+{
+    const QString key = QString::fromLatin1(k.key);
+    switch (k.type) {
+    case KeyType::Bool:
+        *static_cast<bool *>(k.global) = readBool(s, key, k.def.toBool());
+        break;
+    case KeyType::Int:
+        *static_cast<int *>(k.global) = readInt(s, key, k.def.toInt());
+        break;
+    case KeyType::Text:
+        *static_cast<QString *>(k.global) = readString(s, key, k.def.toString());
+        break;
+    case KeyType::Folder:
+        *static_cast<QString *>(k.global) = readString(s, key, getAppDataPath(k.def.toString()));
+        break;
+    case KeyType::Color:
+        *static_cast<QColor *>(k.global) = readColor(s, key, QColor(k.def.toString()));
+        break;
+    case KeyType::Size: {
+        const int height = readInt(s, key + "height", 0);
+        const int width = readInt(s, key + "width", 0);
+        *static_cast<QSize *>(k.global) = QSize(width, height);
+        break;
+    }
+    }
+}
+
+// The key's values as stored: one pair, or two for a size. At close a colour
+// is stored by name; a single setter stores it as a value.
+QList<QPair<QString, QVariant>> storedValues(const ConfigKey &k, bool single)
+{
+    const QString key = QString::fromLatin1(k.key);
+    switch (k.type) {
+    case KeyType::Bool:
+        return {{key, *static_cast<const bool *>(k.global)}};
+    case KeyType::Int:
+        return {{key, *static_cast<const int *>(k.global)}};
+    case KeyType::Text:
+    case KeyType::Folder:
+        return {{key, *static_cast<const QString *>(k.global)}};
+    case KeyType::Color: {
+        const QColor &color = *static_cast<const QColor *>(k.global);
+        return {{key, single ? QVariant::fromValue(color) : QVariant(color.name())}};
+    }
+    case KeyType::Size: {
+        const QSize &size = *static_cast<const QSize *>(k.global);
+        return {{key + "width", size.width()}, {key + "height", size.height()}};
+    }
+    }
+    return {};
+}
+
 } // namespace
 
 IConfigureService::IConfigureService() : IService(nullptr)
@@ -87,29 +267,12 @@ void IConfigureService::readConfigure()
     qDebug() << "current software version: " << g_version;
 
     QSettings s(configurePath(), QSettings::IniFormat);
-    g_threePhoto = readBool(s, "common/3photo", false);
-    g_takePhotoSound = readBool(s, "common/take_photo_sound", false);
-    g_backupPhoto = readInt(s, "common/backup_photo", 0);
-    g_photoFormat = readString(s, "format/photo", "jpg");
-    g_videoFormat = readString(s, "format/video", "mp4");
-    g_dpiValue = readInt(s, "format/dpi_value", 275);
-    g_mjpgCompres = readInt(s, "format/mjpg_compres", 100);
-    g_photoPath = readString(s, "path/photo", getAppDataPath("photo/"));
-    g_videoPath = readString(s, "path/video", getAppDataPath("video/"));
-    g_documentPath = readString(s, "path/document", getAppDataPath("document/"));
+    for (const ConfigKey &k : configKeys()) {
+        if (k.use & ReadAtStart)
+            readKey(s, k);
+    }
     if (g_buildVariant == 2)
         g_documentPath = g_photoPath;
-    g_pencilColor = readColor(s, "pencil/color", QColor(Qt::red).name());
-    g_pencilTransparent = readInt(s, "pencil/transparent", kDefaultPencilTransparent);
-    g_pencilThickness = readInt(s, "pencil/thickness", 5);
-    g_pencilLineStyle = readInt(s, "pencil/linestyle", 1);
-    g_eraseSize = readInt(s, "erase/size", 100);
-    {
-        const int height = readInt(s, "cameraresolution/height", 0);
-        const int width = readInt(s, "cameraresolution/width", 0);
-        g_cameraResolution = QSize(width, height);
-    }
-    g_takePhotoHotkey = readString(s, "hotkey/take_photo", "Space");
 
     // Configured folders that are gone are created again and written at once.
     if (!QDir(g_photoPath).exists()) {
@@ -124,132 +287,24 @@ void IConfigureService::readConfigure()
         QDir().mkpath(g_documentPath);
         setDocumentPath(g_documentPath);
     }
-
-    g_fileName = readString(s, "file/file_name", "img");
-    g_fileNum = readInt(s, "file/num", 1);
-    g_fileCurrentNum = readInt(s, "file/current_num", 1);
-    g_fileNumLength = readInt(s, "file/num_length", 4);
-    g_fileNumOffset = readInt(s, "file/num_offset", 1);
-    g_createFolderByDate = readBool(s, "file/createfolder_bydate", true);
-    g_watermarkEnable = readBool(s, "watermark/enable", false);
-    g_watermarkDateEnable = readBool(s, "watermark/date_enable", false);
-    g_watermarkContent = readString(s, "watermark/content", "");
-    g_watermarkContentPos = readInt(s, "watermark/content_pos", 0);
-    g_watermarkContentTransparent = readInt(s, "watermark/content_transparent", 100);
-    g_watermarkFontName = readString(s, "watermark/font_name", "Arial");
-    g_watermarkFontPoint = readInt(s, "watermark/font_point", 10);
-    g_watermarkFontColor = readString(s, "watermark/font_color", "#000000");
-    g_scannerColorMode = readInt(s, "scanner/color_mode", 0);
-    g_scannerMode = readInt(s, "scanner/mode", 5);
-    g_scannerType = readInt(s, "scanner/type", 9);
-    g_scannerAutoPreview = readBool(s, "scanner/auto_preview", false);
-    g_scannerFillHoles = readBool(s, "scanner/fill_holes", false);
-    g_scannerRemoveBlackBorder = readBool(s, "scanner/remove_black_border", false);
-    g_scannerTextOrientationCorrection = readBool(s, "scanner/text_orientation_correction", false);
-    g_scannerRemoveWhitePage = readBool(s, "scanner/remove_white_page", false);
-    g_scannerTrim = readBool(s, "scanner/trim", false);
-    g_scannerLeftRightPage = readBool(s, "scanner/left_right_page", true);
-    g_scannerIscot = readBool(s, "scanner/iscot", false);
-    g_scannerOldBook = readBool(s, "scanner/old_book", false);
-    g_scannerCertificatesMerge = readInt(s, "scanner/certificates_merge", 1);
-    {
-        const int height = readInt(s, "scanner/capture_height", 0);
-        const int width = readInt(s, "scanner/capture_width", 0);
-        g_scannerCaptureSize = QSize(width, height);
-    }
-    g_scannerTimerTime = readInt(s, "scanner/timer_time", 5);
-    g_scannerSensitivity = readInt(s, "scanner/sensitivity", 9);
-    g_ocrLang1 = readString(s, "ocr/lang1", "ChinesePRC");
-    g_ocrLang2 = readString(s, "ocr/lang2", "English");
-    g_screenRecordingFrameRate = readInt(s, "screenRecording/frameRate", 20);
-    {
-        const int height = readInt(s, "docscan/capture_height", 0);
-        const int width = readInt(s, "docscan/capture_width", 0);
-        g_docscanCaptureSize = QSize(width, height);
-    }
-    g_docscanColorMode = readInt(s, "docscan/color_mode", 9);
-    g_docscanMode = readInt(s, "docscan/mode", 4);
-    g_docscanType = readInt(s, "docscan/type", 0);
-    g_docscanSinglepageAutoHoleFilling = readBool(s, "docscan/singlepage_auto_hole_filling", false);
-    g_docscanSinglepageRemoveBlackBorder = readBool(s, "docscan/singlepage_remove_black_border", true);
-    g_docscanSinglepagePreviewAfterScanning =
-        readBool(s, "docscan/singlepage_preview_after_scanning", false);
-    g_docscanBookTrim = readBool(s, "docscan/book_trim", true);
-    g_docscanBookFingerCots = readBool(s, "docscan/book_finger_cots", false);
-    g_docscanBookAncientBook = readBool(s, "docscan/book_ancient_book", false);
-    g_docscanBookRemoveWhitePage = readBool(s, "docscan/book_remove_white_page", true);
-    g_docscanCardMergeDirection = readInt(s, "docscan/card_merge_direction", 1);
 }
 
 void IConfigureService::writeConfigure()
 {
     QSettings s(configurePath(), QSettings::IniFormat);
-    s.setValue("lang/langid", g_langId);
-    s.setValue("common/take_photo_sound", g_takePhotoSound);
-    s.setValue("common/backup_photo", g_backupPhoto);
-    s.setValue("format/photo", g_photoFormat);
-    s.setValue("format/video", g_videoFormat);
-    s.setValue("format/dpi_value", g_dpiValue);
-    s.setValue("format/mjpg_compres", g_mjpgCompres);
-    s.setValue("path/photo", g_photoPath);
-    s.setValue("path/video", g_videoPath);
-    s.setValue("path/document", g_documentPath);
-    s.setValue("pencil/color", g_pencilColor.name());
-    s.setValue("pencil/transparent", g_pencilTransparent);
-    s.setValue("pencil/thickness", g_pencilThickness);
-    s.setValue("pencil/linestyle", g_pencilLineStyle);
-    s.setValue("erase/size", g_eraseSize);
-    s.setValue("cameraresolution/width", g_cameraResolution.width());
-    s.setValue("cameraresolution/height", g_cameraResolution.height());
-    s.setValue("hotkey/take_photo", g_takePhotoHotkey);
-    s.setValue("file/file_name", g_fileName);
-    s.setValue("file/num", g_fileNum);
-    s.setValue("file/current_num", g_fileCurrentNum);
-    s.setValue("file/num_length", g_fileNumLength);
-    s.setValue("file/num_offset", g_fileNumOffset);
-    s.setValue("file/createfolder_bydate", g_createFolderByDate);
-    s.setValue("watermark/enable", g_watermarkEnable);
-    s.setValue("watermark/date_enable", g_watermarkDateEnable);
-    s.setValue("watermark/content", g_watermarkContent);
-    s.setValue("watermark/content_pos", g_watermarkContentPos);
-    s.setValue("watermark/content_transparent", g_watermarkContentTransparent);
-    s.setValue("watermark/font_name", g_watermarkFontName);
-    s.setValue("watermark/font_point", g_watermarkFontPoint);
-    s.setValue("watermark/font_color", g_watermarkFontColor);
-    s.setValue("scanner/color_mode", g_scannerColorMode);
-    s.setValue("scanner/mode", g_scannerMode);
-    s.setValue("scanner/type", g_scannerType);
-    s.setValue("scanner/auto_preview", g_scannerAutoPreview);
-    s.setValue("scanner/fill_holes", g_scannerFillHoles);
-    s.setValue("scanner/remove_black_border", g_scannerRemoveBlackBorder);
-    s.setValue("scanner/text_orientation_correction", g_scannerTextOrientationCorrection);
-    s.setValue("scanner/remove_white_page", g_scannerRemoveWhitePage);
-    s.setValue("scanner/trim", g_scannerTrim);
-    s.setValue("scanner/left_right_page", g_scannerLeftRightPage);
-    s.setValue("scanner/iscot", g_scannerIscot);
-    s.setValue("scanner/old_book", g_scannerOldBook);
-    s.setValue("scanner/certificates_merge", g_scannerCertificatesMerge);
-    s.setValue("scanner/capture_width", g_scannerCaptureSize.width());
-    s.setValue("scanner/capture_height", g_scannerCaptureSize.height());
-    s.setValue("scanner/timer_time", g_scannerTimerTime);
-    s.setValue("scanner/sensitivity", g_scannerSensitivity);
-    s.setValue("ocr/lang1", g_ocrLang1);
-    s.setValue("ocr/lang2", g_ocrLang2);
-    s.setValue("screenRecording/frameRate", g_screenRecordingFrameRate);
-    s.setValue("docscan/capture_width", g_docscanCaptureSize.width());
-    s.setValue("docscan/capture_height", g_docscanCaptureSize.height());
-    s.setValue("docscan/color_mode", g_docscanColorMode);
-    s.setValue("docscan/mode", g_docscanMode);
-    s.setValue("docscan/type", g_docscanType);
-    s.setValue("docscan/singlepage_auto_hole_filling", g_docscanSinglepageAutoHoleFilling);
-    s.setValue("docscan/singlepage_remove_black_border", g_docscanSinglepageRemoveBlackBorder);
-    s.setValue("docscan/singlepage_preview_after_scanning", g_docscanSinglepagePreviewAfterScanning);
-    s.setValue("docscan/book_trim", g_docscanBookTrim);
-    s.setValue("docscan/book_finger_cots", g_docscanBookFingerCots);
-    s.setValue("docscan/book_ancient_book", g_docscanBookAncientBook);
-    s.setValue("docscan/book_remove_white_page", g_docscanBookRemoveWhitePage);
-    s.setValue("docscan/card_merge_direction", g_docscanCardMergeDirection);
+    for (const ConfigKey &k : configKeys()) {
+        if (!(k.use & WriteAtClose))
+            continue;
+        for (const auto &stored : storedValues(k, false))
+            s.setValue(stored.first, stored.second);
+    }
     s.sync();
+}
+
+void IConfigureService::storeKey(const void *global)
+{
+    for (const auto &stored : storedValues(keyOf(global), true))
+        setValue(stored.first, stored.second);
 }
 
 // ---- getters and setters: set the global, hand pen values on, write the key --
@@ -258,42 +313,42 @@ QString IConfigureService::getLangId() { return g_langId; }
 void IConfigureService::setLangId(const QString &langId)
 {
     g_langId = langId;
-    setValue("lang/langid", g_langId);
+    storeKey(&g_langId);
 }
 
 QString IConfigureService::getPhotoPath() { return g_photoPath; }
 void IConfigureService::setPhotoPath(const QString &path)
 {
     g_photoPath = path;
-    setValue("path/photo", g_photoPath);
+    storeKey(&g_photoPath);
 }
 
 QString IConfigureService::getPhotoFormat() { return g_photoFormat; }
 void IConfigureService::setPhotoFormat(const QString &format)
 {
     g_photoFormat = format;
-    setValue("format/photo", g_photoFormat);
+    storeKey(&g_photoFormat);
 }
 
 QString IConfigureService::getVideoPath() { return g_videoPath; }
 void IConfigureService::setVideoPath(const QString &path)
 {
     g_videoPath = path;
-    setValue("path/video", g_videoPath);
+    storeKey(&g_videoPath);
 }
 
 QString IConfigureService::getVideoFormat() { return g_videoFormat; }
 void IConfigureService::setVideoFormat(const QString &format)
 {
     g_videoFormat = format;
-    setValue("format/video", g_videoFormat);
+    storeKey(&g_videoFormat);
 }
 
 QString IConfigureService::getDocumentPath() { return g_documentPath; }
 void IConfigureService::setDocumentPath(const QString &path)
 {
     g_documentPath = path;
-    setValue("path/document", g_documentPath);
+    storeKey(&g_documentPath);
 }
 
 QColor IConfigureService::getPencilColor() { return g_pencilColor; }
@@ -301,7 +356,7 @@ void IConfigureService::setPencilColor(const QColor &color)
 {
     g_pencilColor = color;
     IBoardService::instance()->setPenColor(g_pencilColor);
-    setValue("pencil/color", QVariant::fromValue(g_pencilColor));
+    storeKey(&g_pencilColor);
 }
 
 int IConfigureService::getPencilThickness() { return g_pencilThickness; }
@@ -309,7 +364,7 @@ void IConfigureService::setPencilThickness(const int &thickness)
 {
     g_pencilThickness = thickness;
     IBoardService::instance()->setPenWidth(g_pencilThickness);
-    setValue("pencil/thickness", g_pencilThickness);
+    storeKey(&g_pencilThickness);
 }
 
 int IConfigureService::getPencilTransparent() { return g_pencilTransparent; }
@@ -317,7 +372,7 @@ void IConfigureService::setPencilTransparent(const int &transparent)
 {
     g_pencilTransparent = transparent;
     IBoardService::instance()->setPenOpacity(g_pencilTransparent);
-    setValue("pencil/transparent", g_pencilTransparent);
+    storeKey(&g_pencilTransparent);
 }
 
 int IConfigureService::getPencilLineStyle() { return g_pencilLineStyle; }
@@ -325,7 +380,7 @@ void IConfigureService::setPencilLineStyle(const int &style)
 {
     g_pencilLineStyle = style;
     IBoardService::instance()->setPenStyle(g_pencilLineStyle);
-    setValue("pencil/linestyle", g_pencilLineStyle);
+    storeKey(&g_pencilLineStyle);
 }
 
 int IConfigureService::getEraseSize() { return g_eraseSize; }
@@ -333,7 +388,7 @@ void IConfigureService::setEraseSize(const int &size)
 {
     g_eraseSize = size;
     IBoardService::instance()->setEraserSize(g_eraseSize);
-    setValue("erase/size", g_eraseSize);
+    storeKey(&g_eraseSize);
 }
 
 CameraResolution IConfigureService::getCurrentResolution()
@@ -352,12 +407,10 @@ void IConfigureService::setCurrentResolution(const CameraResolution &resolution)
     // board() stays null until then.
     if (g_currentMode == PageDoccamera) {
         g_cameraResolution = resolution.size;
-        setValue("cameraresolution/width", g_cameraResolution.width());
-        setValue("cameraresolution/height", g_cameraResolution.height());
+        storeKey(&g_cameraResolution);
     } else if (g_currentMode == PageDocScan) {
         g_docscanCaptureSize = resolution.size;
-        setValue("docscan/capture_width", g_docscanCaptureSize.width());
-        setValue("docscan/capture_height", g_docscanCaptureSize.height());
+        storeKey(&g_docscanCaptureSize);
     }
 }
 
@@ -365,50 +418,49 @@ QSize IConfigureService::getScannerCaptureSize() { return g_scannerCaptureSize; 
 void IConfigureService::setScannerCaptureSize(const QSize &size)
 {
     g_scannerCaptureSize = size;
-    setValue("scanner/capture_width", g_scannerCaptureSize.width());
-    setValue("scanner/capture_height", g_scannerCaptureSize.height());
+    storeKey(&g_scannerCaptureSize);
 }
 
 int IConfigureService::getScannerColorMode() { return g_scannerColorMode; }
 void IConfigureService::setScannerColorMode(const int &mode)
 {
     g_scannerColorMode = mode;
-    setValue("scanner/color_mode", g_scannerColorMode);
+    storeKey(&g_scannerColorMode);
 }
 
 int IConfigureService::getScannerMode() { return g_scannerMode; }
 void IConfigureService::setScannerMode(const int &mode)
 {
     g_scannerMode = mode;
-    setValue("scanner/mode", g_scannerMode);
+    storeKey(&g_scannerMode);
 }
 
 int IConfigureService::getScannerType() { return g_scannerType; }
 void IConfigureService::setScannerType(const int &type)
 {
     g_scannerType = type;
-    setValue("scanner/type", g_scannerType);
+    storeKey(&g_scannerType);
 }
 
 bool IConfigureService::getScannerAutoPreview() { return g_scannerAutoPreview; }
 void IConfigureService::setScannerAutoPreview(const bool &on)
 {
     g_scannerAutoPreview = on;
-    setValue("scanner/auto_preview", g_scannerAutoPreview);
+    storeKey(&g_scannerAutoPreview);
 }
 
 bool IConfigureService::getScannerFillHoles() { return g_scannerFillHoles; }
 void IConfigureService::setScannerFillHoles(const bool &on)
 {
     g_scannerFillHoles = on;
-    setValue("scanner/fill_holes", g_scannerFillHoles);
+    storeKey(&g_scannerFillHoles);
 }
 
 bool IConfigureService::getScannerRemoveBlackBorder() { return g_scannerRemoveBlackBorder; }
 void IConfigureService::setScannerRemoveBlackBorder(const bool &on)
 {
     g_scannerRemoveBlackBorder = on;
-    setValue("scanner/remove_black_border", g_scannerRemoveBlackBorder);
+    storeKey(&g_scannerRemoveBlackBorder);
 }
 
 bool IConfigureService::getScannerTextOrientationCorrection()
@@ -418,75 +470,75 @@ bool IConfigureService::getScannerTextOrientationCorrection()
 void IConfigureService::setScannerTextOrientationCorrection(const bool &on)
 {
     g_scannerTextOrientationCorrection = on;
-    setValue("scanner/text_orientation_correction", g_scannerTextOrientationCorrection);
+    storeKey(&g_scannerTextOrientationCorrection);
 }
 
 bool IConfigureService::getScannerRemoveWhitePage() { return g_scannerRemoveWhitePage; }
 void IConfigureService::setScannerRemoveWhitePage(const bool &on)
 {
     g_scannerRemoveWhitePage = on;
-    setValue("scanner/remove_white_page", g_scannerRemoveWhitePage);
+    storeKey(&g_scannerRemoveWhitePage);
 }
 
 bool IConfigureService::getScannerTrim() { return g_scannerTrim; }
 void IConfigureService::setScannerTrim(const bool &on)
 {
     g_scannerTrim = on;
-    setValue("scanner/trim", g_scannerTrim);
+    storeKey(&g_scannerTrim);
 }
 
 bool IConfigureService::getScannerOldBook() { return g_scannerOldBook; }
 void IConfigureService::setScannerOldBook(const bool &on)
 {
     g_scannerOldBook = on;
-    setValue("scanner/old_book", g_scannerOldBook);
+    storeKey(&g_scannerOldBook);
 }
 
 bool IConfigureService::getScannerLeftRightPage() { return g_scannerLeftRightPage; }
 void IConfigureService::setScannerLeftRightPage(const bool &on)
 {
     g_scannerLeftRightPage = on;
-    setValue("scanner/left_right_page", g_scannerLeftRightPage);
+    storeKey(&g_scannerLeftRightPage);
 }
 
 bool IConfigureService::getScannerIscot() { return g_scannerIscot; }
 void IConfigureService::setScannerIscot(const bool &on)
 {
     g_scannerIscot = on;
-    setValue("scanner/iscot", g_scannerIscot);
+    storeKey(&g_scannerIscot);
 }
 
 bool IConfigureService::getScannerCertificatesMerge() { return g_scannerCertificatesMerge != 0; }
 void IConfigureService::setScannerCertificatesMerge(const int &merge)
 {
     g_scannerCertificatesMerge = merge;
-    setValue("scanner/certificates_merge", g_scannerCertificatesMerge);
+    storeKey(&g_scannerCertificatesMerge);
 }
 
 int IConfigureService::getScannerTimerTime() { return g_scannerTimerTime; }
 void IConfigureService::setScannerTimerTime(const int &seconds)
 {
     g_scannerTimerTime = seconds;
-    setValue("scanner/timer_time", g_scannerTimerTime);
+    storeKey(&g_scannerTimerTime);
 }
 
 int IConfigureService::getScannerSensitivity() { return g_scannerSensitivity; }
 void IConfigureService::setScannerSensitivity(const int &sensitivity)
 {
     g_scannerSensitivity = sensitivity;
-    setValue("scanner/sensitivity", g_scannerSensitivity);
+    storeKey(&g_scannerSensitivity);
 }
 
 void IConfigureService::setFileCurrentNum(const int &number)
 {
     g_fileCurrentNum = number;
-    setValue("file/current_num", g_fileCurrentNum);
+    storeKey(&g_fileCurrentNum);
 }
 
 void IConfigureService::setTakePhotoHotkey(const QString &hotkey)
 {
     g_takePhotoHotkey = hotkey;
-    setValue("hotkey/take_photo", g_takePhotoHotkey);
+    storeKey(&g_takePhotoHotkey);
 }
 
 // ---- watermark -------------------------------------------------------------

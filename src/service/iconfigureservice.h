@@ -12,6 +12,8 @@
 
 // Owns "application.ini": reads every key into its global at start, writes
 // every key at close, and writes single keys at once through the setters.
+// One table in the implementation names each key with its type, default and
+// global once for all three.
 // Each access opens the file afresh; nothing keeps it open.
 class IConfigureService : public IService
 {
@@ -91,6 +93,9 @@ public:
 
 private:
     IConfigureService();
+
+    // Writes the key of one global at once, through setValue.
+    void storeKey(const void *global);
 
     int m_watermarkPosition = 0;
     QFont m_watermarkFont;
