@@ -9,6 +9,8 @@ PACKAGES=(
   # Linguist tools for the .qm files, and Qt's own translations.
   qtbase5-dev qtmultimedia5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   qttranslations5-l10n
+  # Qt's audio backends (PulseAudio, ALSA): the list of microphones to record.
+  libqt5multimedia5-plugins
   # OpenCV 4 (core, imgproc, imgcodecs, photo) and OpenMP (comes with gcc).
   libopencv-dev
   # FFmpeg libraries.

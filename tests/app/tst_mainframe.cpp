@@ -6,6 +6,7 @@
 #include "customui/utils/iimglist.h"
 #include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
+#include "msgboxanswer.h"
 #include "poolblocker.h"
 #include "iimagetansformthread.h"
 #include "mainframe.h"
@@ -44,27 +45,6 @@ void captureLog(QtMsgType type, const QMessageLogContext &context, const QString
         g_buildVariant = g_forcedVariant;
     if (g_previousHandler)
         g_previousHandler(type, context, msg);
-}
-
-// Answers the next message box with the button of that id.
-void answerNextMessageBox(const QString &buttonId, QString *question)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, buttonId, question] {
-        auto *box = qobject_cast<IMsgBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (question)
-            *question = box->findChild<QLabel *>()->text();
-        for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
-            if (b->id().toString() == buttonId)
-                b->click();
-        }
-    });
-    timer->start();
 }
 
 } // namespace
@@ -299,7 +279,7 @@ void TestMainFrame::busyQuestion()
     // The user's click has already checked the visualizer's tab.
     m_frame->editTitle()->tabButton(2)->setChecked(true);
     QString question;
-    answerNextMessageBox(answer, &question);
+    kvtest::answerNextMessageBox(answer, &question);
     m_frame->switchMode(2, false);
     QCOMPARE(question,
              QString("Image processing in progress. Exiting will discard unfinished images. Exit anyway?"));

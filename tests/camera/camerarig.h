@@ -19,39 +19,14 @@
 #include "camera/directshow/idshowthread.h"
 #include "capture/kvcapturehooks.h"
 #include "iglobals.h"
+#include "logcollector.h"
 
 namespace camerarig {
 
-// Every log line of the run, whatever thread wrote it.
-inline QMutex g_logLock;
-inline QStringList g_log;
-
-inline void collectLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    QMutexLocker locker(&g_logLock);
-    g_log << msg;
-}
-
-inline QStringList logLines()
-{
-    QMutexLocker locker(&g_logLock);
-    return g_log;
-}
-
-inline bool logHas(const QString &text)
-{
-    for (const QString &line : logLines()) {
-        if (line.contains(text))
-            return true;
-    }
-    return false;
-}
-
-inline void clearLog()
-{
-    QMutexLocker locker(&g_logLock);
-    g_log.clear();
-}
+using kvtest::clearLog;
+using kvtest::collectLog;
+using kvtest::logHas;
+using kvtest::logLines;
 
 // A small scanner camera, cheap enough to stream in a test.
 inline kvcap::VirtualDeviceConfig smallScanner(bool stillPin = true)

@@ -1,0 +1,422 @@
+// Screen recordings on a real X display: a window of a known colour is
+// recorded through the facade with a test tone as the microphone, and the
+// files are read back with the FFmpeg libraries.
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QWidget>
+
+#include "ffmpeg/iffmpegapi.h"
+#include "iglobals.h"
+#include "logcollector.h"
+#include "mediainput/mediainputhooks.h"
+#include "mediaprobe.h"
+#include "msgboxanswer.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+using namespace kvtest;
+
+namespace {
+
+const QColor kWindowColour(40, 170, 90);
+// The rectangle the recording status panel might ask for, partly outside
+// the 1920 x 1080 desktop, and what is grabbed of it.
+const QRect kAsked(1000, 500, 1001, 601);
+const QRect kGrabbed(918, 478, 1002, 602);
+
+// The whole desktop in one colour; optionally a patch of noise that changes
+// all the time, so the video is heavy.
+class ColourWindow : public QWidget
+{
+public:
+    bool noisy = false;
+
+    ColourWindow()
+    {
+        setWindowFlags(Qt::FramelessWindowHint);
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (noisy)
+                update(kGrabbed.x() + 100, kGrabbed.y() + 100, 400, 300);
+        });
+        m_timer.start(30);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), kWindowColour);
+        if (!noisy)
+            return;
+        QImage noise(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = QRandomGenerator::global()->generate();
+        }
+        painter.drawImage(kGrabbed.x() + 100, kGrabbed.y() + 100, noise);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// The facade with the microphones a test wants, and its toolkit-independent
+// modes reachable.
+class Recorder : public IFFmpegApi
+{
+public:
+    QStringList microphones;
+
+protected:
+    QStringList audioInputNames() override { return microphones; }
+};
+
+// Records for about the given time and waits for the announcement.
+struct Result {
+    QString path;
+    double wallSeconds = 0;
+    ProbedFile file;
+    QColor regionColour;
+};
+
+} // namespace
+
+class TestScreenRecord : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void recordsRegionAndTone_data();
+    void recordsRegionAndTone();
+    void pauseLeavesNoGap();
+    void withoutMicrophone_data();
+    void withoutMicrophone();
+    void stopAndRestart();
+    void startWhileRecording();
+    void openingFailures_data();
+    void openingFailures();
+    void fileLimitBreaksRecording();
+    void toolkitGrabAfterReadError();
+
+private:
+    QString folder() const { return m_dir.path() + "/"; }
+    Result record(Recorder &recorder, int milliseconds, const std::function<void()> &during = {});
+
+    QTemporaryDir m_dir;
+    ColourWindow *m_window = nullptr;
+};
+
+void TestScreenRecord::initTestCase()
+{
+    qInstallMessageHandler(collectLog);
+    av_log_set_level(AV_LOG_ERROR);
+    QVERIFY(m_dir.isValid());
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1920, 1080));
+    m_window = new ColourWindow;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestScreenRecord::cleanupTestCase()
+{
+    delete m_window;
+}
+
+void TestScreenRecord::init()
+{
+    clearLog();
+    g_videoFormat = "mp4";
+    g_screenRecordingFrameRate = 20;
+    g_recordAudioDevice.clear();
+    kvmedia::clearRoutes();
+    kvmedia::routeMicrophone(kvmedia::testTone());
+    m_window->noisy = false;
+}
+
+void TestScreenRecord::cleanup()
+{
+    if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("KV_TEST_DUMP_LOG"))
+        dumpLog();
+    kvmedia::clearRoutes();
+}
+
+Result TestScreenRecord::record(Recorder &recorder, int milliseconds, const std::function<void()> &during)
+{
+    Result result;
+    QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
+    QElapsedTimer wall;
+    wall.start();
+    if (!recorder.startScreenRecord(folder(), kAsked))
+        return result;
+    if (during)
+        during();
+    QTest::qWait(milliseconds);
+    recorder.stopScreenRecord();
+    result.wallSeconds = wall.elapsed() / 1000.0;
+    if (!announced.wait(15000) || announced.size() != 1)
+        return result;
+    result.path = announced.at(0).at(0).toString();
+    const QPoint centre = kGrabbed.center() - kGrabbed.topLeft() + QPoint(100, 100);
+    result.file = probeMedia(result.path, [&](int index, const QImage &picture) {
+        if (index == 5)
+            result.regionColour = meanColour(picture, centre.x(), centre.y());
+    });
+    return result;
+}
+
+void TestScreenRecord::recordsRegionAndTone_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("mp4") << "mp4";
+    QTest::newRow("avi") << "avi";
+}
+
+void TestScreenRecord::recordsRegionAndTone()
+{
+    QFETCH(QString, format);
+    g_videoFormat = format;
+    Recorder recorder;
+    recorder.microphones = QStringList{"Line in", "Test microphone"};
+    const Result r = record(recorder, 1500);
+    QVERIFY2(!r.path.isEmpty(), "no recording announced");
+    QCOMPARE(r.path, recorder.screenVideoPath());
+    QVERIFY(r.path.startsWith(folder()));
+    QVERIFY(r.path.endsWith("." + format));
+    QCOMPARE(g_recordAudioDevice, QString("Line in"));
+    QCOMPARE(g_recordVideoDevice, QString("desktop"));
+
+    const ProbedFile &f = r.file;
+    QVERIFY2(f.ok, qPrintable(f.error));
+    QVERIFY(f.video());
+    QVERIFY(f.audio());
+    QCOMPARE(f.video()->codec, QString("h264"));
+    QCOMPARE(QSize(f.video()->width, f.video()->height), kGrabbed.size());
+    QCOMPARE(f.audio()->codec, QString("aac"));
+    QCOMPARE(f.audio()->sampleRate, 16000);
+    QVERIFY(!f.packets.isEmpty());
+    QCOMPARE(f.packets.first().stream, f.indexOf(AVMEDIA_TYPE_VIDEO));
+    QVERIFY(f.dtsRises(f.indexOf(AVMEDIA_TYPE_VIDEO)));
+    QVERIFY(f.dtsRises(f.indexOf(AVMEDIA_TYPE_AUDIO)));
+    QVERIFY2(qAbs(f.duration - r.wallSeconds) < 0.4,
+             qPrintable(QString("%1 s of file for %2 s of recording").arg(f.duration).arg(r.wallSeconds)));
+    QVERIFY2(closeColour(r.regionColour, kWindowColour), qPrintable(r.regionColour.name()));
+    QVERIFY2(qAbs(f.audio()->toneHz - 1000) < 50, qPrintable(QString::number(f.audio()->toneHz)));
+    if (format == "avi") {
+        QVERIFY2(qAbs(f.audio()->duration - f.video()->duration) < 0.2
+                     && qAbs(f.duration - f.video()->duration) < 0.2,
+                 qPrintable(QString("audio %1 video %2 file %3")
+                                .arg(f.audio()->duration)
+                                .arg(f.video()->duration)
+                                .arg(f.duration)));
+    }
+    // The hardware encoder is tried first and fails here; the software one
+    // takes over.
+    const int hardware = logIndexOf("hw_h264_encode failed to open output video encoder:");
+    QVERIFY(hardware >= 0);
+    QVERIFY(logIndexOf("used software encode:") > hardware);
+}
+
+void TestScreenRecord::pauseLeavesNoGap()
+{
+    Recorder recorder;
+    recorder.microphones = QStringList{"Test microphone"};
+    const Result r = record(recorder, 1000, [&] {
+        QTest::qWait(1000);
+        recorder.pauseScreenRecord(true);
+        QTest::qWait(2000);
+        recorder.pauseScreenRecord(false);
+    });
+    QVERIFY(r.file.ok);
+    QVERIFY2(qAbs(r.file.duration - 2.0) < 0.4, qPrintable(QString::number(r.file.duration)));
+    QVERIFY(r.file.dtsRises(r.file.indexOf(AVMEDIA_TYPE_VIDEO)));
+    // No two neighbouring pictures lie a pause apart.
+    double last = -1;
+    for (const ProbedPacket &p : r.file.packets) {
+        if (p.stream != r.file.indexOf(AVMEDIA_TYPE_VIDEO))
+            continue;
+        if (last >= 0)
+            QVERIFY2(p.seconds - last < 0.5, qPrintable(QString::number(p.seconds - last)));
+        last = p.seconds;
+    }
+}
+
+void TestScreenRecord::withoutMicrophone_data()
+{
+    QTest::addColumn<QStringList>("microphones");
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("none listed") << QStringList() << false;
+    QTest::newRow("fails to open") << QStringList{"Broken microphone"} << true;
+}
+
+void TestScreenRecord::withoutMicrophone()
+{
+    QFETCH(QStringList, microphones);
+    QFETCH(bool, failing);
+    kvmedia::clearRoutes();
+    if (failing)
+        kvmedia::routeMicrophone({"lavfi", "no_such_source", {}, false});
+    Recorder recorder;
+    recorder.microphones = microphones;
+    const Result r = record(recorder, 1000);
+    QVERIFY(r.file.ok);
+    QVERIFY(r.file.video());
+    QVERIFY(!r.file.audio());
+    QVERIFY(r.file.video()->packets >= 10);
+    QCOMPARE(logHas("Not recording audio"), failing);
+}
+
+void TestScreenRecord::stopAndRestart()
+{
+    // Stopped and started again at once: the second waits for the first's
+    // file; both are complete, under different names.
+    Recorder recorder;
+    recorder.microphones = QStringList{"Test microphone"};
+    QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
+    QVERIFY(recorder.startScreenRecord(folder(), kAsked));
+    QTest::qWait(600);
+    recorder.stopScreenRecord();
+    QVERIFY(recorder.startScreenRecord(folder(), kAsked));
+    const QString second = recorder.screenVideoPath();
+    QTest::qWait(600);
+    recorder.stopScreenRecord();
+    QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 2, 15000);
+    const QString first = announced.at(0).at(0).toString();
+    QCOMPARE(announced.at(1).at(0).toString(), second);
+    QVERIFY(first != second);
+    for (const QString &path : {first, second}) {
+        const ProbedFile f = probeMedia(path);
+        QVERIFY2(f.ok, qPrintable(path));
+        QVERIFY(f.video() && f.video()->packets >= 5);
+        QVERIFY(f.audio() && f.audio()->packets >= 3);
+    }
+}
+
+void TestScreenRecord::startWhileRecording()
+{
+    Recorder recorder;
+    recorder.microphones = QStringList{"Test microphone"};
+    QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
+    QVERIFY(recorder.stopScreenRecord());   // nothing runs: true, nothing announced
+    QVERIFY(!recorder.deviceDropped());
+    QVERIFY(recorder.startScreenRecord(folder(), kAsked));
+    const QString path = recorder.screenVideoPath();
+    QVERIFY(!recorder.startScreenRecord(folder(), QRect(0, 0, 100, 100)));
+    QCOMPARE(recorder.screenVideoPath(), path);
+    QVERIFY(!recorder.deviceDropped());
+    recorder.microphones = QStringList{"Another microphone"};
+    QVERIFY(recorder.deviceDropped());
+    recorder.closeRecord();
+    // Closing waits for the file; its announcement follows on the event loop.
+    QVERIFY(probeMedia(path).ok);
+    QTRY_COMPARE(announced.size(), 1);
+    QCOMPARE(announced.at(0).at(0).toString(), path);
+}
+
+void TestScreenRecord::openingFailures_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("screen");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unwritable folder") << "/proc/no-such-folder/" << "mp4" << true << "Initialization output failed";
+    QTest::newRow("unknown extension") << "" << "xyz" << true << "Initialization output failed";
+    QTest::newRow("no screen") << "" << "mp4" << false << "Failed to open input stream device";
+}
+
+void TestScreenRecord::openingFailures()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, format);
+    QFETCH(bool, screen);
+    QFETCH(QString, message);
+    if (folder.isEmpty())
+        folder = this->folder() + "failures/";
+    QDir().mkpath(folder);
+    g_videoFormat = format;
+    if (!screen)
+        kvmedia::routeScreen({"x11grab", ":987", {}, true});
+    Recorder recorder;
+    recorder.microphones = QStringList{"Test microphone"};
+    QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
+    QSignalSpy broken(&recorder, &IFFmpegApi::recordMessage);
+    QString shown;
+    answerNextMessageBox("Ok", &shown);
+    QVERIFY(!recorder.startScreenRecord(folder, kAsked));
+    QCOMPARE(shown, message);
+    QTest::qWait(200);
+    QCOMPARE(announced.size(), 0);
+    QCOMPARE(broken.size(), 0);
+    if (QDir(folder).exists())
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    // Nothing was left running: the next recording starts.
+    kvmedia::clearRoutes();
+    g_videoFormat = "mp4";
+    QVERIFY(recorder.startScreenRecord(this->folder(), kAsked));
+    recorder.closeRecord();
+}
+
+void TestScreenRecord::fileLimitBreaksRecording()
+{
+    // A full disk, played by the file size limit: the recording breaks off
+    // and is reported as such; the partial file stays, never announced.
+    m_window->noisy = true;
+    Recorder recorder;
+    recorder.microphones = QStringList{"Test microphone"};
+    QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
+    QSignalSpy broken(&recorder, &IFFmpegApi::recordMessage);
+    rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const bool started = recorder.startScreenRecord(folder(), kAsked);
+    const bool brokeOff = started && broken.wait(20000);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    QVERIFY(started);
+    QVERIFY(brokeOff);
+    QCOMPARE(broken.at(0).at(0).toInt(), 4);
+    const QString partial = recorder.screenVideoPath();
+    QVERIFY(QFile::exists(partial));
+    QCOMPARE(announced.size(), 0);
+    // The input was closed with it: a new recording can start.
+    m_window->noisy = false;
+    QVERIFY(recorder.startScreenRecord(folder(), kAsked));
+    recorder.closeRecord();
+    QTRY_COMPARE(announced.size(), 1);
+    QVERIFY(announced.at(0).at(0).toString() != partial);
+    QCOMPARE(broken.size(), 1);
+}
+
+void TestScreenRecord::toolkitGrabAfterReadError()
+{
+    // The grabber fails to read after opening (a folder read as raw video):
+    // the screen is grabbed by the toolkit on the GUI thread instead.
+    kvmedia::routeScreen({"rawvideo", m_dir.path().toStdString(), {{"pixel_format", "bgra"}}, true});
+    Recorder recorder;
+    const Result r = record(recorder, 1200);
+    QVERIFY(logHas("Could not read video frame"));
+    QVERIFY2(r.file.ok, "no recording announced");
+    QCOMPARE(QSize(r.file.video()->width, r.file.video()->height), kGrabbed.size());
+    QVERIFY(r.file.video()->packets >= 10);
+    QVERIFY2(closeColour(r.regionColour, kWindowColour), qPrintable(r.regionColour.name()));
+}
+
+QTEST_MAIN(TestScreenRecord)
+#include "tst_screenrecord.moc"
