@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "capture/kvcapturehooks.h"
 #include "customui/docscan/idocscan.h"
 #include "customui/document/idocument.h"
 #include "customui/utils/iimglist.h"
@@ -67,6 +68,7 @@ private slots:
     void busyQuestion();
     void closePath_data();
     void closePath();
+    void plugNoticeReachesWindow();
 
 private:
     MainFrame *startFrame(int variant);
@@ -349,5 +351,27 @@ void TestMainFrame::closePath()
     QVERIFY(g_log.contains("delete MainFrame--->"));
 }
 
+void TestMainFrame::plugNoticeReachesWindow()
+{
+    startFrame(8);
+    showAndWaitForStartStep();
+    const std::wstring device = kvcap::attachDevice(kvcap::plainWebcam(0x1a2b, 0x0009, L"Plugged"));
+    // The log quotes the path with its backslashes escaped; its USB id is plain.
+    const QString path = "vid_1a2b&pid_0009";
+    QVERIFY(QString::fromStdWString(device).contains(path));
+    auto reported = [&](bool connected) {
+        for (const QString &line : g_log) {
+            if (line.startsWith("usb device change") && line.contains(connected ? "true" : "false")
+                && line.contains(path))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(reported(true));
+    kvcap::detachDevice(device);
+    QTRY_VERIFY(reported(false));
+}
+
 QTEST_MAIN(TestMainFrame)
 #include "tst_mainframe.moc"
+
