@@ -24,6 +24,12 @@ PACKAGES=(
   libx11-dev
   # Fonts the interface names: Arial-compatible metrics and a CJK UI font.
   fonts-liberation fonts-wqy-microhei
+  # The OCR engine (Tesseract with Leptonica) and the language data of the
+  # fixed choices: English, simplified and traditional Chinese.
+  libtesseract-dev libleptonica-dev
+  tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
+  # The OCR tests read the documents with real readers.
+  poppler-utils unzip
 )
 
 missing=()

@@ -1,0 +1,126 @@
+// Shared inside the engine library: failure descriptions, the test hooks'
+// checkpoints, object counting, languages, the recogniser and the writers.
+#pragma once
+
+#include "ocrengine/ocrengine.h"
+#include "ocrengine/ocrenginehooks.h"
+
+#include <string>
+#include <vector>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace ocrengine::detail {
+
+// Leaves description for the calling thread (none when empty) and returns
+// status, so a failing operation ends with `return fail(...)`.
+Status fail(Status status, const std::string& description);
+
+// Checkpoint of a step: waits while the step is held, then gives Failed
+// (with its description left) when a test made the step fail, else Ok.
+Status enterStep(hooks::Step step);
+
+void notePageRecognised();
+
+void adjustLiveObjectCount(int delta);
+
+// Every object handed out to a caller is counted, so the engine can refuse
+// to stop while one is alive.
+template <class Interface>
+class Counted : public Interface
+{
+public:
+    Counted() { adjustLiveObjectCount(+1); }
+    ~Counted() override { adjustLiveObjectCount(-1); }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+    void Release() override { delete this; }
+};
+
+// ---- languages --------------------------------------------------------------
+// The tessdata folder, ending in "/": TESSDATA_PREFIX when set, else the
+// system's.
+std::string dataFolder();
+// Tesseract codes of engine language names, each once, in order; false and
+// a description naming the language for an unknown name or missing data.
+bool languageCodes(const std::string& names, bool requireData, std::string* codes, std::string* error);
+
+// ---- parameters ------------------------------------------------------------
+class RecognizerParamsImpl final : public RecognizerParams
+{
+public:
+    Status SetLanguages(const char* names) override;
+    std::string codes;   // "chi_sim+eng"; empty until set
+};
+
+class PageProcessingParamsImpl final : public PageProcessingParams
+{
+public:
+    RecognizerParams* Recognizer() override { return &recognizer; }
+    Status SetSegmentation(int value) override;
+
+    RecognizerParamsImpl recognizer;
+    int segmentation = SegmentationAuto;
+};
+
+class ImagePreparationSettingsImpl final : public Counted<ImagePreparationSettings>
+{
+public:
+    Status SetDefaultResolution(int dotsPerInch) override;
+    int resolution = 300;
+};
+
+class DocumentProcessingParamsImpl final : public Counted<DocumentProcessingParams>
+{
+public:
+    PageProcessingParams* PageProcessing() override { return &page; }
+    PageProcessingParamsImpl page;
+};
+
+class ExportParamsImpl final : public Counted<ExportParams>
+{
+public:
+    explicit ExportParamsImpl(int format)
+        : format(format)
+    {
+    }
+    int Format() const override { return format; }
+    Status SetPageBreaks(bool on) override;
+    Status SetByteOrderMark(bool on) override;
+
+    int format;
+    bool pageBreaks = true;
+    bool byteOrderMark = false;
+};
+
+bool knownExportFormat(int format);
+
+Document* newDocument();
+
+// The recogniser for these languages, kept by the engine between pages
+// and documents; null and a description when it cannot start.
+tesseract::TessBaseAPI* recognizer(const std::string& codes, std::string* error);
+// Drops the kept recogniser (the engine stops).
+void dropRecognizer();
+
+// ---- output ----------------------------------------------------------------
+// The recognised lines of one page, valid UTF-8.
+using PageLines = std::vector<std::string>;
+
+// Each writer creates or replaces path; on failure it leaves no file there
+// and returns a status with the description left.
+Status writeText(const std::string& path, const std::vector<PageLines>& pages, bool pageBreaks, bool byteOrderMark);
+Status writeDocx(const std::string& path, const std::vector<PageLines>& pages, bool pageBreaks);
+Status writeXlsx(const std::string& path, const std::vector<PageLines>& pages);
+Status copyFile(const std::string& from, const std::string& to);
+
+// Text as XML 1.0 may carry it: characters it forbids (control characters
+// other than tab, line feed and carriage return; U+FFFE, U+FFFF) dropped.
+std::string xmlText(const std::string& utf8);
+// Any byte sequence as valid UTF-8 (broken sequences become U+FFFD).
+std::string validUtf8(const char* text);
+
+} // namespace ocrengine::detail

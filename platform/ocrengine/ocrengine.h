@@ -1,0 +1,174 @@
+// Text recognition engine: what the program's OCR binding expects of the
+// outside engine that it loads at run time from Ocrpack/lib/ beside the
+// program. This one runs on Tesseract 5 and Leptonica, with the language
+// data installed in the system's tessdata folder (or the folder named by
+// TESSDATA_PREFIX).
+//
+// Conventions:
+// - Every operation returns a Status; a value below zero is a failure and
+//   leaves a description (UTF-8) for the calling thread, which
+//   TakeLastError() hands out once. A success leaves nothing.
+// - The library is entered through InitializeEngine, which hands back the
+//   engine object, and left through DeinitializeEngine, which refuses while
+//   objects that the engine created are still alive.
+// - Objects handed out through a pointer-to-pointer belong to the caller,
+//   who gives them back with Release(). Parts reached through a plain
+//   getter (the page processing of document processing, its recognizer)
+//   live as long as their owner and are not released.
+// - One thread drives an engine at a time; the calls block for as long as
+//   the work takes.
+// - Paths and texts are UTF-8.
+//
+// A document is a list of pages: adding an image file adds one page per
+// frame (a TIFF may hold several). Analysing a page recognises it (and every
+// earlier page not recognised yet, so pages are always recognised in order)
+// and keeps its lines; processing recognises whatever is left; exporting
+// writes the kept results.
+#pragma once
+
+#define OCRENGINE_API __attribute__((visibility("default")))
+
+namespace ocrengine {
+
+using Status = int;
+
+constexpr Status Ok = 0;
+constexpr Status Failed = -1;
+constexpr Status InvalidArgument = -2;
+constexpr Status NotFound = -3;      // a file, a language's data, a profile
+constexpr Status IoError = -4;       // a file could not be read or written
+constexpr Status WrongState = -5;    // closed document, objects still alive, ...
+
+inline bool failed(Status status) { return status < 0; }
+
+// Parts of the engine that PrepareModule readies ahead of the first run.
+enum Module : int {
+    ModuleImageLoading = 0,
+    ModuleRecognition = 2,
+    ModuleExport = 7,
+    ModuleLayoutAnalysis = 10,
+};
+
+// Output formats of Document::Export.
+enum ExportFormat : int {
+    ExportPdf = 4,    // each page's picture with an invisible text layer
+    ExportText = 6,   // UTF-8, one line per recognised line
+    ExportDocx = 8,   // one paragraph per recognised line
+    ExportXlsx = 9,   // one sheet per page, one row per recognised line
+};
+
+enum Segmentation : int {
+    SegmentationAuto = 0,          // find blocks and columns
+    SegmentationSingleBlock = 1,   // treat the page as one block of text
+};
+
+class Object
+{
+public:
+    virtual void Release() = 0;
+
+protected:
+    virtual ~Object() = default;
+};
+
+class ImagePreparationSettings : public Object
+{
+public:
+    // Resolution assumed for pictures whose file does not give one.
+    virtual Status SetDefaultResolution(int dotsPerInch) = 0;
+};
+
+class RecognizerParams
+{
+public:
+    // Engine language names joined by "," without blanks, such as
+    // "ChinesePRC,English". Fails for an unknown name and for a language
+    // whose data is not installed; the description names the language.
+    virtual Status SetLanguages(const char* names) = 0;
+
+protected:
+    ~RecognizerParams() = default;
+};
+
+class PageProcessingParams
+{
+public:
+    virtual RecognizerParams* Recognizer() = 0;
+    virtual Status SetSegmentation(int segmentation) = 0;
+
+protected:
+    ~PageProcessingParams() = default;
+};
+
+class DocumentProcessingParams : public Object
+{
+public:
+    virtual PageProcessingParams* PageProcessing() = 0;
+};
+
+class ExportParams : public Object
+{
+public:
+    virtual int Format() const = 0;
+    // DOCX: a page break between pages; text: a form feed between pages.
+    virtual Status SetPageBreaks(bool on) = 0;
+    // Text only: start the file with a UTF-8 byte-order mark.
+    virtual Status SetByteOrderMark(bool on) = 0;
+};
+
+class Page : public Object
+{
+public:
+    // Settings for loading the page's picture (its resolution when the file
+    // has none); null keeps those the image was added with.
+    virtual Status Prepare(ImagePreparationSettings* settings) = 0;
+    // Recognises the page with the languages of params and keeps its lines.
+    virtual Status Analyze(PageProcessingParams* params) = 0;
+};
+
+class Document : public Object
+{
+public:
+    // Adds one page per frame of the picture; nothing is added on failure.
+    virtual Status AddImageFile(const char* path, ImagePreparationSettings* settings) = 0;
+    virtual Status GetPageCount(int* count) = 0;
+    virtual Status GetPage(int index, Page** page) = 0;
+    // Recognises every page that is not recognised yet.
+    virtual Status Process(DocumentProcessingParams* params) = 0;
+    // Writes the recognised document to path (replacing a file there) in
+    // the given format; params may be null for the format's defaults.
+    // Fails while a page is not recognised.
+    virtual Status Export(const char* path, int format, ExportParams* params) = 0;
+    // Frees the pages and their results; later calls fail.
+    virtual Status Close() = 0;
+};
+
+class Engine : public Object
+{
+public:
+    virtual Status PrepareModule(int module) = 0;
+    // "DocumentConversion_Accuracy": recognition by the neural line
+    // recogniser, automatic page layout.
+    virtual Status LoadPredefinedProfile(const char* name) = 0;
+    virtual Status CreateImagePreparationSettings(ImagePreparationSettings** settings) = 0;
+    virtual Status CreateDocumentProcessingParams(DocumentProcessingParams** params) = 0;
+    virtual Status CreateExportParams(int format, ExportParams** params) = 0;
+    virtual Status CreateDocument(Document** document) = 0;
+};
+
+// Entry points, looked up by name after the library is loaded.
+using InitializeEngineFunc = Status (*)(Engine** engine);
+using DeinitializeEngineFunc = Status (*)();
+using TakeLastErrorFunc = const char* (*)();
+
+} // namespace ocrengine
+
+extern "C" {
+// Starts the engine (or hands out another reference to the running one).
+OCRENGINE_API ocrengine::Status InitializeEngine(ocrengine::Engine** engine);
+// Stops the engine; 0 on success. Refused while engine objects are alive.
+OCRENGINE_API ocrengine::Status DeinitializeEngine();
+// The calling thread's last failure description, or null when there is
+// none; clears it. Valid until the next call on this thread.
+OCRENGINE_API const char* TakeLastError();
+}

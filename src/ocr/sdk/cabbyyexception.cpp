@@ -1,0 +1,6 @@
+#include "ocr/sdk/cabbyyexception.h"
+
+CAbbyyException::CAbbyyException(const QString &message)
+    : m_message(message)
+{
+}

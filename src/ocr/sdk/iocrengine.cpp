@@ -1,0 +1,279 @@
+#include "ocr/sdk/iocrengine.h"
+
+#include "ocr/sdk/cabbyyexception.h"
+#include "ocr/sdk/frengineloader.h"
+#include "ocrengine/ocrengine.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Pictures whose file gives no resolution are taken as scans at 300 dpi,
+// the resolution the recogniser is tuned for.
+constexpr int kAssumedResolution = 300;
+
+// Holds one engine object and releases it when the run ends, however it ends.
+template <class T>
+class EngineRef
+{
+public:
+    EngineRef() = default;
+    EngineRef(const EngineRef &) = delete;
+    EngineRef &operator=(const EngineRef &) = delete;
+    ~EngineRef() { reset(); }
+
+    T **out()
+    {
+        reset();
+        return &m_object;
+    }
+    T *get() const { return m_object; }
+    T *operator->() const { return m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+    void reset()
+    {
+        if (m_object)
+            m_object->Release();
+        m_object = nullptr;
+    }
+
+private:
+    T *m_object = nullptr;
+};
+
+int engineFormat(ExportFileType type)
+{
+    switch (type) {
+    case ExportPdf:
+        return ocrengine::ExportPdf;
+    case ExportXls:
+        return ocrengine::ExportXlsx;
+    case ExportTxt:
+        return ocrengine::ExportText;
+    case ExportDocx:
+    default:
+        return ocrengine::ExportDocx;
+    }
+}
+
+// The engine writes here first; only a finished document replaces the
+// caller's file, so a stop or a failure never touches an earlier one.
+QString temporaryBeside(const QString &outputFile)
+{
+    const QFileInfo info(outputFile);
+    QString path;
+    do {
+        path = info.absoluteDir().filePath(
+            QString(".%1.%2.part").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                             QLatin1Char('0')));
+    } while (QFileInfo::exists(path));
+    return path;
+}
+
+void removeEngineFile(const QString &path)
+{
+    if (!path.isEmpty())
+        ::unlink(IOcrEngine::toEnginePath(path).constData());
+}
+
+} // namespace
+
+IOcrEngine *IOcrEngine::instance()
+{
+    static IOcrEngine engine;
+    return &engine;
+}
+
+IOcrEngine::IOcrEngine()
+{
+    m_thread = new QThread;
+    moveToThread(m_thread);
+    m_thread->start();
+    qRegisterMetaType<OcrParameter>("OcrParameter");
+    qRegisterMetaType<ExportFileType>("ExportFileType");
+    connect(this, &IOcrEngine::sgOcrStop, this, &IOcrEngine::slOcrStop);
+    connect(this, &IOcrEngine::sgOcrDestory, this, &IOcrEngine::slOcrDestory);
+    connect(this, &IOcrEngine::sgOcrStart, this, &IOcrEngine::slOcrStart);
+}
+
+IOcrEngine::~IOcrEngine()
+{
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+int IOcrEngine::startOcr(const OcrParameter &parameter)
+{
+    const int run = ++m_lastRun;
+    emit sgOcrStart(parameter, run);
+    return run;
+}
+
+QByteArray IOcrEngine::toEnginePath(const QString &path)
+{
+    return path.toUtf8();
+}
+
+void IOcrEngine::slOcrStop()
+{
+    m_stop = true;
+}
+
+bool IOcrEngine::initOCR()
+{
+    try {
+        LoadFREngine();
+        loadProfile();
+    } catch (const CAbbyyException &e) {
+        emit sgOcrError(e.message(), m_run);
+        qDebug().noquote() << e.message();
+        return false;
+    }
+    m_loaded = true;
+    qDebug() << "ocr Engine init success.";
+    return true;
+}
+
+void IOcrEngine::loadProfile()
+{
+    ocrengine::Engine *engine = loadedFREngine();
+    for (const int module : {ocrengine::ModuleImageLoading, ocrengine::ModuleRecognition,
+                             ocrengine::ModuleLayoutAnalysis, ocrengine::ModuleExport})
+        checkResult(engine->PrepareModule(module));
+    checkResult(engine->LoadPredefinedProfile("DocumentConversion_Accuracy"));
+}
+
+void IOcrEngine::slOcrDestory()
+{
+    try {
+        if (UnloadFREngine()) {
+            m_loaded = false;
+            qDebug() << "ocr Engine destory success.";
+        }
+    } catch (const CAbbyyException &e) {
+        // The engine object is released even so: the next request starts
+        // the engine again instead of using it.
+        m_loaded = false;
+        emit sgOcrError(e.message(), 0);
+        qDebug().noquote() << e.message();
+    }
+}
+
+void IOcrEngine::progress(int value)
+{
+    emit sgOcrProgress(value, m_run);
+}
+
+void IOcrEngine::stopCheck() const
+{
+    if (m_stop)
+        throw CAbbyyException(QStringLiteral("User stopped."));
+}
+
+void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
+{
+    m_run = run;
+    if (!m_loaded && !initOCR())
+        return;
+    m_stop = false;
+    progress(10);
+
+    ocrengine::Engine *engine = loadedFREngine();
+    QString temporary;
+    bool failed = false;
+    {
+        EngineRef<ocrengine::ImagePreparationSettings> loading;
+        EngineRef<ocrengine::ImagePreparationSettings> preparing;
+        EngineRef<ocrengine::DocumentProcessingParams> processing;
+        EngineRef<ocrengine::ExportParams> exporting;
+        EngineRef<ocrengine::Document> document;
+        try {
+            checkResult(engine->CreateImagePreparationSettings(loading.out()));
+            checkResult(loading->SetDefaultResolution(kAssumedResolution));
+            checkResult(engine->CreateDocumentProcessingParams(processing.out()));
+            ocrengine::PageProcessingParams *pageProcessing = processing->PageProcessing();
+            checkResult(pageProcessing->SetSegmentation(ocrengine::SegmentationAuto));
+            checkResult(pageProcessing->Recognizer()->SetLanguages(toEnginePath(parameter.languages).constData()));
+            checkResult(engine->CreateDocument(document.out()));
+            progress(20);
+
+            checkResult(engine->CreateImagePreparationSettings(preparing.out()));
+            checkResult(preparing->SetDefaultResolution(kAssumedResolution));
+            progress(30);
+
+            for (const QString &image : parameter.images) {
+                stopCheck();
+                checkResult(document->AddImageFile(toEnginePath(image).constData(), loading.get()));
+                progress(40);
+            }
+
+            stopCheck();
+            progress(50);
+            int pageCount = 0;
+            checkResult(document->GetPageCount(&pageCount));
+            if (pageCount == 0)
+                qDebug() << "no images";
+
+            for (int i = 0; i < pageCount; ++i) {
+                stopCheck();
+                progress(60);
+                EngineRef<ocrengine::Page> page;
+                checkResult(document->GetPage(i, page.out()));
+                checkResult(page->Prepare(preparing.get()));
+                checkResult(page->Analyze(pageProcessing));
+            }
+
+            stopCheck();
+            progress(70);
+            checkResult(document->Process(processing.get()));
+
+            stopCheck();
+            const int format = engineFormat(parameter.exportType);
+            progress(80);
+            checkResult(engine->CreateExportParams(format, exporting.out()));
+            if (format == ocrengine::ExportDocx || format == ocrengine::ExportText)
+                checkResult(exporting->SetPageBreaks(true));
+            if (format == ocrengine::ExportText)
+                checkResult(exporting->SetByteOrderMark(false));
+            temporary = temporaryBeside(parameter.outputFile);
+            checkResult(document->Export(toEnginePath(temporary).constData(), format, exporting.get()));
+            progress(95);
+        } catch (const CAbbyyException &e) {
+            failed = true;
+            if (m_stop) {
+                qDebug() << "OCR was stopped by user.";
+            } else {
+                emit sgOcrError(e.message(), m_run);
+                qDebug().noquote() << "OCR Error:" + e.message();
+            }
+        }
+        if (document)
+            document->Close();
+    }
+
+    if (m_stop) {
+        removeEngineFile(temporary);
+        m_stop = false;
+        return;
+    }
+    if (failed) {
+        removeEngineFile(temporary);
+        return;
+    }
+    if (std::rename(toEnginePath(temporary).constData(), toEnginePath(parameter.outputFile).constData()) != 0) {
+        removeEngineFile(temporary);
+        const QString message = QString("Cannot write %1").arg(parameter.outputFile);
+        emit sgOcrError(message, m_run);
+        qDebug().noquote() << "OCR Error:" + message;
+        return;
+    }
+    progress(100);
+}

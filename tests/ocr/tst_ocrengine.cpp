@@ -1,0 +1,516 @@
+// The OCR engine binding driving the real engine library (Tesseract) from
+// Ocrpack/lib/ beside the test: outputs opened by real readers, progress,
+// stops and failures.
+#include <QtTest>
+
+#include "ocr/sdk/frengineloader.h"
+#include "ocr/sdk/iocrengine.h"
+#include "ocrengine/ocrenginehooks.h"
+#include "ocrpages.h"
+#include "ocrrunrecorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <leptonica/allheaders.h>
+
+using ocrengine::hooks::Step;
+using Pages = QList<QStringList>;
+
+namespace {
+
+const QStringList kEnglishPage{"Kestavon scans the quick brown fox", "Invoice 2024 total 123.45 EUR"};
+const QStringList kChinesePage{QString::fromUtf8("文字识别测试中文页面"), "Second page in English"};
+const char *const kLoadError = "Error while loading ABBYY FineReader Engine";
+
+QByteArray runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QByteArray();
+    return process.readAllStandardOutput();
+}
+
+QStringList zipEntries(const QString &zip)
+{
+    return QString::fromUtf8(runTool("unzip", {"-Z1", zip})).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray zipEntry(const QString &zip, QString entry)
+{
+    // unzip reads [ ] in a name as a pattern.
+    entry.replace("[", "\\[").replace("]", "\\]");
+    return runTool("unzip", {"-p", zip, entry});
+}
+
+bool wellFormed(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// Paragraph texts of a WordprocessingML body, split at page breaks.
+Pages docxPages(const QByteArray &documentXml)
+{
+    Pages pages{QStringList()};
+    QXmlStreamReader reader(documentXml);
+    QString paragraph;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("br")
+            && reader.attributes().value("w:type") == QLatin1String("page"))
+            pages << QStringList();
+        else if (reader.isStartElement() && reader.name() == QLatin1String("t"))
+            paragraph += reader.readElementText();
+        else if (reader.isEndElement() && reader.name() == QLatin1String("p")) {
+            if (!paragraph.isEmpty())
+                pages.last() << paragraph;
+            paragraph.clear();
+        }
+    }
+    return pages;
+}
+
+// Texts of the first column of one worksheet, row by row.
+QStringList sheetRows(const QByteArray &sheetXml, const QStringList &sharedStrings)
+{
+    QStringList rows;
+    QXmlStreamReader reader(sheetXml);
+    QString type;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("c"))
+            type = reader.attributes().value("t").toString();
+        else if (reader.isStartElement() && reader.name() == QLatin1String("v")) {
+            const QString value = reader.readElementText();
+            rows << (type == "s" ? sharedStrings.value(value.toInt()) : value);
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("t") && type == "inlineStr")
+            rows << reader.readElementText();
+    }
+    return rows;
+}
+
+QStringList sharedStrings(const QByteArray &xml)
+{
+    QStringList strings;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("si"))
+            strings << QString();
+        else if (reader.isStartElement() && reader.name() == QLatin1String("t"))
+            strings.last() += reader.readElementText();
+    }
+    return strings;
+}
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(QRegularExpression("\\s"));
+}
+
+// What a stop or a failure must leave untouched.
+bool writeEarlierDocument(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("earlier document") > 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestOcrEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void outputs_data();
+    void outputs();
+    void progressOfPagesAndFrames_data();
+    void progressOfPagesAndFrames();
+    void stopDuringPagesKeepsEarlierFile();
+    void stopBeforeQueuedStartIsForgotten();
+    void stopDuringExportRemovesOutput();
+    void failures_data();
+    void failures();
+    void refusedUnloadThenWorkingRequest();
+    void unloadDuringRunWaitsForIt();
+
+private:
+    QString page(const QString &name, const QStringList &lines);
+    QString twoFrameTiff(const QString &name);
+    int start(const QStringList &images, const QString &output, int type,
+              const QString &languages = "ChinesePRC,English");
+    void unloadEngine();
+    QStringList folderEntries() const;
+
+    QTemporaryDir m_dir;
+    QString m_out;
+    OcrRunRecorder *m_recorder = nullptr;
+};
+
+void TestOcrEngine::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_out = m_dir.filePath("out");
+    QVERIFY(QDir().mkpath(m_out));
+    QVERIFY2(ocrengine::hooks::attach(frEngineLibraryPath().toStdString()), dlerror());
+    LogCollector::install();
+    m_recorder = new OcrRunRecorder;
+}
+
+void TestOcrEngine::init()
+{
+    ocrengine::hooks::reset();
+    m_recorder->clear();
+    LogCollector::clear();
+    for (const QString &name : QDir(m_out).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(m_out).filePath(name));
+}
+
+void TestOcrEngine::cleanup()
+{
+    ocrengine::hooks::reset();
+    OcrRunRecorder::drain();
+}
+
+QString TestOcrEngine::page(const QString &name, const QStringList &lines)
+{
+    const QString path = m_dir.filePath(name);
+    if (!QFile::exists(path))
+        ocrpages::savePage(path, lines);
+    return path;
+}
+
+// Leptonica writes the frames; Qt writes one picture per TIFF.
+QString TestOcrEngine::twoFrameTiff(const QString &name)
+{
+    const QString path = m_dir.filePath(name);
+    const QStringList words{"Alpha", "Bravo"};
+    for (int i = 0; i < words.size(); ++i) {
+        const QString png = page(QString("frame%1.png").arg(i), {words[i]});
+        Pix *pix = pixRead(png.toUtf8().constData());
+        pixWriteTiff(path.toUtf8().constData(), pix, IFF_TIFF_ZIP, i == 0 ? "w" : "a");
+        pixDestroy(&pix);
+    }
+    return path;
+}
+
+int TestOcrEngine::start(const QStringList &images, const QString &output, int type, const QString &languages)
+{
+    OcrParameter parameter;
+    parameter.images = images;
+    parameter.outputFile = output;
+    parameter.exportType = static_cast<ExportFileType>(type);
+    parameter.languages = languages;
+    return IOcrEngine::instance()->startOcr(parameter);
+}
+
+void TestOcrEngine::unloadEngine()
+{
+    emit IOcrEngine::instance()->sgOcrDestory();
+    OcrRunRecorder::drain();
+    QVERIFY(!ocrengine::hooks::isInitialized());
+}
+
+QStringList TestOcrEngine::folderEntries() const
+{
+    return QDir(m_out).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void TestOcrEngine::outputs_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("pdf") << 0 << "pdf";
+    QTest::newRow("docx") << 1 << "docx";
+    QTest::newRow("xls as xlsx") << 2 << "xlsx";
+    QTest::newRow("txt") << 3 << "txt";
+    QTest::newRow("unknown type gives docx") << 7 << "doc";
+}
+
+void TestOcrEngine::outputs()
+{
+    QFETCH(int, type);
+    QFETCH(QString, suffix);
+    const QStringList images{page("english.png", kEnglishPage), page("chinese.png", kChinesePage)};
+    const QString output = QDir(m_out).filePath("result." + suffix);
+
+    const int run = start(images, output, type);
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
+    // Only the document: the name the caller chose, no leftovers.
+    QCOMPARE(folderEntries(), QStringList{"result." + suffix});
+    const Pages expected{kEnglishPage, kChinesePage};
+
+    if (type == 3) {
+        const QByteArray bytes = readAll(output);
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList pageTexts = QString::fromUtf8(bytes).split('\f');
+        QCOMPARE(pageTexts.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(pageTexts[i].split('\n', Qt::SkipEmptyParts), expected[i]);
+    } else if (type == 0) {
+        const QString info = QString::fromUtf8(runTool("pdfinfo", {output}));
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(info));
+        const QString text = QString::fromUtf8(runTool("pdftotext", {"-enc", "UTF-8", output, "-"}));
+        for (const QStringList &lines : expected) {
+            for (const QString &line : lines)
+                QVERIFY2(withoutBlanks(text).contains(withoutBlanks(line)), qPrintable(line + " in " + text));
+        }
+    } else {
+        const QStringList entries = zipEntries(output);
+        QVERIFY(!entries.isEmpty());
+        for (const QString &entry : entries)
+            QVERIFY2(wellFormed(zipEntry(output, entry)), qPrintable(entry));
+        if (type == 2) {
+            const QStringList strings = sharedStrings(zipEntry(output, "xl/sharedStrings.xml"));
+            for (int i = 0; i < 2; ++i) {
+                const QString sheet = QString("xl/worksheets/sheet%1.xml").arg(i + 1);
+                QCOMPARE(sheetRows(zipEntry(output, sheet), strings), expected[i]);
+            }
+            QVERIFY(!entries.contains("xl/worksheets/sheet3.xml"));
+        } else {
+            QVERIFY(entries.contains("[Content_Types].xml"));
+            QCOMPARE(docxPages(zipEntry(output, "word/document.xml")), expected);
+        }
+    }
+}
+
+void TestOcrEngine::progressOfPagesAndFrames_data()
+{
+    QTest::addColumn<QStringList>("images");
+    QTest::addColumn<QList<int>>("progress");
+    QTest::addColumn<int>("pdfPages");
+    QTest::newRow("three pictures") << QStringList{"one.png", "two.png", "three.png"}
+                                    << QList<int>{10, 20, 30, 40, 40, 40, 50, 60, 60, 60, 70, 80, 95, 100} << 3;
+    QTest::newRow("a picture and a two-frame TIFF")
+        << QStringList{"one.png", "two-frames.tif"} << QList<int>{10, 20, 30, 40, 40, 50, 60, 60, 60, 70, 80, 95, 100}
+        << 3;
+}
+
+void TestOcrEngine::progressOfPagesAndFrames()
+{
+    QFETCH(QStringList, images);
+    QFETCH(QList<int>, progress);
+    QFETCH(int, pdfPages);
+    QStringList paths;
+    for (const QString &name : images)
+        paths << (name.endsWith(".tif") ? twoFrameTiff(name) : page(name, {name.section('.', 0, 0)}));
+    const QString output = QDir(m_out).filePath("pages.pdf");
+
+    const int run = start(paths, output, 0, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    QCOMPARE(m_recorder->progressOf(run), progress);
+    const QString info = QString::fromUtf8(runTool("pdfinfo", {output}));
+    QVERIFY2(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pdfPages))), qPrintable(info));
+}
+
+void TestOcrEngine::stopDuringPagesKeepsEarlierFile()
+{
+    const QString output = QDir(m_out).filePath("kept.txt");
+    QVERIFY(writeEarlierDocument(output));
+    const int pagesBefore = ocrengine::hooks::recognisedPages();
+
+    ocrengine::hooks::holdStep(Step::Page);
+    const int run = start({page("one.png", {"one"}), page("two.png", {"two"})}, output, 3, "English");
+    QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Page, 30000));
+    IOcrEngine::instance()->slOcrStop();
+    ocrengine::hooks::releaseStep(Step::Page);
+    OcrRunRecorder::drain();
+
+    // The page under way finishes; the stop lands before the second.
+    QCOMPARE(m_recorder->progressOf(run), (QList<int>{10, 20, 30, 40, 40, 50, 60}));
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    QCOMPARE(ocrengine::hooks::recognisedPages() - pagesBefore, 1);
+    QCOMPARE(readAll(output), QByteArray("earlier document"));
+    QCOMPARE(folderEntries(), QStringList{"kept.txt"});
+    QVERIFY(LogCollector::lines().contains("OCR was stopped by user."));
+}
+
+void TestOcrEngine::stopBeforeQueuedStartIsForgotten()
+{
+    IOcrEngine::instance()->slOcrStop();
+    const int run = start({page("one.png", {"one"})}, QDir(m_out).filePath("after-stop.txt"), 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
+    QVERIFY(QFile::exists(QDir(m_out).filePath("after-stop.txt")));
+}
+
+void TestOcrEngine::stopDuringExportRemovesOutput()
+{
+    const QString output = QDir(m_out).filePath("export.docx");
+    QVERIFY(writeEarlierDocument(output));
+
+    ocrengine::hooks::holdStep(Step::Export);
+    const int run = start({page("one.png", {"one"})}, output, 1, "English");
+    QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Export, 30000));
+    IOcrEngine::instance()->slOcrStop();
+    ocrengine::hooks::releaseStep(Step::Export);
+    OcrRunRecorder::drain();
+
+    // The export is not interrupted, but its document is thrown away.
+    QCOMPARE(m_recorder->progressOf(run), (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 95}));
+    QCOMPARE(readAll(output), QByteArray("earlier document"));
+    QCOMPARE(folderEntries(), QStringList{"export.docx"});
+
+    // The stop is used up: the next run goes to the end.
+    const int next = start({page("one.png", {"one"})}, output, 1, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->progressOf(next).value(m_recorder->progressOf(next).size() - 1), 100);
+    QCOMPARE(docxPages(zipEntry(output, "word/document.xml")), Pages{{"one"}});
+}
+
+void TestOcrEngine::failures_data()
+{
+    QTest::addColumn<int>("step");   // hooked step, -1 for none
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("unloadFirst");
+    QTest::addColumn<QString>("languages");
+    QTest::addColumn<QStringList>("images");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QList<int>>("progress");
+    QTest::addColumn<QString>("logLine");
+
+    const QStringList one{"one.png"};
+    QTest::newRow("start refused with a description")
+        << int(Step::Initialize) << "No licence for this machine" << true << "English" << one
+        << "No licence for this machine" << QList<int>{} << "No licence for this machine";
+    QTest::newRow("start refused without a description")
+        << int(Step::Initialize) << "" << true << "English" << one << kLoadError << QList<int>{} << kLoadError;
+    QTest::newRow("preparation fails")
+        << int(Step::Prepare) << "Recognition module damaged" << true << "English" << one
+        << "Recognition module damaged" << QList<int>{} << "Recognition module damaged";
+    QTest::newRow("a page fails") << int(Step::Page) << "Page picture damaged" << false << "English" << one
+                                  << "Page picture damaged" << QList<int>{10, 20, 30, 40, 50, 60}
+                                  << "OCR Error:Page picture damaged";
+    QTest::newRow("the export fails") << int(Step::Export) << "Disk full" << false << "English" << one
+                                      << "Disk full" << QList<int>{10, 20, 30, 40, 50, 60, 70, 80}
+                                      << "OCR Error:Disk full";
+    QTest::newRow("a language without data") << -1 << "" << false << "English,ChinesePRC" << one
+                                             << "ChinesePRC" << QList<int>{10} << "ChinesePRC";
+    QTest::newRow("an unknown language") << -1 << "" << false << "Klingon" << one << "Klingon" << QList<int>{10}
+                                         << "Klingon";
+    QTest::newRow("a picture that cannot be read") << -1 << "" << false << "English" << QStringList{"missing.png"}
+                                                   << "missing.png" << QList<int>{10, 20, 30} << "missing.png";
+    QTest::newRow("no pictures") << -1 << "" << false << "English" << QStringList{} << "no pages"
+                                 << QList<int>{10, 20, 30, 50, 70} << "no images";
+}
+
+void TestOcrEngine::failures()
+{
+    QFETCH(int, step);
+    QFETCH(QString, description);
+    QFETCH(bool, unloadFirst);
+    QFETCH(QString, languages);
+    QFETCH(QStringList, images);
+    QFETCH(QString, error);
+    QFETCH(QList<int>, progress);
+    QFETCH(QString, logLine);
+
+    if (unloadFirst)
+        unloadEngine();
+    if (step >= 0)
+        ocrengine::hooks::failStep(Step(step), description.toStdString());
+    // The data folder of this row holds English only.
+    QTemporaryDir data;
+    QVERIFY(QFile::link(QStringLiteral("/usr/share/tesseract-ocr/5/tessdata/eng.traineddata"),
+                        data.filePath("eng.traineddata")));
+    if (languages.contains("ChinesePRC"))
+        qputenv("TESSDATA_PREFIX", data.path().toUtf8());
+
+    QStringList paths;
+    for (const QString &name : images)
+        paths << (name == "missing.png" ? m_dir.filePath(name) : page(name, {"one"}));
+    const QString output = QDir(m_out).filePath("failed.txt");
+    QVERIFY(writeEarlierDocument(output));
+
+    const int run = start(paths, output, 3, languages);
+    OcrRunRecorder::drain();
+    qunsetenv("TESSDATA_PREFIX");
+
+    const QStringList errors = m_recorder->errorsOf(run);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
+    // No 100 after an error: the caller has already gone back to idle.
+    QCOMPARE(m_recorder->progressOf(run), progress);
+    QCOMPARE(readAll(output), QByteArray("earlier document"));
+    QCOMPARE(folderEntries(), QStringList{"failed.txt"});
+    bool logged = false;
+    for (const QString &line : LogCollector::lines())
+        logged = logged || line.contains(logLine);
+    QVERIFY2(logged, qPrintable(LogCollector::lines().join('\n')));
+
+    // Nothing of the run is left alive in the engine (the engine object
+    // itself is, while it is loaded).
+    QVERIFY(ocrengine::hooks::liveObjects() <= 1);
+    // The next request works once the cause is gone.
+    ocrengine::hooks::reset();
+    const int next = start({page("one.png", {"one"})}, output, 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->progressOf(next).value(m_recorder->progressOf(next).size() - 1), 100);
+}
+
+void TestOcrEngine::refusedUnloadThenWorkingRequest()
+{
+    const int first = start({page("one.png", {"one"})}, QDir(m_out).filePath("a.txt"), 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->progressOf(first).value(m_recorder->progressOf(first).size() - 1), 100);
+
+    ocrengine::hooks::failStep(Step::Deinitialize, "Engine busy");
+    emit IOcrEngine::instance()->sgOcrDestory();
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(0), QStringList{"Error while unloading ABBYY FineReader Engine"});
+    QVERIFY(ocrengine::hooks::isInitialized());
+    // The engine object was given back; nothing of ours is alive.
+    QCOMPARE(ocrengine::hooks::liveObjects(), 0);
+
+    ocrengine::hooks::reset();
+    LogCollector::clear();
+    const int next = start({page("one.png", {"one"})}, QDir(m_out).filePath("b.txt"), 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->progressOf(next).value(m_recorder->progressOf(next).size() - 1), 100);
+    QVERIFY(LogCollector::lines().contains("ocr Engine init success."));
+}
+
+void TestOcrEngine::unloadDuringRunWaitsForIt()
+{
+    ocrengine::hooks::holdStep(Step::Page);
+    const int run = start({page("one.png", {"one"})}, QDir(m_out).filePath("run.txt"), 3, "English");
+    QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Page, 30000));
+    emit IOcrEngine::instance()->sgOcrDestory();
+    QVERIFY(ocrengine::hooks::isInitialized());
+    ocrengine::hooks::releaseStep(Step::Page);
+    OcrRunRecorder::drain();
+
+    QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
+    QVERIFY(!ocrengine::hooks::isInitialized());
+    const QStringList log = LogCollector::lines();
+    QVERIFY(log.indexOf("ocr Engine destory success.") > log.lastIndexOf("ocr Engine init success."));
+
+    LogCollector::clear();
+    const int next = start({page("one.png", {"one"})}, QDir(m_out).filePath("run.txt"), 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->progressOf(next).value(m_recorder->progressOf(next).size() - 1), 100);
+    QVERIFY(LogCollector::lines().contains("ocr Engine init success."));
+}
+
+QTEST_MAIN(TestOcrEngine)
+#include "tst_ocrengine.moc"
