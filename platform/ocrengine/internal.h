@@ -83,8 +83,8 @@ public:
 class ExportParamsImpl final : public Counted<ExportParams>
 {
 public:
-    explicit ExportParamsImpl(int format)
-        : format(format)
+    explicit ExportParamsImpl(int exportFormat)
+        : format(exportFormat)
     {
     }
     int Format() const override { return format; }
