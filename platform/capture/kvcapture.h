@@ -473,6 +473,52 @@ public:
 };
 KVCAPTURE_API HResult createCaptureGraphBuilder(std::shared_ptr<CaptureGraphBuilder>* out);
 
+// ------------------------------------------------- kernel-streaming nodes
+// A capture filter answers query<> for KsTopologyInfo and KsControl. Its
+// nodes are the units of the camera's video function; a vendor's extension
+// unit is a node of type kNodeTypeDevSpecific, reached by node property
+// requests on its property set (kvextensionunit.h holds ours).
+KVCAPTURE_API extern const Guid kNodeTypeCameraTerminal;
+KVCAPTURE_API extern const Guid kNodeTypeProcessing;
+KVCAPTURE_API extern const Guid kNodeTypeDevSpecific;
+
+class KVCAPTURE_API KsTopologyInfo : public Unknown {
+public:
+    static const Guid& iid();
+    virtual HResult numNodes(uint32_t* count) = 0;
+    // E_INVALIDARG for an index at or beyond the count.
+    virtual HResult nodeType(uint32_t index, Guid* type) = 0;
+};
+
+enum : uint32_t {
+    KSPROPERTY_TYPE_GET = 0x00000001,
+    KSPROPERTY_TYPE_SET = 0x00000002,
+    KSPROPERTY_TYPE_TOPOLOGY = 0x10000000,
+};
+
+// A node property request (32 bytes): property set, control selector,
+// GET or SET together with the topology flag, node id.
+struct KsPropertyNode {
+    Guid set;
+    uint32_t id = 0;
+    uint32_t flags = 0;
+    uint32_t nodeId = 0;
+    uint32_t reserved = 0;
+};
+static_assert(sizeof(KsPropertyNode) == 32, "node property request layout");
+
+class KVCAPTURE_API KsControl : public Unknown {
+public:
+    static const Guid& iid();
+    // SET sends dataLength bytes of data; GET fills data and reports the
+    // byte count in *bytesReturned. A GET with no data and length 0 asks
+    // for the control's length: it fails with E_MORE_DATA and reports the
+    // length in *bytesReturned. Unknown sets, selectors or nodes give
+    // E_PROP_ID_UNSUPPORTED or E_NOT_FOUND.
+    virtual HResult ksProperty(const KsPropertyNode* property, uint32_t propertyLength, void* data,
+                               uint32_t dataLength, uint32_t* bytesReturned) = 0;
+};
+
 // ------------------------------------------------------------ plug notices
 // Called when a device interface of the given class arrives (true) or is
 // removed (false), with the device path that the enumerator reports for it.

@@ -34,6 +34,35 @@ struct FrameSize {
 
 enum class SceneKind { Book, Document, Folder };
 
+// The bridge chip with its flash that a virtual device may carry; the
+// firmware flashing library reaches it through the extension unit
+// (kvextensionunit.h). JSON: "flashChip": { "chip": "A".."F",
+//   "flashSize": 524288, "controlLength": 512, "version": 256,
+//   "board": "...", "platform": "...", "project": "...", "item12": 21056,
+//   "bootRom": 0 | 1, "bootRomIds": "4b56:0fee" }   or "flashChip": null.
+struct KVCAPTURE_API FlashChipConfig {
+    bool present = false;
+    int chip = 3;                     // index into xu::kChips, 0 = chip A .. 5 = chip F
+    uint32_t flashSize = 0x80000;     // NOR flash, 4 KB sectors
+    uint32_t controlLength = 512;     // length of the data and information controls
+    // The firmware that flash holds at the start (ignored with bootRom).
+    uint32_t version = 0x0100;
+    std::string board = "KVB-D2 V2.0";
+    std::string platform = "kv-vision-d";
+    // Identity block at 0x40000: project name; ids, product and serial
+    // come from the device.
+    std::string project = "kvbookcam";
+    // >= 0: the firmware answers the mode word with its chip word and
+    // information item 12 with this value.
+    int item12 = -1;
+    // Flash without firmware: the chip comes up in its boot ROM.
+    bool bootRom = false;
+    // USB ids in the boot ROM; 0 0: the chip's own pair.
+    uint16_t bootRomVid = 0, bootRomPid = 0;
+    bool devSpecificNode = true;      // false: no device-specific node at all
+    bool foreignNodeFirst = false;    // another vendor's device-specific node before ours
+};
+
 struct KVCAPTURE_API VirtualDeviceConfig {
     std::wstring friendlyName = L"Kestavon Book Scanner";
     bool hasFriendlyName = true;     // false: the property bag lacks "FriendlyName"
@@ -60,9 +89,11 @@ struct KVCAPTURE_API VirtualDeviceConfig {
     // The capture filter has no camera-control interface at all.
     bool hasCameraControl = true;
     bool hasVideoProcAmp = true;
+    FlashChipConfig flashChip;
 };
 
-// The built-in default: see the comment at the top of kvcapture.h.
+// The built-in default: see the comment at the top of kvcapture.h. It
+// carries a flash chip D with firmware 0x0100.
 KVCAPTURE_API VirtualDeviceConfig defaultScannerCamera();
 // A plain camera: no registers, no laser, no still pin, MJPG and YUY2
 // 640x480 and 1280x720, 30 frames/s, a document scene.
@@ -185,5 +216,81 @@ KVCAPTURE_API std::vector<uint8_t> renderPicture(const std::wstring& devicePath,
 // where it is hidden. Empty for devices without laser or book scene.
 KVCAPTURE_API std::vector<std::vector<float>> laserStripeRows(const std::wstring& devicePath, int width,
                                                               int height);
+
+// ------------------------------------------------------ virtual flash chip
+// Every hook below takes any device path the chip has had: a chip keeps its
+// flash across re-enumeration (reboot, power loss), when it may come back
+// under other USB ids and so another path.
+
+// One request on the extension unit, as the device saw it.
+struct ExtensionUnitRequest {
+    enum Direction { Set, Get, LengthQuery };
+    uint32_t selector = 0;
+    Direction direction = Set;
+    uint32_t length = 0;            // bytes sent or asked for
+    HResult result = S_OK;
+    // Selector 5: the decoded command header.
+    bool header = false;
+    uint8_t type = 0;
+    uint32_t address = 0;
+    uint32_t transferLength = 0;
+    bool checkByteOk = false;
+    int tag = 0;                    // what the request tag probe returned then
+};
+KVCAPTURE_API std::vector<ExtensionUnitRequest> extensionUnitHistory(const std::wstring& devicePath);
+KVCAPTURE_API void clearExtensionUnitHistory(const std::wstring& devicePath);
+// Called at every request to tag it (tests pass the upgrade step of the
+// flashing library); null: tag 0.
+KVCAPTURE_API void setExtensionUnitTagProbe(std::function<int()> probe);
+
+// Direct flash access, past the protocol and the erase rules.
+KVCAPTURE_API std::vector<uint8_t> readFlash(const std::wstring& devicePath, uint32_t address, uint32_t length);
+KVCAPTURE_API bool writeFlash(const std::wstring& devicePath, uint32_t address, const std::vector<uint8_t>& data);
+// The device path the chip has now; empty while it is unplugged.
+KVCAPTURE_API std::wstring flashChipPath(const std::wstring& anyPathOfIt);
+// Whether the chip is in its boot ROM (mode word 1), and whether a valid
+// boot loader is in its RAM.
+KVCAPTURE_API bool flashChipInBootRom(const std::wstring& devicePath);
+KVCAPTURE_API bool flashChipBootLoaderLoaded(const std::wstring& devicePath);
+// Bytes programmed into flash since the chip was made.
+KVCAPTURE_API uint64_t flashChipProgrammedBytes(const std::wstring& devicePath);
+
+enum class ChipFault {
+    // Power fails after `value` more bytes are written to RAM or flash: the
+    // device drops off in the middle of the chunk (the request fails with
+    // E_DEVICE_REMOVED, a removal notice is sent) until restoreChipPower.
+    PowerLossAfterBytes,
+    // The same after `value` more data bytes moved either way (reads count).
+    PowerLossAfterTransferredBytes,
+    ChipWord,                      // the chip word answers `value`
+    LengthQuerySucceeds,           // a control-length query returns S_OK
+    WrongUnlockAnswer,             // the unlock answer is not the expected one
+    FailRequest,                   // request number `value` from now (1 = the next) fails with E_FAIL
+    WeakCell,                      // the byte at flash address `value` fails to program once
+};
+KVCAPTURE_API bool injectChipFault(const std::wstring& devicePath, ChipFault fault, int64_t value = 0);
+KVCAPTURE_API void clearChipFaults(const std::wstring& devicePath);
+// Plugs a chip that lost power in again; it enumerates in the state its
+// flash implies. Returns its new device path (empty: no such chip).
+KVCAPTURE_API std::wstring restoreChipPower(const std::wstring& devicePath);
+
+// Blocks in the layouts the chip keeps in flash, for the virtual chip's
+// start-up flash and for test images. Texts are UTF-16.
+struct UsbDescriptorSpec {
+    int format = 1;                 // 1: version 0x0100; 2: version `version`
+    uint16_t version = 0x0102;      // format 2 only
+    uint16_t vid = 0x4b56, pid = 0x0102;
+    std::u16string manufacturer, product, serial, videoIad, audioIad;
+    bool videoAssociation = true;   // the configuration has a video interface association
+    bool audioAssociation = true;
+    uint32_t blockSize = 8192;
+};
+KVCAPTURE_API std::vector<uint8_t> makeUsbDescriptorBlock(const UsbDescriptorSpec& spec);
+// The 306-byte identity record the chip keeps at 0x40000.
+KVCAPTURE_API std::vector<uint8_t> makeIdentityBlock(const std::string& project, uint16_t vid, uint16_t pid,
+                                                     const std::u16string& product, const std::u16string& serial,
+                                                     const std::u16string& videoIad, const std::u16string& audioIad);
+// A 4096-byte customer memory block holding data (at most 4088 bytes).
+KVCAPTURE_API std::vector<uint8_t> makeCustomerMemoryBlock(const std::vector<uint8_t>& data);
 
 } // namespace kvcap

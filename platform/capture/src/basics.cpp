@@ -45,6 +45,9 @@ const Guid kSubtypeRGB32 = own(0x0300);
 const Guid kFormatVideoInfo = own(0x0400);
 const Guid kPinCategoryCapture = own(0x0500);
 const Guid kPinCategoryStill = own(0x0501);
+const Guid kNodeTypeCameraTerminal = own(0x0600);
+const Guid kNodeTypeProcessing = own(0x0601);
+const Guid kNodeTypeDevSpecific = own(0x0602);
 
 #define KV_IID(Class, n)                                                                                               \
     const Guid& Class::iid()                                                                                           \
@@ -68,6 +71,8 @@ KV_IID(MediaControl, 0x1017)
 KV_IID(VideoWindow, 0x1018)
 KV_IID(GraphBuilder, 0x1019)
 KV_IID(CaptureGraphBuilder, 0x101a)
+KV_IID(KsTopologyInfo, 0x101b)
+KV_IID(KsControl, 0x101c)
 #undef KV_IID
 
 Unknown::~Unknown() = default;

@@ -341,6 +341,8 @@ HResult CaptureFilterImpl::queryInterface(const Guid& iid, std::shared_ptr<Unkno
             return E_NOINTERFACE;
         return answer(std::make_shared<VideoControlImpl>(self), out);
     }
+    if (queryExtensionUnit(m_device, iid, &hr, out))
+        return hr;
     return FilterImpl::queryInterface(iid, out);
 }
 

@@ -2,6 +2,8 @@
 // configuration and the test hooks that reach them.
 #include "registry.h"
 
+#include "flashchip.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -98,14 +100,19 @@ std::shared_ptr<DeviceState> Registry::find(const std::wstring& path)
     return nullptr;
 }
 
-std::wstring Registry::attachLocked(const VirtualDeviceConfig& config)
+std::wstring Registry::attachLocked(const VirtualDeviceConfig& requested, std::shared_ptr<FlashChip> chip)
 {
     const int n = m_nextSerial++;
     wchar_t buf[256];
-    std::wstring serial = config.serial;
-    if (serial.empty()) {
+    VirtualDeviceConfig config = requested;
+    if (config.serial.empty()) {
         std::swprintf(buf, 256, L"KV%04d", n);
-        serial = buf;
+        config.serial = buf;
+    }
+    if (config.flashChip.present && !chip) {
+        chip = std::make_shared<FlashChip>(config.flashChip, config);
+        chip->powerOn();
+        config = chip->enumerationConfig();
     }
     std::wstring path = config.devicePath;
     if (path.empty()) {
@@ -114,11 +121,73 @@ std::wstring Registry::attachLocked(const VirtualDeviceConfig& config)
         path = buf + guidToWString(kCategoryCapture) + L"\\global";
     }
     std::swprintf(buf, 256, L"USB\\VID_%04X&PID_%04X\\", config.vendorId, config.productId);
-    const std::wstring parentId = buf + serial;
+    const std::wstring parentId = buf + config.serial;
     std::swprintf(buf, 256, L"USB\\VID_%04X&PID_%04X&MI_00\\7&%X&0&%04d", config.vendorId, config.productId,
                   0x2b1c0d5u + unsigned(n) * 0x1013u, n);
-    m_devices.push_back(std::make_shared<DeviceState>(config, path, parentId, std::wstring(buf)));
+    auto device = std::make_shared<DeviceState>(config, path, parentId, std::wstring(buf));
+    if (chip) {
+        device->setFlashChip(chip);
+        chip->addPath(path, config.vendorId, config.productId);
+    }
+    m_devices.push_back(device);
     return path;
+}
+
+std::wstring Registry::attachChip(const std::shared_ptr<FlashChip>& chip)
+{
+    chip->powerOn();
+    const VirtualDeviceConfig config = chip->enumerationConfig();
+    std::wstring path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = attachLocked(config, chip);
+    }
+    notify(true, {path});
+    return path;
+}
+
+std::shared_ptr<FlashChip> Registry::findChip(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    for (const auto& d : m_devices)
+        if (d->flashChip() && d->flashChip()->hasHadPath(path))
+            return d->flashChip();
+    for (const auto& c : m_unpowered)
+        if (c->hasHadPath(path))
+            return c;
+    return nullptr;
+}
+
+void Registry::reenumerate(const std::shared_ptr<DeviceState>& device)
+{
+    if (!device->flashChip() || !detach(device->path()))
+        return;
+    attachChip(device->flashChip());
+}
+
+void Registry::powerLoss(const std::shared_ptr<DeviceState>& device)
+{
+    if (!device->flashChip() || !detach(device->path()))
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unpowered.push_back(device->flashChip());
+}
+
+std::wstring Registry::restorePower(const std::wstring& path)
+{
+    std::shared_ptr<FlashChip> chip;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_unpowered.begin(); it != m_unpowered.end(); ++it) {
+            if ((*it)->hasHadPath(path)) {
+                chip = *it;
+                m_unpowered.erase(it);
+                break;
+            }
+        }
+    }
+    return chip ? attachChip(chip) : std::wstring();
 }
 
 std::wstring Registry::attach(const VirtualDeviceConfig& config)
@@ -165,6 +234,7 @@ void Registry::detachAll(bool notifyRemoval)
             paths.push_back(d->path());
         }
         m_devices.clear();
+        m_unpowered.clear();
     }
     if (notifyRemoval)
         notify(false, paths);
@@ -249,6 +319,7 @@ VirtualDeviceConfig defaultScannerCamera()
     c.yuy2Sizes = {{640, 480}, {1280, 960}};
     c.stillSizes = {{2592, 1944}, {1600, 1200}};
     c.registers = {{0x82, 1}, {0x90, 0}, {0xFD, 1}, {0xFC, 2}, {0xE4, 0x20}, {0xE5, 0x26}};
+    c.flashChip.present = true;
     return c;
 }
 
@@ -307,6 +378,71 @@ bool readHexId(const cv::FileNode& node, uint16_t* out, std::string* error)
         return false;
     }
     *out = uint16_t(v);
+    return true;
+}
+
+bool readFlashChip(const cv::FileNode& node, FlashChipConfig* chip, std::string* error)
+{
+    if (node.empty())
+        return true;
+    if (node.isNone()) {   // "flashChip": null
+        chip->present = false;
+        return true;
+    }
+    if (!node.isMap()) {
+        *error = "flashChip must be an object or null";
+        return false;
+    }
+    chip->present = true;
+    if (!node["chip"].empty()) {
+        const std::string name = node["chip"].isString() ? std::string(node["chip"]) : std::string();
+        if (name.size() != 1 || name[0] < 'A' || name[0] > 'F') {
+            *error = "flashChip.chip must be one of A to F";
+            return false;
+        }
+        chip->chip = name[0] - 'A';
+    }
+    auto number = [&](const char* key, int64_t low, int64_t high, int64_t* out) {
+        const cv::FileNode v = node[key];
+        if (v.empty())
+            return true;
+        const double d = v.isInt() || v.isReal() ? double(v) : -1.0;
+        if (!(d >= double(low) && d <= double(high))) {
+            *error = std::string("flashChip.") + key + " is out of range";
+            return false;
+        }
+        *out = int64_t(d);
+        return true;
+    };
+    int64_t flashSize = chip->flashSize, length = chip->controlLength, version = chip->version,
+            item12 = chip->item12, bootRom = chip->bootRom;
+    if (!number("flashSize", 0x48000, 0x1000000, &flashSize) || !number("controlLength", 4, 4096, &length) ||
+        !number("version", 0, 0xFFFFFFFFLL, &version) || !number("item12", 0, 0xFFFF, &item12) ||
+        !number("bootRom", 0, 1, &bootRom))
+        return false;
+    chip->flashSize = uint32_t(flashSize);
+    chip->controlLength = uint32_t(length);
+    chip->version = uint32_t(version);
+    chip->item12 = int(item12);
+    chip->bootRom = bootRom != 0;
+    for (auto key : {"board", "platform", "project"}) {
+        if (node[key].empty())
+            continue;
+        std::string& text = key[0] == 'b' ? chip->board : key[1] == 'l' ? chip->platform : chip->project;
+        text = std::string(node[key]).substr(0, 31);
+    }
+    if (!node["bootRomIds"].empty()) {
+        const std::string ids = node["bootRomIds"].isString() ? std::string(node["bootRomIds"]) : std::string();
+        char* end = nullptr;
+        const unsigned long vid = std::strtoul(ids.c_str(), &end, 16);
+        const unsigned long pid = end && *end == ':' ? std::strtoul(end + 1, &end, 16) : 0x10000;
+        if (ids.size() != 9 || ids[4] != ':' || !end || *end != '\0' || vid > 0xFFFF || pid > 0xFFFF) {
+            *error = "flashChip.bootRomIds must be vid:pid in hexadecimal";
+            return false;
+        }
+        chip->bootRomVid = uint16_t(vid);
+        chip->bootRomPid = uint16_t(pid);
+    }
     return true;
 }
 
@@ -382,6 +518,8 @@ bool parseDeviceConfig(const std::string& json, std::vector<VirtualDeviceConfig>
                 for (int i = 0; i < 4; ++i)
                     c.registers[regs[i]] = uint16_t(int(fw[i]));
             }
+            if (!readFlashChip(d["flashChip"], &c.flashChip, error))
+                return false;
             if (c.mjpgSizes.empty() && c.yuy2Sizes.empty()) {
                 *error = "a device needs at least one size";
                 return false;

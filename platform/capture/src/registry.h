@@ -16,6 +16,8 @@
 namespace kvcap {
 namespace detail {
 
+class FlashChip;
+
 struct ControlValue {
     int32_t min, max, step, def, caps;
     int32_t value, flags;
@@ -34,6 +36,9 @@ public:
     const std::wstring& interfaceInstanceId() const { return m_interfaceId; }
     bool attached() const { return m_attached.load(); }
     void setAttached(bool on) { m_attached.store(on); }
+    // The bridge chip behind the extension unit, or null.
+    const std::shared_ptr<FlashChip>& flashChip() const { return m_chip; }
+    void setFlashChip(std::shared_ptr<FlashChip> chip) { m_chip = std::move(chip); }
 
     HResult controlRange(ControlInterface iface, int32_t property, int32_t* min, int32_t* max, int32_t* step,
                          int32_t* def, int32_t* caps);
@@ -78,6 +83,7 @@ private:
     const std::wstring m_path, m_parentId, m_interfaceId;
     std::atomic<bool> m_attached{true};
     std::atomic<int> m_bufferLengthError{0};
+    std::shared_ptr<FlashChip> m_chip;   // set once, before the device is shared
 
     std::mutex m_mutex;   // controls, registers, histories, page turn
     std::map<int32_t, ControlValue> m_cameraControls;
@@ -109,6 +115,17 @@ public:
     void detachAll(bool notify);
     void loadStartup();
 
+    // Flash chips: the one that has had this path (attached or unplugged).
+    std::shared_ptr<FlashChip> findChip(const std::wstring& path);
+    // The chip of the device reboots: the device leaves and comes back as
+    // its flash implies (removal and arrival notices). Never call it under
+    // a lock of the chip or the registry.
+    void reenumerate(const std::shared_ptr<DeviceState>& device);
+    // The chip of the device loses power: the device leaves until
+    // restorePower; returns the path it comes back with.
+    void powerLoss(const std::shared_ptr<DeviceState>& device);
+    std::wstring restorePower(const std::wstring& path);
+
     // S_OK, or the failure injected for this call.
     HResult check(FailPoint point, const std::wstring& path = std::wstring(), int32_t property = -1);
     void inject(FailPoint point, HResult hr, int times, const std::wstring& path, int32_t property);
@@ -120,7 +137,8 @@ public:
 private:
     Registry() = default;
     void ensureLoaded();
-    std::wstring attachLocked(const VirtualDeviceConfig& config);
+    std::wstring attachLocked(const VirtualDeviceConfig& config, std::shared_ptr<FlashChip> chip = nullptr);
+    std::wstring attachChip(const std::shared_ptr<FlashChip>& chip);
     void notify(bool arrived, const std::vector<std::wstring>& paths);
 
     struct Failure {
@@ -139,6 +157,7 @@ private:
     bool m_loaded = false;
     int m_nextSerial = 1;
     std::vector<std::shared_ptr<DeviceState>> m_devices;
+    std::vector<std::shared_ptr<FlashChip>> m_unpowered;   // chips that lost power
     std::vector<Failure> m_failures;
     std::map<int, Subscriber> m_subscribers;
     int m_nextHandle = 1;
@@ -146,6 +165,10 @@ private:
 
 // A new capture filter of the device (graph.cpp).
 std::shared_ptr<BaseFilter> makeCaptureFilter(const std::shared_ptr<DeviceState>& device);
+// The capture filter's kernel-streaming interfaces (KsTopologyInfo,
+// KsControl; extensionunit.cpp). False for any other iid.
+bool queryExtensionUnit(const std::shared_ptr<DeviceState>& device, const Guid& iid, HResult* hr,
+                        std::shared_ptr<Unknown>* out);
 
 std::string narrow(const std::wstring& s);
 std::wstring widen(const std::string& s);

@@ -1,0 +1,62 @@
+// Firmware images in the caller's memory: a container (signature IMAGE+)
+// with its section table, or a raw image of chip C; the image information,
+// the identity record, the descriptor-block table and the sums.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fwflash {
+
+struct ImageInfo {
+    int version = 0;
+    int chipId = 0;
+    char platform[32] = {};
+    char board[32] = {};
+};
+
+struct ImageSection {
+    uint32_t address = 0;   // in flash
+    uint32_t offset = 0;    // in the file
+    uint32_t size = 0;
+};
+
+class FirmwareImage {
+public:
+    FirmwareImage(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    bool isContainer() const;
+    bool isRaw() const;
+    // Container signature, section count 1..16, table inside the file and
+    // every section non-empty and inside the file.
+    bool validContainerTable() const;
+    std::vector<ImageSection> sections() const;
+    // Offset of the container's identity record, found only with a right
+    // checksum; -1 when there is none.
+    long containerIdentityRecord() const;
+    // The words from offset 8 to the end add up to 0xFFFFFFFF.
+    bool containerChecksumRight() const;
+    // 0, or -2 for an image that is neither a valid container nor raw image.
+    int parse(ImageInfo* info) const;
+
+    // The location of USB descriptor block `index` inside the image, or -1.
+    long descriptorBlock(int index) const;
+
+private:
+    bool descriptorTable(size_t at, size_t available, std::vector<uint32_t>* entries) const;
+
+    const uint8_t* m_data;
+    size_t m_size;
+};
+
+// Renews a valid container's firmware header (when all its sections lie
+// past the first 1024 bytes) and its image checksum.
+void renewImageSums(uint8_t* image, size_t size);
+
+// Identity record fields the setters write.
+enum class IdentityField { Serial, Product, VideoAssociation, AudioAssociation };
+int setIdentityIds(uint8_t* image, size_t size, uint16_t vid, uint16_t pid);
+int setIdentityString(uint8_t* image, size_t size, IdentityField field, const wchar_t* text);
+
+} // namespace fwflash
