@@ -39,7 +39,7 @@ enum class SceneKind { Book, Document, Folder };
 // (kvextensionunit.h). JSON: "flashChip": { "chip": "A".."F",
 //   "flashSize": 524288, "controlLength": 512, "version": 256,
 //   "board": "...", "platform": "...", "project": "...", "item12": 21056,
-//   "bootRom": 0 | 1, "bootRomIds": "4b56:0fee" }   or "flashChip": null.
+//   "bootRom": 0 | 1, "bootRomIds": "4b56:0fee" }   or "flashChip": false.
 struct KVCAPTURE_API FlashChipConfig {
     bool present = false;
     int chip = 3;                     // index into xu::kChips, 0 = chip A .. 5 = chip F

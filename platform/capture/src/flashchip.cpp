@@ -438,6 +438,7 @@ HResult FlashChip::writeChunk(const uint8_t* data, Event* event)
     const uint32_t n = m_config.controlLength;
     for (uint32_t i = 0; i < n; ++i) {
         if (m_powerBudget == 0) {
+            m_powerBudget = -1;   // one loss per fault
             *event = Event::PowerLost;
             return E_DEVICE_REMOVED;
         }
@@ -463,6 +464,7 @@ HResult FlashChip::readChunk(uint8_t* data, Event* event)
     const uint32_t n = m_config.controlLength;
     if (m_powerCountsReads) {
         if (m_powerBudget >= 0 && m_powerBudget < n) {
+            m_powerBudget = -1;
             *event = Event::PowerLost;
             return E_DEVICE_REMOVED;
         }

@@ -385,12 +385,12 @@ bool readFlashChip(const cv::FileNode& node, FlashChipConfig* chip, std::string*
 {
     if (node.empty())
         return true;
-    if (node.isNone()) {   // "flashChip": null
+    if (node.isInt() && int(node) == 0) {   // "flashChip": false
         chip->present = false;
         return true;
     }
     if (!node.isMap()) {
-        *error = "flashChip must be an object or null";
+        *error = "flashChip must be an object or false";
         return false;
     }
     chip->present = true;

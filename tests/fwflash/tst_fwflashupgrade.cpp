@@ -1,0 +1,362 @@
+// Firmware upgrades on the virtual flash chip: the order sections reach the
+// chip, verification, and what interrupted or failing upgrades leave.
+#include "chiprig.h"
+#include "firmwareimages.h"
+#include "upgrade.h"
+#include "xutransport.h"
+
+#include <QtTest>
+
+#include <atomic>
+
+namespace xu = kvcap::xu;
+using kvcap::ChipFault;
+
+namespace {
+
+struct Header {
+    uint8_t type;
+    uint32_t address;
+    uint32_t length;
+    int step;
+};
+
+std::vector<Header> headers(const std::wstring& path)
+{
+    std::vector<Header> out;
+    for (const auto& r : kvcap::extensionUnitHistory(path))
+        if (r.header)
+            out.push_back({r.type, r.address, r.transferLength, r.tag});
+    return out;
+}
+
+// The chip restarts as after the upgrade's own reboot code.
+void reboot(ChipRig& rig)
+{
+    fwflash::XuTransport(rig.filter.get(), rig.node).send(xu::kSelectorWake, &xu::kRebootCode, 1);
+    QVERIFY(rig.bind());
+}
+
+int runningVersion(ChipRig& rig)
+{
+    int version = -1;
+    if (rig.check() != kvcap::S_OK || TRV_Device_Version_Get(rig.filter.get(), rig.node, &version) != kvcap::S_OK)
+        return -1;
+    return version;
+}
+
+HRESULT upgrade(ChipRig& rig, const std::vector<uint8_t>& image, float* progress, int verify = 1)
+{
+    return TRV_Upgrade(rig.moniker.get(), rig.filter.get(), rig.node, image.data(), int(image.size()), verify,
+                       progress);
+}
+
+} // namespace
+
+class TestFwflashUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rawImageOnChipInBootRom();
+    void containerOnRunningChip();
+    void imageForAnotherChipWritesNothing();
+    void refusedBeforeAnyWrite_data();
+    void refusedBeforeAnyWrite();
+    void bootSectorReordering_data();
+    void bootSectorReordering();
+    void readBackDifference_data();
+    void readBackDifference();
+    void powerLoss_data();
+    void powerLoss();
+};
+
+void TestFwflashUpgrade::initTestCase()
+{
+    kvcap::setExtensionUnitTagProbe([] { return __atomic_load_n(&enUpgradeStep, __ATOMIC_RELAXED); });
+}
+
+void TestFwflashUpgrade::rawImageOnChipInBootRom()
+{
+    ChipRig rig(ChipRig::camera(xu::ChipC, true));
+    std::atomic<int> arrivals{0}, removals{0};
+    const int handle = kvcap::registerDeviceNotification(kvcap::kCategoryCapture, [&](bool arrived, const std::wstring&) {
+        ++(arrived ? arrivals : removals);
+    });
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    kvcap::clearExtensionUnitHistory(rig.path);
+    const std::vector<uint8_t> image = fwimg::rawImage();   // 200 KB, version 0x0230
+    float progress = -1;
+    QCOMPARE(upgrade(rig, image, &progress), kvcap::S_OK);
+    QCOMPARE(enUpgradeStep, 501);
+    QCOMPARE(progress, 1.0f);
+
+    // Boot loader to RAM, 0xFF block, the part past 64 KB, the first 64 KB
+    // last; only the last two are read back.
+    const std::vector<Header> h = headers(rig.path);
+    QCOMPARE(h.size(), size_t(6));
+    const Header expected[6] = {{xu::kCommandRam, 0, 10240, 100},      {xu::kCommandFlash, 0, 0x10000, 101},
+                                {xu::kCommandFlash, 0x10000, 139264, 102}, {xu::kCommandFlash, 0, 0x10000, 103},
+                                {xu::kCommandReadFlash, 0x10000, 139264, 302}, {xu::kCommandReadFlash, 0, 0x10000, 303}};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(h[size_t(i)].type, expected[i].type);
+        QCOMPARE(h[size_t(i)].address, expected[i].address);
+        QCOMPARE(h[size_t(i)].length, expected[i].length);
+        QCOMPARE(h[size_t(i)].step, expected[i].step);
+    }
+    const auto history = kvcap::extensionUnitHistory(rig.path);
+    QCOMPARE(history.back().selector, uint32_t(xu::kSelectorWake));
+    QCOMPARE(history.back().tag, 500);
+
+    // The reboot re-enumerated the camera, now with its firmware's ids.
+    QCOMPARE(removals.load(), 1);
+    QCOMPARE(arrivals.load(), 1);
+    kvcap::unregisterDeviceNotification(handle);
+    QVERIFY(rig.bind());
+    QVERIFY(kvcap::flashChipPath(rig.path) != rig.path);
+    QVERIFY(!kvcap::flashChipInBootRom(rig.path));
+    QCOMPARE(rig.flash(0, uint32_t(image.size())), image);
+    QCOMPARE(runningVersion(rig), 0x0230);
+}
+
+void TestFwflashUpgrade::containerOnRunningChip()
+{
+    ChipRig rig(ChipRig::camera(xu::ChipD));
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    kvcap::clearExtensionUnitHistory(rig.path);
+    fwimg::Identity id;
+    id.product = u"Container Cam";
+    const std::vector<uint8_t> image = fwimg::bootableContainer(xu::ChipD, 0x0300, id);
+    float progress = 0;
+    QCOMPARE(upgrade(rig, image, &progress), kvcap::S_OK);
+    // Firmware runs: no boot loader. Sections sorted by address: 0, 0x22000,
+    // 0x30000; 0x22000 and 0x30000 keep their order between 0xFF and boot.
+    const std::vector<Header> h = headers(rig.path);
+    QCOMPARE(h.size(), size_t(7));
+    QCOMPARE(h[0].address, 0u);
+    QCOMPARE(h[1].address, 0x22000u);
+    QCOMPARE(h[2].address, 0x30000u);
+    QCOMPARE(h[3].address, 0u);
+    QCOMPARE(h[4].type, uint8_t(xu::kCommandReadFlash));
+    reboot(rig);
+    QCOMPARE(runningVersion(rig), 0x0300);
+    void* block = nullptr;
+    int size = 0, address = 0;
+    QCOMPARE(TRV_UsbDescFlash_Get(rig.filter.get(), rig.node, &block, &size, &address, 0), kvcap::S_OK);
+    wchar_t text[40];
+    QCOMPARE(TRV_UsbDescFlash_GetProductStr(block, text, 40), 0);
+    QCOMPARE(QString::fromWCharArray(text), QString("Container Cam"));
+    TRV_Memory_Release(&block);
+    QVERIFY(!block);
+}
+
+void TestFwflashUpgrade::imageForAnotherChipWritesNothing()
+{
+    ChipRig rig(ChipRig::camera(xu::ChipF));
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    const std::vector<uint8_t> before = rig.flash(0, 0x80000);
+    const uint64_t programmed = kvcap::flashChipProgrammedBytes(rig.path);
+    float progress = 0;
+    QCOMPARE(upgrade(rig, fwimg::bootableContainer(xu::ChipB, 0x0400), &progress), kvcap::E_FAIL);
+    QCOMPARE(enUpgradeStep, 5);
+    QCOMPARE(kvcap::flashChipProgrammedBytes(rig.path), programmed);
+    QVERIFY(rig.flash(0, 0x80000) == before);
+}
+
+void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("chipWord");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("step");
+    auto bytes = [](const std::vector<uint8_t>& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size())); };
+    std::vector<uint8_t> good = fwimg::bootableContainer(xu::ChipD, 0x0500);
+    QTest::newRow("good image, unknown chip") << bytes(good) << 0x7770 << int(kvcap::E_UNEXPECTED) << 3;
+    std::vector<uint8_t> damaged = good;
+    damaged[damaged.size() / 2] ^= 0x40;   // a byte of the boot section
+    QTest::newRow("container sum wrong") << bytes(damaged) << -1 << -2 << 4;
+    std::vector<uint8_t> record = fwimg::Container(xu::ChipD, 0x0500).bootSection(0x10000).identity(0x30000, {}).build();
+    const size_t recordAt = fwimg::le32(record, 60 + 12 + 4);   // second section: the identity record
+    record[recordAt + 60] ^= 1;
+    fwimg::putLe32(record, 8, 0);
+    fwimg::putLe32(record, 8, ~fwimg::wordSum32(record, 12));
+    QTest::newRow("identity record sum wrong") << bytes(record) << -1 << -2 << 4;
+    std::vector<uint8_t> shortRaw = fwimg::rawImage();
+    shortRaw.resize(0x143FF);
+    QTest::newRow("raw image too short") << bytes(shortRaw) << -1 << -2 << 4;
+    fwimg::Container many(xu::ChipD, 0x0500);
+    many.bootSection(0x20000).identity(0x30000, {});
+    for (uint32_t i = 0; i < 13; ++i)
+        many.section(0x50000 + 0x1000 * i, fwimg::pattern(0x1000, i));
+    QTest::newRow("no room to split the boot section") << bytes(many.build()) << -1 << -1 << 7;
+}
+
+void TestFwflashUpgrade::refusedBeforeAnyWrite()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(int, chipWord);
+    QFETCH(int, result);
+    QFETCH(int, step);
+    ChipRig rig(ChipRig::camera(xu::ChipD));
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    if (chipWord >= 0)
+        QVERIFY(kvcap::injectChipFault(rig.path, ChipFault::ChipWord, chipWord));
+    const uint64_t programmed = kvcap::flashChipProgrammedBytes(rig.path);
+    float progress = 0.25f;
+    QCOMPARE(TRV_Upgrade(rig.moniker.get(), rig.filter.get(), rig.node, image.constData(), image.size(), 1, &progress),
+             result);
+    QCOMPARE(enUpgradeStep, step);
+    QCOMPARE(kvcap::flashChipProgrammedBytes(rig.path), programmed);
+}
+
+void TestFwflashUpgrade::bootSectorReordering_data()
+{
+    QTest::addColumn<QList<uint>>("addresses");   // flash section addresses in image order
+    QTest::addColumn<QList<uint>>("sizes");
+    QTest::addColumn<bool>("bootLoader");
+    QTest::addColumn<QList<uint>>("written");     // addresses in write order
+    QTest::addColumn<QList<uint>>("writtenSizes");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("large boot section") << QList<uint>{0} << QList<uint>{0x32000} << true
+                                        << QList<uint>{0, 0, 0x10000, 0} << QList<uint>{10240, 0x10000, 0x22000, 0x10000}
+                                        << true;
+    QTest::newRow("small boot section between others")
+        << QList<uint>{0x20000, 0, 0x30000} << QList<uint>{0x2000, 0x8000, 0x1000} << false
+        << QList<uint>{0, 0x20000, 0x30000, 0} << QList<uint>{0x10000, 0x2000, 0x1000, 0x8000} << true;
+    QTest::newRow("no section at address 0") << QList<uint>{0x20000} << QList<uint>{0x2000} << true
+                                             << QList<uint>{0, 0x20000} << QList<uint>{10240, 0x2000} << true;
+    QList<uint> fifteen, fifteenSizes;
+    for (uint i = 0; i < 15; ++i) {
+        fifteen << (i == 0 ? 0 : 0x20000 + 0x1000 * i);
+        fifteenSizes << 0x1000;
+    }
+    QTest::newRow("fifteen sections, room for 0xFF") << fifteen << fifteenSizes << false << QList<uint>() << QList<uint>()
+                                                     << true;
+    QList<uint> sixteen = fifteen, sixteenSizes = fifteenSizes;
+    sixteen << 0x40000;
+    sixteenSizes << 0x1000;
+    QTest::newRow("sixteen sections, no room") << sixteen << sixteenSizes << false << QList<uint>() << QList<uint>()
+                                               << false;
+}
+
+void TestFwflashUpgrade::bootSectorReordering()
+{
+    QFETCH(QList<uint>, addresses);
+    QFETCH(QList<uint>, sizes);
+    QFETCH(bool, bootLoader);
+    QFETCH(QList<uint>, written);
+    QFETCH(QList<uint>, writtenSizes);
+    QFETCH(bool, ok);
+    std::vector<fwflash::Section> list;
+    if (bootLoader) {
+        fwflash::Section s;
+        s.type = fwflash::kRamSection;
+        s.data.assign(10240, 0);
+        list.push_back(s);
+    }
+    for (int i = 0; i < addresses.size(); ++i) {
+        fwflash::Section s;
+        s.address = addresses[i];
+        s.data = fwimg::pattern(sizes[i], uint32_t(i));
+        s.verify = true;
+        list.push_back(s);
+    }
+    const std::vector<fwflash::Section> original = list;
+    QCOMPARE(fwflash::reorderBootSector(&list), ok);
+    if (!ok || written.isEmpty())
+        return;
+    QCOMPARE(int(list.size()), written.size());
+    for (int i = 0; i < written.size(); ++i) {
+        QCOMPARE(list[size_t(i)].address, written[i]);
+        QCOMPARE(uint(list[size_t(i)].data.size()), writtenSizes[i]);
+    }
+    // The 0xFF block is never read back; the real boot bytes come last.
+    for (const auto& s : list)
+        if (s.type == fwflash::kFlashSection && s.address == 0 && s.data == std::vector<uint8_t>(0x10000, 0xFF))
+            QVERIFY(!s.verify);
+    const auto boot = std::find_if(original.begin(), original.end(),
+                                   [](const fwflash::Section& s) { return s.type == 2 && s.address == 0; });
+    if (boot != original.end())
+        QVERIFY(std::equal(list.back().data.begin(), list.back().data.end(), boot->data.begin()));
+}
+
+void TestFwflashUpgrade::readBackDifference_data()
+{
+    QTest::addColumn<uint32_t>("weakCell");
+    QTest::addColumn<int>("step");
+    QTest::newRow("section 2: past 64 KB") << 0x20000u + 77 << 302;
+    QTest::newRow("section 3: the boot sector") << 0x3000u + 5 << 303;
+}
+
+void TestFwflashUpgrade::readBackDifference()
+{
+    QFETCH(uint32_t, weakCell);
+    QFETCH(int, step);
+    ChipRig rig(ChipRig::camera(xu::ChipC, true));
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    const std::vector<uint8_t> image = fwimg::rawImage();
+    QVERIFY(image[weakCell] != 0xFF);
+    QVERIFY(kvcap::injectChipFault(rig.path, ChipFault::WeakCell, weakCell));
+    float progress = 0;
+    QCOMPARE(upgrade(rig, image, &progress), kvcap::E_UNEXPECTED);
+    QCOMPARE(enUpgradeStep, step);
+    // The boot sector is blank again, so the camera cannot start the bad image.
+    QCOMPARE(rig.flash(0, 0x10000), std::vector<uint8_t>(0x10000, 0xFF));
+    reboot(rig);
+    QVERIFY(kvcap::flashChipInBootRom(rig.path));
+    // The cell took its value the second time: a new upgrade restores it.
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    QCOMPARE(upgrade(rig, image, &progress), kvcap::S_OK);
+    reboot(rig);
+    QCOMPARE(runningVersion(rig), 0x0230);
+    QCOMPARE(rig.flash(0, uint32_t(image.size())), image);
+}
+
+void TestFwflashUpgrade::powerLoss_data()
+{
+    QTest::addColumn<bool>("bootRom");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<int>("after");   // 0 boot ROM, 2 new firmware
+    const int written = int(ChipFault::PowerLossAfterBytes);
+    const int moved = int(ChipFault::PowerLossAfterTransferredBytes);
+    const qint64 blank = 0x10000, rest = 200 * 1024 - 0x10000;
+    QTest::newRow("loading the boot loader") << true << written << qint64(5000) << 0;
+    QTest::newRow("0xFF block") << false << written << qint64(30000) << 0;
+    QTest::newRow("middle section") << false << written << blank + 50000 << 0;
+    QTest::newRow("final 64 KB") << false << written << blank + rest + 30000 << 0;
+    QTest::newRow("read-back") << false << moved << blank + rest + blank + 100000 << 2;
+}
+
+void TestFwflashUpgrade::powerLoss()
+{
+    QFETCH(bool, bootRom);
+    QFETCH(int, fault);
+    QFETCH(qint64, budget);
+    QFETCH(int, after);
+    ChipRig rig(ChipRig::camera(xu::ChipC, bootRom));
+    const std::vector<uint8_t> image = fwimg::rawImage();
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    QVERIFY(kvcap::injectChipFault(rig.path, ChipFault(fault), budget));
+    float progress = 0;
+    QVERIFY(kvcap::failed(upgrade(rig, image, &progress)));
+    QVERIFY(kvcap::flashChipPath(rig.path).empty());   // off the bus until power returns
+    QVERIFY(!kvcap::restoreChipPower(rig.path).empty());
+    QVERIFY(rig.bind());
+    // Never a partial firmware: a complete old or new one, or the boot ROM.
+    // (The old firmware cannot survive: its boot sector is erased by the
+    // first flash command, before any other byte is written.)
+    if (after == 0) {
+        QVERIFY(kvcap::flashChipInBootRom(rig.path));
+    } else {
+        QCOMPARE(runningVersion(rig), 0x0230);
+        QCOMPARE(rig.flash(0, uint32_t(image.size())), image);
+    }
+    kvcap::clearChipFaults(rig.path);
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    QCOMPARE(upgrade(rig, image, &progress), kvcap::S_OK);
+    reboot(rig);
+    QCOMPARE(runningVersion(rig), 0x0230);
+}
+
+QTEST_GUILESS_MAIN(TestFwflashUpgrade)
+#include "tst_fwflashupgrade.moc"
