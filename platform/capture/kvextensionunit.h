@@ -186,9 +186,12 @@ inline bool readBootHeader(const uint8_t* flash, size_t flashSize, BootHeader* o
 }
 
 // Writes a boot header into the first `covered` bytes of an image (which
-// start at flash address 0) and seals them with the checksum.
-inline void writeBootHeader(uint8_t* first, uint32_t covered, const BootHeader& header)
+// start at flash address 0) and seals them with the checksum; false when
+// they cannot hold it.
+inline bool writeBootHeader(uint8_t* first, uint32_t covered, const BootHeader& header)
 {
+    if (!first || covered < kBootHeaderOffset + kBootHeaderSize || covered > kBootSectorSize)
+        return false;
     uint8_t* h = first + kBootHeaderOffset;
     std::memset(h, 0, kBootHeaderSize);
     std::memcpy(h, kBootMagic, 8);
@@ -197,6 +200,7 @@ inline void writeBootHeader(uint8_t* first, uint32_t covered, const BootHeader& 
     std::memcpy(h + 32, header.board, strnlen(header.board, 31));
     std::memcpy(h + 64, header.platform, strnlen(header.platform, 31));
     writeLe32(h + 16, bootChecksum(first, covered));
+    return true;
 }
 
 // ------------------------------------------------------ boot-loader marker

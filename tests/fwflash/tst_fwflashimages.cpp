@@ -26,12 +26,6 @@ size_t entry(int i)
     return 60 + 12 * size_t(i);
 }
 
-void reseal(Bytes& b)
-{
-    fwimg::putLe32(b, 8, 0);
-    fwimg::putLe32(b, 8, ~fwimg::wordSum32(b, 12));
-}
-
 // Container record of a chip-E image built by the fixture (second section).
 size_t recordAt(const Bytes& b)
 {
