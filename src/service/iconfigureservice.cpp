@@ -557,7 +557,8 @@ QString IConfigureService::getWatermarkText(QFont &font, QColor &color, int &pos
     if (g_watermarkDateEnable) {
         if (!text.isEmpty())
             text += " ";
-        text += QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+        const QDateTime now = m_watermarkClock ? m_watermarkClock() : QDateTime::currentDateTime();
+        text += now.toString("yyyy-MM-dd hh:mm:ss");
     }
     font = QFont(g_watermarkFontName, g_watermarkFontPoint);
     font.setItalic(false);
@@ -573,6 +574,11 @@ void IConfigureService::updateWatermark(const bool &store)
         m_watermarkText = getWatermarkText(m_watermarkFont, m_watermarkColor, m_watermarkPosition);
     else
         m_watermarkText.clear();
+}
+
+void IConfigureService::setWatermarkClock(std::function<QDateTime()> clock)
+{
+    m_watermarkClock = std::move(clock);
 }
 
 // ---- single keys and the custom log ----------------------------------------

@@ -1,7 +1,10 @@
 #ifndef ICONFIGURESERVICE_H
 #define ICONFIGURESERVICE_H
 
+#include <functional>
+
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -87,6 +90,9 @@ public:
     virtual void setTakePhotoHotkey(const QString &hotkey);
     virtual QString getWatermarkText(QFont &font, QColor &color, int &position);
     virtual void updateWatermark(const bool &store);
+    // The time the watermark stamps; the clock's time unless replaced (tests
+    // set a fixed time). An empty function restores the clock.
+    void setWatermarkClock(std::function<QDateTime()> clock);
     virtual bool setValue(const QString &key, const QVariant &value);
     virtual QVariant value(const QString &key);
     virtual void writeLog(const QString &text);
@@ -101,6 +107,7 @@ private:
     QFont m_watermarkFont;
     QColor m_watermarkColor;
     QString m_watermarkText;
+    std::function<QDateTime()> m_watermarkClock;
 };
 
 #endif // ICONFIGURESERVICE_H

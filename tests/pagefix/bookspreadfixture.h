@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+#include "kvscene.h"
+
 namespace spreadfixture {
 
 struct Spread
@@ -35,8 +37,15 @@ struct Truth
     std::vector<cv::Rect> fingerBoxes;
 };
 
-const cv::Vec3b kDesk(24, 23, 22);
-const cv::Vec3b kPaper(200, 203, 206);
+inline cv::Vec3b bgr(const cv::Scalar &c)
+{
+    return cv::Vec3b(cv::saturate_cast<uchar>(c[0]), cv::saturate_cast<uchar>(c[1]),
+                     cv::saturate_cast<uchar>(c[2]));
+}
+
+// The desk and the paper of the scene renderer.
+const cv::Vec3b kDesk = bgr(kvscene::Lighting().desk);
+const cv::Vec3b kPaper = bgr(kvscene::Lighting().paper);
 const cv::Vec3b kLeftInk(110, 40, 35);   // dark blue
 const cv::Vec3b kRightInk(45, 100, 40);  // dark green
 const cv::Scalar kSkin(115, 145, 215);

@@ -8,12 +8,17 @@
 #include <cmath>
 #include <vector>
 
+#include "kvscene.h"
+
 namespace docscene {
 
-const cv::Scalar kDesk(32, 30, 28);
+// The dark desk of the scene renderer.
+const cv::Scalar kDesk = kvscene::Lighting().desk;
 
 // Texture of a white sheet with mid-grey grid lines every step pixels
-// (bright enough to stay part of the page, dark enough to measure).
+// (bright enough to stay part of the page, dark enough to measure). The sheet
+// is lit, brighter than the renderer's unlit paper, so it also stands out on
+// the light desks.
 inline cv::Mat gridSheet(cv::Size size, int step)
 {
     cv::Mat sheet(size, CV_8UC3, cv::Scalar(235, 238, 240));

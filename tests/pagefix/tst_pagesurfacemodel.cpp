@@ -1,39 +1,12 @@
 #include "pagesurfacemodel.h"
 
+#include "kvscene.h"
+
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-struct Expected
-{
-    double ratios[4];
-    double deskDepth, fx, fy, cx, cy, workHeight;
-    double planes[4][4];
-};
-
-// The calibration values as the scanner models were measured.
-const Expected kSets[3] = {
-    {{0.212156295, 0.343849493, 0.47091172214, 0.619681621},
-     344.0, 1802.08, 1850.907425, 1222.24, 682.6, 1728.0,
-     {{0, 681.33905, -272.095612, 139629.5},
-      {0, 725.742859, -372.593597, 142547.203125},
-      {0, 895.030273, -560.072571, 165937.75},
-      {0, 648.703308, -469.128265, 109149.960938}}},
-    {{0.3046875, 0.4609375, 0.599609375, 0.75},
-     340.0, 1456.018, 1458.226, 1010.482, 836.32, 1536.0,
-     {{0, 147.881302, -52.497375, 29150.896484},
-      {0, -295.052826, 148.025635, -56338.082031},
-      {0, 1365.201538, -805.179688, 234365.640625},
-      {-2.953384, 1060.681763, -728.767273, 160808.171875}}},
-    {{568.0 / 1944, 845.0 / 1944, 1165.0 / 1944, 1498.0 / 1944},
-     353.0, 1192.9468, 1000.327, 1229.211, 905.034, 1944.0,
-     {{0, 167.316162, -120.095726, 62294.582031},
-      {0, -377.230957, 352.77063, -132517.0625},
-      {0, 1626.889038, -1938.119507, 535030.4375},
-      {0, 1234.372681, -1806.824219, 379260.25}}},
-};
 
 // Exact comparison: the values must be the stored doubles, not near them.
 #define KV_EXACT(actual, expected)                                                          \
@@ -41,23 +14,26 @@ const Expected kSets[3] = {
              qPrintable(QString("%1 = %2, expected %3").arg(#actual).arg((actual), 0, 'g', 17) \
                             .arg((expected), 0, 'g', 17)))
 
-void verifySet(const PageSurfaceModel &m, const Expected &e)
+// The model holds the calibration set the scene renderer draws the virtual
+// scanners with.
+void verifySet(const PageSurfaceModel &m, int type)
 {
+    const kvscene::Camera e = kvscene::Camera::forMachineType(type);
     for (int i = 0; i < 4; ++i)
-        KV_EXACT(m.laserRowRatios[i], e.ratios[i]);
+        KV_EXACT(m.laserRowRatios[i], e.laserRowRatios[i]);
     KV_EXACT(m.deskDepth, e.deskDepth);
     KV_EXACT(m.fx, e.fx);
     KV_EXACT(m.fy, e.fy);
     KV_EXACT(m.cx, e.cx);
     KV_EXACT(m.cy, e.cy);
-    KV_EXACT(m.workHeight, e.workHeight);
-    KV_EXACT(m.workHeight2, e.workHeight);
+    KV_EXACT(m.workHeight, e.refHeight);
+    KV_EXACT(m.workHeight2, e.refHeight);
     KV_EXACT(m.coordScale, 1.0);
     KV_EXACT(m.coordScale2, 2.0);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
-            KV_EXACT(m.laserPlanes[r][c], e.planes[r][c]);
-            QVERIFY(m.planeCoefficientsF[r][c] == static_cast<float>(e.planes[r][c]));
+            KV_EXACT(m.laserPlanes[r][c], e.laserPlanes[r][c]);
+            QVERIFY(m.planeCoefficientsF[r][c] == static_cast<float>(e.laserPlanes[r][c]));
         }
 }
 
@@ -106,6 +82,8 @@ void TestPageSurfaceModel::calibrationSet_data()
     QTest::newRow("machine 2") << 2;
 }
 
+// The library's calibration sets and the renderer's, which draws the virtual
+// scanners' laser stripes, agree value for value.
 void TestPageSurfaceModel::calibrationSet()
 {
     QFETCH(int, type);
@@ -114,7 +92,7 @@ void TestPageSurfaceModel::calibrationSet()
     m->setMachine((type + 1) % 3);
     m->setMachine(type);
     QCOMPARE(m->machineType, type);
-    verifySet(*m, kSets[type]);
+    verifySet(*m, type);
 }
 
 void TestPageSurfaceModel::unknownTypeKeepsSet_data()
@@ -136,7 +114,7 @@ void TestPageSurfaceModel::unknownTypeKeepsSet()
     m->planeCoefficientsF[2][2] = 0.0f;
     m->setMachine(unknown);
     QCOMPARE(m->machineType, unknown);
-    verifySet(*m, kSets[type]);
+    verifySet(*m, type);
 }
 
 void TestPageSurfaceModel::clearMaskedPixels()

@@ -34,6 +34,7 @@ private slots:
         g_watermarkFontPoint = 14;
         g_watermarkFontColor = "#102030";
     }
+    void cleanup() { service()->setWatermarkClock({}); }
 
     void offLeavesOutArgumentsAlone()
     {
@@ -100,6 +101,9 @@ private slots:
 
     void storedWatermarkKeepsItsTime()
     {
+        const QDateTime first(QDate(2031, 5, 6), QTime(7, 8, 9));
+        QDateTime clock = first;
+        service()->setWatermarkClock([&clock] { return clock; });
         g_watermarkDateEnable = true;
         service()->updateWatermark(true);
         QFont font;
@@ -109,7 +113,8 @@ private slots:
         // Later changes of the keys do not reach a stored watermark.
         g_watermarkContent = "changed";
         g_watermarkFontPoint = 30;
-        QThread::msleep(1100);
+        clock = first.addSecs(1);
+        QCOMPARE(stored, QString("abc 2031-05-06 07:08:09"));
         QCOMPARE(service()->getWatermarkText(font, color, position), stored);
         QCOMPARE(font.pointSize(), 14);
         // Storing again keeps the first time stamp.
@@ -118,8 +123,7 @@ private slots:
 
         service()->updateWatermark(false);
         const QString fresh = service()->getWatermarkText(font, color, position);
-        QVERIFY(fresh.startsWith("changed "));
-        QVERIFY(fresh != stored);
+        QCOMPARE(fresh, QString("changed 2031-05-06 07:08:10"));
         QCOMPARE(font.pointSize(), 30);
     }
 

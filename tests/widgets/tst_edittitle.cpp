@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "../camera/camerarig.h"
+#include "camerarig.h"
 #include "camera/icamera.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"

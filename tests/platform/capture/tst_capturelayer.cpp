@@ -2,6 +2,7 @@
 // controls and the register channel, streaming, stills, unplugging, plug
 // notices and the picture (lights, laser geometry, page turn).
 #include "capture/kvcapturehooks.h"
+#include "kvscene.h"
 
 #include <QtTest>
 
@@ -819,30 +820,14 @@ void TestCaptureLayer::plugNotices()
 
 void TestCaptureLayer::laserStripesWhereCalibrationPredicts_data()
 {
-    // Calibration of each laser model: intrinsics at the working height, desk
-    // depth, and the four light planes.
+    // Each laser model at a frame size of its own; the calibration is the
+    // renderer's set of that model.
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<QVector<double>>("cal");   // fx fy cx cy workHeight deskDepth, then 16 plane values
-    QTest::newRow("type 2") << 2 << 2592 << 1944
-                            << QVector<double>{1192.9468, 1000.327, 1229.211, 905.034, 1944, 353,
-                                               0, 167.316162, -120.095726, 62294.582031,
-                                               0, -377.230957, 352.77063, -132517.0625,
-                                               0, 1626.889038, -1938.119507, 535030.4375,
-                                               0, 1234.372681, -1806.824219, 379260.25};
-    QTest::newRow("type 1") << 1 << 2048 << 1536
-                            << QVector<double>{1456.018, 1458.226, 1010.482, 836.32, 1536, 340,
-                                               0, 147.881302, -52.497375, 29150.896484,
-                                               0, -295.052826, 148.025635, -56338.082031,
-                                               0, 1365.201538, -805.179688, 234365.640625,
-                                               -2.953384, 1060.681763, -728.767273, 160808.171875};
-    QTest::newRow("type 0 half size") << 0 << 1296 << 864
-                                      << QVector<double>{1802.08, 2000.981 * 0.925, 1222.24, 682.6, 1728, 344,
-                                                         0, 681.33905, -272.095612, 139629.5,
-                                                         0, 725.742859, -372.593597, 142547.203125,
-                                                         0, 895.030273, -560.072571, 165937.75,
-                                                         0, 648.703308, -469.128265, 109149.960938};
+    QTest::newRow("type 2") << 2 << 2592 << 1944;
+    QTest::newRow("type 1") << 1 << 2048 << 1536;
+    QTest::newRow("type 0 half size") << 0 << 1296 << 864;
 }
 
 void TestCaptureLayer::laserStripesWhereCalibrationPredicts()
@@ -850,7 +835,6 @@ void TestCaptureLayer::laserStripesWhereCalibrationPredicts()
     QFETCH(int, model);
     QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(QVector<double>, cal);
     VirtualDeviceConfig c = defaultScannerCamera();
     c.modelType = model;
     const std::wstring path = attachDevice(c);
@@ -887,13 +871,14 @@ void TestCaptureLayer::laserStripesWhereCalibrationPredicts()
 
     // On the desk, beside the book, the stripes lie where the light planes
     // meet the desk plane seen through the model's intrinsics.
-    const double s = height / cal[4];
-    const double fx = cal[0] * s, fy = cal[1] * s, cx = cal[2] * s, cy = cal[3] * s, Z = cal[5];
+    const kvscene::Camera cal = kvscene::Camera::forMachineType(model);
+    const double s = height / cal.refHeight;
+    const double fx = cal.fx * s, fy = cal.fy * s, cx = cal.cx * s, cy = cal.cy * s, Z = cal.deskDepth;
     for (int u : {width / 50, width - 1 - width / 50}) {
         const std::vector<double> found = stripes(u);
         QVERIFY2(found.size() == 4, qPrintable(QString("column %1: %2 stripes").arg(u).arg(found.size())));
         for (int i = 0; i < 4; ++i) {
-            const double* p = &cal[6 + 4 * i];
+            const double* p = cal.laserPlanes[i];
             const double X = (u - cx) * Z / fx;
             const double Y = -(p[0] * X + p[2] * Z + p[3]) / p[1];
             const double v = fy * Y / Z + cy;
