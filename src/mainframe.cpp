@@ -1,6 +1,8 @@
 #include "mainframe.h"
 
 #include "algorithm/ialgorithmapi.h"
+#include "board/iboard.h"
+#include "camera/icamera.h"
 #include "camera/iwinusbdevice.h"
 #include "customui/doccamera/idoccamera.h"
 #include "customui/docscan/idocscan.h"
@@ -23,6 +25,9 @@
 #include "widgets/itimemsgbox.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocale>
 #include <QDebug>
 #include <QMessageBox>
 #include <QStackedLayout>
@@ -353,4 +358,76 @@ void MainFrame::showEvent(QShowEvent *event)
 {
     setAttribute(Qt::WA_Mapped, true);
     QWidget::showEvent(event);
+}
+
+namespace {
+const double kKeyZoomOut = 0.9;
+const double kKeyZoomIn = 1.1;
+
+bool matchesAny(const QKeySequence &sequence, std::initializer_list<const char *> texts)
+{
+    for (const char *text : texts) {
+        if (sequence == QKeySequence(QString::fromLatin1(text), QKeySequence::PortableText))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void MainFrame::keyPressEvent(QKeyEvent *event)
+{
+    const QKeySequence sequence(int(event->modifiers()) + event->key());
+    auto zoomVisualizer = [this](double factor) {
+        if (g_currentMode == PageVisualizer && m_visualizer)
+            m_visualizer->board()->zoom(factor, true);
+    };
+
+    if (matchesAny(sequence, {"Ctrl+Alt+Num+-", "Ctrl+Alt+-", "Ctrl+Alt+7", "-"}) || event->text() == "-"
+        || event->key() == Qt::Key_Minus) {
+        zoomVisualizer(kKeyZoomOut);
+    } else if (matchesAny(sequence, {"Ctrl+Alt+Num++", "Ctrl+Alt+=", "Ctrl+Alt+6", "+"}) || event->text() == "+"
+               || event->key() == Qt::Key_Plus) {
+        zoomVisualizer(kKeyZoomIn);
+    } else if (matchesAny(sequence, {"Ctrl+Alt+5"})
+               || (g_takePhotoHotkey != "Space"
+                   && sequence.toString(QKeySequence::NativeText) == g_takePhotoHotkey)) {
+        // A held key repeats; one press takes one picture.
+        if (!event->isAutoRepeat()) {
+            if (g_currentMode == PageScanner && m_scanner)
+                m_scanner->doCaptureImage(false);
+            else if (g_currentMode == PageVisualizer && m_visualizer)
+                m_visualizer->doCaptureImage(false);
+            else if (g_currentMode == PageDoccamera && m_doccamera)
+                m_doccamera->doCaptureImage(false);
+        }
+    }
+
+    const bool german = QLocale::system().language() == QLocale::German;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (g_currentMode == PageVisualizer && m_visualizer)
+            m_visualizer->resetTools();
+        else if (g_currentMode == PageDoccamera && m_doccamera)
+            m_doccamera->clearSelectArea();
+        break;
+    case Qt::Key_BraceLeft:
+    case Qt::Key_ssharp:
+        if (german)
+            zoomVisualizer(kKeyZoomOut);
+        break;
+    case Qt::Key_Shift:
+        if (german)
+            zoomVisualizer(kKeyZoomIn);
+        break;
+    case Qt::Key_F9:
+        ICamera::instance()->setZoomFlag(false);
+        break;
+    case Qt::Key_F10:
+        ICamera::instance()->setZoomFlag(true);
+        break;
+    default:
+        break;
+    }
+    qDebug() << "key: " << sequence << event->key() << german;
+    QWidget::keyPressEvent(event);
 }

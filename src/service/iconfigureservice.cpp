@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QSettings>
 
+#include "board/iboard.h"
 #include "iglobals.h"
 #include "service/iboardservice.h"
 
@@ -403,8 +404,8 @@ void IConfigureService::setCurrentResolution(const CameraResolution &resolution)
         QMutexLocker lock(&g_currentResolutionLock);
         g_currentResolution = resolution;
     }
-    // The board's logical size follows once the visualizer's board is known;
-    // board() stays null until then.
+    if (board())
+        board()->setLogicalSize(QSizeF(resolution.size));
     if (g_currentMode == PageDoccamera) {
         g_cameraResolution = resolution.size;
         storeKey(&g_cameraResolution);

@@ -1,12 +1,29 @@
 #include "customui/doccamera/idoccamera.h"
 
 #include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "board/iboard.h"
+#include "board/iboardenum.h"
+#include "camera/icamera.h"
+#include "customui/cameraboard.h"
+#include "iglobals.h"
 
 IDoccamera::IDoccamera(int pageType, IApplication *app, QWidget *parent)
     : IBaseFrame(parent)
     , m_pageType(pageType)
     , m_app(app)
+    , m_board(createCameraBoard(this, IBoard::BoardKindDoccamera, KV_IBOARD_ENUM::ModeDoccamera))
 {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_board);
+    followCameraFrames(this, m_pageType, m_board);
+}
+
+IDoccamera::~IDoccamera()
+{
+    destroyCameraBoard(m_board);
 }
 
 void IDoccamera::showEvent(QShowEvent *event)
@@ -17,11 +34,14 @@ void IDoccamera::showEvent(QShowEvent *event)
 
 void IDoccamera::openCamera()
 {
-    m_cameraOpen = true;
+    if (m_cameraOpen)
+        return;
+    m_cameraOpen = ICamera::instance()->openDoccameraCamera(g_cameraResolution);
 }
 
 void IDoccamera::leavePage()
 {
+    ICamera::instance()->closeCamera();
     m_cameraOpen = false;
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/ibaseframe.h"
 
 class IApplication;
+class IBoard;
 
 // Camera screen (page type 3). Its camera opens when it is shown and closes
 // when it is left.
@@ -13,8 +14,10 @@ class IDoccamera : public IBaseFrame
     Q_OBJECT
 public:
     IDoccamera(int pageType, IApplication *app, QWidget *parent);
+    ~IDoccamera() override;
 
     int pageType() const { return m_pageType; }
+    IBoard *board() const { return m_board; }
     bool isCameraOpen() const { return m_cameraOpen; }
 
     void openCamera();
@@ -37,6 +40,7 @@ protected:
 private:
     int m_pageType;
     IApplication *m_app;
+    IBoard *m_board;
     bool m_cameraOpen = false;
 };
 

@@ -1,12 +1,29 @@
 #include "customui/docscan/idocscan.h"
 
 #include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "board/iboard.h"
+#include "board/iboardenum.h"
+#include "camera/icamera.h"
+#include "customui/cameraboard.h"
+#include "iglobals.h"
 
 IDocScan::IDocScan(int pageType, IApplication *app, QWidget *parent)
     : IBaseFrame(parent)
     , m_pageType(pageType)
     , m_app(app)
+    , m_board(createCameraBoard(this, IBoard::BoardKindScanner, KV_IBOARD_ENUM::ModeScanner))
 {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_board);
+    followCameraFrames(this, m_pageType, m_board);
+}
+
+IDocScan::~IDocScan()
+{
+    destroyCameraBoard(m_board);
 }
 
 void IDocScan::showEvent(QShowEvent *event)
@@ -17,11 +34,14 @@ void IDocScan::showEvent(QShowEvent *event)
 
 void IDocScan::openCamera()
 {
-    m_cameraOpen = true;
+    if (m_cameraOpen)
+        return;
+    m_cameraOpen = ICamera::instance()->openDocScanCamera(g_docscanCaptureSize);
 }
 
 void IDocScan::leavePage()
 {
+    ICamera::instance()->closeCamera();
     m_cameraOpen = false;
 }
 

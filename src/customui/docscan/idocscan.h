@@ -5,6 +5,7 @@
 #include "widgets/ibaseframe.h"
 
 class IApplication;
+class IBoard;
 
 // Camera screen (page type 4). Its camera opens when it is shown and closes
 // when it is left.
@@ -13,8 +14,10 @@ class IDocScan : public IBaseFrame
     Q_OBJECT
 public:
     IDocScan(int pageType, IApplication *app, QWidget *parent);
+    ~IDocScan() override;
 
     int pageType() const { return m_pageType; }
+    IBoard *board() const { return m_board; }
     bool isCameraOpen() const { return m_cameraOpen; }
 
     void openCamera();
@@ -34,6 +37,7 @@ protected:
 private:
     int m_pageType;
     IApplication *m_app;
+    IBoard *m_board;
     bool m_cameraOpen = false;
 };
 

@@ -4,16 +4,26 @@
 #include <QVBoxLayout>
 
 #include "board/iboard.h"
+#include "board/iboardenum.h"
+#include "camera/icamera.h"
+#include "customui/cameraboard.h"
+#include "iglobals.h"
 
 IVisualizer::IVisualizer(int pageType, IApplication *app, QWidget *parent)
     : IBaseFrame(parent)
     , m_pageType(pageType)
     , m_app(app)
-    , m_board(new IBoard(IBoard::BoardKindVisualizer, this))
+    , m_board(createCameraBoard(this, IBoard::BoardKindVisualizer, KV_IBOARD_ENUM::ModeSelect))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_board);
+    followCameraFrames(this, m_pageType, m_board);
+}
+
+IVisualizer::~IVisualizer()
+{
+    destroyCameraBoard(m_board);
 }
 
 void IVisualizer::showEvent(QShowEvent *event)
@@ -24,11 +34,14 @@ void IVisualizer::showEvent(QShowEvent *event)
 
 void IVisualizer::openCamera()
 {
-    m_cameraOpen = true;
+    if (m_cameraOpen)
+        return;
+    m_cameraOpen = ICamera::instance()->openVisualizerCamera(QSize(1920, 1080));
 }
 
 void IVisualizer::leavePage()
 {
+    ICamera::instance()->closeCamera();
     m_cameraOpen = false;
 }
 

@@ -14,6 +14,7 @@ class IVisualizer : public IBaseFrame
     Q_OBJECT
 public:
     IVisualizer(int pageType, IApplication *app, QWidget *parent);
+    ~IVisualizer() override;
 
     int pageType() const { return m_pageType; }
     // The screen keeps the board it made at construction for its whole life.

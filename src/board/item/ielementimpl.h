@@ -1,0 +1,123 @@
+#ifndef IELEMENTIMPL_H
+#define IELEMENTIMPL_H
+
+#include <QGraphicsItem>
+
+#include "board/iboardenum.h"
+#include "board/item/ielement.h"
+
+// The element interface for an adapter T that derives from a Qt item class and
+// from IElementImpl<T>. Id, lock flag and z-order live in the item's data;
+// the z-order is not the item's z value.
+template <class T>
+class IElementImpl : public IElement
+{
+public:
+    enum DataKey { IdKey = 1, LockedKey = 24, ZOrderKey = 25 };
+
+    void setId(const QString &id) override
+    {
+        IElement::setId(id);
+        graphicsItem()->setData(IdKey, id);
+    }
+    QString id() const override { return graphicsItem()->data(IdKey).toString(); }
+    void setZOrder(double z) override { graphicsItem()->setData(ZOrderKey, z); }
+    double zOrder() const override { return graphicsItem()->data(ZOrderKey).toDouble(); }
+    void setLocked(bool locked) override { graphicsItem()->setData(LockedKey, locked); }
+    bool isLocked() const override { return graphicsItem()->data(LockedKey).toBool(); }
+
+    void setProperty(int key, const QVariant &value) override
+    {
+        QGraphicsItem *item = graphicsItem();
+        switch (key) {
+        case KV_IBOARD_ENUM::ElementId:
+            setId(value.toString());
+            break;
+        case KV_IBOARD_ENUM::ElementLocked:
+            setLocked(value.toBool());
+            break;
+        case KV_IBOARD_ENUM::ElementZOrder:
+            setZOrder(value.toDouble());
+            item->setZValue(value.toDouble());
+            break;
+        case KV_IBOARD_ENUM::ElementX:
+            item->setPos(value.toReal(), item->pos().y());
+            break;
+        case KV_IBOARD_ENUM::ElementY:
+            item->setPos(item->pos().x(), value.toReal());
+            break;
+        case KV_IBOARD_ENUM::UserType:
+        case KV_IBOARD_ENUM::UserValue:
+            IElement::setProperty(key, value);
+            break;
+        default:
+            break;
+        }
+    }
+
+    QVariant property(int key) const override
+    {
+        const QGraphicsItem *item = graphicsItem();
+        switch (key) {
+        case KV_IBOARD_ENUM::ElementType:
+            return item->type();
+        case KV_IBOARD_ENUM::ElementId:
+            return id();
+        case KV_IBOARD_ENUM::ElementLocked:
+            return isLocked();
+        case KV_IBOARD_ENUM::ElementZOrder:
+            return zOrder();
+        case KV_IBOARD_ENUM::ElementX:
+            return item->pos().x();
+        case KV_IBOARD_ENUM::ElementY:
+            return item->pos().y();
+        default:
+            return IElement::property(key);
+        }
+    }
+
+    void copyTo(IElement *target) const override { copyCommon(target); }
+
+protected:
+    // The storage of the leaf element classes (pictures, texts, ink strokes,
+    // figures): id under data key 0, z-order under key 1 and also as the
+    // item's z value, lock flag under key 3.
+    enum LeafDataKey { LeafIdKey = 0, LeafZOrderKey = 1, LeafLockedKey = 3 };
+    void leafSetId(const QString &id)
+    {
+        IElement::setId(id);
+        graphicsItem()->setData(LeafIdKey, id);
+    }
+    QString leafId() const { return graphicsItem()->data(LeafIdKey).toString(); }
+    void leafSetZOrder(double z)
+    {
+        graphicsItem()->setData(LeafZOrderKey, z);
+        graphicsItem()->setZValue(z);
+    }
+    double leafZOrder() const { return graphicsItem()->data(LeafZOrderKey).toDouble(); }
+    void leafSetLocked(bool locked) { graphicsItem()->setData(LeafLockedKey, locked); }
+    bool leafIsLocked() const { return graphicsItem()->data(LeafLockedKey).toBool(); }
+
+    QGraphicsItem *graphicsItem() { return static_cast<T *>(this); }
+    const QGraphicsItem *graphicsItem() const { return static_cast<const T *>(this); }
+
+    // What every element copies: z-order, lock, position, transformation,
+    // resource path and user data. Id, parent, scene, selection and
+    // visibility stay the target's own.
+    void copyCommon(IElement *target) const
+    {
+        T *to = dynamic_cast<T *>(target);
+        if (!to)
+            return;
+        const T *from = static_cast<const T *>(this);
+        IElement *element = to;
+        element->setZOrder(zOrder());
+        element->setLocked(isLocked());
+        to->setPos(from->pos());
+        to->setTransform(from->transform());
+        element->setResourcePath(resourcePath());
+        element->setUserData(userType(), userValue());
+    }
+};
+
+#endif // IELEMENTIMPL_H

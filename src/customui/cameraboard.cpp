@@ -1,0 +1,54 @@
+#include "customui/cameraboard.h"
+
+#include <QMutexLocker>
+
+#include "board/iboard.h"
+#include "board/ipixmapitem.h"
+#include "board/islide.h"
+#include "board/item/ielementframe.h"
+#include "camera/icamera.h"
+#include "iglobals.h"
+
+namespace {
+// The live picture lies under everything else of the scene.
+const double kVideoZ = -9999999;
+} // namespace
+
+IBoard *createCameraBoard(QWidget *screen, int kind, int startMode)
+{
+    auto *board = new IBoard(kind, screen);
+    board->setElementFrame(new IElementFrame(board));
+    board->insertSlide(new ISlide(nullptr), true);
+    QSize resolution;
+    {
+        QMutexLocker lock(&g_currentResolutionLock);
+        resolution = g_currentResolution.size;
+    }
+    board->setLogicalSize(QSizeF(resolution));
+    board->setMargins(0, 0, 0, 0, 0);
+    auto *video = new IPixmapItem(board->size(), nullptr);
+    video->setZValue(kVideoZ);
+    board->setVideoItem(video);
+    board->setMode(startMode);
+    return board;
+}
+
+void destroyCameraBoard(IBoard *board)
+{
+    const QList<ISlide *> slides = board->slides();
+    delete board;
+    qDeleteAll(slides);
+}
+
+void followCameraFrames(QWidget *screen, int pageType, IBoard *board)
+{
+    ICamera *camera = ICamera::instance();
+    QObject::connect(camera, &ICamera::sgPreviewImage, screen, [pageType, board](const QImage &image) {
+        if (g_currentMode == pageType)
+            board->setVideoFrame(image);
+    });
+    QObject::connect(camera, &ICamera::sgRunCopyImage, screen, [pageType, board] {
+        if (g_currentMode == pageType)
+            board->clearVideoFrame();
+    });
+}

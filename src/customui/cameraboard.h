@@ -1,0 +1,19 @@
+#ifndef CAMERABOARD_H
+#define CAMERABOARD_H
+
+class IBoard;
+class QWidget;
+
+// The live view every camera screen builds: a board of the screen's kind with
+// an element frame, one slide, the current camera resolution as logical size
+// and a video item, in its start mode.
+IBoard *createCameraBoard(QWidget *screen, int kind, int startMode);
+
+// Deletes the board and then its slides, which the board does not own.
+void destroyCameraBoard(IBoard *board);
+
+// Hands the camera's preview frames to the board while the screen of that
+// page type is current, and clears the picture when the camera closes.
+void followCameraFrames(QWidget *screen, int pageType, IBoard *board);
+
+#endif // CAMERABOARD_H
