@@ -64,7 +64,7 @@ bool IFFmpegApi::init()
         return true;
     }
     if (!m_server) {
-        m_server = new ITcpServer(nullptr, m_outsidePort);
+        m_server = new ITcpServer(this, m_outsidePort);
         connect(m_server, &ITcpServer::recordMessage, this, &IFFmpegApi::onOutsideMessage, Qt::DirectConnection);
     }
     return true;

@@ -131,7 +131,7 @@ bool ITcpServer::closeProcess()
 {
     if (!m_process)
         return true;
-    if (helperRunning()) {
+    if (helperRunning() && m_connected) {
         stopRecordVideo();
         QElapsedTimer waited;
         waited.start();
