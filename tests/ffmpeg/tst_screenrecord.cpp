@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "ffmpeg/icavinputstream.h"
 #include "ffmpeg/iffmpegapi.h"
 #include "iglobals.h"
 #include "logcollector.h"
@@ -84,6 +85,14 @@ protected:
     QStringList audioInputNames() override { return microphones; }
 };
 
+// The input with the modes this system does not select switched on.
+class ModeInput : public ICAVInputStream
+{
+public:
+    void setCropMode(bool on) { m_cropMode = on; }
+    void setToolkitMicrophone(bool on) { m_qtMicrophone = on; }
+};
+
 // Records for about the given time and waits for the announcement.
 struct Result {
     QString path;
@@ -113,6 +122,8 @@ private slots:
     void openingFailures();
     void fileLimitBreaksRecording();
     void toolkitGrabAfterReadError();
+    void cropModeCutsRectangle();
+    void toolkitMicrophoneFrames();
 
 private:
     QString folder() const { return m_dir.path() + "/"; }
@@ -416,6 +427,91 @@ void TestScreenRecord::toolkitGrabAfterReadError()
     QCOMPARE(QSize(r.file.video()->width, r.file.video()->height), kGrabbed.size());
     QVERIFY(r.file.video()->packets >= 10);
     QVERIFY2(closeColour(r.regionColour, kWindowColour), qPrintable(r.regionColour.name()));
+}
+
+void TestScreenRecord::cropModeCutsRectangle()
+{
+    // The whole desktop is grabbed and a filter cuts the rectangle out.
+    ModeInput input;
+    input.setCropMode(true);
+    input.SetVideoDevice("desktop");
+    input.SetFrameRate(20);
+    QVERIFY(input.OpenInputStream(kAsked));
+    int width = 0, height = 0, rate = 0, format = -1;
+    QVERIFY(input.GetVideoParameters(&width, &height, &rate, &format));
+    QCOMPARE(QSize(width, height), kGrabbed.size());
+    QCOMPARE(format, int(AV_PIX_FMT_YUV420P));
+
+    QMutex lock;
+    QList<QSize> sizes;
+    QList<int> formats;
+    QList<int> luma;
+    const QPoint probe = kGrabbed.center() - kGrabbed.topLeft() + QPoint(100, 100);
+    connect(&input, &ICAVInputStream::sgWriteVideoFrame, this,
+            [&](AVFrame *frame, qint64) {
+                QMutexLocker locker(&lock);
+                sizes << QSize(frame->width, frame->height);
+                formats << frame->format;
+                luma << frame->data[0][probe.y() * frame->linesize[0] + probe.x()];
+            },
+            Qt::DirectConnection);
+    QVERIFY(input.StartCapture());
+    QTRY_VERIFY_WITH_TIMEOUT([&] { QMutexLocker locker(&lock); return sizes.size() >= 5; }(), 10000);
+    input.CloseInputStream();
+    QMutexLocker locker(&lock);
+    // Studio-range luma of the window's colour.
+    const int expected = qRound(16 + 0.257 * kWindowColour.red() + 0.504 * kWindowColour.green()
+                                + 0.098 * kWindowColour.blue());
+    for (int i = 0; i < sizes.size(); ++i) {
+        QCOMPARE(sizes[i], kGrabbed.size());
+        QCOMPARE(formats[i], int(AV_PIX_FMT_YUV420P));
+        QVERIFY2(qAbs(luma[i] - expected) <= 6, qPrintable(QString("%1 / %2").arg(luma[i]).arg(expected)));
+    }
+}
+
+void TestScreenRecord::toolkitMicrophoneFrames()
+{
+    // Sound blocks of the toolkit's audio input become frames of their own
+    // format while the input records, and nothing after it closed.
+    ModeInput input;
+    input.setToolkitMicrophone(true);
+    input.SetAudioDevice("Toolkit microphone");
+    QVERIFY(input.OpenInputStream(kAsked));
+    int format = -1, rate = 0, channels = 0;
+    QVERIFY(input.GetAudioParameters(&format, &rate, &channels));
+    QCOMPARE(format, int(AV_SAMPLE_FMT_S16));
+    QCOMPARE(rate, 8000);
+    QCOMPARE(channels, 1);
+
+    struct Seen {
+        int samples, rate, channels, format;
+        qint16 first, last;
+    };
+    QList<Seen> seen;
+    connect(&input, &ICAVInputStream::sgWriteAudioFrame, this,
+            [&](AVFrame *frame, qint64) {
+                const auto *data = reinterpret_cast<const qint16 *>(frame->data[0]);
+                seen << Seen{frame->nb_samples, frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
+                             data[0], data[frame->nb_samples - 1]};
+            },
+            Qt::DirectConnection);
+    QByteArray block(3200, 0);
+    auto *samples = reinterpret_cast<qint16 *>(block.data());
+    samples[0] = 1234;
+    samples[1599] = -4321;
+    input.slReadAudioData(block, block.size(), 1, AV_SAMPLE_FMT_S16, 8000);
+    QCOMPARE(seen.size(), 0);   // not recording yet
+    QVERIFY(input.StartCapture());
+    input.slReadAudioData(block, block.size(), 1, AV_SAMPLE_FMT_S16, 8000);
+    input.CloseInputStream();
+    input.slReadAudioData(block, block.size(), 1, AV_SAMPLE_FMT_S16, 8000);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].samples, 1600);
+    QCOMPARE(seen[0].rate, 8000);
+    QCOMPARE(seen[0].channels, 1);
+    QCOMPARE(seen[0].format, int(AV_SAMPLE_FMT_S16));
+    QCOMPARE(seen[0].first, qint16(1234));
+    QCOMPARE(seen[0].last, qint16(-4321));
 }
 
 QTEST_MAIN(TestScreenRecord)
