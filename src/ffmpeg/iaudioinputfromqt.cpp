@@ -24,7 +24,12 @@ IAudioInputFromQt::IAudioInputFromQt()
 IAudioInputFromQt::~IAudioInputFromQt()
 {
     requestDestroy();
-    delete m_thread;
+    // Started by a capture even without an initialisation.
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+    }
 }
 
 template <typename Fn>
