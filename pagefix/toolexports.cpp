@@ -1,9 +1,10 @@
-// Exports of the document tools: enhancement patterns, pagination and
-// black-border removal.
+// Exports of the document tools: enhancement patterns, pagination,
+// black-border removal, inpainting and bill holes.
 #include "pagefix.h"
 
 #include "documenttools.h"
 #include "exportframe.h"
+#include "imageinpainter.h"
 #include "imagepattern.h"
 
 #include <algorithm>
@@ -36,6 +37,38 @@ cv::Mat runPattern(const cv::Mat& image, Mode mode)
     }
 }
 
+// Pagination and the inpainting tools scale the picture to a width of 800
+// whatever its height. A picture so thin that this leaves no row, or so tall
+// and narrow that the copy would grow past ten times its width (gigabytes
+// for a strip a few pixels wide), cannot be worked on.
+bool widthScaledCopyFits(const cv::Mat& image)
+{
+    const float s = float(800.0 / image.cols);
+    const double rows = double(image.rows) * s;
+    return rows >= 1.0 && rows <= 8000.0;
+}
+
+// The inpainting tools crop a frame of a few pixels; smaller pictures, or
+// ones that are not 8-bit BGR, are handed back as they came.
+bool repairInputUsable(const cv::Mat& image, int minSide)
+{
+    return image.type() == CV_8UC3 && image.rows >= minSide && image.cols >= minSide
+           && widthScaledCopyFits(image);
+}
+
+template <typename Repair>
+cv::Mat runRepair(const cv::Mat& image, int minSide, Repair repair)
+{
+    if (!repairInputUsable(image, minSide))
+        return image;
+    try {
+        ImageInpainter inpainter;
+        return repair(inpainter, image);
+    } catch (...) {
+        return image;
+    }
+}
+
 } // namespace
 
 cv::Mat imagePattern_BlackWhite(cv::Mat image)
@@ -56,7 +89,7 @@ int imagePagination(cv::Mat& image, cv::Mat& leftPage, cv::Mat& rightPage)
     leftPage.release();
     rightPage.release();
     cv::Mat work = pagefix::threeChannelInput(image);
-    if (work.type() != CV_8UC3 || int(work.rows * float(800.0 / work.cols)) < 1)
+    if (work.type() != CV_8UC3 || !widthScaledCopyFits(work))
         return pagefix::kEmptySource;
     try {
         DocumentTools tools;
@@ -85,4 +118,20 @@ int zuna_RL_blackBorderR(cv::Mat& image)
     }
     image = work;
     return pagefix::kOk;
+}
+
+cv::Mat inpainBorder(cv::Mat image)
+{
+    return runRepair(image, 10, [](ImageInpainter& i, const cv::Mat& m) { return i.inpaintBorder(m); });
+}
+
+cv::Mat ancientBookinpain(cv::Mat image)
+{
+    return runRepair(image, 12,
+                     [](ImageInpainter& i, const cv::Mat& m) { return i.inpaintAncientBook(m); });
+}
+
+cv::Mat zuna_RL_billHoleFill(cv::Mat image)
+{
+    return runRepair(image, 12, [](ImageInpainter& i, const cv::Mat& m) { return i.billHoleFill(m); });
 }

@@ -95,3 +95,22 @@ PAGEFIX_API int imagePagination(cv::Mat& image, cv::Mat& leftPage, cv::Mat& righ
 // rectangle. A picture without a bright page, or too small, stays as it is.
 // -1 empty or unusable image (not 8-bit with 3 or 4 channels); else 0.
 PAGEFIX_API int zuna_RL_blackBorderR(cv::Mat& image);
+
+// A document photographed on a desk: everything around it (desk, shadows,
+// objects at the margin) is inpainted in the caller's pixels, and the result
+// is a view without a 5-pixel frame. A picture with too little document, an
+// empty one, or one that is not 8-bit BGR of at least 10 x 10 comes back as
+// it was.
+PAGEFIX_API cv::Mat inpainBorder(cv::Mat image);
+
+// An old book page on a desk: everything outside the page (desk, worn and
+// torn margins) is inpainted in the caller's pixels; a view without a
+// 6-pixel frame comes back. Unusable pictures (empty, not 8-bit BGR, under
+// 12 x 12) and ones with too little page come back as they were.
+PAGEFIX_API cv::Mat ancientBookinpain(cv::Mat image);
+
+// A bill: a column of punched holes near its left or right edge is painted
+// over with clean paper and the outline repaired, in the caller's pixels;
+// a view without a 6-pixel frame comes back. Unusable pictures (empty, not
+// 8-bit BGR, under 12 x 12) come back as they were.
+PAGEFIX_API cv::Mat zuna_RL_billHoleFill(cv::Mat image);

@@ -1,10 +1,8 @@
 #include "imageinpainter.h"
 
-#include <opencv2/imgproc.hpp>
-#include <opencv2/photo.hpp>
+#include "outlinerepair.h"
 
-#include <climits>
-#include <vector>
+#include <opencv2/imgproc.hpp>
 
 cv::Mat ImageInpainter::inpaintFingers(cv::Mat region)
 {
@@ -16,59 +14,24 @@ cv::Mat ImageInpainter::inpaintFingers(cv::Mat region)
     float s = static_cast<float>(800.0 / cols);
     if (cols < rows)
         s = static_cast<float>(800.0 / rows);
-    const int rowsW = static_cast<int>(rows * s);
-    const int colsW = static_cast<int>(cols * s);
 
-    cv::Mat working;
-    cv::resize(region, working, cv::Size(colsW, rowsW), 0, 0, cv::INTER_LINEAR);
+    cv::Mat working = outlinerepair::workingCopy(region, s);
 
     cv::Mat mask;
     cv::cvtColor(working, mask, cv::COLOR_BGR2GRAY);
     cv::GaussianBlur(mask, mask, cv::Size(5, 5), 1.0, 1.0, cv::BORDER_REPLICATE);
     cv::threshold(mask, mask, 60, 255, cv::THRESH_BINARY);
 
-    std::vector<std::vector<cv::Point>> contours;
-    std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(mask, contours, hierarchy, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE, cv::Point(0, 0));
-    if (contours.empty())
+    // The paper is the bright region with the largest rotated rectangle.
+    if (!outlinerepair::keepLargestRegion(mask))
         return region;
-
-    // The paper is the bright region with the largest rotated rectangle; the
-    // first of equal areas wins.
-    mask.setTo(0);
-    int best = 0;
-    size_t bestIndex = 0;
-    for (size_t i = 0; i < contours.size(); ++i) {
-        const cv::RotatedRect r = cv::minAreaRect(contours[i]);
-        const int area = static_cast<int>(r.size.width * r.size.height);
-        if (area > best) {
-            best = area;
-            bestIndex = i;
-        }
-    }
-    cv::drawContours(mask, contours, static_cast<int>(bestIndex), cv::Scalar(255), -1, 8,
-                     cv::noArray(), INT_MAX, cv::Point(0, 0));
 
     // Shrink the paper a little and drop thin intrusions (fingers) from it.
     cv::erode(mask, mask, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(20, 20)));
     cv::dilate(mask, mask, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(7, 7)));
     mask = cv::Scalar(255) - mask;
 
-    cv::inpaint(working, mask, working, 5.0, cv::INPAINT_TELEA);
-
-    // The last row and column are never written: their samples would need
-    // a neighbour beyond the region.
-    for (int y = 0; y < rows - 1; ++y) {
-        for (int x = 0; x < cols - 1; ++x) {
-            const int xs = static_cast<int>(x * s);
-            const int ys = static_cast<int>(y * s);
-            if (xs < 0 || xs > colsW - 1 || ys < 0 || ys > rowsW - 1)
-                continue;
-            if (mask.at<uchar>(ys, xs) != 255)
-                continue;
-            sampleBilinearBgr(working, region, cv::Point(x, y), x * s, y * s);
-        }
-    }
+    outlinerepair::repairMarked(working, mask, region, s, 5.0);
     return region;
 }
 

@@ -151,6 +151,8 @@ void TestDocumentPages::paginateNothingFound()
     }
     cv::Mat line(1, 4000, CV_8UC3, cv::Scalar::all(200));
     QCOMPARE(imagePagination(line, left, right), -1);
+    cv::Mat strip(4000, 12, CV_8UC3, cv::Scalar::all(200)); // 800 x 266666 when scaled
+    QCOMPARE(imagePagination(strip, left, right), -1);
 }
 
 void TestDocumentPages::borderEdgeIndex_data()

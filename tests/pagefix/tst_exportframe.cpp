@@ -104,7 +104,8 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
                              "findDOCMultiBorder", "bookSpreadNoLaser",
                              "bookSpreadNoLaserByPath",
                              "imagePattern_BlackWhite", "imagePattern_Seal",
-                             "imagePagination", "zuna_RL_blackBorderR"};
+                             "imagePagination", "zuna_RL_blackBorderR",
+                             "inpainBorder", "ancientBookinpain", "zuna_RL_billHoleFill"};
     for (const QString& name : mine)
         QVERIFY2(exported.contains(name), qPrintable(name));
     for (const QString& name : exported)

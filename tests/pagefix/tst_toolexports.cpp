@@ -14,6 +14,8 @@ namespace {
 
 using MatExport = std::function<cv::Mat(cv::Mat)>;
 
+// Exports that take a four-channel picture and answer an unusable one with
+// an empty Mat.
 const QMap<QString, MatExport>& matExports()
 {
     static const QMap<QString, MatExport> exports{
@@ -21,6 +23,22 @@ const QMap<QString, MatExport>& matExports()
         {"imagePattern_Seal", imagePattern_Seal},
     };
     return exports;
+}
+
+// Exports that repair in place and hand an unusable picture back as it came.
+const QMap<QString, MatExport>& repairExports()
+{
+    static const QMap<QString, MatExport> exports{
+        {"inpainBorder", inpainBorder},
+        {"ancientBookinpain", ancientBookinpain},
+        {"zuna_RL_billHoleFill", zuna_RL_billHoleFill},
+    };
+    return exports;
+}
+
+MatExport anyExport(const QString& name)
+{
+    return matExports().contains(name) ? matExports()[name] : repairExports()[name];
 }
 
 cv::Mat documentPicture(cv::Size size)
@@ -49,19 +67,21 @@ private slots:
 void TestToolExports::emptyPicture_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString& name : matExports().keys())
+    for (const QString& name : matExports().keys() + repairExports().keys())
         QTest::newRow(qPrintable(name)) << name;
 }
 
 void TestToolExports::emptyPicture()
 {
     QFETCH(QString, name);
-    QVERIFY(matExports()[name](cv::Mat()).empty());
+    QVERIFY(anyExport(name)(cv::Mat()).empty());
 }
 
 void TestToolExports::fourChannelPicture_data()
 {
-    emptyPicture_data();
+    QTest::addColumn<QString>("name");
+    for (const QString& name : matExports().keys())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 void TestToolExports::fourChannelPicture()
@@ -95,9 +115,24 @@ void TestToolExports::unusablePicture_data()
     } pictures[] = {{"grey", CV_8UC1, 300, 400},       {"two channels", CV_8UC2, 300, 400},
                     {"16-bit", CV_16UC3, 300, 400},    {"float", CV_32FC3, 300, 400},
                     {"one row", CV_8UC3, 1, 4000},     {"one column", CV_8UC3, 3000, 1}};
-    for (const QString& name : matExports().keys())
+    for (const QString& name : matExports().keys() + repairExports().keys())
         for (const auto& p : pictures)
             QTest::addRow("%s %s", qPrintable(name), p.what) << name << p.type << p.rows << p.cols;
+    // The repairs crop a frame of 5 or 6 pixels and need room for it; they
+    // take no four-channel picture either.
+    const struct {
+        const char* what;
+        int type, rows, cols;
+    } small[] = {{"9 x 9", CV_8UC3, 9, 9}, {"11 x 40", CV_8UC3, 11, 40},
+                 {"four channels", CV_8UC4, 300, 400},
+                 // Scaled to 800 wide this would be 800 x 266666.
+                 {"tall strip", CV_8UC3, 4000, 12}};
+    for (const QString& name : repairExports().keys())
+        for (const auto& p : small) {
+            if (name == "inpainBorder" && p.rows == 11)
+                continue; // 10 rows are enough for its 5-pixel frame
+            QTest::addRow("%s %s", qPrintable(name), p.what) << name << p.type << p.rows << p.cols;
+        }
 }
 
 void TestToolExports::unusablePicture()
@@ -110,11 +145,16 @@ void TestToolExports::unusablePicture()
     const cv::Mat before = picture.clone();
     cv::Mat out;
     try {
-        out = matExports()[name](picture);
+        out = anyExport(name)(picture);
     } catch (...) {
         QFAIL("an exception escaped");
     }
-    QVERIFY(out.empty());
+    if (matExports().contains(name)) {
+        QVERIFY(out.empty());
+    } else {
+        QCOMPARE(out.data, picture.data);
+        QCOMPARE(out.size(), picture.size());
+    }
     QCOMPARE(cv::norm(picture, before, cv::NORM_INF), 0.0);
 }
 
