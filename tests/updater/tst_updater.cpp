@@ -1,0 +1,551 @@
+// The Updater program, run as its own process over a temporary program
+// folder: a stand-in program "app" (it records its starts and arguments),
+// a copy of Updater, an executable helper, a read-only file and a "lang"
+// folder, with the update folder beside it.
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Files = QMap<QString, QByteArray>; // path below a folder -> content
+
+const int kRunLimitMs = 120000;
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data, int mode)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+    f.close();
+    ::chmod(QFile::encodeName(path).constData(), mode_t(mode));
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Every regular file below folder (links are not followed).
+Files contents(const QString &folder)
+{
+    Files files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileInfo().isSymLink())
+            files.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return files;
+}
+
+// The lines of a log with the Updater's time stamps cut off.
+QStringList logLines(const QString &path)
+{
+    static const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\| ");
+    QStringList lines = QString::fromUtf8(readFile(path)).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        line.remove(stamp);
+    return lines;
+}
+
+QStringList updaterLines(const QString &path)
+{
+    QStringList lines = logLines(path);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString &l) { return l.startsWith("stand-in:"); }),
+                lines.end());
+    return lines;
+}
+
+// A program folder with its update folder beside it, in a fresh temporary
+// folder.
+struct Fixture
+{
+    explicit Fixture(bool withLang = true)
+        : dir(qEnvironmentVariable("KV_TEST_TMP", QDir::tempPath()) + "/updater-XXXXXX")
+    {
+        root = dir.path();
+        program = root + "/install";
+        update = root + "/update";
+        log = program + "/updater.log";
+        const QByteArray standIn = readFile(KV_STANDIN_PATH);
+        if (standIn.isEmpty())
+            qFatal("no stand-in program at %s", KV_STANDIN_PATH);
+
+        // The installed program. The stand-in runs with bytes appended, so
+        // the old and new program differ.
+        addOld("app", standIn + "\nold program\n", 0755);
+        addOld("helper", "#!/bin/sh\necho old helper\n", 0755);
+        addOld("readonly.txt", "old read-only\n", 0444);
+        addOld("data.txt", "old data\n", 0644);
+        if (withLang)
+            addOld("lang/en.qm", "old en\n", 0644);
+        writeFile(program + "/Updater", readFile(KV_UPDATER_PATH), 0755);
+
+        // Downloaded files carry no execute bit.
+        addNew("app", standIn + "\nnew program\n", 0644);
+        addNew("helper", "#!/bin/sh\necho new helper\n", 0644);
+        addNew("readonly.txt", "new read-only\n", 0644);
+        addNew("data.txt", "new data\n", 0644);
+        addNew("extra.dat", "new extra\n", 0640);
+        addNew("lang/de.qm", "new de\n", 0644);
+    }
+
+    void addOld(const QString &name, const QByteArray &data, int mode)
+    {
+        writeFile(program + "/" + name, data, mode);
+        oldFiles.insert(name, data);
+        oldModes.insert(name, mode);
+    }
+
+    void addNew(const QString &name, const QByteArray &data, int mode)
+    {
+        writeFile(update + "/" + name, data, mode);
+        newFiles.insert(name, data);
+    }
+
+    // The program folder as it was, with the Updater and its log.
+    Files oldProgram() const
+    {
+        Files files = oldFiles;
+        files.insert("Updater", readFile(KV_UPDATER_PATH));
+        return files;
+    }
+
+    // What the program folder holds after the update (without the log).
+    Files newProgram() const
+    {
+        Files files = oldProgram();
+        for (auto it = newFiles.begin(); it != newFiles.end(); ++it)
+            files.insert(it.key(), it.value());
+        return files;
+    }
+
+    Files programNow() const
+    {
+        Files files = contents(program);
+        files.remove("updater.log");
+        return files;
+    }
+
+    // Starts the Updater from the program folder; its stand-in program
+    // records into record (the log unless told otherwise). With killAfter
+    // the Updater is killed right after it has logged that line.
+    void start(QProcess &updater, qint64 pid, QStringList args = {}, const QString &killAfter = QString()) const
+    {
+        updater.setProgram(program + "/Updater");
+        updater.setArguments(args.isEmpty() ? QStringList{QString::number(pid), program, update, "app"} : args);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KV_UPDATER_RECORD", record.isEmpty() ? log : record);
+        if (!killAfter.isEmpty()) {
+            env.insert("LD_PRELOAD", KV_KILLPOINT_PATH);
+            env.insert("KV_KILL_AFTER", " | " + killAfter + "\n");
+        }
+        updater.setProcessEnvironment(env);
+        updater.setProcessChannelMode(QProcess::ForwardedChannels);
+        updater.start();
+    }
+
+    // The id of a program that has run and ended.
+    qint64 endedProgram() const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KV_UPDATER_RECORD", root + "/earlier-run.txt");
+        p.setProcessEnvironment(env);
+        p.start(program + "/app", QStringList());
+        const qint64 pid = p.processId();
+        if (!p.waitForFinished(kRunLimitMs))
+            qFatal("stand-in did not end");
+        return pid;
+    }
+
+    QTemporaryDir dir;
+    QString root, program, update, log, record;
+    Files oldFiles, newFiles;
+    QMap<QString, int> oldModes;
+};
+
+// The files of one update in the order they are handled: a folder's files
+// by name, then its sub-folders.
+const QStringList kOrder{"app", "data.txt", "extra.dat", "helper", "readonly.txt", "de.qm"};
+
+QStringList successLog(const Fixture &f, const QStringList &order = kOrder)
+{
+    QStringList lines{"=== Updater Started ===", "Target: " + f.program + "/app",
+                      "Waiting for main app to unlock...", "App unlocked. Sleeping 500ms...",
+                      "Start copying files from Temp..."};
+    for (const QString &name : order)
+        lines << "Staged: " + name;
+    for (const QString &name : order)
+        lines << "Updated: " + name;
+    lines << "Copy successful."
+          << "Cleaning temp dir..."
+          << "Restarting main app..."
+          << "=== Updater Finished ==="
+          << "";
+    return lines;
+}
+
+// Temporaries and backups of the update left in a folder.
+QStringList leftovers(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    static const QRegularExpression pattern("\\.old_\\d+$|\\.updater-new$|\\.test_rename$");
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (pattern.match(path).hasMatch())
+            found << path;
+    }
+    return found;
+}
+
+// The stand-in was started without arguments after the Updater said so.
+bool restartedAfter(const QString &log, const QString &line)
+{
+    const QStringList lines = logLines(log);
+    const int at = lines.indexOf(line);
+    return at >= 0 && lines.indexOf("stand-in: start", at) > at && lines.indexOf("stand-in: end", at) > at;
+}
+
+} // namespace
+
+class TestUpdater : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingArgument();
+    void appliesUpdate_data();
+    void appliesUpdate();
+    void waitsAtMostThirtySeconds();
+    void failureMidway_data();
+    void failureMidway();
+    void interruption_data();
+    void interruption();
+    void linksAreNotFollowed();
+    void refusedUpdateFolder_data();
+    void refusedUpdateFolder();
+    void probeOfKilledRunIsUndone();
+};
+
+void TestUpdater::missingArgument()
+{
+    Fixture f;
+    QProcess updater;
+    f.start(updater, 0, {QString::number(f.endedProgram()), f.program, f.update});
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 255); // -1
+    QVERIFY(!QFile::exists(f.log));
+    QCOMPARE(f.programNow(), f.oldProgram());
+    QCOMPARE(contents(f.update), f.newFiles);
+}
+
+enum class Program { Ended, IdReused, EndsLater };
+
+void TestUpdater::appliesUpdate_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<bool>("withLang");
+    QTest::newRow("program has ended") << int(Program::Ended) << true;
+    // The id now belongs to another program (this test): no need to wait.
+    QTest::newRow("id taken by another program") << int(Program::IdReused) << true;
+    QTest::newRow("program ends later") << int(Program::EndsLater) << true;
+    QTest::newRow("no language folder yet") << int(Program::Ended) << false;
+}
+
+void TestUpdater::appliesUpdate()
+{
+    QFETCH(int, program);
+    QFETCH(bool, withLang);
+    Fixture f(withLang);
+
+    QProcess running;
+    qint64 pid = QCoreApplication::applicationPid();
+    if (program == int(Program::Ended))
+        pid = f.endedProgram();
+    const QString release = f.root + "/release";
+    if (program == int(Program::EndsLater)) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KV_UPDATER_RECORD", f.log);
+        running.setProcessEnvironment(env);
+        running.start(f.program + "/app", {"--until", release});
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(f.log).contains("stand-in: start --until " + release), 30000);
+        pid = running.processId();
+    }
+
+    QProcess updater;
+    f.start(updater, pid);
+    if (program == int(Program::EndsLater)) {
+        // While the program runs, the Updater waits and copies nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(f.log).contains("Waiting for main app to unlock..."), 30000);
+        QTest::qWait(1000);
+        QVERIFY(!logLines(f.log).contains("App unlocked. Sleeping 500ms..."));
+        QCOMPARE(f.programNow(), f.oldProgram());
+        writeFile(release, "", 0644);
+    }
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(updater.exitCode(), 0);
+
+    QCOMPARE(updaterLines(f.log), successLog(f));
+    if (program == int(Program::EndsLater)) {
+        const QStringList lines = logLines(f.log);
+        QVERIFY(lines.indexOf("stand-in: end") < lines.indexOf("App unlocked. Sleeping 500ms..."));
+    }
+    QCOMPARE(f.programNow(), f.newProgram());
+    // A replaced file keeps its mode, a new one brings its own.
+    QCOMPARE(modeOf(f.program + "/app"), 0755);
+    QCOMPARE(modeOf(f.program + "/helper"), 0755);
+    QCOMPARE(modeOf(f.program + "/readonly.txt"), 0444);
+    QCOMPARE(modeOf(f.program + "/data.txt"), 0644);
+    QCOMPARE(modeOf(f.program + "/extra.dat"), 0640);
+    QVERIFY(QFileInfo(f.program + "/lang").isDir());
+    QVERIFY(!QFileInfo::exists(f.update));
+    QCOMPARE(leftovers(f.root), QStringList());
+    // The new program runs (its execute bit survived), without arguments.
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+void TestUpdater::waitsAtMostThirtySeconds()
+{
+    Fixture f;
+    const QString release = f.root + "/release";
+    QProcess running;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_UPDATER_RECORD", f.log);
+    running.setProcessEnvironment(env);
+    running.start(f.program + "/app", {"--until", release});
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.log).contains("stand-in: start --until " + release), 30000);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess updater;
+    f.start(updater, running.processId());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QVERIFY(clock.elapsed() >= 30000);
+    writeFile(release, "", 0644);
+    QVERIFY(running.waitForFinished(kRunLimitMs));
+
+    QCOMPARE(updater.exitCode(), 255); // -1
+    QCOMPARE(updaterLines(f.log).last(), QString("ERROR: Timeout waiting for app to close."));
+    QVERIFY(!updaterLines(f.log).contains("Start copying files from Temp..."));
+    QCOMPARE(f.programNow(), f.oldProgram());
+    QCOMPARE(contents(f.update), f.newFiles);
+    // Not started again: the one start is the program that was running.
+    QCOMPARE(logLines(f.log).filter(QRegularExpression("^stand-in: start")).size(), 1);
+}
+
+void TestUpdater::failureMidway_data()
+{
+    QTest::addColumn<QString>("blocked"); // a destination taken by a non-empty folder
+    QTest::addColumn<QString>("name");
+    QTest::newRow("second file") << "data.txt" << "data.txt";
+    QTest::newRow("fifth file") << "readonly.txt" << "readonly.txt";
+    QTest::newRow("last file, in a sub-folder") << "lang/de.qm" << "de.qm";
+}
+
+void TestUpdater::failureMidway()
+{
+    QFETCH(QString, blocked);
+    QFETCH(QString, name);
+    Fixture f;
+    // A folder cannot be replaced by a file, also not by root.
+    QFile::remove(f.program + "/" + blocked);
+    f.oldFiles.remove(blocked);
+    f.oldModes.remove(blocked);
+    f.addOld(blocked + "/inside.txt", "kept\n", 0644);
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(updater.exitCode(), 1);
+
+    // Every file is its old self, with its old mode; nothing was added.
+    QCOMPARE(f.programNow(), f.oldProgram());
+    for (auto it = f.oldModes.begin(); it != f.oldModes.end(); ++it)
+        QCOMPARE(modeOf(f.program + "/" + it.key()), it.value());
+    QCOMPARE(leftovers(f.root), QStringList());
+    // The update can be tried again.
+    QCOMPARE(contents(f.update), f.newFiles);
+
+    const QStringList lines = updaterLines(f.log);
+    QCOMPARE(lines.count("ERROR: Cannot remove or rename locked file: " + name), 2);
+    QCOMPARE(lines.count("ERROR: Failed to copy some files! Maybe access denied."), 2);
+    QVERIFY(!lines.contains("Copy successful."));
+    QVERIFY(!lines.contains("Cleaning temp dir..."));
+    // The old program is started again.
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+void TestUpdater::interruption_data()
+{
+    QTest::addColumn<QString>("stopAt"); // the Updater is killed right after this log line
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("while staging") << "Staged: f030" << "staging";
+    QTest::newRow("between swaps") << "Updated: f060" << "swapping";
+    QTest::newRow("between swaps in a sub-folder") << "Updated: g005" << "swapping";
+    QTest::newRow("before the clean-up") << "Copy successful." << "swapped";
+}
+
+void TestUpdater::interruption()
+{
+    QFETCH(QString, stopAt);
+    QFETCH(QString, phase);
+
+    // An update of many files, two thirds of them replacing installed ones.
+    Fixture f;
+    f.record = f.root + "/record.txt";
+    for (int i = 0; i < 120; ++i) {
+        const QString name = (i < 100 ? QString("f%1") : QString("sub/g%1")).arg(i % 100, 3, 10, QChar('0'));
+        const QByteArray body(16384 + i, char('a' + i % 26));
+        if (i % 3 != 2)
+            f.addOld(name, "old " + body, 0644);
+        f.addNew(name, "new " + body, 0644);
+    }
+    QProcess updater;
+    f.start(updater, f.endedProgram(), {}, stopAt);
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(updaterLines(f.log).last(), stopAt);
+
+    // Each file of the program is wholly old or wholly new, none is missing;
+    // a new file is there whole or not at all.
+    const Files now = f.programNow();
+    int oldCount = 0, newCount = 0;
+    for (auto it = f.oldFiles.begin(); it != f.oldFiles.end(); ++it) {
+        QVERIFY2(now.contains(it.key()), qPrintable(it.key() + " is missing"));
+        const QByteArray &data = now.value(it.key());
+        const bool isOld = data == it.value(), isNew = data == f.newFiles.value(it.key());
+        QVERIFY2(isOld || isNew, qPrintable(it.key() + " is neither old nor new"));
+        if (f.newFiles.contains(it.key())) {
+            oldCount += isOld;
+            newCount += isNew;
+        }
+    }
+    for (auto it = f.newFiles.begin(); it != f.newFiles.end(); ++it)
+        if (!f.oldFiles.contains(it.key()) && now.contains(it.key()))
+            QCOMPARE(now.value(it.key()), it.value());
+    // The update folder is whole.
+    QCOMPARE(contents(f.update), f.newFiles);
+    if (phase == "staging")
+        QCOMPARE(newCount, 0);
+    else if (phase == "swapping")
+        QVERIFY2(oldCount > 0 && newCount > 0, qPrintable(QString("%1 old, %2 new").arg(oldCount).arg(newCount)));
+    else
+        QCOMPARE(oldCount, 0);
+
+    // The same command once more completes the update.
+    QProcess again;
+    f.start(again, f.endedProgram());
+    QVERIFY(again.waitForFinished(kRunLimitMs));
+    QCOMPARE(again.exitCode(), 0);
+    QCOMPARE(f.programNow(), f.newProgram());
+    QVERIFY(!QFileInfo::exists(f.update));
+    QCOMPARE(leftovers(f.root), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: start"), 30000);
+}
+
+void TestUpdater::linksAreNotFollowed()
+{
+    Fixture f;
+    writeFile(f.root + "/outside/secret.txt", "secret\n", 0600);
+    QVERIFY(QFile::link(f.root + "/outside/secret.txt", f.update + "/secret.txt"));
+    QVERIFY(QFile::link(f.root + "/outside", f.update + "/linked"));
+    QVERIFY(::mkfifo(QFile::encodeName(f.update + "/pipe").constData(), 0644) == 0);
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    QCOMPARE(f.programNow(), f.newProgram());
+    QVERIFY(!QFileInfo::exists(f.program + "/secret.txt"));
+    QVERIFY(!QFileInfo::exists(f.program + "/linked"));
+    QVERIFY(!QFileInfo::exists(f.program + "/pipe"));
+    const QStringList lines = updaterLines(f.log);
+    for (const char *skipped : {"linked", "pipe", "secret.txt"})
+        QVERIFY2(lines.contains("Skipped, not a regular file or folder: " + f.update + "/" + skipped),
+                 qPrintable(skipped));
+    // Removing the update folder removed the links, not what they point to.
+    QVERIFY(!QFileInfo::exists(f.update));
+    QCOMPARE(readFile(f.root + "/outside/secret.txt"), QByteArray("secret\n"));
+}
+
+void TestUpdater::refusedUpdateFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // of the update, as given on the command line
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("program folder") << "program" << "the program folder";
+    QTest::newRow("home folder") << "home" << "the home folder";
+    QTest::newRow("folder containing the program") << "root" << "it contains the program folder";
+}
+
+void TestUpdater::refusedUpdateFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    // Only ever with the test runner's temporary home folder.
+    if (folder == "home" && qEnvironmentVariableIsEmpty("KV_TEST_TMP"))
+        QSKIP("needs the temporary home folder of tests/support/run-test.sh");
+    Fixture f;
+    QString given = f.program;
+    if (folder == "home") {
+        given = QDir::homePath();
+        writeFile(given + "/note.txt", "mine\n", 0644);
+    } else if (folder == "root") {
+        given = f.root;
+    }
+
+    QProcess updater;
+    f.start(updater, 0, {QString::number(f.endedProgram()), f.program, given, "app"});
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    QVERIFY(updaterLines(f.log).contains("ERROR: Update folder not removed (" + reason + "): " + given));
+    QVERIFY(QFileInfo(given).isDir());
+    QCOMPARE(readFile(f.program + "/data.txt"), f.oldFiles.value("data.txt"));
+    if (folder == "home")
+        QCOMPARE(readFile(given + "/note.txt"), QByteArray("mine\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+void TestUpdater::probeOfKilledRunIsUndone()
+{
+    // A run killed inside its rename probe left the program under the probe
+    // name; the next run puts it back and completes the update.
+    Fixture f;
+    const qint64 pid = f.endedProgram();
+    QVERIFY(QFile::rename(f.program + "/app", f.program + "/app.test_rename"));
+    QProcess updater;
+    f.start(updater, pid);
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    QVERIFY(updaterLines(f.log).contains("Restored: " + f.program + "/app"));
+    QCOMPARE(f.programNow(), f.newProgram());
+    QCOMPARE(leftovers(f.root), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestUpdater)
+#include "tst_updater.moc"
