@@ -1,11 +1,22 @@
 #pragma once
 
 #include "fingerstrips.h"
+#include "foldgeometry.h"
 #include "imagetoolkit.h"
+#include "laserstrip.h"
+#include "linespan.h"
+#include "linetable.h"
 
 #include <opencv2/core.hpp>
 
 #include <vector>
+
+// Laser lines in the image (integer or float points) and in space.
+using PointLines = std::vector<std::vector<cv::Point>>;
+using FloatLines = std::vector<std::vector<cv::Point2f>>;
+using SpaceLines = std::vector<std::vector<cv::Point3f>>;
+// Gap ranges (s, e) of the four laser lines, in table indexes.
+using GapRanges = std::vector<std::vector<cv::Point>>;
 
 // What the laser flattening knows about the camera of one machine type (the
 // calibration set and a small-slope offset table), plus the page boundary,
@@ -33,6 +44,19 @@ public:
     cv::RotatedRect findPageBoundaryOtsu(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
                                          float scaleToWork, int paint);
 
+    // The same for bare fingers: the page itself tells where skin covers it.
+    cv::RotatedRect findPageBoundarySkin(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                         float scaleToWork, int paint);
+    cv::RotatedRect findPageBoundarySkinOtsu(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                             float scaleToWork, int paint);
+    // Finger mask of bare fingers at the page's outer edges; clears the finger
+    // pixels in pageMask.
+    cv::Mat findSkinFingers(cv::Mat work, cv::Mat pageMask);
+    void traceFingerSide(cv::Mat work, cv::Mat region, cv::Mat out, int *topRow, int *bottomRow,
+                         int columnCount, int edge, int limit, int band, bool left);
+    // Share of skin-coloured pixels under mask; 1 when there are too few to tell.
+    float skinRatio(cv::Mat colour, cv::Mat mask);
+
     // Rotated rectangle of the region with the largest upright bounding box.
     // Consumes the mask's contents.
     cv::RotatedRect largestRegionBox(cv::Mat mask);
@@ -54,6 +78,58 @@ public:
                          int bottom, std::vector<cv::Point> *painted);
     void blendPaintedArea(cv::Mat image, const std::vector<cv::Point> &painted, int side);
 
+    // ---- laser lines ----
+
+    // Row bands of every laser stripe in five vertical strips of the page;
+    // empty when they cannot be found.
+    std::vector<LaserStrip> findLaserBands(cv::Mat laserMask, cv::RotatedRect pageRect);
+    std::vector<cv::Point> findStripBands(cv::Mat straight, int fromX, int toX, int top, int bottom);
+    void matchStripBands(const std::vector<cv::Point> &bands, const cv::Point *reference,
+                         cv::Point *out, int n, int top, int bottom);
+
+    // Fills the missing rows of every line from its neighbour or a straight
+    // bridge; returns the gap ranges of each line.
+    GapRanges fillLineGaps(cv::Mat laserMask, LineTable &table, cv::RotatedRect pageRect,
+                           const LineSpan *spans);
+    // The page rectangle's short side, pointing up.
+    cv::Point2f pageSideDirection(cv::RotatedRect pageRect);
+    int findNeighbourOffset(cv::Mat tableImage, const LineTable &table, int line, int startX,
+                            int n, const std::vector<int> &profile, cv::Point a, int w,
+                            cv::Point2f d, cv::Point2f e, float s);
+    // Moves each point to the stripe's centre, bends the filled gaps and
+    // smooths the rows.
+    std::vector<cv::Point> refineLaserLine(cv::Mat stripe, cv::Mat laserMask,
+                                           const std::vector<cv::Point> &raw,
+                                           const std::vector<cv::Point> &gaps);
+
+    // ---- fold, spine and page edges ----
+
+    // The book on the dark desk; empty when the photo holds no bright region.
+    cv::Mat buildPageMask(cv::Mat photo);
+    // Fold points, gutter and spine angle of four laser lines. Paints a band
+    // across the spine into mask. *usable (when given) turns false for lines
+    // too short to bend-test or folds whose index leaves a line.
+    FoldGeometry findFoldGeometry(const PointLines &lines, cv::Mat mask, bool *usable = nullptr);
+    void measureEdgeTilts(cv::Mat photo, FoldGeometry *fold, cv::RotatedRect pageRect);
+    void findInnerEdges(cv::Mat darkLines, cv::Mat background, cv::Point2f fold,
+                        const cv::Point2f corners[4], float tilts[2]);
+    float estimateEdgeTilt(cv::Mat darkLines, int column, int bandTop, int bandBottom,
+                           bool leftSide);
+
+    // ---- laser point cloud ----
+
+    FloatLines toFloatLines(const PointLines &lines);
+    FloatLines toModelLines(const FloatLines &lines);
+    // Where the ray of model pixel (u, v) meets a laser plane; (0, 0, 0) when
+    // the ray runs parallel to the plane or meets it behind the camera.
+    cv::Point3f backProject(float u, float v, const float plane[4]);
+    // Line i through plane row 3 - i - offset. False when a ray misses its
+    // plane or no plane row is left for a line.
+    bool backProjectLines(const FloatLines &lines, int offset, SpaceLines *cloud);
+    void turnCloud(SpaceLines &cloud, cv::Point2f centre, int split, const FoldGeometry &fold);
+    FloatLines unturnLines(const FloatLines &lines, cv::Point2f centre, int split,
+                           const FoldGeometry &fold);
+
     int machineType;
     int slopeOffsets[20][2000];
     float planeCoefficientsF[4][4];
@@ -72,6 +148,13 @@ public:
 
 private:
     enum class Background { NeutralDark, Otsu };
+
+    // Working image k of the finders (source at the finger mask's size, or
+    // 800 x 600 for large masks), its grey image g and the factor s back to
+    // finger-mask coordinates.
+    void workingImages(cv::Mat source, cv::Mat fingerMask, cv::Mat *k, cv::Mat *g, float *s);
+    cv::RotatedRect findPageBoundarySkinWith(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                             float scaleToWork, int paint, Background background);
 
     cv::RotatedRect findPageBoundaryCots(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
                                          float scaleToWork, int paint, Background background);

@@ -101,21 +101,9 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
                                                        cv::Mat fingerMask, float scaleToWork,
                                                        int paint, Background background)
 {
-    // The mask is written through the caller's header; any other type would
-    // be reallocated here and the result lost.
-    CV_Assert(!source.empty() && source.type() == CV_8UC3);
-    CV_Assert(!fingerMask.empty() && fingerMask.type() == CV_8UC1);
-
-    cv::Size size(fingerMask.cols, fingerMask.rows);
+    cv::Mat k, g;
     float s = 1.0f;
-    if (fingerMask.rows > 1000) {
-        size = cv::Size(800, 600);
-        s = static_cast<float>(1.0 / (800.0 / fingerMask.cols));
-    }
-    cv::Mat k;
-    cv::resize(source, k, size, 0, 0, cv::INTER_LINEAR);
-    cv::Mat g;
-    cv::cvtColor(k, g, cv::COLOR_BGR2GRAY);
+    workingImages(source, fingerMask, &k, &g, &s);
 
     if (background == Background::NeutralDark)
         neutralDarkBackground(k, g);
@@ -245,6 +233,24 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
     cv::Mat removed;
     cv::subtract(g, gc, removed);
     return finishPageBoundary(k, removed, gc, source, work, fingerMask, s, scaleToWork, paint);
+}
+
+void PageSurfaceModel::workingImages(cv::Mat source, cv::Mat fingerMask, cv::Mat *k, cv::Mat *g,
+                                     float *s)
+{
+    // The mask is written through the caller's header; any other type would
+    // be reallocated here and the result lost.
+    CV_Assert(!source.empty() && source.type() == CV_8UC3);
+    CV_Assert(!fingerMask.empty() && fingerMask.type() == CV_8UC1);
+
+    cv::Size size(fingerMask.cols, fingerMask.rows);
+    *s = 1.0f;
+    if (fingerMask.rows > 1000) {
+        size = cv::Size(800, 600);
+        *s = static_cast<float>(1.0 / (800.0 / fingerMask.cols));
+    }
+    cv::resize(source, *k, size, 0, 0, cv::INTER_LINEAR);
+    cv::cvtColor(*k, *g, cv::COLOR_BGR2GRAY);
 }
 
 cv::RotatedRect PageSurfaceModel::finishPageBoundary(cv::Mat k, cv::Mat removed, cv::Mat pageMask,

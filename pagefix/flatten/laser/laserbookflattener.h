@@ -1,10 +1,30 @@
 #pragma once
 
+#include "foldgeometry.h"
 #include "imageinpainter.h"
 #include "imagetoolkit.h"
+#include "linespan.h"
+#include "linetable.h"
 #include "pagesurfacemodel.h"
+#include "tracesegment.h"
 
 #include <opencv2/core.hpp>
+
+#include <vector>
+
+// What one laser flattening works on, at the working size: the frames'
+// difference, the masks the line tracing builds and what it found.
+struct LaserCapture
+{
+    cv::Mat photo;      // the photo resized to the working size, BGR
+    cv::Mat difference; // laser frame against plain frame, BGR; red holds the stripes
+    cv::Mat laserMask;
+    cv::Mat fingerMask;
+    cv::Mat stripe;     // stripe intensity the line refinement centres on
+    cv::RotatedRect pageRect;
+    LineSpan spans[4];
+    int trimFlags[2] = {-1, -1};
+};
 
 // Flattens an open book with the help of the scanner's laser lines. There is
 // one engine for the whole process (g_laserBookFlattener); callers serialise
@@ -23,6 +43,70 @@ public:
     // level (1 = AVX, 2 = AVX2) when both hold, else 0; the processor's own
     // level is stored through level when it is not null.
     static int detectAvx(int *level);
+
+    // ---- from the frames to four laser lines ----
+
+    // Working size from the model's working height and the frames' aspect;
+    // the photo and both frames at that size and the difference image. The
+    // caller's images are never written.
+    void prepareCapture(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, LaserCapture *run);
+    // Marks laser pixels of the difference image in the caller's zeroed mask.
+    void buildLaserMask(cv::Mat diff, cv::Mat mask);
+    // Laser mask, page rectangle and fingers, trace completion, trim search
+    // and line tracing on a prepared capture. photo is the full-resolution
+    // picture the finger paint-out may change.
+    std::vector<std::vector<cv::Point>> traceLaserLines(cv::Mat photo, LaserCapture *run, int trim,
+                                                        int fingerCots, int paintFingers);
+
+    // Lines (lowest first) from the laser mask; fewer than four on failure.
+    std::vector<std::vector<cv::Point>> extractLaserLines(cv::Mat stripe, cv::Mat laserMask,
+                                                          cv::RotatedRect pageRect,
+                                                          LineSpan *spans, cv::Mat diff);
+    // Spans of the four laser rows between the page sides. False when the
+    // rectangle has no usable pair of left and right sides.
+    bool computeLineSpans(const int *laserRows, LineSpan *spans, cv::RotatedRect pageRect);
+    // Steps of the line tracing, apart so they can be checked on their own.
+    // Chains of neighbouring column points (y < 0: no point in that column);
+    // chains of 8 points or fewer are dropped.
+    static std::vector<std::vector<cv::Point>> chainPoints(const std::vector<cv::Point> &points);
+    // Bridges gaps under 40 columns between consecutive chains in the table
+    // (line `line`, columns from startX) and in the laser mask.
+    static void bridgeChains(const std::vector<std::vector<cv::Point>> &chains, LineTable &table,
+                             int line, int startX, cv::Mat laserMask);
+    // The result lines from the refined ones; a missing outer line is its
+    // neighbour moved by 100 rows, a missing middle line the mean of two others.
+    static std::vector<std::vector<cv::Point>> assembleLines(const std::vector<cv::Point> refined[4],
+                                                             LineSpan *spans);
+    // Thins the stripes of a machine type 2 mask to their red ridge.
+    void thinToRedRidge(cv::Mat laserMask, cv::Mat diff);
+
+    // Walks broken stripes across their gaps and extends the laser mask.
+    void completeLaserTraces(cv::Mat diff, cv::Mat laserMask, cv::Mat fingerMask, cv::Mat photo,
+                             cv::RotatedRect pageRect);
+    cv::Point findGapTarget(cv::Mat laserMask, cv::RotatedRect pageRect, cv::Point start,
+                            int gapFrom, int gapTo, bool atGapEnd);
+    int acceptTrace(const std::vector<cv::Point> &path, cv::Point target);
+    bool nextTracePoint(cv::Mat diff, cv::Point current, const float kernel[15][15],
+                        cv::Point *next);
+
+    // Widths of the stacked page edges at both sides into trimCuts.
+    bool findTrimCuts(cv::Mat photo, const cv::RotatedRect *pageRect, int *trimFlags);
+    void findEdgeCut(const int *topProfile, const int *bottomProfile, int columns, bool leftSide,
+                     int *cut);
+
+    // ---- point cloud ----
+
+    SpaceLines turnImageLines(const PointLines &lines, cv::Point2f centre, int split,
+                              const FoldGeometry &fold);
+    void snapFoldToGutter(const SpaceLines &imageLines, const SpaceLines &cloud, FoldGeometry *fold,
+                          cv::Point2f *p1, cv::Point2f *p2, float spineTurn);
+    // Cuts the usable lines to one length with the fold at one index, which
+    // is returned; -1 when no usable line is left.
+    int alignLinesAtFold(SpaceLines *cloud, SpaceLines *imageLines, std::vector<int> *kept,
+                         const FoldGeometry &fold, const LineSpan *spans);
+    void findPageSideLimits(const std::vector<std::vector<float>> &depths,
+                            const SpaceLines &imageLines, int *limits,
+                            const std::vector<int> &kept, const LineSpan *spans, float *pageShear);
 
     cv::Mat workImage;
     float workScale;

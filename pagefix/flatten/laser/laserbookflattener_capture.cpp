@@ -1,0 +1,139 @@
+// From the plain and the laser frame to the laser mask and the four traced
+// laser lines.
+#include "laserbookflattener.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Laser minus plain frame. Red counts only where the laser pixel is clearly
+// red; elsewhere the red difference is damped to almost nothing.
+cv::Mat differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost)
+{
+    cv::Mat diff(plain.size(), CV_8UC3);
+    for (int y = 0; y < plain.rows; ++y) {
+        const cv::Vec3b *p = plain.ptr<cv::Vec3b>(y);
+        const cv::Vec3b *l = laser.ptr<cv::Vec3b>(y);
+        cv::Vec3b *o = diff.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < plain.cols; ++x) {
+            int d = l[x][2] - p[x][2];
+            if (d >= 5 && l[x][2] - l[x][1] > 5 && l[x][2] - l[x][0] > 5)
+                d = std::min(255, int(d * boost));
+            else
+                d = int(d * 0.01);
+            o[x] = cv::Vec3b(uchar(std::abs(l[x][0] - p[x][0])), uchar(std::abs(l[x][1] - p[x][1])),
+                             uchar(std::abs(d)));
+        }
+    }
+    return diff;
+}
+
+// Gives the plain frame the laser frame's exposure, measured where the laser
+// frame is the darker one (the stripes only ever brighten it).
+void matchExposure(cv::Mat &plain, const cv::Mat &laser)
+{
+    cv::Mat hsvPlain, hsvLaser;
+    cv::cvtColor(plain, hsvPlain, cv::COLOR_BGR2HSV);
+    cv::cvtColor(laser, hsvLaser, cv::COLOR_BGR2HSV);
+    float sumPlain = 0, sumLaser = 0;
+    for (int y = 0; y < hsvPlain.rows; ++y) {
+        const cv::Vec3b *p = hsvPlain.ptr<cv::Vec3b>(y);
+        const cv::Vec3b *l = hsvLaser.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < hsvPlain.cols; ++x)
+            if (l[x][2] < p[x][2]) {
+                sumPlain += p[x][2];
+                sumLaser += l[x][2];
+            }
+    }
+    // Identical frames have no such pixel: nothing to match.
+    const float k = sumPlain > 0 ? sumLaser / sumPlain : 1.0f;
+    for (int y = 0; y < hsvPlain.rows; ++y) {
+        cv::Vec3b *p = hsvPlain.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < hsvPlain.cols; ++x)
+            p[x][2] = uchar(int(p[x][2] * k));
+    }
+    cv::cvtColor(hsvPlain, plain, cv::COLOR_HSV2BGR);
+}
+
+} // namespace
+
+void LaserBookFlattener::prepareCapture(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo,
+                                        LaserCapture *run)
+{
+    const double h = surfaceModel.workHeight;
+    workScale = float(h * 1.0 / photo.rows);
+    const cv::Size size(int(h * 1.0 / plainFrame.rows * plainFrame.cols), int(h));
+
+    // Fresh buffers: a frame already at the working size must not be
+    // smoothed or re-exposed in the caller's pixels.
+    cv::Mat plain, laser;
+    cv::resize(plainFrame, plain, size, 0, 0, cv::INTER_LINEAR);
+    cv::resize(laserFrame, laser, size, 0, 0, cv::INTER_LINEAR);
+    if (plain.data == plainFrame.data)
+        plain = plain.clone();
+    if (laser.data == laserFrame.data)
+        laser = laser.clone();
+
+    const bool twoBranch = surfaceModel.machineType == 2;
+    if (!twoBranch)
+        matchExposure(plain, laser);
+    cv::GaussianBlur(plain, plain, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
+    cv::GaussianBlur(laser, laser, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
+    run->difference = differenceImage(plain, laser, twoBranch ? 1.2 : 1.0);
+    cv::resize(photo, run->photo, size, 0, 0, cv::INTER_LINEAR);
+    if (run->photo.data == photo.data)
+        run->photo = run->photo.clone();
+}
+
+void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat mask)
+{
+    cv::Mat grey;
+    cv::cvtColor(diff, grey, cv::COLOR_BGR2GRAY);
+    // The stripes never reach far below the lowest laser row.
+    const int limit = std::min(int(diff.rows * surfaceModel.laserRowRatios[3] + 80 * surfaceModel.coordScale2),
+                               diff.rows);
+    for (int y = 0; y < limit; ++y) {
+        const cv::Vec3b *d = diff.ptr<cv::Vec3b>(y);
+        const uchar *g = grey.ptr<uchar>(y);
+        uchar *m = mask.ptr<uchar>(y);
+        for (int x = 0; x < diff.cols; ++x) {
+            const int b = d[x][0], gr = d[x][1], r = d[x][2];
+            if ((g[x] > 70 && r - b > 20 && r - gr > 20) || r - b > 45 || r - gr > 45)
+                m[x] = 255;
+        }
+    }
+}
+
+std::vector<std::vector<cv::Point>> LaserBookFlattener::traceLaserLines(cv::Mat photo, LaserCapture *run,
+                                                                        int trim, int fingerCots,
+                                                                        int paintFingers)
+{
+    PageSurfaceModel &model = surfaceModel;
+    const cv::Size size = run->difference.size();
+    run->laserMask = cv::Mat::zeros(size, CV_8UC1);
+    buildLaserMask(run->difference, run->laserMask);
+
+    run->fingerMask = cv::Mat::zeros(size, CV_8UC1);
+    const bool cots = (fingerCots & 0xff) != 0;
+    const bool otsu = model.machineType == 2;
+    using Finder = cv::RotatedRect (PageSurfaceModel::*)(cv::Mat, cv::Mat, cv::Mat, float, int);
+    const Finder finder = otsu ? (cots ? &PageSurfaceModel::findPageBoundaryOtsu
+                                       : &PageSurfaceModel::findPageBoundarySkinOtsu)
+                               : (cots ? &PageSurfaceModel::findPageBoundary
+                                       : &PageSurfaceModel::findPageBoundarySkin);
+    run->pageRect = (model.*finder)(photo, run->photo, run->fingerMask, workScale, paintFingers);
+
+    // The refinement centres each line on the red stripe; fingers carry none.
+    cv::extractChannel(run->difference, run->stripe, 2);
+    model.clearMaskedPixels(run->fingerMask, run->stripe, run->laserMask);
+
+    if (model.machineType != 2)
+        completeLaserTraces(run->difference, run->laserMask, run->fingerMask, run->photo, run->pageRect);
+    run->trimFlags[0] = run->trimFlags[1] = -1;
+    if (trim == 2)
+        findTrimCuts(run->photo, &run->pageRect, run->trimFlags);
+    return extractLaserLines(run->stripe, run->laserMask, run->pageRect, run->spans, run->difference);
+}

@@ -1,0 +1,327 @@
+// The four laser lines of a capture, sampled column by column between the
+// page sides.
+#include "laserbookflattener.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Chains shorter than this are specks, not stripe.
+const int kMinChain = 9;
+// Points closer than this belong to one chain.
+const int kChainStep = 18;
+// Gaps between chains narrower than this are bridged at once.
+const int kBridge = 40;
+
+// Trailing entries the gap filling cannot reach take the last filled row.
+void fillUnknownEnd(std::vector<cv::Point> *line)
+{
+    int last = -1;
+    for (cv::Point &p : *line) {
+        if (p.y >= 0)
+            last = p.y;
+        else if (last >= 0)
+            p.y = last;
+    }
+}
+
+std::vector<cv::Point> shifted(const std::vector<cv::Point> &line, int dy)
+{
+    std::vector<cv::Point> out(line);
+    for (cv::Point &p : out)
+        p.y += dy;
+    return out;
+}
+
+} // namespace
+
+void LaserBookFlattener::thinToRedRidge(cv::Mat laserMask, cv::Mat diff)
+{
+    cv::Mat work;
+    cv::resize(laserMask, work, laserMask.size(), 0, 0, cv::INTER_LINEAR);
+    cv::threshold(work, work, 35, 255, cv::THRESH_BINARY);
+    cv::erode(work, work, cv::Mat());
+    cv::dilate(work, work, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)), cv::Point(3, 3));
+
+    // A 5 x 9 Gaussian (columns x rows) of the red difference.
+    float weight[5][9];
+    float total = 0;
+    for (int a = 0; a < 5; ++a)
+        for (int b = 0; b < 9; ++b) {
+            weight[a][b] = float(std::exp(-((a - 2) * (a - 2) * 0.5 + (b - 4) * (b - 4) * 0.5))
+                                 / (2 * 3.14159));
+            total += weight[a][b];
+        }
+    for (auto &column : weight)
+        for (float &w : column)
+            w /= total;
+
+    const int rows = work.rows, cols = work.cols;
+    cv::Mat ridge = cv::Mat::zeros(work.size(), CV_8UC1);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            if (work.at<uchar>(y, x) <= 150)
+                continue;
+            int acc = 0;
+            for (int a = 0; a < 5; ++a)
+                for (int b = 0; b < 9; ++b) {
+                    const int yy = y + b - 4, xx = x + a - 2;
+                    if (yy >= 0 && yy < rows && xx >= 0 && xx < cols)
+                        acc = int(float(acc) + weight[a][b] * diff.at<cv::Vec3b>(yy, xx)[2]);
+                }
+            ridge.at<uchar>(y, x) = cv::saturate_cast<uchar>(acc);
+        }
+
+    // One point per column run: its reddest row.
+    cv::Mat visited = cv::Mat::zeros(work.size(), CV_8UC1);
+    cv::Mat thin = cv::Mat::zeros(work.size(), CV_8UC1);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            if (work.at<uchar>(y, x) <= 150 || visited.at<uchar>(y, x))
+                continue;
+            int best = y, bestValue = 0;
+            for (int yy = y; yy < std::min(y + 30, rows); ++yy) {
+                if (work.at<uchar>(yy, x) <= 150)
+                    break;
+                visited.at<uchar>(yy, x) = 1;
+                if (ridge.at<uchar>(yy, x) > bestValue) {
+                    bestValue = ridge.at<uchar>(yy, x);
+                    best = yy;
+                }
+            }
+            thin.at<uchar>(best, x) = 255;
+        }
+    cv::dilate(thin, thin, cv::Mat());
+    cv::resize(thin, laserMask, laserMask.size(), 0, 0, cv::INTER_LINEAR);
+}
+
+bool LaserBookFlattener::computeLineSpans(const int *laserRows, LineSpan *spans, cv::RotatedRect pageRect)
+{
+    cv::Point2f corners[4];
+    pageRect.points(corners);
+    std::vector<cv::Point> left, right;
+    for (const cv::Point2f &c : corners) {
+        const cv::Point p(int(c.x), int(c.y));
+        (float(p.x) < pageRect.center.x ? left : right).push_back(p);
+    }
+    // A box standing on a corner has no left and right side to speak of.
+    if (left.size() != 2 || right.size() != 2)
+        return false;
+    auto byRow = [](const cv::Point &a, const cv::Point &b) { return a.y < b.y; };
+    std::stable_sort(left.begin(), left.end(), byRow);
+    std::stable_sort(right.begin(), right.end(), byRow);
+    const cv::Point a = left[0], b = left[1], c = right[0], d = right[1];
+
+    const float kL = float((a.y - b.y) * 1.0 / ((a.x - b.x) + 0.001));
+    const float kR = float((c.y - d.y) * 1.0 / ((c.x - d.x) + 0.001));
+    // A flat side gives no column for a row.
+    if (kL == 0.0f || kR == 0.0f || !std::isfinite(kL) || !std::isfinite(kR))
+        return false;
+    const double bL = a.y - a.x * double(kL);
+    const double bR = c.y - c.x * double(kR);
+
+    const int midTop = (a.y + c.y) / 2;
+    const int topY = std::min(a.y, c.y);
+    const int bottomY = std::min(b.y, d.y);
+    for (int j = 0; j < 4; ++j) {
+        const int r = laserRows[j];
+        spans[j] = LineSpan();
+        if (r < 0) {
+            spans[j].startX = 0;
+            spans[j].endX = 10;
+            continue;
+        }
+        spans[j].insidePage = topY <= r && r <= bottomY;
+        spans[j].found = !(r < midTop + 100 || r > bottomY + 20);
+        spans[j].startX = int((r - bL) / kL);
+        spans[j].endX = int((r - bR) / kR);
+    }
+    return true;
+}
+
+std::vector<std::vector<cv::Point>> LaserBookFlattener::extractLaserLines(cv::Mat stripe, cv::Mat laserMask,
+                                                                          cv::RotatedRect pageRect,
+                                                                          LineSpan *spans, cv::Mat diff)
+{
+    PageSurfaceModel &model = surfaceModel;
+    if (model.machineType == 2)
+        thinToRedRidge(laserMask, diff);
+    ImageToolkit::dilateRect(laserMask, 7, 4);
+
+    const std::vector<LaserStrip> strips = model.findLaserBands(laserMask, pageRect);
+    if (strips.size() <= 3)
+        return {};
+    const std::vector<cv::Point> &middle = strips[2].bands;
+    const int n = int(middle.size());
+    if (n < 3)
+        return {};
+    int laserRows[4] = {-1, -1, -1, -1};
+    for (int k = 0; k < n && 4 - n + k < 4; ++k)
+        laserRows[4 - n + k] = middle[k].y;
+    if (!computeLineSpans(laserRows, spans, pageRect))
+        return {};
+
+    // Spans reach at most the last column; the table is as long as the
+    // longest of them, so no span leaves it.
+    const int lastColumn = laserMask.cols - 1;
+    int width = 0;
+    for (int j = 0; j < 4; ++j) {
+        LineSpan &span = spans[j];
+        if (span.found) {
+            if (span.startX < 0 || span.endX < 0)
+                return {};
+            span.startX = std::min(span.startX, lastColumn);
+            span.endX = std::min(span.endX, lastColumn);
+        }
+        width = std::max(width, span.endX - span.startX);
+    }
+    LineTable table(width);
+
+    for (int i = 0; i < 4; ++i) {
+        const LineSpan &span = spans[3 - i];
+        if (!span.found)
+            continue;
+        const int band = 3 - i - (4 - n);
+
+        std::vector<cv::Point> points;
+        for (int x = span.startX; x < span.endX; ++x) {
+            const LaserStrip *strip = &strips[0];
+            for (const LaserStrip &s : strips)
+                if (x <= s.toX) {
+                    strip = &s;
+                    break;
+                }
+            cv::Point point(x, -1);
+            if (band >= 0 && band < int(strip->bands.size())) {
+                const cv::Point rows = strip->bands[band];
+                for (int y = std::min(rows.y, laserMask.rows - 1); y >= std::max(rows.x + 1, 0); --y)
+                    if (laserMask.at<uchar>(y, x) > 0) {
+                        point.y = y;
+                        break;
+                    }
+            }
+            points.push_back(point);
+        }
+        const std::vector<std::vector<cv::Point>> chains = chainPoints(points);
+        if (chains.empty())
+            return {};
+        for (const std::vector<cv::Point> &c : chains)
+            for (const cv::Point &p : c)
+                table.set(i, p.x - span.startX, p.y);
+        bridgeChains(chains, table, i, span.startX, laserMask);
+        // Short ends up to the page sides take the nearest row.
+        const int reach = int(0.8 * kBridge);
+        const cv::Point first = chains.front().front(), last = chains.back().back();
+        const int d = first.x - span.startX;
+        if (d > 0 && d < reach)
+            for (int t = 0; t <= d; ++t)
+                table.set(i, t, first.y);
+        const int e = span.endX - 1 - last.x;
+        if (e > 0 && e < reach)
+            for (int t = last.x - span.startX; t <= span.endX - 1 - span.startX; ++t)
+                table.set(i, t, last.y);
+    }
+
+    const GapRanges gaps = model.fillLineGaps(laserMask, table, pageRect, spans);
+    std::vector<cv::Point> refined[4];
+    for (int i = 0; i < 4; ++i) {
+        LineSpan &span = spans[3 - i];
+        int gapLength = 0;
+        for (const cv::Point &g : gaps[i])
+            gapLength += g.y - g.x;
+        span.gappy = gapLength > 200;
+        if (!span.found)
+            continue;
+        std::vector<cv::Point> raw;
+        for (int t = 0; t < span.endX - span.startX; ++t)
+            raw.emplace_back(span.startX + t, table.at(i, t));
+        fillUnknownEnd(&raw);
+        if (!raw.empty())
+            refined[i] = model.refineLaserLine(stripe, laserMask, raw, gaps[i]);
+    }
+
+    return assembleLines(refined, spans);
+}
+
+std::vector<std::vector<cv::Point>> LaserBookFlattener::chainPoints(const std::vector<cv::Point> &points)
+{
+    std::vector<std::vector<cv::Point>> chains;
+    std::vector<cv::Point> chain;
+    auto store = [&]() {
+        if (int(chain.size()) >= kMinChain)
+            chains.push_back(chain);
+        chain.clear();
+    };
+    for (const cv::Point &p : points) {
+        if (p.y < 0) {
+            store();
+            continue;
+        }
+        if (!chain.empty() && ImageToolkit::pointDistanceInt(p, chain.back()) >= kChainStep)
+            store();
+        chain.push_back(p);
+    }
+    store();
+    return chains;
+}
+
+void LaserBookFlattener::bridgeChains(const std::vector<std::vector<cv::Point>> &chains, LineTable &table,
+                                      int line, int startX, cv::Mat laserMask)
+{
+    for (size_t c = 0; c + 1 < chains.size(); ++c) {
+        const cv::Point from = chains[c].back(), to = chains[c + 1].front();
+        const int g = to.x - from.x;
+        if (g <= 0 || g >= kBridge)
+            continue;
+        const float slope = float((to.y - from.y) * 1.0 / g);
+        for (int t = 0; t < g; ++t)
+            table.set(line, from.x - startX + t, int(float(t) * slope + float(from.y)));
+        cv::line(laserMask, from, to, cv::Scalar(255), 8, cv::LINE_8);
+    }
+}
+
+std::vector<std::vector<cv::Point>> LaserBookFlattener::assembleLines(const std::vector<cv::Point> refined[4],
+                                                                      LineSpan *spans)
+{
+    std::vector<std::vector<cv::Point>> lines;
+    for (int i = 0; i < 4; ++i) {
+        if (!refined[i].empty()) {
+            lines.push_back(refined[i]);
+        } else if (i == 0) {
+            if (refined[1].empty())
+                return lines;
+            spans[3].startX = spans[2].startX;
+            spans[3].endX = spans[2].endX;
+            lines.push_back(shifted(refined[1], 100));
+        } else if (i == 3) {
+            if (refined[2].empty())
+                return lines;
+            spans[0].startX = spans[1].startX;
+            spans[0].endX = spans[1].endX;
+            lines.push_back(shifted(refined[2], -100));
+        } else {
+            int p = -1, q = -1;
+            for (int k = 0; k < 4; ++k)
+                if (!refined[k].empty()) {
+                    if (p < 0)
+                        p = k;
+                    else if (q < 0)
+                        q = k;
+                }
+            if (q < 0)
+                continue;
+            spans[3 - i].startX = (spans[3 - p].startX + spans[3 - q].startX) / 2;
+            spans[3 - i].endX = (spans[3 - p].endX + spans[3 - q].endX) / 2;
+            const size_t count = std::min(refined[p].size(), refined[q].size());
+            std::vector<cv::Point> mean;
+            for (size_t t = 0; t < count; ++t)
+                mean.emplace_back((refined[p][t].x + refined[q][t].x) / 2,
+                                  (refined[p][t].y + refined[q][t].y) / 2);
+            lines.push_back(mean);
+        }
+    }
+    return lines;
+}

@@ -1,0 +1,394 @@
+// The book's page mask, the fold on every laser line, the spine direction
+// and the lean of the inner page edges beside it.
+#include "pagesurfacemodel.h"
+#include "rotatedrectangle.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const float kPi = 3.141593f;
+// Arms of the bend test, in line points; a line needs 50 points so that the
+// arms stay inside it over its middle 40 %.
+const int kBendArm = 15;
+const int kMinLinePoints = 50;
+// Half width of the windows around the fold at the top and bottom edges.
+const int kFoldWindow = 120;
+
+// Index in [from, to) where the line bends most sharply (largest cosine
+// between the two arms); from when none is larger than -1.
+template <typename PointAt>
+int sharpestBend(int from, int to, PointAt at)
+{
+    float best = -1;
+    int index = from;
+    for (int j = from; j < to; ++j) {
+        const cv::Point p = at(j);
+        const float c = ImageToolkit::vectorCosine(ImageToolkit::pointDelta(p, at(j - kBendArm)),
+                                                   ImageToolkit::pointDelta(p, at(j + kBendArm)));
+        if (c > best) {
+            best = c;
+            index = j;
+        }
+    }
+    return index;
+}
+
+// True when the profile steps by more than 2 rows within 40 columns of the
+// bend (outside 5 columns around it).
+bool roughAround(const std::vector<int> &prof, int at)
+{
+    const int lo = std::max(at - 40, 1), hi = std::min(at + 40, 239);
+    for (int m = at - 5; m > lo; --m)
+        if (std::abs(prof[m] - prof[m + 1]) > 2)
+            return true;
+    for (int m = at + 5; m < hi; ++m)
+        if (std::abs(prof[m] - prof[m + 1]) > 2)
+            return true;
+    return false;
+}
+
+} // namespace
+
+cv::Mat PageSurfaceModel::buildPageMask(cv::Mat photo)
+{
+    cv::Mat grey;
+    cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
+    cv::threshold(grey, grey, 30, 255, cv::THRESH_BINARY);
+    const std::vector<std::vector<cv::Point>> contours = ImageToolkit::findExternalContours(grey);
+    grey.setTo(0);
+    if (contours.empty())
+        return cv::Mat();
+    bool drawn = false;
+    size_t most = 0, mostPoints = 0;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const cv::RotatedRect r = cv::minAreaRect(contours[i]);
+        if (r.size.width > 300 && r.size.height > 300) {
+            cv::drawContours(grey, contours, int(i), cv::Scalar(255), -1, 8, cv::noArray(), INT_MAX);
+            drawn = true;
+        }
+        if (contours[i].size() > mostPoints) {
+            mostPoints = contours[i].size();
+            most = i;
+        }
+    }
+    if (!drawn)
+        cv::drawContours(grey, contours, int(most), cv::Scalar(255), -1, 8, cv::noArray(), INT_MAX);
+    return grey;
+}
+
+FoldGeometry PageSurfaceModel::findFoldGeometry(const PointLines &lines, cv::Mat mask, bool *usable)
+{
+    FoldGeometry result;
+    bool ok = lines.size() == 4 && !mask.empty();
+    for (size_t i = 0; ok && i < lines.size(); ++i)
+        ok = int(lines[i].size()) >= kMinLinePoints;
+    if (usable)
+        *usable = ok;
+    if (!ok)
+        return result;
+
+    int idx[4];
+    cv::Point fold[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<cv::Point> &line = lines[size_t(i)];
+        const int n = int(line.size());
+        const int lo = int(float(n) * 0.3f), hi = int(float(n) * (1 - 0.3f));
+        idx[i] = sharpestBend(lo, hi, [&](int j) { return line[size_t(j)]; });
+        fold[i] = line[size_t(idx[i])];
+    }
+
+    // A fold far from its neighbours' is moved next to the one nearest the
+    // middle of line 0.
+    bool inconsistent = false;
+    for (int k = 0; k < 3; ++k)
+        inconsistent = inconsistent || std::abs(idx[k] - idx[k + 1]) > 35;
+    if (inconsistent) {
+        const int mid = int(lines[0].size() / 2);
+        int ref = 0, nearest = 100000;
+        for (int k = 0; k < 4; ++k)
+            if (std::abs(mid - idx[k]) < nearest) {
+                nearest = std::abs(mid - idx[k]);
+                ref = k;
+            }
+        for (int k = 0; k < 4; ++k) {
+            const int d = std::abs(idx[ref] - idx[k]);
+            if (d <= 10)
+                continue;
+            idx[k] = idx[ref] - 10 * ((idx[ref] - idx[k]) / d);
+            if (idx[k] < 0 || idx[k] >= int(lines[size_t(k)].size())) {
+                if (usable)
+                    *usable = false;
+                return result;
+            }
+            fold[k] = lines[size_t(k)][size_t(idx[k])];
+        }
+    }
+
+    // Close the page across the spine in the middle band of the picture.
+    const int topStart = fold[3].x - kFoldWindow, bottomStart = fold[0].x - kFoldWindow;
+    const int xmin = std::min(topStart, bottomStart);
+    const int xmax = std::max(topStart, bottomStart) + 2 * kFoldWindow;
+    const cv::Range stripCols(std::min(std::max(xmin, 0), mask.cols),
+                              std::min(std::max(xmax, 0), mask.cols));
+    const int rows = mask.rows;
+    if (!stripCols.empty())
+        mask(cv::Range(int(rows * 0.35), int(rows * 0.7)), stripCols).setTo(255);
+
+    // The gutter line through the V-notches of the top and bottom page edges,
+    // only where both windows lie inside the picture.
+    float gutterAngle = 1000;
+    cv::Point2f gutterLow(-1, 0);
+    const bool windowsInside = xmin >= 0 && xmax <= mask.cols;
+    if (windowsInside) {
+        const cv::Mat strip = mask(cv::Range::all(), stripCols);
+        cv::Mat inverse = cv::Scalar(255) - strip;
+        const std::vector<std::vector<cv::Point>> contours = ImageToolkit::findExternalContours(inverse);
+        cv::Point notch[2] = {cv::Point(-1000, -1000), cv::Point(-1000, -1000)};
+        if (contours.size() == 2) {
+            const int y0 = int(cv::minAreaRect(contours[0]).center.y);
+            const int y1 = int(cv::minAreaRect(contours[1]).center.y);
+            const size_t upper = y0 > y1 ? 1 : 0;
+            int deepest = 0, highest = inverse.rows;
+            for (const cv::Point &p : contours[upper])
+                if (p.y > deepest) {
+                    deepest = p.y;
+                    notch[0] = p;
+                }
+            for (const cv::Point &p : contours[1 - upper])
+                if (p.y < highest) {
+                    highest = p.y;
+                    notch[1] = p;
+                }
+            notch[0].x += xmin - topStart;
+            notch[1].x += xmin - bottomStart;
+        }
+
+        std::vector<int> prof[2] = {std::vector<int>(2 * kFoldWindow, rows - 1),
+                                    std::vector<int>(2 * kFoldWindow, 0)};
+        for (int k = 0; k < 2 * kFoldWindow; ++k) {
+            const int xt = topStart + k, xb = bottomStart + k;
+            for (int y = 0; y < rows; ++y)
+                if (mask.at<uchar>(y, xt) == 255) {
+                    prof[0][size_t(k)] = y;
+                    break;
+                }
+            for (int y = rows - 1; y >= 1; --y)
+                if (mask.at<uchar>(y, xb) == 255) {
+                    prof[1][size_t(k)] = y;
+                    break;
+                }
+        }
+        cv::Point edge[2];
+        bool valid = true;
+        for (int e = 0; e < 2; ++e) {
+            const std::vector<int> &p = prof[e];
+            const int at = sharpestBend(kBendArm, 2 * kFoldWindow - kBendArm,
+                                        [&](int k) { return cv::Point(k, p[size_t(k)]); });
+            edge[e] = cv::Point(at, p[size_t(at)]);
+            valid = valid && !roughAround(p, at);
+        }
+
+        if (valid) {
+            if (std::abs(edge[0].x - notch[0].x) < 50 && std::abs(edge[1].x - notch[1].x) < 50) {
+                edge[0] = notch[0];
+                edge[1] = notch[1];
+            }
+            const float x1 = float(edge[0].x + topStart), y1 = float(edge[0].y);
+            const float x2 = float(edge[1].x + bottomStart), y2 = float(edge[1].y);
+            const double eps = 1e-10;
+            const float b = float((x1 - x2) / (x2 * y1 - x1 * y2 + eps));
+            const float a = float(-(b * y1 + 1) / (x1 + eps));
+            const float norm = float(std::sqrt(a * a + b * b) + eps);
+            for (int i = 0; i < 4; ++i) {
+                const std::vector<cv::Point> &line = lines[size_t(i)];
+                const int c = idx[i];
+                float nearest = 100000;
+                int at = 0;
+                for (int j = std::max(c - 30, 0); j < std::min(c + 30, int(line.size()) - 1); ++j) {
+                    const cv::Point &q = line[size_t(j)];
+                    const float d = std::fabs(a * q.x + b * q.y + 1) / norm;
+                    if (d < nearest) {
+                        nearest = d;
+                        at = j;
+                    }
+                }
+                idx[i] = at;
+                fold[i] = line[size_t(at)];
+            }
+            gutterAngle = std::atan2(y1 - y2, x1 - x2) * 180 / kPi;
+            gutterLow = cv::Point2f(x2, y2);
+        }
+    }
+
+    // The spine as the laser folds see it, summed upwards.
+    float sx = 0, sy = 0;
+    for (int k = 0; k < 3; ++k) {
+        const cv::Point d = ImageToolkit::pointDelta(fold[k], fold[k + 1]);
+        if (d.y <= 0) {
+            sx += float(d.x);
+            sy += float(d.y);
+        }
+    }
+    sx /= 3;
+    sy /= 3;
+    const float laserAngle = std::atan2(sy, sx) * 180 / kPi;
+
+    if (std::fabs(double(gutterAngle) - double(laserAngle)) < 2.2) {
+        result.spineAngle = gutterAngle;
+        result.gutterBottom = gutterLow;
+    } else {
+        result.spineAngle = laserAngle;
+        result.gutterBottom = cv::Point2f(-1, 0);
+    }
+    result.foldPoint = fold[0];
+    for (int i = 0; i < 4; ++i)
+        result.foldIndex[i] = idx[i];
+    result.leftEdgeTilt = 0;
+    result.rightEdgeTilt = 0;
+    return result;
+}
+
+void PageSurfaceModel::measureEdgeTilts(cv::Mat photo, FoldGeometry *fold, cv::RotatedRect pageRect)
+{
+    cv::Mat grey;
+    cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
+    const cv::Point2f c(float(fold->foldPoint.x), float(fold->foldPoint.y));
+    const float a = fold->spineAngle;
+    grey = ImageToolkit::rotateImageCopy(grey, a, c.x, c.y);
+
+    cv::Mat background;
+    cv::threshold(grey, background, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::GaussianBlur(grey, grey, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
+    cv::erode(grey, grey, cv::Mat());
+    cv::dilate(grey, grey, cv::Mat());
+    ImageToolkit::adaptiveBinarize(grey, grey, 0, 11, 15);
+
+    cv::Point2f corners[4];
+    pageRect.points(corners);
+    const float theta = float(double(-a / 180) * 3.141593);
+    for (cv::Point2f &corner : corners)
+        corner = ImageToolkit::rotatePoint(corner, c, theta);
+
+    float tilts[2] = {0, 0};
+    findInnerEdges(grey, background, c, corners, tilts);
+    fold->leftEdgeTilt = tilts[0];
+    fold->rightEdgeTilt = tilts[1];
+}
+
+void PageSurfaceModel::findInnerEdges(cv::Mat darkLines, cv::Mat background, cv::Point2f fold,
+                                      const cv::Point2f corners[4], float tilts[2])
+{
+    int ymax = -1, ymin = 100000;
+    for (int i = 0; i < 4; ++i) {
+        const int y = int(corners[i].y);
+        if (y > ymax)
+            ymax = y;
+        if (y < ymin)
+            ymin = y;
+    }
+    const int mid = (ymax + ymin) / 2;
+    const int h = int((ymax - ymin) * 0.35);
+    const int bandTop = mid - h, bandBottom = mid + h;
+    const int y0 = std::max(bandTop, 0), y1 = std::min(bandBottom, darkLines.rows);
+
+    const float cx = fold.x;
+    const int x0 = int(cx - 90), x1 = int(90 + cx);
+    std::vector<int> count(size_t(std::max(x1 - x0, 0)), 0);
+    auto countAt = [&](int x) { return x >= x0 && x < x1 ? count[size_t(x - x0)] : 0; };
+    for (int x = std::max(x0, 0); x < std::min(x1, darkLines.cols); ++x)
+        for (int y = y0; y < y1; ++y)
+            if (darkLines.at<uchar>(y, x) == 255)
+                ++count[size_t(x - x0)];
+    auto sumOf = [&](int from, int to) {
+        int s = 0;
+        for (int x = from; x <= to; ++x)
+            s += countAt(x);
+        return s;
+    };
+    auto backgroundBetween = [&](int from, int to) {
+        int n = 0;
+        for (int x = std::max(from, 0); x < std::min(to, background.cols); ++x)
+            for (int y = y0; y < y1; ++y)
+                if (background.at<uchar>(y, x) == 0)
+                    ++n;
+        return n;
+    };
+
+    int right = -1;
+    for (int x = int(7 + cx); x < x1 - 20; ++x)
+        if (countAt(x) > 0 && countAt(x + 1) > 6 && sumOf(x + 1, x + 5) > 70) {
+            right = x;
+            break;
+        }
+    int left = -1;
+    for (int x = int(cx - 7); x > x0 + 20; --x)
+        if (countAt(x) > 0 && countAt(x - 1) > 6 && sumOf(x - 5, x - 1) > 70) {
+            left = x;
+            break;
+        }
+
+    // Clear paper, no desk and no other dark line between edge and fold, and
+    // a strong edge.
+    const bool leftOk = left >= 0 && !(cx - float(left) < 14)
+                        && backgroundBetween(left + 1, int(cx - 7)) <= 20
+                        && sumOf(left + 1, int(cx - 7) - 1) <= 20 && sumOf(left - 5, left - 1) >= 60;
+    const bool rightOk = right >= 0 && !(float(right) - cx < 14)
+                         && backgroundBetween(int(7 + cx), right) <= 20
+                         && sumOf(int(7 + cx), right - 1) <= 20 && sumOf(right + 1, right + 5) >= 60;
+    if (left > 0 && leftOk)
+        tilts[0] = estimateEdgeTilt(darkLines, left, bandTop, bandBottom, true);
+    if (right > 0 && rightOk)
+        tilts[1] = estimateEdgeTilt(darkLines, right, bandTop, bandBottom, false);
+}
+
+float PageSurfaceModel::estimateEdgeTilt(cv::Mat darkLines, int column, int bandTop, int bandBottom,
+                                         bool leftSide)
+{
+    if (column < 0 || column >= darkLines.cols)
+        return 0;
+    int top = 0;
+    for (int y = std::max(bandTop, 0); y < std::min(bandBottom, darkLines.rows); ++y)
+        if (darkLines.at<uchar>(y, column) == 255) {
+            top = y;
+            break;
+        }
+    const double m = (bandBottom - bandTop) * 0.1;
+    const int inner0 = int(bandTop + m), inner1 = int(bandBottom - m);
+    if (top > inner0 && top < inner1)
+        return 0;
+
+    // The patch must lie inside the picture; an edge at its border gets no tilt.
+    const int a = leftSide ? 30 : 5, b = leftSide ? 5 : 30;
+    if (inner0 < 0 || inner1 > darkLines.rows || inner1 <= inner0 || column - a < 0
+        || column + b > darkLines.cols)
+        return 0;
+    const cv::Mat patch = darkLines(cv::Range(inner0, inner1), cv::Range(column - a, column + b));
+    cv::Mat canvas = cv::Mat::zeros(patch.rows + 30, 2 * patch.cols, CV_8UC1);
+    patch.copyTo(canvas(cv::Rect(patch.cols / 2, 15, patch.cols, patch.rows)));
+    const cv::Point2f centre(float(canvas.cols / 2), float(canvas.rows / 2));
+
+    int best = 10000, at = 0;
+    for (int j = -15; j <= 14; ++j) {
+        const cv::Mat m2 = cv::getRotationMatrix2D(centre, double(float(j) * 0.1f), 1.0);
+        cv::Mat rotated;
+        cv::warpAffine(canvas, rotated, m2, canvas.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                       cv::Scalar(0));
+        std::vector<int> counts;
+        ImageToolkit::columnProjectionAbove(rotated, counts, 180);
+        int score = 0;
+        for (int v : counts)
+            if (v > 4)
+                ++score;
+        if (score < best) {
+            best = score;
+            at = j + 15;
+        }
+    }
+    return float(at - 15) * 0.1f;
+}
