@@ -107,6 +107,10 @@ public:
     void findPageSideLimits(const std::vector<std::vector<float>> &depths,
                             const SpaceLines &imageLines, int *limits,
                             const std::vector<int> &kept, const LineSpan *spans, float *pageShear);
+    // One side's limit from the sides found per line (accepted > 0) and the
+    // raw best positions: the mean plus margin of two or more, a single one
+    // only when more than two raw positions agree with it, else fallback.
+    static int sideLimit(const int accepted[4], const int raw[4], double margin, int fallback);
 
     cv::Mat workImage;
     float workScale;

@@ -190,25 +190,26 @@ void LaserBookFlattener::findPageSideLimits(const std::vector<std::vector<float>
     pageShear[0] = shear(sideTilt(start));
     pageShear[1] = shear(sideTilt(end));
 
-    // One accepted side counts only when most raw sides agree with it.
-    auto limitFrom = [](const int *accepted, const int *raw, double margin, int fallback) {
-        int sum = 0, n = 0;
-        for (int k = 0; k < 4; ++k)
-            if (accepted[k] > 0) {
-                sum += accepted[k];
-                ++n;
-            }
-        if (n >= 2)
-            return int(sum / n + margin);
-        if (n == 1) {
-            int agree = 0;
-            for (int k = 0; k < 4; ++k)
-                if (raw[k] > 0 && std::abs(raw[k] - sum) < 30)
-                    ++agree;
-            return agree > 2 ? sum : fallback;
+    limits[0] = sideLimit(start, startRaw, 3 * scale2, 2);
+    limits[1] = sideLimit(end, endRaw, -1 * scale2, count - 2);
+}
+
+int LaserBookFlattener::sideLimit(const int accepted[4], const int raw[4], double margin, int fallback)
+{
+    int sum = 0, n = 0;
+    for (int k = 0; k < 4; ++k)
+        if (accepted[k] > 0) {
+            sum += accepted[k];
+            ++n;
         }
-        return fallback;
-    };
-    limits[0] = limitFrom(start, startRaw, 3 * scale2, 2);
-    limits[1] = limitFrom(end, endRaw, -1 * scale2, count - 2);
+    if (n >= 2)
+        return int(sum / n + margin);
+    if (n == 1) {
+        int agree = 0;
+        for (int k = 0; k < 4; ++k)
+            if (raw[k] > 0 && std::abs(raw[k] - sum) < 30)
+                ++agree;
+        return agree > 2 ? sum : fallback;
+    }
+    return fallback;
 }
