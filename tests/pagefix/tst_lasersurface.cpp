@@ -67,14 +67,6 @@ std::vector<cv::Point> bentLine(int n, int apex, int x0, int y0)
     return line;
 }
 
-std::vector<cv::Point3f> depthRow(const std::vector<float> &z)
-{
-    std::vector<cv::Point3f> row;
-    for (size_t i = 0; i < z.size(); ++i)
-        row.emplace_back(float(i), 0.0f, z[i]);
-    return row;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<int>)

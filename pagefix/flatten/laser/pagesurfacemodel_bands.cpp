@@ -33,10 +33,10 @@ std::vector<LaserStrip> PageSurfaceModel::findLaserBands(cv::Mat laserMask, cv::
     cv::warpAffine(laserMask, straight, turn, laserMask.size(), cv::INTER_LINEAR | cv::WARP_FILL_OUTLIERS,
                    cv::BORDER_CONSTANT, cv::Scalar(0));
 
-    const float cx = pageRect.center.x, cy = pageRect.center.y;
-    const int left = int(cx - float(w / 2));
-    const int top = int(cy - float(h / 2) + 10);
-    const int bottom = int(float(h / 2) + cy - 10);
+    const float centreX = pageRect.center.x, centreY = pageRect.center.y;
+    const int left = int(centreX - float(w / 2));
+    const int top = int(centreY - float(h / 2) + 10);
+    const int bottom = int(float(h / 2) + centreY - 10);
     if (bottom - top < 50 || bottom < 0 || top > straight.rows - 1)
         return {};
 

@@ -297,8 +297,8 @@ void PageSurfaceModel::findInnerEdges(cv::Mat darkLines, cv::Mat background, cv:
     const int bandTop = mid - h, bandBottom = mid + h;
     const int y0 = std::max(bandTop, 0), y1 = std::min(bandBottom, darkLines.rows);
 
-    const float cx = fold.x;
-    const int x0 = int(cx - 90), x1 = int(90 + cx);
+    const float foldX = fold.x;
+    const int x0 = int(foldX - 90), x1 = int(90 + foldX);
     std::vector<int> count(size_t(std::max(x1 - x0, 0)), 0);
     auto countAt = [&](int x) { return x >= x0 && x < x1 ? count[size_t(x - x0)] : 0; };
     for (int x = std::max(x0, 0); x < std::min(x1, darkLines.cols); ++x)
@@ -321,13 +321,13 @@ void PageSurfaceModel::findInnerEdges(cv::Mat darkLines, cv::Mat background, cv:
     };
 
     int right = -1;
-    for (int x = int(7 + cx); x < x1 - 20; ++x)
+    for (int x = int(7 + foldX); x < x1 - 20; ++x)
         if (countAt(x) > 0 && countAt(x + 1) > 6 && sumOf(x + 1, x + 5) > 70) {
             right = x;
             break;
         }
     int left = -1;
-    for (int x = int(cx - 7); x > x0 + 20; --x)
+    for (int x = int(foldX - 7); x > x0 + 20; --x)
         if (countAt(x) > 0 && countAt(x - 1) > 6 && sumOf(x - 5, x - 1) > 70) {
             left = x;
             break;
@@ -335,12 +335,12 @@ void PageSurfaceModel::findInnerEdges(cv::Mat darkLines, cv::Mat background, cv:
 
     // Clear paper, no desk and no other dark line between edge and fold, and
     // a strong edge.
-    const bool leftOk = left >= 0 && !(cx - float(left) < 14)
-                        && backgroundBetween(left + 1, int(cx - 7)) <= 20
-                        && sumOf(left + 1, int(cx - 7) - 1) <= 20 && sumOf(left - 5, left - 1) >= 60;
-    const bool rightOk = right >= 0 && !(float(right) - cx < 14)
-                         && backgroundBetween(int(7 + cx), right) <= 20
-                         && sumOf(int(7 + cx), right - 1) <= 20 && sumOf(right + 1, right + 5) >= 60;
+    const bool leftOk = left >= 0 && !(foldX - float(left) < 14)
+                        && backgroundBetween(left + 1, int(foldX - 7)) <= 20
+                        && sumOf(left + 1, int(foldX - 7) - 1) <= 20 && sumOf(left - 5, left - 1) >= 60;
+    const bool rightOk = right >= 0 && !(float(right) - foldX < 14)
+                         && backgroundBetween(int(7 + foldX), right) <= 20
+                         && sumOf(int(7 + foldX), right - 1) <= 20 && sumOf(right + 1, right + 5) >= 60;
     if (left > 0 && leftOk)
         tilts[0] = estimateEdgeTilt(darkLines, left, bandTop, bandBottom, true);
     if (right > 0 && rightOk)
