@@ -1,11 +1,14 @@
 // Exports of the document tools: enhancement patterns, pagination,
-// black-border removal, inpainting and bill holes.
+// black-border removal, inpainting, bill holes, the ID-card background and
+// the page-turn detector.
 #include "pagefix.h"
 
 #include "documenttools.h"
 #include "exportframe.h"
+#include "idcardtool.h"
 #include "imageinpainter.h"
 #include "imagepattern.h"
+#include "pageturndetector.h"
 
 #include <algorithm>
 
@@ -134,4 +137,35 @@ cv::Mat ancientBookinpain(cv::Mat image)
 cv::Mat zuna_RL_billHoleFill(cv::Mat image)
 {
     return runRepair(image, 12, [](ImageInpainter& i, const cv::Mat& m) { return i.billHoleFill(m); });
+}
+
+cv::Mat imagePattern_IDcardBG(cv::Mat image)
+{
+    if (image.empty())
+        return cv::Mat();
+    try {
+        const cv::Mat bgr = pagefix::threeChannelInput(image);
+        if (bgr.type() != CV_8UC3)
+            return cv::Mat();
+        IdCardTool tool;
+        return tool.whitenIdCardBackground(bgr);
+    } catch (...) {
+        return cv::Mat();
+    }
+}
+
+int autoTRpage(cv::Mat image, int intervalMs, bool reset)
+{
+    if (image.empty())
+        return pagefix::kEmptySource;
+    try {
+        // A frame of another kind stored as the reference would make every
+        // later comparison fail; such a frame leaves the detector alone.
+        const cv::Mat bgr = pagefix::threeChannelInput(image);
+        if (bgr.type() != CV_8UC3)
+            return pagefix::kEmptySource;
+        return pageTurnDetector().detect(bgr, intervalMs, reset);
+    } catch (...) {
+        return pagefix::kEmptySource;
+    }
 }

@@ -114,3 +114,16 @@ PAGEFIX_API cv::Mat ancientBookinpain(cv::Mat image);
 // a view without a 6-pixel frame comes back. Unusable pictures (empty, not
 // 8-bit BGR, under 12 x 12) come back as they were.
 PAGEFIX_API cv::Mat zuna_RL_billHoleFill(cv::Mat image);
+
+// Identity card on a dark desk: a new BGR picture toned by one curve chosen
+// from the card's own mean grey, so its background comes out white; the
+// picture itself when no card is found. An empty Mat for an empty or
+// unusable picture (not 8-bit colour).
+PAGEFIX_API cv::Mat imagePattern_IDcardBG(cv::Mat image);
+
+// Live page-turn detection on the frames of one camera stream: 0 once a
+// page has been turned and the picture has settled, else 1 (also for the
+// first frame and after reset). Frames are compared at most once per
+// intervalMs (150..2000, counted in whole seconds). -1 for an empty or
+// unusable frame (not 8-bit colour), which leaves the detector as it was.
+PAGEFIX_API int autoTRpage(cv::Mat image, int intervalMs, bool reset);

@@ -105,7 +105,8 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
                              "bookSpreadNoLaserByPath",
                              "imagePattern_BlackWhite", "imagePattern_Seal",
                              "imagePagination", "zuna_RL_blackBorderR",
-                             "inpainBorder", "ancientBookinpain", "zuna_RL_billHoleFill"};
+                             "inpainBorder", "ancientBookinpain", "zuna_RL_billHoleFill",
+                             "imagePattern_IDcardBG", "autoTRpage"};
     for (const QString& name : mine)
         QVERIFY2(exported.contains(name), qPrintable(name));
     for (const QString& name : exported)

@@ -21,6 +21,7 @@ const QMap<QString, MatExport>& matExports()
     static const QMap<QString, MatExport> exports{
         {"imagePattern_BlackWhite", imagePattern_BlackWhite},
         {"imagePattern_Seal", imagePattern_Seal},
+        {"imagePattern_IDcardBG", imagePattern_IDcardBG},
     };
     return exports;
 }
@@ -116,8 +117,12 @@ void TestToolExports::unusablePicture_data()
                     {"16-bit", CV_16UC3, 300, 400},    {"float", CV_32FC3, 300, 400},
                     {"one row", CV_8UC3, 1, 4000},     {"one column", CV_8UC3, 3000, 1}};
     for (const QString& name : matExports().keys() + repairExports().keys())
-        for (const auto& p : pictures)
+        for (const auto& p : pictures) {
+            // The ID card is worked on at full size: a thin picture is fine.
+            if (name == "imagePattern_IDcardBG" && (p.rows == 1 || p.cols == 1))
+                continue;
             QTest::addRow("%s %s", qPrintable(name), p.what) << name << p.type << p.rows << p.cols;
+        }
     // The repairs crop a frame of 5 or 6 pixels and need room for it; they
     // take no four-channel picture either.
     const struct {
