@@ -46,8 +46,10 @@ ITimeMsgBox *ITimeMsgBox::instance()
 
 ITimeMsgBox *ITimeMsgBox::topLevelInstance()
 {
-    static ITimeMsgBox toast(nullptr);
-    return &toast;
+    // Never destroyed by us: a static widget would be destroyed at exit,
+    // after the application object, and crash there.
+    static ITimeMsgBox *toast = new ITimeMsgBox(nullptr);
+    return toast;
 }
 
 void ITimeMsgBox::initUI()

@@ -1,0 +1,397 @@
+// The "Text recognition" dialog on a real display, driving the real engine:
+// the request it builds from the choices, its questions and toasts, that it
+// follows only its own run, and documents that real readers open.
+#include <QtTest>
+
+#include "customui/document/iocrframe.h"
+#include "customui/document/ocrlanguages.h"
+#include "iglobals.h"
+#include "ocr/sdk/frengineloader.h"
+#include "ocr/sdk/iocrengine.h"
+#include "ocrengine/ocrenginehooks.h"
+#include "ocrpages.h"
+#include "ocrrunrecorder.h"
+#include "widgets/iitoolbutton.h"
+#include "widgets/imsgbox.h"
+#include "widgets/itimemsgbox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+using ocrengine::hooks::Step;
+
+namespace {
+
+const int kStart = 12;
+
+// Answers every message box that comes up (from inside its modal loop) and
+// keeps what it said.
+class BoxAnswerer : public QObject
+{
+public:
+    BoxAnswerer()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
+        m_timer.start();
+    }
+
+    QString answer = "Ok";   // "Yes" or "No" for questions
+    QStringList texts;
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<IMsgBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QStringList lines;
+        for (QLabel *label : box->findChildren<QLabel *>())
+            lines << label->text();
+        texts << lines.join(' ');
+        for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+            if (button->id().toString() == answer || button->id().toString() == "Ok") {
+                button->click();
+                return;
+            }
+        }
+    }
+
+    QTimer m_timer;
+};
+
+QString shotFolder()
+{
+    const QString folder = QDir(qEnvironmentVariable("KV_TEST_TMP", QDir::tempPath())).filePath("../kv-shots-ocrframe");
+    QDir().mkpath(folder);
+    return QDir(folder).absolutePath();
+}
+
+} // namespace
+
+class TestOcrFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void languages_data();
+    void languages();
+    void exportChoice_data();
+    void exportChoice();
+    void noLanguageShowsToast();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void otherCallersRunIsIgnored();
+    void closingDuringRunUnloadsAfterIt();
+    void documents_data();
+    void documents();
+    void everyOfferedLanguageIsKnownToTheEngine();
+
+private:
+    // Opens the dialog with setData and runs scenario inside its modal loop;
+    // the dialog closes when the scenario ends.
+    void runDialog(const QStringList &images, int exportChoice, const std::function<void()> &scenario);
+    void click(int id) { m_frame->getButton(id)->click(); }
+    bool idle() { return m_frame->isButtonEnabled(kStart); }
+
+    QTemporaryDir m_dir;
+    QString m_page;
+    IOcrFrame *m_frame = nullptr;
+    BoxAnswerer *m_boxes = nullptr;
+    QList<OcrParameter> m_requests;
+    OcrRunRecorder *m_recorder = nullptr;
+};
+
+void TestOcrFrame::initTestCase()
+{
+    g_scale = 1.0;
+    g_appTitle = "Kestavon Scanner";
+    QVERIFY2(ocrengine::hooks::attach(frEngineLibraryPath().toStdString()), dlerror());
+    m_page = m_dir.filePath("page.png");
+    QVERIFY(ocrpages::savePage(m_page, {"Dialog page"}));
+    m_recorder = new OcrRunRecorder;
+    connect(IOcrEngine::instance(), &IOcrEngine::sgOcrStart, this,
+            [this](const OcrParameter &parameter, int) { m_requests << parameter; });
+}
+
+void TestOcrFrame::init()
+{
+    ocrengine::hooks::reset();
+    g_documentPath = m_dir.filePath("docs") + "/";
+    QDir().mkpath(g_documentPath);
+    m_requests.clear();
+    m_recorder->clear();
+    m_boxes = new BoxAnswerer;
+    m_frame = new IOcrFrame(nullptr, nullptr);
+}
+
+void TestOcrFrame::cleanup()
+{
+    ocrengine::hooks::reset();
+    delete m_frame;
+    delete m_boxes;
+    OcrRunRecorder::drain();
+}
+
+void TestOcrFrame::runDialog(const QStringList &images, int exportChoice, const std::function<void()> &scenario)
+{
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] {
+        auto closeAtEnd = qScopeGuard([&] {
+            ran = true;
+            m_frame->close();
+        });
+        QTRY_VERIFY(m_frame->isVisible());
+        scenario();
+    });
+    m_frame->setData(images, exportChoice);
+    QVERIFY(ran);
+}
+
+void TestOcrFrame::languages_data()
+{
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QString>("languages");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("listEnabled");
+
+    const int french = kOcrLanguageButtonId + 10, german = kOcrLanguageButtonId + 11;
+    const int japanese = kOcrLanguageButtonId + 24, korean = kOcrLanguageButtonId + 25;
+    QTest::newRow("as opened") << QList<int>{} << "ChinesePRC,English" << "Simplified Chinese;English" << false;
+    QTest::newRow("English") << QList<int>{2} << "English" << "English" << false;
+    QTest::newRow("traditional Chinese and English")
+        << QList<int>{3} << "ChineseTaiwan,English" << "Traditional Chinese;English" << false;
+    QTest::newRow("other: Japanese and Korean")
+        << QList<int>{5, japanese, korean} << "Japanese,Korean" << "Other" << true;
+    QTest::newRow("other: German then French, in table order")
+        << QList<int>{5, german, french} << "French,German" << "Other" << true;
+    QTest::newRow("other: simplified Chinese") << QList<int>{5, kOcrLanguageButtonId + 1} << "ChinesePRC" << "Other"
+                                               << true;
+    QTest::newRow("English after other keeps the checks unused")
+        << QList<int>{5, japanese, 2} << "English" << "English" << false;
+    QTest::newRow("the checks count again under other")
+        << QList<int>{5, japanese, 2, 5} << "Japanese" << "Other" << true;
+}
+
+void TestOcrFrame::languages()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QString, languages);
+    QFETCH(QString, label);
+    QFETCH(bool, listEnabled);
+    // The run ends at once; only the request matters here.
+    ocrengine::hooks::failStep(Step::Page, "stopped by the test");
+
+    QString shownLabel;
+    bool shownListEnabled = false;
+    runDialog({m_page}, 0, [&] {
+        for (int id : clicks)
+            click(id);
+        shownLabel = m_frame->findChild<QLabel *>("languageLabel")->text();
+        shownListEnabled = m_frame->findChild<QListWidget *>()->isEnabled();
+        click(kStart);
+        QVERIFY(!idle());
+        QTRY_VERIFY(idle());
+    });
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests.first().languages, languages);
+    QCOMPARE(shownLabel, label);
+    QCOMPARE(shownListEnabled, listEnabled);
+}
+
+void TestOcrFrame::exportChoice_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("clearName");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("0 is Word") << 0 << "docs/" << false << 1 << "docx";
+    QTest::newRow("1 is Excel") << 1 << "docs/" << false << 2 << "xlsx";
+    QTest::newRow("2 is PDF") << 2 << "docs/" << false << 0 << "pdf";
+    QTest::newRow("3 is TXT") << 3 << "docs/" << false << 3 << "txt";
+    QTest::newRow("9 keeps Word") << 9 << "docs/" << false << 1 << "docx";
+    QTest::newRow("folder without separator") << 2 << "docs" << false << 0 << "pdf";
+    QTest::newRow("empty name") << 3 << "docs/" << true << 3 << "txt";
+}
+
+void TestOcrFrame::exportChoice()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, folder);
+    QFETCH(bool, clearName);
+    QFETCH(int, type);
+    QFETCH(QString, suffix);
+    ocrengine::hooks::failStep(Step::Page, "stopped by the test");
+    g_documentPath = m_dir.filePath(folder);
+
+    runDialog({m_page}, choice, [&] {
+        if (clearName)
+            m_frame->findChildren<QLineEdit *>().first()->clear();
+        click(kStart);
+        QTRY_VERIFY(idle());
+    });
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(int(m_requests.first().exportType), type);
+    const QString expected = QRegularExpression::escape(m_dir.filePath("docs") + "/") + "\\d{14}\\." + suffix;
+    QVERIFY2(QRegularExpression("^" + expected + "$").match(m_requests.first().outputFile).hasMatch(),
+             qPrintable(m_requests.first().outputFile));
+    QCOMPARE(m_requests.first().images, QStringList{m_page});
+}
+
+void TestOcrFrame::noLanguageShowsToast()
+{
+    bool stayedIdle = false;
+    runDialog({m_page}, 0, [&] {
+        click(5);
+        click(kStart);
+        stayedIdle = idle();
+    });
+    QVERIFY(m_requests.isEmpty());
+    QVERIFY(stayedIdle);
+    QCOMPARE(ITimeMsgBox::topLevelInstance()->text(), QString("Please select a language first!"));
+    QVERIFY(ITimeMsgBox::topLevelInstance()->isVisible());
+}
+
+void TestOcrFrame::overwriteQuestion_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("no keeps the file") << "No" << 0;
+    QTest::newRow("yes replaces it") << "Yes" << 1;
+}
+
+void TestOcrFrame::overwriteQuestion()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, requests);
+    ocrengine::hooks::failStep(Step::Page, "stopped by the test");
+    QFile existing(g_documentPath + "existing.docx");
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    m_boxes->answer = answer;
+
+    runDialog({m_page}, 0, [&] {
+        m_frame->findChildren<QLineEdit *>().first()->setText("existing");
+        click(kStart);
+        QTRY_VERIFY(idle());
+    });
+    QCOMPARE(m_requests.size(), requests);
+    QVERIFY(!m_boxes->texts.isEmpty());
+    QVERIFY2(m_boxes->texts.first().contains("existing.docx already exists"), qPrintable(m_boxes->texts.first()));
+}
+
+// Another caller (the OCR page of the workspace) shares the engine: its
+// progress, result and errors are not this dialog's.
+void TestOcrFrame::otherCallersRunIsIgnored()
+{
+    int otherRun = 0;
+    int barDuringOtherRun = -1;
+    runDialog({m_page}, 0, [&] {
+        OcrParameter other;
+        other.images = QStringList{m_page};
+        other.outputFile = m_dir.filePath("other.txt");
+        other.exportType = ExportTxt;
+        other.languages = "English";
+        otherRun = IOcrEngine::instance()->startOcr(other);
+        QTRY_VERIFY(m_recorder->progressOf(otherRun).contains(100));
+        OcrParameter failing = other;
+        failing.languages = "Klingon";
+        const int failingRun = IOcrEngine::instance()->startOcr(failing);
+        QTRY_VERIFY(!m_recorder->errorsOf(failingRun).isEmpty());
+        QTest::qWait(100);
+        barDuringOtherRun = m_frame->findChild<QProgressBar *>()->value();
+    });
+    QVERIFY(QFile::exists(m_dir.filePath("other.txt")));
+    QCOMPARE(barDuringOtherRun, 0);
+    QCOMPARE(m_boxes->texts, QStringList());
+}
+
+void TestOcrFrame::closingDuringRunUnloadsAfterIt()
+{
+    ocrengine::hooks::holdStep(Step::Page);
+    bool idleAfterClose = false;
+    runDialog({m_page}, 3, [&] {
+        click(kStart);
+        QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Page, 30000));
+        m_frame->close();
+        idleAfterClose = idle();
+        ocrengine::hooks::releaseStep(Step::Page);
+    });
+    QVERIFY(idleAfterClose);
+    // The run goes on; its result is still shown, then the engine unloads.
+    const QStringList done{"File Processing Done"};
+    QTRY_COMPARE(m_boxes->texts, done);
+    OcrRunRecorder::drain();
+    QVERIFY(!ocrengine::hooks::isInitialized());
+    QCOMPARE(m_requests.size(), 1);
+    QVERIFY(QFile::exists(m_requests.first().outputFile));
+}
+
+void TestOcrFrame::documents_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::newRow("PDF") << 2;
+    QTest::newRow("Excel") << 1;
+}
+
+void TestOcrFrame::documents()
+{
+    QFETCH(int, choice);
+    const QString english = m_dir.filePath("english.png");
+    const QString chinese = m_dir.filePath("chinese.png");
+    QVERIFY(ocrpages::savePage(english, {"Kestavon reads this page"}));
+    // Layout analysis takes a lone line of large CJK glyphs apart; a page
+    // has more than one line.
+    QVERIFY(ocrpages::savePage(chinese, {QString::fromUtf8("文字识别测试"), "Second page"}));
+    const QString shots = shotFolder();
+
+    ocrengine::hooks::holdStep(Step::Page);
+    runDialog({english, chinese}, choice, [&] {
+        click(kStart);
+        QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Page, 30000));
+        QTRY_COMPARE(m_frame->findChild<QProgressBar *>()->value(), 60);
+        m_frame->grab().save(QDir(shots).filePath(QString("ocrframe-running-%1.png").arg(choice)));
+        ocrengine::hooks::releaseStep(Step::Page);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 60000);
+        m_frame->grab().save(QDir(shots).filePath(QString("ocrframe-done-%1.png").arg(choice)));
+    });
+    qInfo().noquote() << "screenshots in" << shots;
+    QCOMPARE(m_boxes->texts, QStringList{"File Processing Done"});
+    const QString output = m_requests.value(0).outputFile;
+    QVERIFY(QFile::exists(output));
+
+    QProcess reader;
+    if (choice == 2) {
+        reader.start("pdftotext", {"-enc", "UTF-8", output, "-"});
+        QVERIFY(reader.waitForFinished(30000));
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+        QVERIFY2(text.contains("Kestavonreadsthispage"), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromUtf8("文字识别测试")), qPrintable(text));
+    } else {
+        reader.start("unzip", {"-p", output, "xl/worksheets/sheet2.xml"});
+        QVERIFY(reader.waitForFinished(30000));
+        QVERIFY2(QString::fromUtf8(reader.readAllStandardOutput()).contains(QString::fromUtf8("文字识别测试")),
+                 qPrintable(output));
+    }
+}
+
+// Every language the dialog offers maps to Tesseract data (installed or not).
+void TestOcrFrame::everyOfferedLanguageIsKnownToTheEngine()
+{
+    for (const QStringList &entry : ocrLanguageTable())
+        QVERIFY2(!ocrengine::hooks::tesseractLanguages(entry.last().toStdString()).empty(), qPrintable(entry.last()));
+}
+
+QTEST_MAIN(TestOcrFrame)
+#include "tst_ocrframe.moc"
