@@ -7,6 +7,8 @@
 #include <tesseract/renderer.h>
 #include <tesseract/resultiterator.h>
 
+#include <omp.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +191,11 @@ struct DocumentState {
                                                                             : tesseract::PSM_AUTO);
         api->SetInputName(page.path.c_str());
         api->SetImage(pix.get());
+        // The recogniser runs its inner loops on OpenMP threads that spin
+        // while they wait: on a machine already busy that made a page take a
+        // hundred times longer. Let the runtime fit the threads to the free
+        // cores (this thread's setting only).
+        omp_set_dynamic(1);
         if (api->Recognize(nullptr) != 0) {
             api->Clear();
             return fail(Failed, "Page " + std::to_string(index + 1) + " could not be recognised.");
