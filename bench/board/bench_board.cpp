@@ -5,6 +5,7 @@
 // GUI thread spent in hand-over and painting.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -20,6 +21,12 @@
 #include "board/ipixmapitem.h"
 #include "board/islide.h"
 #include "board/item/itextelement.h"
+#include "board/item/linetopolygon.h"
+#include "board/model/ideviceeventargs.h"
+#include "board/model/imodemanager.h"
+#include "board/model/ipatherasemode.h"
+#include "board/model/ipencilpathmode.h"
+#include "board/path/ipencilpathelement.h"
 #include "customui/cameraboard.h"
 #include "iglobals.h"
 #include "service/iconfigureservice.h"
@@ -38,7 +45,8 @@ QImage makeFrame(int seed)
     p.setPen(Qt::white);
     p.setFont(QFont("Liberation Sans", 14));
     for (int y = 0; y < 1080; y += 24)
-        p.drawText(10 + seed * 3, y, QString("Line %1 of a page under the camera, frame %2 ").arg(y).arg(seed).repeated(4));
+        p.drawText(10 + seed * 3, y,
+                   QString("Line %1 of a page under the camera, frame %2 ").arg(y).arg(seed).repeated(4));
     p.end();
     return frame;
 }
@@ -134,12 +142,108 @@ Figures run(const char *name, const std::function<void(IBoard *)> &setup)
     }
     f.fps = runner.painted / seconds;
     f.busy = runner.busyNs / 1e9 / seconds;
-    std::printf("%-28s median %6.2f ms  p95 %6.2f ms  %5.1f frames/s  GUI busy %4.1f %%\n", name, f.median, f.p95,
-                f.fps, f.busy * 100);
+    std::printf("%-28s median %6.2f ms  p95 %6.2f ms  %5.1f frames/s  GUI busy %4.1f %%\n", name, f.median,
+                f.p95, f.fps, f.busy * 100);
     std::fflush(stdout);
     board->viewport()->removeEventFilter(&runner);
     destroyCameraBoard(board);
     return f;
+}
+
+// A stroke element as the pen leaves it, with its region.
+IPencilPathElement *strokeAt(double y, int points)
+{
+    QVector<QPointF> track;
+    QRegion region;
+    for (int i = 0; i < points; ++i) {
+        track << QPointF(100 + i * 1600.0 / points, y + (i % 2) * 6);
+        if (i > 0)
+            region += QRegion(lineToPolygon(QLineF(track[i - 1], track[i]), 15).toPolygon(), Qt::OddEvenFill);
+    }
+    auto *e = new IPencilPathElement(nullptr);
+    e->setWidth(5);
+    e->setColor(Qt::red);
+    e->setRegion(region);
+    e->setStrokePoints(track);
+    return e;
+}
+
+void penCosts()
+{
+    for (const int points : {100, 1000, 5000}) {
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        IBoard *board = createCameraBoard(&host, IBoard::BoardKindVisualizer, 5);
+        layout->addWidget(board);
+        host.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        host.showFullScreen();
+        QCoreApplication::processEvents();
+        IPencilPathMode *pen = board->modeManager()->pencilPathMode();
+        auto event = [](QEvent::Type type, QPointF p) {
+            QMouseEvent e(type, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            return std::make_unique<IDeviceEventArgs>(p, &e, IDeviceEventArgs::MouseDeviceId);
+        };
+        // A zigzag across the board, one point every few pixels.
+        auto at = [points](int i) {
+            const double t = double(i) / points;
+            return QPointF(100 + 1700 * t, 300 + 400 * std::abs(std::sin(t * 20)));
+        };
+        QElapsedTimer clock;
+        pen->deviceDown(event(QEvent::MouseButtonPress, at(0)).get());
+        std::vector<double> segments;
+        for (int i = 1; i < points - 1; ++i) {
+            auto e = event(QEvent::MouseMove, at(i));
+            clock.start();
+            pen->deviceMove(e.get());
+            segments.push_back(clock.nsecsElapsed() / 1e3);
+        }
+        clock.start();
+        pen->deviceUp(event(QEvent::MouseButtonRelease, at(points - 1)).get());
+        const double commit = clock.nsecsElapsed() / 1e6;
+        const size_t tail = std::min<size_t>(100, segments.size());
+        double first = 0;
+        double last = 0;
+        for (size_t i = 0; i < tail; ++i) {
+            first += segments[i];
+            last += segments[segments.size() - 1 - i];
+        }
+        std::printf(
+            "pen stroke of %4d points: segment %6.1f us first 100, %6.1f us last 100; commit %6.2f ms\n",
+            points, first / tail, last / tail, commit);
+        std::fflush(stdout);
+        destroyCameraBoard(board);
+    }
+}
+
+void eraserStep()
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    IBoard *board = createCameraBoard(&host, IBoard::BoardKindVisualizer, 3);
+    layout->addWidget(board);
+    host.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    host.showFullScreen();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 200; ++i)
+        board->currentSlide()->addElement(strokeAt(20 + i * 5, 200), true);
+    IPathEraseMode *eraser = board->modeManager()->pathEraseMode();
+    std::vector<double> steps;
+    QElapsedTimer clock;
+    for (int i = 0; i < 20; ++i) {
+        const QPointF from(200 + i * 60, 0);
+        // One step from the top to the bottom of the strokes.
+        clock.start();
+        eraser->eraseTo(from, 100);
+        eraser->eraseTo(QPointF(from.x(), 1060), 100);
+        steps.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(steps.begin(), steps.end());
+    std::printf("eraser step over 200 strokes: median %6.2f ms, max %6.2f ms\n", steps[steps.size() / 2],
+                steps.back());
+    std::fflush(stdout);
+    destroyCameraBoard(board);
 }
 
 } // namespace
@@ -149,8 +253,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     g_scale = 1.0;
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    std::printf("board %dx%d, %d frames of 1920x1080 ARGB32 every %d ms\n", screen.width(), screen.height(), kFrames,
-                kFrameIntervalMs);
+    std::printf("board %dx%d, %d frames of 1920x1080 ARGB32 every %d ms\n", screen.width(), screen.height(),
+                kFrames, kFrameIntervalMs);
 
     run("plain", [](IBoard *) {});
     run("image angle 90", [](IBoard *b) { b->rotateImage(90); });
@@ -175,5 +279,11 @@ int main(int argc, char **argv)
             b->currentSlide()->addElement(text, true);
         }
     });
+    run("100 pen strokes", [](IBoard *b) {
+        for (int i = 0; i < 100; ++i)
+            b->currentSlide()->addElement(strokeAt(40 + i * 10, 200), true);
+    });
+    penCosts();
+    eraserStep();
     return 0;
 }

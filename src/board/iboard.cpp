@@ -48,9 +48,7 @@ const int kElementTypes[] = {0x10002, 0x10004, 0x10005, 0x10006, 0x10007, 0x1000
 const int kTextElementType = 0x1000B;
 } // namespace
 
-IBoard::IBoard(int kind, QWidget *parent)
-    : QGraphicsView(parent)
-    , m_kind(kind)
+IBoard::IBoard(int kind, QWidget *parent) : QGraphicsView(parent), m_kind(kind)
 {
     Q_INIT_RESOURCE(board);
     setFrameStyle(0);
@@ -173,8 +171,8 @@ void IBoard::setVideoFrame(QImage frame)
         video->setImage(frame);
 
     const QSizeF size = frame.size();
-    if (qFuzzyCompare(size.width(), m_lastFrameSize.width())
-        && qFuzzyCompare(size.height(), m_lastFrameSize.height()))
+    if (qFuzzyCompare(size.width(), m_lastFrameSize.width()) &&
+        qFuzzyCompare(size.height(), m_lastFrameSize.height()))
         return;
     m_lastFrameSize = size;
     hideElementFrames();
@@ -462,7 +460,8 @@ bool IBoard::isBoardElement(const QGraphicsItem *item)
 {
     if (!item)
         return false;
-    return std::find(std::begin(kElementTypes), std::end(kElementTypes), item->type()) != std::end(kElementTypes);
+    return std::find(std::begin(kElementTypes), std::end(kElementTypes), item->type()) !=
+           std::end(kElementTypes);
 }
 
 void IBoard::setViewCursor(const QCursor &cursor)
@@ -558,7 +557,8 @@ void IBoard::deliver(Phase phase, const QPointF &pos, QEvent *event, int deviceI
 
 bool IBoard::forward(Phase phase, QMouseEvent *event)
 {
-    const bool tested = m_kind == BoardKindScanner || m_kind == BoardKindVisualizer || m_kind == BoardKindDoccamera;
+    const bool tested =
+        m_kind == BoardKindScanner || m_kind == BoardKindVisualizer || m_kind == BoardKindDoccamera;
     const bool inside = videoRect().contains(mapToScene(event->pos()));
     if (!tested || inside) {
         const QPointF pos(event->pos());
@@ -572,7 +572,8 @@ bool IBoard::forward(Phase phase, QMouseEvent *event)
     // A drag that left the picture ends where it was last inside, so no mode
     // is left with a press that never ends.
     if (phase == Phase::Up && m_pressedInside) {
-        QMouseEvent last(event->type(), m_lastDevicePos, event->button(), event->buttons(), event->modifiers());
+        QMouseEvent last(event->type(), m_lastDevicePos, event->button(), event->buttons(),
+                         event->modifiers());
         deliver(phase, m_lastDevicePos, &last, m_lastDeviceId);
         return true;
     }
@@ -593,7 +594,8 @@ void IBoard::mousePressEvent(QMouseEvent *event)
             if (forward(Phase::Down, event))
                 m_pressedInside = true;
         } catch (const QException &) {
-            qDebug().noquote() << QStringLiteral("[Exception]:%1;%2").arg(QFileInfo(__FILE__).fileName()).arg(__LINE__);
+            qDebug().noquote()
+                << QStringLiteral("[Exception]:%1;%2").arg(QFileInfo(__FILE__).fileName()).arg(__LINE__);
         }
     }
     if (!isNavigationMode()) {

@@ -77,8 +77,8 @@ QImage recolorImage(const QImage &source, const QColor &from, const QColor &to, 
                 h -= 1;
             double s = 0;
             double l = 0;
-            if (!shiftSaturation(c.hslSaturationF(), t.hslSaturationF(), f.hslSaturationF(), &s)
-                || !shiftLightness(c.lightnessF(), t.lightnessF(), f.lightnessF(), &l))
+            if (!shiftSaturation(c.hslSaturationF(), t.hslSaturationF(), f.hslSaturationF(), &s) ||
+                !shiftLightness(c.lightnessF(), t.lightnessF(), f.lightnessF(), &l))
                 continue;
             const QColor n = QColor::fromHslF(qMin(h, 1.0), s, l, 1.0);
             line[x] = qRgba(n.red(), n.green(), n.blue(), qAlpha(p));
@@ -87,11 +87,7 @@ QImage recolorImage(const QImage &source, const QColor &from, const QColor &to, 
     return out;
 }
 
-IBoardState::IBoardState(QObject *parent)
-    : QObject(parent)
-    , m_pointEraserSize(-1, -1)
-{
-}
+IBoardState::IBoardState(QObject *parent) : QObject(parent), m_pointEraserSize(-1, -1) {}
 
 void IBoardState::setInkOpacity(int opacity)
 {
@@ -146,8 +142,8 @@ void IBoardState::setFigureThickness(int thickness)
 
 void IBoardState::setPointEraserSize(const QSizeF &size)
 {
-    if (qFuzzyCompare(size.width(), m_pointEraserSize.width())
-        && qFuzzyCompare(size.height(), m_pointEraserSize.height()))
+    if (qFuzzyCompare(size.width(), m_pointEraserSize.width()) &&
+        qFuzzyCompare(size.height(), m_pointEraserSize.height()))
         return;
     m_pointEraserSize = size;
     emit notifyStateChanged(PointEraserSize, size);

@@ -7,10 +7,8 @@
 #include "service/iconfigureservice.h"
 
 IPixmapItem::IPixmapItem(QSize viewSize, QGraphicsItem *parent)
-    : QGraphicsPixmapItem(parent)
-    , m_size(viewSize)
-{
-}
+    : QGraphicsPixmapItem(parent), m_size(viewSize)
+{}
 
 void IPixmapItem::setImage(QImage image)
 {

@@ -45,9 +45,7 @@ QString createUuidString()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-ISlide::ISlide(QObject *parent)
-    : QGraphicsScene(parent)
-    , m_id(createUuidString())
+ISlide::ISlide(QObject *parent) : QGraphicsScene(parent), m_id(createUuidString())
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen)

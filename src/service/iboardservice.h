@@ -5,22 +5,50 @@
 
 #include "service/iservice.h"
 
-// Drives the drawing tools of the visualizer screen's board. Without a board
-// every command does nothing.
+class ISlide;
+
+// Drives the drawing tools of the visualizer screen's board: pen, eraser,
+// input mode, the fading pen and the clear commands. Without a board every
+// command does nothing but the fading-pen flag.
 class IBoardService : public IService
 {
     Q_OBJECT
 public:
     static IBoardService *instance();
 
+    // Hide the selection frames, then remove every unlocked element, only
+    // the ink, figure and path ones, or only the path and text ones.
+    virtual void clearElements();
+    virtual void clearDrawings();
+    virtual void clearPathsAndTexts();
     virtual void setPenColor(const QColor &color);
     virtual void setPenWidth(const int &width);
+    // A percentage of full opacity.
     virtual void setPenOpacity(const int &percent);
     virtual void setPenStyle(const int &style);
+    // The opacity is passed on unchanged.
+    virtual void setPen(const QColor &color, const int &thickness, const int &opacity, const int &style);
     virtual void setEraserSize(const int &size);
+    virtual void setSelectMode(bool);
+    virtual void setTextMode(bool);
+    virtual void setEraseMode(int size, bool);
+    // Ends the fading pen, with or without a board.
+    virtual void setPenMode(const QColor &color, double thickness, double percent, bool);
+    // On: the configured pen when another mode is current, then fading.
+    virtual void setFadingPen(const bool &on);
+    virtual void setLineMode(bool);
+    virtual void setArrowLineMode(bool);
+    virtual void setCircleMode(bool);
+    virtual void setEllipseMode(bool);
+    virtual void setTriangleMode(bool);
+    virtual void setPolygonMode(bool);
+    virtual void setRectangleMode(bool);
 
 private:
     IBoardService();
+    // The slide to clear once the frames are hidden; null without one.
+    ISlide *prepareClear();
+    void setMode(int id);
 };
 
 #endif // IBOARDSERVICE_H

@@ -5,6 +5,7 @@
 // build theirs, shown in a host widget of a known size, and a recorder of the
 // device events its modes accept.
 
+#include <QDir>
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -24,6 +25,23 @@
 
 namespace boardrig {
 
+// Where the screen tests leave their screenshots: $KV_SHOT_DIR, else a
+// folder in the test's temporary folder.
+inline QString shotFolder()
+{
+    const QString dir = qEnvironmentVariable("KV_SHOT_DIR", qEnvironmentVariable("KV_TEST_TMP") + "/shots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+inline void screenshot(QWidget *window, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = shotFolder() + "/" + name + ".png";
+    window->grab().save(path);
+    qInfo() << "screenshot" << path;
+}
+
 // A frame of four coloured quadrants: red, green / blue, yellow.
 inline QImage quadrants(int width, int height)
 {
@@ -32,7 +50,8 @@ inline QImage quadrants(int width, int height)
     const int h = height / 2;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            QRgb c = x < w ? (y < h ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) : (y < h ? qRgb(0, 255, 0) : qRgb(255, 255, 0));
+            QRgb c = x < w ? (y < h ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
+                           : (y < h ? qRgb(0, 255, 0) : qRgb(255, 255, 0));
             image.setPixel(x, y, c);
         }
     }
@@ -42,11 +61,12 @@ inline QImage quadrants(int width, int height)
 // Name of the quadrant colour nearest to a pixel, or "?".
 inline QString colourName(QRgb p)
 {
-    const struct {
+    const struct
+    {
         QRgb rgb;
         const char *name;
-    } names[] = {{qRgb(255, 0, 0), "red"},     {qRgb(0, 255, 0), "green"}, {qRgb(0, 0, 255), "blue"},
-                 {qRgb(255, 255, 0), "yellow"}, {qRgb(0, 0, 0), "black"},  {qRgb(255, 255, 255), "white"}};
+    } names[] = {{qRgb(255, 0, 0), "red"},      {qRgb(0, 255, 0), "green"}, {qRgb(0, 0, 255), "blue"},
+                 {qRgb(255, 255, 0), "yellow"}, {qRgb(0, 0, 0), "black"},   {qRgb(255, 255, 255), "white"}};
     for (const auto &n : names) {
         if (qAbs(qRed(p) - qRed(n.rgb)) < 40 && qAbs(qGreen(p) - qGreen(n.rgb)) < 40 &&
             qAbs(qBlue(p) - qBlue(n.rgb)) < 40)
@@ -60,8 +80,7 @@ class FakeElement : public QGraphicsRectItem, public IElementImpl<FakeElement>
 {
 public:
     FakeElement(int type, const QRectF &rect, const QColor &color = Qt::magenta)
-        : QGraphicsRectItem(rect)
-        , m_type(type)
+        : QGraphicsRectItem(rect), m_type(type)
     {
         setBrush(color);
         setPen(Qt::NoPen);
@@ -112,8 +131,14 @@ struct Rig
         QMouseEvent event(type, pos, viewport()->mapToGlobal(pos), button, buttons, modifiers);
         QCoreApplication::sendEvent(viewport(), &event);
     }
-    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton) { mouse(QEvent::MouseButtonPress, pos, button, button); }
-    void move(QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton) { mouse(QEvent::MouseMove, pos, Qt::NoButton, buttons); }
+    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonPress, pos, button, button);
+    }
+    void move(QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseMove, pos, Qt::NoButton, buttons);
+    }
     void release(QPoint pos, Qt::MouseButton button = Qt::LeftButton)
     {
         mouse(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);

@@ -26,7 +26,8 @@ QStringList shownQuadrants(Rig &rig)
     const QRectF screen = rig.board->videoScreenRect();
     const QRectF r(rig.viewport()->mapFromGlobal(screen.topLeft().toPoint()), screen.size());
     QStringList names;
-    for (const QPointF f : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+    for (const QPointF f :
+         {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
         const QPoint p(int(r.left() + r.width() * f.x()), int(r.top() + r.height() * f.y()));
         names << boardrig::colourName(shot.pixel(p));
     }
@@ -190,8 +191,10 @@ void TestBoard::zoomAboutCursor()
         const QPointF before = rig.board->mapToScene(at);
         rig.board->zoom(1.5, false);
         const QPointF after = rig.board->mapToScene(at);
-        QVERIFY2((after - before).manhattanLength() < 1.0,
-                 qPrintable(QString("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+        QVERIFY2(
+            (after - before).manhattanLength() < 1.0,
+            qPrintable(
+                QString("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
     }
     QVERIFY(viewScaleFactor(rig.board) > 3.3);
 }
@@ -266,7 +269,7 @@ void TestBoard::pictureInPicture()
 {
     Rig rig(IBoard::BoardKindVisualizer);
     rig.board->setVideoFrame(boardrig::quadrants(400, 300));
-    rig.board->setPictureImage(false, QImage());   // nothing shown: nothing happens
+    rig.board->setPictureImage(false, QImage()); // nothing shown: nothing happens
     QVERIFY(!rig.board->pictureElement());
 
     rig.board->zoom(2.0, true);

@@ -92,9 +92,12 @@ void TestBoardInput::forwarding_data()
     QTest::newRow("visualizer, drag leaves the picture") << 3 << leave << leftAt;
     QTest::newRow("scanner, drag leaves the picture") << 2 << leave << leftAt;
     QTest::newRow("doccamera, drag leaves the picture") << 4 << leave << leftAt;
-    QTest::newRow("visualizer, press outside, release inside") << 3 << "P 900 100; R 100 100" << "";
-    QTest::newRow("scanner, press outside") << 2 << "P 900 100; M 100 100; R 100 100" << "";
-    QTest::newRow("visualizer, move without press") << 3 << "M 100 100" << "";
+    QTest::newRow("visualizer, press outside, release inside") << 3 << "P 900 100; R 100 100"
+                                                               << "";
+    QTest::newRow("scanner, press outside") << 2 << "P 900 100; M 100 100; R 100 100"
+                                            << "";
+    QTest::newRow("visualizer, move without press") << 3 << "M 100 100"
+                                                    << "";
     QTest::newRow("scanner, a new press after leaving")
         << 2 << "P 100 100; M 900 100; R 900 100; P 200 200; R 210 210"
         << "D(100,100)#175 U(100,100)#175 D(200,200)#175 U(210,210)#175";
@@ -182,8 +185,8 @@ void TestBoardInput::wheelZoomsOnlyInSelectMode()
     rig.board->zoom(start, true);
     const QPoint at(400, 300);
     QCursor::setPos(rig.viewport()->mapToGlobal(at));
-    QWheelEvent wheel(at, rig.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, rig.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(rig.viewport(), &wheel);
     const double expected = mode == ModeSelect ? start * scale : start;
     QVERIFY(qAbs(viewScaleFactor(rig.board) - expected) < 1e-9);
@@ -245,7 +248,7 @@ void TestBoardInput::arrowKeysReachTheScreen()
     QCOMPARE(rig.host.keys.contains(key), reachesScreen);
     QCOMPARE(text->textCursor().position(), cursor);
     if (reachesScreen)
-        QCOMPARE(centreInScene(rig), centre);   // the view did not scroll
+        QCOMPARE(centreInScene(rig), centre); // the view did not scroll
 }
 
 void TestBoardInput::dropIsAnnounced()

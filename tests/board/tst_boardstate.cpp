@@ -31,14 +31,17 @@ void TestBoardState::notifications_data()
     QTest::addColumn<QList<int>>("types");
 
     QTest::newRow("ink colour, same twice") << "inkColor" << QVariant(QColor(Qt::green)) << QList<int>{1};
-    QTest::newRow("ink colour, the start colour") << "inkColor" << QVariant(QColor(Qt::black)) << QList<int>{};
+    QTest::newRow("ink colour, the start colour")
+        << "inkColor" << QVariant(QColor(Qt::black)) << QList<int>{};
     QTest::newRow("ink opacity twice") << "inkOpacity" << QVariant(128) << QList<int>{0};
     QTest::newRow("line style twice") << "lineStyle" << QVariant(2) << QList<int>{3};
-    QTest::newRow("figure foreground twice: every call") << "figureForeground" << QVariant(QColor(Qt::black))
-                                                         << QList<int>{5, 5};
-    QTest::newRow("figure background twice") << "figureBackground" << QVariant(QColor(Qt::blue)) << QList<int>{6, 6};
+    QTest::newRow("figure foreground twice: every call")
+        << "figureForeground" << QVariant(QColor(Qt::black)) << QList<int>{5, 5};
+    QTest::newRow("figure background twice")
+        << "figureBackground" << QVariant(QColor(Qt::blue)) << QList<int>{6, 6};
     QTest::newRow("figure thickness twice") << "figureThickness" << QVariant(5) << QList<int>{7, 7};
-    QTest::newRow("eraser 100 x 100 twice") << "pointEraserSize" << QVariant(QSizeF(100, 100)) << QList<int>{8};
+    QTest::newRow("eraser 100 x 100 twice")
+        << "pointEraserSize" << QVariant(QSizeF(100, 100)) << QList<int>{8};
 }
 
 void TestBoardState::notifications()
@@ -92,16 +95,20 @@ void TestBoardState::recolorPixels_data()
     QTest::addColumn<QColor>("to");
     QTest::addColumn<QRgb>("expected");
 
-    QTest::newRow("red to blue keeps alpha") << qRgba(255, 0, 0, 200) << QColor(Qt::blue) << qRgba(0, 0, 255, 200);
-    QTest::newRow("green outside the window") << qRgba(0, 255, 0, 255) << QColor(Qt::blue) << qRgba(0, 255, 0, 255);
-    QTest::newRow("white stays white") << qRgba(255, 255, 255, 255) << QColor(Qt::blue)
-                                       << qRgba(255, 255, 255, 255);
+    QTest::newRow("red to blue keeps alpha")
+        << qRgba(255, 0, 0, 200) << QColor(Qt::blue) << qRgba(0, 0, 255, 200);
+    QTest::newRow("green outside the window")
+        << qRgba(0, 255, 0, 255) << QColor(Qt::blue) << qRgba(0, 255, 0, 255);
+    QTest::newRow("white stays white")
+        << qRgba(255, 255, 255, 255) << QColor(Qt::blue) << qRgba(255, 255, 255, 255);
     QTest::newRow("black stays black") << qRgba(0, 0, 0, 90) << QColor(Qt::blue) << qRgba(0, 0, 0, 90);
-    QTest::newRow("transparent red turns too") << qRgba(255, 0, 0, 0) << QColor(Qt::green) << qRgba(0, 255, 0, 0);
+    QTest::newRow("transparent red turns too")
+        << qRgba(255, 0, 0, 0) << QColor(Qt::green) << qRgba(0, 255, 0, 0);
     // Lightness 0.8 to white: 1.3, then 1.6, then 0.8 + 0.2 x (2 - 1) = 1.0.
-    QTest::newRow("light red to white") << qRgba(255, 153, 153, 255) << QColor(Qt::white)
-                                        << qRgba(255, 255, 255, 255);
-    QTest::newRow("dark red to yellow") << qRgba(128, 0, 0, 255) << QColor(Qt::yellow) << qRgba(128, 128, 0, 255);
+    QTest::newRow("light red to white")
+        << qRgba(255, 153, 153, 255) << QColor(Qt::white) << qRgba(255, 255, 255, 255);
+    QTest::newRow("dark red to yellow")
+        << qRgba(128, 0, 0, 255) << QColor(Qt::yellow) << qRgba(128, 128, 0, 255);
 }
 
 void TestBoardState::recolorPixels()
@@ -116,8 +123,8 @@ void TestBoardState::recolorPixels()
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) {
             const QRgb p = out.pixel(x, y);
-            QVERIFY2(qAbs(qRed(p) - qRed(expected)) <= 1 && qAbs(qGreen(p) - qGreen(expected)) <= 1
-                         && qAbs(qBlue(p) - qBlue(expected)) <= 1 && qAlpha(p) == qAlpha(expected),
+            QVERIFY2(qAbs(qRed(p) - qRed(expected)) <= 1 && qAbs(qGreen(p) - qGreen(expected)) <= 1 &&
+                         qAbs(qBlue(p) - qBlue(expected)) <= 1 && qAlpha(p) == qAlpha(expected),
                      qPrintable(QString::number(p, 16)));
         }
     }

@@ -12,6 +12,7 @@
 #include "customui/docscan/idocscan.h"
 #include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
+#include "boardrig.h"
 #include "mainframe.h"
 
 namespace {
@@ -36,18 +37,12 @@ double meanDifference(const QImage &a, const QImage &b)
         const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col)
-            sum += qAbs(qRed(p[col]) - qRed(q[col])) + qAbs(qGreen(p[col]) - qGreen(q[col]))
-                   + qAbs(qBlue(p[col]) - qBlue(q[col]));
+            sum += qAbs(qRed(p[col]) - qRed(q[col])) + qAbs(qGreen(p[col]) - qGreen(q[col])) +
+                   qAbs(qBlue(p[col]) - qBlue(q[col]));
     }
     return sum / (3.0 * x.width() * x.height());
 }
 
-QString shotFolder()
-{
-    const QString dir = qEnvironmentVariable("KV_SHOT_DIR", qEnvironmentVariable("KV_TEST_TMP") + "/shots");
-    QDir().mkpath(dir);
-    return dir;
-}
 } // namespace
 
 class TestCameraBoards : public QObject
@@ -126,15 +121,14 @@ void TestCameraBoards::liveFramesOnTheScreens()
     const QImage last = frames.last().at(0).value<QImage>();
     const QImage shot = board->viewport()->grab().toImage();
     QCOMPARE(video->image(), last);
-    const QRect shown = board->mapFromScene(board->videoRect()).boundingRect().intersected(board->viewport()->rect());
+    const QRect shown =
+        board->mapFromScene(board->videoRect()).boundingRect().intersected(board->viewport()->rect());
     QVERIFY(shown.width() > 100 && shown.height() > 100);
     const QImage expected = last.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double difference = meanDifference(shot.copy(shown), expected);
     QVERIFY2(difference < 6.0, qPrintable(QString::number(difference)));
     QCOMPARE(board->videoFrameSize(), QSizeF(last.size()));
-    const QString name = QString("%1/%2-live.png").arg(shotFolder(), QTest::currentDataTag()).replace(' ', '-');
-    m_frame->grab().save(name);
-    qInfo() << "screenshot" << name;
+    boardrig::screenshot(m_frame, QString(QTest::currentDataTag()).replace(' ', '-') + "-live");
 
     m_frame->switchMode(PageDocument, true);
     QVERIFY(video->image().isNull());
@@ -154,8 +148,8 @@ void TestCameraBoards::zoomKeys_data()
     QTest::newRow("plus") << int(PageVisualizer) << int(Qt::Key_Plus) << 0 << 1.0 << 1.1;
     QTest::newRow("Ctrl+Alt+7") << int(PageVisualizer) << int(Qt::Key_7) << ctrlAlt << 2.0 << 1.8;
     QTest::newRow("Ctrl+Alt+-") << int(PageVisualizer) << int(Qt::Key_Minus) << ctrlAlt << 2.0 << 1.8;
-    QTest::newRow("keypad minus") << int(PageVisualizer) << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 2.0
-                                  << 1.8;
+    QTest::newRow("keypad minus") << int(PageVisualizer) << int(Qt::Key_Minus) << int(Qt::KeypadModifier)
+                                  << 2.0 << 1.8;
     QTest::newRow("minus, limited") << int(PageVisualizer) << int(Qt::Key_Minus) << 0 << 1.0 << 1.0;
     QTest::newRow("minus on the workspace") << int(PageDocument) << int(Qt::Key_Minus) << 0 << 2.0 << 2.0;
     QTest::newRow("plus on document scan") << int(PageDocScan) << int(Qt::Key_Plus) << 0 << 2.0 << 2.0;
@@ -178,7 +172,8 @@ void TestCameraBoards::zoomKeys()
     if (page != PageDocument)
         showScreen(page);
     QTest::keyClick(m_frame, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QVERIFY2(qAbs(viewScaleFactor(board) - expected) < 1e-9, qPrintable(QString::number(viewScaleFactor(board))));
+    QVERIFY2(qAbs(viewScaleFactor(board) - expected) < 1e-9,
+             qPrintable(QString::number(viewScaleFactor(board))));
 }
 
 // Run with LANG=de_DE.UTF-8: brace left and sharp s zoom out, Shift zooms in,
@@ -189,17 +184,22 @@ void TestCameraBoards::germanKeys()
         QSKIP("runs on a German system (LANG=de_DE.UTF-8)");
     IBoard *board = m_frame->visualizer()->board();
     showScreen(PageVisualizer);
-    const struct {
+    const struct
+    {
         Qt::Key key;
         double start;
         double expected;
-    } rows[] = {{Qt::Key_ssharp, 2.0, 1.8}, {Qt::Key_BraceLeft, 2.0, 1.8}, {Qt::Key_Shift, 1.0, 1.1},
-                {Qt::Key_Escape, 2.0, 2.0}, {Qt::Key_Minus, 2.0, 1.8}};
+    } rows[] = {{Qt::Key_ssharp, 2.0, 1.8},
+                {Qt::Key_BraceLeft, 2.0, 1.8},
+                {Qt::Key_Shift, 1.0, 1.1},
+                {Qt::Key_Escape, 2.0, 2.0},
+                {Qt::Key_Minus, 2.0, 1.8}};
     for (const auto &row : rows) {
         board->resetView();
         board->zoom(row.start, true);
         QTest::keyClick(m_frame, row.key);
-        QVERIFY2(qAbs(viewScaleFactor(board) - row.expected) < 1e-9, qPrintable(QKeySequence(row.key).toString()));
+        QVERIFY2(qAbs(viewScaleFactor(board) - row.expected) < 1e-9,
+                 qPrintable(QKeySequence(row.key).toString()));
     }
 }
 

@@ -68,11 +68,15 @@ void TestPixmapItem::boundingRect_data()
     QTest::addColumn<QSize>("box");
     QTest::addColumn<bool>("cleared");
     QTest::addColumn<QRectF>("expected");
-    QTest::newRow("4:3 into a wide box") << QSize(1600, 1200) << QSize(1000, 600) << false << QRectF(0, 0, 800, 600);
-    QTest::newRow("16:9 into a tall box") << QSize(1920, 1080) << QSize(640, 480) << false << QRectF(0, 0, 640, 360);
-    QTest::newRow("small frame grows") << QSize(160, 120) << QSize(800, 600) << false << QRectF(0, 0, 800, 600);
+    QTest::newRow("4:3 into a wide box")
+        << QSize(1600, 1200) << QSize(1000, 600) << false << QRectF(0, 0, 800, 600);
+    QTest::newRow("16:9 into a tall box")
+        << QSize(1920, 1080) << QSize(640, 480) << false << QRectF(0, 0, 640, 360);
+    QTest::newRow("small frame grows")
+        << QSize(160, 120) << QSize(800, 600) << false << QRectF(0, 0, 800, 600);
     QTest::newRow("no frame: the box") << QSize() << QSize(1000, 600) << false << QRectF(0, 0, 1000, 600);
-    QTest::newRow("after clear: the box") << QSize(1600, 1200) << QSize(1000, 600) << true << QRectF(0, 0, 1000, 600);
+    QTest::newRow("after clear: the box")
+        << QSize(1600, 1200) << QSize(1000, 600) << true << QRectF(0, 0, 1000, 600);
 }
 
 void TestPixmapItem::boundingRect()

@@ -23,14 +23,16 @@ struct SlideSignals : QObject
     explicit SlideSignals(ISlide *slide)
     {
         connect(slide, &ISlide::sgSlideChangedEvent, this, [this] { names << "changed"; });
-        connect(slide, &ISlide::sgElementsAddedEvent, this, [this](const QString &, const QList<IElement *> &l) {
-            names << "added";
-            QCOMPARE(l.size(), 1);
-        });
-        connect(slide, &ISlide::sgElementsRemovedEvent, this, [this](const QString &, const QList<IElement *> &l) {
-            names << "removed";
-            removedCounts << l.size();
-        });
+        connect(slide, &ISlide::sgElementsAddedEvent, this,
+                [this](const QString &, const QList<IElement *> &l) {
+                    names << "added";
+                    QCOMPARE(l.size(), 1);
+                });
+        connect(slide, &ISlide::sgElementsRemovedEvent, this,
+                [this](const QString &, const QList<IElement *> &l) {
+                    names << "removed";
+                    removedCounts << l.size();
+                });
     }
 };
 } // namespace
@@ -60,7 +62,9 @@ void TestSlide::idsAreFreshAndPlain()
     for (const QString &id : {a.id(), b.id(), createUuidString()}) {
         QCOMPARE(id.size(), 36);
         QVERIFY(!id.contains('{') && !id.contains('}'));
-        QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(id).hasMatch());
+        QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                    .match(id)
+                    .hasMatch());
     }
 }
 
@@ -153,7 +157,7 @@ void TestSlide::removeRespectsLock()
     QCOMPARE(e->scene() == &slide, locked);
     QCOMPARE(slide.topZValue(), locked ? 9 : 6);
     if (!locked)
-        delete e;   // the caller owns a removed item
+        delete e; // the caller owns a removed item
 }
 
 void TestSlide::clearByType_data()

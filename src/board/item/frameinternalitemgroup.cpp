@@ -1,9 +1,6 @@
 #include "board/item/frameinternalitemgroup.h"
 
-FrameInternalItemGroup::FrameInternalItemGroup(QGraphicsItem *parent)
-    : QGraphicsItem(parent)
-{
-}
+FrameInternalItemGroup::FrameInternalItemGroup(QGraphicsItem *parent) : QGraphicsItem(parent) {}
 
 void FrameInternalItemGroup::updateRect()
 {

@@ -6,14 +6,14 @@
 #include "board/item/ielementimpl.h"
 
 // A text item that is a board element.
-class IAbstractGraphicsTextElement : public QGraphicsTextItem, public IElementImpl<IAbstractGraphicsTextElement>
+class IAbstractGraphicsTextElement : public QGraphicsTextItem,
+                                     public IElementImpl<IAbstractGraphicsTextElement>
 {
 public:
     explicit IAbstractGraphicsTextElement(QGraphicsItem *parent = nullptr) : QGraphicsTextItem(parent) {}
     IAbstractGraphicsTextElement(const QString &text, QGraphicsItem *parent = nullptr)
         : QGraphicsTextItem(text, parent)
-    {
-    }
+    {}
 };
 
 #endif // IABSTRACTGRAPHICSTEXTELEMENT_H

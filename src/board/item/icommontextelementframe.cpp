@@ -21,9 +21,7 @@ const int kTextType2 = ITextElement::Type;
 } // namespace
 
 ICommonTextElementFrame::ICommonTextElementFrame(bool, IBoard *board, QGraphicsItem *parent)
-    : QObject(nullptr)
-    , QGraphicsRectItem(parent)
-    , m_board(board)
+    : QObject(nullptr), QGraphicsRectItem(parent), m_board(board)
 {
     setZValue(kFrameZ);
     setRect(0, 0, 0, 0);
@@ -34,7 +32,8 @@ bool ICommonTextElementFrame::isTextItem(const QGraphicsItem *item) const
     if (!item)
         return false;
     const int t = item->type();
-    return t == kTextType1 || t == kTextType2 || t == QGraphicsTextItem::Type || t == QGraphicsSimpleTextItem::Type;
+    return t == kTextType1 || t == kTextType2 || t == QGraphicsTextItem::Type ||
+           t == QGraphicsSimpleTextItem::Type;
 }
 
 QPointF ICommonTextElementFrame::toScene(const QPointF &viewPos) const
@@ -142,9 +141,9 @@ void ICommonTextElementFrame::endTextEditing()
 bool ICommonTextElementFrame::isTextEditing() const
 {
     auto *text = dynamic_cast<QGraphicsTextItem *>(m_item);
-    return isTextItem(m_item) && text
-           && (text->textInteractionFlags()
-               & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
+    return isTextItem(m_item) && text &&
+           (text->textInteractionFlags() &
+            (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
 }
 
 void ICommonTextElementFrame::inputMousePress(const QPointF &pos, Qt::KeyboardModifiers)

@@ -25,8 +25,7 @@ IAbstractFrame *currentElementFrame()
     return g_currentElementFrame;
 }
 
-IElementFrame::IElementFrame(QWidget *parent)
-    : QWidget(parent)
+IElementFrame::IElementFrame(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -56,9 +55,7 @@ FrameInternalItemGroup *IElementFrame::group()
     return g;
 }
 
-void IElementFrame::updateFrame()
-{
-}
+void IElementFrame::updateFrame() {}
 
 void IElementFrame::setFrameVisible(bool visible)
 {
@@ -75,7 +72,8 @@ void IElementFrame::setItems(QList<QGraphicsItem *> items, bool selected)
         QRectF sceneRect;
         for (QGraphicsItem *item : qAsConst(m_items))
             sceneRect |= item->sceneBoundingRect();
-        const QRect r = v->mapFromScene(sceneRect).boundingRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const QRect r =
+            v->mapFromScene(sceneRect).boundingRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
         setGeometry(r.translated(v->viewport()->pos()));
     }
     setSelected(selected);
@@ -135,13 +133,9 @@ void IElementFrame::inputMousePress(const QPointF &pos, Qt::KeyboardModifiers)
     m_pressPos = pos;
 }
 
-void IElementFrame::inputMouseMove(const QPointF &, Qt::KeyboardModifiers)
-{
-}
+void IElementFrame::inputMouseMove(const QPointF &, Qt::KeyboardModifiers) {}
 
-void IElementFrame::inputMouseRelease(const QPointF &, Qt::KeyboardModifiers)
-{
-}
+void IElementFrame::inputMouseRelease(const QPointF &, Qt::KeyboardModifiers) {}
 
 void IElementFrame::setSelected(bool selected)
 {

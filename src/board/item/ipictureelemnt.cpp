@@ -4,8 +4,7 @@
 
 #include "board/islide.h"
 
-IPictureElemnt::IPictureElemnt(QGraphicsItem *parent)
-    : IAbstractGraphicsPixmapElemnt(parent)
+IPictureElemnt::IPictureElemnt(QGraphicsItem *parent) : IAbstractGraphicsPixmapElemnt(parent)
 {
     setFlag(ItemSendsGeometryChanges, true);
     setFlag(ItemIsSelectable, true);

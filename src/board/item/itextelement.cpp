@@ -18,8 +18,7 @@ const int kBoldThreshold = 58;
 const double kTextZOrder = -8990001.0;
 } // namespace
 
-ITextElement::ITextElement(QGraphicsItem *parent)
-    : IAbstractGraphicsTextElement(parent)
+ITextElement::ITextElement(QGraphicsItem *parent) : IAbstractGraphicsTextElement(parent)
 {
     init();
 }

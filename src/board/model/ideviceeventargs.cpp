@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 
 IDeviceEventArgs::IDeviceEventArgs(QPointF pos, QEvent *event, int deviceId)
-    : m_pos(pos)
-    , m_deviceId(deviceId)
+    : m_pos(pos), m_deviceId(deviceId)
 {
     if (auto *mouse = dynamic_cast<QMouseEvent *>(event)) {
         m_event.reset(new QMouseEvent(mouse->type(), QPointF(mouse->pos()), mouse->button(), mouse->buttons(),

@@ -4,9 +4,11 @@
 #include "board/model/imode.h"
 
 class IDoccameraItem;
+class QGraphicsItem;
 
 // The start mode of the document-camera board: owns the overlay item and
-// hands it the pointer.
+// hands it the pointer; a press on the picture-in-picture element frames it,
+// a press on the text frame drags that frame.
 class IDoccameraModes : public IMode
 {
 public:
@@ -22,6 +24,11 @@ public:
 
 private:
     IDoccameraItem *m_item = nullptr;
+    QGraphicsItem *m_hitItem = nullptr;
+    bool m_textFramePress = false;
+    // The hit item counts at a release only after a press of this mode; it
+    // may be gone since an earlier press.
+    bool m_sawPress = false;
 };
 
 #endif // IDOCCAMERAMODES_H

@@ -4,14 +4,12 @@
 #include <QPixmap>
 
 #include "board/iboard.h"
+#include "board/item/iabstractframe.h"
 #include "board/model/ideviceargs.h"
 #include "board/model/ideviceeventargs.h"
 #include "board/model/imodeeventhandle.h"
 
-IMode::IMode(IBoard *board)
-    : IModeBase(board)
-{
-}
+IMode::IMode(IBoard *board) : IModeBase(board) {}
 
 void IMode::deviceDown(IDeviceEventArgs *args)
 {
@@ -62,4 +60,16 @@ void IMode::deactivate()
 ISlide *IMode::scene() const
 {
     return m_board ? m_board->currentSlide() : nullptr;
+}
+
+QPointF IMode::roundedScenePoint(IDeviceEventArgs *args) const
+{
+    return m_board->mapToScene(args->pos().toPoint());
+}
+
+QPointF IMode::framePoint(IAbstractFrame *frame, IDeviceEventArgs *args) const
+{
+    const QPoint global = m_board->viewport()->mapToGlobal(args->pos().toPoint());
+    QWidget *widget = frame->widget();
+    return widget ? QPointF(widget->mapFromGlobal(global)) : QPointF(global);
 }

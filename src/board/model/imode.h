@@ -5,6 +5,7 @@
 
 #include "board/model/imodebase.h"
 
+class IAbstractFrame;
 class ISlide;
 
 // An input mode with the bookkeeping of the devices that are down.
@@ -26,6 +27,13 @@ public:
     // The board's current slide.
     ISlide *scene() const;
     QList<int> activeDevices() const { return m_activeDevices; }
+
+protected:
+    // The event position rounded to whole pixels, in the scene.
+    QPointF roundedScenePoint(IDeviceEventArgs *args) const;
+    // The event position rounded to whole pixels, in the widget of a
+    // selection frame.
+    QPointF framePoint(IAbstractFrame *frame, IDeviceEventArgs *args) const;
 
 private:
     QList<int> m_activeDevices;

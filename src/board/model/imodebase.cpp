@@ -4,11 +4,8 @@
 #include "board/model/imodeeventhandle.h"
 
 IModeBase::IModeBase(IBoard *board)
-    : m_board(board)
-    , m_cursor(Qt::ArrowCursor)
-    , m_eventHandle(new IModeEventHandle)
-{
-}
+    : m_board(board), m_cursor(Qt::ArrowCursor), m_eventHandle(new IModeEventHandle)
+{}
 
 IModeBase::~IModeBase() = default;
 

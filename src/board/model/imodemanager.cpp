@@ -40,9 +40,8 @@ int pathFigureFor(int id)
 int figureFor(int id)
 {
     static const int table[][2] = {
-        {ModePolygon, 19}, {13, 3},  {17, 9},  {19, 7},  {25, 17}, {28, 20}, {29, 21}, {30, 22},
-        {31, 23},          {32, 32}, {34, 24}, {35, 25}, {36, 26}, {38, 28}, {39, 29}, {40, 30},
-        {41, 31},
+        {ModePolygon, 19}, {13, 3},  {17, 9},  {19, 7},  {25, 17}, {28, 20}, {29, 21}, {30, 22}, {31, 23},
+        {32, 32},          {34, 24}, {35, 25}, {36, 26}, {38, 28}, {39, 29}, {40, 30}, {41, 31},
     };
     for (const auto &row : table) {
         if (row[0] == id)
@@ -53,8 +52,7 @@ int figureFor(int id)
 
 } // namespace
 
-IModeManager::IModeManager(IBoard *board)
-    : m_board(board)
+IModeManager::IModeManager(IBoard *board) : m_board(board)
 {
     createModes();
     m_currentId = ModeSelect;

@@ -35,7 +35,7 @@ void IScannerModes::activate()
         m_item->setZValue(kOverlayZ);
         m_board->setScannerItem(m_item);
     }
-    m_item->update();
+    m_item->clearCurrentBox();
     m_item->show();
 }
 
