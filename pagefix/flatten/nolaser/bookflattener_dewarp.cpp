@@ -20,6 +20,25 @@ struct ProfileSegment
     bool keep;
 };
 
+// How far the page edge dips towards the fold at column tip: the tip row
+// against the mean of the profile K to K/2 columns either side (top edge:
+// the tip lies lower; bottom edge: higher). 0 when the sides do not fit.
+double foldDepth(const std::vector<int> &profile, int tip, bool isTop)
+{
+    const int count = (int)profile.size();
+    const int k = std::max(20, count / 40);
+    if (tip - k < 0 || tip + k >= count)
+        return 0;
+    double sum = 0;
+    int n = 0;
+    for (int d = k / 2; d <= k; ++d) {
+        sum += profile[tip - d] + profile[tip + d];
+        n += 2;
+    }
+    const double side = sum / n;
+    return isTop ? profile[tip] - side : side - profile[tip];
+}
+
 void deepCopyTo(const cv::Mat &image, cv::Mat *out)
 {
     out->create(image.size(), CV_8UC3);
@@ -256,8 +275,18 @@ void BookFlattener::dewarp(cv::Mat crop, cv::Mat *out1, cv::Mat *out2, cv::Mat *
     const int meanTop = (int)(sumTop / span);
     const int meanGap = R - (int)(sumBottom / span);
     if ((meanTop + meanGap) / 2 > 6) {
-        const int spineTop = findSpineColumn(crop, top.data(), true);
-        const int spineBottom = findSpineColumn(crop, bottom.data(), false);
+        int spineTop = findSpineColumn(crop, top.data(), true);
+        int spineBottom = findSpineColumn(crop, bottom.data(), false);
+        // Pages lying flat at the fold leave no V in the edges: every column
+        // then scores alike and the two searches drift apart, which would
+        // read as a leaning spine. The fold is then taken in the middle of
+        // the crop, upright.
+        const double kMinFoldDepth = 3.0;
+        if (foldDepth(top, spineTop, true) < kMinFoldDepth
+            || foldDepth(bottom, spineBottom, false) < kMinFoldDepth) {
+            spineTop = C / 2;
+            spineBottom = C / 2;
+        }
         flattenSpread(mask, spineTop, spineBottom, top.data(), bottom.data(), out1, out2, out3,
                       splitPages, blankPages, trim, removeBlankPage);
     } else {
