@@ -1,6 +1,7 @@
 #include "board/item/ielement.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include "board/iboardenum.h"
 #include "board/islide.h"
@@ -96,4 +97,25 @@ QString IElement::resourcePath() const
 QString IElement::resourceName() const
 {
     return m_resourceName;
+}
+
+QString IElement::matrixToString(const QTransform &matrix)
+{
+    auto number = [](double value) { return QString::number(value, 'g', 16); };
+    return QStringLiteral("matrix(%1, %2, %3, %4, %5, %6)")
+        .arg(number(matrix.m11()), number(matrix.m12()), number(matrix.m21()), number(matrix.m22()),
+             number(matrix.dx()), number(matrix.dy()));
+}
+
+QTransform IElement::matrixFromString(const QString &text)
+{
+    QString body = text;
+    body.remove(QStringLiteral("matrix(")).remove(QLatin1Char(')'));
+    const QStringList parts = body.split(QLatin1Char(','));
+    if (parts.size() < 6)
+        return QTransform();
+    double values[6];
+    for (int i = 0; i < 6; ++i)
+        values[i] = parts.at(i).trimmed().toDouble();
+    return QTransform(values[0], values[1], values[2], values[3], values[4], values[5]);
 }

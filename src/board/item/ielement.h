@@ -2,14 +2,17 @@
 #define IELEMENT_H
 
 #include <QString>
+#include <QTransform>
 #include <QVariant>
 
 // What every item a user places on a board offers besides being a
-// QGraphicsItem (reached from here by a dynamic cast). Elements are deleted
-// through their graphics item, never through this interface.
+// QGraphicsItem (reached from here by a dynamic cast). Owners of a removed
+// or cloned element may delete it through this interface.
 class IElement
 {
 public:
+    virtual ~IElement() = default;
+
     virtual void setId(const QString &id);
     virtual QString id() const;
     virtual void setZOrder(double z) = 0;
@@ -34,11 +37,26 @@ public:
     // Into an element of the same class only; anything else is left alone.
     virtual void copyTo(IElement *target) const = 0;
 
+    // Which frame handles the element accepts when it is selected alone.
+    virtual bool canResizeLeft() const { return false; }
+    virtual bool canResizeRight() const { return false; }
+    virtual bool canResizeTop() const { return false; }
+    virtual bool canResizeBottom() const { return false; }
+    virtual bool canRotate() const { return true; }
+    virtual bool canResizeTopLeft() const { return true; }
+    virtual bool canResizeTopRight() const { return true; }
+    virtual bool canResizeBottomRight() const { return true; }
+    virtual bool canResizeBottomLeft() const { return true; }
+
+    // "matrix(m11, m12, m21, m22, dx, dy)" of the affine part, 16 significant
+    // digits each; the parser gives the identity for fewer than six numbers.
+    static QString matrixToString(const QTransform &matrix);
+    static QTransform matrixFromString(const QString &text);
+
 protected:
     IElement() = default;
     IElement(const IElement &) = default;
     IElement &operator=(const IElement &) = default;
-    ~IElement() = default;
 
 private:
     QString m_id;

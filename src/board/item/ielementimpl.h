@@ -40,6 +40,9 @@ public:
             setZOrder(value.toDouble());
             item->setZValue(value.toDouble());
             break;
+        case KV_IBOARD_ENUM::ElementMatrix:
+            item->setTransform(matrixFromString(value.toString()));
+            break;
         case KV_IBOARD_ENUM::ElementX:
             item->setPos(value.toReal(), item->pos().y());
             break;
@@ -67,6 +70,8 @@ public:
             return isLocked();
         case KV_IBOARD_ENUM::ElementZOrder:
             return zOrder();
+        case KV_IBOARD_ENUM::ElementMatrix:
+            return matrixToString(item->sceneTransform());
         case KV_IBOARD_ENUM::ElementX:
             return item->pos().x();
         case KV_IBOARD_ENUM::ElementY:
@@ -97,6 +102,22 @@ protected:
     double leafZOrder() const { return graphicsItem()->data(LeafZOrderKey).toDouble(); }
     void leafSetLocked(bool locked) { graphicsItem()->setData(LeafLockedKey, locked); }
     bool leafIsLocked() const { return graphicsItem()->data(LeafLockedKey).toBool(); }
+
+    // Pictures and texts move by keys 27 and 28 only while their matrix has
+    // no horizontal translation and the value is more than 1.0 away from the
+    // matrix translation on that axis. True when the key was one of the two.
+    bool setPositionByMatrixRule(int key, const QVariant &value)
+    {
+        if (key != KV_IBOARD_ENUM::ElementX && key != KV_IBOARD_ENUM::ElementY)
+            return false;
+        QGraphicsItem *item = graphicsItem();
+        const QTransform matrix = item->transform();
+        const double offset = key == KV_IBOARD_ENUM::ElementX ? matrix.dx() : matrix.dy();
+        const double to = value.toReal();
+        if (matrix.dx() == 0 && qAbs(to - offset) > 1.0)
+            IElementImpl<T>::setProperty(key, value);
+        return true;
+    }
 
     QGraphicsItem *graphicsItem() { return static_cast<T *>(this); }
     const QGraphicsItem *graphicsItem() const { return static_cast<const T *>(this); }

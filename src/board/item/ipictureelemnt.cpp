@@ -1,5 +1,7 @@
 #include "board/item/ipictureelemnt.h"
 
+#include <QDebug>
+#include <QFileInfo>
 #include <QStyleOptionGraphicsItem>
 
 #include "board/islide.h"
@@ -19,6 +21,49 @@ void IPictureElemnt::setPixmap(const QPixmap &pixmap)
     QGraphicsPixmapItem::setPixmap(pixmap);
 }
 
+bool IPictureElemnt::loadFile(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        qDebug() << "picture file not found:" << path;
+        return false;
+    }
+    if (path == m_filePath)
+        return true;
+    QPixmap loaded;
+    if (!loaded.load(path)) {
+        qDebug() << "picture file not readable:" << path;
+        return false;
+    }
+    m_filePath = path;
+    m_pictureName = QStringLiteral("%1.%2").arg(createUuidString(), QFileInfo(path).suffix());
+    m_pixmap = loaded;
+    if (loaded.width() != 0 && loaded.height() != 0)
+        QGraphicsPixmapItem::setPixmap(loaded);
+    return true;
+}
+
+void IPictureElemnt::setProperty(int key, const QVariant &value)
+{
+    if (key == KV_IBOARD_ENUM::PictureFile) {
+        loadFile(value.toString());
+        return;
+    }
+    if (!setPositionByMatrixRule(key, value))
+        IAbstractGraphicsPixmapElemnt::setProperty(key, value);
+}
+
+QVariant IPictureElemnt::property(int key) const
+{
+    switch (key) {
+    case KV_IBOARD_ENUM::PictureFile:
+        return m_filePath;
+    case KV_IBOARD_ENUM::PictureName:
+        return m_pictureName;
+    default:
+        return IAbstractGraphicsPixmapElemnt::property(key);
+    }
+}
+
 IElement *IPictureElemnt::clone() const
 {
     auto *copy = new IPictureElemnt(nullptr);
@@ -31,6 +76,8 @@ void IPictureElemnt::copyTo(IElement *target) const
     auto *to = dynamic_cast<IPictureElemnt *>(target);
     if (!to)
         return;
+    to->m_filePath = m_filePath;
+    to->m_pictureName = m_pictureName;
     to->setPixmap(m_pixmap);
     copyCommon(target);
 }

@@ -5,9 +5,10 @@
 #include <QFont>
 
 #include "board/item/iabstractgraphicstextelement.h"
+#include "board/item/iresizableitem.h"
 
 // A block of editable text on a board.
-class ITextElement : public IAbstractGraphicsTextElement
+class ITextElement : public IAbstractGraphicsTextElement, public IResizableItem
 {
     Q_OBJECT
 public:
@@ -22,12 +23,28 @@ public:
     double zOrder() const override { return leafZOrder(); }
     void setLocked(bool locked) override { leafSetLocked(locked); }
     bool isLocked() const override { return leafIsLocked(); }
+    void setProperty(int key, const QVariant &value) override;
+    QVariant property(int key) const override;
 
     void setFontFamily(const QString &family);
     // Whole points: the fraction is dropped.
     void setFontPointSize(double size);
-    // The width becomes the larger of width and the line height.
+    // The width becomes the larger of width and the line height (and, for an
+    // empty text, of the placeholder's width plus 20). A width that is not
+    // finite changes nothing.
     void adjustTextWidth(double width);
+    // At least the line height plus both document margins.
+    void setFixedHeight(double height);
+    double fixedHeight() const { return m_fixedHeight; }
+    QFont editingFont() const { return m_editingFont; }
+    QFont chosenFont() const { return m_chosenFont; }
+    bool isPlaceholderShown() const { return m_placeholderShown; }
+
+    // The text width follows the new scene width in proportion; the height
+    // is not used.
+    using IResizableItem::resize;
+    void resize(double width, double height) override;
+    QSizeF size() const override;
     // Colours the selected text and remembers the colour; nothing without a
     // selection.
     void setTextColor(const QColor &color);
@@ -44,6 +61,7 @@ public:
     void copyTo(IElement *target) const override;
 
     int type() const override { return Type; }
+    QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 public slots:
@@ -62,7 +80,17 @@ protected:
 private:
     void init();
     void applyFont(const QFont &font);
+    QString fontRecord() const;
+    void setFontRecord(const QString &record);
+    QString sizeRecord() const;
+    void setSizeRecord(const QString &record);
+    double lineHeight() const;
 
+    QString m_placeholderHtml;
+    QString m_placeholderText;
+    bool m_placeholderShown = false;
+    double m_fixedHeight = -1.0;
+    QFont m_editingFont;
     bool m_endEditOnFocusOut = true;
     QColor m_textColor{255, 255, 255, 0};
     QFont m_chosenFont;
