@@ -130,7 +130,8 @@ void TestElements::moveByKeys_data()
     QTest::newRow("picture within 1 of dx") << "picture" << 0.0 << int(ElementX) << 0.5 << QPointF(10, 20);
     QTest::newRow("text at identity") << "text" << 0.0 << int(ElementY) << 40.0 << QPointF(10, 40);
     QTest::newRow("text matrix dx 5") << "text" << 5.0 << int(ElementY) << 40.0 << QPointF(10, 20);
-    QTest::newRow("pen colour does not move") << "cube" << 0.0 << int(FigurePenColor) << 40.0 << QPointF(10, 20);
+    QTest::newRow("pen colour does not move")
+        << "cube" << 0.0 << int(FigurePenColor) << 40.0 << QPointF(10, 20);
 }
 
 void TestElements::moveByKeys()

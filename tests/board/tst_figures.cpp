@@ -96,11 +96,11 @@ void TestFigures::outlinePoints_data()
     QTest::newRow("parallelogram") << "parallelogram" << QSizeF(100, 60)
                                    << P{{0, 0}, {66, 0}, {100, 60}, {33, 60}, {33, 0}, {66, 60}}
                                    << P{{85, 0}, {15, 60}, {50, 30}};
-    QTest::newRow("parallelogram mirrored") << "parallelogram" << QSizeF(-100, 60)
-                                            << P{{0, 0}, {-66, 0}, {-100, 60}, {-33, 60}}
-                                            << P{{-85, 0}, {-15, 60}};
-    QTest::newRow("isosceles triangle") << "isosceles" << QSizeF(101, 50)
-                                        << P{{50, 0}, {101, 50}, {0, 50}, {50, 50}} << P{{10, 5}, {90, 5}};
+    QTest::newRow("parallelogram mirrored")
+        << "parallelogram" << QSizeF(-100, 60) << P{{0, 0}, {-66, 0}, {-100, 60}, {-33, 60}}
+        << P{{-85, 0}, {-15, 60}};
+    QTest::newRow("isosceles triangle")
+        << "isosceles" << QSizeF(101, 50) << P{{50, 0}, {101, 50}, {0, 50}, {50, 50}} << P{{10, 5}, {90, 5}};
     QTest::newRow("cube front and back faces")
         << "cube" << QSizeF(90, 90) << P{{0, 30}, {60, 30}, {60, 90}, {0, 90}, {30, 0}, {90, 0}, {90, 60}}
         << P{{45, 45}, {10, 10}};
@@ -108,15 +108,15 @@ void TestFigures::outlinePoints_data()
                           << P{{35, 35}, {5, 5}};
     QTest::newRow("cylinder") << "cylinder" << QSizeF(70, 70)
                               << P{{35, 0}, {35, 20}, {0, 35}, {70, 35}, {35, 70}} << P{{35, 40}, {10, 68}};
-    QTest::newRow("hemisphere") << "hemisphere" << QSizeF(100, 80)
-                                << P{{0, 40}, {50, 0}, {100, 40}, {50, 50}} << P{{50, 25}, {50, 60}, {5, 70}};
+    QTest::newRow("hemisphere") << "hemisphere" << QSizeF(100, 80) << P{{0, 40}, {50, 0}, {100, 40}, {50, 50}}
+                                << P{{50, 25}, {50, 60}, {5, 70}};
     QTest::newRow("dihedral") << "dihedral" << QSizeF(90, 90)
                               << P{{45, 30}, {45, 60}, {45, 90}, {0, 30}, {90, 30}, {0, 0}, {90, 0}}
                               << P{{20, 75}, {70, 75}, {0, 80}};
-    QTest::newRow("triangular pyramid") << "pyramid" << QSizeF(90, 90) << P{{45, 0}, {0, 90}, {90, 90}, {22, 45}}
-                                        << P{{10, 10}, {80, 10}};
-    QTest::newRow("ball") << "ball" << QSizeF(100, 60) << P{{50, 0}, {0, 50}, {100, 50}, {50, 100}, {50, 62.5}}
-                          << P{{5, 5}, {95, 95}};
+    QTest::newRow("triangular pyramid")
+        << "pyramid" << QSizeF(90, 90) << P{{45, 0}, {0, 90}, {90, 90}, {22, 45}} << P{{10, 10}, {80, 10}};
+    QTest::newRow("ball") << "ball" << QSizeF(100, 60)
+                          << P{{50, 0}, {0, 50}, {100, 50}, {50, 100}, {50, 62.5}} << P{{5, 5}, {95, 95}};
 }
 
 void TestFigures::outlinePoints()
@@ -131,9 +131,11 @@ void TestFigures::outlinePoints()
     figure->setPos(origin);
     const QImage image = renderItem(figure);
     for (const QPointF &p : on)
-        QVERIFY2(darkNear(image, origin + p), qPrintable(QString("no outline at %1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(darkNear(image, origin + p),
+                 qPrintable(QString("no outline at %1,%2").arg(p.x()).arg(p.y())));
     for (const QPointF &p : off)
-        QVERIFY2(!darkNear(image, origin + p, 0), qPrintable(QString("paint at %1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(!darkNear(image, origin + p, 0),
+                 qPrintable(QString("paint at %1,%2").arg(p.x()).arg(p.y())));
     delete figure;
 }
 
@@ -200,8 +202,9 @@ void TestFigures::cubeDashesItsHiddenEdges()
         const auto counts = along(hidden, end);
         QVERIFY2(counts.first > 0 && counts.second > 0, "a hidden edge without gaps");
     }
-    for (const auto &edge : {qMakePair(QPointF(0, 30), QPointF(0, 90)), qMakePair(QPointF(60, 30), QPointF(60, 90)),
-                             qMakePair(QPointF(30, 0), QPointF(90, 0)), qMakePair(QPointF(90, 0), QPointF(90, 60))}) {
+    for (const auto &edge :
+         {qMakePair(QPointF(0, 30), QPointF(0, 90)), qMakePair(QPointF(60, 30), QPointF(60, 90)),
+          qMakePair(QPointF(30, 0), QPointF(90, 0)), qMakePair(QPointF(90, 0), QPointF(90, 60))}) {
         QCOMPARE(along(edge.first, edge.second).second, 0);
     }
     delete cube;
@@ -241,7 +244,8 @@ void TestFigures::hiddenHalvesDashed()
     const auto front = count(0.4, pi - 0.4);
     const auto back = count(pi + 0.4, 2 * pi - 0.4);
     QVERIFY2(front.second <= 2, qPrintable(QString("front gaps %1").arg(front.second)));
-    QVERIFY2(back.first > 10 && back.second > 10, qPrintable(QString("back %1/%2").arg(back.first).arg(back.second)));
+    QVERIFY2(back.first > 10 && back.second > 10,
+             qPrintable(QString("back %1/%2").arg(back.first).arg(back.second)));
     delete figure;
 }
 
@@ -292,7 +296,8 @@ void TestFigures::integerExtents_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QRectF>("geometry");
     QTest::addColumn<QRect>("drawn");
-    QTest::newRow("circle dragged left and down") << "circle" << QRectF(0, 0, -40, 30) << QRect(-40, 0, 40, 40);
+    QTest::newRow("circle dragged left and down")
+        << "circle" << QRectF(0, 0, -40, 30) << QRect(-40, 0, 40, 40);
     QTest::newRow("circle of radius 10.5") << "circle" << QRectF(0, 0, 21, 21.9) << QRect(0, 0, 21, 21);
     QTest::newRow("ellipse -15.7 x 10.2") << "ellipse" << QRectF(0, 0, -31.4, 20.4) << QRect(-30, 0, 30, 20);
     QTest::newRow("rectangle 10.9 x -5.5") << "rectangle" << QRectF(0, 0, 10.9, -5.5) << QRect(0, -5, 10, 5);
@@ -312,10 +317,11 @@ void TestFigures::integerExtents()
     QCOMPARE(figure->boundingRect(), QRectF(drawn).adjusted(-1, -1, 1, 1));
     const QRect dark = darkBounds(renderItem(figure));
     const QRect expected = drawn.translated(at.toPoint());
-    QVERIFY2(qAbs(dark.left() - expected.left()) <= 1 && qAbs(dark.top() - expected.top()) <= 1 &&
-                 qAbs(dark.right() + 1 - (expected.left() + expected.width())) <= 1 &&
-                 qAbs(dark.bottom() + 1 - (expected.top() + expected.height())) <= 1,
-             qPrintable(QString("%1,%2 %3x%4").arg(dark.x()).arg(dark.y()).arg(dark.width()).arg(dark.height())));
+    QVERIFY2(
+        qAbs(dark.left() - expected.left()) <= 1 && qAbs(dark.top() - expected.top()) <= 1 &&
+            qAbs(dark.right() + 1 - (expected.left() + expected.width())) <= 1 &&
+            qAbs(dark.bottom() + 1 - (expected.top() + expected.height())) <= 1,
+        qPrintable(QString("%1,%2 %3x%4").arg(dark.x()).arg(dark.y()).arg(dark.width()).arg(dark.height())));
     delete figure;
 }
 
@@ -347,8 +353,8 @@ void TestFigures::polygonGeometry_data()
     QTest::newRow("triangle right-down") << 3 << QPointF(50, 30) << QPointF(15, 15) << QPointF(15, 0);
     QTest::newRow("triangle left-down") << 3 << QPointF(-50, 30) << QPointF(-15, 15) << QPointF(-15, 0);
     QTest::newRow("pentagon") << 5 << QPointF(30, 50) << QPointF(15, 15) << QPointF(15, 0);
-    QTest::newRow("hexagon flat top") << 6 << QPointF(30, -30) << QPointF(15, -15)
-                                      << QPointF(15 - r / 2, -15 - r * s);
+    QTest::newRow("hexagon flat top")
+        << 6 << QPointF(30, -30) << QPointF(15, -15) << QPointF(15 - r / 2, -15 - r * s);
     QTest::newRow("octagon") << 8 << QPointF(30, 30) << QPointF(15, 15)
                              << QPointF(15 - r * std::sqrt(0.5), 15 - r * std::sqrt(0.5));
 }
@@ -604,9 +610,10 @@ void TestFigures::waveWithNullPointIsEmpty()
 void TestFigures::sheet()
 {
     QGraphicsScene scene;
-    const QStringList kinds = {"line", "wave", "circle", "ellipse", "rectangle", "parallelogram", "isosceles",
-                               "triangle", "pentagon", "hexagon", "octagon", "star", "cube", "cone",
-                               "cylinder", "dihedral", "hemisphere", "pyramid", "ball"};
+    const QStringList kinds = {"line",          "wave",       "circle",   "ellipse",  "rectangle",
+                               "parallelogram", "isosceles",  "triangle", "pentagon", "hexagon",
+                               "octagon",       "star",       "cube",     "cone",     "cylinder",
+                               "dihedral",      "hemisphere", "pyramid",  "ball"};
     int i = 0;
     for (const QString &kind : kinds) {
         const QPointF at(20 + (i % 5) * 130, 20 + (i / 5) * 130);

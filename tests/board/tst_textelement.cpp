@@ -145,7 +145,9 @@ void TestTextElement::adjustTextWidth()
     ITextElement text(content, nullptr);
     prepare(text);
     text.adjustTextWidth(width);
-    const double want = expected == "line" ? lineHeight(text) : expected == "before" ? 500.0 : expected.toDouble();
+    const double want = expected == "line"     ? lineHeight(text)
+                        : expected == "before" ? 500.0
+                                               : expected.toDouble();
     QCOMPARE(text.textWidth(), want);
     QVERIFY(text.textWidth() >= 20);
 }
@@ -207,13 +209,20 @@ void TestTextElement::fontRecord_data()
 {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("bold italic 30") << "Arial,30,75,1" << "Arial,30,75,1";
-    QTest::newRow("three parts") << "Arial,30,75" << "Arial,24,50,0";
-    QTest::newRow("empty") << "" << "Arial,24,50,0";
-    QTest::newRow("size 0") << "Arial,0,75,1" << "Arial,24,50,0";
-    QTest::newRow("weight 100") << "Arial,30,100,1" << "Arial,24,50,0";
-    QTest::newRow("weight -1") << "Arial,30,-1,1" << "Arial,24,50,0";
-    QTest::newRow("size not a number") << "Arial,big,75,1" << "Arial,24,50,0";
+    QTest::newRow("bold italic 30") << "Arial,30,75,1"
+                                    << "Arial,30,75,1";
+    QTest::newRow("three parts") << "Arial,30,75"
+                                 << "Arial,24,50,0";
+    QTest::newRow("empty") << ""
+                           << "Arial,24,50,0";
+    QTest::newRow("size 0") << "Arial,0,75,1"
+                            << "Arial,24,50,0";
+    QTest::newRow("weight 100") << "Arial,30,100,1"
+                                << "Arial,24,50,0";
+    QTest::newRow("weight -1") << "Arial,30,-1,1"
+                               << "Arial,24,50,0";
+    QTest::newRow("size not a number") << "Arial,big,75,1"
+                                       << "Arial,24,50,0";
 }
 
 void TestTextElement::fontRecord()

@@ -12,8 +12,7 @@ class IAbstractGraphicsShapeElement : public QAbstractGraphicsShapeItem,
 public:
     explicit IAbstractGraphicsShapeElement(QGraphicsItem *parent = nullptr)
         : QAbstractGraphicsShapeItem(parent)
-    {
-    }
+    {}
 };
 
 #endif // IABSTRACTGRAPHICSSHAPEELEMENT_H

@@ -8,8 +8,7 @@ const int kHalfTurn = 180 * 16;
 
 IBallFigureElement::IBallFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureBall, parent)
-{
-}
+{}
 
 QRectF IBallFigureElement::boundingRect() const
 {
@@ -28,11 +27,5 @@ void IBallFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem
     painter->setBrush(QBrush(Qt::red));
     painter->drawEllipse(QRectF(x0, y0, d, d));
 
-    const QRectF equator(x0, y0 + 3 * d / 8, d, d / 4);
-    QPen pen = dashed(painter);
-    painter->setPen(pen);
-    painter->drawArc(equator, 0, kHalfTurn);
-    pen.setStyle(Qt::SolidLine);
-    painter->setPen(pen);
-    painter->drawArc(equator, 0, -kHalfTurn);
+    drawBaseEllipse(painter, QRectF(x0, y0 + 3 * d / 8, d, d / 4), 0, kHalfTurn);
 }

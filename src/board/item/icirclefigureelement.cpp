@@ -4,8 +4,7 @@
 
 ICircleFigureElement::ICircleFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureCircle, parent)
-{
-}
+{}
 
 void ICircleFigureElement::setRect(const QRectF &rect)
 {

@@ -4,15 +4,13 @@
 
 namespace {
 const int kHalfTurn = 180 * 16;
-// From nine o'clock over the top (the hidden back) or over the bottom.
+// From nine o'clock over the top: the hidden back.
 const int kOverTheTop = -kHalfTurn;
-const int kOverTheBottom = kHalfTurn;
 } // namespace
 
 IConeFigureElement::IConeFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureCone, parent)
-{
-}
+{}
 
 void IConeFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
@@ -29,9 +27,5 @@ void IConeFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem
     painter->drawPath(sides);
 
     const QRectF base(x, y + 6 * h / 7 - h / 7, w, 2 * h / 7);
-    painter->save();
-    painter->setPen(dashed(painter));
-    painter->drawArc(base, kHalfTurn, kOverTheTop);
-    painter->restore();
-    painter->drawArc(base, kHalfTurn, kOverTheBottom);
+    drawBaseEllipse(painter, base, kHalfTurn, kOverTheTop);
 }

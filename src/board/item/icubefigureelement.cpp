@@ -4,8 +4,7 @@
 
 ICubeFigureElement::ICubeFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureCube, parent)
-{
-}
+{}
 
 void ICubeFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {

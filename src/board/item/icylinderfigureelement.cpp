@@ -11,8 +11,7 @@ const int kOverTheBottom = kHalfTurn;
 
 ICylinderFigureElement::ICylinderFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureCylinder, parent)
-{
-}
+{}
 
 void ICylinderFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
@@ -33,9 +32,5 @@ void ICylinderFigureElement::paint(QPainter *painter, const QStyleOptionGraphics
     painter->drawArc(top, kHalfTurn, kOverTheBottom);
 
     const QRectF bottom(x, y + 6 * h / 7 - t, w, 2 * t);
-    painter->save();
-    painter->setPen(dashed(painter));
-    painter->drawArc(bottom, kHalfTurn, kOverTheTop);
-    painter->restore();
-    painter->drawArc(bottom, kHalfTurn, kOverTheBottom);
+    drawBaseEllipse(painter, bottom, kHalfTurn, kOverTheTop);
 }

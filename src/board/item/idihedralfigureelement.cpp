@@ -4,8 +4,7 @@
 
 IDihedralFigureElement::IDihedralFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureDihedral, parent)
-{
-}
+{}
 
 void IDihedralFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {

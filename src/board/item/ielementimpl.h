@@ -84,25 +84,6 @@ public:
     void copyTo(IElement *target) const override { copyCommon(target); }
 
 protected:
-    // The storage of the leaf element classes (pictures, texts, ink strokes,
-    // figures): id under data key 0, z-order under key 1 and also as the
-    // item's z value, lock flag under key 3.
-    enum LeafDataKey { LeafIdKey = 0, LeafZOrderKey = 1, LeafLockedKey = 3 };
-    void leafSetId(const QString &id)
-    {
-        IElement::setId(id);
-        graphicsItem()->setData(LeafIdKey, id);
-    }
-    QString leafId() const { return graphicsItem()->data(LeafIdKey).toString(); }
-    void leafSetZOrder(double z)
-    {
-        graphicsItem()->setData(LeafZOrderKey, z);
-        graphicsItem()->setZValue(z);
-    }
-    double leafZOrder() const { return graphicsItem()->data(LeafZOrderKey).toDouble(); }
-    void leafSetLocked(bool locked) { graphicsItem()->setData(LeafLockedKey, locked); }
-    bool leafIsLocked() const { return graphicsItem()->data(LeafLockedKey).toBool(); }
-
     // Pictures and texts move by keys 27 and 28 only while their matrix has
     // no horizontal translation and the value is more than 1.0 away from the
     // matrix translation on that axis. True when the key was one of the two.
@@ -139,6 +120,33 @@ protected:
         element->setResourcePath(resourcePath());
         element->setUserData(userType(), userValue());
     }
+};
+
+// The storage of the leaf element classes (pictures, texts, ink strokes,
+// figures) over their adapter: id under item data key 0, z-order under key 1
+// and also as the item's z value, lock flag under key 3.
+template <class Adapter>
+class ILeafElement : public Adapter
+{
+public:
+    enum LeafDataKey { LeafIdKey = 0, LeafZOrderKey = 1, LeafLockedKey = 3 };
+
+    using Adapter::Adapter;
+
+    void setId(const QString &id) override
+    {
+        IElement::setId(id);
+        this->setData(LeafIdKey, id);
+    }
+    QString id() const override { return this->data(LeafIdKey).toString(); }
+    void setZOrder(double z) override
+    {
+        this->setData(LeafZOrderKey, z);
+        this->setZValue(z);
+    }
+    double zOrder() const override { return this->data(LeafZOrderKey).toDouble(); }
+    void setLocked(bool locked) override { this->setData(LeafLockedKey, locked); }
+    bool isLocked() const override { return this->data(LeafLockedKey).toBool(); }
 };
 
 #endif // IELEMENTIMPL_H

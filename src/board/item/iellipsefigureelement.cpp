@@ -4,8 +4,7 @@
 
 IEllipseFigureElement::IEllipseFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureEllipse, parent)
-{
-}
+{}
 
 void IEllipseFigureElement::setRadiusX(double radius)
 {

@@ -9,8 +9,7 @@
 using namespace KV_IBOARD_ENUM;
 
 IFigureElement::IFigureElement(int figureType, QGraphicsItem *parent)
-    : IAbstractGraphicsShapeElement(parent)
-    , m_figureType(figureType)
+    : ILeafElement<IAbstractGraphicsShapeElement>(parent), m_figureType(figureType)
 {
     setId(createUuidString());
     setLocked(false);
@@ -128,9 +127,7 @@ QRectF IFigureElement::boundingRect() const
     return isRectType(m_figureType) ? adjustForPen(box()) : QRectF();
 }
 
-void IFigureElement::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
-{
-}
+void IFigureElement::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
 
 void IFigureElement::applyPainterStyle(QPainter *painter) const
 {
@@ -163,4 +160,16 @@ QPen IFigureElement::dashed(const QPainter *painter)
     QPen p = painter->pen();
     p.setStyle(Qt::DashLine);
     return p;
+}
+
+void IFigureElement::drawBaseEllipse(QPainter *painter, const QRectF &rect, int startAngle, int backSpan)
+{
+    painter->save();
+    QPen pen = dashed(painter);
+    painter->setPen(pen);
+    painter->drawArc(rect, startAngle, backSpan);
+    pen.setStyle(Qt::SolidLine);
+    painter->setPen(pen);
+    painter->drawArc(rect, startAngle, -backSpan);
+    painter->restore();
 }

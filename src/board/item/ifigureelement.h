@@ -12,17 +12,11 @@
 // its kind by its figure type. The rectangle figures (parallelogram,
 // isosceles triangle, star and the solids) keep their extent in one rect
 // whose top-left corner is the item position; painting uses its size only.
-class IFigureElement : public IAbstractGraphicsShapeElement
+class IFigureElement : public ILeafElement<IAbstractGraphicsShapeElement>
 {
 public:
     enum { Type = 0x10004 };
 
-    void setId(const QString &id) override { leafSetId(id); }
-    QString id() const override { return leafId(); }
-    void setZOrder(double z) override { leafSetZOrder(z); }
-    double zOrder() const override { return leafZOrder(); }
-    void setLocked(bool locked) override { leafSetLocked(locked); }
-    bool isLocked() const override { return leafIsLocked(); }
     void setProperty(int key, const QVariant &value) override;
     QVariant property(int key) const override;
     void copyTo(IElement *target) const override;
@@ -65,6 +59,10 @@ protected:
     QRectF box(bool truncate = true) const;
     // The painter's pen in dashes, for the hidden edges of the solids.
     static QPen dashed(const QPainter *painter);
+    // An ellipse seen from the front: the half swept from startAngle over
+    // backSpan (sixteenths of a degree) is the hidden back and dashed, the
+    // rest solid.
+    static void drawBaseEllipse(QPainter *painter, const QRectF &rect, int startAngle, int backSpan);
 
     template <class F>
     IElement *cloneAs() const

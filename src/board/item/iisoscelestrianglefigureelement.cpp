@@ -4,8 +4,7 @@
 
 IIsoscelesTriangleFigureElement::IIsoscelesTriangleFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureIsoscelesTriangle, parent)
-{
-}
+{}
 
 void IIsoscelesTriangleFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {

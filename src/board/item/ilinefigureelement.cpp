@@ -18,8 +18,7 @@ bool withinOneDegree(int angle, int direction)
 
 ILineFigureElement::ILineFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureSolidLine, parent)
-{
-}
+{}
 
 ILineFigureElement::~ILineFigureElement()
 {

@@ -4,10 +4,10 @@
 
 IParallelQuadrilateralFigureElement::IParallelQuadrilateralFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureParallelogram, parent)
-{
-}
+{}
 
-void IParallelQuadrilateralFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void IParallelQuadrilateralFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
+                                                QWidget *)
 {
     if (m_rect.isNull())
         return;

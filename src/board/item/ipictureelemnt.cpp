@@ -6,7 +6,7 @@
 
 #include "board/islide.h"
 
-IPictureElemnt::IPictureElemnt(QGraphicsItem *parent) : IAbstractGraphicsPixmapElemnt(parent)
+IPictureElemnt::IPictureElemnt(QGraphicsItem *parent) : ILeafElement<IAbstractGraphicsPixmapElemnt>(parent)
 {
     setFlag(ItemSendsGeometryChanges, true);
     setFlag(ItemIsSelectable, true);

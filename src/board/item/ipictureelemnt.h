@@ -5,19 +5,13 @@
 
 // A picture on a board: the second camera's picture over the live video, or
 // a picture loaded from a file through key 19.
-class IPictureElemnt : public IAbstractGraphicsPixmapElemnt
+class IPictureElemnt : public ILeafElement<IAbstractGraphicsPixmapElemnt>
 {
 public:
     enum { Type = 0x10007 };
 
     explicit IPictureElemnt(QGraphicsItem *parent = nullptr);
 
-    void setId(const QString &id) override { leafSetId(id); }
-    QString id() const override { return leafId(); }
-    void setZOrder(double z) override { leafSetZOrder(z); }
-    double zOrder() const override { return leafZOrder(); }
-    void setLocked(bool locked) override { leafSetLocked(locked); }
-    bool isLocked() const override { return leafIsLocked(); }
     void setProperty(int key, const QVariant &value) override;
     QVariant property(int key) const override;
 

@@ -4,8 +4,7 @@
 
 IRectangleFigureElement::IRectangleFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureRectangle, parent)
-{
-}
+{}
 
 void IRectangleFigureElement::setRect(const QRectF &rect)
 {
@@ -31,8 +30,8 @@ void IRectangleFigureElement::copyTo(IElement *target) const
 
 QRectF IRectangleFigureElement::boundingRect() const
 {
-    return adjustForPen(QRectF(int(qMin(m_width, 0.0)), int(qMin(m_height, 0.0)), int(qAbs(m_width)),
-                               int(qAbs(m_height))));
+    return adjustForPen(
+        QRectF(int(qMin(m_width, 0.0)), int(qMin(m_height, 0.0)), int(qAbs(m_width)), int(qAbs(m_height))));
 }
 
 void IRectangleFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

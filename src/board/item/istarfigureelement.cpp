@@ -7,8 +7,7 @@
 
 IStarFigureElement::IStarFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureStar, parent)
-{
-}
+{}
 
 void IStarFigureElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {

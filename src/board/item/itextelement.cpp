@@ -39,13 +39,13 @@ QString number(double value)
 }
 } // namespace
 
-ITextElement::ITextElement(QGraphicsItem *parent) : IAbstractGraphicsTextElement(parent)
+ITextElement::ITextElement(QGraphicsItem *parent) : ILeafElement<IAbstractGraphicsTextElement>(parent)
 {
     init();
 }
 
 ITextElement::ITextElement(const QString &text, QGraphicsItem *parent)
-    : IAbstractGraphicsTextElement(text, parent)
+    : ILeafElement<IAbstractGraphicsTextElement>(text, parent)
 {
     init();
 }

@@ -8,7 +8,7 @@
 #include "board/item/iresizableitem.h"
 
 // A block of editable text on a board.
-class ITextElement : public IAbstractGraphicsTextElement, public IResizableItem
+class ITextElement : public ILeafElement<IAbstractGraphicsTextElement>, public IResizableItem
 {
     Q_OBJECT
 public:
@@ -17,12 +17,6 @@ public:
     explicit ITextElement(QGraphicsItem *parent = nullptr);
     ITextElement(const QString &text, QGraphicsItem *parent = nullptr);
 
-    void setId(const QString &id) override { leafSetId(id); }
-    QString id() const override { return leafId(); }
-    void setZOrder(double z) override { leafSetZOrder(z); }
-    double zOrder() const override { return leafZOrder(); }
-    void setLocked(bool locked) override { leafSetLocked(locked); }
-    bool isLocked() const override { return leafIsLocked(); }
     void setProperty(int key, const QVariant &value) override;
     QVariant property(int key) const override;
 

@@ -4,8 +4,7 @@
 
 ITriangularPyramidFigureElement::ITriangularPyramidFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureTriangularPyramid, parent)
-{
-}
+{}
 
 QRectF ITriangularPyramidFigureElement::boundingRect() const
 {

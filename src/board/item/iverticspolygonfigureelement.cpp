@@ -23,8 +23,7 @@ int figureTypeFor(int vertexCount)
 } // namespace
 
 IVerticsPolygonFigureElement::IVerticsPolygonFigureElement(int vertexCount, QGraphicsItem *parent)
-    : IFigureElement(figureTypeFor(vertexCount), parent)
-    , m_vertexCount(vertexCount)
+    : IFigureElement(figureTypeFor(vertexCount), parent), m_vertexCount(vertexCount)
 {
     // Turned so that odd counts and the octagon have a vertex at the top and
     // the hexagon a flat top edge.

@@ -17,8 +17,7 @@ bool isNullPoint(const QPointF &p)
 
 IWaveLineFigureElement::IWaveLineFigureElement(QGraphicsItem *parent)
     : IFigureElement(KV_IBOARD_ENUM::FigureWaveLine, parent)
-{
-}
+{}
 
 void IWaveLineFigureElement::setLine(const QPointF &start, const QPointF &end)
 {
