@@ -15,6 +15,8 @@
 #include "board/item/icirclefigureelement.h"
 #include "board/item/iconefigureelement.h"
 #include "board/item/icubefigureelement.h"
+#include "board/item/iinkelement.h"
+#include "board/item/iinkproxy.h"
 #include "board/item/icylinderfigureelement.h"
 #include "board/item/idihedralfigureelement.h"
 #include "board/item/iellipsefigureelement.h"
@@ -27,8 +29,10 @@
 #include "board/item/istarfigureelement.h"
 #include "board/item/itextelement.h"
 #include "board/item/itriangularpyramidfigureelement.h"
+#include "board/item/ipolygoninkelement.h"
 #include "board/item/iverticspolygonfigureelement.h"
 #include "board/item/iwavelinefigureelement.h"
+#include "board/path/ilinepathelement.h"
 
 namespace elementrig {
 
@@ -38,12 +42,34 @@ struct Maker
     std::function<IElement *()> make;
 };
 
+// An opaque segment of the given colour from a to b, 4 wide.
+inline IPolygonInkElement *segment(QPointF a, QPointF b, const QColor &color = Qt::black)
+{
+    auto *piece = new IPolygonInkElement(QLineF(a, b), 4);
+    piece->setColor(color);
+    return piece;
+}
+
+// A stroke of the segments, gathered as the pen gathers them on release.
+inline IInkElement *stroke(const QList<IPolygonInkElement *> &segments)
+{
+    auto *ink = new IInkElement(nullptr);
+    for (IPolygonInkElement *piece : segments) {
+        piece->setInkElement(ink);
+        ink->addToGroup(piece);
+    }
+    return ink;
+}
+
 // One of each element class that stands alone on a board.
 inline const QList<Maker> &makers()
 {
     static const QList<Maker> all = {
         {"picture", [] { return new IPictureElemnt(nullptr); }},
         {"text", [] { return new ITextElement(QString("abc"), nullptr); }},
+        {"ink", [] { return stroke({segment(QPointF(0, 0), QPointF(20, 5))}); }},
+        {"segment", [] { return segment(QPointF(0, 0), QPointF(20, 5)); }},
+        {"path", [] { return new ILinePathElement(QPointF(0, 0), QPointF(20, 5), nullptr); }},
         {"line", [] { return new ILineFigureElement(nullptr); }},
         {"wave", [] { return new IWaveLineFigureElement(nullptr); }},
         {"circle", [] { return new ICircleFigureElement(nullptr); }},

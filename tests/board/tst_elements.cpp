@@ -17,11 +17,25 @@ const int kFigureType = 0x10004;
 
 int typeIdOf(const QString &name)
 {
-    if (name == "picture")
-        return 0x10007;
-    if (name == "text")
-        return 0x1000B;
-    return kFigureType;
+    static const QHash<QString, int> ids = {{"picture", 0x10007},
+                                            {"text", 0x1000B},
+                                            {"ink", 0x10002},
+                                            {"segment", 0x10001},
+                                            {"path", 0x1000F}};
+    return ids.value(name, kFigureType);
+}
+
+// Ink segments are parts of a stroke: no id of their own, no position,
+// resource or user data copied.
+bool isSegment(const QString &name)
+{
+    return name == "segment";
+}
+
+// Path elements answer the resource and user keys only.
+bool isPath(const QString &name)
+{
+    return name == "path";
 }
 
 void addClassRows()
@@ -65,11 +79,16 @@ void TestElements::identityAndKeys()
     QVERIFY(item);
 
     QCOMPARE(item->type(), typeIdOf(kind));
-    QCOMPARE(a->property(ElementType).toInt(), typeIdOf(kind));
-    const QRegularExpression plainId("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
-    QVERIFY2(plainId.match(a->id()).hasMatch(), qPrintable(a->id()));
-    QCOMPARE(a->property(ElementId).toString(), a->id());
-    QVERIFY(a->id() != b->id());
+    QCOMPARE(a->property(ElementType), isPath(kind) ? QVariant() : QVariant(typeIdOf(kind)));
+    if (isSegment(kind)) {
+        QVERIFY(a->id().isEmpty());
+    } else {
+        const QRegularExpression plainId("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+        QVERIFY2(plainId.match(a->id()).hasMatch(), qPrintable(a->id()));
+        QVERIFY(a->id() != b->id());
+    }
+    if (!isPath(kind))
+        QCOMPARE(a->property(ElementId).toString(), a->id());
     QVERIFY(!a->isLocked());
 
     // Unknown keys: nothing read, nothing changed.
@@ -83,20 +102,29 @@ void TestElements::identityAndKeys()
     const QString name = a->resourceName();
     a->setProperty(ResourcePath, "/pics/other.png");
     a->setProperty(ResourceName, "x.png");
-    QCOMPARE(a->property(ResourcePath).toString(), QString("/pics/a.png"));
-    QCOMPARE(a->property(ResourceName).toString(), name);
+    if (isPath(kind)) {
+        QCOMPARE(a->property(ResourcePath).toString(), QString("/pics/other.png"));
+        QCOMPARE(a->property(ResourceName).toString(), QString("x.png"));
+    } else {
+        QCOMPARE(a->property(ResourcePath).toString(), QString("/pics/a.png"));
+        QCOMPARE(a->property(ResourceName).toString(), name);
+    }
+    a->setProperty(UserType, 7);
+    a->setProperty(UserValue, "v");
+    QCOMPARE(a->property(UserType).toInt(), 7);
+    QCOMPARE(a->property(UserValue).toString(), QString("v"));
+    if (isPath(kind)) {
+        QVERIFY(!a->property(ElementLocked).isValid());
+        return;
+    }
 
-    // Lock, z-order and user data through keys.
+    // Lock and z-order through keys.
     a->setProperty(ElementLocked, true);
     QVERIFY(a->isLocked());
     QCOMPARE(a->property(ElementLocked).toBool(), true);
     a->setProperty(ElementZOrder, 12.5);
     QCOMPARE(a->zOrder(), 12.5);
     QCOMPARE(item->zValue(), 12.5);
-    a->setProperty(UserType, 7);
-    a->setProperty(UserValue, "v");
-    QCOMPARE(a->property(UserType).toInt(), 7);
-    QCOMPARE(a->property(UserValue).toString(), QString("v"));
 }
 
 void TestElements::handles()
@@ -147,7 +175,7 @@ void TestElements::moveByKeys()
     item->setTransform(QTransform::fromTranslate(matrixDx, 0));
     e->setProperty(key, value);
     QCOMPARE(item->pos(), expected);
-    if (key == ElementX || key == ElementY)
+    if ((key == ElementX || key == ElementY) && !isPath(kind))
         QCOMPARE(e->property(key).toDouble(), key == ElementX ? expected.x() : expected.y());
 }
 
@@ -208,15 +236,20 @@ void TestElements::cloneKeepsPlaceNotIdentity()
 
     IElement *copy = source->clone();
     QGraphicsItem *copyItem = itemOf(copy);
-    QVERIFY(copy->id() != source->id());
-    QCOMPARE(copy->id().size(), 36);
-    QVERIFY(copy->resourceName() != source->resourceName());
-    QCOMPARE(copy->resourcePath(), source->resourcePath());
     QCOMPARE(copyItem->type(), item->type());
-    QCOMPARE(copyItem->pos(), item->pos());
     QCOMPARE(copyItem->transform(), item->transform());
     QCOMPARE(copy->zOrder(), 5.0);
-    QCOMPARE(copy->userType(), 3);
+    if (isSegment(kind)) {
+        QCOMPARE(copyItem->pos(), QPointF());
+        QVERIFY(copy->resourcePath().isEmpty());
+    } else {
+        QVERIFY(copy->id() != source->id());
+        QCOMPARE(copy->id().size(), 36);
+        QVERIFY(copy->resourceName() != source->resourceName());
+        QCOMPARE(copy->resourcePath(), source->resourcePath());
+        QCOMPARE(copyItem->pos(), item->pos());
+        QCOMPARE(copy->userType(), 3);
+    }
     QVERIFY(!copyItem->scene());
     QVERIFY(!copyItem->parentItem());
     if (auto *figure = dynamic_cast<IFigureElement *>(source))
@@ -262,6 +295,8 @@ void TestElements::matrixString()
 void TestElements::matrixKeyRoundTrip()
 {
     for (const auto &m : makers()) {
+        if (isPath(m.name))
+            continue;
         std::unique_ptr<IElement> e(m.make());
         e->setProperty(ElementMatrix, "matrix(2, 0, 0, 2, 5, 5)");
         QCOMPARE(itemOf(e.get())->transform(), QTransform(2, 0, 0, 2, 5, 5));

@@ -145,7 +145,8 @@ void TestFigures::nothingOutsideBounds_data()
     QTest::addColumn<QSizeF>("size");
     for (const auto &m : elementrig::makers()) {
         const QString kind = m.name;
-        if (kind == "picture" || kind == "text")
+        std::unique_ptr<IElement> probe(m.make());
+        if (!dynamic_cast<IFigureElement *>(probe.get()))
             continue;
         QTest::newRow(m.name) << kind << QSizeF(90, 70);
         QTest::newRow(qPrintable(kind + " dragged up-left")) << kind << QSizeF(-90, -70);
