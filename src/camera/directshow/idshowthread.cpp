@@ -27,7 +27,15 @@ IDShowThread::IDShowThread(QObject *parent)
 
 IDShowThread::~IDShowThread()
 {
-    stop();
+    // A restart must not start a thread on an object that is going: no
+    // restart from here on, then stop until no thread of the camera is left.
+    m_bRestart = false;
+    for (;;) {
+        stop();
+        QMutexLocker locker(&m_mutex);
+        if (m_threads.isEmpty() || m_threads.contains(QThread::currentThread()))
+            break;
+    }
 }
 
 void IDShowThread::init(const QVariant &devicePath, bool stillCapture)
@@ -40,23 +48,54 @@ void IDShowThread::init(const QVariant &devicePath, bool stillCapture)
     // belongs with the GUI thread, whose event loop deletes it later.
     if (QCoreApplication::instance() && thread->thread() != QCoreApplication::instance()->thread())
         thread->moveToThread(QCoreApplication::instance()->thread());
-    m_pThread = thread;
-    moveToThread(thread);
-    connect(thread, &QThread::started, this, &IDShowThread::startCapture);
-    connect(thread, &QThread::finished, this, &IDShowThread::slThreadFinished, Qt::DirectConnection);
-    thread->start(QThread::InheritPriority);
+    {
+        // Listed and current only once started, so whoever waits for it
+        // finds it running (waiting for a thread not yet started returns at
+        // once).
+        QMutexLocker locker(&m_mutex);
+        moveToThread(thread);
+        connect(thread, &QThread::started, this, &IDShowThread::startCapture);
+        connect(thread, &QThread::finished, this, &IDShowThread::slThreadFinished, Qt::DirectConnection);
+        thread->start(QThread::InheritPriority);
+        m_threads.append(thread);
+        m_pThread = thread;
+    }
     connect(this, &IDShowThread::sgCallback, this, &IDShowThread::slCallback, Qt::UniqueConnection);
 }
 
 void IDShowThread::stop()
 {
-    QThread *thread = m_pThread.load();
-    if (!thread)
-        return;
-    thread->quit();
-    if (QThread::currentThread() == thread)
-        return;
-    thread->wait();
+    QThread *current = nullptr;
+    QList<QThread *> threads;
+    bool onCameraThread = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        current = m_pThread.load();
+        threads = m_threads;
+        onCameraThread = m_threads.contains(QThread::currentThread());
+    }
+    if (current)
+        current->quit();
+    if (onCameraThread)
+        return;   // asked on a camera thread: it ends once this call is over
+
+    // A thread that ended by itself has cleared m_pThread while its finishing
+    // step may still use this object: wait for every thread of the camera, not
+    // only the current one, so the caller may delete the object afterwards.
+    // A restart begun meanwhile is not in the list and goes on.
+    for (QThread *thread : qAsConst(threads))
+        thread->wait();
+    {
+        QMutexLocker locker(&m_mutex);
+        for (QThread *thread : qAsConst(threads))
+            m_threads.removeOne(thread);
+    }
+    for (QThread *thread : qAsConst(threads)) {
+        if (thread->thread() == QThread::currentThread())
+            delete thread;
+        else
+            thread->deleteLater();
+    }
 }
 
 void IDShowThread::slThreadFinished()
@@ -66,9 +105,9 @@ void IDShowThread::slThreadFinished()
         IAlgorithmApi::bridgeControl(0);
     }
     CloseDevice();
-    QThread *thread = m_pThread.exchange(nullptr);
-    if (thread)
-        thread->deleteLater();
+    // The thread object stays listed in m_threads until someone has waited
+    // for it; stop() deletes it then.
+    m_pThread = nullptr;
     disconnect(this, &IDShowThread::sgCallback, this, &IDShowThread::slCallback);
     if (m_bStillCapture)
         disconnect(&m_stillGrabber, &IStillCaptureImageGrabber::sgStillImage, this,

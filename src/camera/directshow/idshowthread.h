@@ -140,6 +140,11 @@ private:
     // only through copies taken while it is set.
     bool m_bDeviceOpen = false;
 
+    // Every thread this camera started that nobody has waited for yet, under
+    // m_mutex: a thread that ended by itself stays here until stop() has
+    // waited for its finishing step to be over.
+    QList<QThread *> m_threads;
+
     // COM is entered once per camera thread and left once, however often the
     // device is closed on it.
     bool m_bComEntered = false;
