@@ -197,8 +197,9 @@ void MainFrame::InitData()
             m_document->documentBoard()->resetView();
     });
 
-    // Lives until the process ends, like the system's device notifications.
-    auto *usb = new IWinUsbDevice(nullptr);
+    // Goes with the window; a watcher, never shown.
+    auto *usb = new IWinUsbDevice(this);
+    usb->hide();
     connect(usb, &IWinUsbDevice::connectionChanged, this, [this](bool connected, QString deviceName) {
         qDebug() << "usb device change " << connected << deviceName << g_cameraInfo.name;
         switch (g_currentMode) {

@@ -43,7 +43,9 @@ void *g_context = nullptr;
 int g_requestPipe[2] = {-1, -1};
 int g_replyPipe[2] = {-1, -1};
 pthread_t g_handlerThread;
-long g_handlerThreadId = 0;
+// Written by the handler thread, read in the signal handler of any thread.
+std::atomic<long> g_handlerThreadId{0};
+static_assert(std::atomic<long>::is_always_lock_free, "read in a signal handler");
 CrashRecord g_record;
 char g_altStack[64 * 1024];
 
@@ -214,7 +216,7 @@ bool writeDump(const CrashRecord &rec, const char *path)
 
 void *handlerThreadMain(void *)
 {
-    g_handlerThreadId = currentThreadId();
+    g_handlerThreadId.store(currentThreadId());
     char token;
     for (;;) {
         if (!readAll(g_requestPipe[0], &token, 1))
@@ -256,7 +258,7 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
     const long self = currentThreadId();
     // A fault in the handler thread itself, or a second fault while this
     // thread is being reported, cannot be reported: end at once.
-    if (self == g_handlerThreadId || g_reportingThread.load() == self) {
+    if (self == g_handlerThreadId.load() || g_reportingThread.load() == self) {
         dieWithDefault(sig);
         return;
     }

@@ -1,4 +1,3 @@
-#include <QSignalSpy>
 #include <QtTest>
 
 #include "iglobals.h"
@@ -37,6 +36,30 @@ ScannerData bookJob()
     job.scanMode = ScannerModeBook;
     return job;
 }
+// The document listings as the test thread receives them. A QSignalSpy
+// would record on the worker thread that emits while the test reads; queued,
+// the list is only touched on the test thread.
+class Listings : public QObject
+{
+public:
+    struct Entry
+    {
+        QImage image;
+        QString path;
+    };
+
+    explicit Listings(IImageTansformThread *thread)
+    {
+        connect(
+            thread, &IImageTansformThread::sgDocumentImage, this,
+            [this](const QImage &image, const QString &path) { entries.append({image, path}); },
+            Qt::QueuedConnection);
+    }
+    int count() const { return entries.size(); }
+
+    QList<Entry> entries;
+};
+
 } // namespace
 
 class TestImageTansformThread : public QObject
@@ -161,7 +184,7 @@ void TestImageTansformThread::clearedBookQueueIsIdleAfterRunningJob()
     QVERIFY(thread.isBusy());
     // The listing comes after the book step of a cycle: once it has run, the
     // book task waits on the blocked pool.
-    QSignalSpy listed(&thread, &IImageTansformThread::sgDocumentImage);
+    const Listings listed(&thread);
     thread.setDocumentFolder(folder.path());
     QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 1, 15000);
     thread.clearScannerBookDatas();
@@ -220,11 +243,11 @@ void TestImageTansformThread::listsTheDocumentFolder()
     }
     expected.sort();
     IImageTansformThread thread(nullptr, nullptr);
-    QSignalSpy listed(&thread, &IImageTansformThread::sgDocumentImage);
+    const Listings listed(&thread);
     thread.setDocumentFolder(folder.path());
     QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 2, 15000);
-    QCOMPARE((QStringList{listed.at(0).at(1).toString(), listed.at(1).at(1).toString()}), expected);
-    const QImage thumbnail = listed.at(0).at(0).value<QImage>();
+    QCOMPARE((QStringList{listed.entries.at(0).path, listed.entries.at(1).path}), expected);
+    const QImage thumbnail = listed.entries.at(0).image;
     QVERIFY(thumbnail.width() <= 150 && thumbnail.height() <= 150);
     // Listing was all there was to do.
     QVERIFY(thread.wait(15000));

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "camera/iwinusbdevice.h"
 #include "capture/kvcapturehooks.h"
 #include "customui/docscan/idocscan.h"
 #include "customui/document/idocument.h"
@@ -69,6 +70,7 @@ private slots:
     void closePath_data();
     void closePath();
     void plugNoticeReachesWindow();
+    void plugWatcherGoesWithWindow();
 
 private:
     MainFrame *startFrame(int variant);
@@ -370,6 +372,19 @@ void TestMainFrame::plugNoticeReachesWindow()
     QTRY_VERIFY(reported(true));
     kvcap::detachDevice(device);
     QTRY_VERIFY(reported(false));
+}
+
+void TestMainFrame::plugWatcherGoesWithWindow()
+{
+    startFrame(8);
+    showAndWaitForStartStep();
+    const QList<IWinUsbDevice *> watchers = m_frame->findChildren<IWinUsbDevice *>();
+    QCOMPARE(watchers.size(), 1);
+    QVERIFY(!watchers.first()->isVisible());
+    const QPointer<IWinUsbDevice> watcher = watchers.first();
+    delete m_frame;
+    m_frame = nullptr;
+    QVERIFY(watcher.isNull());
 }
 
 QTEST_MAIN(TestMainFrame)
