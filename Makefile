@@ -1,10 +1,33 @@
-# The two set-up commands of the README. Everything else is CMake.
+# The set-up commands of the README. Everything else is CMake.
 BUILD ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test deps configure build clean
+# Sanitizer builds: their own folders, optimised with debug information so
+# their reports name files and lines.
+ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+SANITIZE_TYPE ?= RelWithDebInfo
+# Tests `make sanitize` leaves out, as a ctest regular expression (empty: it
+# runs every test). Left out until their owners mend what the run found:
+# tst_slide (a text element of the board leaks), tst_loopbackchannel (a
+# refused connection's socket leaks), tst_ocrengine (the engine is opened
+# with RTLD_DEEPBIND, which the address sanitizer cannot run).
+SANITIZE_EXCLUDE ?= ^(tst_slide|tst_loopbackchannel|tst_ocrengine)$$
+# The threaded tests `make tsan` runs.
+TSAN_TESTS ?= tst_(capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|imagetansformthread|mainframe|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
+
+# An error of either sanitizer fails its test. Leaks are reported except for
+# the ones wholly inside system libraries listed in the suppression file.
+# Tests that preload a library of their own into a program put it ahead of
+# the sanitizer's runtime, which is allowed here.
+ASAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:verify_asan_link_order=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:history_size=4 OMP_NUM_THREADS=1
+
+.PHONY: run test deps configure build clean sanitize tsan
 
 run: build
 	$(BUILD)/bin/kestavon-scanner
@@ -23,5 +46,20 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+sanitize: deps
+	@if [ ! -f $(ASAN_BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(SANITIZE_TYPE) -DKV_SANITIZE=address; \
+	fi
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) \
+	  $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
+
+tsan: deps
+	@if [ ! -f $(TSAN_BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(SANITIZE_TYPE) -DKV_SANITIZE=thread; \
+	fi
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

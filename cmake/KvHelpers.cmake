@@ -4,8 +4,25 @@
 # Called once at the top, before any folder is added: every target of the
 # tree, later ones included, compiles with these warnings. The build stays
 # free of them; they are not errors, so a new warning never stops a build.
+#
+# KV_SANITIZE=address builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer (`make sanitize`), KV_SANITIZE=thread with
+# ThreadSanitizer (`make tsan`). vptr checks stay off: they make the libraries
+# export type information, which their export checks refuse.
+set(KV_SANITIZE "" CACHE STRING "Sanitizer build: empty, address or thread")
 function(kv_compile_flags)
   add_compile_options(-Wall -Wextra -Wshadow)
+  if(KV_SANITIZE STREQUAL "address")
+    set(flags -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer)
+  elseif(KV_SANITIZE STREQUAL "thread")
+    set(flags -fsanitize=thread -fno-omit-frame-pointer)
+  elseif(NOT KV_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "KV_SANITIZE is address, thread or empty, not '${KV_SANITIZE}'")
+  endif()
+  if(flags)
+    add_compile_options(${flags})
+    add_link_options(${flags})
+  endif()
 endfunction()
 
 # kv_add_qtest(<name> SOURCES <files...> [LIBS <targets...>] [XVFB] [TIMEOUT <s>])

@@ -23,7 +23,9 @@ static void probeLog(QtMsgType, const QMessageLogContext &, const QString &msg)
         f.write(msg.toUtf8() + '\n');
 }
 
-static void crashNow()
+// A real fault on purpose: the undefined-behaviour checks of a sanitizer
+// build must let it through to the handler.
+__attribute__((no_sanitize("undefined"))) static void crashNow()
 {
     volatile int *p = nullptr;
     *p = 1;

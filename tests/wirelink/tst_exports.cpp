@@ -63,6 +63,10 @@ void TestExports::exactlyTheNamedFunctions()
         // Only the linker's section markers may stand beside the functions.
         if (f[2] == "__bss_start" || f[2] == "_edata" || f[2] == "_end" || f[2] == "_init" || f[2] == "_fini")
             continue;
+        // An address-sanitizer build marks each exported variable with a
+        // symbol of its own.
+        if (f[2].startsWith("__odr_asan."))
+            continue;
         // Functions in the text section, variables in data or bss.
         if (variables.contains(f[2]))
             QVERIFY2(f[1] == "B" || f[1] == "D", qPrintable(line));
