@@ -28,8 +28,8 @@ PACKAGES=(
   # fixed choices: English, simplified and traditional Chinese.
   libtesseract-dev libleptonica-dev
   tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
-  # The OCR tests read the documents with real readers.
-  poppler-utils unzip
+  # The OCR and pipeline tests read the documents with real readers.
+  poppler-utils unzip libtiff-dev libtiff-tools
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <opencv2/core.hpp>
+
 #include "iglobals.h"
 
 ScannerData DocscanData::toScannerData() const
@@ -185,18 +187,33 @@ void IImageTansformThread::run()
                 break;
             }
         }
-        visualizerStep();
-        scannerStep();
-        bookStep();
-        doccameraStep();
-        docscanStep();
+        VisualizerImage();
+        ScannerImage();
+        startBookTask();
+        DoccameraImage();
+        DocscanImage();
         documentListingStep();
         QThread::msleep(10);
     }
     qDebug() << "ImageTansformThread eixt!";
 }
 
-void IImageTansformThread::visualizerStep()
+template <typename Work>
+void IImageTansformThread::runJob(const QString &taskId, Work &&work)
+{
+    try {
+        work();
+    } catch (const cv::Exception &e) {
+        qDebug() << "cv exception:" << e.what();
+        emit sgError(NoImage, taskId);
+    } catch (const std::exception &e) {
+        qDebug() << "std exception:" << e.what();
+        emit sgError(NoImage, taskId);
+    }
+    releaseOutputPaths();
+}
+
+void IImageTansformThread::VisualizerImage()
 {
     VisualizerData job;
     {
@@ -205,12 +222,12 @@ void IImageTansformThread::visualizerStep()
             return;
         job = visualizerDatas.first();
     }
-    processVisualizerData(job);
+    runJob(QString(), [&] { processVisualizerData(job); });
     QMutexLocker lock(&mutex);
     visualizerDatas.removeFirst();
 }
 
-void IImageTansformThread::scannerStep()
+void IImageTansformThread::ScannerImage()
 {
     ScannerData job;
     {
@@ -219,12 +236,12 @@ void IImageTansformThread::scannerStep()
             return;
         job = scannerDatas.first();
     }
-    processScannerData(job);
+    runJob(QString(), [&] { processScannerData(job); });
     QMutexLocker lock(&mutex);
     scannerDatas.removeFirst();
 }
 
-void IImageTansformThread::bookStep()
+void IImageTansformThread::startBookTask()
 {
     QMutexLocker lock(&mutex);
     if (!bookFuture.isFinished() || scannerBookDatas.isEmpty())
@@ -237,21 +254,26 @@ void IImageTansformThread::ScannerBookImage()
     for (;;) {
         ScannerData job;
         quint64 generation;
+        int waiting;
         {
             QMutexLocker lock(&mutex);
             if (scannerBookDatas.isEmpty())
                 return;
             job = scannerBookDatas.first();
             generation = bookGeneration;
+            waiting = scannerBookDatas.size();
         }
-        processBookData(job);
+        qDebug() << "scannerBookDatas: " << waiting << job.taskId;
+        runJob(job.taskId, [&] { processBookData(job); });
+        // Whatever ended the job, the spread's pages are settled.
+        failBookPage(job.taskId);
         QMutexLocker lock(&mutex);
         if (generation == bookGeneration && !scannerBookDatas.isEmpty())
             scannerBookDatas.removeFirst();
     }
 }
 
-void IImageTansformThread::doccameraStep()
+void IImageTansformThread::DoccameraImage()
 {
     DoccameraData job;
     {
@@ -260,12 +282,12 @@ void IImageTansformThread::doccameraStep()
             return;
         job = doccameraDatas.first();
     }
-    processDoccameraData(job);
+    runJob(QString(), [&] { processDoccameraData(job); });
     QMutexLocker lock(&mutex);
     doccameraDatas.removeFirst();
 }
 
-void IImageTansformThread::docscanStep()
+void IImageTansformThread::DocscanImage()
 {
     DocscanData job;
     {
@@ -274,7 +296,7 @@ void IImageTansformThread::docscanStep()
             return;
         job = docscanDatas.first();
     }
-    processDocscanData(job);
+    runJob(QString(), [&] { processDocscanData(job); });
     QMutexLocker lock(&mutex);
     docscanDatas.removeFirst();
 }
@@ -305,26 +327,4 @@ void IImageTansformThread::documentListingStep()
     if (documentFolder == folder)
         documentFolder.clear();
     listingRunning = false;
-}
-
-// The processing of each job kind lives with its own step; until a kind is
-// processed here its jobs pass through the queue without output.
-void IImageTansformThread::processVisualizerData(const VisualizerData &)
-{
-}
-
-void IImageTansformThread::processScannerData(const ScannerData &)
-{
-}
-
-void IImageTansformThread::processBookData(const ScannerData &)
-{
-}
-
-void IImageTansformThread::processDoccameraData(const DoccameraData &)
-{
-}
-
-void IImageTansformThread::processDocscanData(const DocscanData &)
-{
 }

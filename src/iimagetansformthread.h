@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFuture>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMetaType>
@@ -19,6 +20,7 @@
 #include "autoedgedata.h"
 
 class IApplication;
+class QZXing;
 
 // Scan colour mode, as stored in "scanner/color_mode" and "docscan/type".
 enum IColorMode : int {
@@ -159,6 +161,11 @@ struct VisualizerData
 // kind per cycle and answers through queued signals. Book jobs run as one
 // task on the global thread pool. It starts on the first hand-over and ends
 // once it is asked to finish and nothing is left to do.
+//
+// Every page is written completely (through a temporary file) before it is
+// announced; a page that cannot be made or written is reported by sgError
+// with its job's task id. No OpenCV error leaves a job: each job catches its
+// own and reports it.
 class IImageTansformThread : public QThread
 {
     Q_OBJECT
@@ -187,6 +194,26 @@ public:
     // Lets a running thread end once it is idle.
     void requestStop();
 
+    // ---- output naming and writing ------------------------------------------
+    // The next output path: the photo (or video) folder, by date when set,
+    // prefix, counter, suffix ("", "-l", "-r") and format. A name that exists,
+    // or was handed out and is not yet written, is never given again.
+    QString nextOutputPath(const QString &format, QString suffix, const bool &video);
+    // Colour treatment and card sides of a scanner page, then SaveMat.
+    void SaveScannerMat(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image, int cardSide,
+                        QString taskId);
+    // Watermarks, writes and announces one page; false when it was not written.
+    bool SaveMat(cv::Mat image, const QString &path, WatermarkData watermark, QString taskId);
+    static QImage DrawWatermark(QImage image, WatermarkData watermark, double scale);
+    static cv::Mat DrawWatermarkMat(cv::Mat image, WatermarkData watermark, double scale);
+
+    // ---- crop steps ----------------------------------------------------------
+    // The perspective-corrected quadrilateral; empty on failure.
+    static cv::Mat TrapezoidalTrim(cv::Mat image, AutoEdgeData edge, double scaleX, double scaleY);
+    // The straightened rectangle of a border; empty when it does not lie in
+    // the picture.
+    static cv::Mat BorderTrim(cv::Mat image, AutoEdgeData edge, QSize size, double scaleX, double scaleY);
+
 signals:
     void sgError(IImageTansformThread::ErrorCode code, const QString &taskId = QString());
     void sgVisualizerImage(const QImage &image, const QString &path);
@@ -197,7 +224,7 @@ signals:
                         const QString &path2 = QString(), const QString &taskId = QString());
     void sgDocscanImage(const QImage &image, const QString &path);
     void sgScheduleValue(int percent);
-    void sgBarcodeIdentify(const QString &text, const QString &format);
+    void sgBarcodeIdentify(const QString &path, const QString &text);
     void sgIDCardInfo(const QStringList &info);
 
 protected:
@@ -208,21 +235,77 @@ private:
     bool idleLocked() const;
     // Starts the loop after a hand-over when it is not active.
     void startIfIdle(bool wasActive);
+    // Runs one job; an exception it throws becomes sgError code 1 with the
+    // task id. The names the job took and did not write are free again after.
+    template <typename Work>
+    void runJob(const QString &taskId, Work &&work);
 
-    void visualizerStep();
-    void scannerStep();
-    void bookStep();
-    void doccameraStep();
-    void docscanStep();
+    // One job of each kind per cycle.
+    void VisualizerImage();
+    void ScannerImage();
+    void startBookTask();
+    void DoccameraImage();
+    void DocscanImage();
     void documentListingStep();
 
     void ScannerBookImage();
 
-    void processVisualizerData(const VisualizerData &data);
-    void processScannerData(const ScannerData &data);
-    void processBookData(const ScannerData &data);
-    void processDoccameraData(const DoccameraData &data);
-    void processDocscanData(const DocscanData &data);
+    void processVisualizerData(const VisualizerData &job);
+    void processScannerData(const ScannerData &job);
+    void processBookData(const ScannerData &job);
+    void processDoccameraData(DoccameraData job);
+    void processDocscanData(const DocscanData &job);
+    // Result steps of one document-camera or document-scan picture; true
+    // when a file was written.
+    bool SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image);
+    bool SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image);
+
+    // ---- scanner pages: the book task's pairing of a spread's pages ----------
+    void saveScannerPage(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image, int cardSide,
+                         const QString &taskId, bool bookPage);
+    bool savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark, const QString &taskId,
+                  bool bookPage);
+    // A page of the spread failed: the held left page, whose file exists, is
+    // announced alone, and the spread's pairing ends.
+    void failBookPage(const QString &taskId);
+    void resetPairing();
+
+    // ---- naming ----------------------------------------------------------------
+    // The right page's path of a spread whose left page is leftPath.
+    QString rightPagePath(const QString &leftPath, const QString &format);
+    // The number behind path is handed out again (several pages of one
+    // capture numbered from the capture's own number).
+    void stepBackOutputNumber(const QString &path);
+    // Frees the names this thread took and did not write.
+    void releaseOutputPaths();
+    // With namingLock held: folder + stem + "." + format, or the first free
+    // "(n)" variant of it, reserved for the calling thread.
+    QString claimPathLocked(const QString &folder, const QString &stem, const QString &format);
+    // Writes a page atomically; a retake's old target goes once its new page
+    // is written.
+    bool writeOutput(const cv::Mat &image, const QString &path);
+
+    // ---- card sides --------------------------------------------------------
+    void keepFirstCardSide(const cv::Mat &image);
+    cv::Mat takeFirstCardSide();
+    void clearFirstCardSide();
+    // Front over back (1) or beside it (2) on a black canvas of the back's
+    // channel count; empty for any other direction.
+    static cv::Mat mergeCardSides(const cv::Mat &front, const cv::Mat &back, int direction);
+
+    // ---- picture helpers ---------------------------------------------------
+    // A picture's pixels as a Mat of its own, safe to change.
+    static cv::Mat ownedMat(const QImage &image);
+    // Three-channel BGR of a grey, BGR or BGRA picture, always a new buffer.
+    static cv::Mat toBgr(const cv::Mat &image);
+    // Brought to the capture size when that is a real size other than its own.
+    static cv::Mat resizedToCapture(const cv::Mat &image, const QSize &captureSize);
+    // A scaled live-view area cut from image (a view), empty when it lies
+    // outside or has no area.
+    static cv::Mat cropScaledArea(const cv::Mat &image, const QRectF &area);
+    static QImage thumbnail(const QImage &page, Qt::TransformationMode mode);
+    // The stamp page of a copy: the library rewrites three-channel pictures.
+    static cv::Mat stampPage(const cv::Mat &image);
 
     bool abortRequested = false;
     bool finishWhenIdle = false;
@@ -240,6 +323,7 @@ private:
     QString documentFolder;
     QStringList capturePaths{QString()};
     QList<QImage> captureThumbnails;
+    // The book task's alone: the pages of the spread it is saving.
     bool leftPagePending = false;
     bool rightPagePending = false;
     QImage heldLeftImage;
@@ -252,8 +336,36 @@ private:
     // Bumped by clearScannerBookDatas, so the book task never removes a job
     // it did not take.
     quint64 bookGeneration = 0;
+
+    // Counter, its configuration key and the names handed out but not yet
+    // written, shared by the processing thread and the book task.
+    QMutex namingLock;
+    QHash<QString, QThread *> reservedPaths;
+    // New page of a retake -> the page it replaces.
+    QHash<QString, QString> retakeTargets;
 };
 
 Q_DECLARE_METATYPE(IImageTansformThread::ErrorCode)
+
+// The cv::imwrite parameters of every page: resolution g_dpiValue, JPEG
+// quality from g_mjpgCompres (0..99 onto 40..100, 100 stays 100).
+std::vector<int> imageWriteParams();
+// Writes the resolution into a JPEG file's JFIF header; false when the file
+// cannot be read and written or is no JPEG with a JFIF header.
+bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi);
+// The same on JPEG bytes in memory.
+bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi);
+// Encodes by the path's suffix with imageWriteParams (JPEG density patched)
+// and replaces the file only once everything is written; false, with a log
+// line, when the picture cannot be encoded or the file cannot be written.
+bool writeImageFile(const cv::Mat &image, const QString &path);
+// Turned clockwise by angle degrees on a canvas holding all of it, the
+// uncovered corners white.
+cv::Mat rotateMat(cv::Mat image, double angle);
+// Both pages at one height, shrunk together when the wider is wider than
+// maxWidth.
+QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height);
+// The process-wide barcode decoder.
+QZXing &qzxingInstance();
 
 #endif // IIMAGETANSFORMTHREAD_H

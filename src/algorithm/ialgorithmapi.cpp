@@ -1,5 +1,6 @@
 #include "algorithm/ialgorithmapi.h"
 
+#include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -38,6 +39,69 @@ private:
 };
 
 } // namespace
+
+cv::Mat IAlgorithmApi::cvAncientBookinpain(cv::Mat image)
+{
+    QMutexLocker locker(&pagefixLock());
+    return ancientBookinpain(image);
+}
+
+cv::Mat IAlgorithmApi::cvBillHoleFill(cv::Mat image)
+{
+    QMutexLocker locker(&pagefixLock());
+    return zuna_RL_billHoleFill(image);
+}
+
+cv::Mat IAlgorithmApi::cvInpainBorder(cv::Mat image)
+{
+    QMutexLocker locker(&pagefixLock());
+    return inpainBorder(image);
+}
+
+cv::Mat IAlgorithmApi::cvImagePatternBlackWhite(cv::Mat image)
+{
+    QMutexLocker locker(&pagefixLock());
+    return imagePattern_BlackWhite(image);
+}
+
+cv::Mat IAlgorithmApi::cvImagePatternSeal(cv::Mat image)
+{
+    QMutexLocker locker(&pagefixLock());
+    return imagePattern_Seal(image);
+}
+
+int IAlgorithmApi::cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *left, cv::Mat *right,
+                                       int splitPages, int *blankPages, int trim, int removeBlankPage,
+                                       int fingerCots)
+{
+    QMutexLocker locker(&pagefixLock());
+    return bookSpreadNoLaser(image, spread, left, right, splitPages, blankPages, trim, removeBlankPage,
+                             fingerCots);
+}
+
+int IAlgorithmApi::cvCorrectQuad(cv::Mat image, cv::Mat &result, cv::Point *quad)
+{
+    qDebug() << "cvCorrectQuad--1";
+    int code;
+    {
+        QMutexLocker locker(&pagefixLock());
+        code = CorrectQuad(image, result, quad);
+    }
+    qDebug() << "cvCorrectQuad--2" << code;
+    return code;
+}
+
+int IAlgorithmApi::cvSetMachineType(int type)
+{
+    QMutexLocker locker(&pagefixLock());
+    return setMachineType(type);
+}
+
+int IAlgorithmApi::operateFinish(int flag)
+{
+    QMutexLocker locker(&scanrigLock());
+    return zuna_RL_OperateFinish(flag);
+}
 
 int IAlgorithmApi::cvFindQuad(cv::Mat image, cv::Point *quad)
 {

@@ -1,0 +1,511 @@
+// Output naming, the save steps of scanner and book pages, the watermark
+// painter and the writing of picture files.
+#include "iimagetansformthread.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QDate>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "algorithm/ialgorithmapi.h"
+#include "iglobals.h"
+#include "opencv/iopencvapi.h"
+#include "service/iconfigureservice.h"
+
+namespace {
+
+// Replace the page a retake names (1), or add pages named after it (2).
+constexpr int RetakeReplace = 1;
+constexpr int RetakeAdd = 2;
+
+bool isJpegPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+}
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+} // namespace
+
+// ---- naming ------------------------------------------------------------------
+
+QString IImageTansformThread::claimPathLocked(const QString &folder, const QString &stem, const QString &format)
+{
+    const auto taken = [this](const QString &path) {
+        return reservedPaths.contains(path) || QFileInfo::exists(path);
+    };
+    QString path = folder + stem + '.' + format;
+    // Count on as far as needed: an existing file is never the next name.
+    for (int i = 1; taken(path); ++i)
+        path = folder + stem + QString("(%1).").arg(i) + format;
+    reservedPaths.insert(path, QThread::currentThread());
+    return path;
+}
+
+QString IImageTansformThread::nextOutputPath(const QString &format, QString suffix, const bool &video)
+{
+    QMutexLocker lock(&namingLock);
+    if (g_documentScan && g_documentScanType == RetakeReplace) {
+        reservedPaths.insert(g_documentScanPath, QThread::currentThread());
+        return g_documentScanPath;
+    }
+    if (g_documentScan && g_documentScanType == RetakeAdd) {
+        // Named after the target's file name up to its first dot; the target
+        // goes only once the new page is written.
+        const QFileInfo target(g_documentScanPath);
+        const QString folder = withSeparator(target.path());
+        const QString stem = target.fileName().section('.', 0, 0) + suffix;
+        QString path = folder + stem + '.' + format;
+        if (path != g_documentScanPath || reservedPaths.contains(path))
+            path = claimPathLocked(folder, stem, format);
+        else
+            reservedPaths.insert(path, QThread::currentThread());
+        retakeTargets.insert(path, g_documentScanPath);
+        return path;
+    }
+
+    QString folder = withSeparator(video ? g_videoPath : g_photoPath);
+    if (g_createFolderByDate)
+        folder += QDate::currentDate().toString("yyyy-MM-dd") + '/';
+    if (!QDir(folder).exists()) {
+        QDir().mkpath(folder);
+        g_fileCurrentNum = g_fileNum;
+    }
+    const QString name = formatFileNumber(g_fileName, g_fileCurrentNum, g_fileNumLength);
+    IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum + g_fileNumOffset);
+    return claimPathLocked(folder, name + suffix, format);
+}
+
+QString IImageTansformThread::rightPagePath(const QString &leftPath, const QString &format)
+{
+    QMutexLocker lock(&namingLock);
+    const QFileInfo left(leftPath);
+    const QString folder = withSeparator(left.path());
+    QString stem = left.fileName();
+    QString extension = format;
+    const int dot = stem.lastIndexOf('.');
+    if (dot >= 0) {
+        extension = stem.mid(dot + 1);
+        stem.truncate(dot);
+    }
+    // Only the page suffix changes: a "(n)" added for a collision goes, an
+    // "-l" earlier in the name stays.
+    stem.remove(QRegularExpression("\\(\\d+\\)$"));
+    const bool pairSuffix = stem.endsWith("-l");
+    stem = pairSuffix ? stem.left(stem.size() - 2) + "-r" : stem + "-r";
+    if (g_documentScan && g_documentScanType == RetakeReplace && pairSuffix) {
+        // Replacing a pair replaces its right page too.
+        const QString path = folder + stem + '.' + extension;
+        reservedPaths.insert(path, QThread::currentThread());
+        return path;
+    }
+    return claimPathLocked(folder, stem, extension);
+}
+
+void IImageTansformThread::stepBackOutputNumber(const QString &path)
+{
+    QMutexLocker lock(&namingLock);
+    IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum - g_fileNumOffset);
+    reservedPaths.remove(path);
+    retakeTargets.remove(path);
+}
+
+void IImageTansformThread::releaseOutputPaths()
+{
+    QMutexLocker lock(&namingLock);
+    QThread *const self = QThread::currentThread();
+    for (auto it = reservedPaths.begin(); it != reservedPaths.end();) {
+        if (it.value() == self) {
+            retakeTargets.remove(it.key());
+            it = reservedPaths.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path)
+{
+    if (!writeImageFile(image, path))
+        return false;
+    QString replaced;
+    {
+        QMutexLocker lock(&namingLock);
+        replaced = retakeTargets.take(path);
+    }
+    if (!replaced.isEmpty() && replaced != path)
+        QFile::remove(replaced);
+    return true;
+}
+
+// ---- writing ---------------------------------------------------------------
+
+std::vector<int> imageWriteParams()
+{
+    // 20/33 maps the settings 0..99 onto 40..100 (truncated).
+    const int quality = int(g_mjpgCompres * 0.6060606060606061 + 40.0);
+    return {cv::IMWRITE_TIFF_XDPI, g_dpiValue, cv::IMWRITE_TIFF_YDPI, g_dpiValue, cv::IMWRITE_JPEG_QUALITY,
+            quality};
+}
+
+bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi)
+{
+    // Start of image, then the JFIF APP0 segment: FF D8 FF E0, length, "JFIF\0",
+    // version, unit (byte 13), X density (14, 15), Y density (16, 17).
+    static const uchar header[] = {0xFF, 0xD8, 0xFF, 0xE0};
+    static const char identifier[] = "JFIF";
+    if (jpeg.size() < 18 || !std::equal(header, header + 4, jpeg.begin())
+        || std::memcmp(jpeg.data() + 6, identifier, 5) != 0 || ((jpeg[4] << 8) | jpeg[5]) < 16)
+        return false;
+    jpeg[13] = 1;
+    jpeg[14] = uchar((xDpi >> 8) & 0xFF);
+    jpeg[15] = uchar(xDpi & 0xFF);
+    jpeg[16] = uchar((yDpi >> 8) & 0xFF);
+    jpeg[17] = uchar(yDpi & 0xFF);
+    return true;
+}
+
+bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi)
+{
+    if (!isJpegPath(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    file.close();
+    std::vector<uchar> bytes(content.begin(), content.end());
+    if (!patchJfifDensity(bytes, xDpi, yDpi))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+    return out.commit();
+}
+
+bool writeImageFile(const cv::Mat &image, const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    std::vector<uchar> bytes;
+    try {
+        if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, imageWriteParams())) {
+            qDebug() << "write failed, cannot encode:" << path;
+            return false;
+        }
+    } catch (const cv::Exception &e) {
+        qDebug() << "write failed, cannot encode:" << path << e.what();
+        return false;
+    }
+    if (isJpegPath(path))
+        patchJfifDensity(bytes, g_dpiValue, g_dpiValue);
+
+    // The file appears under its name only once it is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "write failed:" << path << file.errorString();
+        return false;
+    }
+    if (file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
+        qDebug() << "write failed:" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qDebug() << "write failed:" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// ---- pictures ------------------------------------------------------------------
+
+cv::Mat rotateMat(cv::Mat image, double angle)
+{
+    const double a = -angle;
+    const double r = a * pi / 180.0;
+    const int width = int(image.cols * std::fabs(std::cos(r)) + image.rows * std::fabs(std::sin(r)));
+    const int height = int(image.rows * std::fabs(std::cos(r)) + image.cols * std::fabs(std::sin(r)));
+    cv::Mat rotation;
+    cv::getRotationMatrix2D(cv::Point2f(float(image.cols / 2), float(image.rows / 2)), a, 1.0)
+        .convertTo(rotation, CV_32F);
+    rotation.at<float>(0, 2) += float((width - image.cols) / 2);
+    rotation.at<float>(1, 2) += float((height - image.rows) / 2);
+    cv::Mat out;
+    cv::warpAffine(image, out, rotation, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar(255, 255, 255, 0));
+    return out;
+}
+
+QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height)
+{
+    left = left.scaledToHeight(height, Qt::SmoothTransformation);
+    right = right.scaledToHeight(height, Qt::SmoothTransformation);
+    const int wider = qMax(left.width(), right.width());
+    if (wider > maxWidth) {
+        const float factor = float(maxWidth) / float(wider);
+        const auto shrink = [factor](const QImage &page) {
+            return page.scaled(int(page.width() * factor), int(page.height() * factor), Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation);
+        };
+        left = shrink(left);
+        right = shrink(right);
+    }
+    return qMakePair(left, right);
+}
+
+QImage IImageTansformThread::DrawWatermark(QImage image, WatermarkData watermark, double scale)
+{
+    if (watermark.text.isEmpty())
+        return image;
+    int alignment = 0;
+    switch (watermark.position) {
+    case 0: alignment = Qt::AlignCenter; break;
+    case 1: alignment = Qt::AlignLeft | Qt::AlignBottom; break;
+    case 2: alignment = Qt::AlignRight | Qt::AlignBottom; break;
+    case 3: alignment = Qt::AlignLeft | Qt::AlignTop; break;
+    case 4: alignment = Qt::AlignRight | Qt::AlignTop; break;
+    default: return image;
+    }
+    // Palette pictures take no painter: grey ones stay grey.
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
+        || image.format() == QImage::Format_MonoLSB)
+        image = image.convertToFormat(image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_ARGB32);
+    QFont font = watermark.font;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, int(font.pixelSize() * scale)));
+    QPainter painter(&image);
+    painter.setPen(watermark.color);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, image.width(), image.height()), alignment, watermark.text);
+    painter.end();
+    return image;
+}
+
+cv::Mat IImageTansformThread::DrawWatermarkMat(cv::Mat image, WatermarkData watermark, double scale)
+{
+    const QImage page = DrawWatermark(IOpencvApi::cvMat2Image(image), watermark, scale);
+    return IOpencvApi::cvImage2Mat(page).clone();
+}
+
+cv::Mat IImageTansformThread::ownedMat(const QImage &image)
+{
+    return IOpencvApi::cvImage2Mat(image).clone();
+}
+
+cv::Mat IImageTansformThread::toBgr(const cv::Mat &image)
+{
+    cv::Mat bgr;
+    switch (image.channels()) {
+    case 4:
+        cv::cvtColor(image, bgr, cv::COLOR_BGRA2BGR);
+        break;
+    case 1:
+        cv::cvtColor(image, bgr, cv::COLOR_GRAY2BGR);
+        break;
+    default:
+        bgr = image.clone();
+        break;
+    }
+    return bgr;
+}
+
+cv::Mat IImageTansformThread::resizedToCapture(const cv::Mat &image, const QSize &captureSize)
+{
+    // A size that is no real size keeps the picture's own.
+    if (captureSize.width() <= 0 || captureSize.height() <= 0 || image.empty()
+        || (image.cols == captureSize.width() && image.rows == captureSize.height()))
+        return image;
+    cv::Mat resized;
+    cv::resize(image, resized, cv::Size(captureSize.width(), captureSize.height()), 0, 0, cv::INTER_LINEAR);
+    return resized;
+}
+
+QImage IImageTansformThread::thumbnail(const QImage &page, Qt::TransformationMode mode)
+{
+    const int side = int(150 * g_scale);
+    return page.scaled(side, side, Qt::KeepAspectRatio, mode);
+}
+
+cv::Mat IImageTansformThread::stampPage(const cv::Mat &image)
+{
+    return IAlgorithmApi::cvImagePatternSeal(image.clone());
+}
+
+// ---- card sides --------------------------------------------------------------
+
+void IImageTansformThread::keepFirstCardSide(const cv::Mat &image)
+{
+    QMutexLocker lock(&mutex);
+    firstCardSide = image.clone();
+}
+
+cv::Mat IImageTansformThread::takeFirstCardSide()
+{
+    QMutexLocker lock(&mutex);
+    cv::Mat front = firstCardSide;
+    firstCardSide = cv::Mat();
+    return front;
+}
+
+void IImageTansformThread::clearFirstCardSide()
+{
+    QMutexLocker lock(&mutex);
+    firstCardSide = cv::Mat();
+}
+
+cv::Mat IImageTansformThread::mergeCardSides(const cv::Mat &front, const cv::Mat &back, int direction)
+{
+    cv::Mat canvas;
+    if (direction == 1)
+        canvas = cv::Mat::zeros(front.rows + back.rows, std::max(front.cols, back.cols), CV_8UC(back.channels()));
+    else if (direction == 2)
+        canvas = cv::Mat::zeros(std::max(front.rows, back.rows), front.cols + back.cols, CV_8UC(back.channels()));
+    else
+        return canvas;
+
+    // The front in the back's channel layout: a copy between two layouts
+    // would leave its area black.
+    cv::Mat sameLayout = front;
+    if (!front.empty() && front.channels() != back.channels()) {
+        static const int codes[5][5] = {
+            {},
+            {0, 0, 0, cv::COLOR_GRAY2BGR, cv::COLOR_GRAY2BGRA},
+            {},
+            {0, cv::COLOR_BGR2GRAY, 0, 0, cv::COLOR_BGR2BGRA},
+            {0, cv::COLOR_BGRA2GRAY, 0, cv::COLOR_BGRA2BGR, 0},
+        };
+        cv::cvtColor(front, sameLayout, codes[front.channels()][back.channels()]);
+    }
+    if (!sameLayout.empty())
+        sameLayout.copyTo(canvas(cv::Rect(0, 0, sameLayout.cols, sameLayout.rows)));
+    const cv::Point origin = direction == 1 ? cv::Point(0, front.rows) : cv::Point(front.cols, 0);
+    back.copyTo(canvas(cv::Rect(origin.x, origin.y, back.cols, back.rows)));
+    return canvas;
+}
+
+// ---- scanner and book pages ---------------------------------------------------
+
+void IImageTansformThread::SaveScannerMat(int colorMode, WatermarkData watermark, const QString &path,
+                                          cv::Mat image, int cardSide, QString taskId)
+{
+    saveScannerPage(colorMode, watermark, path, image, cardSide, taskId, false);
+}
+
+bool IImageTansformThread::SaveMat(cv::Mat image, const QString &path, WatermarkData watermark, QString taskId)
+{
+    return savePage(image, path, watermark, taskId, false);
+}
+
+void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermark, const QString &path,
+                                           cv::Mat image, int cardSide, const QString &taskId, bool bookPage)
+{
+    switch (colorMode) {
+    case ColorModeStamp:
+        image = stampPage(toBgr(image));
+        break;
+    case ColorModeBlackWhite:
+        // Drawn now, the watermark turns black and white with the page.
+        image = DrawWatermarkMat(image, watermark, 1.0);
+        watermark.text.clear();
+        image = IAlgorithmApi::cvImagePatternBlackWhite(toBgr(image));
+        break;
+    case ColorModeGrey:
+        image = DrawWatermarkMat(image, watermark, 1.0);
+        watermark.text.clear();
+        image = IOpencvApi::cvGray(image);
+        break;
+    default:
+        break;
+    }
+
+    switch (cardSide) {
+    case 0:
+        keepFirstCardSide(image);
+        emit sgError(CardFirstSide, QString());
+        return;
+    case 1:
+        image = mergeCardSides(takeFirstCardSide(), image, g_scannerCertificatesMerge);
+        break;
+    default:
+        break;
+    }
+    savePage(image, path, watermark, taskId, bookPage);
+}
+
+void IImageTansformThread::resetPairing()
+{
+    leftPagePending = false;
+    rightPagePending = false;
+    heldLeftPath.clear();
+    heldLeftImage = QImage();
+}
+
+void IImageTansformThread::failBookPage(const QString &taskId)
+{
+    if (!heldLeftPath.isEmpty())
+        emit sgScannerImage(thumbnail(heldLeftImage, Qt::SmoothTransformation), heldLeftPath, QImage(), QString(),
+                            taskId);
+    resetPairing();
+}
+
+bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark,
+                                    const QString &taskId, bool bookPage)
+{
+    QImage page = IOpencvApi::cvMat2Image(image);
+    bool written = false;
+    if (page.isNull()) {
+        qDebug() << "IMAGE ERROR: " << image.cols << image.rows << image.type();
+    } else {
+        cv::Mat output = image;
+        if (!watermark.text.isEmpty()) {
+            page = DrawWatermark(page, watermark, 1.0);
+            output = IOpencvApi::cvImage2Mat(page);
+        }
+        written = writeOutput(output, path);
+    }
+    if (!written) {
+        if (bookPage)
+            failBookPage(taskId);
+        emit sgError(NoImage, taskId);
+        return false;
+    }
+
+    if (bookPage && leftPagePending && rightPagePending) {
+        // The left page of a spread: announced with its right page.
+        leftPagePending = false;
+        heldLeftImage = page.copy();
+        heldLeftPath = path;
+        return true;
+    }
+    const int side = int(150 * g_scale);
+    if (g_scannerAutoPreview && g_scannerMode == ScannerModeDocument) {
+        emit sgScannerImage(page.scaled(int(g_scale * 1000), int(g_scale * 750), Qt::KeepAspectRatio,
+                                        Qt::SmoothTransformation),
+                            path, QImage(), QString(), QString());
+    } else if (bookPage && !heldLeftPath.isEmpty()) {
+        const QPair<QImage, QImage> pair = scaleImagePair(heldLeftImage, page, side / 2, side);
+        emit sgScannerImage(pair.first, heldLeftPath, pair.second, path, taskId);
+    } else {
+        emit sgScannerImage(thumbnail(page, Qt::SmoothTransformation), path, QImage(), QString(), taskId);
+    }
+    if (bookPage)
+        resetPairing();
+    return true;
+}

@@ -1,0 +1,333 @@
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <tiffio.h>
+
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "pipelinerig.h"
+
+namespace {
+
+cv::Mat noisyPage(int channels = 3, cv::Size size = cv::Size(320, 240))
+{
+    cv::Mat page(size, CV_8UC(channels));
+    cv::randu(page, 0, 256);
+    return page;
+}
+
+QByteArray content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray encoded(const cv::Mat &image, const char *extension, const std::vector<int> &params)
+{
+    std::vector<uchar> bytes;
+    cv::imencode(extension, image, bytes, params);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+}
+
+// Lowers the file-size limit of this process for its lifetime; a write
+// beyond it fails with EFBIG instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestImageWriting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void jpegQualityAndDensity_data();
+    void jpegQualityAndDensity();
+    void tiffResolution();
+    void pngInAJpgFolderIsNotPatched();
+    void densityPatchOnlyOnJfifFiles();
+    void failedWritesAreReported_data();
+    void failedWritesAreReported();
+    void rotation_data();
+    void rotation();
+    void watermarkPositions_data();
+    void watermarkPositions();
+
+private:
+    QTemporaryDir m_root;
+    QString m_folder;
+};
+
+void TestImageWriting::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+}
+
+void TestImageWriting::init()
+{
+    static int run = 0;
+    m_folder = m_root.path() + QString("/out%1/").arg(++run);
+    pipelinerig::useFolder(m_folder);
+}
+
+void TestImageWriting::jpegQualityAndDensity_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("0") << 0 << 40 << 275 << "a.jpg";
+    QTest::newRow("50") << 50 << 70 << 300 << "a.jpeg";
+    QTest::newRow("99") << 99 << 100 << 600 << "A.JPG";
+    QTest::newRow("100") << 100 << 100 << 72 << "a.jpg";
+}
+
+void TestImageWriting::jpegQualityAndDensity()
+{
+    QFETCH(int, setting);
+    QFETCH(int, quality);
+    QFETCH(int, dpi);
+    QFETCH(QString, name);
+    g_mjpgCompres = setting;
+    g_dpiValue = dpi;
+    const std::vector<int> params = imageWriteParams();
+    QCOMPARE(params, (std::vector<int>{cv::IMWRITE_TIFF_XDPI, dpi, cv::IMWRITE_TIFF_YDPI, dpi,
+                                       cv::IMWRITE_JPEG_QUALITY, quality}));
+
+    const cv::Mat page = noisyPage();
+    const QString path = m_folder + name;
+    IImageTansformThread thread(nullptr, nullptr);
+    QVERIFY(thread.SaveMat(page, path, WatermarkData(), QString()));
+    const QByteArray file = content(path);
+    // The encoder's own bytes at that quality, with only the density changed.
+    QByteArray expected = encoded(page, ".jpg", {cv::IMWRITE_JPEG_QUALITY, quality});
+    QCOMPARE(file.size(), expected.size());
+    QCOMPARE(int(uchar(file[13])), 1); // dots per inch
+    QCOMPARE((uchar(file[14]) << 8) | uchar(file[15]), dpi);
+    QCOMPARE((uchar(file[16]) << 8) | uchar(file[17]), dpi);
+    expected.replace(13, 5, file.mid(13, 5));
+    QVERIFY(file == expected);
+    const cv::Mat decoded = cv::imread(path.toStdString());
+    QCOMPARE(decoded.cols, page.cols);
+    QCOMPARE(decoded.rows, page.rows);
+}
+
+void TestImageWriting::tiffResolution()
+{
+    g_dpiValue = 300;
+    const QString path = m_folder + "page.tif";
+    IImageTansformThread thread(nullptr, nullptr);
+    QVERIFY(thread.SaveMat(noisyPage(1), path, WatermarkData(), QString()));
+    TIFF *tiff = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    QVERIFY(tiff);
+    float x = 0, y = 0;
+    uint16_t unit = 0;
+    uint32_t width = 0;
+    QVERIFY(TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x));
+    QVERIFY(TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y));
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFClose(tiff);
+    QCOMPARE(x, 300.0f);
+    QCOMPARE(y, 300.0f);
+    QCOMPARE(int(unit), RESUNIT_INCH);
+    QCOMPARE(int(width), 320);
+    // And tiffinfo reads it as well (no unit tag: inch by default).
+    QProcess info;
+    info.start("tiffinfo", {path});
+    QVERIFY(info.waitForFinished(30000));
+    QCOMPARE(info.exitCode(), 0);
+    QVERIFY(QString(info.readAllStandardOutput()).contains("Resolution: 300, 300"));
+}
+
+void TestImageWriting::pngInAJpgFolderIsNotPatched()
+{
+    const QString folder = m_folder + "jpgs.JPG/";
+    QDir().mkpath(folder);
+    const cv::Mat page = noisyPage(4);
+    IImageTansformThread thread(nullptr, nullptr);
+    QVERIFY(thread.SaveMat(page, folder + "p.png", WatermarkData(), QString()));
+    QVERIFY(content(folder + "p.png") == encoded(page, ".png", imageWriteParams()));
+}
+
+void TestImageWriting::densityPatchOnlyOnJfifFiles()
+{
+    const QString jpeg = m_folder + "a.jpg";
+    const QString fake = m_folder + "b.jpg";
+    const QString png = m_folder + "c.png";
+    QVERIFY(cv::imwrite(jpeg.toStdString(), noisyPage()));
+    QFile::copy(jpeg, png);
+    QFile file(fake);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, 'x'));
+    file.close();
+
+    QVERIFY(patchJfifDensity(jpeg, 150, 151));
+    const QByteArray patched = content(jpeg);
+    QCOMPARE(patched.mid(13, 5), QByteArray::fromHex("0100960097"));
+    QVERIFY(!patchJfifDensity(fake, 150, 150));
+    QCOMPARE(content(fake), QByteArray(64, 'x'));
+    const QByteArray before = content(png);
+    QVERIFY(!patchJfifDensity(png, 150, 150));
+    QVERIFY(content(png) == before);
+    QVERIFY(!patchJfifDensity(m_folder + "missing.jpg", 150, 150));
+}
+
+void TestImageWriting::failedWritesAreReported_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("read-only folder") << "readonly";
+    QTest::newRow("folder is a file") << "file";
+    QTest::newRow("file size limit") << "fsize";
+    QTest::newRow("unknown format") << "format";
+}
+
+void TestImageWriting::failedWritesAreReported()
+{
+    QFETCH(QString, how);
+    QString folder = m_folder + "target/";
+    QDir().mkpath(folder);
+    QString name = "page.jpg";
+    if (how == "readonly") {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    } else if (how == "file") {
+        QFile blocker(m_folder + "blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        folder = m_folder + "blocker/";
+    } else if (how == "format") {
+        name = "page.notaformat";
+    }
+
+    IImageTansformThread thread(nullptr, nullptr);
+    pipelinerig::Recorder recorder(&thread);
+    bool written = true;
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (how == "fsize")
+            limit = std::make_unique<FileSizeLimit>(4096);
+        written = thread.SaveMat(noisyPage(3, cv::Size(800, 600)), folder + name, WatermarkData(), "{task}");
+    }
+    QVERIFY(!written);
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.kinds(), QStringList{"Error"});
+    QCOMPARE(recorder.events.first().code(), int(IImageTansformThread::NoImage));
+    QCOMPARE(recorder.events.first().args.value(1).toString(), QString("{task}"));
+    if (QFileInfo(folder).isDir())
+        QCOMPARE(pipelinerig::filesIn(folder), QStringList()); // no partial file, no temporary file
+    QFile::setPermissions(m_folder + "target/", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ExeOwner);
+}
+
+void TestImageWriting::rotation_data()
+{
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("90") << 90.0 << QSize(300, 400);
+    QTest::newRow("-90") << -90.0 << QSize(300, 400);
+    QTest::newRow("180") << 180.0 << QSize(400, 300);
+    QTest::newRow("30") << 30.0 << QSize(int(400 * std::cos(pi / 6) + 300 * 0.5),
+                                         int(300 * std::cos(pi / 6) + 400 * 0.5));
+}
+
+void TestImageWriting::rotation()
+{
+    QFETCH(double, angle);
+    QFETCH(QSize, size);
+    // Dark picture with a bright mark in its top-left corner.
+    cv::Mat image(300, 400, CV_8UC3, cv::Scalar(20, 20, 20));
+    image(cv::Rect(0, 0, 40, 30)).setTo(cv::Scalar(0, 0, 255));
+    const cv::Mat turned = rotateMat(image, angle);
+    QCOMPARE(QSize(turned.cols, turned.rows), size);
+    const cv::Vec3b corner = turned.at<cv::Vec3b>(0, 0);
+    if (angle == 30.0) {
+        QCOMPARE(corner, cv::Vec3b(255, 255, 255)); // uncovered corners are white
+        return;
+    }
+    // A clockwise turn takes the top-left corner to the top right.
+    const cv::Point mark = angle == 90.0 ? cv::Point(turned.cols - 10, 10)
+                           : angle == -90.0 ? cv::Point(10, turned.rows - 10)
+                                            : cv::Point(turned.cols - 10, turned.rows - 10);
+    QCOMPARE(turned.at<cv::Vec3b>(mark), cv::Vec3b(0, 0, 255));
+}
+
+void TestImageWriting::watermarkPositions_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QRect>("where"); // where the text lies on a 400 x 300 page; empty: nowhere
+    QTest::newRow("centre") << 0 << QRect(100, 100, 200, 100);
+    QTest::newRow("bottom left") << 1 << QRect(0, 200, 200, 100);
+    QTest::newRow("bottom right") << 2 << QRect(200, 200, 200, 100);
+    QTest::newRow("top left") << 3 << QRect(0, 0, 200, 100);
+    QTest::newRow("top right") << 4 << QRect(200, 0, 200, 100);
+    QTest::newRow("other") << 5 << QRect();
+}
+
+void TestImageWriting::watermarkPositions()
+{
+    QFETCH(int, position);
+    QFETCH(QRect, where);
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    WatermarkData watermark;
+    watermark.text = "WMK";
+    watermark.font = QFont("Liberation Sans", 20);
+    watermark.color = Qt::blue;
+    watermark.position = position;
+    const QImage drawn = IImageTansformThread::DrawWatermark(page, watermark, 1.0);
+    QRect inked;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qBlue(drawn.pixel(x, y)) > 200 && qRed(drawn.pixel(x, y)) < 100)
+                inked |= QRect(x, y, 1, 1);
+        }
+    }
+    if (where.isNull()) {
+        QVERIFY(inked.isNull());
+        return;
+    }
+    QVERIFY(!inked.isNull());
+    QVERIFY2(where.contains(inked), qPrintable(QString("text at %1,%2 %3x%4").arg(inked.x()).arg(inked.y())
+                                                   .arg(inked.width()).arg(inked.height())));
+    // The Mat form draws the same on a BGR page.
+    const cv::Mat bgr(300, 400, CV_8UC3, cv::Scalar(255, 255, 255));
+    const cv::Mat marked = IImageTansformThread::DrawWatermarkMat(bgr, watermark, 1.0);
+    QCOMPARE(marked.type(), CV_8UC3);
+    QCOMPARE(cv::countNonZero(marked.reshape(1) != 255) > 0, true);
+    QCOMPARE(int(cv::countNonZero(bgr.reshape(1) != 255)), 0); // the source is untouched
+}
+
+QTEST_MAIN(TestImageWriting)
+#include "tst_imagewriting.moc"

@@ -1,0 +1,242 @@
+#include <QtTest>
+
+#include <QDate>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <opencv2/core.hpp>
+
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "logcollector.h"
+#include "pipelinerig.h"
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+}
+
+QByteArray content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int storedCounter()
+{
+    QSettings settings(getAppDataPath("ini") + "/application.ini", QSettings::IniFormat);
+    return settings.value("file/current_num").toInt();
+}
+
+cv::Mat page()
+{
+    return cv::Mat(40, 30, CV_8UC3, cv::Scalar(10, 200, 30));
+}
+
+} // namespace
+
+class TestOutputNaming : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void names_data();
+    void names();
+    void retakes_data();
+    void retakes();
+    void retakeTargetGoesOnlyOnceTheNewPageIsWritten();
+    void handedOutNamesAreTakenUntilWritten();
+
+private:
+    QTemporaryDir m_root;
+    QString m_folder;
+};
+
+void TestOutputNaming::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+}
+
+void TestOutputNaming::init()
+{
+    static int run = 0;
+    m_folder = m_root.path() + QString("/photo%1/").arg(++run);
+    pipelinerig::useFolder(m_folder);
+}
+
+void TestOutputNaming::names_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<bool>("byDate");
+    QTest::addColumn<QStringList>("existing"); // "<date>" stands for today's folder
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("nextCounter");
+
+    const QStringList none;
+    QTest::newRow("prefix, four digits") << "img" << 4 << 1 << 7 << false << none << "" << "jpg" << "img0007.jpg" << 8;
+    QTest::newRow("left page") << "img" << 4 << 1 << 7 << false << none << "-l" << "jpg" << "img0007-l.jpg" << 8;
+    QTest::newRow("right page") << "img" << 4 << 1 << 7 << false << none << "-r" << "png" << "img0007-r.png" << 8;
+    QTest::newRow("other prefix and width") << "scan_" << 6 << 1 << 42 << false << none << "" << "tif"
+                                            << "scan_000042.tif" << 43;
+    QTest::newRow("step 5") << "img" << 4 << 5 << 7 << false << none << "" << "jpg" << "img0007.jpg" << 12;
+    QTest::newRow("wider than the width") << "img" << 4 << 1 << 12345 << false << none << "" << "jpg"
+                                          << "img12345.jpg" << 12346;
+    QTest::newRow("taken once") << "img" << 4 << 1 << 7 << false << QStringList{"img0007.jpg"} << "" << "jpg"
+                                << "img0007(1).jpg" << 8;
+    QTest::newRow("taken twice") << "img" << 4 << 1 << 7 << false << QStringList{"img0007.jpg", "img0007(1).jpg"}
+                                 << "" << "jpg" << "img0007(2).jpg" << 8;
+    QStringList hundred{"img0007.jpg"};
+    for (int i = 1; i <= 100; ++i)
+        hundred << QString("img0007(%1).jpg").arg(i);
+    QTest::newRow("beyond a hundred") << "img" << 4 << 1 << 7 << false << hundred << "" << "jpg"
+                                      << "img0007(101).jpg" << 8;
+    QTest::newRow("other format is free") << "img" << 4 << 1 << 7 << false << QStringList{"img0007.jpg"} << ""
+                                          << "png" << "img0007.png" << 8;
+    QTest::newRow("new date folder numbers from the first number")
+        << "img" << 4 << 1 << 7 << true << none << "" << "jpg" << "<date>/img0003.jpg" << 4;
+    QTest::newRow("existing date folder counts on")
+        << "img" << 4 << 1 << 7 << true << QStringList{"<date>/note.txt"} << "" << "jpg" << "<date>/img0007.jpg"
+        << 8;
+}
+
+void TestOutputNaming::names()
+{
+    QFETCH(QString, prefix);
+    QFETCH(int, width);
+    QFETCH(int, offset);
+    QFETCH(int, counter);
+    QFETCH(bool, byDate);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, suffix);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QFETCH(int, nextCounter);
+
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    g_fileName = prefix;
+    g_fileNumLength = width;
+    g_fileNumOffset = offset;
+    g_fileCurrentNum = counter;
+    g_fileNum = 3;
+    g_createFolderByDate = byDate;
+    for (QString name : existing)
+        touch(m_folder + name.replace("<date>", today));
+
+    IImageTansformThread thread(nullptr, nullptr);
+    const QString path = thread.nextOutputPath(format, suffix, false);
+    QCOMPARE(path, m_folder + QString(expected).replace("<date>", today));
+    QVERIFY(QFileInfo(path).dir().exists());
+    QCOMPARE(g_fileCurrentNum, nextCounter);
+    QCOMPARE(storedCounter(), nextCounter); // persisted at once
+}
+
+void TestOutputNaming::retakes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+
+    const QString target = "v1.2/docs.old/doc0003.jpg";
+    QTest::newRow("replace") << 1 << target << QStringList() << "" << "png" << target;
+    QTest::newRow("replace, a page of a pair") << 1 << target << QStringList() << "-l" << "jpg" << target;
+    QTest::newRow("add, dotted folders") << 2 << target << QStringList() << "" << "png"
+                                         << "v1.2/docs.old/doc0003.png";
+    QTest::newRow("add, first dot of the name") << 2 << "v1.2/doc.2024.03.jpg" << QStringList() << "-l" << "jpg"
+                                                << "v1.2/doc-l.jpg";
+    QTest::newRow("add, same name as the target") << 2 << target << QStringList() << "" << "jpg" << target;
+    QTest::newRow("add, another page of that name")
+        << 2 << target << QStringList{"v1.2/docs.old/doc0003.png"} << "" << "png"
+        << "v1.2/docs.old/doc0003(1).png";
+}
+
+void TestOutputNaming::retakes()
+{
+    QFETCH(int, type);
+    QFETCH(QString, target);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, suffix);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+
+    touch(m_folder + target);
+    for (const QString &name : existing)
+        touch(m_folder + name);
+    g_documentScan = true;
+    g_documentScanType = type;
+    g_documentScanPath = m_folder + target;
+    g_fileCurrentNum = 9;
+
+    IImageTansformThread thread(nullptr, nullptr);
+    QCOMPARE(thread.nextOutputPath(format, suffix, false), m_folder + expected);
+    QCOMPARE(g_fileCurrentNum, 9); // a retake takes no number
+    QVERIFY(QFile::exists(m_folder + target)); // nothing removed before a page is written
+    for (const QString &name : existing)
+        QCOMPARE(content(m_folder + name), QByteArray("old"));
+}
+
+void TestOutputNaming::retakeTargetGoesOnlyOnceTheNewPageIsWritten()
+{
+    const QString target = m_folder + "a.b/doc0005.jpg";
+    touch(target);
+    g_documentScan = true;
+    g_documentScanType = 2;
+    g_documentScanPath = target;
+    IImageTansformThread thread(nullptr, nullptr);
+
+    // A page that cannot be written leaves the target.
+    const QString failing = thread.nextOutputPath("unknownformat", "", false);
+    QVERIFY(!thread.SaveMat(page(), failing, WatermarkData(), QString()));
+    QVERIFY(QFile::exists(target));
+
+    const QString added = thread.nextOutputPath("png", "", false);
+    QCOMPARE(added, m_folder + "a.b/doc0005.png");
+    QVERIFY(thread.SaveMat(page(), added, WatermarkData(), QString()));
+    QVERIFY(QFile::exists(added));
+    QVERIFY(!QFile::exists(target));
+
+    // Same name as the target: the new page replaces it and stays.
+    const QString same = m_folder + "a.b/doc0006.jpg";
+    touch(same);
+    g_documentScanPath = same;
+    const QString replaced = thread.nextOutputPath("jpg", "", false);
+    QCOMPARE(replaced, same);
+    QVERIFY(thread.SaveMat(page(), replaced, WatermarkData(), QString()));
+    QVERIFY(QFile::exists(same));
+    QVERIFY(content(same) != QByteArray("old"));
+}
+
+void TestOutputNaming::handedOutNamesAreTakenUntilWritten()
+{
+    IImageTansformThread thread(nullptr, nullptr);
+    g_fileCurrentNum = 4;
+    const QString first = thread.nextOutputPath("jpg", "", false);
+    // Someone sets the counter back (the settings page): the name handed out
+    // and not yet written is not given twice.
+    g_fileCurrentNum = 4;
+    const QString second = thread.nextOutputPath("jpg", "", false);
+    QCOMPARE(first, m_folder + "img0004.jpg");
+    QCOMPARE(second, m_folder + "img0004(1).jpg");
+    QVERIFY(thread.SaveMat(page(), first, WatermarkData(), QString()));
+    g_fileCurrentNum = 4;
+    QCOMPARE(thread.nextOutputPath("jpg", "", false), m_folder + "img0004(2).jpg");
+}
+
+QTEST_MAIN(TestOutputNaming)
+#include "tst_outputnaming.moc"

@@ -1,0 +1,151 @@
+#ifndef KV_TEST_PIPELINERIG_H
+#define KV_TEST_PIPELINERIG_H
+
+// Shared fixture of the processing-thread tests: the output settings in a
+// temporary photo folder, and a recorder of everything the thread announces,
+// in the order it arrives on the test thread.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QThread>
+#include <QVariant>
+
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+
+namespace pipelinerig {
+
+// Output settings of a fresh installation, writing into folder (no date
+// folders, "img" and four digits from 1), nothing retaken.
+inline void useFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+    g_photoPath = folder.endsWith('/') ? folder : folder + '/';
+    g_createFolderByDate = false;
+    g_fileName = "img";
+    g_fileNum = 1;
+    g_fileCurrentNum = 1;
+    g_fileNumLength = 4;
+    g_fileNumOffset = 1;
+    g_dpiValue = 275;
+    g_mjpgCompres = 100;
+    g_scale = 1.0;
+    g_documentScan = false;
+    g_documentScanType = 0;
+    g_documentScanPath.clear();
+    g_scannerAutoPreview = false;
+    g_scannerFillHoles = false;
+    g_scannerRemoveBlackBorder = false;
+    g_scannerCertificatesMerge = 1;
+    g_threePhoto = false;
+    g_laserAvailable = false;
+    g_currentMode = PageDocument;
+}
+
+struct Event
+{
+    QString kind; // the signal's name without "sg"
+    QVariantList args;
+
+    QString path() const
+    {
+        if (kind == "BarcodeIdentify")
+            return args.value(0).toString();
+        return args.value(1).toString();
+    }
+    QImage image(int i = 0) const { return args.value(i).value<QImage>(); }
+    int code() const { return args.value(0).toInt(); }
+};
+
+// Records the thread's signals on the test thread (queued, as the screens
+// receive them).
+class Recorder : public QObject
+{
+public:
+    explicit Recorder(IImageTansformThread *thread)
+    {
+        using T = IImageTansformThread;
+        const auto queued = Qt::QueuedConnection;
+        connect(thread, &T::sgError, this,
+                [this](T::ErrorCode code, const QString &id) { add("Error", {int(code), id}); }, queued);
+        connect(thread, &T::sgVisualizerImage, this,
+                [this](const QImage &i, const QString &p) { add("VisualizerImage", {i, p}); }, queued);
+        connect(thread, &T::sgDoccameraImage, this,
+                [this](const QImage &i, const QString &p) { add("DoccameraImage", {i, p}); }, queued);
+        connect(thread, &T::sgDocscanImage, this,
+                [this](const QImage &i, const QString &p) { add("DocscanImage", {i, p}); }, queued);
+        connect(thread, &T::sgScannerImage, this,
+                [this](const QImage &i, const QString &p, const QImage &i2, const QString &p2, const QString &id) {
+                    add("ScannerImage", {i, p, i2, p2, id});
+                },
+                queued);
+        connect(thread, &T::sgDocumentImage, this,
+                [this](const QImage &i, const QString &p, const QImage &i2, const QString &p2) {
+                    add("DocumentImage", {i, p, i2, p2});
+                },
+                queued);
+        connect(thread, &T::sgBarcodeIdentify, this,
+                [this](const QString &p, const QString &t) { add("BarcodeIdentify", {p, t}); }, queued);
+        connect(thread, &T::sgIDCardInfo, this, [this](const QStringList &info) { add("IDCardInfo", {info}); },
+                queued);
+        connect(thread, &T::sgScheduleValue, this, [this](int value) { add("ScheduleValue", {value}); }, queued);
+    }
+
+    QList<Event> events;
+
+    QList<Event> of(const QString &kind) const
+    {
+        QList<Event> found;
+        for (const Event &e : events) {
+            if (e.kind == kind)
+                found << e;
+        }
+        return found;
+    }
+    QStringList kinds() const
+    {
+        QStringList list;
+        for (const Event &e : events)
+            list << e.kind;
+        return list;
+    }
+    QList<int> errorCodes() const
+    {
+        QList<int> codes;
+        for (const Event &e : of("Error"))
+            codes << e.code();
+        return codes;
+    }
+
+private:
+    void add(const QString &kind, const QVariantList &args) { events << Event{kind, args}; }
+};
+
+// Lets the thread finish what it was given and delivers its signals.
+inline bool drain(IImageTansformThread &thread, int timeoutMs = 120000)
+{
+    thread.requestStop();
+    QElapsedTimer clock;
+    clock.start();
+    while ((thread.isRunning() || thread.isBusy()) && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    return !thread.isRunning() && !thread.isBusy();
+}
+
+// File names in a folder, sorted; temporary files of a write show up too.
+inline QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace pipelinerig
+
+#endif // KV_TEST_PIPELINERIG_H
