@@ -39,6 +39,18 @@ QString withSeparator(const QString &folder)
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
+// A page scaled into a small box, smoothly: a page many times larger is
+// first thinned out fast to four times the box, which looks the same and
+// spares most of the smooth filter's work.
+QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode mode,
+                  Qt::AspectRatioMode aspect = Qt::KeepAspectRatio)
+{
+    QImage source = page;
+    if (mode == Qt::SmoothTransformation && page.width() > 4 * box.width() && page.height() > 4 * box.height())
+        source = page.scaled(box * 4, aspect, Qt::FastTransformation);
+    return source.scaled(box, aspect, mode);
+}
+
 } // namespace
 
 // ---- naming ------------------------------------------------------------------
@@ -253,8 +265,14 @@ cv::Mat rotateMat(cv::Mat image, double angle)
 
 QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height)
 {
-    left = left.scaledToHeight(height, Qt::SmoothTransformation);
-    right = right.scaledToHeight(height, Qt::SmoothTransformation);
+    const auto toHeight = [height](const QImage &page) {
+        if (page.isNull() || page.height() == 0)
+            return page;
+        const int width = qMax(1, qRound(page.width() * double(height) / page.height()));
+        return scaledDown(page, QSize(width, height), Qt::SmoothTransformation, Qt::IgnoreAspectRatio);
+    };
+    left = toHeight(left);
+    right = toHeight(right);
     const int wider = qMax(left.width(), right.width());
     if (wider > maxWidth) {
         const float factor = float(maxWidth) / float(wider);
@@ -340,7 +358,7 @@ cv::Mat IImageTansformThread::resizedToCapture(const cv::Mat &image, const QSize
 QImage IImageTansformThread::thumbnail(const QImage &page, Qt::TransformationMode mode)
 {
     const int side = int(150 * g_scale);
-    return page.scaled(side, side, Qt::KeepAspectRatio, mode);
+    return scaledDown(page, QSize(side, side), mode);
 }
 
 cv::Mat IImageTansformThread::stampPage(const cv::Mat &image)
@@ -496,8 +514,7 @@ bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, c
     }
     const int side = int(150 * g_scale);
     if (g_scannerAutoPreview && g_scannerMode == ScannerModeDocument) {
-        emit sgScannerImage(page.scaled(int(g_scale * 1000), int(g_scale * 750), Qt::KeepAspectRatio,
-                                        Qt::SmoothTransformation),
+        emit sgScannerImage(scaledDown(page, QSize(int(g_scale * 1000), int(g_scale * 750)), Qt::SmoothTransformation),
                             path, QImage(), QString(), QString());
     } else if (bookPage && !heldLeftPath.isEmpty()) {
         const QPair<QImage, QImage> pair = scaleImagePair(heldLeftImage, page, side / 2, side);

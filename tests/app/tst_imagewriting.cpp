@@ -85,20 +85,18 @@ private slots:
     void watermarkPositions();
 
 private:
-    QTemporaryDir m_root;
+    pipelinerig::PhotoFolders m_folders;
     QString m_folder;
 };
 
 void TestImageWriting::initTestCase()
 {
-    QVERIFY(m_root.isValid());
+    QVERIFY(m_folders.isValid());
 }
 
 void TestImageWriting::init()
 {
-    static int run = 0;
-    m_folder = m_root.path() + QString("/out%1/").arg(++run);
-    pipelinerig::useFolder(m_folder);
+    m_folder = m_folders.next();
 }
 
 void TestImageWriting::jpegQualityAndDensity_data()

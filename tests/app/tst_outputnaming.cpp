@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -55,22 +56,21 @@ private slots:
     void retakes();
     void retakeTargetGoesOnlyOnceTheNewPageIsWritten();
     void handedOutNamesAreTakenUntilWritten();
+    void twoThreadsNeverShareAName();
 
 private:
-    QTemporaryDir m_root;
+    pipelinerig::PhotoFolders m_folders;
     QString m_folder;
 };
 
 void TestOutputNaming::initTestCase()
 {
-    QVERIFY(m_root.isValid());
+    QVERIFY(m_folders.isValid());
 }
 
 void TestOutputNaming::init()
 {
-    static int run = 0;
-    m_folder = m_root.path() + QString("/photo%1/").arg(++run);
-    pipelinerig::useFolder(m_folder);
+    m_folder = m_folders.next();
 }
 
 void TestOutputNaming::names_data()
@@ -236,6 +236,26 @@ void TestOutputNaming::handedOutNamesAreTakenUntilWritten()
     QVERIFY(thread.SaveMat(page(), first, WatermarkData(), QString()));
     g_fileCurrentNum = 4;
     QCOMPARE(thread.nextOutputPath("jpg", "", false), m_folder + "img0004(2).jpg");
+}
+
+void TestOutputNaming::twoThreadsNeverShareAName()
+{
+    IImageTansformThread thread(nullptr, nullptr);
+    QStringList names[2];
+    const auto take = [&thread](QStringList *list) {
+        for (int i = 0; i < 400; ++i)
+            *list << thread.nextOutputPath("jpg", i % 2 ? "-l" : "", false);
+    };
+    QThread *a = QThread::create(take, &names[0]);
+    QThread *b = QThread::create(take, &names[1]);
+    a->start();
+    b->start();
+    QVERIFY(a->wait(60000) && b->wait(60000));
+    delete a;
+    delete b;
+    const QStringList all = names[0] + names[1];
+    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 800);
+    QCOMPARE(g_fileCurrentNum, 801);
 }
 
 QTEST_MAIN(TestOutputNaming)

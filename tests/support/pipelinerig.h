@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QVariant>
 
@@ -45,6 +46,25 @@ inline void useFolder(const QString &folder)
     g_laserAvailable = false;
     g_currentMode = PageDocument;
 }
+
+// A fresh photo folder for every test function, all under one temporary folder.
+class PhotoFolders
+{
+public:
+    bool isValid() const { return m_root.isValid(); }
+    QString root() const { return m_root.path(); }
+    // The next folder, set up with useFolder; ends with "/".
+    QString next()
+    {
+        const QString folder = m_root.path() + QString("/photo%1/").arg(++m_count);
+        useFolder(folder);
+        return folder;
+    }
+
+private:
+    QTemporaryDir m_root;
+    int m_count = 0;
+};
 
 struct Event
 {
