@@ -70,6 +70,12 @@ cv::Mat IAlgorithmApi::cvImagePatternSeal(cv::Mat image)
     return imagePattern_Seal(image);
 }
 
+cv::Mat IAlgorithmApi::cvImagePatternIDcardBG(cv::Mat image)
+{
+    QMutexLocker locker(&pagefixLock());
+    return imagePattern_IDcardBG(image);
+}
+
 int IAlgorithmApi::cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *left, cv::Mat *right,
                                        int splitPages, int *blankPages, int trim, int removeBlankPage,
                                        int fingerCots)

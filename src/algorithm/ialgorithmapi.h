@@ -22,6 +22,7 @@ public:
     static cv::Mat cvInpainBorder(cv::Mat image);
     static cv::Mat cvImagePatternBlackWhite(cv::Mat image);
     static cv::Mat cvImagePatternSeal(cv::Mat image);
+    static cv::Mat cvImagePatternIDcardBG(cv::Mat image);
     static int cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *left, cv::Mat *right, int splitPages,
                                    int *blankPages, int trim, int removeBlankPage, int fingerCots);
     static int cvCorrectQuad(cv::Mat image, cv::Mat &result, cv::Point *quad);

@@ -58,6 +58,7 @@ void TestAlgorithmApi::imagesPassByValue_data()
     QTest::addColumn<ImageCall>("call");
     QTest::newRow("black and white") << ImageCall(IAlgorithmApi::cvImagePatternBlackWhite);
     QTest::newRow("seal") << ImageCall(IAlgorithmApi::cvImagePatternSeal);
+    QTest::newRow("ID card background") << ImageCall(IAlgorithmApi::cvImagePatternIDcardBG);
     QTest::newRow("border inpainting") << ImageCall(IAlgorithmApi::cvInpainBorder);
     QTest::newRow("old book") << ImageCall(IAlgorithmApi::cvAncientBookinpain);
     QTest::newRow("hole filling") << ImageCall(IAlgorithmApi::cvBillHoleFill);
@@ -91,6 +92,7 @@ void TestAlgorithmApi::emptyInEmptyOut_data()
     QTest::addColumn<ImageCall>("call");
     QTest::newRow("black and white") << ImageCall(IAlgorithmApi::cvImagePatternBlackWhite);
     QTest::newRow("seal") << ImageCall(IAlgorithmApi::cvImagePatternSeal);
+    QTest::newRow("ID card background") << ImageCall(IAlgorithmApi::cvImagePatternIDcardBG);
 }
 
 void TestAlgorithmApi::emptyInEmptyOut()
