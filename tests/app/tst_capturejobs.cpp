@@ -8,6 +8,7 @@
 
 #include "barcodes.h"
 #include "iglobals.h"
+#include "idreaderfixture.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
 #include "logcollector.h"
@@ -107,6 +108,7 @@ private slots:
     void doccameraOffersTheUserResolution();
     void cardSides_data();
     void cardSides();
+    void identityCard_data();
     void identityCard();
 
     void docscanCodeScanDecodesTwice();
@@ -423,18 +425,40 @@ void TestCaptureJobs::cardSides()
     QCOMPARE(merge == 1 ? card.at<cv::Vec3b>(250, 250) : card.at<cv::Vec3b>(150, 450), cv::Vec3b(0, 0, 0));
 }
 
+void TestCaptureJobs::identityCard_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::newRow("card on the reader") << true;
+    QTest::newRow("no reader") << false;
+}
+
 void TestCaptureJobs::identityCard()
 {
+    QFETCH(bool, reader);
+    idreaderfixture::Card card;
+    card.fields = idreaderfixture::chineseCard();
+    card.photo = idreaderfixture::portrait();
+    if (reader)
+        idreaderfixture::useCard(m_folders.root() + "/reader", card);
+    else
+        idreaderfixture::noReader();
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
     DoccameraData job = doccameraJob(filled(QSize(300, 200), Qt::white), 0);
     job.cardSide = 2;
     thread.addDoccameraData(job);
     QVERIFY(pipelinerig::drain(thread));
-    // No reader here: an empty record, announced before the photo, which is kept.
+    idreaderfixture::noReader();
+    // The card's record is announced before the photo, which is kept either way.
     QCOMPARE(recorder.kinds(), (QStringList{"IDCardInfo", "DoccameraImage"}));
-    QCOMPARE(recorder.events.first().args.value(0).toStringList(), QStringList());
-    QVERIFY(kvtest::logHas(QStringLiteral("打开二代身份证设备失败！")));
+    const QStringList info = recorder.events.first().args.value(0).toStringList();
+    if (reader) {
+        QCOMPARE(info.mid(0, 9), card.fields);
+        QCOMPARE(info.size(), 10);
+    } else {
+        QCOMPARE(info, QStringList());
+        QVERIFY(kvtest::logHas(QStringLiteral("打开二代身份证设备失败！")));
+    }
     QCOMPARE(pagesIn(m_folder), QStringList{"img0001.png"});
 }
 
