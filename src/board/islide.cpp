@@ -55,8 +55,16 @@ ISlide::ISlide(QObject *parent) : QGraphicsScene(parent), m_id(createUuidString(
 void ISlide::addElement(IElement *element, bool silent)
 {
     QGraphicsItem *item = itemOf(element);
-    if (!element || !item || m_elements.contains(element))
+    if (!element || !item)
         return;
+    // An element placed silently while it is drawn is announced when it is
+    // finished: no second entry, no new z-order.
+    if (m_elements.contains(element)) {
+        if (!silent)
+            emit sgElementsAddedEvent(m_id, {element});
+        emit sgSlideChangedEvent();
+        return;
+    }
     const double z = element->zOrder() + kZStep;
     m_topZ = z;
     element->setZOrder(z);

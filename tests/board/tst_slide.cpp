@@ -119,12 +119,16 @@ void TestSlide::addingTwiceKeepsOneEntry()
 {
     ISlide slide;
     auto *e = new FakeElement(kInk, QRectF(0, 0, 5, 5));
-    slide.addElement(e, false);
+    slide.addElement(e, true);
     SlideSignals seen(&slide);
+    // Announced again, but held once and not raised.
     slide.addElement(e, false);
     QCOMPARE(slide.elements().size(), 1);
     QCOMPARE(e->zOrder(), 0.01);
-    QVERIFY(seen.names.isEmpty());
+    QCOMPARE(seen.names, (QStringList{"added", "changed"}));
+    slide.addElement(e, true);
+    QCOMPARE(seen.names, (QStringList{"added", "changed", "changed"}));
+    QCOMPARE(slide.elements().size(), 1);
 }
 
 void TestSlide::removeRespectsLock_data()

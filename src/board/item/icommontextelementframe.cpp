@@ -8,6 +8,7 @@
 
 #include "board/iboard.h"
 #include "board/islide.h"
+#include "board/itextelementtoolbar.h"
 #include "board/item/itextelement.h"
 #include "iglobals.h"
 
@@ -25,6 +26,34 @@ ICommonTextElementFrame::ICommonTextElementFrame(bool, IBoard *board, QGraphicsI
 {
     setZValue(kFrameZ);
     setRect(0, 0, 0, 0);
+    connect(this, &ICommonTextElementFrame::sgEnterTextEditor, this, [this] { showToolBar(true); });
+    connect(this, &ICommonTextElementFrame::sgLeaveTextEditor, this, [this] { showToolBar(false); });
+}
+
+ITextElementToolBar *ICommonTextElementFrame::toolBar()
+{
+    if (!m_toolBar && m_board)
+        m_toolBar = new ITextElementToolBar(m_item, this, m_board, m_board);
+    return m_toolBar;
+}
+
+void ICommonTextElementFrame::showToolBar(bool show)
+{
+    if (!show) {
+        if (m_toolBar)
+            m_toolBar->showToolBar(false);
+        return;
+    }
+    ITextElementToolBar *bar = toolBar();
+    if (!bar || !m_item)
+        return;
+    bar->setTextItem(m_item);
+    // Above the frame, kept inside the board.
+    const QPoint corner = m_board->mapFromScene(sceneBoundingRect().topLeft());
+    const int gap = int(5 * g_scale);
+    bar->move(qMax(0, corner.x()), qMax(0, corner.y() - bar->height() - gap));
+    bar->showToolBar(true);
+    bar->raise();
 }
 
 bool ICommonTextElementFrame::isTextItem(const QGraphicsItem *item) const

@@ -8,6 +8,7 @@
 #include "board/item/isceneelementframe.h"
 
 class IBoard;
+class ITextElementToolBar;
 
 // The one text frame of a slide: a scene item drawn around one text element.
 // Positions handed to it are board view positions.
@@ -42,6 +43,9 @@ public:
     bool isTextEditing() const override;
     void setCursorRefreshPending(bool pending) override { m_cursorRefreshPending = pending; }
 
+    // The board's text tool bar, made on first use; null without a board.
+    ITextElementToolBar *toolBar();
+
     int type() const override { return Type; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -52,9 +56,12 @@ signals:
 
 private:
     QPointF toScene(const QPointF &viewPos) const;
+    // The tool bar over the frame while the text is edited.
+    void showToolBar(bool show);
     bool isTextItem(const QGraphicsItem *item) const;
 
     IBoard *m_board;
+    ITextElementToolBar *m_toolBar = nullptr;
     QList<QGraphicsItem *> m_items;
     QGraphicsItem *m_item = nullptr;
     bool m_selected = false;

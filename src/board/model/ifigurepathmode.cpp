@@ -2,6 +2,7 @@
 
 #include "board/iboard.h"
 #include "board/islide.h"
+#include "board/model/figureshared.h"
 #include "board/path/icirclepathelement.h"
 #include "board/path/iellipsepathelement.h"
 #include "board/path/iendarrowpathelement.h"
@@ -147,39 +148,12 @@ void IFigurePathMode::deviceUp(IDeviceEventArgs *)
 
 QRectF IFigurePathMode::normalizedRect(const QRectF &rect)
 {
-    const double w = rect.width();
-    const double h = rect.height();
-    if (w < 0 && h < 0)
-        return QRectF(rect.bottomRight(), rect.topLeft());
-    if (w > 0 && h < 0)
-        return QRectF(rect.bottomLeft(), rect.topRight());
-    if (w < 0 && h > 0)
-        return QRectF(rect.topRight(), rect.bottomLeft());
-    return rect;
+    return signNormalizedRect(rect);
 }
 
 void IFigurePathMode::activate()
 {
-    const char *cursor = nullptr;
-    switch (m_figureType) {
-    case FigureLine:
-        cursor = ":/cursors/cursors/fe_line_line.png";
-        break;
-    case FigureEndArrowLine:
-        cursor = ":/cursors/cursors/fe_line_startarrowline.png";
-        break;
-    case FigureCircle:
-    case FigureEllipse:
-        cursor = ":/cursors/cursors/fe_2d_circl.png";
-        break;
-    case FigureRectangle:
-        cursor = ":/cursors/cursors/fe_2d_rectangle.png";
-        break;
-    case FigureIsoscelesTriangle:
-        cursor = ":/cursors/cursors/fe_2d_tri.png";
-        break;
-    default:
-        return;
-    }
-    m_board->setViewCursorImage(cursor);
+    const QString cursor = figureCursorImage(m_figureType);
+    if (!cursor.isEmpty())
+        m_board->setViewCursorImage(cursor);
 }
