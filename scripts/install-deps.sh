@@ -30,6 +30,8 @@ PACKAGES=(
   tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
   # The OCR and pipeline tests read the documents with real readers.
   poppler-utils unzip libtiff-dev libtiff-tools
+  # TLS for the photo-translation service; its tests make a certificate.
+  openssl
 )
 
 missing=()

@@ -104,6 +104,9 @@ bool g_docscanBookFingerCots = false;
 bool g_docscanBookAncientBook = false;
 bool g_docscanBookRemoveWhitePage = false;
 int g_docscanCardMergeDirection = 0;
+QString g_translateUrl;
+QString g_translateAppKey;
+QString g_translateAppSecret;
 
 void InitGlobalVariable()
 {

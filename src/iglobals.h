@@ -144,6 +144,11 @@ extern bool g_docscanBookFingerCots;
 extern bool g_docscanBookAncientBook;
 extern bool g_docscanBookRemoveWhitePage;
 extern int g_docscanCardMergeDirection;
+// The photo-translation service: its address and the application's key and
+// secret (the secret only ever enters a request's signature).
+extern QString g_translateUrl;
+extern QString g_translateAppKey;
+extern QString g_translateAppSecret;
 
 // Start values of the globals that do not come from the configuration, and the
 // meta-type registrations. Run once, first thing in readConfigure.

@@ -176,6 +176,11 @@ const std::vector<ConfigKey> &configKeys()
         flagKey("docscan/book_ancient_book", &g_docscanBookAncientBook, false),
         flagKey("docscan/book_remove_white_page", &g_docscanBookRemoveWhitePage, true),
         intKey("docscan/card_merge_direction", &g_docscanCardMergeDirection, 1),
+        // The service issues key and secret to whoever deploys the program:
+        // nothing is built in, and without them no picture is sent.
+        textKey("translate/url", &g_translateUrl, "https://openapi.youdao.com/ocrtransapi"),
+        textKey("translate/app_key", &g_translateAppKey, ""),
+        textKey("translate/app_secret", &g_translateAppSecret, ""),
     };
     return keys;
 }
@@ -529,6 +534,10 @@ void IConfigureService::setScannerSensitivity(const int &sensitivity)
     g_scannerSensitivity = sensitivity;
     storeKey(&g_scannerSensitivity);
 }
+
+QString IConfigureService::getTranslateUrl() { return g_translateUrl; }
+QString IConfigureService::getTranslateAppKey() { return g_translateAppKey; }
+QString IConfigureService::getTranslateAppSecret() { return g_translateAppSecret; }
 
 void IConfigureService::setFileCurrentNum(const int &number)
 {

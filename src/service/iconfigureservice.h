@@ -86,6 +86,9 @@ public:
     virtual void setScannerTimerTime(const int &seconds);
     virtual int getScannerSensitivity();
     virtual void setScannerSensitivity(const int &sensitivity);
+    virtual QString getTranslateUrl();
+    virtual QString getTranslateAppKey();
+    virtual QString getTranslateAppSecret();
     virtual void setFileCurrentNum(const int &number);
     virtual void setTakePhotoHotkey(const QString &hotkey);
     virtual QString getWatermarkText(QFont &font, QColor &color, int &position);

@@ -39,7 +39,8 @@ static QList<QPair<QString, QVariant>> defaultKeys()
         {"docscan/singlepage_preview_after_scanning", false}, {"docscan/book_trim", true},
         {"docscan/book_finger_cots", false}, {"docscan/book_ancient_book", false},
         {"docscan/book_remove_white_page", true}, {"docscan/card_merge_direction", 1},
-        {"lang/langid", "1033"}};
+        {"translate/url", "https://openapi.youdao.com/ocrtransapi"}, {"translate/app_key", ""},
+        {"translate/app_secret", ""}, {"lang/langid", "1033"}};
 }
 
 class TestConfigureService : public QObject
@@ -68,8 +69,8 @@ private slots:
         service()->writeConfigure();
         QSettings s(file(), QSettings::IniFormat);
         const auto keys = defaultKeys();
-        QCOMPARE(keys.size(), 65);
-        QCOMPARE(s.allKeys().size(), 65);
+        QCOMPARE(keys.size(), 68);
+        QCOMPARE(s.allKeys().size(), 68);
         QVERIFY(!s.contains("common/3photo"));
         for (const auto &key : keys)
             QVERIFY2(s.value(key.first).toString() == key.second.toString(),

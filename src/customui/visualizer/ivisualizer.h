@@ -20,6 +20,9 @@ public:
     // The screen keeps the board it made at construction for its whole life.
     IBoard *board() const { return m_board; }
     bool isCameraOpen() const { return m_cameraOpen; }
+    // The tool bar at the left edge, whose buttons the tools check and
+    // uncheck by id; none until the screen has its tools.
+    IBaseFrame *leftBar() const { return m_leftBar; }
 
     void openCamera();
     void leavePage();
@@ -40,6 +43,7 @@ private:
     int m_pageType;
     IApplication *m_app;
     IBoard *m_board;
+    IBaseFrame *m_leftBar = nullptr;
     bool m_cameraOpen = false;
 };
 
