@@ -2,35 +2,9 @@
 
 #include "bookflattener.h"
 #include "exportframe.h"
+#include "spreadexport.h"
 
-#include <opencv2/imgcodecs.hpp>
-
-namespace {
-
-const int kWriteFailed = -5;
-
-void releaseAll(cv::Mat *a, cv::Mat *b, cv::Mat *c)
-{
-    for (cv::Mat *m : {a, b, c})
-        if (m)
-            m->release();
-}
-
-bool allEmpty(const cv::Mat *a, const cv::Mat *b, const cv::Mat *c)
-{
-    return (!a || a->empty()) && (!b || b->empty()) && (!c || c->empty());
-}
-
-bool writeImage(const char *path, const cv::Mat &image)
-{
-    try {
-        return cv::imwrite(path, image);
-    } catch (...) {
-        return false; // unknown extension, encoder failure or no path at all
-    }
-}
-
-} // namespace
+using namespace spreadexport;
 
 int bookSpreadNoLaser(cv::Mat image, cv::Mat *spreadOut, cv::Mat *leftOut, cv::Mat *rightOut,
                       int splitPages, int *blankPages, int trim, int removeBlankPage,
@@ -42,11 +16,8 @@ int bookSpreadNoLaser(cv::Mat image, cv::Mat *spreadOut, cv::Mat *leftOut, cv::M
         return pagefix::kEmptySource;
     // A second call must never hand back the pages of the first.
     releaseAll(spreadOut, leftOut, rightOut);
-    int localFlags[2] = {0, 0};
-    if (!blankPages)
-        blankPages = localFlags;
-    blankPages[0] = 0;
-    blankPages[1] = 0;
+    int localFlags[2];
+    blankPages = clearedBlankFlags(blankPages, localFlags);
 
     try {
         cv::Mat bgr = pagefix::threeChannelInput(image);
@@ -73,18 +44,10 @@ int bookSpreadNoLaserByPath(const char *imagePath, const char *spreadPath, const
 {
     if (splitPages != 0 && splitPages != 1)
         return pagefix::kEmptySource;
-    int localFlags[2] = {0, 0};
-    if (!blankPages)
-        blankPages = localFlags;
-    blankPages[0] = 0;
-    blankPages[1] = 0;
+    int localFlags[2];
+    blankPages = clearedBlankFlags(blankPages, localFlags);
 
-    cv::Mat image;
-    try {
-        image = cv::imread(imagePath, cv::IMREAD_COLOR);
-    } catch (...) {
-        image.release(); // undecodable file or no path at all
-    }
+    cv::Mat image = readImage(imagePath);
     if (image.empty())
         return pagefix::kEmptySource;
 
@@ -98,18 +61,5 @@ int bookSpreadNoLaserByPath(const char *imagePath, const char *spreadPath, const
     }
     if (spread.empty() && left.empty() && right.empty())
         return pagefix::kAllOutputsEmpty;
-    if (splitPages == 1) {
-        if (left.empty() || right.empty())
-            return pagefix::kEmptyResult;
-        const bool leftOk = writeImage(leftPath, left);
-        const bool rightOk = writeImage(rightPath, right);
-        if (!leftOk || !rightOk)
-            return kWriteFailed;
-    } else {
-        if (spread.empty())
-            return pagefix::kNothingFound;
-        if (!writeImage(spreadPath, spread))
-            return kWriteFailed;
-    }
-    return pagefix::kOk;
+    return writeSpread(splitPages, spread, left, right, spreadPath, leftPath, rightPath);
 }

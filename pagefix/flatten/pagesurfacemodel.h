@@ -6,6 +6,7 @@
 #include "laserstrip.h"
 #include "linespan.h"
 #include "linetable.h"
+#include "surfacegrid.h"
 
 #include <opencv2/core.hpp>
 
@@ -126,9 +127,39 @@ public:
     // Line i through plane row 3 - i - offset. False when a ray misses its
     // plane or no plane row is left for a line.
     bool backProjectLines(const FloatLines &lines, int offset, SpaceLines *cloud);
+    // Line i through plane row planeRows[i].
+    bool backProjectLines(const FloatLines &lines, const std::vector<int> &planeRows, SpaceLines *cloud);
     void turnCloud(SpaceLines &cloud, cv::Point2f centre, int split, const FoldGeometry &fold);
     FloatLines unturnLines(const FloatLines &lines, cv::Point2f centre, int split,
                            const FoldGeometry &fold);
+
+    // ---- page surface grids ----
+
+    // Grids, depth profiles and clouds of both pages from the aligned,
+    // turned lines with the fold at index n. False when the lines are too
+    // short around the fold or a ray misses its plane.
+    bool buildSurfaceGrid(const SpaceLines &imageLines, cv::Point2f p1, cv::Point2f p2, int n,
+                          const LineSpan *spans, const FoldGeometry &fold, SurfaceGrid *surface);
+    SpaceLines smoothLineRows(const SpaceLines &lines, int n, const LineSpan *spans);
+    std::vector<int> bridgeLineGaps(const std::vector<cv::Point3f> &line, float *rows, int n, int start,
+                                    int end);
+    void fitFoldParabola(float *rows, int n, bool left);
+    void resampleGrids(const FloatLines &flat, const SpaceLines &cloud, SurfaceGrid *surface, int n);
+    void resampleHalf(const FloatLines &flat, const SpaceLines &cloud, PointGrid *grid,
+                      std::vector<float> *depth, int from, int to);
+    PointGrid projectAtDepth(const PointGrid &grid, const std::vector<float> &depth);
+
+    // ---- refinement measurements ----
+
+    void reprojectSourceRows(cv::Mat photo, cv::Mat mask, const FoldGeometry &fold,
+                             SurfaceGrid *surface, bool *flags, bool left);
+    // Slope of the dominant dark row band near row yc of the half-size photo.
+    float measureBandSlope(cv::Mat photo, float yc, int x0, int x1);
+    void snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, cv::Point2f p1,
+                         const FoldGeometry &fold, SurfaceGrid *surface, const bool *flags);
+    bool findPageEdges(cv::Mat mask, cv::Point rows, float *devTop, float *devBottom,
+                       SurfaceGrid *surface, bool left);
+    void correctEdgeRows(SurfaceGrid *surface, float *devBottom, float *devTop, bool left);
 
     int machineType;
     int slopeOffsets[20][2000];

@@ -40,6 +40,37 @@ PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* sprea
                                         int splitPages, int* blankPages, int trim,
                                         int removeBlankPage);
 
+// Flattens and splits a photo of an open book from the scanner's laser
+// lines: the photo, the frame with the lasers off and the frame with them
+// on, with the calibration set of the machine type. When the four lines are
+// not found, the book is flattened from the photo alone. The outputs are
+// released and blankPages[0..1] cleared on entry; the inputs are never
+// changed. -1 an input empty or unusable, a splitPages other than 0 and 1,
+// or no output for it; -2 a page missing (split 1); -3 the spread missing
+// (split 0); else 0.
+PAGEFIX_API int bookSpreadWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame,
+                                    cv::Mat* spreadOut, cv::Mat* leftOut, cv::Mat* rightOut,
+                                    int splitPages, int* blankPages, int trim, int removeBlankPage,
+                                    int fingerCots);
+
+// The same without the fallback, and with paintFingers 1 painting the
+// fingers out before the flattening.
+PAGEFIX_API int bookSpreadWithLaser_PFinger(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame,
+                                            cv::Mat* spreadOut, cv::Mat* leftOut, cv::Mat* rightOut,
+                                            int splitPages, int* blankPages, int trim,
+                                            int removeBlankPage, int fingerCots, int paintFingers);
+
+// The laser flattening from and to image files (format by extension), always
+// with the first calibration set and without the fallback. -1 a null or
+// unreadable input or a splitPages other than 0 and 1; -2 a page missing
+// (split 1); -3 the spread missing (split 0); -5 an output file could not be
+// written; else 0.
+PAGEFIX_API int bookSpreadWithLaserByPath(const char* imagePath, const char* noLaserPath,
+                                          const char* laserPath, const char* spreadPath,
+                                          const char* leftPath, const char* rightPath,
+                                          int splitPages, int* blankPages, int trim,
+                                          int removeBlankPage);
+
 // Quadrilateral of the largest bright document, four corners in source
 // pixels (a corner of a page running past the picture's edge may lie outside
 // it). -6 null quad; -2 empty image; -1 empty working copy or an image the

@@ -227,6 +227,16 @@ struct Frame {
 
 float clampf(double v) { return float(std::min(255.0, std::max(0.0, v))); }
 
+// Paper printed in a given ink colour, ink in 0 (full) .. 255 (none).
+cv::Vec3f colouredInk(const cv::Scalar &paper, const cv::Scalar &ink, float inkValue, float light)
+{
+    const float a = inkValue / 255.f;
+    cv::Vec3f v;
+    for (int c = 0; c < 3; ++c)
+        v[c] = light * float(paper[c] * a + ink[c] * (1.f - a));
+    return v;
+}
+
 Frame compose(const Setup &g, const BookScene &sc, const std::vector<Column> &cols, const Atlas &atlas,
               int leftSlot, int rightSlot, const Turn *turn)
 {
@@ -308,6 +318,10 @@ Frame compose(const Setup &g, const BookScene &sc, const std::vector<Column> &co
                     v = cv::Vec3f(float(desk[0]), float(desk[1]), float(desk[2])) * float(g.gain);
                 else if (k[x] == BlockEdge)
                     v = inkedPaper(paper, 255.f, float(sp[x] * g.gain));
+                else if (k[x] == Page && cols[size_t(x)].side < 0 && sc.leftInk[0] >= 0)
+                    v = colouredInk(paper, sc.leftInk, in[x], float(sp[x] * g.gain));
+                else if (k[x] == Page && cols[size_t(x)].side > 0 && sc.rightInk[0] >= 0)
+                    v = colouredInk(paper, sc.rightInk, in[x], float(sp[x] * g.gain));
                 else
                     v = inkedPaper(paper, in[x], float(sp[x] * g.gain));
                 o[x] = cv::Vec3b(uchar(clampf(v[0])), uchar(clampf(v[1])), uchar(clampf(v[2])));

@@ -119,6 +119,8 @@ struct BookScene {
     Print print;
     bool blankLeft = false;
     bool blankRight = false;
+    cv::Scalar leftInk{-1, -1, -1};  // BGR of the print on each page; negative: the usual
+    cv::Scalar rightInk{-1, -1, -1}; //   dark grey
     std::vector<Finger> fingers;
 
     bool bridgeLight = false;      // brighter scene

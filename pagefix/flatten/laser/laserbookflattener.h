@@ -5,6 +5,7 @@
 #include "imagetoolkit.h"
 #include "linespan.h"
 #include "linetable.h"
+#include "surfacegrid.h"
 #include "pagesurfacemodel.h"
 #include "tracesegment.h"
 
@@ -43,6 +44,19 @@ public:
     // level (1 = AVX, 2 = AVX2) when both hold, else 0; the processor's own
     // level is stored through level when it is not null.
     static int detectAvx(int *level);
+
+    // Flattens a spread from the plain frame, the laser frame and the photo
+    // into out1 (joined, splitPages 0) or out2 and out3. 0 when it wrote its
+    // outputs; -2 when four laser lines were not found, -3 when no surface
+    // could be built from them (outputs untouched). A photo narrower than
+    // 2500 columns is only deskewed, cropped and split. The caller's images
+    // are never written.
+    int process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, cv::Mat *out1, cv::Mat *out2,
+                cv::Mat *out3, int splitPages, int *blankPages, int trim, int removeBlankPage,
+                int fingerCots, int paintFingers);
+    // The narrow path: 0 with the outputs written, 1 when the photo shows no
+    // region (the main path runs), -3 when the crop comes out empty.
+    int deskewNarrow(cv::Mat photo, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3);
 
     // ---- from the frames to four laser lines ----
 
@@ -112,6 +126,32 @@ public:
     // only when more than two raw positions agree with it, else fallback.
     static int sideLimit(const int accepted[4], const int raw[4], double margin, int fallback);
 
+    // ---- surface, refinement, mesh and dewarp ----
+
+    // From the four lines to the written pages; false (outputs untouched)
+    // when any step finds its input unusable.
+    bool buildSurface(cv::Mat photo, const PointLines &lines, cv::RotatedRect pageRect,
+                      LineSpan *spans, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int trim,
+                      int removeBlankPage, int *blankPages, int splitPages, const int *trimFlags);
+    bool refineSurface(cv::Mat photo, cv::Mat pageMask, cv::RotatedRect pageRect, cv::Point2f p1,
+                       const FoldGeometry &fold, SurfaceGrid *surface, cv::Rect outRect);
+    bool flattenGrid(SurfaceGrid *surface, bool left);
+    void levelRows(SurfaceGrid *surface, bool left);
+    void extendToPageRect(SurfaceGrid *surface, bool left, cv::Rect outRect);
+    void smoothSourceRows(SurfaceGrid *surface, bool left);
+    void applyEdgeOffsets(SurfaceGrid *surface, bool left);
+    void joinTargets(SurfaceGrid *surface);
+    // Draws one page's n x m grids (photo and canvas positions) into canvas.
+    void buildMesh(cv::Mat source, cv::Mat canvas, int n, int m, cv::Point3f **sourceGrid,
+                   cv::Point3f **targetGrid);
+    // Both pages onto one canvas, trimmed, split, evened out and written;
+    // false (outputs untouched) for grids or ranges that leave nothing.
+    bool dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
+                int removeBlankPage, int *blankPages, int splitPages, const float *pageShear);
+    void fillMeshTables(const SurfaceGrid &grid, cv::Point3f **source, cv::Point3f **target,
+                        bool leftPage);
+    cv::Mat removeFingers(cv::Mat page, bool leftPage);
+
     cv::Mat workImage;
     float workScale;
     ImageToolkit toolkit;
@@ -122,3 +162,7 @@ public:
 };
 
 extern LaserBookFlattener g_laserBookFlattener;
+
+// Narrows rows[0] (first) and rows[1] (last row) of a grey page to where its
+// dark top and bottom bands end.
+void findContentRows(cv::Mat grey, int rows[2]);

@@ -37,10 +37,19 @@ cv::Point3f PageSurfaceModel::backProject(float u, float v, const float plane[4]
 
 bool PageSurfaceModel::backProjectLines(const FloatLines &lines, int offset, SpaceLines *cloud)
 {
+    std::vector<int> rows;
+    for (size_t i = 0; i < lines.size(); ++i)
+        rows.push_back(3 - int(i) - offset);
+    return backProjectLines(lines, rows, cloud);
+}
+
+bool PageSurfaceModel::backProjectLines(const FloatLines &lines, const std::vector<int> &planeRows,
+                                        SpaceLines *cloud)
+{
     cloud->assign(lines.size(), std::vector<cv::Point3f>());
-    bool ok = true;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int row = 3 - int(i) - offset;
+    bool ok = planeRows.size() == lines.size();
+    for (size_t i = 0; ok && i < lines.size(); ++i) {
+        const int row = planeRows[i];
         if (row < 0 || row > 3)
             return false;
         for (const cv::Point2f &p : lines[i]) {

@@ -1,0 +1,122 @@
+// The laser flattening exports: the laser engine with the machine type's
+// calibration set, and the engine without laser lines when the lines fail.
+#include "pagefix.h"
+
+#include "bookflattener.h"
+#include "exportframe.h"
+#include "laserbookflattener.h"
+#include "spreadexport.h"
+
+using namespace spreadexport;
+
+namespace {
+
+bool outputsFor(int splitPages, const cv::Mat *spreadOut, const cv::Mat *leftOut, const cv::Mat *rightOut)
+{
+    return splitPages == 0 ? spreadOut != nullptr : leftOut != nullptr && rightOut != nullptr;
+}
+
+int outputCheck(int splitPages, const cv::Mat *spreadOut, const cv::Mat *leftOut, const cv::Mat *rightOut)
+{
+    if (splitPages == 1 && (leftOut->empty() || rightOut->empty()))
+        return pagefix::kEmptyResult;
+    if (splitPages == 0 && spreadOut->empty())
+        return pagefix::kNothingFound;
+    return pagefix::kOk;
+}
+
+// The laser engine on the caller's three images; with fallback, the engine
+// without laser lines on a copy of the photo when the laser lines fail.
+int flattenWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv::Mat *spreadOut,
+                     cv::Mat *leftOut, cv::Mat *rightOut, int splitPages, int *blankPages, int trim,
+                     int removeBlankPage, int fingerCots, int paintFingers, bool fallback)
+{
+    if (g_machineType >= 0 && g_machineType <= 2)
+        g_laserBookFlattener.setMachine(g_machineType);
+    if (image.empty() || noLaserFrame.empty() || laserFrame.empty())
+        return pagefix::kEmptySource;
+    if ((splitPages != 0 && splitPages != 1) || !outputsFor(splitPages, spreadOut, leftOut, rightOut))
+        return pagefix::kEmptySource;
+    // A second call must never hand back the pages of the first.
+    releaseAll(spreadOut, leftOut, rightOut);
+    int localFlags[2];
+    blankPages = clearedBlankFlags(blankPages, localFlags);
+
+    cv::Mat photo, plain, laser;
+    try {
+        photo = pagefix::threeChannelInput(image);
+        plain = pagefix::threeChannelInput(noLaserFrame);
+        laser = pagefix::threeChannelInput(laserFrame);
+    } catch (...) {
+        return pagefix::kEmptySource;
+    }
+    if (photo.type() != CV_8UC3 || plain.type() != CV_8UC3 || laser.type() != CV_8UC3)
+        return pagefix::kEmptySource;
+
+    // The engine never writes the caller's images; the backup guards the
+    // fallback against whatever a failed laser run left behind.
+    const cv::Mat backup = fallback ? photo.clone() : cv::Mat();
+    int result = -1;
+    try {
+        result = g_laserBookFlattener.process(plain, laser, photo, spreadOut, leftOut, rightOut, splitPages,
+                                              blankPages, trim, removeBlankPage, fingerCots == 1 ? 1 : 0,
+                                              paintFingers);
+    } catch (...) {
+        result = -1;
+    }
+    if (result != 0) {
+        releaseAll(spreadOut, leftOut, rightOut);
+        if (fallback) {
+            try {
+                BookFlattenerRun run(bookFlattener());
+                run.engine().process(backup, spreadOut, leftOut, rightOut, splitPages, blankPages, trim,
+                                     removeBlankPage, 1, fingerCots == 1);
+            } catch (...) {
+                releaseAll(spreadOut, leftOut, rightOut);
+            }
+        }
+    }
+    return outputCheck(splitPages, spreadOut, leftOut, rightOut);
+}
+
+} // namespace
+
+int bookSpreadWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv::Mat *spreadOut,
+                        cv::Mat *leftOut, cv::Mat *rightOut, int splitPages, int *blankPages, int trim,
+                        int removeBlankPage, int fingerCots)
+{
+    return flattenWithLaser(image, noLaserFrame, laserFrame, spreadOut, leftOut, rightOut, splitPages,
+                            blankPages, trim, removeBlankPage, fingerCots, 1, true);
+}
+
+int bookSpreadWithLaser_PFinger(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv::Mat *spreadOut,
+                                cv::Mat *leftOut, cv::Mat *rightOut, int splitPages, int *blankPages, int trim,
+                                int removeBlankPage, int fingerCots, int paintFingers)
+{
+    return flattenWithLaser(image, noLaserFrame, laserFrame, spreadOut, leftOut, rightOut, splitPages,
+                            blankPages, trim, removeBlankPage, fingerCots, paintFingers, false);
+}
+
+int bookSpreadWithLaserByPath(const char *imagePath, const char *noLaserPath, const char *laserPath,
+                              const char *spreadPath, const char *leftPath, const char *rightPath, int splitPages,
+                              int *blankPages, int trim, int removeBlankPage)
+{
+    // Always the first calibration set; the machine type stays as it is.
+    g_laserBookFlattener.setMachine(0);
+    if (!imagePath || !noLaserPath || !laserPath || (splitPages != 0 && splitPages != 1))
+        return pagefix::kEmptySource;
+    int localFlags[2];
+    blankPages = clearedBlankFlags(blankPages, localFlags);
+    const cv::Mat image = readImage(imagePath), plain = readImage(noLaserPath), laser = readImage(laserPath);
+    if (image.empty() || plain.empty() || laser.empty())
+        return pagefix::kEmptySource;
+
+    cv::Mat spread, left, right;
+    try {
+        g_laserBookFlattener.process(plain, laser, image, &spread, &left, &right, splitPages, blankPages, trim,
+                                     removeBlankPage, 0, 1);
+    } catch (...) {
+        releaseAll(&spread, &left, &right);
+    }
+    return writeSpread(splitPages, spread, left, right, spreadPath, leftPath, rightPath);
+}

@@ -1,0 +1,233 @@
+// The last stage of the laser engine: both pages drawn through their mesh
+// onto one canvas, trimmed, evened out, split, straightened, brought to one
+// size and freed of fingers.
+#include "imagepattern.h"
+#include "laserbookflattener.h"
+#include "pagejoining.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rows darker than this count towards a dark band.
+const int kDark = 40;
+// The canvas may not outgrow the photo by more than this factor each way.
+const int kMaxCanvasFactor = 4;
+
+// The four mesh tables of one dewarp, released with it.
+struct MeshTables
+{
+    int rows[2] = {0, 0}, cols[2] = {0, 0};
+    cv::Point3f **source[2] = {nullptr, nullptr};
+    cv::Point3f **target[2] = {nullptr, nullptr};
+    ~MeshTables()
+    {
+        for (int p = 0; p < 2; ++p) {
+            ImageToolkit::free2D(rows[p], cols[p], source[p]);
+            ImageToolkit::free2D(rows[p], cols[p], target[p]);
+        }
+    }
+};
+
+// A grid the mesh can draw: rows of one length, and its target of the same shape.
+bool meshable(const PointGrid &grid, const PointGrid &target)
+{
+    if (grid.size() < 2 || target.size() != grid.size() || grid[0].size() < 2)
+        return false;
+    for (size_t r = 0; r < grid.size(); ++r)
+        if (grid[r].size() != grid[0].size() || target[r].size() != grid[0].size())
+            return false;
+    return true;
+}
+
+int darkCount(const cv::Mat &grey, int row, bool countWhite200)
+{
+    const uchar *p = grey.ptr<uchar>(row);
+    int n = 0;
+    for (int x = 0; x < grey.cols - 1; ++x)
+        n += p[x] < kDark || (countWhite200 && p[x] == 200);
+    return n;
+}
+
+} // namespace
+
+void findContentRows(cv::Mat grey, int rows[2])
+{
+    const int r = grey.rows;
+    const int l8 = int(r * 0.08), l12 = int(r * 0.12);
+    const int limit = int(grey.cols * 0.75);
+    auto dark = [&](int row) { return darkCount(grey, row, false) > limit; };
+    int bottom = r - 1;
+    for (int y = r - 1; y > r - l12; --y) {
+        if (!dark(y))
+            break;
+        bottom = y;
+    }
+    int top = 0;
+    for (int y = 0; y < l12; ++y) {
+        if (!dark(y))
+            break;
+        top = y;
+    }
+    if (top < l8)
+        rows[0] = top;
+    if (bottom > r - 1 - l8)
+        rows[1] = bottom;
+}
+
+void LaserBookFlattener::fillMeshTables(const SurfaceGrid &grid, cv::Point3f **source, cv::Point3f **target,
+                                        bool leftPage)
+{
+    const PointGrid &s = leftPage ? grid.leftGrid : grid.rightGrid;
+    const PointGrid &t = leftPage ? grid.leftTarget : grid.rightTarget;
+    for (size_t i = 0; i < s.size(); ++i)
+        for (size_t j = 0; j < s[i].size(); ++j) {
+            source[i][j] = cv::Point3f(s[i][j].x / workScale, s[i][j].y / workScale, s[i][j].z);
+            target[i][j] = cv::Point3f(t[i][j].x / workScale, t[i][j].y / workScale, t[i][j].z);
+        }
+}
+
+cv::Mat LaserBookFlattener::removeFingers(cv::Mat page, bool leftPage)
+{
+    const int bandH = int(page.rows * 0.04), bandW = int(page.cols * 0.05);
+    if (bandH > 0) {
+        inpainter.inpaintFingers(page.rowRange(0, bandH));
+        inpainter.inpaintFingers(page.rowRange(page.rows - bandH, page.rows));
+    }
+    if (bandW > 0)
+        inpainter.inpaintFingers(leftPage ? page.colRange(0, bandW) : page.colRange(page.cols - bandW, page.cols));
+    const int y0 = 10 > page.rows - 1 ? 0 : 10, x0 = 10 > page.cols - 1 ? 0 : 10;
+    return page(cv::Range(y0, std::max(page.rows - 10, y0)), cv::Range(x0, std::max(page.cols - 10, x0)));
+}
+
+bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
+                                int removeBlankPage, int *blankPages, int splitPages, const float *pageShear)
+{
+    if (!meshable(grid.leftGrid, grid.leftTarget) || !meshable(grid.rightGrid, grid.rightTarget))
+        return false;
+    MeshTables tables;
+    const PointGrid *grids[2] = {&grid.leftGrid, &grid.rightGrid};
+    for (int p = 0; p < 2; ++p) {
+        tables.rows[p] = int(grids[p]->size());
+        tables.cols[p] = int((*grids[p])[0].size());
+        tables.source[p] = ImageToolkit::alloc2DTriples(tables.rows[p], tables.cols[p]);
+        tables.target[p] = ImageToolkit::alloc2DTriples(tables.rows[p], tables.cols[p]);
+        fillMeshTables(grid, tables.source[p], tables.target[p], p == 0);
+    }
+    cv::Point3f **tl = tables.target[0], **tr = tables.target[1];
+    const int nL = tables.rows[0], mL = tables.cols[0], nR = tables.rows[1], mR = tables.cols[1];
+
+    int x0 = int(tl[0][0].x);
+    const int x1 = int(tr[0][mR - 1].x);
+    int minY = 1000000, maxY = 0;
+    for (int p = 0; p < 2; ++p) {
+        cv::Point3f **t = tables.target[p];
+        for (int j = 0; j < tables.cols[p]; ++j) {
+            if (float(minY) > t[tables.rows[p] - 1][j].y)
+                minY = int(t[tables.rows[p] - 1][j].y);
+            if (t[0][j].y > float(maxY))
+                maxY = int(t[0][j].y);
+        }
+    }
+    const int width = x1 - x0 + 4, height = maxY - minY + 50;
+    if (width <= 0 || height <= 0 || width > kMaxCanvasFactor * photo.cols || height > kMaxCanvasFactor * photo.rows)
+        return false;
+    x0 -= 2;
+    minY -= 20;
+
+    cv::Mat canvas = cv::Mat::zeros(height, width, CV_8UC3);
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < tables.rows[p]; ++i)
+            for (int j = 0; j < tables.cols[p]; ++j) {
+                tables.target[p][i][j].x -= float(x0);
+                tables.target[p][i][j].y -= float(minY);
+            }
+    buildMesh(photo, canvas, nL, mL, tables.source[0], tl);
+    buildMesh(photo, canvas, nR, mR, tables.source[1], tr);
+    (void)nR;
+
+    cv::Mat grey;
+    cv::cvtColor(canvas, grey, cv::COLOR_BGR2GRAY);
+    const int limit = int(canvas.cols * 0.92);
+    int cutBottom = 3;
+    for (int r = canvas.rows - 3; r > canvas.rows * 0.88; --r) {
+        if (darkCount(grey, r, false) <= limit)
+            break;
+        ++cutBottom;
+    }
+    int cutTop = 3;
+    for (int r = 3; r < canvas.rows * 0.12; ++r) {
+        if (darkCount(grey, r, true) <= limit)
+            break;
+        ++cutTop;
+    }
+    const cv::Range pageRows(cutTop + 10, canvas.rows - cutBottom - 10), pageCols(2, canvas.cols - 11);
+    if (pageRows.size() <= 0 || pageCols.size() <= 0)
+        return false;
+    cv::Mat page = canvas(pageRows, pageCols);
+    const cv::Mat pageGrey = grey(pageRows, pageCols);
+    ImagePattern pattern;
+    pattern.enhanceShading(page);
+
+
+    const int s = int(tl[0][mL - 1].x - 10);
+    if (s - 10 <= 0 || s + 10 >= page.cols)
+        return false;
+    cv::Mat left = page.colRange(0, s - 10), right = page.colRange(s + 10, page.cols);
+    const cv::Mat leftGrey = pageGrey.colRange(0, s), rightGrey = pageGrey.colRange(s, pageGrey.cols);
+
+    // The outer page edges lean back upright.
+    for (int p = 0; p < 2; ++p) {
+        const float shear = pageShear[p];
+        if (shear == 0)
+            continue;
+        cv::Mat half = p == 0 ? left : right;
+        const float w = float(half.cols), h = float(half.rows);
+        const cv::Point2f target[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+        cv::Point2f from[4] = {target[0], target[1], target[2], target[3]};
+        const float d = h * shear;
+        if (p == 0)
+            (d > 0 ? from[0].x : from[2].x) += d > 0 ? d : -d;
+        else
+            (d < 0 ? from[1].x : from[3].x) += d < 0 ? d : -d;
+        cv::Mat m;
+        cv::getPerspectiveTransform(from, target).convertTo(m, CV_32F);
+        cv::warpPerspective(half.clone(), half, m, half.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                            cv::Scalar(0, 0, 255, 0));
+    }
+
+    int rowsL[2] = {0, left.rows - 1}, rowsR[2] = {0, right.rows - 1};
+    findContentRows(leftGrey, rowsL);
+    findContentRows(rightGrey, rowsR);
+    const int topL = std::min(rowsL[0], left.rows - 1), bottomL = std::max(rowsL[1], 0);
+    const int topR = std::min(rowsR[0] + 7, right.rows - 1), bottomR = std::max(rowsR[1] - 7, 0);
+    if (bottomL <= topL || bottomR <= topR)
+        return false;
+    left = left.rowRange(topL, bottomL);
+    right = right.rowRange(topR, bottomR);
+
+    const cv::Size common(std::max(left.cols, right.cols), std::max(left.rows, right.rows));
+    // Below this the finger strips and the 10-pixel frame leave no page.
+    if (common.width <= 20 || common.height <= 20)
+        return false;
+    cv::Mat leftPage, rightPage;
+    cv::resize(left, leftPage, common, 0, 0, cv::INTER_CUBIC);
+    cv::resize(right, rightPage, common, 0, 0, cv::INTER_CUBIC);
+    leftPage = removeFingers(leftPage, true);
+    rightPage = removeFingers(rightPage, false);
+
+    if (removeBlankPage == 1) {
+        blankPages[0] = isBlankPage(leftPage, int(leftPage.cols * 0.3), leftPage.cols - 200) ? 1 : 0;
+        blankPages[1] = isBlankPage(rightPage, 200, int(rightPage.cols * 0.7)) ? 1 : 0;
+    }
+    if (splitPages == 0) {
+        *out1 = joinPages(leftPage, rightPage);
+    } else {
+        *out2 = leftPage;
+        *out3 = rightPage;
+    }
+    return true;
+}

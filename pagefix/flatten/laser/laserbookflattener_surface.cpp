@@ -1,0 +1,180 @@
+// The surface of the open book from its four laser lines, and the engine's
+// main process from the two frames to the flattened pages.
+#include "laserbookflattener.h"
+#include "rotatedrectangle.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+
+namespace {
+
+// Photos narrower than this are only deskewed, cropped and split.
+const int kNarrowPhoto = 2500;
+// The trim search's strips are used only within this share of a line.
+const double kTrimShare = 0.35;
+// Lines need this many points on either side of the fold for the grids.
+const int kFoldReach = 35;
+
+float toRadians(float degrees)
+{
+    return float(double(-degrees / 180) * 3.141593);
+}
+
+} // namespace
+
+bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv::RotatedRect pageRect,
+                                      LineSpan *spans, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int trim,
+                                      int removeBlankPage, int *blankPages, int splitPages, const int *trimFlags)
+{
+    PageSurfaceModel &model = surfaceModel;
+    cv::Mat pageMask = model.buildPageMask(photo);
+    if (pageMask.empty())
+        return false;
+    SpaceLines cloud;
+    if (!model.backProjectLines(model.toModelLines(model.toFloatLines(lines)), 0, &cloud))
+        return false;
+    bool usable = false;
+    FoldGeometry fold = model.findFoldGeometry(lines, pageMask, &usable);
+    if (!usable)
+        return false;
+    if (!(fold.spineAngle > -45))
+        fold.spineAngle += 90;
+    model.measureEdgeTilts(photo, &fold, pageRect);
+
+    cv::Point2f p1(lines[0][size_t(fold.foldIndex[0])]);
+    cv::Point2f p2(cloud[0][size_t(fold.foldIndex[0])].x, cloud[0][size_t(fold.foldIndex[0])].y);
+    fold.spineTurn = toRadians(fold.spineAngle);
+    fold.leftTurn = toRadians(fold.leftEdgeTilt);
+    fold.rightTurn = toRadians(fold.rightEdgeTilt);
+    model.turnCloud(cloud, p2, fold.foldIndex[0], fold);
+    SpaceLines imageLines = turnImageLines(lines, p1, fold.foldIndex[0], fold);
+    if (model.machineType != 2)
+        snapFoldToGutter(imageLines, cloud, &fold, &p1, &p2, fold.spineTurn);
+
+    std::vector<int> kept;
+    int n = alignLinesAtFold(&cloud, &imageLines, &kept, fold, spans);
+    if (n < 0)
+        return false;
+    std::vector<std::vector<float>> depths;
+    for (const std::vector<cv::Point3f> &line : cloud) {
+        depths.emplace_back();
+        for (const cv::Point3f &p : line)
+            depths.back().push_back(p.z);
+    }
+
+    float pageShear[2] = {0, 0};
+    if (trim == 2) {
+        const int count = int(imageLines[0].size());
+        int limits[2] = {0, count};
+        findPageSideLimits(depths, imageLines, limits, kept, spans, pageShear);
+        if (trimFlags[0] == 0 && limits[0] < trimCuts[0] && trimCuts[0] < kTrimShare * count)
+            limits[0] = trimCuts[0];
+        const int t = count - trimCuts[1];
+        if (trimFlags[1] == 0 && limits[1] > t && t > (1 - kTrimShare) * count)
+            limits[1] = t;
+        // The cut must keep the fold and a page on either side of it.
+        if (limits[0] < 0 || limits[1] > count || limits[1] <= limits[0] || n < limits[0] || n >= limits[1])
+            return false;
+        n -= limits[0];
+        for (std::vector<cv::Point3f> &line : imageLines)
+            line = std::vector<cv::Point3f>(line.begin() + limits[0], line.begin() + limits[1]);
+    }
+
+    if (n < kFoldReach)
+        return false;
+    SurfaceGrid surface;
+    if (!model.buildSurfaceGrid(imageLines, p1, p2, n, spans, fold, &surface))
+        return false;
+
+    const int w = int(std::max(pageRect.size.width, pageRect.size.height));
+    const int h = int(std::min(pageRect.size.width, pageRect.size.height));
+    const cv::Rect outRect(int(pageRect.center.x - float(w / 2)) - 5, int(pageRect.center.y - float(h / 2)), w, h + 5);
+
+    // Each half of the photo turned upright by its own tilt about the fold.
+    const float fx = p1.x / workScale, fy = p1.y / workScale;
+    const int c1 = std::min(int(fx * 1.1), workImage.cols - 1);
+    const int c2 = std::max(int(fx * 0.9), 0);
+    if (c1 <= 0 || c2 >= workImage.cols || int(fx) <= 0 || int(fx) > c1)
+        return false;
+    cv::Mat leftHalf = workImage.colRange(0, c1).clone();
+    ImageToolkit::rotateImageInPlace(leftHalf, fold.spineAngle + fold.leftEdgeTilt, fx, fy);
+    ImageToolkit::rotateImageInPlace(workImage.colRange(c2, workImage.cols), fold.spineAngle + fold.rightEdgeTilt, fx, fy);
+    leftHalf.colRange(0, int(fx)).copyTo(workImage.colRange(0, int(fx)));
+
+    if (!refineSurface(workImage, pageMask, pageRect, p1, fold, &surface, outRect))
+        return false;
+    return dewarp(workImage, surface, out1, out2, out3, removeBlankPage, blankPages, splitPages, pageShear);
+}
+
+int LaserBookFlattener::deskewNarrow(cv::Mat photo, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3)
+{
+    cv::Mat grey;
+    cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
+    cv::GaussianBlur(grey, grey, cv::Size(3, 3), 3.0, 3.0, cv::BORDER_REPLICATE);
+    cv::threshold(grey, grey, 70, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    const std::vector<std::vector<cv::Point>> contours = ImageToolkit::findExternalContours(grey);
+    if (contours.empty())
+        return 1;
+    size_t best = 0;
+    int bestArea = 0;
+    cv::RotatedRect box = minAreaRectLegacy(contours[0]);
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const cv::RotatedRect r = minAreaRectLegacy(contours[i]);
+        const int area = int(r.size.width * r.size.height);
+        if (area > bestArea) {
+            bestArea = area;
+            best = i;
+            box = r;
+        }
+    }
+    (void)best;
+    float w = box.size.width, h = box.size.height, a = box.angle;
+    if (a < -45) {
+        std::swap(w, h);
+        a = -a - 90;
+    }
+    const cv::Mat turned = ImageToolkit::rotateImageCopy(photo, a, box.center.x, box.center.y);
+    auto clampTo = [](int v, int hi) { return std::min(std::max(v, 0), hi); };
+    const int x0 = clampTo(int(box.center.x - w / 2), turned.cols - 1);
+    const int x1 = clampTo(int(w / 2 + box.center.x), turned.cols - 1);
+    const int y0 = clampTo(int(box.center.y - h / 2), turned.rows - 1);
+    const int y1 = clampTo(int(h / 2 + box.center.y), turned.rows - 1);
+    if (x1 - x0 < 2 || y1 <= y0)
+        return -3;
+    const cv::Mat crop = turned(cv::Range(y0, y1), cv::Range(x0, x1));
+    const int c = crop.cols;
+    *out1 = crop;
+    *out2 = crop.colRange(0, c / 2);
+    *out3 = crop.colRange(c / 2, c);
+    return 0;
+}
+
+int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, cv::Mat *out1, cv::Mat *out2,
+                                cv::Mat *out3, int splitPages, int *blankPages, int trim, int removeBlankPage,
+                                int fingerCots, int paintFingers)
+{
+    if (photo.cols < kNarrowPhoto) {
+        const int narrow = deskewNarrow(photo, out1, out2, out3);
+        if (narrow <= 0)
+            return narrow;
+    }
+
+    // The paint-out and the half turns work on a private copy of the photo.
+    struct Run
+    {
+        cv::Mat &image;
+        ~Run() { image.release(); }
+    } guard{workImage};
+    workImage = photo.clone();
+
+    LaserCapture run;
+    prepareCapture(plainFrame, laserFrame, workImage, &run);
+    const PointLines lines = traceLaserLines(workImage, &run, trim, fingerCots, paintFingers);
+    if (lines.size() != 4)
+        return -2;
+    if (!buildSurface(run.photo, lines, run.pageRect, run.spans, out1, out2, out3, trim, removeBlankPage,
+                      blankPages, splitPages, run.trimFlags))
+        return -3;
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include "spreadexport.h"
+
+#include "exportframe.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace spreadexport {
+
+void releaseAll(cv::Mat *a, cv::Mat *b, cv::Mat *c)
+{
+    for (cv::Mat *m : {a, b, c})
+        if (m)
+            m->release();
+}
+
+bool allEmpty(const cv::Mat *a, const cv::Mat *b, const cv::Mat *c)
+{
+    return (!a || a->empty()) && (!b || b->empty()) && (!c || c->empty());
+}
+
+int *clearedBlankFlags(int *blankPages, int local[2])
+{
+    int *flags = blankPages ? blankPages : local;
+    flags[0] = 0;
+    flags[1] = 0;
+    return flags;
+}
+
+cv::Mat readImage(const char *path)
+{
+    if (!path)
+        return cv::Mat();
+    try {
+        return cv::imread(path, cv::IMREAD_COLOR);
+    } catch (...) {
+        return cv::Mat(); // undecodable file
+    }
+}
+
+bool writeImage(const char *path, const cv::Mat &image)
+{
+    try {
+        return path && cv::imwrite(path, image);
+    } catch (...) {
+        return false; // unknown extension or encoder failure
+    }
+}
+
+int writeSpread(int splitPages, const cv::Mat &spread, const cv::Mat &left, const cv::Mat &right,
+                const char *spreadPath, const char *leftPath, const char *rightPath)
+{
+    if (splitPages == 1) {
+        if (left.empty() || right.empty())
+            return pagefix::kEmptyResult;
+        const bool leftOk = writeImage(leftPath, left);
+        const bool rightOk = writeImage(rightPath, right);
+        return leftOk && rightOk ? pagefix::kOk : kWriteFailed;
+    }
+    if (spread.empty())
+        return pagefix::kNothingFound;
+    return writeImage(spreadPath, spread) ? pagefix::kOk : kWriteFailed;
+}
+
+} // namespace spreadexport

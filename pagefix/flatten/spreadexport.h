@@ -1,0 +1,31 @@
+// What the five flattening exports share: the outputs and blank flags
+// cleared on entry, and the result files of the path-based exports.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace spreadexport {
+
+// An output file could not be written (unknown extension, encoder failure,
+// no path).
+const int kWriteFailed = -5;
+
+void releaseAll(cv::Mat *a, cv::Mat *b, cv::Mat *c);
+bool allEmpty(const cv::Mat *a, const cv::Mat *b, const cv::Mat *c);
+
+// blankPages cleared, or local (cleared) when the caller passed none.
+int *clearedBlankFlags(int *blankPages, int local[2]);
+
+// The colour image at path; empty when there is none or it cannot be read.
+cv::Mat readImage(const char *path);
+
+// The image at path in the colour format the extension names; false when
+// it cannot be written.
+bool writeImage(const char *path, const cv::Mat &image);
+
+// Writes the outputs of the split mode: -2 a page missing (split 1), -3 the
+// spread missing (split 0), -5 a file that cannot be written, else 0.
+int writeSpread(int splitPages, const cv::Mat &spread, const cv::Mat &left, const cv::Mat &right,
+                const char *spreadPath, const char *leftPath, const char *rightPath);
+
+} // namespace spreadexport
