@@ -13,6 +13,9 @@ namespace {
 const int kNarrowPhoto = 2500;
 // The trim search's strips are used only within this share of a line.
 const double kTrimShare = 0.35;
+// Widest gutter shadow, as a share of the photo's width, that the narrow
+// path still takes for one page region.
+const int kGutterShare = 50;
 // Lines need this many points on either side of the fold for the grids.
 const int kFoldReach = 35;
 
@@ -113,6 +116,10 @@ int LaserBookFlattener::deskewNarrow(cv::Mat photo, cv::Mat *out1, cv::Mat *out2
     cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
     cv::GaussianBlur(grey, grey, cv::Size(3, 3), 3.0, 3.0, cv::BORDER_REPLICATE);
     cv::threshold(grey, grey, 70, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    // A gutter shaded below the Otsu level would leave one page as the
+    // largest region; close such narrow upright gaps.
+    const int gutter = std::max(3, grey.cols / kGutterShare);
+    cv::morphologyEx(grey, grey, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(gutter, 1)));
     const std::vector<std::vector<cv::Point>> contours = ImageToolkit::findExternalContours(grey);
     if (contours.empty())
         return 1;
