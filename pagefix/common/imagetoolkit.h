@@ -5,6 +5,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -150,3 +151,32 @@ private:
         return t;
     }
 };
+
+// Inline: the mesh remap calls it for every pixel of a page.
+inline bool ImageToolkit::sampleBilinear(const cv::Mat& src, cv::Mat& dst, int dstCol, int dstRow,
+                                         float x, float y)
+{
+    // Written as a comparison that NaN fails.
+    if (!(x >= 0.0f && y >= 0.0f && x <= float(src.cols - 1) && y <= float(src.rows - 1)))
+        return false;
+    const int ix = int(x);
+    const int iy = int(y);
+    const float fx = x - float(ix);
+    const float fy = y - float(iy);
+    const int ix1 = std::min(ix + 1, src.cols - 1);
+    const int iy1 = std::min(iy + 1, src.rows - 1);
+    const float w00 = (1 - fx) * (1 - fy);
+    const float w01 = (1 - fx) * fy;
+    const float w10 = fx * (1 - fy);
+    const float w11 = fx * fy;
+    const cv::Vec3b& p00 = src.at<cv::Vec3b>(iy, ix);
+    const cv::Vec3b& p01 = src.at<cv::Vec3b>(iy1, ix);
+    const cv::Vec3b& p10 = src.at<cv::Vec3b>(iy, ix1);
+    const cv::Vec3b& p11 = src.at<cv::Vec3b>(iy1, ix1);
+    cv::Vec3b& out = dst.at<cv::Vec3b>(dstRow, dstCol);
+    for (int c = 0; c < 3; ++c) {
+        const float v = p00[c] * w00 + p01[c] * w01 + p10[c] * w10 + p11[c] * w11;
+        out[c] = uchar(std::min(int(v), 255));
+    }
+    return true;
+}

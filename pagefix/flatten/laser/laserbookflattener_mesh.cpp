@@ -44,21 +44,61 @@ inline bool scalarSource(const cv::Matx33f &m, int x, int y, const cv::Size &sou
     return !(*sx < kMargin || *sy < kMargin || *sx > source.width - kMargin || *sy > source.height - kMargin);
 }
 
-void remapCellRowScalar(const std::vector<MeshCells::Quad> &targets, const std::vector<cv::Matx33f> &transforms,
-                        const cv::Mat &source, cv::Mat &canvas)
+// The drawable cells of each row of cells (all but the last, away from the
+// canvas border) with their canvas bounds, worked out once per page.
+struct DrawList
 {
-    for (size_t c = 0; c + 1 < targets.size(); ++c) {
-        const CellBounds b = boundsOf(targets[c]);
-        if (!drawable(b, canvas.size()))
-            continue;
-        const cv::Matx33f &m = transforms[c];
-        for (int x = b.xa; x <= b.xb; ++x)
-            for (int y = b.ya; y < b.yb; ++y) {
-                float sx, sy;
-                if (scalarSource(m, x, y, source.size(), &sx, &sy))
-                    ImageToolkit::sampleBilinear(source, canvas, x, y, sx, sy);
+    struct Row
+    {
+        int yMin = 0, yMax = 0;
+        std::vector<CellBounds> bounds;
+        std::vector<const cv::Matx33f *> transforms;
+    };
+    std::vector<Row> rows;
+
+    DrawList(const MeshCells &cells, cv::Size canvas)
+    {
+        for (size_t r = 0; r < cells.target.size(); ++r) {
+            Row row;
+            row.yMin = canvas.height;
+            for (size_t c = 0; c + 1 < cells.target[r].size(); ++c) {
+                const CellBounds b = boundsOf(cells.target[r][c]);
+                if (!drawable(b, canvas) || b.xb < b.xa || b.yb <= b.ya)
+                    continue;
+                row.bounds.push_back(b);
+                row.transforms.push_back(&cells.transforms[r][c]);
+                row.yMin = std::min(row.yMin, b.ya);
+                row.yMax = std::max(row.yMax, b.yb);
             }
+            rows.push_back(row);
+        }
     }
+
+    // Visits the cells covering canvas row y, left to right: a canvas row at
+    // a time keeps the writes and the photo reads close together. Every
+    // pixel depends on its own cell only, so the order changes nothing.
+    template <typename Visit>
+    void forRow(int y, Visit visit) const
+    {
+        for (const Row &row : rows) {
+            if (y < row.yMin || y >= row.yMax)
+                continue;
+            for (size_t c = 0; c < row.bounds.size(); ++c)
+                if (y >= row.bounds[c].ya && y < row.bounds[c].yb)
+                    visit(row.bounds[c], *row.transforms[c]);
+        }
+    }
+};
+
+void remapCanvasRowScalar(const DrawList &list, const cv::Mat &source, cv::Mat &canvas, int y)
+{
+    list.forRow(y, [&](const CellBounds &b, const cv::Matx33f &m) {
+        for (int x = b.xa; x <= b.xb; ++x) {
+            float sx, sy;
+            if (scalarSource(m, x, y, source.size(), &sx, &sy))
+                ImageToolkit::sampleBilinear(source, canvas, x, y, sx, sy);
+        }
+    });
 }
 
 #ifdef KV_HAVE_AVX_PATH
@@ -66,21 +106,30 @@ void remapCellRowScalar(const std::vector<MeshCells::Quad> &targets, const std::
 struct Lanes
 {
     alignas(32) float x[8], y[8], k[9][8];
-    int px[8], py[8];
+    int px[8];
     int count = 0;
 };
 
-__attribute__((target("avx"))) void flushLanes(Lanes &l, const cv::Mat &source, cv::Mat &canvas)
+__attribute__((target("avx"))) void flushLanes(Lanes &l, const cv::Mat &source, cv::Mat &canvas, int y)
 {
-    const __m256 x = _mm256_load_ps(l.x), y = _mm256_load_ps(l.y);
+    if (l.count < 8) {
+        // Unused lanes compute a harmless copy of the first one.
+        for (int i = l.count; i < 8; ++i) {
+            l.x[i] = l.x[0];
+            l.y[i] = l.y[0];
+            for (int e = 0; e < 9; ++e)
+                l.k[e][i] = l.k[e][0];
+        }
+    }
+    const __m256 x = _mm256_load_ps(l.x), yv = _mm256_load_ps(l.y);
     __m256 k[9];
     for (int i = 0; i < 9; ++i)
         k[i] = _mm256_load_ps(l.k[i]);
-    __m256 w = _mm256_add_ps(_mm256_mul_ps(k[6], x), _mm256_mul_ps(k[7], y));
+    __m256 w = _mm256_add_ps(_mm256_mul_ps(k[6], x), _mm256_mul_ps(k[7], yv));
     w = _mm256_add_ps(w, k[8]);
     w = _mm256_add_ps(w, _mm256_set1_ps(0.00001f));
-    __m256 sx = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k[0], x), _mm256_mul_ps(k[1], y)), k[2]);
-    __m256 sy = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k[3], x), _mm256_mul_ps(k[4], y)), k[5]);
+    __m256 sx = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k[0], x), _mm256_mul_ps(k[1], yv)), k[2]);
+    __m256 sy = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k[3], x), _mm256_mul_ps(k[4], yv)), k[5]);
     sx = _mm256_div_ps(sx, w);
     sy = _mm256_div_ps(sy, w);
     sx = _mm256_min_ps(_mm256_max_ps(sx, _mm256_set1_ps(4.0f)), _mm256_set1_ps(float(source.cols - 5)));
@@ -89,62 +138,60 @@ __attribute__((target("avx"))) void flushLanes(Lanes &l, const cv::Mat &source, 
     const __m256 fx = _mm256_sub_ps(sx, x0), fy = _mm256_sub_ps(sy, y0);
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
-    alignas(32) float ix[8], iy[8], w00[8], w01[8], w10[8], w11[8];
-    _mm256_store_ps(ix, x0);
-    _mm256_store_ps(iy, y0);
-    _mm256_store_ps(w00, _mm256_mul_ps(gx, gy));
-    _mm256_store_ps(w01, _mm256_mul_ps(gx, fy));
-    _mm256_store_ps(w10, _mm256_mul_ps(fx, gy));
-    _mm256_store_ps(w11, _mm256_mul_ps(fx, fy));
-    for (int i = 0; i < l.count; ++i) {
-        const int cx = int(ix[i]), cy = int(iy[i]);
-        const cv::Vec3b *r0 = source.ptr<cv::Vec3b>(cy) + cx;
-        const cv::Vec3b *r1 = source.ptr<cv::Vec3b>(cy + 1) + cx;
-        cv::Vec3b &out = canvas.at<cv::Vec3b>(l.py[i], l.px[i]);
+    const __m256 w00 = _mm256_mul_ps(gx, gy), w01 = _mm256_mul_ps(gx, fy);
+    const __m256 w10 = _mm256_mul_ps(fx, gy), w11 = _mm256_mul_ps(fx, fy);
+    alignas(32) int ix[8], iy[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(ix), _mm256_cvttps_epi32(x0));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(iy), _mm256_cvttps_epi32(y0));
+
+    // The four neighbours of every lane, per channel; the blend itself runs
+    // in the lanes, in the order the scalar sum takes.
+    alignas(32) float p[4][3][8];
+    for (int i = 0; i < 8; ++i) {
+        const uchar *r0 = source.ptr<uchar>(iy[i]) + 3 * ix[i];
+        const uchar *r1 = source.ptr<uchar>(iy[i] + 1) + 3 * ix[i];
         for (int ch = 0; ch < 3; ++ch) {
-            float v = r0[0][ch] * w00[i];
-            v += r1[0][ch] * w01[i];
-            v += r0[1][ch] * w10[i];
-            v += r1[1][ch] * w11[i];
-            out[ch] = uchar(std::min(std::max(v, 0.0f), 255.0f));
+            p[0][ch][i] = r0[ch];
+            p[1][ch][i] = r1[ch];
+            p[2][ch][i] = r0[3 + ch];
+            p[3][ch][i] = r1[3 + ch];
         }
     }
+    alignas(32) int v[3][8];
+    const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f);
+    for (int ch = 0; ch < 3; ++ch) {
+        __m256 sum = _mm256_mul_ps(_mm256_load_ps(p[0][ch]), w00);
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_load_ps(p[1][ch]), w01));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_load_ps(p[2][ch]), w10));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_load_ps(p[3][ch]), w11));
+        sum = _mm256_min_ps(_mm256_max_ps(sum, zero), top);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(v[ch]), _mm256_cvttps_epi32(sum));
+    }
+    uchar *out = canvas.ptr<uchar>(y);
+    for (int i = 0; i < l.count; ++i)
+        for (int ch = 0; ch < 3; ++ch)
+            out[3 * l.px[i] + ch] = uchar(v[ch][i]);
     l.count = 0;
 }
 
-__attribute__((target("avx"))) void remapCellRowAvx(const std::vector<MeshCells::Quad> &targets,
-                                                    const std::vector<cv::Matx33f> &transforms,
-                                                    const cv::Mat &source, cv::Mat &canvas)
+__attribute__((target("avx"))) void remapCanvasRowAvx(const DrawList &list, const cv::Mat &source,
+                                                      cv::Mat &canvas, int y)
 {
     Lanes lanes;
-    for (size_t c = 0; c + 1 < targets.size(); ++c) {
-        const CellBounds b = boundsOf(targets[c]);
-        if (!drawable(b, canvas.size()))
-            continue;
-        const cv::Matx33f &m = transforms[c];
-        for (int x = b.xa; x <= b.xb; ++x)
-            for (int y = b.ya; y < b.yb; ++y) {
-                const int i = lanes.count++;
-                lanes.x[i] = float(x);
-                lanes.y[i] = float(y);
-                lanes.px[i] = x;
-                lanes.py[i] = y;
-                for (int e = 0; e < 9; ++e)
-                    lanes.k[e][i] = m.val[e];
-                if (lanes.count == 8)
-                    flushLanes(lanes, source, canvas);
-            }
-    }
-    if (lanes.count > 0) {
-        // Unused lanes compute a harmless copy of the first one.
-        for (int i = lanes.count; i < 8; ++i) {
-            lanes.x[i] = lanes.x[0];
-            lanes.y[i] = lanes.y[0];
+    list.forRow(y, [&](const CellBounds &b, const cv::Matx33f &m) {
+        for (int x = b.xa; x <= b.xb; ++x) {
+            const int i = lanes.count++;
+            lanes.x[i] = float(x);
+            lanes.y[i] = float(y);
+            lanes.px[i] = x;
             for (int e = 0; e < 9; ++e)
-                lanes.k[e][i] = lanes.k[e][0];
+                lanes.k[e][i] = m.val[e];
+            if (lanes.count == 8)
+                flushLanes(lanes, source, canvas, y);
         }
-        flushLanes(lanes, source, canvas);
-    }
+    });
+    if (lanes.count > 0)
+        flushLanes(lanes, source, canvas, y);
 }
 #endif
 
@@ -225,18 +272,21 @@ MeshCells buildMeshCells(int n, int m, cv::Point3f **source, cv::Point3f **targe
 
 void remapRowsAvx(const MeshCells &cells, const cv::Mat &source, cv::Mat &canvas, bool useAvx)
 {
-    const int rows = int(cells.target.size());
+    // Canvas rows shared out over the threads: the few rows of cells of a
+    // page would keep most threads idle.
+    const int rows = canvas.rows;
+    const DrawList list(cells, canvas.size());
 #pragma omp parallel for schedule(static)
-    for (int r = 0; r < rows; ++r) {
+    for (int y = 0; y < rows; ++y) {
 #ifdef KV_HAVE_AVX_PATH
         if (useAvx) {
-            remapCellRowAvx(cells.target[size_t(r)], cells.transforms[size_t(r)], source, canvas);
+            remapCanvasRowAvx(list, source, canvas, y);
             continue;
         }
 #else
         (void)useAvx;
 #endif
-        remapCellRowScalar(cells.target[size_t(r)], cells.transforms[size_t(r)], source, canvas);
+        remapCanvasRowScalar(list, source, canvas, y);
     }
 }
 
@@ -244,20 +294,17 @@ void meshSourceMaps(const MeshCells &cells, cv::Size sourceSize, cv::Mat &mapX, 
 {
     mapX.setTo(-1);
     mapY.setTo(-1);
-    for (size_t r = 0; r < cells.target.size(); ++r)
-        for (size_t c = 0; c + 1 < cells.target[r].size(); ++c) {
-            const CellBounds b = boundsOf(cells.target[r][c]);
-            if (!drawable(b, mapX.size()))
-                continue;
-            for (int x = b.xa; x <= b.xb; ++x)
-                for (int y = b.ya; y < b.yb; ++y) {
-                    float sx, sy;
-                    if (scalarSource(cells.transforms[r][c], x, y, sourceSize, &sx, &sy)) {
-                        mapX.at<float>(y, x) = sx;
-                        mapY.at<float>(y, x) = sy;
-                    }
+    const DrawList list(cells, mapX.size());
+    for (int y = 0; y < mapX.rows; ++y)
+        list.forRow(y, [&](const CellBounds &b, const cv::Matx33f &m) {
+            for (int x = b.xa; x <= b.xb; ++x) {
+                float sx, sy;
+                if (scalarSource(m, x, y, sourceSize, &sx, &sy)) {
+                    mapX.at<float>(y, x) = sx;
+                    mapY.at<float>(y, x) = sy;
                 }
-        }
+            }
+        });
 }
 
 void LaserBookFlattener::buildMesh(cv::Mat source, cv::Mat canvas, int n, int m, cv::Point3f **sourceGrid,

@@ -75,17 +75,25 @@ void PageSurfaceModel::reprojectSourceRows(cv::Mat photo, cv::Mat mask, const Fo
 
 float PageSurfaceModel::measureBandSlope(cv::Mat photo, float yc, int x0, int x1)
 {
-    cv::Mat grey;
-    cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
-    cv::resize(grey, grey, cv::Size(grey.cols / 2, grey.rows / 2), 0, 0, cv::INTER_LINEAR);
-    ImageToolkit::adaptiveBinarize(grey, grey, 0, 11, 15);
-
-    // The band is a search window: clipped to the picture.
-    const cv::Range rows(std::max(int(yc - kBand), 0), std::min(int(yc + kBand), grey.rows));
-    const cv::Range cols(std::max(x0, 0), std::min(x1, grey.cols));
+    // The band is a search window of the half-size photo, clipped to it.
+    // Only the band and a margin wider than the threshold's block are
+    // worked out: the same pixels as from the whole half-size photo.
+    const cv::Size half(photo.cols / 2, photo.rows / 2);
+    const cv::Range rows(std::max(int(yc - kBand), 0), std::min(int(yc + kBand), half.height));
+    const cv::Range cols(std::max(x0, 0), std::min(x1, half.width));
     if (rows.size() < 2 || cols.size() < 3)
         return 0;
-    const cv::Mat band = grey(rows, cols);
+    const int margin = 8;
+    const cv::Range rowsAround(std::max(rows.start - margin, 0), std::min(rows.end + margin, half.height));
+    const cv::Range colsAround(std::max(cols.start - margin, 0), std::min(cols.end + margin, half.width));
+    cv::Mat grey;
+    cv::cvtColor(photo(cv::Range(2 * rowsAround.start, 2 * rowsAround.end),
+                       cv::Range(2 * colsAround.start, 2 * colsAround.end)),
+                 grey, cv::COLOR_BGR2GRAY);
+    cv::resize(grey, grey, cv::Size(colsAround.size(), rowsAround.size()), 0, 0, cv::INTER_LINEAR);
+    ImageToolkit::adaptiveBinarize(grey, grey, 0, 11, 15);
+    const cv::Mat band = grey(cv::Range(rows.start - rowsAround.start, rows.end - rowsAround.start),
+                              cv::Range(cols.start - colsAround.start, cols.end - colsAround.start));
     const int w3 = band.cols / 3;
 
     std::vector<Run> runs[3];
