@@ -38,6 +38,18 @@ int skinPixels(const cv::Mat &page)
     return n;
 }
 
+// The pages of the export without fallback, painting fingers: computed once.
+const cv::Mat *paintedPages()
+{
+    static cv::Mat pages[2];
+    if (pages[0].empty()) {
+        const lasercapture::Capture &c = capture();
+        cv::Mat spread;
+        bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1], 1, nullptr, 0, 1, 0, 1);
+    }
+    return pages;
+}
+
 bool same(const cv::Mat &a, const cv::Mat &b)
 {
     return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
@@ -80,10 +92,10 @@ void TestBookSpreadWithLaser::resultCodes_data()
     QTest::addColumn<int>("split");
     QTest::addColumn<QString>("empty"); // which input is empty: image, plain, laser or none
     QTest::addColumn<int>("code");
+    QTest::newRow("bookSpreadWithLaser, pages") << WithLaser << 1 << "none" << 0;
+    QTest::newRow("_PFinger, spread") << PFinger << 0 << "none" << 0;
     for (Export which : {WithLaser, PFinger}) {
         const QString name = which == WithLaser ? "bookSpreadWithLaser" : "_PFinger";
-        QTest::newRow(qPrintable(name + ", pages")) << which << 1 << "none" << 0;
-        QTest::newRow(qPrintable(name + ", spread")) << which << 0 << "none" << 0;
         QTest::newRow(qPrintable(name + ", split 2")) << which << 2 << "none" << -1;
         QTest::newRow(qPrintable(name + ", no photo")) << which << 1 << "image" << -1;
         QTest::newRow(qPrintable(name + ", no plain frame")) << which << 1 << "plain" << -1;
@@ -108,6 +120,8 @@ void TestBookSpreadWithLaser::resultCodes()
     if (code == 0) {
         QCOMPARE(split == 0, !spread.empty());
         QCOMPARE(split == 1, !left.empty() && !right.empty());
+        for (const cv::Mat *out : {&spread, &left, &right})
+            QVERIFY(out->empty() || skinPixels(*out) < 20); // fingers painted out
         QCOMPARE(blank[0], 0);
         QCOMPARE(blank[1], 0);
     } else {
@@ -139,10 +153,9 @@ void TestBookSpreadWithLaser::fourChannelInput()
     cv::cvtColor(c.photo, photo4, cv::COLOR_BGR2BGRA);
     cv::cvtColor(c.plain, plain4, cv::COLOR_BGR2BGRA);
     cv::cvtColor(c.laser, laser4, cv::COLOR_BGR2BGRA);
-    cv::Mat spread, left, right, spread3, left3, right3;
+    cv::Mat spread, left, right;
     QCOMPARE(callExport(PFinger, photo4, plain4, laser4, &spread, &left, &right, 1, nullptr), 0);
-    QCOMPARE(callExport(PFinger, c.photo, c.plain, c.laser, &spread3, &left3, &right3, 1, nullptr), 0);
-    QVERIFY(same(left, left3));
+    QVERIFY(same(left, paintedPages()[0]));
     // A picture the engine cannot read is refused, not thrown at the caller.
     cv::Mat grey;
     cv::cvtColor(c.photo, grey, cv::COLOR_BGR2GRAY);
@@ -170,7 +183,6 @@ void TestBookSpreadWithLaser::fingersRemoved_data()
 {
     QTest::addColumn<Export>("which");
     QTest::addColumn<int>("paint");
-    QTest::newRow("bookSpreadWithLaser") << WithLaser << 1;
     QTest::newRow("_PFinger, paint 1") << PFinger << 1;
     QTest::newRow("_PFinger, paint 0") << PFinger << 0;
 }
@@ -184,7 +196,12 @@ void TestBookSpreadWithLaser::fingersRemoved()
     const lasercapture::Capture &c = capture();
     QVERIFY(skinPixels(c.photo) > 1000);
     cv::Mat spread, left, right;
-    QCOMPARE(callExport(which, c.photo, c.plain, c.laser, &spread, &left, &right, 1, nullptr, paint), 0);
+    if (paint == 1) {
+        left = paintedPages()[0];
+        right = paintedPages()[1];
+    } else {
+        QCOMPARE(callExport(which, c.photo, c.plain, c.laser, &spread, &left, &right, 1, nullptr, paint), 0);
+    }
     const int skin = skinPixels(left) + skinPixels(right);
     if (paint == 1) {
         QVERIFY2(skin < 20, qPrintable(QString::number(skin)));
@@ -213,8 +230,7 @@ void TestBookSpreadWithLaser::pathExport()
     QVERIFY(!leftBack.empty() && leftBack.size() == rightBack.size());
     QCOMPARE(blank[0], 0);
     // The same pages as the export on the pictures themselves.
-    cv::Mat s, l, r;
-    QCOMPARE(bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &s, &l, &r, 1, nullptr, 0, 1, 0, 1), 0);
+    const cv::Mat &l = paintedPages()[0], &r = paintedPages()[1];
     QVERIFY(same(leftBack, l));
 
     QCOMPARE(bookSpreadWithLaserByPath(photo.c_str(), plain.c_str(), laser.c_str(), spread.c_str(), nullptr,

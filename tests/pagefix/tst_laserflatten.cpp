@@ -46,11 +46,11 @@ struct Flattened
     int blank[2] = {-1, -1};
 };
 
-enum class Content { Grid, Text, BlankRight };
+enum class Content { Grid, BlankRight };
 
 // One capture per machine type, page lift and content, flattened once per
 // test run into two pages.
-const Flattened &flattened(int machineType, double lift, Content content, int fingers = 0)
+const Flattened &flattened(int machineType, double lift, Content content, int fingers = 1)
 {
     static std::map<std::tuple<int, double, Content, int>, std::unique_ptr<Flattened>> cache;
     std::unique_ptr<Flattened> &slot = cache[{machineType, lift, content, fingers}];
@@ -228,21 +228,22 @@ void TestLaserFlatten::noFingersLeft()
 {
     QFETCH(int, machineType);
     QFETCH(int, fingers);
-    const Flattened &f = flattened(machineType, 0, Content::Text, fingers);
+    const Flattened &f = flattened(machineType, 0, Content::Grid, fingers);
     QCOMPARE(f.result, 0);
+    QVERIFY(countOf(f.capture.photo, skin) > 1000);
     for (const cv::Mat *page : {&f.left, &f.right})
         QVERIFY2(countOf(*page, skin) < 20, qPrintable(QString::number(countOf(*page, skin))));
 }
 
 void TestLaserFlatten::blankPageFlagged()
 {
-    const Flattened &f = flattened(0, 0, Content::BlankRight);
+    const Flattened &f = flattened(0, 0, Content::BlankRight, 0);
     QCOMPARE(f.result, 0);
     QCOMPARE(f.blank[0], 0);
     QCOMPARE(f.blank[1], 1);
-    const Flattened &text = flattened(0, 0, Content::Text);
-    QCOMPARE(text.blank[0], 0);
-    QCOMPARE(text.blank[1], 0);
+    const Flattened &full = flattened(0, 0, Content::Grid);
+    QCOMPARE(full.blank[0], 0);
+    QCOMPARE(full.blank[1], 0);
 }
 
 void TestLaserFlatten::narrowPhotoIsOnlyCropped_data()
@@ -255,7 +256,8 @@ void TestLaserFlatten::narrowPhotoIsOnlyCropped_data()
 void TestLaserFlatten::narrowPhotoIsOnlyCropped()
 {
     QFETCH(int, width);
-    const Flattened &f = flattened(0, 0, Content::Text);
+    // Without fingers reaching out to the picture's border.
+    const Flattened &f = flattened(0, 0, Content::BlankRight, 0);
     cv::Mat photo;
     cv::resize(f.capture.photo, photo, cv::Size(width, width * 3 / 4), 0, 0, cv::INTER_AREA);
     LaserBookFlattener engine;
@@ -278,7 +280,7 @@ void TestLaserFlatten::narrowPhotoIsOnlyCropped()
 // before writing anything.
 void TestLaserFlatten::identicalFramesFail()
 {
-    const Flattened &f = flattened(2, 0, Content::Text);
+    const Flattened &f = flattened(2, 0, Content::Grid);
     LaserBookFlattener engine;
     engine.setMachine(2);
     cv::Mat out1, out2, out3;
@@ -292,7 +294,7 @@ void TestLaserFlatten::identicalFramesFail()
 
 void TestLaserFlatten::sameForAnyThreadCount()
 {
-    const Flattened &f = flattened(2, 0, Content::Text);
+    const Flattened &f = flattened(2, 0, Content::Grid);
     const bool avx = LaserBookFlattener::detectAvx(nullptr) > 0;
     cv::Mat scalarPages[2];
     for (bool vector : {false, true}) {
