@@ -135,19 +135,6 @@ void IImageTansformThread::addDocscanData(const DocscanData &data)
     startIfIdle(wasActive);
 }
 
-void IImageTansformThread::setDocumentFolder(const QString &folder)
-{
-    bool wasActive;
-    {
-        QMutexLocker lock(&mutex);
-        documentFolder = folder;
-        finishWhenIdle = true;
-        wasActive = loopActive;
-        loopActive = true;
-    }
-    startIfIdle(wasActive);
-}
-
 bool IImageTansformThread::isBusy()
 {
     QMutexLocker lock(&mutex);
@@ -172,7 +159,8 @@ bool IImageTansformThread::idleLocked() const
 {
     return finishWhenIdle && visualizerDatas.isEmpty() && scannerDatas.isEmpty() && scannerBookDatas.isEmpty()
            && doccameraDatas.isEmpty() && docscanDatas.isEmpty() && listingFolder.isEmpty()
-           && importedFiles.isEmpty() && documentFolder.isEmpty() && captureThumbnails.isEmpty();
+           && importedFiles.isEmpty() && documentFolder.isEmpty() && captureThumbnails.isEmpty()
+           && !batch.pending();
 }
 
 void IImageTansformThread::run()
@@ -192,7 +180,8 @@ void IImageTansformThread::run()
         startBookTask();
         DoccameraImage();
         DocscanImage();
-        documentListingStep();
+        LoadDocumentImages();
+        DocumentImage();
         QThread::msleep(10);
     }
     qDebug() << "ImageTansformThread eixt!";
@@ -299,32 +288,4 @@ void IImageTansformThread::DocscanImage()
     runJob(QString(), [&] { processDocscanData(job); });
     QMutexLocker lock(&mutex);
     docscanDatas.removeFirst();
-}
-
-void IImageTansformThread::documentListingStep()
-{
-    QString folder;
-    {
-        QMutexLocker lock(&mutex);
-        if (documentFolder.isEmpty())
-            return;
-        folder = documentFolder;
-        listingRunning = true;
-    }
-    const QFileInfoList files = QDir(folder).entryInfoList(getImageFilters(), QDir::Files, QDir::Name);
-    const int side = int(150 * g_scale);
-    for (const QFileInfo &file : files) {
-        {
-            QMutexLocker lock(&mutex);
-            if (abortRequested)
-                break;
-        }
-        const QString path = file.absoluteFilePath();
-        emit sgDocumentImage(loadLocalImage(path, QSize(side, side)), path);
-    }
-    QMutexLocker lock(&mutex);
-    // A newer folder handed over meanwhile is listed in the next cycle.
-    if (documentFolder == folder)
-        documentFolder.clear();
-    listingRunning = false;
 }

@@ -1,6 +1,7 @@
 #ifndef IIMAGETANSFORMTHREAD_H
 #define IIMAGETANSFORMTHREAD_H
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFuture>
 #include <QHash>
@@ -14,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+#include <functional>
+#include <memory>
 
 #include <opencv2/core.hpp>
 
@@ -185,7 +189,42 @@ public:
     void addScannerData(const ScannerData &data);
     void addDocscanData(const DocscanData &data);
 
+    // ---- document listing -----------------------------------------------------
+    // The photo folder to list (today's sub-folder with folders by date).
     void setDocumentFolder(const QString &folder);
+    // Files to copy into the photo folder under free names and list.
+    void setDocumentImages(const QStringList &files);
+    // A camera screen's captures with their thumbnails, listed as they are.
+    void setCaptureImages(const QStringList &paths, const QList<QImage> &thumbnails);
+
+    // ---- batch document jobs ------------------------------------------------
+    // A page job writes each page's result into a new batch output folder,
+    // which the setter returns; a new job of a kind replaces a pending one.
+    QString setFilterJob(int mode, const QList<QStringList> &pages);
+    QString setCropJob(int method, const QList<QList<QRect>> &margins, const QList<QStringList> &pages);
+    QString setRotateJob(int mode, const QList<QStringList> &pages, int fineAngle);
+    QString setParameterJob(const QList<int> &parameters, const QList<QStringList> &pages);
+    QString setFormatJob(const QStringList &parameters, const QList<QStringList> &pages);
+    // Copies the pages under new names into a folder of the user's; no
+    // batch output folder.
+    QString setRenameJob(const QStringList &parameters, const QList<QStringList> &pages);
+    QString setWatermarkJob(const QString &text, const QFont &font, const QColor &color, int position,
+                            const QList<QStringList> &pages);
+    void setPdfJob(const QString &file, const QStringList &files, int pageMode);
+    void setTifJob(const QString &file, const QStringList &files, int compression);
+    void setPictureJob(const QString &folder, const QStringList &files, const QString &format);
+    // Stops the running batch job after its current page; with none running,
+    // discards the batch results in the cache and the page jobs not begun.
+    void stopBatchDocument();
+    // The current batch output folder; empty after a rename job or a stop.
+    QString batchFolder();
+    // Per entry of the last page job, in entry order, the paths it wrote.
+    QList<QStringList> batchOutputs();
+    // A new, empty folder for the results of a page job:
+    // <data>/cache/yyyy-MM-dd-batchN, N from 1 to 99.
+    static QString batchOutputFolder();
+    // A page on the unified page format of the pending format job.
+    QImage composePage(const QString &path);
 
     // A book job runs or book jobs wait.
     bool isBusy();
@@ -246,7 +285,8 @@ private:
     void startBookTask();
     void DoccameraImage();
     void DocscanImage();
-    void documentListingStep();
+    void LoadDocumentImages();
+    void DocumentImage();
 
     void ScannerBookImage();
 
@@ -259,6 +299,88 @@ private:
     // when a file was written.
     bool SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image);
     bool SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image);
+
+    // ---- batch jobs ------------------------------------------------------------
+    // Every batch job kind: its parameters and its files; a kind is pending
+    // while it has files.
+    struct BatchJobs
+    {
+        int filterMode = 0;
+        QList<QStringList> filterFiles;
+        int cropMethod = 0;
+        QList<QList<QRect>> cropMargins;
+        QList<QStringList> cropFiles;
+        int rotation = 0;
+        int fineAngle = 0;
+        QList<QStringList> rotateFiles;
+        QList<int> colorParameters;
+        QList<QStringList> colorFiles;
+        QStringList formatParameters;
+        QList<QStringList> formatFiles;
+        QStringList renameParameters;
+        QList<QStringList> renameFiles;
+        WatermarkData watermark;
+        QList<QStringList> watermarkFiles;
+        QString pdfFile;
+        QStringList pdfFiles;
+        int pdfOption = 0;
+        QString tifFile;
+        QStringList tifFiles;
+        int tifOption = 0;
+        QString pictureFolder;
+        QString pictureFormat;
+        QStringList pictureFiles;
+
+        bool pending() const;
+        // The jobs that write into the batch output folder.
+        void dropPageJobs();
+    };
+    // The unified page format's parameters, checked.
+    struct PageFormat
+    {
+        double widthMm = 0, heightMm = 0, dpi = 0;
+        QColor background;
+        int vertical = 0, horizontal = 0, mode = 0;
+        // False with a log line when a number is no positive number.
+        bool parse(const QStringList &parameters);
+    };
+    // Stores a listing input or batch job under the lock, lets the thread end
+    // once everything is done, and starts it.
+    void storeJob(const std::function<void()> &store);
+    // The same for a page job with a new batch output folder, returned.
+    QString storePageJob(const std::function<void()> &store);
+    bool batchStopRequested();
+    // Runs the entries of a page job with its progress; true when stopped.
+    bool runEntries(int count, const std::function<QStringList(int)> &entry, bool writesFolder,
+                    const QString &folder);
+    // page (entry index, page index, page path, output path): true when written.
+    bool runPageJob(const QList<QStringList> &entries, const QString &folder,
+                    const std::function<bool(int, int, const QString &, const QString &)> &page);
+    // A page read by Qt in a layout the conversions and the painter take.
+    static QImage readBatchPicture(const QString &path);
+    // A page read by OpenCV from the file's bytes (any file name works).
+    static cv::Mat readBatchMat(const QString &path, int flags);
+    // Colour, with a log line when the page cannot be read.
+    static cv::Mat readColourPage(const QString &path);
+    // Progress 0 and the clean-up of a stopped job.
+    void stopBatch(bool writesFolder, const QString &folder);
+    bool filterPage(int mode, const QString &page, const QString &output);
+    bool cropPage(int method, const QRect &margins, const QString &page, const QString &output);
+    bool rotatePage(int mode, int fineAngle, const QString &page, const QString &output);
+    bool adjustPage(const QList<int> &parameters, const QString &page, const QString &output);
+    QStringList renameEntry(const QStringList &parameters, int index, const QStringList &pages);
+    static QImage composePage(const QString &path, const PageFormat &format);
+    bool exportPdf(const QString &file, const QStringList &files, int pageMode);
+    bool exportTif(const QString &file, const QStringList &files, int compression);
+    bool exportPictures(const QString &folder, const QStringList &files, const QString &format);
+    // Listing stages, false when the thread is being destroyed.
+    bool listDocumentFolder();
+    bool listListingFolder();
+    bool copyImportedFiles();
+    bool listCaptures();
+    bool aborting();
+    // A page, or a pair when the next entry is its right page.
+    void announcePage(const QString &path, const QString &next, bool *paired);
 
     // ---- scanner pages: the book task's pairing of a spread's pages ----------
     void saveScannerPage(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image, int cardSide,
@@ -330,6 +452,12 @@ private:
     QString heldLeftPath;
     bool listingRunning = false;
     bool capturedWhileListing = false;
+    // Batch jobs waiting for the batch step; the stop flag is set whenever
+    // no batch step runs.
+    BatchJobs batch;
+    bool batchStopFlag = true;
+    QString batchOutputFolderPath;
+    QList<QStringList> batchOutputList;
 
     // True from a start until the loop has decided to end (under the mutex).
     bool loopActive = false;
@@ -347,6 +475,12 @@ private:
 
 Q_DECLARE_METATYPE(IImageTansformThread::ErrorCode)
 
+// a sorts before b: names split at "-", the second part compared as a number
+// (scan-2-l before scan-10-l), a left page before its right page.
+bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b);
+// Both pages read at their thumbnail size and scaled as a pair.
+QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height);
+
 // The cv::imwrite parameters of every page: resolution g_dpiValue, JPEG
 // quality from g_mjpgCompres (0..99 onto 40..100, 100 stays 100).
 std::vector<int> imageWriteParams();
@@ -359,6 +493,11 @@ bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi);
 // and replaces the file only once everything is written; false, with a log
 // line, when the picture cannot be encoded or the file cannot be written.
 bool writeImageFile(const cv::Mat &image, const QString &path);
+// The same with other writer parameters, and the JPEG density patched only
+// when asked.
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density);
+// QImage's writer (format by suffix) through a temporary file the same way.
+bool saveImageFile(const QImage &image, const QString &path);
 // Turned clockwise by angle degrees on a canvas holding all of it, the
 // uncovered corners white.
 cv::Mat rotateMat(cv::Mat image, double angle);

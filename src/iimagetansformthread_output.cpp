@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QBuffer>
 #include <QDate>
 #include <QDebug>
 #include <QDir>
@@ -37,6 +38,26 @@ bool isJpegPath(const QString &path)
 QString withSeparator(const QString &folder)
 {
     return folder.endsWith('/') ? folder : folder + '/';
+}
+
+// Replaces path's file with bytes only once all of them are written.
+bool commitFile(const QString &path, const char *bytes, qint64 size)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "write failed:" << path << file.errorString();
+        return false;
+    }
+    if (file.write(bytes, size) != size) {
+        qDebug() << "write failed:" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qDebug() << "write failed:" << path << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 // A page scaled into a small box, smoothly: a page many times larger is
@@ -203,19 +224,33 @@ bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi)
     std::vector<uchar> bytes(content.begin(), content.end());
     if (!patchJfifDensity(bytes, xDpi, yDpi))
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
-    return out.commit();
+    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
 }
 
+
 bool writeImageFile(const cv::Mat &image, const QString &path)
+{
+    return writeImageFile(image, path, imageWriteParams(), true);
+}
+
+bool saveImageFile(const QImage &image, const QString &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, QFileInfo(path).suffix().toLatin1().constData())) {
+        qDebug() << "write failed, cannot encode:" << path;
+        return false;
+    }
+    return commitFile(path, bytes.constData(), bytes.size());
+}
+
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     std::vector<uchar> bytes;
     try {
-        if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, imageWriteParams())) {
+        if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, params)) {
             qDebug() << "write failed, cannot encode:" << path;
             return false;
         }
@@ -223,25 +258,10 @@ bool writeImageFile(const cv::Mat &image, const QString &path)
         qDebug() << "write failed, cannot encode:" << path << e.what();
         return false;
     }
-    if (isJpegPath(path))
+    if (density && isJpegPath(path))
         patchJfifDensity(bytes, g_dpiValue, g_dpiValue);
-
     // The file appears under its name only once it is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "write failed:" << path << file.errorString();
-        return false;
-    }
-    if (file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
-        qDebug() << "write failed:" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qDebug() << "write failed:" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
 }
 
 // ---- pictures ------------------------------------------------------------------

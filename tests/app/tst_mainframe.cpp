@@ -96,6 +96,8 @@ void TestMainFrame::initTestCase()
     m_photoFiles.sort();
     QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
     ini.setValue("path/photo", m_photos.path() + "/");
+    // The photos lie in the photo folder itself, not in a dated sub-folder.
+    ini.setValue("file/createfolder_bydate", false);
 }
 
 void TestMainFrame::init()

@@ -1,0 +1,98 @@
+// A filter job and a PDF export of 50 pages of 4208 x 3120 on the processing
+// thread, each against a bare cv::imread plus cv::imwrite loop over the same
+// pages.
+// Usage: bench_batchjobs [pages] [filter mode] (default 50 pages, mode 0)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "kvscene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Runs what start hands to the thread and waits for its progress to reach 100.
+double timedJob(IImageTansformThread &thread, const std::function<void()> &start)
+{
+    QEventLoop loop;
+    const QMetaObject::Connection done = QObject::connect(&thread, &IImageTansformThread::sgScheduleValue, &loop,
+                                                          [&loop](int value) {
+                                                              if (value == 100 || value == 0)
+                                                                  loop.quit();
+                                                          });
+    const auto t0 = Clock::now();
+    start();
+    loop.exec();
+    const double s = seconds(t0);
+    QObject::disconnect(done);
+    return s;
+}
+
+double bareLoop(const QStringList &pages, const QString &folder, const char *extension)
+{
+    const auto t0 = Clock::now();
+    int i = 0;
+    for (const QString &page : pages) {
+        const cv::Mat image = cv::imread(page.toStdString());
+        cv::imwrite((folder + QString("/bare%1%2").arg(i++).arg(extension)).toStdString(), image,
+                    imageWriteParams());
+    }
+    return seconds(t0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const int mode = argc > 2 ? std::atoi(argv[2]) : 0;
+    g_dpiValue = 300;
+    g_mjpgCompres = 100;
+    g_scale = 1.0;
+
+    kvscene::DocumentScene scene;
+    scene.size = cv::Size(4208, 3120);
+    scene.corners = kvscene::centredCorners(scene.size, scene.sheetSize, 0.85, 4);
+    const cv::Mat page = kvscene::renderDocument(scene);
+    QTemporaryDir work;
+    QStringList pages;
+    for (int i = 0; i < count; ++i) {
+        pages << work.path() + QString("/page%1.jpg").arg(i);
+        cv::imwrite(pages.last().toStdString(), page, {cv::IMWRITE_JPEG_QUALITY, 95});
+    }
+    QList<QStringList> entries;
+    for (const QString &p : pages)
+        entries << QStringList{p};
+    QDir().mkpath(work.path() + "/bare");
+
+    IImageTansformThread thread(nullptr, nullptr);
+    std::printf("%d pages of %dx%d\n", count, page.cols, page.rows);
+    const double bareJpg = bareLoop(pages, work.path() + "/bare", ".jpg");
+    const double filter = timedJob(thread, [&] { thread.setFilterJob(mode, entries); });
+    std::printf("filter job (mode %d): %.2f s, bare imread+imwrite loop %.2f s, ratio %.2f\n", mode, filter,
+                bareJpg, filter / bareJpg);
+    const double pdf = timedJob(thread, [&] { thread.setPdfJob(work.path() + "/out.pdf", pages, 1); });
+    std::printf("PDF export (centred on A4): %.2f s, bare imread+imwrite loop %.2f s, ratio %.2f\n", pdf, bareJpg,
+                pdf / bareJpg);
+    thread.stopBatchDocument();
+    return 0;
+}

@@ -1,0 +1,218 @@
+// Batch exports: one PDF document, one multi-page TIF document, or one
+// picture per page. Documents are written into a temporary file beside the
+// target and renamed over it only at the end, so a stop or a failure never
+// touches a file that was there before.
+#include "iimagetansformthread.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "iglobals.h"
+
+namespace {
+
+// A temporary file beside target that takes its place on commit, and is
+// removed when it does not.
+class ReplacingFile
+{
+public:
+    // suffix keeps a writer that picks its format by the name working.
+    explicit ReplacingFile(const QString &target, const QString &suffix = QString())
+        : m_target(target),
+          m_file(QFileInfo(target).absolutePath() + "/." + QFileInfo(target).fileName() + ".XXXXXX" + suffix)
+    {
+        m_open = m_file.open();
+        m_file.close();
+    }
+    bool isOpen() const { return m_open; }
+    QString path() const { return m_file.fileName(); }
+
+    // Flushed to the disk, then renamed over the target.
+    bool commit()
+    {
+        QFile written(path());
+        if (!written.open(QIODevice::ReadWrite) || written.size() == 0 || ::fsync(written.handle()) != 0)
+            return false;
+        written.close();
+        if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(m_target).constData()) != 0)
+            return false;
+        m_file.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QString m_target;
+    QTemporaryFile m_file;
+    bool m_open = false;
+};
+
+constexpr int PdfDpi = 300;
+
+QPageSize pageSizeOf(const QImage &picture)
+{
+    return QPageSize(QSizeF(picture.width() / double(PdfDpi) * 25.4, picture.height() / double(PdfDpi) * 25.4),
+                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+void failed(const char *what, const QString &file)
+{
+    qDebug() << what << "not written:" << file;
+}
+
+} // namespace
+
+bool IImageTansformThread::exportPdf(const QString &file, const QStringList &files, int pageMode)
+{
+    emit sgScheduleValue(1);
+    ReplacingFile output(file);
+    if (!output.isOpen()) {
+        failed("PDF", file);
+        emit sgScheduleValue(0);
+        return false;
+    }
+    const int count = files.size();
+    bool stopped = false;
+    {
+        QPdfWriter writer(output.path());
+        writer.setResolution(PdfDpi);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QImage picture = loadLocalImage(files.first());
+        writer.setPageSize(pageMode == 2 && !picture.isNull() ? pageSizeOf(picture) : QPageSize(QPageSize::A4));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            failed("PDF", file);
+            emit sgScheduleValue(0);
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                picture = loadLocalImage(files.at(i));
+            if (picture.isNull())
+                qDebug() << "PDF page unreadable:" << files.at(i);
+            switch (pageMode) {
+            case 0:
+                if (i > 0)
+                    writer.newPage();
+                painter.drawImage(0, 0, picture);
+                break;
+            case 1: {
+                if (i > 0)
+                    writer.newPage();
+                // Fitted into A4 at 300 dpi, centred.
+                const QImage fitted = picture.isNull()
+                                          ? picture
+                                          : picture.scaled(2479, 3508, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                painter.drawImage((2479 - fitted.width()) / 2, (3508 - fitted.height()) / 2, fitted);
+                break;
+            }
+            case 2:
+                if (i > 0) {
+                    if (!picture.isNull())
+                        writer.setPageSize(pageSizeOf(picture));
+                    writer.newPage();
+                }
+                painter.drawImage(0, 0, picture);
+                break;
+            default:
+                break;
+            }
+            if (i + 1 < count)
+                emit sgScheduleValue((i + 1) * 100 / count);
+            if (batchStopRequested()) {
+                stopped = true;
+                break;
+            }
+        }
+        painter.end();
+    }
+    // A stopped document keeps the pages drawn so far.
+    if (!output.commit()) {
+        failed("PDF", file);
+        emit sgScheduleValue(0);
+        return stopped;
+    }
+    emit sgScheduleValue(stopped ? 0 : 100);
+    return stopped;
+}
+
+bool IImageTansformThread::exportTif(const QString &file, const QStringList &files, int compression)
+{
+    emit sgScheduleValue(1);
+    const int count = files.size();
+    const int divisor = count < 10 ? count + 1 : int(count * 1.1);
+    std::vector<cv::Mat> pages;
+    for (int i = 0; i < count; ++i) {
+        const cv::Mat page = readBatchMat(files.at(i), cv::IMREAD_COLOR);
+        if (page.empty())
+            qDebug() << "TIF page unreadable:" << files.at(i);
+        else
+            pages.push_back(page);
+        emit sgScheduleValue((i + 1) * 100 / divisor);
+        if (batchStopRequested()) {
+            // Nothing has been written yet.
+            emit sgScheduleValue(0);
+            return true;
+        }
+    }
+    emit sgScheduleValue(95);
+    ReplacingFile output(file, ".tif");
+    std::vector<int> params = imageWriteParams();
+    params.insert(params.end(), {cv::IMWRITE_TIFF_COMPRESSION, compression});
+    bool written = false;
+    try {
+        written = output.isOpen() && !pages.empty()
+                  && cv::imwrite(QFile::encodeName(output.path()).toStdString(), pages, params);
+    } catch (const cv::Exception &e) {
+        qDebug() << "cv exception:" << e.what();
+    }
+    if (!written || !output.commit()) {
+        failed("TIF", file);
+        emit sgScheduleValue(0);
+        return false;
+    }
+    emit sgScheduleValue(100);
+    return false;
+}
+
+bool IImageTansformThread::exportPictures(const QString &folder, const QStringList &files, const QString &format)
+{
+    emit sgScheduleValue(1);
+    const int count = files.size();
+    QSet<QString> used;
+    for (int i = 0; i < count; ++i) {
+        cv::Mat picture = readBatchMat(files.at(i), cv::IMREAD_UNCHANGED);
+        if (picture.empty()) {
+            qDebug() << "imread failed:" << files.at(i);
+        } else {
+            if (format.toLower() == "jpg" && picture.channels() == 4)
+                cv::cvtColor(picture, picture, cv::COLOR_BGRA2BGR);
+            // The user's folder: an existing file, or another page of the
+            // same name, is never overwritten.
+            const QString base = folder + '/' + QFileInfo(files.at(i)).fileName().section('.', 0, 0);
+            QString path = base + '.' + format;
+            for (int n = 1; used.contains(path) || QFileInfo::exists(path); ++n)
+                path = base + QString("(%1).").arg(n) + format;
+            used.insert(path);
+            if (!writeImageFile(picture, path, {}, false))
+                qDebug() << "imwrite failed:" << path;
+        }
+        // Also after a page that could not be read, so the job ends at 100.
+        emit sgScheduleValue((i + 1) * 100 / count);
+        if (batchStopRequested()) {
+            emit sgScheduleValue(0);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,343 @@
+#include <QtTest>
+
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <opencv2/imgcodecs.hpp>
+#include <tiffio.h>
+
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "logcollector.h"
+#include "pipelinerig.h"
+
+using pipelinerig::Recorder;
+
+namespace {
+
+QList<int> progress(const Recorder &recorder)
+{
+    QList<int> values;
+    for (const pipelinerig::Event &e : recorder.of("ScheduleValue"))
+        values << e.code();
+    return values;
+}
+
+QString writePicture(const QString &path, QSize size, QColor colour, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(size, format);
+    image.fill(colour);
+    if (image.hasAlphaChannel()) { // transparent on the left half
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::transparent);
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    image.save(path);
+    return path;
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString &pdf)
+{
+    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Page sizes in millimetres, as poppler reads them.
+QList<QSizeF> pdfPageSizes(const QString &pdf, int pages)
+{
+    QList<QSizeF> sizes;
+    const QString info = run("pdfinfo", {"-f", "1", "-l", QString::number(pages), pdf});
+    QRegularExpression size("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts");
+    for (auto it = size.globalMatch(info); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sizes << QSizeF(m.captured(1).toDouble() / 72 * 25.4, m.captured(2).toDouble() / 72 * 25.4);
+    }
+    return sizes;
+}
+
+// The first page rendered by poppler at 30 dpi.
+QImage pdfPage(const QString &pdf, const QString &scratch)
+{
+    run("pdftoppm", {"-r", "30", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, scratch});
+    return QImage(scratch + ".png");
+}
+
+struct TiffInfo
+{
+    int pages = 0;
+    int compression = 0;
+    float xDpi = 0;
+};
+
+TiffInfo readTiff(const QString &path)
+{
+    TiffInfo info;
+    TIFF *tiff = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    if (!tiff)
+        return info;
+    info.pages = TIFFNumberOfDirectories(tiff);
+    uint16_t compression = 0;
+    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+    info.compression = compression;
+    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &info.xDpi);
+    TIFFClose(tiff);
+    return info;
+}
+
+} // namespace
+
+class TestBatchExports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void pdfModes_data();
+    void pdfModes();
+    void pdfPageSizedToEachPicture();
+    void pdfStoppedKeepsItsPages();
+    void tifCompression_data();
+    void tifCompression();
+    void tifProgressOfTwentyFiles();
+    void stoppedTifLeavesTheOldFile();
+    void unwritableOutputsEndWithZero_data();
+    void unwritableOutputsEndWithZero();
+    void pictures();
+
+private:
+    pipelinerig::PhotoFolders m_folders;
+    QString m_folder;
+};
+
+void TestBatchExports::initTestCase()
+{
+    qInstallMessageHandler(kvtest::collectLog);
+    QVERIFY(m_folders.isValid());
+}
+
+void TestBatchExports::init()
+{
+    m_folder = m_folders.next();
+    kvtest::clearLog();
+}
+
+void TestBatchExports::pdfModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QPointF>("inked"); // a point of the rendered page, as a fraction of it, that is red
+    QTest::addColumn<QPointF>("blank");
+    // A landscape 1200 x 600 picture on a portrait A4 page at 300 dpi.
+    QTest::newRow("unscaled at the top left") << 0 << QPointF(0.2, 0.05) << QPointF(0.5, 0.5);
+    QTest::newRow("fitted and centred") << 1 << QPointF(0.5, 0.5) << QPointF(0.5, 0.1);
+}
+
+void TestBatchExports::pdfModes()
+{
+    QFETCH(int, mode);
+    QFETCH(QPointF, inked);
+    QFETCH(QPointF, blank);
+    const QString picture = writePicture(m_folder + "wide.png", QSize(1200, 600), Qt::red);
+    const QString pdf = m_folder + "out.pdf";
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setPdfJob(pdf, {picture, picture, m_folder + "unreadable.png"}, mode);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder), (QList<int>{1, 33, 66, 100}));
+    QCOMPARE(pdfPages(pdf), 3); // an unreadable picture leaves its page empty
+    const QList<QSizeF> sizes = pdfPageSizes(pdf, 1);
+    QVERIFY(qAbs(sizes.value(0).width() - 210) < 0.5 && qAbs(sizes.value(0).height() - 297) < 0.5);
+    const QImage page = pdfPage(pdf, m_folder + "render");
+    QVERIFY(!page.isNull());
+    const auto at = [&page](QPointF f) { return page.pixelColor(int(f.x() * page.width()), int(f.y() * page.height())); };
+    QVERIFY(at(inked).red() > 200 && at(inked).green() < 60);
+    QCOMPARE(at(blank), QColor(Qt::white));
+    QCOMPARE(pipelinerig::filesIn(m_folder).filter(".out.pdf"), QStringList()); // no temporary file left
+}
+
+void TestBatchExports::pdfPageSizedToEachPicture()
+{
+    const QString first = writePicture(m_folder + "a4.png", QSize(2480, 3508), Qt::red);
+    const QString second = writePicture(m_folder + "small.png", QSize(1200, 1600), Qt::blue);
+    const QString pdf = m_folder + "adaptive.pdf";
+    IImageTansformThread thread(nullptr, nullptr);
+    thread.setPdfJob(pdf, {first, second}, 2);
+    QVERIFY(pipelinerig::drain(thread));
+    const QList<QSizeF> sizes = pdfPageSizes(pdf, 2);
+    QCOMPARE(sizes.size(), 2);
+    QVERIFY(qAbs(sizes.at(0).width() - 210.0) < 0.1 && qAbs(sizes.at(0).height() - 297.0) < 0.1);
+    QVERIFY2(qAbs(sizes.at(1).width() - 101.6) < 0.1 && qAbs(sizes.at(1).height() - 135.47) < 0.1,
+             qPrintable(QString("%1 x %2").arg(sizes.at(1).width()).arg(sizes.at(1).height())));
+}
+
+void TestBatchExports::pdfStoppedKeepsItsPages()
+{
+    const QString picture = writePicture(m_folder + "p.png", QSize(300, 400), Qt::green);
+    const QString pdf = m_folder + "partial.pdf";
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    connect(&thread, &IImageTansformThread::sgScheduleValue, &thread,
+            [&thread](int value) {
+                if (value == 40)
+                    thread.stopBatchDocument();
+            },
+            Qt::DirectConnection);
+    thread.setPdfJob(pdf, {picture, picture, picture, picture, picture}, 0);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder), (QList<int>{1, 20, 40, 0}));
+    QCOMPARE(pdfPages(pdf), 2);
+}
+
+void TestBatchExports::tifCompression_data()
+{
+    QTest::addColumn<int>("compression");
+    QTest::newRow("none") << 1;
+    QTest::newRow("LZW") << 5;
+    QTest::newRow("JPEG") << 7;
+}
+
+void TestBatchExports::tifCompression()
+{
+    QFETCH(int, compression);
+    g_dpiValue = 200;
+    QStringList files;
+    for (int i = 0; i < 3; ++i)
+        files << writePicture(m_folder + QString("p%1.png").arg(i), QSize(320, 240), QColor(40 * i, 90, 200));
+    const QString tif = m_folder + "out.tif";
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setTifJob(tif, files, compression);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder), (QList<int>{1, 25, 50, 75, 95, 100}));
+    const TiffInfo info = readTiff(tif);
+    QCOMPARE(info.pages, 3);
+    QCOMPARE(info.compression, compression);
+    QCOMPARE(info.xDpi, 200.0f);
+    std::vector<cv::Mat> pages;
+    QVERIFY(cv::imreadmulti(tif.toStdString(), pages));
+    QCOMPARE(int(pages.size()), 3);
+    QCOMPARE(pages.at(2).cols, 320);
+}
+
+void TestBatchExports::tifProgressOfTwentyFiles()
+{
+    QStringList files;
+    for (int i = 0; i < 20; ++i)
+        files << writePicture(m_folder + QString("p%1.png").arg(i), QSize(32, 24), Qt::gray);
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setTifJob(m_folder + "twenty.tif", files, 5);
+    QVERIFY(pipelinerig::drain(thread));
+    QList<int> expected{1};
+    for (int i = 0; i < 20; ++i)
+        expected << (i + 1) * 100 / 22;
+    expected << 95 << 100;
+    QCOMPARE(progress(recorder), expected);
+    QCOMPARE(readTiff(m_folder + "twenty.tif").pages, 20);
+}
+
+void TestBatchExports::stoppedTifLeavesTheOldFile()
+{
+    const QString tif = m_folder + "existing.tif";
+    QFile old(tif);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the older document");
+    old.close();
+    const QString picture = writePicture(m_folder + "p.png", QSize(64, 48), Qt::gray);
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    connect(&thread, &IImageTansformThread::sgScheduleValue, &thread,
+            [&thread](int value) {
+                if (value == 50)
+                    thread.stopBatchDocument();
+            },
+            Qt::DirectConnection);
+    thread.setTifJob(tif, {picture, picture, picture}, 1);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder).last(), 0);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the older document"));
+    QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"existing.tif", "p.png"}));
+}
+
+void TestBatchExports::unwritableOutputsEndWithZero_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("PDF") << "pdf";
+    QTest::newRow("TIF") << "tif";
+}
+
+void TestBatchExports::unwritableOutputsEndWithZero()
+{
+    QFETCH(QString, kind);
+    const QString picture = writePicture(m_folder + "p.png", QSize(64, 48), Qt::gray);
+    QFile blocker(m_folder + "blocker");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString output = m_folder + "blocker/out." + kind;
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    if (kind == "pdf")
+        thread.setPdfJob(output, {picture}, 0);
+    else
+        thread.setTifJob(output, {picture}, 5);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder).last(), 0);
+    QVERIFY(!progress(recorder).contains(100));
+    QVERIFY(kvtest::logHas("not written:"));
+}
+
+void TestBatchExports::pictures()
+{
+    const QString source = m_folder + "in/";
+    writePicture(source + "a.b.png", QSize(80, 60), Qt::red, QImage::Format_ARGB32);
+    writePicture(source + "a.c.png", QSize(80, 60), Qt::blue, QImage::Format_ARGB32);
+    writePicture(source + "d.png", QSize(80, 60), Qt::green, QImage::Format_ARGB32);
+    const QString out = m_folder + "out/";
+    QDir().mkpath(out);
+    QFile existing(out + "d.jpg");
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("user's own");
+    existing.close();
+
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setPictureJob(m_folder + "out", {source + "a.b.png", source + "a.c.png", source + "gone.png",
+                                            source + "d.png"},
+                         "jpg");
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder), (QList<int>{1, 25, 50, 75, 100}));
+    QVERIFY(kvtest::logHas("imread failed:"));
+    QCOMPARE(pipelinerig::filesIn(out), (QStringList{"a(1).jpg", "a.jpg", "d(1).jpg", "d.jpg"}));
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("user's own"));
+    const cv::Mat first = cv::imread((out + "a.jpg").toStdString(), cv::IMREAD_UNCHANGED);
+    const cv::Mat second = cv::imread((out + "a(1).jpg").toStdString(), cv::IMREAD_UNCHANGED);
+    QCOMPARE(first.channels(), 3); // alpha dropped
+    QVERIFY(first.at<cv::Vec3b>(30, 70)[2] > 200);  // red
+    QVERIFY(second.at<cv::Vec3b>(30, 70)[0] > 200); // blue
+
+    // To png the alpha channel stays.
+    IImageTansformThread again(nullptr, nullptr);
+    again.setPictureJob(m_folder + "out", {source + "d.png"}, "png");
+    QVERIFY(pipelinerig::drain(again));
+    const cv::Mat withAlpha = cv::imread((out + "d.png").toStdString(), cv::IMREAD_UNCHANGED);
+    QCOMPARE(withAlpha.channels(), 4);
+    QCOMPARE(int(withAlpha.at<cv::Vec4b>(30, 10)[3]), 0);
+    QCOMPARE(int(withAlpha.at<cv::Vec4b>(30, 70)[3]), 255);
+}
+
+QTEST_MAIN(TestBatchExports)
+#include "tst_batchexports.moc"

@@ -1,0 +1,279 @@
+#include <QtTest>
+
+#include <QDate>
+#include <QSemaphore>
+#include <QTemporaryDir>
+
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "logcollector.h"
+#include "pipelinerig.h"
+
+using pipelinerig::Event;
+using pipelinerig::Recorder;
+
+namespace {
+
+void writePicture(const QString &path, QColor colour = Qt::darkCyan, QSize size = QSize(64, 48))
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path));
+}
+
+// What was announced: "path" for a page, "left + right" for a pair.
+QStringList announced(const Recorder &recorder, const QString &folder)
+{
+    QStringList list;
+    for (const Event &e : recorder.of("DocumentImage")) {
+        QString entry = QString(e.path()).remove(folder);
+        if (!e.args.value(3).toString().isEmpty())
+            entry += " + " + e.args.value(3).toString().remove(folder);
+        list << entry;
+    }
+    return list;
+}
+
+} // namespace
+
+class TestDocumentListing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void order_data();
+    void order();
+    void pairThumbnails();
+    void compareNames_data();
+    void compareNames();
+    void dateFolders_data();
+    void dateFolders();
+    void importedFilesGetFreeNames();
+    void capturesAsHandedOver();
+    void vanishedFolderLetsTheThreadEnd();
+    void capturesRunDuringALongListing();
+    void destructionStopsTheListing();
+
+private:
+    pipelinerig::PhotoFolders m_folders;
+    QString m_folder;
+};
+
+void TestDocumentListing::initTestCase()
+{
+    qInstallMessageHandler(kvtest::collectLog);
+    QVERIFY(m_folders.isValid());
+}
+
+void TestDocumentListing::init()
+{
+    m_folder = m_folders.next();
+    kvtest::clearLog();
+}
+
+void TestDocumentListing::order_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("pair, left first") << QStringList{"a-1-r.jpg", "a-1-l.jpg"} << QStringList{"a-1-l.jpg + a-1-r.jpg"};
+    QTest::newRow("left page alone") << QStringList{"a-1-l.jpg", "a-2-r.jpg"}
+                                     << QStringList{"a-1-l.jpg", "a-2-r.jpg"};
+    QTest::newRow("numbers as numbers") << QStringList{"p-10.jpg", "p-2.jpg", "p-1.png"}
+                                        << QStringList{"p-1.png", "p-2.jpg", "p-10.jpg"};
+    QTest::newRow("no dash by name") << QStringList{"y.jpg", "x.png", "notes.txt"} << QStringList{"x.png", "y.jpg"};
+    QTest::newRow("book pages numbered")
+        << QStringList{"img0010-r.jpg", "img0002-l.jpg", "img0010-l.jpg", "img0002-r.jpg"}
+        << QStringList{"img0002-l.jpg + img0002-r.jpg", "img0010-l.jpg + img0010-r.jpg"};
+}
+
+void TestDocumentListing::order()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    for (const QString &name : files) {
+        if (name.endsWith(".txt")) {
+            QFile text(m_folder + name);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+        } else {
+            writePicture(m_folder + name);
+        }
+    }
+    QDir().mkpath(m_folder + "sub"); // sub-folders are not listed
+    writePicture(m_folder + "sub/z.jpg");
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setDocumentFolder(m_folder);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(announced(recorder, m_folder), expected);
+}
+
+void TestDocumentListing::pairThumbnails()
+{
+    writePicture(m_folder + "a-1-l.jpg", Qt::red, QSize(600, 800));
+    writePicture(m_folder + "a-1-r.jpg", Qt::blue, QSize(300, 800));
+    writePicture(m_folder + "b.jpg", Qt::green, QSize(800, 600));
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setDocumentFolder(m_folder);
+    QVERIFY(pipelinerig::drain(thread));
+    const QList<Event> pages = recorder.of("DocumentImage");
+    QCOMPARE(pages.size(), 2);
+    // A pair shares the 150 square: the wider page fills half of it (less
+    // the truncations of the scaling).
+    QCOMPARE(pages.at(0).image(0).height(), 100);
+    QVERIFY(qAbs(pages.at(0).image(0).width() - 75) <= 1);
+    QCOMPARE(pages.at(0).image(2).size(), QSize(37, 100));
+    // A single page fits into 150 x 120.
+    QCOMPARE(pages.at(1).image(0).size(), QSize(150, 112));
+    QVERIFY(pages.at(1).image(2).isNull());
+}
+
+void TestDocumentListing::compareNames_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("before");
+    QTest::newRow("numeric second part") << "scan-2-l.jpg" << "scan-10-l.jpg" << true;
+    QTest::newRow("left before right") << "scan-2-l.jpg" << "scan-2-r.jpg" << true;
+    QTest::newRow("right after left") << "scan-2-r.jpg" << "scan-2-l.jpg" << false;
+    QTest::newRow("first part first") << "b-1.jpg" << "a-9.jpg" << false;
+    QTest::newRow("no number counts 0") << "s-x.jpg" << "s-1.jpg" << true;
+    QTest::newRow("one part: as lists") << "x.jpg" << "y.jpg" << true;
+    QTest::newRow("one part against two") << "scan.jpg" << "scan-1.jpg" << true;
+    QTest::newRow("up to the first dot") << "a-3.b-1.jpg" << "a-20.jpg" << true;
+}
+
+void TestDocumentListing::compareNames()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, before);
+    QCOMPARE(compareImageFileNames(QFileInfo("/d/" + a), QFileInfo("/d/" + b)), before);
+}
+
+void TestDocumentListing::dateFolders_data()
+{
+    QTest::addColumn<bool>("byDate");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    QTest::newRow("today's folder only") << true
+                                         << QStringList{today + "/t.jpg", yesterday + "/y.jpg", "own.jpg"}
+                                         << QStringList{today + "/t.jpg"};
+    QTest::newRow("yesterday only: nothing") << true << QStringList{yesterday + "/y.jpg", "own.jpg"}
+                                             << QStringList();
+    QTest::newRow("off: the folder's own") << false << QStringList{today + "/t.jpg", "own.jpg"}
+                                           << QStringList{"own.jpg"};
+}
+
+void TestDocumentListing::dateFolders()
+{
+    QFETCH(bool, byDate);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    g_createFolderByDate = byDate;
+    for (const QString &name : files)
+        writePicture(m_folder + name);
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setDocumentFolder(m_folder);
+    QVERIFY(pipelinerig::drain(thread));
+    g_createFolderByDate = false;
+    QCOMPARE(announced(recorder, m_folder), expected);
+}
+
+void TestDocumentListing::importedFilesGetFreeNames()
+{
+    const QString outside = m_folders.root() + "/import-" + QString(QTest::currentTestFunction());
+    writePicture(outside + "/doc.png", Qt::red);
+    writePicture(outside + "/two.parts.jpg", Qt::blue);
+    writePicture(m_folder + "doc.png", Qt::green);
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setDocumentImages({outside + "/doc.png", outside + "/two.parts.jpg", outside + "/doc.png",
+                              outside + "/missing.png"});
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(announced(recorder, m_folder),
+             (QStringList{"doc1.png", "two.parts.jpg", "doc2.png", outside + "/missing.png"}));
+    QVERIFY(kvtest::logHas(QStringLiteral("拷贝失败:")));
+    QCOMPARE(QImage(m_folder + "doc.png").pixelColor(1, 1), QColor(Qt::green)); // untouched
+    QCOMPARE(QImage(m_folder + "doc2.png").pixelColor(1, 1), QColor(Qt::red));
+}
+
+void TestDocumentListing::capturesAsHandedOver()
+{
+    QImage left(20, 30, QImage::Format_RGB32), right(20, 30, QImage::Format_RGB32), single(30, 20,
+                                                                                            QImage::Format_RGB32);
+    left.fill(Qt::red);
+    right.fill(Qt::blue);
+    single.fill(Qt::green);
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    // The files need not exist: the thumbnails are used as they come.
+    thread.setCaptureImages({"/c/img1-l.jpg", "/c/img1-r.jpg", "/c/img2.jpg", "/c/img3-l.jpg"},
+                            {left, right, single, left});
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(announced(recorder, QString()),
+             (QStringList{"/c/img1-l.jpg + /c/img1-r.jpg", "/c/img2.jpg", "/c/img3-l.jpg"}));
+    QCOMPARE(recorder.events.first().image(2).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+void TestDocumentListing::vanishedFolderLetsTheThreadEnd()
+{
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setDocumentFolder(m_folder + "gone/");
+    QVERIFY(thread.wait(15000));
+    QCOMPARE(recorder.events.size(), 0);
+}
+
+void TestDocumentListing::capturesRunDuringALongListing()
+{
+    for (int i = 0; i < 200; ++i)
+        writePicture(m_folder + QString("p-%1.png").arg(i), Qt::gray, QSize(400, 300));
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSemaphore listing;
+    connect(&thread, &IImageTansformThread::sgDocumentImage, &thread, [&] { listing.release(); },
+            Qt::DirectConnection);
+    thread.setDocumentFolder(m_folder);
+    QVERIFY(listing.tryAcquire(1, 15000));
+    VisualizerData capture;
+    capture.image = QImage(40, 30, QImage::Format_RGB32);
+    capture.image.fill(Qt::red);
+    capture.save = false;
+    thread.addVisualizerData(capture);
+    QVERIFY(pipelinerig::drain(thread));
+    // The capture came out between the listed pages, not after all of them.
+    const QStringList kinds = recorder.kinds();
+    QCOMPARE(kinds.count("DocumentImage"), 200);
+    QVERIFY(kinds.indexOf("VisualizerImage") < kinds.lastIndexOf("DocumentImage"));
+}
+
+void TestDocumentListing::destructionStopsTheListing()
+{
+    for (int i = 0; i < 300; ++i)
+        writePicture(m_folder + QString("p-%1.png").arg(i), Qt::gray, QSize(400, 300));
+    std::atomic<int> pages{0};
+    QSemaphore started;
+    {
+        IImageTansformThread thread(nullptr, nullptr);
+        connect(&thread, &IImageTansformThread::sgDocumentImage, &thread,
+                [&] {
+                    if (++pages == 3)
+                        started.release();
+                },
+                Qt::DirectConnection);
+        thread.setDocumentFolder(m_folder);
+        QVERIFY(started.tryAcquire(1, 15000));
+    }
+    QVERIFY2(pages < 300, qPrintable(QString::number(pages)));
+}
+
+QTEST_MAIN(TestDocumentListing)
+#include "tst_documentlisting.moc"
