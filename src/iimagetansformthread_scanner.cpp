@@ -144,11 +144,9 @@ void IImageTansformThread::processBookData(const ScannerData &job)
                          << sizeText(plain);
             }
             qDebug() << "with laser--->0";
-            // Until the laser engine is bound the spread is flattened from the
-            // still alone, as the laser engine does when the lines fail it.
-            result = IAlgorithmApi::cvBookSpreadNoLaser(still, &spread, &left, &right, job.splitPages ? 1 : 0, blank,
-                                                        job.trim, job.removeBlankPage ? 1 : 0,
-                                                        job.fingerCots ? 1 : 0);
+            result = IAlgorithmApi::cvBookSpreadWithLaser(still, plain, laser, &spread, &left, &right,
+                                                          job.splitPages ? 1 : 0, blank, job.trim,
+                                                          job.removeBlankPage ? 1 : 0, job.fingerCots ? 1 : 0);
             qDebug() << job.trim << job.removeBlankPage << job.fingerCots;
             qDebug() << "with laser--->1" << result << sizeText(still) << sizeText(spread) << sizeText(left)
                      << sizeText(right);

@@ -85,6 +85,15 @@ int IAlgorithmApi::cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *
                              fingerCots);
 }
 
+int IAlgorithmApi::cvBookSpreadWithLaser(cv::Mat image, cv::Mat plain, cv::Mat laser, cv::Mat *spread,
+                                         cv::Mat *left, cv::Mat *right, int splitPages, int *blankPages, int trim,
+                                         int removeBlankPage, int fingerCots)
+{
+    QMutexLocker locker(&pagefixLock());
+    return bookSpreadWithLaser(image, plain, laser, spread, left, right, splitPages, blankPages, trim,
+                               removeBlankPage, fingerCots);
+}
+
 int IAlgorithmApi::cvCorrectQuad(cv::Mat image, cv::Mat &result, cv::Point *quad)
 {
     qDebug() << "cvCorrectQuad--1";

@@ -25,6 +25,10 @@ public:
     static cv::Mat cvImagePatternIDcardBG(cv::Mat image);
     static int cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *left, cv::Mat *right, int splitPages,
                                    int *blankPages, int trim, int removeBlankPage, int fingerCots);
+    // The still, the frame without and the frame with the laser lines.
+    static int cvBookSpreadWithLaser(cv::Mat image, cv::Mat plain, cv::Mat laser, cv::Mat *spread, cv::Mat *left,
+                                     cv::Mat *right, int splitPages, int *blankPages, int trim, int removeBlankPage,
+                                     int fingerCots);
     static int cvCorrectQuad(cv::Mat image, cv::Mat &result, cv::Point *quad);
 
     static int cvFindQuad(cv::Mat image, cv::Point *quad);

@@ -7,7 +7,9 @@
 
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "algorithm/ialgorithmapi.h"
 #include "kvscene.h"
+#include "lasercapturefixture.h"
 #include "logcollector.h"
 #include "opencv/iopencvapi.h"
 #include "pipelinerig.h"
@@ -249,21 +251,33 @@ void TestScannerJobs::threePhotoCopies()
 
 void TestScannerJobs::laserCameraNeedsItsFrames()
 {
+    // A scanner of machine type 2: its laser and plain frames with the still.
     g_laserAvailable = true;
+    IAlgorithmApi::cvSetMachineType(2);
+    const lasercapture::Capture capture = lasercapture::render(lasercapture::scene(2));
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    thread.addScannerData(bookJob(bookStill(), "{no frames}"));
-    ScannerData job = bookJob(bookStill(), "{frames}");
-    job.plainImage = bookStill(false, false, false, 4).scaled(640, 480);
-    job.laserImage = bookStill(false, false, true, 5).scaled(640, 480);
+    ScannerData missing = bookJob(still(capture.photo), "{no frames}");
+    missing.plainImage = still(capture.plain);
+    thread.addScannerData(missing);
+    ScannerData job = bookJob(still(capture.photo), "{frames}");
+    job.plainImage = still(capture.plain);
+    job.laserImage = still(capture.laser);
     thread.addScannerData(job);
     QVERIFY(pipelinerig::drain(thread));
     g_laserAvailable = false;
+    IAlgorithmApi::cvSetMachineType(0);
     QVERIFY(kvtest::logHas("error---->laserImg or noLaserImg is null"));
+    QVERIFY(kvtest::logHas("with laser--->1 0"));
     QCOMPARE(recorder.kinds(), (QStringList{"Error", "ScannerImage"}));
     QCOMPARE(recorder.events.first().args.value(1).toString(), QString("{no frames}"));
     QCOMPARE(recorder.events.last().args.value(4).toString(), QString("{frames}"));
     QCOMPARE(pagesIn(m_folder), (QStringList{"img0001-l.jpg", "img0001-r.jpg"}));
+    // The flattened pages stand upright: taller than wide.
+    for (const QString &name : pagesIn(m_folder)) {
+        const cv::Mat page = readBack(m_folder + name);
+        QVERIFY2(page.rows > page.cols, qPrintable(name));
+    }
 }
 
 void TestScannerJobs::documentPage()
