@@ -53,7 +53,8 @@ struct PageMesh
                 const float x = 40 + 1.45f * float(j), y = rows[i];
                 target[i][j] = cv::Point3f(x, y, 300);
                 const float bend = 0.00003f * (x - 1450) * (x - 1450);
-                source[i][j] = cv::Point3f(0.93f * x + 120 + 6 * std::sin(x / 200), 0.97f * y + 60 + bend, 300);
+                source[i][j] =
+                    cv::Point3f(0.93f * x + 120 + 6 * std::sin(x / 200), 0.97f * y + 60 + bend, 300);
             }
     }
     ~PageMesh()
@@ -69,7 +70,8 @@ int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int processors = omp_get_num_procs();
-    std::printf("%d processors; AVX %s\n", processors, LaserBookFlattener::detectAvx(nullptr) > 0 ? "yes" : "no");
+    std::printf("%d processors; AVX %s\n", processors,
+                LaserBookFlattener::detectAvx(nullptr) > 0 ? "yes" : "no");
 
     for (int type = argc > 2 ? 3 : 0; type <= 2; ++type) {
         kvscene::BookScene scene = lasercapture::scene(type);
@@ -89,8 +91,8 @@ int main(int argc, char **argv)
                 cv::Mat spread, l, r;
                 rc = bookSpreadWithLaser(c.photo, c.plain, c.laser, &spread, &l, &r, 1, nullptr, 0, 1, 0);
             });
-            std::printf("type %d %dx%d bookSpreadWithLaser %s: median %.1f ms (result %d)\n", type, c.photo.cols,
-                        c.photo.rows, avx ? "AVX" : "scalar", ms, rc);
+            std::printf("type %d %dx%d bookSpreadWithLaser %s: median %.1f ms (result %d)\n", type,
+                        c.photo.cols, c.photo.rows, avx ? "AVX" : "scalar", ms, rc);
         }
         g_laserBookFlattener.useAvx = LaserBookFlattener::detectAvx(nullptr) > 0;
         const double noLaser = median(runs, [&] {

@@ -90,16 +90,16 @@ int bookSpreadWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame,
 }
 
 int bookSpreadWithLaser_PFinger(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv::Mat *spreadOut,
-                                cv::Mat *leftOut, cv::Mat *rightOut, int splitPages, int *blankPages, int trim,
-                                int removeBlankPage, int fingerCots, int paintFingers)
+                                cv::Mat *leftOut, cv::Mat *rightOut, int splitPages, int *blankPages,
+                                int trim, int removeBlankPage, int fingerCots, int paintFingers)
 {
     return flattenWithLaser(image, noLaserFrame, laserFrame, spreadOut, leftOut, rightOut, splitPages,
                             blankPages, trim, removeBlankPage, fingerCots, paintFingers, false);
 }
 
 int bookSpreadWithLaserByPath(const char *imagePath, const char *noLaserPath, const char *laserPath,
-                              const char *spreadPath, const char *leftPath, const char *rightPath, int splitPages,
-                              int *blankPages, int trim, int removeBlankPage)
+                              const char *spreadPath, const char *leftPath, const char *rightPath,
+                              int splitPages, int *blankPages, int trim, int removeBlankPage)
 {
     // Always the first calibration set; the machine type stays as it is.
     g_laserBookFlattener.setMachine(0);
@@ -113,8 +113,8 @@ int bookSpreadWithLaserByPath(const char *imagePath, const char *noLaserPath, co
 
     cv::Mat spread, left, right;
     try {
-        g_laserBookFlattener.process(plain, laser, image, &spread, &left, &right, splitPages, blankPages, trim,
-                                     removeBlankPage, 0, 1);
+        g_laserBookFlattener.process(plain, laser, image, &spread, &left, &right, splitPages, blankPages,
+                                     trim, removeBlankPage, 0, 1);
     } catch (...) {
         releaseAll(&spread, &left, &right);
     }

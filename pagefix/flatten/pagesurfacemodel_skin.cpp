@@ -41,8 +41,8 @@ void neutralDarkSkinBackground(const cv::Mat &k, cv::Mat g)
                 gv = 0;
             } else {
                 const cv::Vec3b &p = k.at<cv::Vec3b>(y, x);
-                const bool neutral = std::abs(p[0] - p[1]) < 22 && std::abs(p[2] - p[1]) < 22
-                                     && std::abs(p[2] - p[0]) < 22;
+                const bool neutral =
+                    std::abs(p[0] - p[1]) < 22 && std::abs(p[2] - p[1]) < 22 && std::abs(p[2] - p[0]) < 22;
                 gv = neutral ? 0 : 255;
             }
         }
@@ -77,25 +77,21 @@ bool reddish(const cv::Vec3b &p)
 
 } // namespace
 
-cv::RotatedRect PageSurfaceModel::findPageBoundarySkin(cv::Mat source, cv::Mat work,
-                                                       cv::Mat fingerMask, float scaleToWork,
-                                                       int paint)
+cv::RotatedRect PageSurfaceModel::findPageBoundarySkin(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                                       float scaleToWork, int paint)
 {
-    return findPageBoundarySkinWith(source, work, fingerMask, scaleToWork, paint,
-                                    Background::NeutralDark);
+    return findPageBoundarySkinWith(source, work, fingerMask, scaleToWork, paint, Background::NeutralDark);
 }
 
-cv::RotatedRect PageSurfaceModel::findPageBoundarySkinOtsu(cv::Mat source, cv::Mat work,
-                                                           cv::Mat fingerMask, float scaleToWork,
-                                                           int paint)
+cv::RotatedRect PageSurfaceModel::findPageBoundarySkinOtsu(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                                           float scaleToWork, int paint)
 {
-    return findPageBoundarySkinWith(source, work, fingerMask, scaleToWork, paint,
-                                    Background::Otsu);
+    return findPageBoundarySkinWith(source, work, fingerMask, scaleToWork, paint, Background::Otsu);
 }
 
-cv::RotatedRect PageSurfaceModel::findPageBoundarySkinWith(cv::Mat source, cv::Mat work,
-                                                           cv::Mat fingerMask, float scaleToWork,
-                                                           int paint, Background background)
+cv::RotatedRect PageSurfaceModel::findPageBoundarySkinWith(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                                           float scaleToWork, int paint,
+                                                           Background background)
 {
     cv::Mat k, g;
     float s = 1.0f;
@@ -268,9 +264,8 @@ cv::Mat PageSurfaceModel::findSkinFingers(cv::Mat work, cv::Mat pageMask)
     return out;
 }
 
-void PageSurfaceModel::traceFingerSide(cv::Mat work, cv::Mat region, cv::Mat out, int *topRow,
-                                       int *bottomRow, int /*columnCount*/, int edge, int limit,
-                                       int band, bool left)
+void PageSurfaceModel::traceFingerSide(cv::Mat work, cv::Mat region, cv::Mat out, int *topRow, int *bottomRow,
+                                       int /*columnCount*/, int edge, int limit, int band, bool left)
 {
     const int cols = region.cols, rows = region.rows;
     if (limit < 0 || limit >= cols)
@@ -314,8 +309,8 @@ void PageSurfaceModel::traceFingerSide(cv::Mat work, cv::Mat region, cv::Mat out
         rowBottom = bottomRow[c2];
     }
 
-    const cv::Range margin = left ? cv::Range(std::max(edge, 0), limit)
-                                   : cv::Range(limit, std::min(std::max(edge, limit), cols));
+    const cv::Range margin =
+        left ? cv::Range(std::max(edge, 0), limit) : cv::Range(limit, std::min(std::max(edge, limit), cols));
     if (!margin.empty())
         region(cv::Range::all(), margin).copyTo(out(cv::Range::all(), margin));
 

@@ -45,7 +45,8 @@ const cv::Mat *paintedPages()
     if (pages[0].empty()) {
         const lasercapture::Capture &c = capture();
         cv::Mat spread;
-        bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1], 1, nullptr, 0, 1, 0, 1);
+        bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1], 1, nullptr, 0,
+                                    1, 0, 1);
     }
     return pages;
 }
@@ -57,8 +58,8 @@ bool same(const cv::Mat &a, const cv::Mat &b)
 
 enum Export { WithLaser, PFinger };
 
-int callExport(Export which, const cv::Mat &image, const cv::Mat &plain, const cv::Mat &laser, cv::Mat *spread,
-               cv::Mat *left, cv::Mat *right, int split, int *blank, int paintFingers = 1)
+int callExport(Export which, const cv::Mat &image, const cv::Mat &plain, const cv::Mat &laser,
+               cv::Mat *spread, cv::Mat *left, cv::Mat *right, int split, int *blank, int paintFingers = 1)
 {
     return which == WithLaser
                ? bookSpreadWithLaser(image, plain, laser, spread, left, right, split, blank, 0, 1, 0)
@@ -246,8 +247,8 @@ void TestBookSpreadWithLaser::pathExport()
     QCOMPARE(bookSpreadWithLaserByPath(photo.c_str(), plain.c_str(), laser.c_str(), unknown.c_str(), nullptr,
                                        nullptr, 0, nullptr, 0, 0),
              spreadexport::kWriteFailed);
-    QCOMPARE(bookSpreadWithLaserByPath(nullptr, plain.c_str(), laser.c_str(), spread.c_str(), nullptr, nullptr, 0,
-                                       nullptr, 0, 0),
+    QCOMPARE(bookSpreadWithLaserByPath(nullptr, plain.c_str(), laser.c_str(), spread.c_str(), nullptr,
+                                       nullptr, 0, nullptr, 0, 0),
              -1);
     const std::string absent = path("absent.png");
     QCOMPARE(bookSpreadWithLaserByPath(photo.c_str(), absent.c_str(), laser.c_str(), spread.c_str(), nullptr,
@@ -278,7 +279,8 @@ void TestBookSpreadWithLaser::calibrationSets()
     QCOMPARE(bookSpreadWithLaser(cv::Mat(), c.plain, c.laser, &s, &l, &r, 1, nullptr, 0, 0, 0), -1);
     QCOMPARE(g_laserBookFlattener.surfaceModel.machineType, 2);
     setMachineType(1);
-    QCOMPARE(bookSpreadWithLaser_PFinger(cv::Mat(), c.plain, c.laser, &s, &l, &r, 1, nullptr, 0, 0, 0, 1), -1);
+    QCOMPARE(bookSpreadWithLaser_PFinger(cv::Mat(), c.plain, c.laser, &s, &l, &r, 1, nullptr, 0, 0, 0, 1),
+             -1);
     QCOMPARE(g_laserBookFlattener.surfaceModel.machineType, 1);
 }
 

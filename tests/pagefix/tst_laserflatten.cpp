@@ -19,8 +19,8 @@
 
 namespace {
 
-const cv::Scalar kLeftInk(170, 60, 40);   // blue
-const cv::Scalar kRightInk(50, 140, 50);  // green
+const cv::Scalar kLeftInk(170, 60, 40);  // blue
+const cv::Scalar kRightInk(50, 140, 50); // green
 
 bool blueInk(const cv::Vec3b &p)
 {
@@ -75,8 +75,8 @@ const Flattened &flattened(int machineType, double lift, Content content, int fi
     f.capture = lasercapture::render(f.scene);
     LaserBookFlattener engine;
     engine.setMachine(machineType);
-    f.result = engine.process(f.capture.plain, f.capture.laser, f.capture.photo, &f.spread, &f.left, &f.right, 1,
-                              f.blank, 0, 1, fingers == 2 ? 1 : 0, 1);
+    f.result = engine.process(f.capture.plain, f.capture.laser, f.capture.photo, &f.spread, &f.left, &f.right,
+                              1, f.blank, 0, 1, fingers == 2 ? 1 : 0, 1);
     return f;
 }
 
@@ -109,7 +109,8 @@ ruletrace::Result rules(const cv::Mat &page, cv::Rect grid, bool horizontal)
 {
     const cv::Mat dark = ruletrace::darkMask(page);
     const cv::Rect inner(grid.x + 8, grid.y + 8, grid.width - 16, grid.height - 16);
-    return horizontal ? ruletrace::horizontalRules(dark, inner, 12) : ruletrace::verticalRules(dark, inner, 12);
+    return horizontal ? ruletrace::horizontalRules(dark, inner, 12)
+                      : ruletrace::verticalRules(dark, inner, 12);
 }
 
 } // namespace
@@ -164,9 +165,12 @@ void TestLaserFlatten::rulesComeOutStraight()
                  qPrintable(QString("%1 and %2 rules").arg(across.rules.size()).arg(down.rules.size())));
         const double limit = bound * page.rows;
         const cv::Rect box = p == 0 ? f.capture.truth.leftPage : f.capture.truth.rightPage;
-        const cv::Rect inputArea(box.x + box.width / 8, box.y + box.height / 20, box.width * 3 / 4, box.height * 9 / 10);
+        const cv::Rect inputArea(box.x + box.width / 8, box.y + box.height / 20, box.width * 3 / 4,
+                                 box.height * 9 / 10);
         const cv::Mat inputDark = ruletrace::darkMask(f.capture.photo(inputArea));
-        const double inputBow = ruletrace::horizontalRules(inputDark, cv::Rect(0, 0, inputArea.width, inputArea.height), 14).worst;
+        const double inputBow =
+            ruletrace::horizontalRules(inputDark, cv::Rect(0, 0, inputArea.width, inputArea.height), 14)
+                .worst;
         qInfo("type %d lift %.0f page %d: rules %.1f / %.1f rows off straight (limit %.1f), input %.1f",
               machineType, lift, p, across.worst, down.worst, limit, inputBow);
         QVERIFY(across.worst <= limit);
@@ -205,7 +209,8 @@ void TestLaserFlatten::aspectAndSplit()
         // the finger strips leave of it.
         const double unitsPerPixel = (pw - 2 * margin) / grid.width;
         const double spineMargin = (p == 0 ? page.cols - grid.br().x : grid.x) * unitsPerPixel;
-        qInfo("type %d page %d: cell aspect %.3f (camera %.3f), grid %.3f (flat %.3f), spine margin %.1f of %.1f",
+        qInfo("type %d page %d: cell aspect %.3f (camera %.3f), grid %.3f (flat %.3f), spine margin %.1f of "
+              "%.1f",
               machineType, p, cell, camera, outline, flat, spineMargin, margin);
         QVERIFY(std::abs(cell / camera - 1) <= 0.03);
         QVERIFY(std::abs(outline / flat - 1) <= 0.05);
@@ -263,7 +268,9 @@ void TestLaserFlatten::narrowPhotoIsOnlyCropped()
     LaserBookFlattener engine;
     cv::Mat out1, out2, out3;
     int blank[2] = {0, 0};
-    QCOMPARE(engine.process(f.capture.plain, f.capture.laser, photo, &out1, &out2, &out3, 1, blank, 0, 0, 0, 1), 0);
+    QCOMPARE(
+        engine.process(f.capture.plain, f.capture.laser, photo, &out1, &out2, &out3, 1, blank, 0, 0, 0, 1),
+        0);
     if (width < 2500) {
         // The page region as it lies, halved.
         const double k = width / double(f.capture.photo.cols);
@@ -285,8 +292,8 @@ void TestLaserFlatten::identicalFramesFail()
     engine.setMachine(2);
     cv::Mat out1, out2, out3;
     int blank[2] = {7, 7};
-    QCOMPARE(engine.process(f.capture.plain, f.capture.plain, f.capture.photo, &out1, &out2, &out3, 1, blank, 0, 1,
-                            0, 1),
+    QCOMPARE(engine.process(f.capture.plain, f.capture.plain, f.capture.photo, &out1, &out2, &out3, 1, blank,
+                            0, 1, 0, 1),
              -2);
     QVERIFY(out1.empty() && out2.empty() && out3.empty());
     QCOMPARE(blank[0], 7);

@@ -16,7 +16,7 @@ namespace {
 struct Traced
 {
     lasercapture::Capture capture;
-    kvscene::BookTruth bare;         // the same scene without fingers
+    kvscene::BookTruth bare; // the same scene without fingers
     LaserCapture run;
     std::vector<std::vector<cv::Point>> lines;
     float scale = 1;
@@ -156,15 +156,15 @@ void TestLaserLines::renderedLines()
             if (truthRows[size_t(x)] >= 0) {
                 ++known;
                 close += std::abs(p.y - truthRows[size_t(x)] * s) <= tolerance;
-            } else if (hiddenTolerance > 0 && bareRows[size_t(x)] >= 0
-                       && x > t.capture.truth.foldColumn) {
+            } else if (hiddenTolerance > 0 && bareRows[size_t(x)] >= 0 && x > t.capture.truth.foldColumn) {
                 // Under a finger: the gap takes the neighbouring line's shape.
                 ++hidden;
                 QVERIFY2(std::abs(p.y - bareRows[size_t(x)] * s) <= hiddenTolerance,
                          qPrintable(QString("line %1 at %2: %3").arg(i).arg(p.x).arg(p.y)));
             }
         }
-        QVERIFY2(close >= 0.95 * known, qPrintable(QString("line %1: %2 of %3").arg(i).arg(close).arg(known)));
+        QVERIFY2(close >= 0.95 * known,
+                 qPrintable(QString("line %1: %2 of %3").arg(i).arg(close).arg(known)));
     }
     if (hiddenTolerance > 0)
         QVERIFY(hidden > 50);
@@ -174,7 +174,7 @@ void TestLaserLines::stripBandRuns_data()
 {
     QTest::addColumn<int>("firstRows");
     QTest::addColumn<int>("width");
-    QTest::addColumn<int>("gap");        // empty rows before a second run; 0: none
+    QTest::addColumn<int>("gap"); // empty rows before a second run; 0: none
     QTest::addColumn<int>("bands");
     QTest::newRow("7 rows") << 7 << 100 << 0 << 0;
     QTest::newRow("8 rows, sum 400") << 8 << 50 << 0 << 1;
@@ -243,13 +243,20 @@ void TestLaserLines::chains_data()
     QTest::addColumn<int>("firstLength");
     const std::vector<int> eight(8, 50), nine(9, 50), twenty(20, 50);
     std::vector<int> r;
-    r = eight; r.push_back(-1); r.insert(r.end(), twenty.begin(), twenty.end());
+    r = eight;
+    r.push_back(-1);
+    r.insert(r.end(), twenty.begin(), twenty.end());
     QTest::newRow("8 points are dropped") << r << 1 << 20;
-    r = nine; r.push_back(-1); r.insert(r.end(), twenty.begin(), twenty.end());
+    r = nine;
+    r.push_back(-1);
+    r.insert(r.end(), twenty.begin(), twenty.end());
     QTest::newRow("9 points are kept") << r << 2 << 9;
-    r = twenty; r.push_back(67); r.insert(r.end(), twenty.begin(), twenty.end());
+    r = twenty;
+    r.push_back(67);
+    r.insert(r.end(), twenty.begin(), twenty.end());
     QTest::newRow("a step of 17 rows stays in the chain") << r << 1 << 41;
-    r = twenty; r.push_back(68);
+    r = twenty;
+    r.push_back(68);
     for (int i = 0; i < 20; ++i)
         r.push_back(68);
     QTest::newRow("a step of 18 rows starts a new chain") << r << 2 << 20;
@@ -366,7 +373,8 @@ void TestLaserLines::lineSpans()
 void TestLaserLines::unusableRectangles_data()
 {
     QTest::addColumn<cv::RotatedRect>("page");
-    QTest::newRow("standing on a corner") << cv::RotatedRect(cv::Point2f(600, 500), cv::Size2f(700, 700), -45);
+    QTest::newRow("standing on a corner")
+        << cv::RotatedRect(cv::Point2f(600, 500), cv::Size2f(700, 700), -45);
     QTest::newRow("no height") << cv::RotatedRect(cv::Point2f(600, 500), cv::Size2f(0, 800), -90);
 }
 

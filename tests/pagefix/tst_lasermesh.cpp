@@ -155,7 +155,7 @@ void TestLaserMesh::narrowCellsAreMerged()
         const MeshCells::Quad &t = cells.target[0][c];
         const int xa = int(t.corner[0].x), xb = int(t.corner[1].x);
         if (xb < xa)
-            continue; // an empty cell: its neighbours cover the canvas
+            continue;       // an empty cell: its neighbours cover the canvas
         QCOMPARE(xa, next); // cells meet without gap or overlap
         next = xb + 1;
         single += xa == xb;
@@ -209,7 +209,8 @@ void TestLaserMesh::sameForAnyThreadCount()
     if (avx) {
         cv::Mat inside = cv::Mat::zeros(size, CV_8UC1);
         inside(cv::Range(41, 650), cv::Range(22, int(g.target[0][g.m - 2].x) - 3)).setTo(255);
-        QVERIFY(largestDifference(remapped(source, g, size, false, 4), remapped(source, g, size, true, 4), inside) <= 2);
+        QVERIFY(largestDifference(remapped(source, g, size, false, 4), remapped(source, g, size, true, 4),
+                                  inside) <= 2);
     }
     omp_set_num_threads(omp_get_num_procs());
 }
@@ -250,7 +251,8 @@ void TestLaserMesh::jumpsAreBridged()
     QCOMPARE(gaps, std::vector<int>({101}));
     // Rows 97 .. 105 follow the straight line from point 97 to point 105.
     for (int k = 97; k <= 105; ++k)
-        QVERIFY2(std::abs(rows[size_t(k)] - (500 + 3.0f * (k - 97) / 8)) < 1e-3, qPrintable(QString::number(k)));
+        QVERIFY2(std::abs(rows[size_t(k)] - (500 + 3.0f * (k - 97) / 8)) < 1e-3,
+                 qPrintable(QString::number(k)));
     QCOMPARE(rows[96], 500.0f);
     QCOMPARE(rows[106], 503.0f);
     QCOMPARE(rows[399], 503.0f);

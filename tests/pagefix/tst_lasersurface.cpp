@@ -118,7 +118,8 @@ void TestLaserSurface::foldAndSpine()
     }
     QCOMPARE(s.fold.foldPoint, s.lines[0][size_t(s.fold.foldIndex[0])]);
     // A counter-clockwise turn leans the spine's top to the left.
-    QVERIFY2(std::abs(s.fold.spineAngle - (-90 - turn)) <= 0.3, qPrintable(QString::number(s.fold.spineAngle)));
+    QVERIFY2(std::abs(s.fold.spineAngle - (-90 - turn)) <= 0.3,
+             qPrintable(QString::number(s.fold.spineAngle)));
     // The gutter through the notches of the page outline decided it; its
     // lower end is where the fold meets the bottom page edge.
     QVERIFY(s.fold.gutterBottom.x > 0);
@@ -150,7 +151,8 @@ void TestLaserSurface::cloudMatchesTheSurface()
         QVERIFY(line.size() > 1000);
         for (const cv::Point3f &p : line) {
             const double z = s.scene.camera.deskDepth - kvscene::bookHeightAt(s.scene, p.x);
-            QVERIFY2(std::abs(p.z - z) <= 0.01 * z, qPrintable(QString("%1 for %2 at X %3").arg(p.z).arg(z).arg(p.x)));
+            QVERIFY2(std::abs(p.z - z) <= 0.01 * z,
+                     qPrintable(QString("%1 for %2 at X %3").arg(p.z).arg(z).arg(p.x)));
         }
     }
 }
@@ -273,7 +275,7 @@ void TestLaserSurface::pageMaskContours()
 
 void TestLaserSurface::edgeTilt_data()
 {
-    QTest::addColumn<double>("lean");  // degrees; positive leans the top towards the right
+    QTest::addColumn<double>("lean"); // degrees; positive leans the top towards the right
     QTest::addColumn<bool>("leftEdge");
     QTest::newRow("left edge leaning right") << 0.8 << true;
     QTest::newRow("right edge leaning left") << -0.8 << false;
@@ -405,12 +407,12 @@ void TestLaserSurface::sideLimitRule_data()
     QTest::addColumn<std::vector<int>>("accepted");
     QTest::addColumn<std::vector<int>>("raw");
     QTest::addColumn<int>("limit");
-    QTest::newRow("one side, too few agree") << std::vector<int>{60, -1, -1, -1}
-                                             << std::vector<int>{60, 58, 95, 100} << 2;
-    QTest::newRow("one side, three agree") << std::vector<int>{60, -1, -1, -1}
-                                           << std::vector<int>{60, 58, 75, 100} << 60;
-    QTest::newRow("two sides: mean and margin") << std::vector<int>{61, 70, -1, -1}
-                                                << std::vector<int>{61, 70, 5, 5} << 71;
+    QTest::newRow("one side, too few agree")
+        << std::vector<int>{60, -1, -1, -1} << std::vector<int>{60, 58, 95, 100} << 2;
+    QTest::newRow("one side, three agree")
+        << std::vector<int>{60, -1, -1, -1} << std::vector<int>{60, 58, 75, 100} << 60;
+    QTest::newRow("two sides: mean and margin")
+        << std::vector<int>{61, 70, -1, -1} << std::vector<int>{61, 70, 5, 5} << 71;
     QTest::newRow("none") << std::vector<int>{-1, -1, -1, -1} << std::vector<int>{60, 60, 60, 60} << 2;
 }
 

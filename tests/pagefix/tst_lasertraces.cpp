@@ -34,7 +34,8 @@ cv::Mat drawStack(int leftStack, int rightStack, cv::RotatedRect *box)
     cv::randn(noise, cv::Scalar::all(0), cv::Scalar::all(2));
     photo += noise;
     const float x0 = float(pageLeft - leftStack), x1 = float(pageRight + rightStack);
-    *box = cv::RotatedRect(cv::Point2f((x0 + x1) / 2, (top + bottom) / 2.0f), cv::Size2f(float(bottom - top), x1 - x0), -90);
+    *box = cv::RotatedRect(cv::Point2f((x0 + x1) / 2, (top + bottom) / 2.0f),
+                           cv::Size2f(float(bottom - top), x1 - x0), -90);
     return photo;
 }
 
@@ -67,8 +68,8 @@ private slots:
 void TestLaserTraces::brokenStripeIsClosed_data()
 {
     QTest::addColumn<int>("machineType");
-    QTest::addColumn<int>("stripe");  // from the top
-    QTest::addColumn<int>("from");    // first cut column, working columns right of the fold
+    QTest::addColumn<int>("stripe"); // from the top
+    QTest::addColumn<int>("from");   // first cut column, working columns right of the fold
     QTest::newRow("type 0, right of the spine") << 0 << 1 << 40;
     QTest::newRow("type 0, left of the spine") << 0 << 2 << -100;
     QTest::newRow("type 1") << 1 << 3 << 20;
@@ -91,11 +92,14 @@ void TestLaserTraces::brokenStripeIsClosed()
     run.laserMask = cv::Mat::zeros(run.difference.size(), CV_8UC1);
     engine.buildLaserMask(run.difference, run.laserMask);
     run.fingerMask = cv::Mat::zeros(run.difference.size(), CV_8UC1);
-    run.pageRect = engine.surfaceModel.findPageBoundarySkin(photo, run.photo, run.fingerMask, engine.workScale, 1);
+    run.pageRect =
+        engine.surfaceModel.findPageBoundarySkin(photo, run.photo, run.fingerMask, engine.workScale, 1);
 
     const double s = engine.workScale;
     const int x0 = int(cap.truth.foldColumn * s) + from, length = 60;
-    auto truthRow = [&](int x) { return cap.truth.laserRows[size_t(stripe)][size_t(std::lround(x / s))] * s; };
+    auto truthRow = [&](int x) {
+        return cap.truth.laserRows[size_t(stripe)][size_t(std::lround(x / s))] * s;
+    };
     for (int x = x0; x < x0 + length; ++x) {
         const int r = int(truthRow(x));
         run.laserMask(cv::Range(r - 30, r + 30), cv::Range(x, x + 1)).setTo(0);
@@ -113,7 +117,8 @@ void TestLaserTraces::brokenStripeIsClosed()
         for (int y = int(r) - 30; y < int(r) + 30; ++y) {
             if (!run.laserMask.at<uchar>(y, x))
                 continue;
-            QVERIFY2(std::abs(y - r) <= 2, qPrintable(QString("column %1: row %2 for %3").arg(x).arg(y).arg(r)));
+            QVERIFY2(std::abs(y - r) <= 2,
+                     qPrintable(QString("column %1: row %2 for %3").arg(x).arg(y).arg(r)));
             onStripe = true;
         }
         closed += onStripe;

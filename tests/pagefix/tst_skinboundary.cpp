@@ -85,9 +85,8 @@ void TestSkinBoundary::fingersAndPage()
     cv::Mat fingerMask = cv::Mat::zeros(workSize, CV_8UC1);
     cv::Mat source = r.photo.clone();
 
-    const cv::RotatedRect box = otsu
-                                    ? model.findPageBoundarySkinOtsu(source, work, fingerMask, float(s), 1)
-                                    : model.findPageBoundarySkin(source, work, fingerMask, float(s), 1);
+    const cv::RotatedRect box = otsu ? model.findPageBoundarySkinOtsu(source, work, fingerMask, float(s), 1)
+                                     : model.findPageBoundarySkin(source, work, fingerMask, float(s), 1);
 
     // The page box is the book with its stacked page edges (whose darker
     // outer steps the Otsu level may leave out).

@@ -27,12 +27,12 @@ inline kvscene::BookScene scene(int machineType)
 
 struct Capture
 {
-    cv::Mat plain;  // laser off
-    cv::Mat laser;  // laser on, other sensor noise
-    cv::Mat photo;  // the page photo (laser off)
+    cv::Mat plain; // laser off
+    cv::Mat laser; // laser on, other sensor noise
+    cv::Mat photo; // the page photo (laser off)
     kvscene::BookTruth truth;
     double turnDeg = 0;
-    cv::Mat turn;   // 2x3 CV_64F: scene pixels -> capture pixels
+    cv::Mat turn; // 2x3 CV_64F: scene pixels -> capture pixels
 };
 
 // Turns every image about the picture centre by angleDeg (counter-clockwise

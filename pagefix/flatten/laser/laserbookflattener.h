@@ -21,7 +21,7 @@ struct LaserCapture
     cv::Mat difference; // laser frame against plain frame, BGR; red holds the stripes
     cv::Mat laserMask;
     cv::Mat fingerMask;
-    cv::Mat stripe;     // stripe intensity the line refinement centres on
+    cv::Mat stripe; // stripe intensity the line refinement centres on
     cv::RotatedRect pageRect;
     LineSpan spans[4];
     int trimFlags[2] = {-1, -1};
@@ -52,8 +52,8 @@ public:
     // 2500 columns is only deskewed, cropped and split. The caller's images
     // are never written.
     int process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, cv::Mat *out1, cv::Mat *out2,
-                cv::Mat *out3, int splitPages, int *blankPages, int trim, int removeBlankPage,
-                int fingerCots, int paintFingers);
+                cv::Mat *out3, int splitPages, int *blankPages, int trim, int removeBlankPage, int fingerCots,
+                int paintFingers);
     // The narrow path: 0 with the outputs written, 1 when the photo shows no
     // region (the main path runs), -3 when the crop comes out empty.
     int deskewNarrow(cv::Mat photo, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3);
@@ -74,8 +74,8 @@ public:
 
     // Lines (lowest first) from the laser mask; fewer than four on failure.
     std::vector<std::vector<cv::Point>> extractLaserLines(cv::Mat stripe, cv::Mat laserMask,
-                                                          cv::RotatedRect pageRect,
-                                                          LineSpan *spans, cv::Mat diff);
+                                                          cv::RotatedRect pageRect, LineSpan *spans,
+                                                          cv::Mat diff);
     // Spans of the four laser rows between the page sides. False when the
     // rectangle has no usable pair of left and right sides.
     bool computeLineSpans(const int *laserRows, LineSpan *spans, cv::RotatedRect pageRect);
@@ -85,8 +85,8 @@ public:
     static std::vector<std::vector<cv::Point>> chainPoints(const std::vector<cv::Point> &points);
     // Bridges gaps under 40 columns between consecutive chains in the table
     // (line `line`, columns from startX) and in the laser mask.
-    static void bridgeChains(const std::vector<std::vector<cv::Point>> &chains, LineTable &table,
-                             int line, int startX, cv::Mat laserMask);
+    static void bridgeChains(const std::vector<std::vector<cv::Point>> &chains, LineTable &table, int line,
+                             int startX, cv::Mat laserMask);
     // The result lines from the refined ones; a missing outer line is its
     // neighbour moved by 100 rows, a missing middle line the mean of two others.
     static std::vector<std::vector<cv::Point>> assembleLines(const std::vector<cv::Point> refined[4],
@@ -97,16 +97,14 @@ public:
     // Walks broken stripes across their gaps and extends the laser mask.
     void completeLaserTraces(cv::Mat diff, cv::Mat laserMask, cv::Mat fingerMask, cv::Mat photo,
                              cv::RotatedRect pageRect);
-    cv::Point findGapTarget(cv::Mat laserMask, cv::RotatedRect pageRect, cv::Point start,
-                            int gapFrom, int gapTo, bool atGapEnd);
+    cv::Point findGapTarget(cv::Mat laserMask, cv::RotatedRect pageRect, cv::Point start, int gapFrom,
+                            int gapTo, bool atGapEnd);
     int acceptTrace(const std::vector<cv::Point> &path, cv::Point target);
-    bool nextTracePoint(cv::Mat diff, cv::Point current, const float kernel[15][15],
-                        cv::Point *next);
+    bool nextTracePoint(cv::Mat diff, cv::Point current, const float kernel[15][15], cv::Point *next);
 
     // Widths of the stacked page edges at both sides into trimCuts.
     bool findTrimCuts(cv::Mat photo, const cv::RotatedRect *pageRect, int *trimFlags);
-    void findEdgeCut(const int *topProfile, const int *bottomProfile, int columns, bool leftSide,
-                     int *cut);
+    void findEdgeCut(const int *topProfile, const int *bottomProfile, int columns, bool leftSide, int *cut);
 
     // ---- point cloud ----
 
@@ -118,9 +116,9 @@ public:
     // is returned; -1 when no usable line is left.
     int alignLinesAtFold(SpaceLines *cloud, SpaceLines *imageLines, std::vector<int> *kept,
                          const FoldGeometry &fold, const LineSpan *spans);
-    void findPageSideLimits(const std::vector<std::vector<float>> &depths,
-                            const SpaceLines &imageLines, int *limits,
-                            const std::vector<int> &kept, const LineSpan *spans, float *pageShear);
+    void findPageSideLimits(const std::vector<std::vector<float>> &depths, const SpaceLines &imageLines,
+                            int *limits, const std::vector<int> &kept, const LineSpan *spans,
+                            float *pageShear);
     // One side's limit from the sides found per line (accepted > 0) and the
     // raw best positions: the mean plus margin of two or more, a single one
     // only when more than two raw positions agree with it, else fallback.
@@ -130,9 +128,9 @@ public:
 
     // From the four lines to the written pages; false (outputs untouched)
     // when any step finds its input unusable.
-    bool buildSurface(cv::Mat photo, const PointLines &lines, cv::RotatedRect pageRect,
-                      LineSpan *spans, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int trim,
-                      int removeBlankPage, int *blankPages, int splitPages, const int *trimFlags);
+    bool buildSurface(cv::Mat photo, const PointLines &lines, cv::RotatedRect pageRect, LineSpan *spans,
+                      cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int trim, int removeBlankPage,
+                      int *blankPages, int splitPages, const int *trimFlags);
     bool refineSurface(cv::Mat photo, cv::Mat pageMask, cv::RotatedRect pageRect, cv::Point2f p1,
                        const FoldGeometry &fold, SurfaceGrid *surface, cv::Rect outRect);
     bool flattenGrid(SurfaceGrid *surface, bool left);
@@ -148,8 +146,7 @@ public:
     // false (outputs untouched) for grids or ranges that leave nothing.
     bool dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
                 int removeBlankPage, int *blankPages, int splitPages, const float *pageShear);
-    void fillMeshTables(const SurfaceGrid &grid, cv::Point3f **source, cv::Point3f **target,
-                        bool leftPage);
+    void fillMeshTables(const SurfaceGrid &grid, cv::Point3f **source, cv::Point3f **target, bool leftPage);
     cv::Mat removeFingers(cv::Mat page, bool leftPage);
 
     cv::Mat workImage;

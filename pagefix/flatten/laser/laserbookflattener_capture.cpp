@@ -93,8 +93,8 @@ void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat mask)
     cv::Mat grey;
     cv::cvtColor(diff, grey, cv::COLOR_BGR2GRAY);
     // The stripes never reach far below the lowest laser row.
-    const int limit = std::min(int(diff.rows * surfaceModel.laserRowRatios[3] + 80 * surfaceModel.coordScale2),
-                               diff.rows);
+    const int limit =
+        std::min(int(diff.rows * surfaceModel.laserRowRatios[3] + 80 * surfaceModel.coordScale2), diff.rows);
     for (int y = 0; y < limit; ++y) {
         const cv::Vec3b *d = diff.ptr<cv::Vec3b>(y);
         const uchar *g = grey.ptr<uchar>(y);
@@ -120,10 +120,9 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::traceLaserLines(cv::Mat 
     const bool cots = (fingerCots & 0xff) != 0;
     const bool otsu = model.machineType == 2;
     using Finder = cv::RotatedRect (PageSurfaceModel::*)(cv::Mat, cv::Mat, cv::Mat, float, int);
-    const Finder finder = otsu ? (cots ? &PageSurfaceModel::findPageBoundaryOtsu
-                                       : &PageSurfaceModel::findPageBoundarySkinOtsu)
-                               : (cots ? &PageSurfaceModel::findPageBoundary
-                                       : &PageSurfaceModel::findPageBoundarySkin);
+    const Finder finder =
+        otsu ? (cots ? &PageSurfaceModel::findPageBoundaryOtsu : &PageSurfaceModel::findPageBoundarySkinOtsu)
+             : (cots ? &PageSurfaceModel::findPageBoundary : &PageSurfaceModel::findPageBoundarySkin);
     run->pageRect = (model.*finder)(photo, run->photo, run->fingerMask, workScale, paintFingers);
 
     // The refinement centres each line on the red stripe; fingers carry none.

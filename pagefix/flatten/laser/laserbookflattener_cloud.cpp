@@ -47,15 +47,15 @@ void LaserBookFlattener::snapFoldToGutter(const SpaceLines &imageLines, const Sp
                 fold->foldIndex[i] = j;
                 const int f0 = fold->foldIndex[0];
                 if (f0 >= 0 && f0 < int(imageLines[0].size()))
-                    fold->foldPoint = cv::Point(int(imageLines[0][size_t(f0)].x),
-                                                int(imageLines[0][size_t(f0)].y));
+                    fold->foldPoint =
+                        cv::Point(int(imageLines[0][size_t(f0)].x), int(imageLines[0][size_t(f0)].y));
                 break;
             }
         }
     }
     const int f0 = fold->foldIndex[0];
-    if (imageLines.empty() || cloud.empty() || f0 < 0 || f0 >= int(imageLines[0].size())
-        || f0 >= int(cloud[0].size()))
+    if (imageLines.empty() || cloud.empty() || f0 < 0 || f0 >= int(imageLines[0].size()) ||
+        f0 >= int(cloud[0].size()))
         return;
     *p1 = cv::Point2f(imageLines[0][size_t(f0)].x, imageLines[0][size_t(f0)].y);
     *p2 = cv::Point2f(cloud[0][size_t(f0)].x, cloud[0][size_t(f0)].y);
@@ -153,8 +153,8 @@ void LaserBookFlattener::findPageSideLimits(const std::vector<std::vector<float>
             int farAt = int(nearAt - farGap);
             nearAt = std::max(nearAt, 0);
             farAt = std::max(farAt, 0);
-            const bool rejected = best < kMinScore || w == 0
-                                  || a[size_t(farAt)] - a[size_t(nearAt)] < kMinDepthStep;
+            const bool rejected =
+                best < kMinScore || w == 0 || a[size_t(farAt)] - a[size_t(nearAt)] < kMinDepthStep;
             if (side == 0) {
                 start[k] = rejected ? -1 : bestPos;
                 startRaw[k] = bestPos;

@@ -98,7 +98,8 @@ cv::Mat LaserBookFlattener::removeFingers(cv::Mat page, bool leftPage)
         inpainter.inpaintFingers(page.rowRange(page.rows - bandH, page.rows));
     }
     if (bandW > 0)
-        inpainter.inpaintFingers(leftPage ? page.colRange(0, bandW) : page.colRange(page.cols - bandW, page.cols));
+        inpainter.inpaintFingers(leftPage ? page.colRange(0, bandW)
+                                          : page.colRange(page.cols - bandW, page.cols));
     const int y0 = 10 > page.rows - 1 ? 0 : 10, x0 = 10 > page.cols - 1 ? 0 : 10;
     return page(cv::Range(y0, std::max(page.rows - 10, y0)), cv::Range(x0, std::max(page.cols - 10, x0)));
 }
@@ -133,7 +134,8 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
         }
     }
     const int width = x1 - x0 + 4, height = maxY - minY + 50;
-    if (width <= 0 || height <= 0 || width > kMaxCanvasFactor * photo.cols || height > kMaxCanvasFactor * photo.rows)
+    if (width <= 0 || height <= 0 || width > kMaxCanvasFactor * photo.cols ||
+        height > kMaxCanvasFactor * photo.rows)
         return false;
     x0 -= 2;
     minY -= 20;
@@ -171,7 +173,6 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     const cv::Mat pageGrey = grey(pageRows, pageCols);
     ImagePattern pattern;
     pattern.enhanceShading(page);
-
 
     const int s = int(tl[0][mL - 1].x - 10);
     if (s - 10 <= 0 || s + 10 >= page.cols)

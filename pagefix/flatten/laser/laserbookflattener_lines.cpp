@@ -51,8 +51,8 @@ void LaserBookFlattener::thinToRedRidge(cv::Mat laserMask, cv::Mat diff)
     float total = 0;
     for (int a = 0; a < 5; ++a)
         for (int b = 0; b < 9; ++b) {
-            weight[a][b] = float(std::exp(-((a - 2) * (a - 2) * 0.5 + (b - 4) * (b - 4) * 0.5))
-                                 / (2 * 3.14159));
+            weight[a][b] =
+                float(std::exp(-((a - 2) * (a - 2) * 0.5 + (b - 4) * (b - 4) * 0.5)) / (2 * 3.14159));
             total += weight[a][b];
         }
     for (auto &column : weight)

@@ -31,7 +31,8 @@ CellBounds boundsOf(const MeshCells::Quad &t)
 
 bool drawable(const CellBounds &b, cv::Size canvas)
 {
-    return !(b.xa < kMargin || b.ya < kMargin || b.xb > canvas.width - kMargin || b.yb > canvas.height - kMargin);
+    return !(b.xa < kMargin || b.ya < kMargin || b.xb > canvas.width - kMargin ||
+             b.yb > canvas.height - kMargin);
 }
 
 // Source position of canvas pixel (x, y) as the scalar path computes it.
@@ -203,8 +204,10 @@ MeshCells buildMeshCells(int n, int m, cv::Point3f **source, cv::Point3f **targe
     for (int i = 0; i + 1 < n; ++i) {
         std::vector<MeshCells::Quad> sourceRow, targetRow;
         for (int j = 0; j + 1 < m; ++j) {
-            cv::Point3f s00 = source[i][j], s01 = source[i][j + 1], s11 = source[i + 1][j + 1], s10 = source[i + 1][j];
-            cv::Point3f d00 = target[i][j], d01 = target[i][j + 1], d11 = target[i + 1][j + 1], d10 = target[i + 1][j];
+            cv::Point3f s00 = source[i][j], s01 = source[i][j + 1], s11 = source[i + 1][j + 1],
+                        s10 = source[i + 1][j];
+            cv::Point3f d00 = target[i][j], d01 = target[i][j + 1], d11 = target[i + 1][j + 1],
+                        d10 = target[i + 1][j];
             int xa = int(d00.x), xb = int(d01.x);
             // A cell one column wide takes in the next grid column.
             if (xb == xa + 1 && j + 2 <= m - 1) {
@@ -250,8 +253,10 @@ MeshCells buildMeshCells(int n, int m, cv::Point3f **source, cv::Point3f **targe
                 // One canvas column even after widening: its corners are on one
                 // line and span no perspective, so the column follows its
                 // source column from the lower to the upper corners.
-                const float bottomX = (s.corner[0].x + s.corner[1].x) / 2, topX = (s.corner[3].x + s.corner[2].x) / 2;
-                const float bottomY = (s.corner[0].y + s.corner[1].y) / 2, topY = (s.corner[3].y + s.corner[2].y) / 2;
+                const float bottomX = (s.corner[0].x + s.corner[1].x) / 2,
+                            topX = (s.corner[3].x + s.corner[2].x) / 2;
+                const float bottomY = (s.corner[0].y + s.corner[1].y) / 2,
+                            topY = (s.corner[3].y + s.corner[2].y) / 2;
                 const float kx = (topX - bottomX) / (upper - lower), ky = (topY - bottomY) / (upper - lower);
                 transform = cv::Matx33f(0, kx, bottomX - kx * lower, 0, ky, bottomY - ky * lower, 0, 0, 1);
             } else if (t.corner[1].x > t.corner[0].x && lower > upper) {
@@ -272,11 +277,12 @@ MeshCells buildMeshCells(int n, int m, cv::Point3f **source, cv::Point3f **targe
 
 void remapRowsAvx(const MeshCells &cells, const cv::Mat &source, cv::Mat &canvas, bool useAvx)
 {
-    // Canvas rows shared out over the threads: the few rows of cells of a
-    // page would keep most threads idle.
+    // Canvas rows shared out over the threads in small blocks: the few rows
+    // of cells of a page would keep most threads idle, and a busy machine
+    // leaves a fixed share of rows waiting on a descheduled thread.
     const int rows = canvas.rows;
     const DrawList list(cells, canvas.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 16)
     for (int y = 0; y < rows; ++y) {
 #ifdef KV_HAVE_AVX_PATH
         if (useAvx) {

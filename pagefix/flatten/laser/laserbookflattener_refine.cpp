@@ -56,8 +56,9 @@ bool refinable(const SurfaceGrid &s)
 
 } // namespace
 
-bool LaserBookFlattener::refineSurface(cv::Mat photo, cv::Mat pageMask, cv::RotatedRect pageRect, cv::Point2f p1,
-                                       const FoldGeometry &fold, SurfaceGrid *surface, cv::Rect outRect)
+bool LaserBookFlattener::refineSurface(cv::Mat photo, cv::Mat pageMask, cv::RotatedRect pageRect,
+                                       cv::Point2f p1, const FoldGeometry &fold, SurfaceGrid *surface,
+                                       cv::Rect outRect)
 {
     surface->leftTopShift = surface->leftBottomShift = kNoShift;
     surface->rightTopShift = surface->rightBottomShift = kNoShift;

@@ -28,7 +28,8 @@ float toRadians(float degrees)
 
 bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv::RotatedRect pageRect,
                                       LineSpan *spans, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int trim,
-                                      int removeBlankPage, int *blankPages, int splitPages, const int *trimFlags)
+                                      int removeBlankPage, int *blankPages, int splitPages,
+                                      const int *trimFlags)
 {
     PageSurfaceModel &model = surfaceModel;
     cv::Mat pageMask = model.buildPageMask(photo);
@@ -92,7 +93,8 @@ bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv
 
     const int w = int(std::max(pageRect.size.width, pageRect.size.height));
     const int h = int(std::min(pageRect.size.width, pageRect.size.height));
-    const cv::Rect outRect(int(pageRect.center.x - float(w / 2)) - 5, int(pageRect.center.y - float(h / 2)), w, h + 5);
+    const cv::Rect outRect(int(pageRect.center.x - float(w / 2)) - 5, int(pageRect.center.y - float(h / 2)),
+                           w, h + 5);
 
     // Each half of the photo turned upright by its own tilt about the fold.
     const float fx = p1.x / workScale, fy = p1.y / workScale;
@@ -102,7 +104,8 @@ bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv
         return false;
     cv::Mat leftHalf = workImage.colRange(0, c1).clone();
     ImageToolkit::rotateImageInPlace(leftHalf, fold.spineAngle + fold.leftEdgeTilt, fx, fy);
-    ImageToolkit::rotateImageInPlace(workImage.colRange(c2, workImage.cols), fold.spineAngle + fold.rightEdgeTilt, fx, fy);
+    ImageToolkit::rotateImageInPlace(workImage.colRange(c2, workImage.cols),
+                                     fold.spineAngle + fold.rightEdgeTilt, fx, fy);
     leftHalf.colRange(0, int(fx)).copyTo(workImage.colRange(0, int(fx)));
 
     if (!refineSurface(workImage, pageMask, pageRect, p1, fold, &surface, outRect))
@@ -119,7 +122,8 @@ int LaserBookFlattener::deskewNarrow(cv::Mat photo, cv::Mat *out1, cv::Mat *out2
     // A gutter shaded below the Otsu level would leave one page as the
     // largest region; close such narrow upright gaps.
     const int gutter = std::max(3, grey.cols / kGutterShare);
-    cv::morphologyEx(grey, grey, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(gutter, 1)));
+    cv::morphologyEx(grey, grey, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(gutter, 1)));
     const std::vector<std::vector<cv::Point>> contours = ImageToolkit::findExternalContours(grey);
     if (contours.empty())
         return 1;
@@ -157,9 +161,9 @@ int LaserBookFlattener::deskewNarrow(cv::Mat photo, cv::Mat *out1, cv::Mat *out2
     return 0;
 }
 
-int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, cv::Mat *out1, cv::Mat *out2,
-                                cv::Mat *out3, int splitPages, int *blankPages, int trim, int removeBlankPage,
-                                int fingerCots, int paintFingers)
+int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, cv::Mat *out1,
+                                cv::Mat *out2, cv::Mat *out3, int splitPages, int *blankPages, int trim,
+                                int removeBlankPage, int fingerCots, int paintFingers)
 {
     if (photo.cols < kNarrowPhoto) {
         const int narrow = deskewNarrow(photo, out1, out2, out3);

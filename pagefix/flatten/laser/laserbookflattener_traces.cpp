@@ -81,8 +81,8 @@ void LaserBookFlattener::completeLaserTraces(cv::Mat diff, cv::Mat laserMask, cv
             continue;
         const cv::Point l = contours[c][ends[0]], r = contours[c][ends[1]];
         // Segments ending near the page top are the desk part of a stripe.
-        if (contours[c].size() > kMinSegment && std::abs(l.y - topAt(l.x)) > 100
-            && std::abs(r.y - topAt(r.x)) > 100) {
+        if (contours[c].size() > kMinSegment && std::abs(l.y - topAt(l.x)) > 100 &&
+            std::abs(r.y - topAt(r.x)) > 100) {
             cv::drawContours(labels, contours, int(c), cv::Scalar(50 + double(segments.size())), -1);
             TraceSegment s;
             s.leftEnd = l;
@@ -127,8 +127,9 @@ void LaserBookFlattener::completeLaserTraces(cv::Mat diff, cv::Mat laserMask, cv
     const double sigma = 2.0;
     for (int a = 0; a < 15; ++a)
         for (int b = 0; b < 15; ++b)
-            kernel[a][b] = std::exp(float((a - 7) * (a - 7) / (2 * sigma * sigma)
-                                          + (b - 7) * (b - 7) / (2 * sigma * sigma)) * -1.0f);
+            kernel[a][b] = std::exp(
+                float((a - 7) * (a - 7) / (2 * sigma * sigma) + (b - 7) * (b - 7) / (2 * sigma * sigma)) *
+                -1.0f);
 
     std::vector<std::array<int, 2>> connected(segments.size(), {0, 0});
     for (size_t k = 0; k < segments.size(); ++k) {
@@ -138,9 +139,9 @@ void LaserBookFlattener::completeLaserTraces(cv::Mat diff, cv::Mat laserMask, cv
             if (connected[k][rightward ? 1 : 0])
                 continue;
             const cv::Point start = rightward ? s.rightEnd : s.leftEnd;
-            const cv::Point target = rightward
-                                         ? findGapTarget(laserMask, pageRect, start, s.rightGapFrom, s.rightGapTo, false)
-                                         : findGapTarget(laserMask, pageRect, start, s.leftGapFrom, s.leftGapTo, true);
+            const cv::Point target =
+                rightward ? findGapTarget(laserMask, pageRect, start, s.rightGapFrom, s.rightGapTo, false)
+                          : findGapTarget(laserMask, pageRect, start, s.leftGapFrom, s.leftGapTo, true);
             const int steps = rightward ? s.rightGapTo - s.rightGapFrom : s.leftGapTo - s.leftGapFrom;
             std::vector<cv::Point> path;
             cv::Point current = start;

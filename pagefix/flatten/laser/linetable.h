@@ -10,8 +10,7 @@ class LineTable
 public:
     explicit LineTable(int width)
         : m_width(width > 0 ? width : 0), m_rows(ImageToolkit::alloc2DFilled<int>(4, m_width, -1))
-    {
-    }
+    {}
     ~LineTable() { ImageToolkit::free2D(4, m_width, m_rows); }
     LineTable(const LineTable &) = delete;
     LineTable &operator=(const LineTable &) = delete;

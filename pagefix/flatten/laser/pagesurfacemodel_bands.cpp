@@ -66,7 +66,8 @@ std::vector<LaserStrip> PageSurfaceModel::findLaserBands(cv::Mat laserMask, cv::
     if (m > 2) {
         // Match outwards from the middle, each strip against its inner neighbour.
         for (int s : {1, 0, 3, 4}) {
-            const std::vector<cv::Point> &reference = (s == 1 || s == 3) ? middle : strips[s == 0 ? 1 : 3].bands;
+            const std::vector<cv::Point> &reference =
+                (s == 1 || s == 3) ? middle : strips[s == 0 ? 1 : 3].bands;
             strips[s].bands.assign(m, cv::Point());
             matchStripBands(bands[s], reference.data(), strips[s].bands.data(), m, top, bottom);
         }

@@ -61,8 +61,7 @@ bool PageSurfaceModel::backProjectLines(const FloatLines &lines, const std::vect
     return ok;
 }
 
-void PageSurfaceModel::turnCloud(SpaceLines &cloud, cv::Point2f centre, int split,
-                                 const FoldGeometry &fold)
+void PageSurfaceModel::turnCloud(SpaceLines &cloud, cv::Point2f centre, int split, const FoldGeometry &fold)
 {
     for (std::vector<cv::Point3f> &line : cloud)
         for (size_t j = 0; j < line.size(); ++j) {

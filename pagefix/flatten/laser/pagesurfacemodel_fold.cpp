@@ -134,8 +134,7 @@ FoldGeometry PageSurfaceModel::findFoldGeometry(const PointLines &lines, cv::Mat
     const int topStart = fold[3].x - kFoldWindow, bottomStart = fold[0].x - kFoldWindow;
     const int xmin = std::min(topStart, bottomStart);
     const int xmax = std::max(topStart, bottomStart) + 2 * kFoldWindow;
-    const cv::Range stripCols(std::min(std::max(xmin, 0), mask.cols),
-                              std::min(std::max(xmax, 0), mask.cols));
+    const cv::Range stripCols(std::min(std::max(xmin, 0), mask.cols), std::min(std::max(xmax, 0), mask.cols));
     const int rows = mask.rows;
     if (!stripCols.empty())
         mask(cv::Range(int(rows * 0.35), int(rows * 0.7)), stripCols).setTo(255);
@@ -335,12 +334,12 @@ void PageSurfaceModel::findInnerEdges(cv::Mat darkLines, cv::Mat background, cv:
 
     // Clear paper, no desk and no other dark line between edge and fold, and
     // a strong edge.
-    const bool leftOk = left >= 0 && !(foldX - float(left) < 14)
-                        && backgroundBetween(left + 1, int(foldX - 7)) <= 20
-                        && sumOf(left + 1, int(foldX - 7) - 1) <= 20 && sumOf(left - 5, left - 1) >= 60;
-    const bool rightOk = right >= 0 && !(float(right) - foldX < 14)
-                         && backgroundBetween(int(7 + foldX), right) <= 20
-                         && sumOf(int(7 + foldX), right - 1) <= 20 && sumOf(right + 1, right + 5) >= 60;
+    const bool leftOk = left >= 0 && !(foldX - float(left) < 14) &&
+                        backgroundBetween(left + 1, int(foldX - 7)) <= 20 &&
+                        sumOf(left + 1, int(foldX - 7) - 1) <= 20 && sumOf(left - 5, left - 1) >= 60;
+    const bool rightOk = right >= 0 && !(float(right) - foldX < 14) &&
+                         backgroundBetween(int(7 + foldX), right) <= 20 &&
+                         sumOf(int(7 + foldX), right - 1) <= 20 && sumOf(right + 1, right + 5) >= 60;
     if (left > 0 && leftOk)
         tilts[0] = estimateEdgeTilt(darkLines, left, bandTop, bandBottom, true);
     if (right > 0 && rightOk)
@@ -365,8 +364,8 @@ float PageSurfaceModel::estimateEdgeTilt(cv::Mat darkLines, int column, int band
 
     // The patch must lie inside the picture; an edge at its border gets no tilt.
     const int a = leftSide ? 30 : 5, b = leftSide ? 5 : 30;
-    if (inner0 < 0 || inner1 > darkLines.rows || inner1 <= inner0 || column - a < 0
-        || column + b > darkLines.cols)
+    if (inner0 < 0 || inner1 > darkLines.rows || inner1 <= inner0 || column - a < 0 ||
+        column + b > darkLines.cols)
         return 0;
     const cv::Mat patch = darkLines(cv::Range(inner0, inner1), cv::Range(column - a, column + b));
     cv::Mat canvas = cv::Mat::zeros(patch.rows + 30, 2 * patch.cols, CV_8UC1);

@@ -114,8 +114,9 @@ std::vector<int> PageSurfaceModel::bridgeLineGaps(const std::vector<cv::Point3f>
             ++last;
         const int s = std::max(gaps[g] - 4, 0);
         const int e = std::min(gaps[last] + 4, count - 1);
-        const std::vector<float> samples = ImageToolkit::lineYSamples(
-            cv::Point2f(line[size_t(s)].x, line[size_t(s)].y), cv::Point2f(line[size_t(e)].x, line[size_t(e)].y));
+        const std::vector<float> samples =
+            ImageToolkit::lineYSamples(cv::Point2f(line[size_t(s)].x, line[size_t(s)].y),
+                                       cv::Point2f(line[size_t(e)].x, line[size_t(e)].y));
         for (int i = 0; i < int(samples.size()) && i < count - s; ++i)
             rows[s + i] = samples[size_t(i)];
         g = last + 1;
@@ -149,7 +150,8 @@ void PageSurfaceModel::fitFoldParabola(float *rows, int n, bool left)
     }
 }
 
-void PageSurfaceModel::resampleGrids(const FloatLines &flat, const SpaceLines &cloud, SurfaceGrid *surface, int n)
+void PageSurfaceModel::resampleGrids(const FloatLines &flat, const SpaceLines &cloud, SurfaceGrid *surface,
+                                     int n)
 {
     const std::vector<cv::Point2f> &line0 = flat[0];
     int left = int(line0.front().x), right = int(line0.back().x);

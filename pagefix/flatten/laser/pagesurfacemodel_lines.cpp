@@ -97,8 +97,8 @@ GapRanges PageSurfaceModel::fillLineGaps(cv::Mat laserMask, LineTable &table, cv
             const std::vector<int> profile =
                 ImageToolkit::countBrightAlongLines(tableImage, a, 190, w, d, dirE);
             const float sine = ImageToolkit::vectorSine(d.x, d.y);
-            const int y = findNeighbourOffset(tableImage, table, q, neighbour.startX,
-                                              spanLength(neighbour), profile, a, w, d, dirE, sine);
+            const int y = findNeighbourOffset(tableImage, table, q, neighbour.startX, spanLength(neighbour),
+                                              profile, a, w, d, dirE, sine);
 
             const int z = std::min(y + w, neighbour.endX - 1);
             int known = 0;
@@ -165,9 +165,9 @@ GapRanges PageSurfaceModel::fillLineGaps(cv::Mat laserMask, LineTable &table, cv
     return gaps;
 }
 
-int PageSurfaceModel::findNeighbourOffset(cv::Mat tableImage, const LineTable &table, int line,
-                                          int startX, int n, const std::vector<int> &profile,
-                                          cv::Point a, int w, cv::Point2f d, cv::Point2f e, float s)
+int PageSurfaceModel::findNeighbourOffset(cv::Mat tableImage, const LineTable &table, int line, int startX,
+                                          int n, const std::vector<int> &profile, cv::Point a, int w,
+                                          cv::Point2f d, cv::Point2f e, float s)
 {
     // How far the neighbour's stripe lies: the end of the first solid band of
     // the profile.
@@ -201,8 +201,8 @@ int PageSurfaceModel::findNeighbourOffset(cv::Mat tableImage, const LineTable &t
         const cv::Point p = ImageToolkit::stepAlong(a, rounded(e), i);
         for (int k = 0; k < found; ++k) {
             const cv::Point r = ImageToolkit::stepAlong(p, rounded(d), k);
-            if (r.x >= 0 && r.y >= 0 && r.x < tableImage.cols && r.y < tableImage.rows
-                && tableImage.at<uchar>(r.y, r.x) == 255) {
+            if (r.x >= 0 && r.y >= 0 && r.x < tableImage.cols && r.y < tableImage.rows &&
+                tableImage.at<uchar>(r.y, r.x) == 255) {
                 h = i;
                 hit = r;
                 break;

@@ -58,7 +58,8 @@ void PageSurfaceModel::reprojectSourceRows(cv::Mat photo, cv::Mat mask, const Fo
     const float half = float(photo.rows) / float(mask.rows) * 0.5f;
 
     const std::vector<cv::Point3f> &first = s[0];
-    const float slope = measureBandSlope(photo, half * yc, int(first.front().x * half), int(first.back().x * half));
+    const float slope =
+        measureBandSlope(photo, half * yc, int(first.front().x * half), int(first.back().x * half));
     if (slope == 0)
         flags[left ? 0 : 1] = false;
 
@@ -121,7 +122,8 @@ float PageSurfaceModel::measureBandSlope(cv::Mat photo, float yc, int x0, int x1
                 bool found = false;
                 for (size_t k = 0; k < runs[q].size(); ++k) {
                     const Run &r = runs[q][k];
-                    if (std::abs(r.centre() - current.centre()) < 8 && std::abs(r.length() - current.length()) < 10) {
+                    if (std::abs(r.centre() - current.centre()) < 8 &&
+                        std::abs(r.length() - current.length()) < 10) {
                         chain.runs.push_back({q, r});
                         used[size_t(q)][k] = true;
                         current = r;
@@ -138,9 +140,9 @@ float PageSurfaceModel::measureBandSlope(cv::Mat photo, float yc, int x0, int x1
         return 0;
     const Chain *best = &chains[0];
     for (const Chain &c : chains) {
-        if (c.runs.size() > best->runs.size()
-            || (c.runs.size() == best->runs.size()
-                && std::abs(c.runs[0].second.centre() - kBand) < std::abs(best->runs[0].second.centre() - kBand)))
+        if (c.runs.size() > best->runs.size() ||
+            (c.runs.size() == best->runs.size() &&
+             std::abs(c.runs[0].second.centre() - kBand) < std::abs(best->runs[0].second.centre() - kBand)))
             best = &c;
     }
 
@@ -210,15 +212,17 @@ void PageSurfaceModel::snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, c
 {
     const int h = -pageRect.angle > 45 ? int(pageRect.size.width) : int(pageRect.size.height);
     const cv::Point2f centre(float(fold.foldPoint.x), float(fold.foldPoint.y));
-    cv::Mat left = ImageToolkit::rotateImageCopy(mask, fold.spineAngle + fold.leftEdgeTilt, centre.x, centre.y);
-    cv::Mat turned = ImageToolkit::rotateImageCopy(mask, fold.spineAngle + fold.rightEdgeTilt, centre.x, centre.y);
+    cv::Mat left =
+        ImageToolkit::rotateImageCopy(mask, fold.spineAngle + fold.leftEdgeTilt, centre.x, centre.y);
+    cv::Mat turned =
+        ImageToolkit::rotateImageCopy(mask, fold.spineAngle + fold.rightEdgeTilt, centre.x, centre.y);
     const int split = std::min(std::max(fold.foldPoint.x, 0), turned.cols);
     left.colRange(0, split).copyTo(turned.colRange(0, split));
     cv::erode(turned, turned, cv::Mat());
     cv::dilate(turned, turned, cv::Mat());
 
-    const cv::Point2f c = ImageToolkit::rotatePoint(pageRect.center, p1,
-                                                    float(-ImageToolkit::degToRad(fold.spineAngle)));
+    const cv::Point2f c =
+        ImageToolkit::rotatePoint(pageRect.center, p1, float(-ImageToolkit::degToRad(fold.spineAngle)));
     const cv::Point band(int(c.y - float(h / 2) - 30), int(c.y + float(h / 2) + 30));
     for (bool isLeft : {true, false}) {
         if (flags[isLeft ? 0 : 1])
