@@ -115,6 +115,11 @@ void ITextElementToolBar::setTextItem(QGraphicsItem *item)
     ITextElement *text = textElement();
     if (!text)
         return;
+    // A text freed by its remover is forgotten here too.
+    connect(text, &QObject::destroyed, this, [this, item] {
+        if (m_textItem == item)
+            m_textItem = nullptr;
+    });
     m_colorBar->setStyleSheet(QStringLiteral("background:%1;").arg(text->defaultTextColor().name()));
     // Showing the text's state must not write it back: a 13.5-point text
     // shows 14 and keeps its size.

@@ -167,9 +167,10 @@ void TestTextBar::barFollowsEditing()
     QCOMPARE(bar->parentWidget(), rig.board);
     QCOMPARE(bar->textItem(), rig.text);
     QCOMPARE(bar->sizeList()->currentText(), QString("24"));
-    // Above the frame.
-    const QRect frameOnBoard = rig.board->mapFromScene(rig.frame->sceneBoundingRect()).boundingRect();
-    QVERIFY(bar->geometry().bottom() <= frameOnBoard.top());
+    // 10 pixels under the bottom-left corner of the frame's handle there.
+    const QPoint corner =
+        rig.board->mapFromScene(rig.frame->pos() + rig.frame->bottomLeftHandleRect().bottomLeft());
+    QCOMPARE(bar->pos(), corner + QPoint(0, 10));
     boardrig::screenshot(&rig.host, "text-toolbar");
     rig.frame->endTextEditing();
     QVERIFY(!bar->isVisible());

@@ -4,7 +4,8 @@
 #include <QGraphicsItem>
 
 // The invisible item that carries the selected elements while a selection
-// frame holds them. One per scene, owned by the scene.
+// frame holds them. One per scene, owned by the scene. Items keep their
+// scene transform when they join and leave it.
 class FrameInternalItemGroup : public QGraphicsItem
 {
 public:
@@ -13,8 +14,9 @@ public:
 
     explicit FrameInternalItemGroup(QGraphicsItem *parent = nullptr);
 
-    // Fits the bounding rectangle to the children.
-    void updateRect();
+    // Elements only; anything else is refused with a warning.
+    void addToGroup(QGraphicsItem *item);
+    void removeFromGroup(QGraphicsItem *item);
 
     QRectF boundingRect() const override { return m_rect; }
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}

@@ -1,74 +1,84 @@
 #ifndef ICOMMONTEXTELEMENTFRAME_H
 #define ICOMMONTEXTELEMENTFRAME_H
 
-#include <QCursor>
-#include <QGraphicsRectItem>
-#include <QObject>
+#include <QPoint>
 
-#include "board/item/isceneelementframe.h"
+#include "board/iboardenum.h"
+#include "board/item/itextelementframe.h"
 
+class IBaseWidget;
 class IBoard;
+class IElement;
 class ITextElementToolBar;
+class QMenu;
+class QToolButton;
 
-// The one text frame of a slide: a scene item drawn around one text element.
-// Positions handed to it are board view positions.
-class ICommonTextElementFrame : public QObject, public QGraphicsRectItem, public ISceneElementFrame
+// The text frame a slide uses: pictures on the buttons, a Copy and Delete
+// panel under the text and the board's text tool bar while the text is
+// edited. Panel and tool bar are widgets on the board, placed in view
+// coordinates after every change of the text's place or the view's turn.
+class ICommonTextElementFrame : public ITextElementFrame
 {
     Q_OBJECT
 public:
-    static constexpr int Type = static_cast<int>(0x80010000u);
-
     // The flag has no effect; board may be null.
     ICommonTextElementFrame(bool flag, IBoard *board, QGraphicsItem *parent);
 
+    QRectF buttonRect() const override;
+    void lock(bool notify) override;
+    void unlock(bool notify) override;
     void updateFrame() override;
     void setFrameVisible(bool visible) override;
-    void setItems(QList<QGraphicsItem *> items, bool selected) override;
-    void attachItems(QList<QGraphicsItem *> items) override;
-    QList<QGraphicsItem *> items() const override { return m_items; }
-    void setItemsGrouped(bool) override {}
-    bool isFrameGroup(QGraphicsItem *item) const override;
-    void inputMousePress(const QPointF &pos, Qt::KeyboardModifiers modifiers) override;
-    void inputMouseMove(const QPointF &pos, Qt::KeyboardModifiers modifiers) override;
-    void inputMouseRelease(const QPointF &pos, Qt::KeyboardModifiers modifiers) override;
-    QWidget *widget() override { return nullptr; }
-    void setSelected(bool selected) override;
-    bool isSelected() const { return m_selected; }
-
-    void attachItem(QGraphicsItem *item) override;
-    QGraphicsItem *item() const override { return m_item; }
-    bool isFrameVisible() const override { return isVisible(); }
-    void beginTextEditing() override;
     void endTextEditing() override;
-    bool isTextEditing() const override;
-    void setCursorRefreshPending(bool pending) override { m_cursorRefreshPending = pending; }
 
-    // The board's text tool bar, made on first use; null without a board.
-    ITextElementToolBar *toolBar();
-
-    int type() const override { return Type; }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The board's text tool bar and the command panel; null before the
+    // first setFrameVisible or without a board.
+    ITextElementToolBar *toolBar() const { return m_toolBar; }
+    IBaseWidget *panel() const { return m_panel; }
+    QToolButton *panelButton(int index) const;
+    bool isEditing() const { return m_editing; }
+    IBoard *board() const { return m_board; }
 
 signals:
-    void sgSelectionChanged(bool isSelected);
-    void sgEnterTextEditor();
-    void sgLeaveTextEditor();
+    void sgItemPropertyChanged(IElement *elem);
+    void sgModeChanged(KV_IBOARD_ENUM::ModeType curMode);
+
+public slots:
+    void onTransformBeforeChanged();
+    void onTransformChanging();
+    void onTransformAfterChanged(const QSet<QGraphicsItem *> &items);
+    void onDelete();
+    void onLock();
+    void onClone();
+    void onMenu();
+    void onEnterTextEditor();
+    void onLeaveTextEditor();
+    void onSelectionChanged(bool bSelected);
+    void onItemPropertyChanged(IElement *elem01, IElement *elem02);
+    void onEndTextEditState();
+    void setCustomMenuVisible(bool bVisible);
+    void showCustomMenuWidget();
+
+protected:
+    QPointF toScene(const QPointF &pos) const override;
 
 private:
-    QPointF toScene(const QPointF &viewPos) const;
-    // The tool bar over the frame while the text is edited.
-    void showToolBar(bool show);
-    bool isTextItem(const QGraphicsItem *item) const;
+    void createMenuPanel();
+    void updatePanelButtons();
+    void updatePanelPosition();
+    void updateToolBarPosition();
 
-    IBoard *m_board;
+    QPoint m_panelPos;
+    IBaseWidget *m_panel = nullptr;
+    QPoint m_toolBarPos;
     ITextElementToolBar *m_toolBar = nullptr;
-    QList<QGraphicsItem *> m_items;
-    QGraphicsItem *m_item = nullptr;
-    bool m_selected = false;
-    bool m_moving = false;
-    bool m_cursorRefreshPending = false;
-    QPointF m_pressPoint;
-    QPointF m_lastPoint;
+    bool m_editing = false;
+    IBoard *m_board;
+    QToolButton *m_lockButton = nullptr;
+    QToolButton *m_copyButton = nullptr;
+    QToolButton *m_deleteButton = nullptr;
+    QMenu *m_menu = nullptr;
+    bool m_customMenuVisible = true;
 };
 
 #endif // ICOMMONTEXTELEMENTFRAME_H

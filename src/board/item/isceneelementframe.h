@@ -15,6 +15,7 @@ public:
     virtual void beginTextEditing() {}
     virtual void endTextEditing() {}
     virtual bool isTextEditing() const { return false; }
+    virtual bool reservedQuery() const { return false; }
     // The next body release only refreshes the cursor and starts no editing.
     virtual void setCursorRefreshPending(bool pending) { Q_UNUSED(pending); }
 };
