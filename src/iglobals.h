@@ -149,6 +149,14 @@ extern int g_docscanCardMergeDirection;
 extern QString g_translateUrl;
 extern QString g_translateAppKey;
 extern QString g_translateAppSecret;
+// Online update: the object store's four base URLs and its credentials.
+// Read from the configuration only; never written back, shown or logged.
+extern QString g_otaFirmwareUrl;
+extern QString g_otaFirmwareAccelerateUrl;
+extern QString g_otaSoftwareUrl;
+extern QString g_otaSoftwareAccelerateUrl;
+extern QString g_otaAccessKeyId;
+extern QString g_otaAccessKeySecret;
 
 // Start values of the globals that do not come from the configuration, and the
 // meta-type registrations. Run once, first thing in readConfigure.

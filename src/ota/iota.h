@@ -1,26 +1,72 @@
 #ifndef IOTA_H
 #define IOTA_H
 
+#include "ota/otainfo.h"
+
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
 class IApplication;
-class QWidget;
+class IFirmwareUpgrader;
+class IOnlineProgressFrame;
+class ISoftwareUpgrader;
+class MainFrame;
 
-// Coordinates the online update checks and the firmware upgrade.
+// Coordinates the online update: the weekly automatic check three seconds
+// after start, the manual checks, the update dialogs, the skipped versions,
+// and the hand-over of a downloaded software update to Updater.
 class IOTA : public QObject
 {
     Q_OBJECT
 public:
     static IOTA *instance();
 
-    // The main window becomes the parent of the update messages.
-    void setParentFrame(QWidget *frame, IApplication *app);
+    // The main window parents every message box and the progress dialog.
+    void setParentFrame(MainFrame *mainFrame, IApplication *application);
+    void checkFirmwareUpdate(bool silent);
+    void checkSoftwareUpdate(bool silent);
+    void cancelFirmwareUpgrade();
+    void cancelSoftwareUpgrade();
+
+    // The progress dialog may not cancel a firmware upgrade that verifies
+    // its download or burns it.
+    bool firmwareUpgradeBusy() const;
+
+    ISoftwareUpgrader *softwareUpgrader() const { return m_software; }
+    IFirmwareUpgrader *firmwareUpgrader() const { return m_firmware; }
+    IOnlineProgressFrame *progressFrame() const { return m_progressFrame; }
+
+    // The application's id in the update store.
+    static QString applicationId();
+    // Whether the weekly check is due for the stored "OTA/LastAutoCheckTime".
+    static bool autoCheckDue(const QString &lastCheck, const QDateTime &now);
+    // Whether a locale of this name uses the store's acceleration endpoints.
+    static bool usesAccelerateEndpoints(const QString &localeName);
+
+signals:
+    void softwareProgressChanged(int percent);
+    void firmwareProgressChanged(int percent, bool isVerifying);
+
+private slots:
+    void onWeeklyCheck();
+    void onFirmwareChecked(bool hasUpdate, const OtaFirmwareInfo &info);
+    void onFirmwareFinished(bool success, const QString &message);
+    void onSoftwareChecked(bool hasUpdate, const OtaSoftwareInfo &info);
+    void onSoftwareError(const QString &error);
+    void onDownloadCompleted();
 
 private:
     IOTA();
+    void closeProgress();
+    QWidget *mainWindow() const;
 
-    QPointer<QWidget> m_parentFrame;
+    ISoftwareUpgrader *m_software = nullptr;
+    IFirmwareUpgrader *m_firmware = nullptr;
+    QPointer<MainFrame> m_parentFrame;
+    IOnlineProgressFrame *m_progressFrame = nullptr;
+    bool m_silent = false;
+    bool m_autoChain = false;
     IApplication *m_app = nullptr;
 };
 

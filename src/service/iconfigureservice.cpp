@@ -181,6 +181,18 @@ const std::vector<ConfigKey> &configKeys()
         textKey("translate/url", &g_translateUrl, "https://openapi.youdao.com/ocrtransapi"),
         textKey("translate/app_key", &g_translateAppKey, ""),
         textKey("translate/app_secret", &g_translateAppSecret, ""),
+        // The update store: addresses default to a reserved domain that never
+        // resolves; the credentials have no default. Only ever read.
+        textKey("OTA/FirmwareUrl", &g_otaFirmwareUrl, "https://kestavon-firmware.oss-regional.store.invalid/",
+                ReadAtStart),
+        textKey("OTA/FirmwareAccelerateUrl", &g_otaFirmwareAccelerateUrl,
+                "https://kestavon-firmware.oss-accelerate.store.invalid/", ReadAtStart),
+        textKey("OTA/SoftwareUrl", &g_otaSoftwareUrl, "https://kestavon-software.oss-regional.store.invalid/",
+                ReadAtStart),
+        textKey("OTA/SoftwareAccelerateUrl", &g_otaSoftwareAccelerateUrl,
+                "https://kestavon-software.oss-accelerate.store.invalid/", ReadAtStart),
+        textKey("OTA/AccessKeyId", &g_otaAccessKeyId, "", ReadAtStart),
+        textKey("OTA/AccessKeySecret", &g_otaAccessKeySecret, "", ReadAtStart),
     };
     return keys;
 }

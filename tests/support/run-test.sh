@@ -5,9 +5,10 @@ set -u
 mode=$1; shift
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kvtest.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
+# TMPDIR too: parallel tests never share a temporary folder.
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
-       XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run" KV_TEST_TMP="$tmp"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+       XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run" KV_TEST_TMP="$tmp" TMPDIR="$tmp/tmp"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 if [ "$mode" = xvfb ]; then
   unset QT_QPA_PLATFORM
