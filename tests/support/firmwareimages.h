@@ -251,7 +251,8 @@ private:
 };
 
 // A container the chip runs after a write: boot section of 64 KB,
-// identity record at 0x30000, descriptor block 0 where the chip keeps it.
+// identity record at 0x30000, descriptor block 0 where the chip keeps it,
+// named by the header's table.
 inline std::vector<uint8_t> bootableContainer(int chip, uint32_t version, const Identity& id = Identity())
 {
     Container c(chip, version);
@@ -267,6 +268,8 @@ inline std::vector<uint8_t> bootableContainer(int chip, uint32_t version, const 
         spec.videoIad = id.video;
         spec.audioIad = id.audio;
         c.descriptorBlock(xu::kChips[chip].descriptorBlock0, spec);
+        // Every section lies past the first 1 KB: the header names the block.
+        c.table(Container::HeaderTable, {xu::kChips[chip].descriptorBlock0});
     }
     return c.build();
 }

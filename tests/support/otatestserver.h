@@ -40,11 +40,14 @@ public:
         bool stall = false;      // send the head and half the body, then nothing
         int cutAt = -1;          // announce the whole body, send this many bytes, close
         bool noLength = false;   // no Content-Length: the body ends when the connection does
+        int failFirst = 0;       // the first requests answered with failStatus instead
+        int failStatus = 500;
     };
     struct Request {
         QByteArray method;
         QByteArray target;       // path and query as sent
         QMap<QByteArray, QByteArray> headers;   // names in lower case
+        qint64 atMs = 0;                         // when it arrived
     };
 
     ~OtaTestServer() override
@@ -126,6 +129,7 @@ protected:
                     r.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
             }
             buffer->clear();
+            r.atMs = QDateTime::currentMSecsSinceEpoch();
             m_requests << r;
             answer(socket, r);
         });
@@ -177,7 +181,14 @@ private:
         if (r.target.contains("list-type=2") && path == m_bucketRoot) {
             route.body = listing(r, &route.status);
         } else if (m_routes.contains(path)) {
-            route = m_routes.value(path);
+            Route &stored = m_routes[path];
+            route = stored;
+            if (stored.failFirst > 0) {
+                --stored.failFirst;
+                route = Route();
+                route.status = stored.failStatus;
+                route.body = "failed";
+            }
         } else {
             route.status = 404;
             route.body = "not found";
