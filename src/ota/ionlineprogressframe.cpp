@@ -75,6 +75,14 @@ IOnlineProgressFrame::IOnlineProgressFrame(IApplication *, QWidget *parent)
     });
 }
 
+void IOnlineProgressFrame::fitToContent()
+{
+    // The warning wraps: its height follows from the fixed width.
+    adjustSize();
+    if (layout()->hasHeightForWidth())
+        resize(width(), layout()->totalHeightForWidth(width()));
+}
+
 int IOnlineProgressFrame::value() const
 {
     return m_progressBar->value();
@@ -93,7 +101,7 @@ void IOnlineProgressFrame::showProgress(bool show, int mode)
     m_warningLabel->setText(
         mode == 0 ? tr("During the upgrade process, please do not power off, close the software, or unplug the device.")
                   : tr("During the update process, please do not power off or close the software."));
-    adjustSize();
+    fitToContent();
     exec();
 }
 

@@ -27,6 +27,7 @@ protected:
 
 private:
     void onCancel();
+    void fitToContent();
 
     QLabel *m_progressLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;

@@ -104,6 +104,11 @@ void IOTA::setParentFrame(MainFrame *mainFrame, IApplication *application)
     m_progressFrame->hide();
 }
 
+IOnlineProgressFrame *IOTA::progressFrame() const
+{
+    return m_progressFrame;
+}
+
 QWidget *IOTA::mainWindow() const
 {
     if (m_app && m_app->getMainFrame())

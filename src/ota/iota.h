@@ -35,7 +35,7 @@ public:
 
     ISoftwareUpgrader *softwareUpgrader() const { return m_software; }
     IFirmwareUpgrader *firmwareUpgrader() const { return m_firmware; }
-    IOnlineProgressFrame *progressFrame() const { return m_progressFrame; }
+    IOnlineProgressFrame *progressFrame() const;
 
     // The application's id in the update store.
     static QString applicationId();
@@ -64,7 +64,8 @@ private:
     ISoftwareUpgrader *m_software = nullptr;
     IFirmwareUpgrader *m_firmware = nullptr;
     QPointer<MainFrame> m_parentFrame;
-    IOnlineProgressFrame *m_progressFrame = nullptr;
+    // Belongs to the main window, which may go first.
+    QPointer<IOnlineProgressFrame> m_progressFrame;
     bool m_silent = false;
     bool m_autoChain = false;
     IApplication *m_app = nullptr;

@@ -79,7 +79,10 @@ IUpdateConfirmFrame::IUpdateConfirmFrame(const QString &version, const QString &
     });
     // The close icon counts as "No".
     connect(this, &ICustomWidget::sgClose, this, [this] { m_accepted = false; });
+    // The texts wrap: the height follows from the fixed width.
     adjustSize();
+    if (layout->hasHeightForWidth())
+        resize(width(), layout->totalHeightForWidth(width()));
 }
 
 bool IUpdateConfirmFrame::confirm(const QString &version, const QString &notes, bool *skip, QWidget *parent)

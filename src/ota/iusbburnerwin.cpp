@@ -293,7 +293,11 @@ bool IUsbBurnerWin::startBurn(const QString &firmwarePath)
 
 bool IUsbBurnerWin::verifyingAfter(float last, float now, bool verifying)
 {
-    return verifying || (now < last && now < 0.5f);
+    // Within a pass the fraction only grows, so any fall is the start of
+    // the read-back. (Waiting for a fall below one half missed it when the
+    // first poll of that pass came late, or when the unread 0xFF block alone
+    // carried the fraction past half.)
+    return verifying || now < last;
 }
 
 void IUsbBurnerWin::onPollTimer()

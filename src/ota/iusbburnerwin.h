@@ -34,7 +34,8 @@ public:
     bool isBurning() override;
 
     // The poll's reading of the library's progress: the write pass runs to
-    // 1.0, then the read-back pass starts again from 0.
+    // 1.0, then the read-back pass starts again from 0; a fall of the
+    // fraction tells the second pass has begun.
     static bool verifyingAfter(float last, float now, bool verifying);
 
     // A camera found by the lookup.

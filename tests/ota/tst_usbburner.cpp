@@ -162,7 +162,9 @@ void TestUsbBurner::verifyingFollowsTheProgress_data()
     QTest::addColumn<QList<bool>>("verifying");
     QTest::newRow("drop to the read-back pass") << QList<float>{0.0f, 0.98f, 0.02f, 0.6f}
                                                 << QList<bool>{false, false, true, true};
-    QTest::newRow("a drop above half is no new pass") << QList<float>{0.7f, 0.6f} << QList<bool>{false, false};
+    // The read-back pass may start above half (its 0xFF block counts at
+    // once) or be first seen there by a late poll.
+    QTest::newRow("a drop that stays above half") << QList<float>{0.3f, 1.0f, 0.7f} << QList<bool>{false, false, true};
     QTest::newRow("steady writing") << QList<float>{0.1f, 0.1f, 0.4f, 1.0f} << QList<bool>{false, false, false, false};
 }
 
@@ -214,14 +216,10 @@ void TestUsbBurner::burnCarriesTheCameraIdentity()
     kvcap::setExtensionUnitTagProbe(nullptr);
     QCOMPARE(failed.count(), 0);
     QVERIFY(!burner->isBurning());
-    // Writing, then the read-back pass. The poll tells them apart by the
-    // drop below half; the raw image's read-back starts there (its 0xFF
-    // block, counted at once, is a quarter of the pass), while a small
-    // container's may start above half and reads as writing.
+    // Writing, then the read-back pass.
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().first, 100);
-    if (chip == xu::ChipC)
-        QVERIFY(progress.last().second);
+    QVERIFY(progress.last().second);
     for (int i = 1; i < progress.size(); ++i)
         QVERIFY(progress[i].second || !progress[i - 1].second);
 
