@@ -536,7 +536,7 @@ void TestIOTA::wholeFirmwareRoad()
     const std::thread::id gui = std::this_thread::get_id();
     kvcap::setExtensionUnitTagProbe([gui] {
         if (std::this_thread::get_id() != gui)
-            std::this_thread::sleep_for(std::chrono::microseconds(900));
+            std::this_thread::sleep_for(std::chrono::microseconds(1500));
         return 0;
     });
     struct Step {
@@ -554,7 +554,6 @@ void TestIOTA::wholeFirmwareRoad()
         if (!shotWriting && p > 60 && p < 90) {
             shotWriting = true;
             shoot(frame, "progress-firmware-writing");
-            QApplication::primaryScreen()->grabWindow(0).save(shotFolder() + "/screen-during-burn.png");
         }
         if (!shotVerifying && p > 97) {
             shotVerifying = true;
@@ -563,7 +562,12 @@ void TestIOTA::wholeFirmwareRoad()
     });
     QString question, result;
     answerUpdate({Answer::Yes, false}, &question, "confirm-firmware-update");
-    whenModal<IOnlineProgressFrame>([](IOnlineProgressFrame *f) { shoot(f, "progress-firmware-start"); });
+    // The whole screen before the burn begins: a slow grab later could let
+    // a pass go by between two polls.
+    whenModal<IOnlineProgressFrame>([](IOnlineProgressFrame *f) {
+        shoot(f, "progress-firmware-start");
+        QApplication::primaryScreen()->grabWindow(0).save(shotFolder() + "/screen-firmware-upgrade.png");
+    });
     answerMessage(&result, "firmware-upgrade-successful");
     IOTA::instance()->checkFirmwareUpdate(false);
     QTRY_VERIFY_WITH_TIMEOUT(!result.isEmpty(), 60000);
