@@ -166,8 +166,13 @@ QPointer<QTimer> answerUpdate(Answer answer, QString *seen = nullptr, const QStr
             *seen = labelText(d);
         if (answer.skip)
             d->findChild<ITextIconButton *>()->click();
-        if (!shot.isEmpty())
+        if (!shot.isEmpty()) {
             shoot(d, shot);
+            // The whole screen, once the question is on it (and before any
+            // download or burn, which a slow grab could hold up).
+            if (shot == "confirm-firmware-update" && QTest::qWaitForWindowExposed(d))
+                QApplication::primaryScreen()->grabWindow(0).save(shotFolder() + "/screen-" + shot + ".png");
+        }
         if (answer.how == Answer::Yes)
             button(d, "yes")->click();
         else if (answer.how == Answer::No)
@@ -562,12 +567,7 @@ void TestIOTA::wholeFirmwareRoad()
     });
     QString question, result;
     answerUpdate({Answer::Yes, false}, &question, "confirm-firmware-update");
-    // The whole screen before the burn begins: a slow grab later could let
-    // a pass go by between two polls.
-    whenModal<IOnlineProgressFrame>([](IOnlineProgressFrame *f) {
-        shoot(f, "progress-firmware-start");
-        QApplication::primaryScreen()->grabWindow(0).save(shotFolder() + "/screen-firmware-upgrade.png");
-    });
+    whenModal<IOnlineProgressFrame>([](IOnlineProgressFrame *f) { shoot(f, "progress-firmware-start"); });
     answerMessage(&result, "firmware-upgrade-successful");
     IOTA::instance()->checkFirmwareUpdate(false);
     QTRY_VERIFY_WITH_TIMEOUT(!result.isEmpty(), 60000);
