@@ -22,25 +22,12 @@
 #include "board/model/imodeeventhandle.h"
 #include "board/model/imodemanager.h"
 #include "customui/cameraboard.h"
+#include "screenshots.h"
 
 namespace boardrig {
 
-// Where the screen tests leave their screenshots: $KV_SHOT_DIR, else a
-// folder in the test's temporary folder.
-inline QString shotFolder()
-{
-    const QString dir = qEnvironmentVariable("KV_SHOT_DIR", qEnvironmentVariable("KV_TEST_TMP") + "/shots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-inline void screenshot(QWidget *window, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString path = shotFolder() + "/" + name + ".png";
-    window->grab().save(path);
-    qInfo() << "screenshot" << path;
-}
+using kvtest::screenshot;
+using kvtest::shotFolder;
 
 // A frame of four coloured quadrants: red, green / blue, yellow.
 inline QImage quadrants(int width, int height)

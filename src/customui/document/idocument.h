@@ -9,6 +9,7 @@ class IApplication;
 class IBatchFrame;
 class IDocumentBoard;
 class IImgList;
+class IPdfFrame;
 
 // The document workspace (page type 0).
 class IDocument : public IBaseFrame
@@ -26,6 +27,10 @@ public:
     bool isEditing() const;
     // 0 returns to the list view.
     void switchPage(int pageId);
+    // The PDF, TIF and OFD generator, made on first use.
+    IPdfFrame *pdfFrame();
+    // Print preview of the pictures, one per page; nothing for none.
+    void batchPrint(const QStringList &paths);
 
 public slots:
     void slDocumentImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2);
@@ -37,6 +42,7 @@ private:
     IDocumentBoard *m_board;
     IImgList *m_imgList;
     IBatchFrame *m_batchFrame;
+    IPdfFrame *m_pdfFrame = nullptr;
     int m_currentPage = 0;
 };
 

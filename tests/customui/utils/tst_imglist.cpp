@@ -1,0 +1,550 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "customui/utils/iiineedit.h"
+#include "customui/utils/iimglist.h"
+#include "customui/utils/iimglistitem.h"
+#include "iglobals.h"
+#include "screenshots.h"
+#include "urlrecorder.h"
+
+// The page list of the document workspace on a real display: rows of pages
+// and spreads, checks, in-place renaming, removal and replacement.
+namespace {
+
+// A page whose colour tells it apart.
+QImage page(const QColor &color, const QSize &size = QSize(90, 120))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+QStringList rowPaths(IImgList *list)
+{
+    QStringList rows;
+    for (const QStringList &paths : list->paths(false))
+        rows << paths.join('|');
+    return rows;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestImgList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstRowBecomesCurrent();
+    void checkedPaths_data();
+    void checkedPaths();
+    void checkButtonClick();
+    void deleteCheckedItems_data();
+    void deleteCheckedItems();
+    void undeletablePageStays();
+    void removeItemsDeletesNothing();
+    void replaceCurrentItem_data();
+    void replaceCurrentItem();
+    void rename_data();
+    void rename();
+    void clickWithoutEditKeepsElidedName();
+    void isBookPage_data();
+    void isBookPage();
+    void editModeDisablesUnchecked();
+    void toggleCheckAll_data();
+    void toggleCheckAll();
+    void updateCheckedItems();
+    void doubleClickOpensFirstPage();
+
+private:
+    // Writes a picture file into the test folder and returns its path.
+    QString file(const QString &name, const QColor &color = Qt::darkCyan);
+    void addSpread(const QString &left, const QString &right);
+    void addPage(const QString &name);
+    void showList();
+    QPoint rowCentre(int row) const;
+
+    QTemporaryDir *m_dir = nullptr;
+    QWidget *m_host = nullptr;
+    IImgList *m_list = nullptr;
+};
+
+void TestImgList::init()
+{
+    g_scale = 1.0;
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_host = new QWidget;
+    m_host->resize(260, 700);
+    auto *layout = new QVBoxLayout(m_host);
+    m_list = new IImgList(0, m_host);
+    layout->addWidget(m_list);
+}
+
+void TestImgList::cleanup()
+{
+    delete m_host;
+    m_host = nullptr;
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+QString TestImgList::file(const QString &name, const QColor &color)
+{
+    const QString path = m_dir->filePath(name);
+    page(color).save(path);
+    return path;
+}
+
+void TestImgList::addSpread(const QString &left, const QString &right)
+{
+    m_list->appendItem(page(Qt::red), file(left, Qt::red), page(Qt::blue), file(right, Qt::blue));
+}
+
+void TestImgList::addPage(const QString &name)
+{
+    m_list->appendItem(page(Qt::green), file(name, Qt::green));
+}
+
+void TestImgList::showList()
+{
+    m_host->show();
+    m_host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host));
+}
+
+QPoint TestImgList::rowCentre(int row) const
+{
+    return m_list->visualItemRect(m_list->item(row)).center();
+}
+
+void TestImgList::firstRowBecomesCurrent()
+{
+    QSignalSpy current(m_list, &IImgList::sgCurrentImg);
+    QSignalSpy counts(m_list, &IImgList::sgCountChange);
+    addPage("one.jpg");
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(current.at(0).at(0).toString(), m_dir->filePath("one.jpg"));
+    QCOMPARE(current.at(0).at(1).toString(), QString());
+    QCOMPARE(m_list->currentRowItem(), m_list->item(0));
+    QVERIFY(m_list->rowItem(0)->actionsVisible());
+    QCOMPARE(counts.last(), (QList<QVariant>{0, 1}));
+
+    // A second row does not take over.
+    addPage("two.jpg");
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(m_list->currentRowItem(), m_list->item(0));
+    QVERIFY(!m_list->rowItem(1)->actionsVisible());
+}
+
+void TestImgList::checkedPaths_data()
+{
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<int>("how");   // 1 whole row, 2 left page, 3 right page
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("spread whole") << true << 1 << 1 << QStringList{"a-l.jpg", "a-r.jpg"};
+    QTest::newRow("spread left") << true << 2 << 2 << QStringList{"a-l.jpg", ""};
+    QTest::newRow("spread right") << true << 3 << 3 << QStringList{"a-r.jpg", ""};
+    QTest::newRow("page whole") << false << 1 << 1 << QStringList{"p.jpg", ""};
+    QTest::newRow("page left") << false << 2 << 0 << QStringList{};
+    QTest::newRow("page right") << false << 3 << 0 << QStringList{};
+}
+
+void TestImgList::checkedPaths()
+{
+    QFETCH(bool, spread);
+    QFETCH(int, how);
+    QFETCH(int, type);
+    QFETCH(QStringList, paths);
+    if (spread)
+        addSpread("a-l.jpg", "a-r.jpg");
+    else
+        addPage("p.jpg");
+    IImgListItem *row = m_list->rowItem(0);
+    if (how == 1)
+        row->setChecked(true);
+    else if (how == 2)
+        row->setLeftChecked(true);
+    else
+        row->setRightChecked(true);
+    QCOMPARE(row->checkType(), type);
+    QCOMPARE(row->isChecked(), type != 0);
+    QStringList expected;
+    for (const QString &name : paths)
+        expected << (name.isEmpty() ? QString() : m_dir->filePath(name));
+    QCOMPARE(row->checkedPaths(), expected);
+    QCOMPARE(m_list->checkedCount(), type != 0 ? 1 : 0);
+    const QList<QStringList> checked = m_list->paths(true);
+    QCOMPARE(checked, type != 0 ? QList<QStringList>{expected} : QList<QStringList>{});
+}
+
+void TestImgList::checkButtonClick()
+{
+    addSpread("a-l.jpg", "a-r.jpg");
+    showList();
+    QSignalSpy selected(m_list, &IImgList::sgHasSelect);
+    QCheckBox *check = m_list->rowItem(0)->checkButton();
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(m_list->rowItem(0)->checkType(), 1);
+    QCOMPARE(selected.last().at(0).toBool(), true);
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(m_list->rowItem(0)->checkType(), 0);
+    QCOMPARE(selected.last().at(0).toBool(), false);
+}
+
+void TestImgList::deleteCheckedItems_data()
+{
+    // The list: spread a-l|a-r, page b, spread c-l|c-r. Checks: one code per
+    // row, "-" nothing, "1" whole, "2" left, "3" right.
+    QTest::addColumn<QString>("checks");
+    QTest::addColumn<bool>("keepFiles");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("files");
+    const QStringList all{"a-l.jpg", "a-r.jpg", "b.jpg", "c-l.jpg", "c-r.jpg"};
+    QTest::newRow("whole spread") << "1--" << false << QStringList{"b.jpg|", "c-l.jpg|c-r.jpg"}
+                                  << QStringList{"b.jpg", "c-l.jpg", "c-r.jpg"};
+    QTest::newRow("left page") << "2--" << false << QStringList{"a-r.jpg|", "b.jpg|", "c-l.jpg|c-r.jpg"}
+                               << QStringList{"a-r.jpg", "b.jpg", "c-l.jpg", "c-r.jpg"};
+    QTest::newRow("right page") << "3--" << false << QStringList{"a-l.jpg|", "b.jpg|", "c-l.jpg|c-r.jpg"}
+                                << QStringList{"a-l.jpg", "b.jpg", "c-l.jpg", "c-r.jpg"};
+    QTest::newRow("single page") << "-1-" << false << QStringList{"a-l.jpg|a-r.jpg", "c-l.jpg|c-r.jpg"}
+                                 << QStringList{"a-l.jpg", "a-r.jpg", "c-l.jpg", "c-r.jpg"};
+    QTest::newRow("every row") << "213" << false << QStringList{"a-r.jpg|", "c-l.jpg|"}
+                               << QStringList{"a-r.jpg", "c-l.jpg"};
+    QTest::newRow("kept files") << "213" << true << QStringList{"a-r.jpg|", "c-l.jpg|"} << all;
+}
+
+void TestImgList::deleteCheckedItems()
+{
+    QFETCH(QString, checks);
+    QFETCH(bool, keepFiles);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, files);
+    addSpread("a-l.jpg", "a-r.jpg");
+    addPage("b.jpg");
+    addSpread("c-l.jpg", "c-r.jpg");
+    for (int row = 0; row < 3; ++row) {
+        IImgListItem *item = m_list->rowItem(row);
+        switch (checks.at(row).toLatin1()) {
+        case '1': item->setChecked(true); break;
+        case '2': item->setLeftChecked(true); break;
+        case '3': item->setRightChecked(true); break;
+        default: break;
+        }
+    }
+    QSignalSpy counts(m_list, &IImgList::sgCountChange);
+    m_list->deleteCheckedItems(keepFiles);
+
+    QStringList expectedRows;
+    for (const QString &row : rows) {
+        const QStringList pair = row.split('|');
+        expectedRows << m_dir->filePath(pair.at(0)) + '|' + (pair.at(1).isEmpty() ? "" : m_dir->filePath(pair.at(1)));
+    }
+    QCOMPARE(rowPaths(m_list), expectedRows);
+    QCOMPARE(filesIn(m_dir->path()), files);
+    QCOMPARE(counts.count(), 1);
+    QCOMPARE(counts.at(0), (QList<QVariant>{0, int(rows.size())}));
+    QCOMPARE(m_list->checkedCount(), 0);
+}
+
+void TestImgList::undeletablePageStays()
+{
+    // A folder stands in for a file that cannot be deleted, even by root.
+    for (const char *name : {"x-l.jpg", "y.jpg"})
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    m_list->appendItem(page(Qt::red), m_dir->filePath("x-l.jpg"), page(Qt::blue), file("x-r.jpg", Qt::blue));
+    m_list->appendItem(page(Qt::green), m_dir->filePath("y.jpg"));
+    addPage("z.jpg");
+    for (int row = 0; row < 3; ++row)
+        m_list->rowItem(row)->setChecked(true);
+    m_list->deleteCheckedItems(false);
+    // The spread keeps the page that could not go; the page stays whole.
+    QCOMPARE(rowPaths(m_list), (QStringList{m_dir->filePath("x-l.jpg") + '|', m_dir->filePath("y.jpg") + '|'}));
+    QCOMPARE(filesIn(m_dir->path()), (QStringList{"x-l.jpg", "y.jpg"}));
+    QCOMPARE(m_list->rowItem(1)->isChecked(), true);
+}
+
+void TestImgList::removeItemsDeletesNothing()
+{
+    addSpread("a-l.jpg", "a-r.jpg");
+    addPage("b.jpg");
+    m_list->rowItem(0)->setLeftChecked(true);
+    m_list->removeItems(true);
+    QCOMPARE(rowPaths(m_list), (QStringList{m_dir->filePath("a-r.jpg") + '|', m_dir->filePath("b.jpg") + '|'}));
+
+    m_list->rowItem(1)->setChecked(true);
+    QSignalSpy counts(m_list, &IImgList::sgCountChange);
+    m_list->removeItems(false);
+    QCOMPARE(m_list->count(), 0);
+    QCOMPARE(counts.count(), 1);
+    QCOMPARE(counts.at(0), (QList<QVariant>{0, 0}));
+    QCOMPARE(filesIn(m_dir->path()), (QStringList{"a-l.jpg", "a-r.jpg", "b.jpg"}));
+}
+
+void TestImgList::replaceCurrentItem_data()
+{
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<QStringList>("replacement");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("spread by spread") << true << QStringList{"n-l.jpg", "n-r.jpg"}
+                                      << QStringList{"n-l.jpg", "n-r.jpg"}
+                                      << QStringList{"a-l.jpg", "a-r.jpg", "n-l.jpg", "n-r.jpg", "z.jpg"};
+    QTest::newRow("page by page") << false << QStringList{"n.jpg", ""} << QStringList{"n.jpg", ""}
+                                  << QStringList{"n.jpg", "p.jpg", "z.jpg"};
+    QTest::newRow("spread by page") << true << QStringList{"n.jpg", ""} << QStringList{"n.jpg", ""}
+                                    << QStringList{"a-l.jpg", "n.jpg", "z.jpg"};
+    QTest::newRow("spread by its right file") << true << QStringList{"a-r.jpg", ""} << QStringList{"a-r.jpg", ""}
+                                              << QStringList{"a-l.jpg", "a-r.jpg", "z.jpg"};
+    QTest::newRow("page by spread") << false << QStringList{"n-l.jpg", "n-r.jpg"}
+                                    << QStringList{"n-l.jpg", "n-r.jpg"}
+                                    << QStringList{"n-l.jpg", "n-r.jpg", "p.jpg", "z.jpg"};
+}
+
+void TestImgList::replaceCurrentItem()
+{
+    QFETCH(bool, spread);
+    QFETCH(QStringList, replacement);
+    QFETCH(QStringList, row);
+    QFETCH(QStringList, files);
+    addPage("z.jpg");
+    if (spread)
+        addSpread("a-l.jpg", "a-r.jpg");
+    else
+        addPage("p.jpg");
+    m_list->setCurrentRow(1);
+    const auto path = [this](const QString &name) { return name.isEmpty() ? QString() : m_dir->filePath(name); };
+    for (const QString &name : replacement) {
+        if (!name.isEmpty() && !QFile::exists(path(name)))
+            file(name, Qt::yellow);
+    }
+    QSignalSpy current(m_list, &IImgList::sgCurrentImg);
+    m_list->replaceCurrentItem(page(Qt::yellow), path(replacement.at(0)),
+                               replacement.at(1).isEmpty() ? QImage() : page(Qt::yellow), path(replacement.at(1)));
+
+    QCOMPARE(m_list->count(), 2);
+    QCOMPARE(m_list->paths(false).at(1), (QStringList{path(row.at(0)), path(row.at(1))}));
+    QCOMPARE(m_list->rowItem(1)->image().pixelColor(0, 0), QColor(Qt::yellow));
+    QCOMPARE(m_list->currentRowItem(), m_list->item(1));
+    QVERIFY(!current.isEmpty());
+    QCOMPARE(current.last().at(0).toString(), path(row.at(0)));
+    QCOMPARE(filesIn(m_dir->path()), files);
+}
+
+void TestImgList::rename_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("typed extension ignored") << "scan.jpg" << "new.png" << "new.jpg";
+    QTest::newRow("plain name") << "scan.jpg" << "  page 1  " << "page 1.jpg";
+    QTest::newRow("existing name") << "scan.jpg" << "taken" << "scan.jpg";
+    QTest::newRow("empty") << "scan.jpg" << "" << "scan.jpg";
+    QTest::newRow("blank") << "scan.jpg" << "   " << "scan.jpg";
+    QTest::newRow("parent folder") << "scan.jpg" << "../x" << "scan.jpg";
+    QTest::newRow("sub folder") << "scan.jpg" << "a/b" << "scan.jpg";
+    QTest::newRow("backslash") << "scan.jpg" << "a\\b" << "scan.jpg";
+    QTest::newRow("dot dot") << "scan.jpg" << ".." << "scan.jpg";
+    QTest::newRow("dots kept in the name") << "a.b.jpg" << "a.b.jpg" << "a.b.jpg";
+    QTest::newRow("name with a dot") << "a.b.jpg" << "c.d.jpg" << "c.d.jpg";
+}
+
+void TestImgList::rename()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    const QString taken = file("taken.jpg");
+    addPage(start);
+    addPage("other.jpg");
+    showList();
+    IIineEdit *edit = m_list->rowItem(0)->nameEdit();
+    QCOMPARE(edit->text(), start);
+    QCOMPARE(m_list->rowItem(0)->path(), m_dir->filePath(start));
+
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    QVERIFY(edit->isEditing());
+    QVERIFY(!edit->isReadOnly());
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!edit->isEditing());
+    QVERIFY(edit->isReadOnly());
+
+    const QStringList expected = QStringList{result, "other.jpg", "taken.jpg"};
+    QStringList sorted = expected;
+    sorted.sort();
+    QCOMPARE(filesIn(m_dir->path()), sorted);
+    QCOMPARE(m_list->rowItem(0)->path(), m_dir->filePath(result));
+    QCOMPARE(edit->text(), result);
+    // Nothing escaped the folder.
+    QVERIFY(!QFile::exists(m_dir->filePath("../x.jpg")));
+    QVERIFY(QFile::exists(taken));
+}
+
+void TestImgList::clickWithoutEditKeepsElidedName()
+{
+    const QString name = "a-rather-long-file-name-that-cannot-fit-into-the-row.jpg";
+    addPage(name);
+    addPage("other.jpg");
+    showList();
+    IIineEdit *edit = m_list->rowItem(0)->nameEdit();
+    const QString shown = edit->text();
+    QVERIFY2(shown != name && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(m_list->rowItem(1)->nameEdit(), Qt::LeftButton);
+    QCOMPARE(m_list->currentRowItem(), m_list->item(1));
+    QVERIFY(QFile::exists(m_dir->filePath(name)));
+    QCOMPARE(filesIn(m_dir->path()), (QStringList{name, "other.jpg"}));
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(m_list->rowItem(0)->path(), m_dir->filePath(name));
+}
+
+void TestImgList::isBookPage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("bookPage");
+    QTest::newRow("left page") << "/d/img0007-l.jpg" << true;
+    QTest::newRow("right page") << "/d/img0007-r.png" << true;
+    QTest::newRow("collision mark") << "/d/img0007-l(1).jpg" << true;
+    QTest::newRow("folder name") << "/d/scan-results/page.jpg" << false;
+    QTest::newRow("folder name with -l") << "/d/my-letters/img0007.jpg" << false;
+    QTest::newRow("-l inside the name") << "/d/img-left.jpg" << false;
+    QTest::newRow("upper case") << "/d/img0007-L.jpg" << false;
+    QTest::newRow("plain") << "/d/img0007.jpg" << false;
+}
+
+void TestImgList::isBookPage()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, bookPage);
+    QCOMPARE(IImgListItem::isBookPagePath(path), bookPage);
+    m_list->appendItem(page(Qt::gray), path);
+    m_list->appendItem(page(Qt::gray), "/d/img0008-r.jpg");
+    QCOMPARE(m_list->rowItem(0)->isBookPage(), bookPage);
+    m_list->setNonBookItemsHidden(true);
+    QCOMPARE(m_list->visibleCount(), bookPage ? 2 : 1);
+    m_list->setNonBookItemsHidden(false);
+    QCOMPARE(m_list->visibleCount(), 2);
+}
+
+void TestImgList::editModeDisablesUnchecked()
+{
+    addPage("a.jpg");
+    addSpread("b-l.jpg", "b-r.jpg");
+    addPage("c.jpg");
+    showList();
+    m_list->rowItem(1)->setRightChecked(true);
+    QSignalSpy current(m_list, &IImgList::sgCurrentImg);
+    QCOMPARE(m_list->setEditMode(true), 3);
+
+    QCOMPARE(m_list->currentRowItem(), m_list->item(1));
+    QVERIFY(!current.isEmpty());
+    QCOMPARE(current.last(), (QList<QVariant>{m_dir->filePath("b-r.jpg"), QString()}));
+    QCOMPARE(m_list->currentPaths(), (QStringList{m_dir->filePath("b-r.jpg"), QString()}));
+    for (int row : {0, 2}) {
+        QVERIFY(!m_list->rowItem(row)->isEnabled());
+        QVERIFY(!(m_list->item(row)->flags() & Qt::ItemIsEnabled));
+    }
+    QVERIFY(m_list->rowItem(1)->isEnabled());
+    QVERIFY(!m_list->rowItem(1)->checkButton()->isEnabled());
+    kvtest::screenshot(m_host, "imglist-edit-mode");
+
+    // A click on a disabled row does not move the current row.
+    QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QCOMPARE(m_list->currentRowItem(), m_list->item(1));
+
+    m_list->setEditMode(false);
+    for (int row = 0; row < 3; ++row) {
+        QVERIFY(m_list->rowItem(row)->isEnabled());
+        QVERIFY(m_list->item(row)->flags() & Qt::ItemIsEnabled);
+    }
+    QVERIFY(m_list->rowItem(1)->checkButton()->isEnabled());
+    QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QCOMPARE(m_list->currentRowItem(), m_list->item(0));
+    QVERIFY(m_list->rowItem(0)->actionsVisible());
+    QVERIFY(!m_list->rowItem(1)->actionsVisible());
+}
+
+void TestImgList::toggleCheckAll_data()
+{
+    // Rows a, b, c, d; c and d are not book pages and hidden.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("all visible checked") << "11--" << "----";
+    QTest::newRow("one visible unchecked") << "1---" << "11--";
+    QTest::newRow("hidden rows keep their checks") << "1-1-" << "111-";
+    QTest::newRow("visible unchecked beside hidden checked") << "--11" << "1111";
+}
+
+void TestImgList::toggleCheckAll()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    for (const char *name : {"a-l.jpg", "b-l.jpg", "c.jpg", "d.jpg"})
+        addPage(name);
+    for (int row = 0; row < 4; ++row)
+        m_list->rowItem(row)->setChecked(before.at(row) == '1');
+    m_list->setNonBookItemsHidden(true);
+    QSignalSpy selected(m_list, &IImgList::sgHasSelect);
+    m_list->toggleCheckAll();
+    QString state;
+    for (int row = 0; row < 4; ++row)
+        state += m_list->rowItem(row)->isChecked() ? '1' : '-';
+    QCOMPARE(state, after);
+    QCOMPARE(selected.last().at(0).toBool(), after.contains('1'));
+}
+
+void TestImgList::updateCheckedItems()
+{
+    addSpread("a-l.jpg", "a-r.jpg");
+    addSpread("b-l.jpg", "b-r.jpg");
+    addPage("c.jpg");
+    addPage("d.jpg");
+    m_list->rowItem(0)->setChecked(true);
+    m_list->rowItem(1)->setRightChecked(true);
+    m_list->rowItem(2)->setChecked(true);
+    m_list->rowItem(3)->setChecked(true);
+    // One entry short: the last checked row keeps its picture.
+    m_list->updateCheckedItems({{page(Qt::white), page(Qt::black)}, {page(Qt::magenta)}, {page(Qt::cyan)}});
+    QCOMPARE(m_list->rowItem(0)->image().pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(m_list->rowItem(0)->image2().pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(m_list->rowItem(1)->image().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(m_list->rowItem(1)->image2().pixelColor(0, 0), QColor(Qt::magenta));
+    QCOMPARE(m_list->rowItem(2)->image().pixelColor(0, 0), QColor(Qt::cyan));
+    QCOMPARE(m_list->rowItem(3)->image().pixelColor(0, 0), QColor(Qt::green));
+    // Paths never change.
+    QCOMPARE(m_list->rowItem(1)->path2(), m_dir->filePath("b-r.jpg"));
+    kvtest::screenshot(m_host, "imglist-rows");
+}
+
+void TestImgList::doubleClickOpensFirstPage()
+{
+    kvtest::UrlRecorder urls;
+    addPage("z.jpg");
+    addSpread("a-l.jpg", "a-r.jpg");
+    showList();
+    const QPoint at = rowCentre(1);
+    QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(urls.opened, QStringList{m_dir->filePath("a-l.jpg")});
+}
+
+QTEST_MAIN(TestImgList)
+#include "tst_imglist.moc"
