@@ -185,6 +185,11 @@ QStringList getImageFilters();
 QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder);
 bool openUrl(const QString &path);
 bool deleteParentDirectory(const QString &path);
+// One field of a CSV line (RFC 4180): quoted when it holds a comma, quote,
+// CR or LF, quotes doubled. A text that a spreadsheet would run as a formula
+// (leading =, +, -, @, tab or CR) gets an apostrophe inside its quotes; any
+// other text is returned unchanged.
+QString csvField(const QString &text);
 QImage loadLocalImage(const QString &path, const QSize &size = QSize(0, 0),
                       Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 QPixmap loadLocalPixmap(const QString &path, const QSize &size = QSize(0, 0));

@@ -52,6 +52,18 @@ QString selectDirectory(QWidget *parent, const QString &caption, const QString &
     return folder;
 }
 
+QString csvField(const QString &text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    const bool formula = !text.isEmpty() && formulaStarts.contains(text.at(0));
+    const bool special = text.contains(',') || text.contains('"') || text.contains('\r') || text.contains('\n');
+    if (!formula && !special)
+        return text;
+    QString quoted = text;
+    quoted.replace('"', QLatin1String("\"\""));
+    return '"' + (formula ? "'" + quoted : quoted) + '"';
+}
+
 bool openUrl(const QString &path)
 {
     if (path.isEmpty()) {
