@@ -56,23 +56,27 @@ void IApplication::computeScaleFactors(const QRect &geometry, double &scaleX, do
     scaleY = sy;
 }
 
+void IApplication::createMainFrame()
+{
+    if (m_mainFrame)
+        return;
+    const QRect geometry = primaryScreen() ? primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
+    computeScaleFactors(geometry, g_scaleX, g_scale, g_scaleY);
+    qDebug() << "auto adjsize: " << g_scaleX << g_scaleY << g_scale << geometry.width() << geometry.height();
+
+    // The main window reads the configuration and writes it back when it closes.
+    m_mainFrame = new MainFrame(this, nullptr);
+
+    IBoardService::instance()->init(this);
+    IBoardService::instance()->readConfigure();
+    IConfigureService::instance()->init(this);
+
+    m_mainFrame->InitData();
+}
+
 int IApplication::exec()
 {
-    if (!m_mainFrame) {
-        const QRect geometry = primaryScreen() ? primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
-        computeScaleFactors(geometry, g_scaleX, g_scale, g_scaleY);
-        qDebug() << "auto adjsize: " << g_scaleX << g_scaleY << g_scale << geometry.width()
-                 << geometry.height();
-
-        // The main window reads the configuration and writes it back when it closes.
-        m_mainFrame = new MainFrame(this, nullptr);
-
-        IBoardService::instance()->init(this);
-        IBoardService::instance()->readConfigure();
-        IConfigureService::instance()->init(this);
-
-        m_mainFrame->InitData();
-    }
+    createMainFrame();
     return QApplication::exec();
 }
 

@@ -24,6 +24,8 @@ public:
     IApplication(const QString &id, int &argc, char **argv);
     ~IApplication() override;
 
+    // Computes the scale factors and builds and shows the main window, once.
+    void createMainFrame();
     int exec();
     bool notify(QObject *receiver, QEvent *event) override;
 

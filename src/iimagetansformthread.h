@@ -238,6 +238,12 @@ public:
     // prefix, counter, suffix ("", "-l", "-r") and format. A name that exists,
     // or was handed out and is not yet written, is never given again.
     QString nextOutputPath(const QString &format, QString suffix, const bool &video);
+    // The number behind path is handed out again (several pages of one
+    // capture numbered from the capture's own number, a page thrown away).
+    void stepBackOutputNumber(const QString &path);
+    // Frees the names the calling thread took and did not write; the GUI
+    // thread's own writers call it after their write.
+    void releaseOutputPaths();
     // Colour treatment and card sides of a scanner page, then SaveMat.
     void SaveScannerMat(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image, int cardSide,
                         QString taskId);
@@ -395,11 +401,6 @@ private:
     // ---- naming ----------------------------------------------------------------
     // The right page's path of a spread whose left page is leftPath.
     QString rightPagePath(const QString &leftPath, const QString &format);
-    // The number behind path is handed out again (several pages of one
-    // capture numbered from the capture's own number).
-    void stepBackOutputNumber(const QString &path);
-    // Frees the names this thread took and did not write.
-    void releaseOutputPaths();
     // With namingLock held: folder + stem + "." + format, or the first free
     // "(n)" variant of it, reserved for the calling thread.
     QString claimPathLocked(const QString &folder, const QString &stem, const QString &format);

@@ -1,5 +1,6 @@
 #include "customui/cameraboard.h"
 
+#include <QGridLayout>
 #include <QMutexLocker>
 
 #include "board/iboard.h"
@@ -31,6 +32,14 @@ IBoard *createCameraBoard(QWidget *screen, int kind, int startMode)
     board->setVideoItem(video);
     board->setMode(startMode);
     return board;
+}
+
+void layoutCameraScreen(QWidget *screen, IBoard *board, QWidget *strip)
+{
+    auto *layout = new QGridLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(board, 0, 0);
+    layout->addWidget(strip, 0, 0, Qt::AlignRight | Qt::AlignBottom);
 }
 
 void destroyCameraBoard(IBoard *board)

@@ -9,6 +9,10 @@ class QWidget;
 // and a video item, in its start mode.
 IBoard *createCameraBoard(QWidget *screen, int kind, int startMode);
 
+// Lays a camera screen out: the board fills it, the capture strip floats
+// over the board's right edge, at the bottom.
+void layoutCameraScreen(QWidget *screen, IBoard *board, QWidget *strip);
+
 // Deletes the board and then its slides, which the board does not own.
 void destroyCameraBoard(IBoard *board);
 

@@ -4,11 +4,10 @@
 // Answers the program's next modal message box, as a user would, once it
 // shows: clicks the button of the given id and keeps the box's text.
 
-#include <QApplication>
 #include <QLabel>
 #include <QString>
-#include <QTimer>
 
+#include "modalwatch.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
 
@@ -16,14 +15,7 @@ namespace kvtest {
 
 inline void answerNextMessageBox(const QString &buttonId, QString *text)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, buttonId, text] {
-        auto *box = qobject_cast<IMsgBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    onNextModal<IMsgBox>([buttonId, text](IMsgBox *box) {
         if (text)
             *text = box->findChild<QLabel *>()->text();
         for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
@@ -31,7 +23,6 @@ inline void answerNextMessageBox(const QString &buttonId, QString *text)
                 b->click();
         }
     });
-    timer->start();
 }
 
 } // namespace kvtest

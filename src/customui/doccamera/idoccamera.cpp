@@ -1,12 +1,12 @@
 #include "customui/doccamera/idoccamera.h"
 
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "board/iboard.h"
 #include "board/iboardenum.h"
 #include "camera/icamera.h"
 #include "customui/cameraboard.h"
+#include "customui/utils/iviewimglist.h"
 #include "iglobals.h"
 
 IDoccamera::IDoccamera(int pageType, IApplication *app, QWidget *parent)
@@ -14,10 +14,9 @@ IDoccamera::IDoccamera(int pageType, IApplication *app, QWidget *parent)
     , m_pageType(pageType)
     , m_app(app)
     , m_board(createCameraBoard(this, IBoard::BoardKindDoccamera, KV_IBOARD_ENUM::ModeDoccamera))
+    , m_imgList(new IViewImglist(app, this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_board);
+    layoutCameraScreen(this, m_board, m_imgList);
     followCameraFrames(this, m_pageType, m_board);
 }
 

@@ -6,6 +6,7 @@
 
 class IApplication;
 class IBoard;
+class IViewImglist;
 
 // Camera screen (page type 3). Its camera opens when it is shown and closes
 // when it is left.
@@ -18,6 +19,8 @@ public:
 
     int pageType() const { return m_pageType; }
     IBoard *board() const { return m_board; }
+    // The capture strip with its timer panel.
+    IViewImglist *imgList() const { return m_imgList; }
     bool isCameraOpen() const { return m_cameraOpen; }
 
     void openCamera();
@@ -41,6 +44,7 @@ private:
     int m_pageType;
     IApplication *m_app;
     IBoard *m_board;
+    IViewImglist *m_imgList;
     bool m_cameraOpen = false;
 };
 

@@ -1,12 +1,12 @@
 #include "customui/docscan/idocscan.h"
 
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "board/iboard.h"
 #include "board/iboardenum.h"
 #include "camera/icamera.h"
 #include "customui/cameraboard.h"
+#include "customui/utils/iviewimglist.h"
 #include "iglobals.h"
 
 IDocScan::IDocScan(int pageType, IApplication *app, QWidget *parent)
@@ -14,10 +14,9 @@ IDocScan::IDocScan(int pageType, IApplication *app, QWidget *parent)
     , m_pageType(pageType)
     , m_app(app)
     , m_board(createCameraBoard(this, IBoard::BoardKindScanner, KV_IBOARD_ENUM::ModeScanner))
+    , m_imgList(new IViewImglist(app, this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_board);
+    layoutCameraScreen(this, m_board, m_imgList);
     followCameraFrames(this, m_pageType, m_board);
 }
 
@@ -46,6 +45,10 @@ void IDocScan::leavePage()
 }
 
 void IDocScan::onConnectionChanged(const bool &, const QString &)
+{
+}
+
+void IDocScan::doCaptureImage(bool)
 {
 }
 

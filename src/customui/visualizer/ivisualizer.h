@@ -6,6 +6,7 @@
 
 class IApplication;
 class IBoard;
+class IViewImglist;
 
 // Camera screen (page type 2). Its camera opens when it is shown and closes
 // when it is left.
@@ -19,6 +20,8 @@ public:
     int pageType() const { return m_pageType; }
     // The screen keeps the board it made at construction for its whole life.
     IBoard *board() const { return m_board; }
+    // The capture strip with its timer panel.
+    IViewImglist *imgList() const { return m_imgList; }
     bool isCameraOpen() const { return m_cameraOpen; }
     // The tool bar at the left edge, whose buttons the tools check and
     // uncheck by id; none until the screen has its tools.
@@ -43,6 +46,7 @@ private:
     int m_pageType;
     IApplication *m_app;
     IBoard *m_board;
+    IViewImglist *m_imgList;
     IBaseFrame *m_leftBar = nullptr;
     bool m_cameraOpen = false;
 };

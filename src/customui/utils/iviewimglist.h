@@ -1,0 +1,84 @@
+#ifndef IVIEWIMGLIST_H
+#define IVIEWIMGLIST_H
+
+#include "widgets/ibaseframe.h"
+
+#include <QImage>
+#include <QList>
+#include <QStringList>
+
+class IApplication;
+class IDoccameraList;
+class IPopupButton;
+class ITimerWidget;
+class QListWidgetItem;
+
+// The capture strip of a camera screen: a fold-out header with the entry
+// count, the captured-file list and a bar (PDF, print, photo folder). While a
+// timed mode runs, the header and the bar give way to the timer panel, whose
+// results come out as sgResultInfo (see ITimerWidget).
+class IViewImglist : public IBaseFrame
+{
+    Q_OBJECT
+public:
+    IViewImglist(IApplication *app, QWidget *parent = nullptr);
+
+    // ---- the list ----------------------------------------------------------
+    void clearItems(bool onlySelected);
+    int itemCount() const;
+    QStringList filePaths(bool onlySelected, bool onlyImages) const;
+    int allFiles(QStringList &paths, QList<QImage> &images, bool onlyImages) const;
+    QStringList lastFiles(int n, bool onlyImages) const;
+    void lastFile(QStringList &paths, QList<QImage> &images, bool onlyImages) const;
+    QString addBarcode(const QString &imagePath, const QString &text);
+    QListWidgetItem *addItem(const QImage &image, const QString &path, const QImage &image2 = QImage(),
+                             const QString &path2 = QString());
+    QListWidgetItem *addTempItem(const QString &key, const QImage &image);
+    int updateTempItem(const QString &key, const QImage &image, const QString &path,
+                       const QImage &image2 = QImage(), const QString &path2 = QString());
+    // type as IDoccameraList::addFileItem; a video shows the recorded area.
+    void addFile(int type, const QString &path);
+    // Writes a picture under the next output name and lists it; nothing is
+    // listed when it cannot be written.
+    void saveImage(const QImage &image);
+
+    // ---- timed modes --------------------------------------------------------
+    bool startAutoScan();
+    bool startContinuous(int count, int interval);
+    bool startRecording();
+    bool startTimelapse(int interval);
+    void stop();
+    void countPicture(bool success);
+    void pause();
+    void resume();
+    bool isRecording() const;
+    bool isTimelapsing() const;
+    bool isContinuousShooting() const;
+    bool isAutoScanning() const;
+
+    IDoccameraList *list() const { return m_list; }
+    IPopupButton *header() const { return m_header; }
+    ITimerWidget *timerPanel() const { return m_timerWidget; }
+    QWidget *bar() const { return m_bar; }
+
+signals:
+    void sgResultInfo(int code, QString text);
+
+private:
+    void initUI();
+    void onCountChange(int count);
+    void onFold(bool unfolded);
+    void onBarButton(bool checked, const QVariant &id);
+    void showControls(bool show);
+    bool panelRuns(int mode) const;
+    QWidget *mainWindow() const;
+
+    IApplication *m_app = nullptr;
+    int m_maxRows = 4;
+    IPopupButton *m_header = nullptr;
+    IDoccameraList *m_list = nullptr;
+    QWidget *m_bar = nullptr;
+    ITimerWidget *m_timerWidget = nullptr;
+};
+
+#endif // IVIEWIMGLIST_H
