@@ -212,6 +212,7 @@ public:
                             const QList<QStringList> &pages);
     void setPdfJob(const QString &file, const QStringList &files, int pageMode);
     void setTifJob(const QString &file, const QStringList &files, int compression);
+    void setOfdJob(const QString &file, const QStringList &files);
     void setPictureJob(const QString &folder, const QStringList &files, const QString &format);
     // Stops the running batch job after its current page; with none running,
     // discards the batch results in the cache and the page jobs not begun.
@@ -225,6 +226,16 @@ public:
     static QString batchOutputFolder();
     // A page on the unified page format of the pending format job.
     QImage composePage(const QString &path);
+    // A page read by Qt in a layout the conversions and the painter take.
+    static QImage readBatchPicture(const QString &path);
+    // A page read by OpenCV from the file's bytes (any file name works).
+    static cv::Mat readBatchMat(const QString &path, int flags);
+    // The colour filter of a page (1 black and white, 2 grey, 3 seal, 4 card
+    // background); false, and the page unchanged, for any other mode.
+    static bool filterMat(cv::Mat &image, int mode);
+    // The colour parameters [exposure, hue, saturation, contrast, sharpness]
+    // applied in that order, each step only when its values are not 0.
+    static cv::Mat adjustMat(cv::Mat image, const QList<int> &parameters);
 
     // A book job runs or book jobs wait.
     bool isBusy();
@@ -333,6 +344,8 @@ private:
         QString tifFile;
         QStringList tifFiles;
         int tifOption = 0;
+        QString ofdFile;
+        QStringList ofdFiles;
         QString pictureFolder;
         QString pictureFormat;
         QStringList pictureFiles;
@@ -362,10 +375,6 @@ private:
     // page (entry index, page index, page path, output path): true when written.
     bool runPageJob(const QList<QStringList> &entries, const QString &folder,
                     const std::function<bool(int, int, const QString &, const QString &)> &page);
-    // A page read by Qt in a layout the conversions and the painter take.
-    static QImage readBatchPicture(const QString &path);
-    // A page read by OpenCV from the file's bytes (any file name works).
-    static cv::Mat readBatchMat(const QString &path, int flags);
     // Colour, with a log line when the page cannot be read.
     static cv::Mat readColourPage(const QString &path);
     // Progress 0 and the clean-up of a stopped job.
@@ -378,6 +387,7 @@ private:
     static QImage composePage(const QString &path, const PageFormat &format);
     bool exportPdf(const QString &file, const QStringList &files, int pageMode);
     bool exportTif(const QString &file, const QStringList &files, int compression);
+    bool exportOfd(const QString &file, const QStringList &files);
     bool exportPictures(const QString &folder, const QStringList &files, const QString &format);
     // Listing stages, false when the thread is being destroyed.
     bool listDocumentFolder();

@@ -102,7 +102,7 @@ bool IImageTansformThread::BatchJobs::pending() const
 {
     return !filterFiles.isEmpty() || !cropFiles.isEmpty() || !rotateFiles.isEmpty() || !colorFiles.isEmpty()
            || !formatFiles.isEmpty() || !renameFiles.isEmpty() || !watermarkFiles.isEmpty() || !pdfFiles.isEmpty()
-           || !tifFiles.isEmpty() || !pictureFiles.isEmpty();
+           || !tifFiles.isEmpty() || !ofdFiles.isEmpty() || !pictureFiles.isEmpty();
 }
 
 void IImageTansformThread::BatchJobs::dropPageJobs()
@@ -253,6 +253,14 @@ void IImageTansformThread::setTifJob(const QString &file, const QStringList &fil
     });
 }
 
+void IImageTansformThread::setOfdJob(const QString &file, const QStringList &files)
+{
+    storeJob([&] {
+        batch.ofdFile = file;
+        batch.ofdFiles = files;
+    });
+}
+
 void IImageTansformThread::setPictureJob(const QString &folder, const QStringList &files, const QString &format)
 {
     storeJob([&] {
@@ -376,6 +384,7 @@ void IImageTansformThread::DocumentImage()
         },
         [&] { return !jobs.pdfFiles.isEmpty() && exportPdf(jobs.pdfFile, jobs.pdfFiles, jobs.pdfOption); },
         [&] { return !jobs.tifFiles.isEmpty() && exportTif(jobs.tifFile, jobs.tifFiles, jobs.tifOption); },
+        [&] { return !jobs.ofdFiles.isEmpty() && exportOfd(jobs.ofdFile, jobs.ofdFiles); },
         [&] {
             return runPageJob(jobs.watermarkFiles, folder, [&](int, int, const QString &page, const QString &out) {
                 const QImage picture = readBatchPicture(page);
@@ -460,14 +469,20 @@ bool IImageTansformThread::filterPage(int mode, const QString &page, const QStri
     cv::Mat image = readColourPage(page);
     if (image.empty())
         return false;
-    switch (mode) {
-    case 1: image = IAlgorithmApi::cvImagePatternBlackWhite(image); break;
-    case 2: image = IOpencvApi::cvGray(image); break;
-    case 3: image = IAlgorithmApi::cvImagePatternSeal(image); break;
-    case 4: image = IAlgorithmApi::cvImagePatternIDcardBG(image); break;
-    default: break;
-    }
+    filterMat(image, mode);
     return writeImageFile(image, output);
+}
+
+bool IImageTansformThread::filterMat(cv::Mat &image, int mode)
+{
+    switch (mode) {
+    case 0: return true;
+    case 1: image = IAlgorithmApi::cvImagePatternBlackWhite(image); return true;
+    case 2: image = IOpencvApi::cvGray(image); return true;
+    case 3: image = IAlgorithmApi::cvImagePatternSeal(image); return true;
+    case 4: image = IAlgorithmApi::cvImagePatternIDcardBG(image); return true;
+    default: return false;
+    }
 }
 
 bool IImageTansformThread::cropPage(int method, const QRect &margins, const QString &page, const QString &output)
@@ -524,6 +539,11 @@ bool IImageTansformThread::adjustPage(const QList<int> &parameters, const QStrin
     cv::Mat image = readColourPage(page);
     if (image.empty())
         return false;
+    return writeImageFile(adjustMat(image, parameters), output);
+}
+
+cv::Mat IImageTansformThread::adjustMat(cv::Mat image, const QList<int> &parameters)
+{
     const int exposure = parameters.value(0), hue = parameters.value(1), saturation = parameters.value(2);
     const int contrast = parameters.value(3), sharpness = parameters.value(4);
     if (exposure != 0 || contrast != 0)
@@ -532,7 +552,7 @@ bool IImageTansformThread::adjustPage(const QList<int> &parameters, const QStrin
         image = IOpencvApi::cvSharpen(image, sharpness);
     if (hue != 0 || saturation != 0)
         image = IOpencvApi::cvHueSaturationLightness(image, hue, saturation, 0);
-    return writeImageFile(image, output);
+    return image;
 }
 
 QStringList IImageTansformThread::renameEntry(const QStringList &parameters, int index, const QStringList &pages)

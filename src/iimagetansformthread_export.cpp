@@ -1,11 +1,10 @@
-// Batch exports: one PDF document, one multi-page TIF document, or one
-// picture per page. Documents are written into a temporary file beside the
+// Batch exports: one PDF, multi-page TIF or OFD document, or one picture
+// per page. Documents are written into a temporary file beside the
 // target and renamed over it only at the end, so a stop or a failure never
 // touches a file that was there before.
 #include "iimagetansformthread.h"
 
-#include <cstdio>
-#include <unistd.h>
+#include <algorithm>
 
 #include <QDebug>
 #include <QDir>
@@ -13,49 +12,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
+#include "ireplacingfile.h"
+#include "ofdoperation/iofdoperation.h"
 
 namespace {
-
-// A temporary file beside target that takes its place on commit, and is
-// removed when it does not.
-class ReplacingFile
-{
-public:
-    // suffix keeps a writer that picks its format by the name working.
-    explicit ReplacingFile(const QString &target, const QString &suffix = QString())
-        : m_target(target),
-          m_file(QFileInfo(target).absolutePath() + "/." + QFileInfo(target).fileName() + ".XXXXXX" + suffix)
-    {
-        m_open = m_file.open();
-        m_file.close();
-    }
-    bool isOpen() const { return m_open; }
-    QString path() const { return m_file.fileName(); }
-
-    // Flushed to the disk, then renamed over the target.
-    bool commit()
-    {
-        QFile written(path());
-        if (!written.open(QIODevice::ReadWrite) || written.size() == 0 || ::fsync(written.handle()) != 0)
-            return false;
-        written.close();
-        if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(m_target).constData()) != 0)
-            return false;
-        m_file.setAutoRemove(false);
-        return true;
-    }
-
-private:
-    QString m_target;
-    QTemporaryFile m_file;
-    bool m_open = false;
-};
 
 constexpr int PdfDpi = 300;
 
@@ -75,7 +40,7 @@ void failed(const char *what, const QString &file)
 bool IImageTansformThread::exportPdf(const QString &file, const QStringList &files, int pageMode)
 {
     emit sgScheduleValue(1);
-    ReplacingFile output(file);
+    IReplacingFile output(file);
     if (!output.isOpen()) {
         failed("PDF", file);
         emit sgScheduleValue(0);
@@ -166,7 +131,7 @@ bool IImageTansformThread::exportTif(const QString &file, const QStringList &fil
         }
     }
     emit sgScheduleValue(95);
-    ReplacingFile output(file, ".tif");
+    IReplacingFile output(file, ".tif");
     std::vector<int> params = imageWriteParams();
     params.insert(params.end(), {cv::IMWRITE_TIFF_COMPRESSION, compression});
     bool written = false;
@@ -178,6 +143,36 @@ bool IImageTansformThread::exportTif(const QString &file, const QStringList &fil
     }
     if (!written || !output.commit()) {
         failed("TIF", file);
+        emit sgScheduleValue(0);
+        return false;
+    }
+    emit sgScheduleValue(100);
+    return false;
+}
+
+bool IImageTansformThread::exportOfd(const QString &file, const QStringList &files)
+{
+    emit sgScheduleValue(1);
+    IOfdOperation *writer = IOfdOperation::instance();
+    IReplacingFile output(IOfdOperation::packagePath(file), ".ofd");
+    // A failed begin makes finish write nothing.
+    writer->begin(output.path());
+    const int count = files.size();
+    for (int i = 0; i < count; ++i) {
+        const QImage picture = readBatchPicture(files.at(i));
+        if (picture.isNull() || !writer->addPage(picture))
+            qDebug() << "OFD page not added:" << files.at(i);
+        if (i + 1 < count)
+            emit sgScheduleValue(std::max(1, (i + 1) * 100 / count));
+        if (batchStopRequested()) {
+            emit sgScheduleValue(0);
+            // The temporary package goes with output; the target is untouched.
+            writer->finish();
+            return true;
+        }
+    }
+    if (!writer->finish() || !output.commit()) {
+        failed("OFD", file);
         emit sgScheduleValue(0);
         return false;
     }

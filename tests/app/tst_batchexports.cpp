@@ -10,6 +10,8 @@
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "logcollector.h"
+#include "ofdoperation/iofdoperation.h"
+#include "ofdpackage.h"
 #include "pipelinerig.h"
 
 using pipelinerig::Recorder;
@@ -112,7 +114,9 @@ private slots:
     void tifCompression_data();
     void tifCompression();
     void tifProgressOfTwentyFiles();
-    void stoppedTifLeavesTheOldFile();
+    void ofdPackage();
+    void stoppedDocumentLeavesTheOldFile_data();
+    void stoppedDocumentLeavesTheOldFile();
     void unwritableOutputsEndWithZero_data();
     void unwritableOutputsEndWithZero();
     void pictures();
@@ -248,10 +252,44 @@ void TestBatchExports::tifProgressOfTwentyFiles()
     QCOMPARE(readTiff(m_folder + "twenty.tif").pages, 20);
 }
 
-void TestBatchExports::stoppedTifLeavesTheOldFile()
+void TestBatchExports::ofdPackage()
 {
-    const QString tif = m_folder + "existing.tif";
-    QFile old(tif);
+    const QString first = writePicture(m_folder + "a.png", QSize(2480, 3508), Qt::red);
+    const QString second = writePicture(m_folder + "b.png", QSize(640, 480), Qt::blue);
+    const QString ofd = m_folder + "out.ofd";
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setOfdJob(ofd, {first, m_folder + "unreadable.png", second});
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder), (QList<int>{1, 33, 66, 100}));
+    QVERIFY(kvtest::logHas("OFD page not added:"));
+    const kvtest::OfdPackage package(ofd, m_folder + "unzipped");
+    QVERIFY(package.isValid());
+    const QList<kvtest::OfdElement> pages = package.elements("Doc_0/Document.xml", "ofd:Page");
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(package.text("Doc_0/Pages/Page_0/Content.xml", "ofd:PhysicalBox"), QString("0 0 656 928"));
+    QCOMPARE(package.text("Doc_0/Pages/Page_1/Content.xml", "ofd:PhysicalBox"), QString("0 0 169 127"));
+    const QList<kvtest::OfdElement> media = package.elements("Doc_0/PublicRes.xml", "ofd:MediaFile");
+    QCOMPARE(media.size(), 2);
+    const QImage decoded(package.path("Doc_0/Res/" + media.at(1).text));
+    QCOMPARE(decoded.size(), QSize(640, 480));
+    QVERIFY(decoded.pixelColor(320, 240).blue() > 200);
+    QCOMPARE(pipelinerig::filesIn(m_folder).filter(".out.ofd"), QStringList()); // no temporary file left
+    QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestBatchExports::stoppedDocumentLeavesTheOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("TIF") << "tif";
+    QTest::newRow("OFD") << "ofd";
+}
+
+void TestBatchExports::stoppedDocumentLeavesTheOldFile()
+{
+    QFETCH(QString, kind);
+    const QString document = m_folder + "existing." + kind;
+    QFile old(document);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("the older document");
     old.close();
@@ -264,12 +302,18 @@ void TestBatchExports::stoppedTifLeavesTheOldFile()
                     thread.stopBatchDocument();
             },
             Qt::DirectConnection);
-    thread.setTifJob(tif, {picture, picture, picture}, 1);
+    if (kind == "tif")
+        thread.setTifJob(document, {picture, picture, picture}, 1);
+    else
+        thread.setOfdJob(document, {picture, picture, picture, picture});
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder).last(), 0);
+    QVERIFY(!progress(recorder).contains(100));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("the older document"));
-    QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"existing.tif", "p.png"}));
+    QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"existing." + kind, "p.png"}));
+    // The OFD writer's working folder goes too.
+    QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestBatchExports::unwritableOutputsEndWithZero_data()
@@ -277,6 +321,7 @@ void TestBatchExports::unwritableOutputsEndWithZero_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("PDF") << "pdf";
     QTest::newRow("TIF") << "tif";
+    QTest::newRow("OFD") << "ofd";
 }
 
 void TestBatchExports::unwritableOutputsEndWithZero()
@@ -291,8 +336,10 @@ void TestBatchExports::unwritableOutputsEndWithZero()
     Recorder recorder(&thread);
     if (kind == "pdf")
         thread.setPdfJob(output, {picture}, 0);
-    else
+    else if (kind == "tif")
         thread.setTifJob(output, {picture}, 5);
+    else
+        thread.setOfdJob(output, {picture});
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder).last(), 0);
     QVERIFY(!progress(recorder).contains(100));

@@ -1,0 +1,50 @@
+#include "ofdoperation/cofdcreator.h"
+
+#include "ofdoperation/clinuxcreator.h"
+
+#include <memory>
+
+COfdCreator::COfdCreator()
+    : m_document(new OfdDocument)
+{
+}
+
+COfdCreator::~COfdCreator()
+{
+    delete m_document;
+}
+
+bool COfdCreator::init(const char *folder, std::string *resourceFolder)
+{
+    if (!folder)
+        return false;
+    std::unique_ptr<CCreateDir> creator(new CLinuxCreator);
+    const std::string base(folder);
+    if (!creator->createDir(folder))
+        return false;
+    const std::string resources = base + "/Doc_0/Res";
+    if (!creator->createDir(resources.c_str()))
+        return false;
+    if (resourceFolder)
+        *resourceFolder = resources;
+    if (!creator->createDir((base + "/Doc_0/Pages").c_str()))
+        return false;
+    if (!writeOfdXml(base))
+        return false;
+    m_document->setWorkingFolder(base);
+    return true;
+}
+
+bool COfdCreator::addPage(const char *fileName, int widthPixels, int heightPixels)
+{
+    return m_document->addPage(fileName, widthPixels, heightPixels);
+}
+
+bool COfdCreator::writeDocument()
+{
+    if (m_document->folder().empty())
+        return false;
+    // Both files are needed for a package a reader opens.
+    const bool publicRes = m_document->writePublicRes();
+    return m_document->writeDocumentXml() && publicRes;
+}

@@ -1,0 +1,53 @@
+#ifndef IOFDOPERATION_H
+#define IOFDOPERATION_H
+
+#include <QImage>
+#include <QString>
+
+#include <string>
+
+class COfdCreator;
+
+// The process-wide OFD writer: one document at a time, built in a working
+// folder under the application's data folder and zipped to the output file.
+// Call begin, addPage once per page in order, then finish. Used from the
+// processing thread only.
+class IOfdOperation
+{
+public:
+    static IOfdOperation *instance();
+
+    // Opens a new document for outputPath; a document still open is
+    // discarded with its working folder. False when the working folder or
+    // OFD.xml cannot be made; finish then writes nothing.
+    bool begin(const QString &outputPath);
+    // Saves the page as a JPEG picture and adds it; false when no document
+    // is open or the page cannot be written, and then it is not listed.
+    bool addPage(const QImage &page);
+    // Writes the document's XML files and zips the package to the output
+    // path (".ofd" added when it does not end so). The file is replaced only
+    // once the whole package is written. Closes the document and removes its
+    // working folder; true when the package was written.
+    bool finish();
+
+    // The file finish writes for outputPath.
+    static QString packagePath(const QString &outputPath);
+    // <application data>/ofd, the parent of every working folder.
+    static QString baseFolder();
+    QString workingFolder() const { return m_workingFolder; }
+
+private:
+    IOfdOperation() = default;
+    ~IOfdOperation();
+    void closeDocument();
+    QString pageFileName() const;
+
+    QString m_outputPath;
+    QString m_workingFolder;
+    std::string m_resourceFolder;
+    COfdCreator *m_creator = nullptr;
+    // A step failed: the package would be incomplete.
+    bool m_broken = false;
+};
+
+#endif // IOFDOPERATION_H
