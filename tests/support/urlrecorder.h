@@ -5,6 +5,8 @@
 // starting a viewer: every local path handed to QDesktopServices::openUrl.
 // List this header among the test's sources so that it is moc'ed.
 
+#include <functional>
+
 #include <QDesktopServices>
 #include <QObject>
 #include <QStringList>
@@ -20,9 +22,16 @@ public:
     ~UrlRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
 
     QStringList opened;
+    // Runs at each opening, for what the test wants to see at that moment.
+    std::function<void(const QString &)> onOpen;
 
 public slots:
-    void open(const QUrl &url) { opened << url.toLocalFile(); }
+    void open(const QUrl &url)
+    {
+        opened << url.toLocalFile();
+        if (onOpen)
+            onOpen(opened.last());
+    }
 };
 
 } // namespace kvtest

@@ -288,6 +288,16 @@ int IDoccameraList::selectedCount() const
     return int(matchingEntries(true, false).size());
 }
 
+int IDoccameraList::pendingCount() const
+{
+    int pending = 0;
+    for (int row = 0; row < count(); ++row) {
+        if (ITempWidget *placeholder = placeholderAt(row); placeholder && !placeholder->isFailed())
+            ++pending;
+    }
+    return pending;
+}
+
 void IDoccameraList::setEntryMarked(IDoccameraListItem *entry, bool marked)
 {
     entry->setMarked(marked);

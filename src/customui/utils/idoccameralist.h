@@ -49,6 +49,8 @@ public:
     QStringList lastFiles(int n, bool onlyImages) const;
     void setVisibleRows(int rows, bool exact);
     int selectedCount() const;
+    // Placeholders of captures still being processed (failed ones excluded).
+    int pendingCount() const;
     void selectAll() override;
     void invertSelection();
 

@@ -159,6 +159,11 @@ int IViewImglist::itemCount() const
     return m_list->count();
 }
 
+int IViewImglist::pendingCount() const
+{
+    return m_list->pendingCount();
+}
+
 QStringList IViewImglist::filePaths(bool onlySelected, bool onlyImages) const
 {
     return m_list->filePaths(onlySelected, onlyImages);

@@ -26,6 +26,8 @@ public:
     // ---- the list ----------------------------------------------------------
     void clearItems(bool onlySelected);
     int itemCount() const;
+    // Captures of this screen still being processed.
+    int pendingCount() const;
     QStringList filePaths(bool onlySelected, bool onlyImages) const;
     int allFiles(QStringList &paths, QList<QImage> &images, bool onlyImages) const;
     QStringList lastFiles(int n, bool onlyImages) const;

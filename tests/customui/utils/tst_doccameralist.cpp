@@ -388,6 +388,7 @@ void TestDoccameraList::barcodeLine_data()
     QTest::newRow("plus") << "+49 30" << "/p/pic.jpg" << QByteArray("\"'+49 30\",/p/pic.jpg\r\n");
     QTest::newRow("at") << "@SUM(A1)" << "/p/pic.jpg" << QByteArray("\"'@SUM(A1)\",/p/pic.jpg\r\n");
     QTest::newRow("tab") << "\tx" << "/p/pic.jpg" << QByteArray("\"'\tx\",/p/pic.jpg\r\n");
+    QTest::newRow("minus") << "-5" << "/p/pic.jpg" << QByteArray("\"'-5\",/p/pic.jpg\r\n");
     QTest::newRow("minus inside") << "9-1" << "/p/pic.jpg" << QByteArray("9-1,/p/pic.jpg\r\n");
     QTest::newRow("chinese") << QString::fromUtf8("条形码 12") << QString::fromUtf8("/p/图片.jpg")
                              << QByteArray("\xe6\x9d\xa1\xe5\xbd\xa2\xe7\xa0\x81 12,/p/\xe5\x9b\xbe\xe7\x89\x87.jpg\r\n");
