@@ -16,6 +16,8 @@ PACKAGES=(
   # FFmpeg libraries.
   libavcodec-dev libavformat-dev libavfilter-dev libavutil-dev libswscale-dev
   libswresample-dev libavdevice-dev
+  # Real cameras: their USB ids and plug notices come from udev.
+  libudev-dev
   # Barcodes, zipping, XML.
   libzxing-dev libquazip1-qt5-dev libtinyxml2-dev
   # Tests that need a real X display.

@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QThread>
 
+#include "capture/kvcapture.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "qbreakpad/globalhandler.h"
@@ -10,6 +11,9 @@ int main(int argc, char *argv[])
 {
     IApplication app("Doccamera", argc, argv);
     qInstallMessageHandler(logMessageHandler);
+    // The capture layer's lines (a camera it may not open, dropped frames)
+    // belong in the program's log.
+    kvcap::setLogHandler([](const std::string &line) { qInfo().noquote() << "kvcapture:" << QString::fromStdString(line); });
 
     // After a language change the old instance starts us and then closes;
     // give it a moment to let go.

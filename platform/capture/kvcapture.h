@@ -1,9 +1,22 @@
 // Capture-device layer: what the camera code and the register transport
 // expect from the operating system's capture stack (device enumeration,
 // capture graph, camera controls, still trigger, device instance ids and
-// plug notices), served on Linux by virtual devices that live in this
-// shared library. Which devices exist, and how tests drive them, is in
+// plug notices), served on Linux by two device families behind the same
+// objects: real USB video-class cameras through V4L2 (video nodes, libudev
+// for their USB ids and plug notices), and virtual devices that live in
+// this shared library. Which devices exist, and how tests drive them, is in
 // kvcapturehooks.h.
+//
+// Which family is listed follows KV_VIRTUAL_CAMERA, read at first use:
+//   unset or empty   real cameras; the built-in virtual camera only while
+//                    no real camera is attached
+//   "real"           real cameras only, never the virtual camera
+//   "virtual"        the built-in virtual camera only (tests)
+//   a JSON file      its virtual devices only (kvcapturehooks.h)
+//   "none"           no camera at all
+// A real camera's still picture is taken from its stream (V4L2 seldom
+// reaches a camera's still pipe): the stream switches to the still size
+// when it differs, one frame is taken and the stream switches back.
 //
 // Conventions kept from the stack the camera code was written against:
 // - Results are HResult values: S_OK (0) and S_FALSE (1) succeed, every
@@ -42,9 +55,12 @@ constexpr HResult E_NOINTERFACE = HResult(0x80004002u);
 constexpr HResult E_POINTER = HResult(0x80004003u);
 constexpr HResult E_FAIL = HResult(0x80004005u);
 constexpr HResult E_UNEXPECTED = HResult(0x8000FFFFu);
+constexpr HResult E_ACCESSDENIED = HResult(0x80070005u);
 constexpr HResult E_HANDLE = HResult(0x80070006u);
 constexpr HResult E_OUTOFMEMORY = HResult(0x8007000Eu);
 constexpr HResult E_INVALIDARG = HResult(0x80070057u);
+// The device is in use (another program streams from it).
+constexpr HResult E_BUSY = HResult(0x800700AAu);
 constexpr HResult E_MORE_DATA = HResult(0x800700EAu);
 constexpr HResult E_NO_MORE_ITEMS = HResult(0x80070103u);
 constexpr HResult E_NOT_FOUND = HResult(0x80070490u);
@@ -320,6 +336,7 @@ enum : int32_t {
     VideoProcAmp_WhiteBalance = 7,
     VideoProcAmp_BacklightCompensation = 8,
     VideoProcAmp_Gain = 9,
+    VideoProcAmp_PowerLineFrequency = 13,   // 0 off, 1 50 Hz, 2 60 Hz, 3 auto
 };
 enum : int32_t { VideoProcAmp_Flags_Auto = 0x1, VideoProcAmp_Flags_Manual = 0x2 };
 
@@ -349,6 +366,13 @@ public:
 
 // Brightness, contrast, saturation, white balance (and hue, sharpness,
 // gamma, gain). Brightness, contrast and saturation change the picture.
+//
+// On a real camera every property maps to the V4L2 control of the same
+// meaning, with the auto flag on its auto control where it has one. Units
+// are the ones callers expect here: exposure as log2 seconds (-6 is 1/64 s),
+// pan and tilt in degrees; every other value passes unchanged, so roll and
+// focus carry a scanner's register channel as they are. Roll is only there
+// when the driver exposes a roll control.
 class KVCAPTURE_API VideoProcAmp : public Unknown {
 public:
     static const Guid& iid();
@@ -519,13 +543,22 @@ public:
                                uint32_t dataLength, uint32_t* bytesReturned) = 0;
 };
 
+// --------------------------------------------------------------------- log
+// Where the layer's few log lines go (a camera node that cannot be opened,
+// frames dropped by a faulty driver); by default to stderr. Called on any
+// thread; null restores the default.
+KVCAPTURE_API void setLogHandler(std::function<void(const std::string& line)> handler);
+
 // ------------------------------------------------------------ plug notices
 // Called when a device interface of the given class arrives (true) or is
 // removed (false), with the device path that the enumerator reports for it.
 // The callback runs synchronously on the thread that attached or detached
-// the device (tests, the JSON start-up), never under a layer lock: a Qt
-// receiver posts it to its own thread (QMetaObject::invokeMethod with
-// Qt::QueuedConnection).
+// the device (tests, the JSON start-up) or on the layer's udev monitor
+// thread (real cameras), never under a layer lock: a Qt receiver posts it to
+// its own thread (QMetaObject::invokeMethod with Qt::QueuedConnection).
+// Notices follow the listing: when the first real camera arrives while the
+// virtual camera stands in, the virtual camera's removal is noticed too, and
+// its arrival again when the last real camera leaves.
 using DeviceChangeCallback = std::function<void(bool arrived, const std::wstring& devicePath)>;
 // A handle above 0, or 0 when the registration failed.
 KVCAPTURE_API int registerDeviceNotification(const Guid& interfaceClass, DeviceChangeCallback callback);

@@ -1,6 +1,7 @@
 // Virtual devices of the capture layer and the hooks that tests use to drive
 // them: attach and detach devices, inject failures, read the history of
-// control and register accesses.
+// control and register accesses; and the calls through which the layer
+// reaches real cameras, which a test replaces with a scripted device.
 //
 // Start-up: on first use the registry attaches the devices of the JSON file
 // named in the environment variable KV_VIRTUAL_CAMERA, or, without it, the
@@ -23,6 +24,7 @@
 #include "capture/kvcapture.h"
 
 #include <map>
+#include <poll.h>
 #include <thread>
 
 namespace kvcap {
@@ -292,5 +294,57 @@ KVCAPTURE_API std::vector<uint8_t> makeIdentityBlock(const std::string& project,
                                                      const std::u16string& videoIad, const std::u16string& audioIad);
 // A 4096-byte customer memory block holding data (at most 4088 bytes).
 KVCAPTURE_API std::vector<uint8_t> makeCustomerMemoryBlock(const std::vector<uint8_t>& data);
+
+// ------------------------------------------------------------ real cameras
+// The only way the layer reaches real cameras: the kernel's calls on video
+// nodes and udev's view of them. By default the system's; a test installs a
+// scripted device with setKernelCalls. Devices and filters made before a
+// change keep the calls they were made with.
+
+// A video4linux node as udev describes it, with its USB parents.
+struct VideoNode {
+    std::string devnode;           // "/dev/video0"
+    int index = 0;                 // the node's index on its device (sysfs "index")
+    bool usb = false;              // whether a USB device is its parent; others are not listed
+    uint16_t vendorId = 0, productId = 0;
+    std::string serial;            // the USB device's serial number; may be empty
+    std::string usbPath;           // the USB device's place on the bus, "1-1.4"
+    int interfaceNumber = 0;       // bInterfaceNumber of the node's USB interface
+};
+
+struct VideoNodeEvent {
+    enum Action { Added, Removed, Changed };
+    Action action = Changed;
+    std::string devnode;
+};
+
+class KVCAPTURE_API KernelCalls {
+public:
+    virtual ~KernelCalls();
+    // As the system calls: -1 (mmap: MAP_FAILED) and errno on failure.
+    virtual int open(const std::string& path, int flags) = 0;
+    virtual int close(int fd) = 0;
+    virtual int ioctl(int fd, unsigned long request, void* arg) = 0;
+    virtual void* mmap(size_t length, int prot, int flags, int fd, int64_t offset) = 0;
+    virtual int munmap(void* address, size_t length) = 0;
+    virtual int poll(pollfd* fds, nfds_t count, int timeoutMs) = 0;
+    // The present nodes of the video4linux subsystem.
+    virtual std::vector<VideoNode> videoNodes() = 0;
+    // The plug monitor of the video4linux subsystem: a descriptor that polls
+    // readable while an event waits (-1: none), one event per read, and its
+    // end. One monitor at a time.
+    virtual int openMonitor() = 0;
+    virtual bool readMonitor(VideoNodeEvent* event) = 0;
+    virtual void closeMonitor() = 0;
+};
+// The system's calls (libudev and the kernel).
+KVCAPTURE_API std::shared_ptr<KernelCalls> systemKernelCalls();
+// Replaces the calls (null: the system's) and forgets the real devices seen
+// so far; a running plug monitor moves to the new calls.
+KVCAPTURE_API void setKernelCalls(std::shared_ptr<KernelCalls> calls);
+
+// Frames a device's stream dropped: short, corrupt or overlong buffers and
+// buffers the driver flagged as faulty. Any device, virtual or real.
+KVCAPTURE_API int framesDropped(const std::wstring& devicePath);
 
 } // namespace kvcap

@@ -10,6 +10,9 @@ export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" 
        XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run" KV_TEST_TMP="$tmp" TMPDIR="$tmp/tmp"
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The virtual camera is every test's camera, also on a machine with a real
+# one plugged in; a test that wants real cameras says so itself.
+export KV_VIRTUAL_CAMERA="${KV_VIRTUAL_CAMERA-virtual}"
 if [ "$mode" = xvfb ]; then
   unset QT_QPA_PLATFORM
   # Start the free-display search at a number of our own, so tests started

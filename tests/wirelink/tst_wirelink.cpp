@@ -4,6 +4,7 @@
 #include "wirelinkstate.h"
 
 #include "capture/kvcapturehooks.h"
+#include "scriptedkernel.h"
 
 #include <QtTest>
 
@@ -53,6 +54,7 @@ private slots:
     void failedSelectWritesNothing();
     void failedReadIsReported();
     void transactionsOfTwoThreadsStayWhole();
+    void registerWritesReachARealScanner();
 };
 
 void TestWirelink::nothingReachesADeviceBeforeABinding()
@@ -235,6 +237,38 @@ void TestWirelink::transactionsOfTwoThreadsStayWhole()
     }
     QCOMPARE(registerValue(path, 0x70), 1);
     QCOMPARE(registerValue(path, 0x72), 7);
+}
+
+void TestWirelink::registerWritesReachARealScanner()
+{
+    auto kernel = std::make_shared<kvtest::ScriptedKernel>();
+    kernel->add(kvtest::scriptedScanner("/dev/video0", "2-1"));
+    setKernelCalls(kernel);
+    const QByteArray setting = qgetenv("KV_VIRTUAL_CAMERA");
+    qputenv("KV_VIRTUAL_CAMERA", "real");
+    loadStartupDevices();
+
+    QCOMPARE(Add_USB_Devices("vid_4b56&pid_0102"), 1);
+    QCOMPARE(SendProtcol(0x70, 1), 0);
+    QCOMPARE(SendProtcol(short(0x8001), 0xFFFF), 0);
+    kernel->setControlValue("/dev/video0", V4L2_CID_FOCUS_ABSOLUTE, 2);
+    QCOMPARE(ReadProtcol(0x82), 2);
+    // Roll selects, focus carries the value: both as the transport gave them.
+    const std::vector<std::pair<uint32_t, int32_t>> expected = {{kvtest::kScriptedRollId, 0x70},
+                                                                {V4L2_CID_FOCUS_ABSOLUTE, 1},
+                                                                {kvtest::kScriptedRollId, -32767},
+                                                                {V4L2_CID_FOCUS_ABSOLUTE, 0xFFFF},
+                                                                {kvtest::kScriptedRollId, 0x82}};
+    QVERIFY(kernel->controlWrites("/dev/video0") == expected);
+
+    // Unplugged: the transport's calls fail instead of reaching anything.
+    kernel->unplug("/dev/video0");
+    QVERIFY(SendProtcol(0x70, 0) < 0);
+    QCOMPARE(ReadProtcol(0x82), -1);
+
+    setKernelCalls(nullptr);
+    qputenv("KV_VIRTUAL_CAMERA", setting);
+    loadStartupDevices();
 }
 
 QTEST_GUILESS_MAIN(TestWirelink)

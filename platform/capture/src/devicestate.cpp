@@ -24,8 +24,7 @@ bool DeviceState::RenderKey::operator==(const RenderKey& o) const
 
 DeviceState::DeviceState(const VirtualDeviceConfig& config, std::wstring path, std::wstring parentId,
                          std::wstring interfaceId)
-    : m_config(config), m_path(std::move(path)), m_parentId(std::move(parentId)),
-      m_interfaceId(std::move(interfaceId))
+    : Device(std::move(path), std::move(parentId), std::move(interfaceId)), m_config(config)
 {
     m_cameraControls[CameraControl_Exposure] = {-13, -1, 1, -6, kAutoManual, -6, CameraControl_Flags_Auto};
     m_cameraControls[CameraControl_Focus] = {0, 1023, 1, 512, kAutoManual, 512, CameraControl_Flags_Auto};
@@ -43,6 +42,25 @@ DeviceState::DeviceState(const VirtualDeviceConfig& config, std::wstring path, s
     m_procAmp[VideoProcAmp_Gain] = {0, 100, 1, 0, manual, 0, manual};
     for (const auto& r : config.registers)
         m_registers[r.first] = r.second;
+}
+
+bool DeviceState::property(Property which, std::wstring* value) const
+{
+    if (which == Property::FriendlyName && m_config.hasFriendlyName) {
+        *value = m_config.friendlyName;
+        return true;
+    }
+    if (which == Property::DevicePath && m_config.hasDevicePath) {
+        *value = path();
+        return true;
+    }
+    return false;
+}
+
+HResult DeviceState::makeFilter(std::shared_ptr<BaseFilter>* filter)
+{
+    *filter = makeVirtualFilter(std::static_pointer_cast<DeviceState>(shared_from_this()));
+    return S_OK;
 }
 
 ControlValue* DeviceState::findControl(ControlInterface iface, int32_t property)
@@ -73,7 +91,7 @@ HResult DeviceState::controlRange(ControlInterface iface, int32_t property, int3
         return E_POINTER;
     const FailPoint point =
         iface == ControlInterface::CameraControl ? FailPoint::CameraControlGetRange : FailPoint::ProcAmpGetRange;
-    HResult hr = Registry::instance().check(point, m_path, property);
+    HResult hr = Registry::instance().check(point, path(), property);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (succeeded(hr) && !attached())
         hr = E_DEVICE_REMOVED;
@@ -97,7 +115,7 @@ HResult DeviceState::controlGet(ControlInterface iface, int32_t property, int32_
         return E_POINTER;
     const FailPoint point =
         iface == ControlInterface::CameraControl ? FailPoint::CameraControlGet : FailPoint::ProcAmpGet;
-    HResult hr = Registry::instance().check(point, m_path, property);
+    HResult hr = Registry::instance().check(point, path(), property);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (succeeded(hr) && !attached())
         hr = E_DEVICE_REMOVED;
@@ -137,7 +155,7 @@ HResult DeviceState::controlSet(ControlInterface iface, int32_t property, int32_
 {
     const FailPoint point =
         iface == ControlInterface::CameraControl ? FailPoint::CameraControlSet : FailPoint::ProcAmpSet;
-    HResult hr = Registry::instance().check(point, m_path, property);
+    HResult hr = Registry::instance().check(point, path(), property);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (succeeded(hr) && !attached())
         hr = E_DEVICE_REMOVED;

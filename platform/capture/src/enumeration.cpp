@@ -8,35 +8,32 @@ namespace {
 
 class PropertyBagImpl : public PropertyBag {
 public:
-    explicit PropertyBagImpl(std::shared_ptr<DeviceState> d) : m_device(std::move(d)) {}
+    explicit PropertyBagImpl(std::shared_ptr<Device> d) : m_device(std::move(d)) {}
     HResult read(const std::wstring& name, std::wstring* value) override
     {
         if (!value)
             return E_POINTER;
-        const VirtualDeviceConfig& c = m_device->config();
         // Failures aimed at one property use 0 for "FriendlyName", 1 for "DevicePath".
         const int32_t which = name == L"FriendlyName" ? 0 : name == L"DevicePath" ? 1 : 2;
         const HResult hr = Registry::instance().check(FailPoint::ReadProperty, m_device->path(), which);
         if (failed(hr))
             return hr;
-        if (which == 0 && c.hasFriendlyName) {
-            *value = c.friendlyName;
-            return S_OK;
-        }
-        if (which == 1 && c.hasDevicePath) {
-            *value = m_device->path();
-            return S_OK;
-        }
-        return E_INVALIDARG;
+        if (which == 2)
+            return E_INVALIDARG;
+        std::wstring text;
+        if (!m_device->property(which == 0 ? Device::Property::FriendlyName : Device::Property::DevicePath, &text))
+            return E_INVALIDARG;
+        *value = text;
+        return S_OK;
     }
 
 private:
-    std::shared_ptr<DeviceState> m_device;
+    std::shared_ptr<Device> m_device;
 };
 
 class MonikerImpl : public Moniker {
 public:
-    explicit MonikerImpl(std::shared_ptr<DeviceState> d) : m_device(std::move(d)) {}
+    explicit MonikerImpl(std::shared_ptr<Device> d) : m_device(std::move(d)) {}
     HResult bindToStorage(std::shared_ptr<PropertyBag>* bag) override
     {
         if (!bag)
@@ -58,8 +55,7 @@ public:
             return hr;
         if (!m_device->attached())
             return E_DEVICE_REMOVED;
-        *filter = makeCaptureFilter(m_device);
-        return S_OK;
+        return m_device->makeFilter(filter);
     }
     HResult getDisplayName(std::wstring* name) override
     {
@@ -73,12 +69,12 @@ public:
     }
 
 private:
-    std::shared_ptr<DeviceState> m_device;
+    std::shared_ptr<Device> m_device;
 };
 
 class EnumMonikerImpl : public EnumMoniker {
 public:
-    explicit EnumMonikerImpl(std::vector<std::shared_ptr<DeviceState>> list) : m_list(std::move(list)) {}
+    explicit EnumMonikerImpl(std::vector<std::shared_ptr<Device>> list) : m_list(std::move(list)) {}
     HResult next(std::shared_ptr<Moniker>* moniker) override
     {
         if (!moniker)
@@ -99,7 +95,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<DeviceState>> m_list;
+    std::vector<std::shared_ptr<Device>> m_list;
     size_t m_pos = 0;
 };
 
@@ -117,7 +113,7 @@ public:
             return hr;
         if (category != kCategoryVideoInput)
             return S_FALSE;
-        auto list = Registry::instance().devices();
+        auto list = Registry::instance().listed();
         if (list.empty())
             return S_FALSE;
         *out = std::make_shared<EnumMonikerImpl>(std::move(list));
@@ -132,7 +128,7 @@ public:
         // Devices of other kinds come first, as on a real machine.
         m_ids = {L"ROOT\\SYSTEM\\0000", L"PCI\\VEN_8086&DEV_A36D&SUBSYS_00000000&REV_10\\3&11583659&0&A0",
                  L"USB\\ROOT_HUB30\\4&2B4E3A1D&0&0"};
-        for (const auto& d : Registry::instance().devices()) {
+        for (const auto& d : Registry::instance().listed()) {
             m_ids.push_back(d->parentInstanceId());
             m_ids.push_back(d->interfaceInstanceId());
         }

@@ -117,8 +117,15 @@ public:
                 return hr;
         }
         setState(FilterState::Running);
-        for (const auto& c : captures)
-            c->startStreaming();
+        for (const auto& c : captures) {
+            const HResult hr = c->startStreaming();
+            if (failed(hr)) {
+                // A device that cannot stream (gone, or busy with another
+                // program) leaves the whole graph stopped.
+                stopAll(FilterState::Stopped);
+                return hr;
+            }
+        }
         return S_OK;
     }
     HResult stop(FilterState to)

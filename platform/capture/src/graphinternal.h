@@ -1,5 +1,5 @@
 // Internal classes of the capture graph shared by its files: pins, the base
-// filter, the sample grabber filter and the capture filter.
+// filter, the sample grabber filter and the capture filter of both families.
 #pragma once
 
 #include "registry.h"
@@ -155,40 +155,66 @@ public:
     std::vector<uint8_t> m_last;
 };
 
+// The capture filter of a device of either family: its pins with their
+// stream configuration, its controls and its still trigger. How frames are
+// made and how controls reach the device is the family's.
 class CaptureFilterImpl : public FilterImpl {
 public:
-    explicit CaptureFilterImpl(std::shared_ptr<DeviceState> device)
+    explicit CaptureFilterImpl(std::shared_ptr<Device> device)
         : FilterImpl(Kind::Capture), m_device(std::move(device))
     {
     }
-    ~CaptureFilterImpl() override { stopStreaming(); }
 
     HResult queryInterface(const Guid& iid, std::shared_ptr<Unknown>* out) override;
     std::wstring devicePath() const override { return m_device->path(); }
-    const std::shared_ptr<DeviceState>& device() const { return m_device; }
+    const std::shared_ptr<Device>& device() const { return m_device; }
 
     std::shared_ptr<PinImpl> capturePin() const { return m_pins.at(0); }
     std::shared_ptr<PinImpl> stillPin() const { return m_pins.size() > 1 ? m_pins[1] : nullptr; }
 
-    void startStreaming();
-    void stopStreaming();
-    HResult requestStill();
+    // Streams the connected pins until stopStreaming, which returns once no
+    // grabber callback of this filter runs any more.
+    virtual HResult startStreaming() = 0;
+    virtual void stopStreaming() = 0;
+    // One still picture on the still pin; E_WRONG_STATE when not streaming.
+    virtual HResult requestStill() = 0;
+    // The capture pin's format was chosen (graph stopped, pin unconnected).
+    virtual HResult applyFormat(const MediaType&) { return S_OK; }
+
+    virtual bool hasCameraControl() const = 0;
+    virtual bool hasVideoProcAmp() const = 0;
+    virtual HResult controlRange(ControlInterface iface, int32_t property, int32_t* min, int32_t* max,
+                                 int32_t* step, int32_t* def, int32_t* caps) = 0;
+    virtual HResult controlGet(ControlInterface iface, int32_t property, int32_t* value, int32_t* flags) = 0;
+    virtual HResult controlSet(ControlInterface iface, int32_t property, int32_t value, int32_t flags) = 0;
+    // Further interfaces of the family's filter; false when iid is none of them.
+    virtual bool queryMore(const Guid&, HResult*, std::shared_ptr<Unknown>*) { return false; }
 
     int32_t m_stillMode = 0;   // under topology()
 
-private:
-    void streamLoop();
-    void deliverPreview(double time);
-    void deliverStill(double time);
+    // The pins, once, at creation: the capture pin with its offered types
+    // and the current one, and a still pin when still types are given.
+    void makePins(const std::vector<MediaType>& capture, size_t current, const std::vector<MediaType>& still);
 
-    std::shared_ptr<DeviceState> m_device;
-    std::mutex m_streamMutex;
-    std::condition_variable m_wake;
-    std::thread m_thread;
-    bool m_stop = false;
-    bool m_streaming = false;
-    int m_stillRequests = 0;
+protected:
+    std::shared_ptr<Device> m_device;
 };
+
+// Waits for a stream thread taken out of its filter; called on that thread
+// itself (a callback stopped its own stream), lets it end after this sample.
+inline void endStreamThread(std::thread t)
+{
+    if (!t.joinable())
+        return;
+    if (t.get_id() == std::this_thread::get_id())
+        t.detach();
+    else
+        t.join();
+}
+
+// Where a capture-filter pin delivers: its connected grabber, with the
+// connection type; null when the pin feeds no grabber.
+std::shared_ptr<GrabberFilterImpl> grabberBehind(const std::shared_ptr<PinImpl>& pin, MediaType* type);
 
 } // namespace detail
 } // namespace kvcap

@@ -3,6 +3,7 @@
 #include "registry.h"
 
 #include "flashchip.h"
+#include "v4l2.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +50,38 @@ std::wstring widen(const std::string& s)
     return out;
 }
 
+namespace {
+std::mutex g_logMutex;
+std::function<void(const std::string&)> g_logHandler;
+} // namespace
+
+void logLine(const std::string& line)
+{
+    std::function<void(const std::string&)> handler;
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        handler = g_logHandler;
+    }
+    if (handler)
+        handler(line);
+    else
+        std::fprintf(stderr, "kvcapture: %s\n", line.c_str());
+}
+
 Registry& Registry::instance()
 {
     static Registry registry;
     return registry;
 }
+
+Registry::Registry()
+    : m_real(std::make_unique<V4l2Family>(
+          [this](const std::vector<std::wstring>& gone, const std::vector<std::wstring>& arrived, bool wasEmpty,
+                 bool isEmpty) { realChanged(gone, arrived, wasEmpty, isEmpty); }))
+{
+}
+
+Registry::~Registry() = default;
 
 void Registry::ensureLoaded()
 {
@@ -64,23 +92,100 @@ void Registry::ensureLoaded()
     m_loaded = true;
     std::vector<VirtualDeviceConfig> configs;
     const char* env = std::getenv("KV_VIRTUAL_CAMERA");
-    if (env && *env) {
-        if (std::string(env) == "none")
-            return;
-        std::ifstream in(env);
+    const std::string value = env ? env : "";
+    m_listing = Listing::VirtualOnly;
+    if (value.empty() || value == "real") {
+        m_listing = value.empty() ? Listing::Auto : Listing::RealOnly;
+        if (m_listing == Listing::Auto)
+            configs.push_back(defaultScannerCamera());
+    } else if (value == "virtual") {
+        configs.push_back(defaultScannerCamera());
+    } else if (value != "none") {
+        std::ifstream in(value);
         std::stringstream text;
         text << in.rdbuf();
         std::string error;
         if (!in || !parseDeviceConfig(text.str(), &configs, &error)) {
-            std::fprintf(stderr, "kvcapture: %s: %s; using the default virtual camera\n", env,
-                         in ? error.c_str() : "cannot read the file");
+            logLine(value + ": " + (in ? error : std::string("cannot read the file")) +
+                    "; using the default virtual camera");
             configs.assign(1, defaultScannerCamera());
         }
-    } else {
-        configs.push_back(defaultScannerCamera());
     }
     for (const auto& c : configs)
         attachLocked(c);
+}
+
+Registry::Listing Registry::listing()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return m_listing;
+}
+
+bool Registry::virtualListed(Listing mode)
+{
+    return mode == Listing::VirtualOnly || (mode == Listing::Auto && m_real->known().empty());
+}
+
+std::vector<std::shared_ptr<Device>> Registry::listed()
+{
+    Listing mode;
+    std::vector<std::shared_ptr<Device>> virtualDevices;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ensureLoaded();
+        mode = m_listing;
+        virtualDevices.assign(m_devices.begin(), m_devices.end());
+    }
+    if (mode == Listing::VirtualOnly)
+        return virtualDevices;
+    // Real cameras first; the virtual camera stands in while there is none.
+    std::vector<std::shared_ptr<Device>> real = m_real->scan();
+    if (mode == Listing::RealOnly || !real.empty())
+        return real;
+    return virtualDevices;
+}
+
+std::shared_ptr<Device> Registry::findAny(const std::wstring& path)
+{
+    if (auto d = find(path))
+        return d;
+    return m_real->find(path);
+}
+
+void Registry::realChanged(const std::vector<std::wstring>& gone, const std::vector<std::wstring>& arrived,
+                           bool wasEmpty, bool isEmpty)
+{
+    Listing mode;
+    std::vector<std::wstring> standIns;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        mode = m_listing;
+        if (mode == Listing::Auto)
+            for (const auto& d : m_devices)
+                standIns.push_back(d->path());
+    }
+    if (mode == Listing::VirtualOnly)
+        return;
+    if (wasEmpty && !isEmpty)
+        notify(false, standIns);
+    notify(false, gone);
+    notify(true, arrived);
+    if (!wasEmpty && isEmpty)
+        notify(true, standIns);
+}
+
+void Registry::updateMonitor()
+{
+    bool want = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ensureLoaded();
+        if (m_listing != Listing::VirtualOnly)
+            for (const auto& s : m_subscribers)
+                want = want || s.second.interfaceClass == kCategoryCapture;
+    }
+    m_real->setMonitoring(want);
 }
 
 std::vector<std::shared_ptr<DeviceState>> Registry::devices()
@@ -142,7 +247,8 @@ std::wstring Registry::attachChip(const std::shared_ptr<FlashChip>& chip)
         std::lock_guard<std::mutex> lock(m_mutex);
         path = attachLocked(config, chip);
     }
-    notify(true, {path});
+    if (virtualListed(listing()))
+        notify(true, {path});
     return path;
 }
 
@@ -198,7 +304,8 @@ std::wstring Registry::attach(const VirtualDeviceConfig& config)
         ensureLoaded();
         path = attachLocked(config);
     }
-    notify(true, {path});
+    if (virtualListed(listing()))
+        notify(true, {path});
     return path;
 }
 
@@ -219,7 +326,8 @@ bool Registry::detach(const std::wstring& path)
     if (!gone)
         return false;
     gone->setAttached(false);
-    notify(false, {path});
+    if (virtualListed(listing()))
+        notify(false, {path});
     return true;
 }
 
@@ -236,16 +344,19 @@ void Registry::detachAll(bool notifyRemoval)
         m_devices.clear();
         m_unpowered.clear();
     }
-    if (notifyRemoval)
+    if (notifyRemoval && virtualListed(listing()))
         notify(false, paths);
 }
 
 void Registry::loadStartup()
 {
     detachAll(false);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_loaded = false;
-    ensureLoaded();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loaded = false;
+        ensureLoaded();
+    }
+    updateMonitor();
 }
 
 void Registry::notify(bool arrived, const std::vector<std::wstring>& paths)
@@ -295,16 +406,25 @@ int Registry::subscribe(const Guid& interfaceClass, DeviceChangeCallback callbac
 {
     if (!callback || failed(check(FailPoint::RegisterNotification)))
         return 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const int handle = m_nextHandle++;
-    m_subscribers[handle] = {interfaceClass, std::move(callback)};
+    int handle;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        handle = m_nextHandle++;
+        m_subscribers[handle] = {interfaceClass, std::move(callback)};
+    }
+    updateMonitor();
     return handle;
 }
 
 bool Registry::unsubscribe(int handle)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_subscribers.erase(handle) > 0;
+    bool erased;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        erased = m_subscribers.erase(handle) > 0;
+    }
+    updateMonitor();
+    return erased;
 }
 
 } // namespace detail
@@ -610,13 +730,13 @@ void setRegisterValue(const std::wstring& devicePath, int32_t address, uint16_t 
 
 int framesDelivered(const std::wstring& devicePath)
 {
-    auto d = Registry::instance().find(devicePath);
+    auto d = Registry::instance().findAny(devicePath);
     return d ? d->frames.load() : 0;
 }
 
 int stillsDelivered(const std::wstring& devicePath)
 {
-    auto d = Registry::instance().find(devicePath);
+    auto d = Registry::instance().findAny(devicePath);
     return d ? d->stills.load() : 0;
 }
 
@@ -651,6 +771,23 @@ int registerDeviceNotification(const Guid& interfaceClass, DeviceChangeCallback 
 bool unregisterDeviceNotification(int handle)
 {
     return Registry::instance().unsubscribe(handle);
+}
+
+void setLogHandler(std::function<void(const std::string& line)> handler)
+{
+    std::lock_guard<std::mutex> lock(detail::g_logMutex);
+    detail::g_logHandler = std::move(handler);
+}
+
+void setKernelCalls(std::shared_ptr<KernelCalls> calls)
+{
+    Registry::instance().realFamily().setCalls(std::move(calls));
+}
+
+int framesDropped(const std::wstring& devicePath)
+{
+    auto d = Registry::instance().findAny(devicePath);
+    return d ? d->dropped.load() : 0;
 }
 
 } // namespace kvcap

@@ -1,8 +1,10 @@
 // Internal state of the capture layer: the attached virtual devices, the
-// injected failures and the plug-notice subscribers.
+// real ones, which of them are listed, the injected failures and the
+// plug-notice subscribers.
 #pragma once
 
 #include "capture/kvcapturehooks.h"
+#include "device.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +19,7 @@ namespace kvcap {
 namespace detail {
 
 class FlashChip;
+class V4l2Family;
 
 struct ControlValue {
     int32_t min, max, step, def, caps;
@@ -25,17 +28,14 @@ struct ControlValue {
 
 // One virtual device, shared by every object made from it. Lives on after
 // it was detached (objects may still point at it) with attached false.
-class DeviceState {
+class DeviceState : public Device {
 public:
     DeviceState(const VirtualDeviceConfig& config, std::wstring path, std::wstring parentId,
                 std::wstring interfaceId);
 
     const VirtualDeviceConfig& config() const { return m_config; }
-    const std::wstring& path() const { return m_path; }
-    const std::wstring& parentInstanceId() const { return m_parentId; }
-    const std::wstring& interfaceInstanceId() const { return m_interfaceId; }
-    bool attached() const { return m_attached.load(); }
-    void setAttached(bool on) { m_attached.store(on); }
+    bool property(Property which, std::wstring* value) const override;
+    HResult makeFilter(std::shared_ptr<BaseFilter>* filter) override;
     // The bridge chip behind the extension unit, or null.
     const std::shared_ptr<FlashChip>& flashChip() const { return m_chip; }
     void setFlashChip(std::shared_ptr<FlashChip> chip) { m_chip = std::move(chip); }
@@ -53,9 +53,6 @@ public:
 
     void setBufferLengthError(int bytes) { m_bufferLengthError.store(bytes); }
     int bufferLengthError() const { return m_bufferLengthError.load(); }
-
-    std::atomic<int> frames{0};
-    std::atomic<int> stills{0};
 
     void startPageTurn(int movingMs);
     // The upright picture (8-bit BGR) the device shows now; shared with a
@@ -80,8 +77,6 @@ private:
     kvscene::BookScene bookScene(int width, int height, const RenderKey& key) const;
 
     const VirtualDeviceConfig m_config;
-    const std::wstring m_path, m_parentId, m_interfaceId;
-    std::atomic<bool> m_attached{true};
     std::atomic<int> m_bufferLengthError{0};
     std::shared_ptr<FlashChip> m_chip;   // set once, before the device is shared
 
@@ -107,7 +102,16 @@ private:
 class Registry {
 public:
     static Registry& instance();
+    ~Registry();
 
+    // The devices the enumerator shows now (real cameras are looked for
+    // afresh), in order.
+    std::vector<std::shared_ptr<Device>> listed();
+    // Any device of either family seen and not forgotten, listed or not.
+    std::shared_ptr<Device> findAny(const std::wstring& path);
+    V4l2Family& realFamily() { return *m_real; }
+
+    // The virtual devices.
     std::vector<std::shared_ptr<DeviceState>> devices();
     std::shared_ptr<DeviceState> find(const std::wstring& path);
     std::wstring attach(const VirtualDeviceConfig& config);
@@ -135,8 +139,19 @@ public:
     bool unsubscribe(int handle);
 
 private:
-    Registry() = default;
+    // Which family the enumerator shows (KV_VIRTUAL_CAMERA).
+    enum class Listing { Auto, RealOnly, VirtualOnly };
+
+    Registry();
     void ensureLoaded();
+    Listing listing();
+    // Plug notices of virtual devices are sent only while they are listed.
+    bool virtualListed(Listing mode);
+    // The real family's scan found cameras gone and arrived.
+    void realChanged(const std::vector<std::wstring>& gone, const std::vector<std::wstring>& arrived,
+                     bool wasEmpty, bool isEmpty);
+    // Runs the udev monitor while someone listens and real cameras count.
+    void updateMonitor();
     std::wstring attachLocked(const VirtualDeviceConfig& config, std::shared_ptr<FlashChip> chip = nullptr);
     std::wstring attachChip(const std::shared_ptr<FlashChip>& chip);
     void notify(bool arrived, const std::vector<std::wstring>& paths);
@@ -155,16 +170,19 @@ private:
 
     std::mutex m_mutex;
     bool m_loaded = false;
+    Listing m_listing = Listing::Auto;
     int m_nextSerial = 1;
     std::vector<std::shared_ptr<DeviceState>> m_devices;
     std::vector<std::shared_ptr<FlashChip>> m_unpowered;   // chips that lost power
     std::vector<Failure> m_failures;
     std::map<int, Subscriber> m_subscribers;
     int m_nextHandle = 1;
+    // Last: its monitor thread, which reaches the members above, ends first.
+    std::unique_ptr<V4l2Family> m_real;
 };
 
-// A new capture filter of the device (graph.cpp).
-std::shared_ptr<BaseFilter> makeCaptureFilter(const std::shared_ptr<DeviceState>& device);
+// A new capture filter of the virtual device (graph_capture.cpp).
+std::shared_ptr<BaseFilter> makeVirtualFilter(const std::shared_ptr<DeviceState>& device);
 // The capture filter's kernel-streaming interfaces (KsTopologyInfo,
 // KsControl; extensionunit.cpp). False for any other iid.
 bool queryExtensionUnit(const std::shared_ptr<DeviceState>& device, const Guid& iid, HResult* hr,
@@ -172,6 +190,8 @@ bool queryExtensionUnit(const std::shared_ptr<DeviceState>& device, const Guid& 
 
 std::string narrow(const std::wstring& s);
 std::wstring widen(const std::string& s);
+// One line to the log handler (setLogHandler).
+void logLine(const std::string& line);
 
 } // namespace detail
 } // namespace kvcap

@@ -2,7 +2,9 @@
 // controls and the register channel, streaming, stills, unplugging, plug
 // notices and the picture (lights, laser geometry, page turn).
 #include "capture/kvcapturehooks.h"
+#include "capturegraph.h"
 #include "kvscene.h"
+#include "scriptedkernel.h"
 
 #include <QtTest>
 
@@ -16,130 +18,11 @@
 #include <thread>
 
 using namespace kvcap;
+using namespace kvtest;
 
 Q_DECLARE_METATYPE(kvcap::FailPoint)
 
 namespace {
-
-constexpr HResult E_ACCESSDENIED_TEST = HResult(0x80070005u);
-
-struct Collector : SampleGrabberCallback {
-    std::mutex mutex;
-    std::vector<uint8_t> last;
-    std::vector<long> lengths;
-    std::atomic<int> count{0};
-    std::atomic<bool> inside{false};
-    std::atomic<int> sleepMs{0};
-
-    HResult bufferCB(double, uint8_t* buffer, long length) override
-    {
-        inside = true;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            last.assign(buffer, buffer + length);
-            lengths.push_back(length);
-        }
-        if (sleepMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
-        ++count;
-        inside = false;
-        return S_OK;
-    }
-};
-
-std::shared_ptr<Moniker> monikerFor(const std::wstring& path)
-{
-    std::shared_ptr<SystemDeviceEnum> devEnum;
-    std::shared_ptr<EnumMoniker> classEnum;
-    if (failed(createSystemDeviceEnum(&devEnum)) ||
-        devEnum->createClassEnumerator(kCategoryVideoInput, &classEnum, 0) != S_OK)
-        return nullptr;
-    std::shared_ptr<Moniker> m;
-    while (classEnum->next(&m) == S_OK) {
-        std::shared_ptr<PropertyBag> bag;
-        std::wstring p;
-        if (succeeded(m->bindToStorage(&bag)) && succeeded(bag->read(L"DevicePath", &p)) && p == path)
-            return m;
-    }
-    return nullptr;
-}
-
-// A preview graph as a camera builds it: capture filter -> RGB32 grabber, and
-// optionally the still pin -> MJPG grabber -> null renderer.
-struct Pipeline {
-    std::shared_ptr<GraphBuilder> graph;
-    std::shared_ptr<CaptureGraphBuilder> builder;
-    std::shared_ptr<MediaControl> control;
-    std::shared_ptr<BaseFilter> capture, grabberFilter, stillFilter, nullRenderer;
-    std::shared_ptr<SampleGrabber> grabber, stillGrabber;
-    Collector frames, stills;
-
-    HResult open(const std::wstring& path, int width, int height, bool withStill)
-    {
-        HResult hr;
-        if (failed(hr = createFilterGraph(&graph)) || failed(hr = createCaptureGraphBuilder(&builder)) ||
-            failed(hr = builder->setFiltergraph(graph)) || failed(hr = query(graph, &control)))
-            return hr;
-        auto moniker = monikerFor(path);
-        if (!moniker)
-            return E_NOT_FOUND;
-        if (failed(hr = moniker->bindToObject(&capture)) || failed(hr = graph->addFilter(capture, L"Video Filter")))
-            return hr;
-        if (failed(hr = createSampleGrabber(&grabberFilter)) || failed(hr = query(grabberFilter, &grabber)) ||
-            failed(hr = graph->addFilter(grabberFilter, L"SampleGrabber")))
-            return hr;
-        MediaType rgb;
-        rgb.majorType = kMediaTypeVideo;
-        rgb.subtype = kSubtypeRGB32;
-        if (failed(hr = grabber->setMediaType(rgb)))
-            return hr;
-        std::shared_ptr<Unknown> u;
-        std::shared_ptr<StreamConfig> config;
-        if (failed(hr = builder->findInterface(&kPinCategoryCapture, &kMediaTypeVideo, capture, StreamConfig::iid(),
-                                               &u)))
-            return hr;
-        config = std::static_pointer_cast<StreamConfig>(u);
-        if (failed(hr = config->setFormat(makeVideoInfoType(kSubtypeMJPG, width, height))))
-            return hr;
-        std::shared_ptr<Pin> out, in;
-        if (failed(hr = builder->findPin(capture, PinDirection::Output, &kPinCategoryCapture, true, 0, &out)) ||
-            failed(hr = builder->findPin(grabberFilter, PinDirection::Input, nullptr, true, 0, &in)) ||
-            failed(hr = graph->connect(out, in)))
-            return hr;
-        if (withStill) {
-            MediaType mjpg;
-            mjpg.majorType = kMediaTypeVideo;
-            mjpg.subtype = kSubtypeMJPG;
-            if (failed(hr = createSampleGrabber(&stillFilter)) || failed(hr = query(stillFilter, &stillGrabber)) ||
-                failed(hr = stillGrabber->setMediaType(mjpg)) || failed(hr = graph->addFilter(stillFilter, L"Grabber")) ||
-                failed(hr = createNullRenderer(&nullRenderer)) ||
-                failed(hr = graph->addFilter(nullRenderer, L"NullRender")) ||
-                failed(hr = builder->renderStream(&kPinCategoryStill, &kMediaTypeVideo, capture, stillFilter,
-                                                  nullRenderer)) ||
-                failed(hr = stillGrabber->setCallback(&stills, 1)))
-                return hr;
-        }
-        return grabber->setCallback(&frames, 1);
-    }
-
-    ~Pipeline()
-    {
-        if (control)
-            control->stop();
-    }
-};
-
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 cv::Mat picture(const std::wstring& path, int w, int h)
 {
@@ -163,6 +46,8 @@ class TestCaptureLayer : public QObject {
     Q_OBJECT
 
 private slots:
+    // Real cameras of this machine stay out: the real family sees none.
+    void initTestCase() { setKernelCalls(std::make_shared<ScriptedKernel>()); }
     void init()
     {
         clearFailures();
@@ -344,25 +229,25 @@ void TestCaptureLayer::enumerationFailures()
     const std::wstring first = attachDevice(plainWebcam(0x1a2b, 0x0001, L"A"));
     const std::wstring second = attachDevice(plainWebcam(0x1a2b, 0x0002, L"B"));
     // Aimed at the first device where the step is tied to one; once.
-    injectFailure(point, E_ACCESSDENIED_TEST, 1, first);
+    injectFailure(point, E_ACCESSDENIED, 1, first);
 
     std::shared_ptr<SystemDeviceEnum> devEnum;
     HResult hr = createSystemDeviceEnum(&devEnum);
     if (point == FailPoint::CreateDeviceEnum) {
-        QCOMPARE(hr, E_ACCESSDENIED_TEST);
+        QCOMPARE(hr, E_ACCESSDENIED);
         QVERIFY(!devEnum);
         return;
     }
     std::shared_ptr<EnumMoniker> classEnum;
     hr = devEnum->createClassEnumerator(kCategoryVideoInput, &classEnum, 0);
     if (point == FailPoint::CreateClassEnumerator) {
-        QCOMPARE(hr, E_ACCESSDENIED_TEST);
+        QCOMPARE(hr, E_ACCESSDENIED);
         return;
     }
     std::shared_ptr<Moniker> m;
     hr = classEnum->next(&m);
     if (point == FailPoint::EnumNext) {
-        QCOMPARE(hr, E_ACCESSDENIED_TEST);
+        QCOMPARE(hr, E_ACCESSDENIED);
         QCOMPARE(classEnum->next(&m), S_OK);   // only once
         return;
     }
@@ -374,20 +259,20 @@ void TestCaptureLayer::enumerationFailures()
     std::shared_ptr<BaseFilter> filter;
     switch (point) {
     case FailPoint::BindToStorage:
-        QCOMPARE(m->bindToStorage(&bag), E_ACCESSDENIED_TEST);
+        QCOMPARE(m->bindToStorage(&bag), E_ACCESSDENIED);
         QCOMPARE(m2->bindToStorage(&bag), S_OK);   // the other device is untouched
         break;
     case FailPoint::ReadProperty:
         QCOMPARE(m->bindToStorage(&bag), S_OK);
-        QCOMPARE(bag->read(L"FriendlyName", &text), E_ACCESSDENIED_TEST);
+        QCOMPARE(bag->read(L"FriendlyName", &text), E_ACCESSDENIED);
         QCOMPARE(bag->read(L"FriendlyName", &text), S_OK);
         break;
     case FailPoint::GetDisplayName:
-        QCOMPARE(m->getDisplayName(&text), E_ACCESSDENIED_TEST);
+        QCOMPARE(m->getDisplayName(&text), E_ACCESSDENIED);
         QCOMPARE(m2->getDisplayName(&text), S_OK);
         break;
     case FailPoint::BindToObject:
-        QCOMPARE(m->bindToObject(&filter), E_ACCESSDENIED_TEST);
+        QCOMPARE(m->bindToObject(&filter), E_ACCESSDENIED);
         QVERIFY(!filter);
         QCOMPARE(m2->bindToObject(&filter), S_OK);
         break;
@@ -694,10 +579,10 @@ void TestCaptureLayer::graphFailures()
 {
     QFETCH(FailPoint, point);
     const std::wstring path = attachDevice(smallScanner());
-    injectFailure(point, E_ACCESSDENIED_TEST, 1);
+    injectFailure(point, E_ACCESSDENIED, 1);
     {
         Pipeline p;
-        QCOMPARE(p.open(path, 320, 240, true), E_ACCESSDENIED_TEST);
+        QCOMPARE(p.open(path, 320, 240, true), E_ACCESSDENIED);
     }
     // Once only: the next attempt builds.
     Pipeline p;

@@ -1,0 +1,17 @@
+// Pictures as buffers of a connection type, shared by the families' streams.
+#pragma once
+
+#include "capture/kvcapture.h"
+
+#include <opencv2/core.hpp>
+#include <vector>
+
+namespace kvcap {
+namespace detail {
+
+// The upright BGR picture as a buffer of the connection type: RGB32 (rows
+// bottom-up for a positive height), YUY2, or else a JPEG.
+void packPicture(const cv::Mat& bgr, const MediaType& type, std::vector<uint8_t>* out);
+
+} // namespace detail
+} // namespace kvcap
