@@ -16,7 +16,7 @@ SANITIZE_TYPE ?= RelWithDebInfo
 # with RTLD_DEEPBIND, which the address sanitizer cannot run).
 SANITIZE_EXCLUDE ?= ^(tst_slide|tst_loopbackchannel|tst_ocrengine)$$
 # The threaded tests `make tsan` runs.
-TSAN_TESTS ?= tst_(capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|imagetansformthread|mainframe|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
+TSAN_TESTS ?= tst_(capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
 
 # An error of either sanitizer fails its test. Leaks are reported except for
 # the ones wholly inside system libraries listed in the suppression file.

@@ -742,7 +742,8 @@ private:
         Buffer &buf = n.buffers[index];
         buf.queued = false;
         const size_t copied = std::min(f.bytes.size(), buf.memory.size());
-        std::memcpy(buf.memory.data(), f.bytes.data(), copied);
+        if (copied > 0)
+            std::memcpy(buf.memory.data(), f.bytes.data(), copied);
         std::memset(b, 0, sizeof *b);
         b->type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         b->memory = V4L2_MEMORY_MMAP;

@@ -87,7 +87,13 @@ public:
         if (m_monitor)
             return udev_monitor_get_fd(m_monitor);
         m_udev = udev_new();
-        m_monitor = m_udev ? udev_monitor_new_from_netlink(m_udev, "udev") : nullptr;
+        // Without the udev daemon no event ever comes; the caller then
+        // looks at the nodes afresh each time instead of waiting for news.
+        udev_queue* queue = m_udev ? udev_queue_new(m_udev) : nullptr;
+        const bool active = queue && udev_queue_get_udev_is_active(queue);
+        if (queue)
+            udev_queue_unref(queue);
+        m_monitor = active ? udev_monitor_new_from_netlink(m_udev, "udev") : nullptr;
         if (!m_monitor || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "video4linux", nullptr) < 0 ||
             udev_monitor_enable_receiving(m_monitor) < 0) {
             closeLocked();

@@ -140,7 +140,7 @@ std::vector<std::shared_ptr<Device>> Registry::listed()
     if (mode == Listing::VirtualOnly)
         return virtualDevices;
     // Real cameras first; the virtual camera stands in while there is none.
-    std::vector<std::shared_ptr<Device>> real = m_real->scan();
+    std::vector<std::shared_ptr<Device>> real = m_real->present();
     if (mode == Listing::RealOnly || !real.empty())
         return real;
     return virtualDevices;

@@ -103,7 +103,10 @@ public:
 
     // Looks at the nodes now; the cameras present, in node order.
     std::vector<std::shared_ptr<Device>> scan();
-    // The cameras of the last scan.
+    // The cameras present: while the monitor runs, the list it keeps; else
+    // a scan.
+    std::vector<std::shared_ptr<Device>> present();
+    // The cameras of the last scan still plugged in.
     std::vector<std::shared_ptr<Device>> known();
     std::shared_ptr<Device> find(const std::wstring& path);
     // Other calls: the cameras seen so far are forgotten (unplugged, no
@@ -130,6 +133,8 @@ private:
 
     std::mutex m_monitorMutex;
     bool m_wantMonitor = false;
+    bool m_monitorRefused = false;            // said once
+    std::atomic<bool> m_monitoring{false};   // the monitor keeps m_devices current
     std::thread m_monitor;
     int m_wakeFd = -1;
     std::shared_ptr<KernelCalls> m_monitorCalls;

@@ -339,10 +339,20 @@ std::vector<std::shared_ptr<Device>> V4l2Family::scan()
     return list;
 }
 
+std::vector<std::shared_ptr<Device>> V4l2Family::present()
+{
+    // Every listing opens every node otherwise; udev tells us of changes.
+    return m_monitoring.load() ? known() : scan();
+}
+
 std::vector<std::shared_ptr<Device>> V4l2Family::known()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return std::vector<std::shared_ptr<Device>>(m_devices.begin(), m_devices.end());
+    std::vector<std::shared_ptr<Device>> out;
+    for (const auto& d : m_devices)
+        if (d->attached())
+            out.push_back(d);
+    return out;
 }
 
 std::shared_ptr<Device> V4l2Family::find(const std::wstring& path)
@@ -367,6 +377,7 @@ void V4l2Family::setCalls(std::shared_ptr<KernelCalls> calls)
         m_devices.clear();
         m_baseline = false;
         m_logged.clear();
+        m_monitorRefused = false;
         m_calls = calls ? std::move(calls) : systemKernelCalls();
     }
     if (monitoring || m_wantMonitor)
@@ -393,7 +404,9 @@ void V4l2Family::startMonitorLocked()
     }
     const int fd = m_monitorCalls->openMonitor();
     if (fd < 0) {
-        logLine("no udev monitor: plugging real cameras is not noticed");
+        if (!m_monitorRefused)
+            logLine("no udev monitor (is the udev daemon running?): plugging real cameras is not noticed");
+        m_monitorRefused = true;
         m_monitorCalls.reset();
         return;
     }
@@ -417,6 +430,7 @@ void V4l2Family::startMonitorLocked()
 
 void V4l2Family::stopMonitorLocked()
 {
+    m_monitoring = false;
     if (!m_monitor.joinable())
         return;
     const uint64_t one = 1;
@@ -442,6 +456,10 @@ void V4l2Family::monitorLoop(std::shared_ptr<KernelCalls> calls, int monitorFd, 
             continue;
         if (r < 0 || (fds[1].revents & POLLIN))
             break;
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            logLine("the udev monitor failed: plugging real cameras is no longer noticed");
+            break;
+        }
         if (!(fds[0].revents & POLLIN))
             continue;
         VideoNodeEvent event;
