@@ -136,7 +136,7 @@ private:
     bool m_monitorRefused = false;            // said once
     std::atomic<bool> m_monitoring{false};   // the monitor keeps m_devices current
     std::thread m_monitor;
-    int m_wakeFd = -1;
+    const int m_wakeFd;   // wakes the monitor loop to end; lives with the family
     std::shared_ptr<KernelCalls> m_monitorCalls;
 };
 

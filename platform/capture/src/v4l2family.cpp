@@ -195,12 +195,20 @@ bool nodeOrder(const VideoNode& a, const VideoNode& b)
 
 } // namespace
 
-V4l2Family::V4l2Family(Changed changed) : m_changed(std::move(changed)), m_calls(systemKernelCalls()) {}
+V4l2Family::V4l2Family(Changed changed)
+    : m_changed(std::move(changed)), m_calls(systemKernelCalls()),
+      m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
 V4l2Family::~V4l2Family()
 {
-    std::lock_guard<std::mutex> lock(m_monitorMutex);
-    stopMonitorLocked();
+    {
+        std::lock_guard<std::mutex> lock(m_monitorMutex);
+        stopMonitorLocked();
+    }
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 void V4l2Family::skip(const std::string& devnode, const std::string& reason)
@@ -419,12 +427,14 @@ void V4l2Family::startMonitorLocked()
     }
     if (!baseline)
         scan();
-    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wakeFd < 0) {
+    // A stop of an earlier loop may have left the wake descriptor readable.
+    uint64_t stale = 0;
+    if (m_wakeFd < 0 || (::read(m_wakeFd, &stale, sizeof stale) < 0 && errno != EAGAIN)) {
         m_monitorCalls->closeMonitor();
         m_monitorCalls.reset();
         return;
     }
+    m_monitoring = true;
     m_monitor = std::thread(&V4l2Family::monitorLoop, this, m_monitorCalls, fd, m_wakeFd);
 }
 
@@ -443,8 +453,6 @@ void V4l2Family::stopMonitorLocked()
         m_monitor.join();
     m_monitorCalls->closeMonitor();
     m_monitorCalls.reset();
-    // A detached loop still polls the wake descriptor once more: it closes it itself.
-    m_wakeFd = -1;
 }
 
 void V4l2Family::monitorLoop(std::shared_ptr<KernelCalls> calls, int monitorFd, int wakeFd)
@@ -466,7 +474,6 @@ void V4l2Family::monitorLoop(std::shared_ptr<KernelCalls> calls, int monitorFd, 
         if (calls->readMonitor(&event) && event.action != VideoNodeEvent::Changed)
             scan();
     }
-    ::close(wakeFd);
 }
 
 } // namespace detail
