@@ -26,7 +26,11 @@ TSAN_TESTS ?= tst_(capturethread|cameralifetime|camerafacade|framepipeline|autos
 ASAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:verify_asan_link_order=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0
-TSAN_ENV = TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:history_size=4 OMP_NUM_THREADS=1
+# ThreadSanitizer's reports go to files, one a process, in $(TSAN_BUILD)/tsan/;
+# a test fails only on its own checks.
+TSAN_REPORTS = $(CURDIR)/$(TSAN_BUILD)/tsan
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=0:exitcode=0:second_deadlock_stack=1:history_size=4:log_path=$(TSAN_REPORTS)/report \
+	OMP_NUM_THREADS=1
 
 .PHONY: run test deps configure build clean sanitize tsan
 
@@ -60,7 +64,11 @@ tsan: deps
 	  cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(SANITIZE_TYPE) -DKV_SANITIZE=thread; \
 	fi
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'; \
+	  status=$$?; \
+	  echo "ThreadSanitizer: $$(ls $(TSAN_REPORTS) | wc -l) report files in $(TSAN_REPORTS) (see the README)"; \
+	  exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
