@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 
@@ -77,7 +78,22 @@ void IApplication::createMainFrame()
 int IApplication::exec()
 {
     createMainFrame();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (!m_restartProgram.isEmpty()) {
+        delete m_mainFrame;
+        m_mainFrame = nullptr;
+        const bool started = QProcess::startDetached(m_restartProgram, m_restartArguments);
+        qDebug() << "restart:" << m_restartProgram << m_restartArguments << started;
+        m_restartProgram.clear();
+        m_restartArguments.clear();
+    }
+    return code;
+}
+
+void IApplication::restartAtExit(const QString &program, const QStringList &arguments)
+{
+    m_restartProgram = program;
+    m_restartArguments = arguments;
 }
 
 bool IApplication::notify(QObject *receiver, QEvent *event)

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QRect>
+#include <QStringList>
 
 class QMouseEvent;
 class QWidget;
@@ -39,6 +40,13 @@ public:
     IDoccamera *getDoccamera() const;
     IVisualizer *getVisualizer() const;
 
+    // Starts the program again once the event loop has ended and the main
+    // window, with the processing thread and its queues, is gone: a close that
+    // drains a long queue must not outlast the new instance's wait.
+    void restartAtExit(const QString &program, const QStringList &arguments);
+    QString restartProgram() const { return m_restartProgram; }
+    QStringList restartArguments() const { return m_restartArguments; }
+
     // Raises the main window on "raise_window_noop" from a later start.
     void raiseOnMessage(const QString &message);
 
@@ -57,6 +65,8 @@ private:
 
     MainFrame *m_mainFrame = nullptr;
     SingleInstanceGuard *m_guard = nullptr;
+    QString m_restartProgram;
+    QStringList m_restartArguments;
 };
 
 #endif // IAPPLICATION_H

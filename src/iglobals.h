@@ -206,6 +206,9 @@ QString getRichText(const QString &text, const QFont &font, const QColor &color)
 QString getRgbaString(const QColor &color);
 
 // ---- widget factories ------------------------------------------------------
+// Registers the toolkit's own icons (close icon, combo-box arrows); they live in
+// the static core library, which links their resource object only on demand.
+void initWidgetResources();
 QLabel *createLabel(const QString &text, QWidget *parent);
 QLabel *createColorLabel(const QString &text, const QColor &color, QWidget *parent);
 QLabel *createFontLabel(const QString &text, const QColor &color, const QFont &font, QWidget *parent);

@@ -62,6 +62,18 @@ QString getRgbaString(const QColor &color)
 
 // ---- widget factories ------------------------------------------------------
 
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's function.
+static void registerWidgetResources()
+{
+    Q_INIT_RESOURCE(widgets);
+}
+
+void initWidgetResources()
+{
+    static const bool registered = (registerWidgetResources(), true);
+    Q_UNUSED(registered)
+}
+
 QLabel *createLabel(const QString &text, QWidget *parent)
 {
     QLabel *label = new QLabel(text, parent);
@@ -139,6 +151,7 @@ QProgressBar *createProgressBar(Qt::Orientation orientation, int thickness, cons
 QComboBox *createComboBox(const QStringList &items, const int &height, const QFont &font,
                           const int &itemHeight, const QFont &listFont, QWidget *parent)
 {
+    initWidgetResources();
     QComboBox *box = new QComboBox(parent);
     box->addItems(items);
     QListView *list = new QListView(box);

@@ -365,6 +365,9 @@ namespace {
 const double kKeyZoomOut = 0.9;
 const double kKeyZoomIn = 1.1;
 
+const std::initializer_list<const char *> kZoomOutKeys = {"Ctrl+Alt+Num+-", "Ctrl+Alt+-", "Ctrl+Alt+7", "-"};
+const std::initializer_list<const char *> kZoomInKeys = {"Ctrl+Alt+Num++", "Ctrl+Alt+=", "Ctrl+Alt+6", "+"};
+
 bool matchesAny(const QKeySequence &sequence, std::initializer_list<const char *> texts)
 {
     for (const char *text : texts) {
@@ -375,6 +378,19 @@ bool matchesAny(const QKeySequence &sequence, std::initializer_list<const char *
 }
 } // namespace
 
+bool MainFrame::isReservedKey(const QKeySequence &sequence)
+{
+    const int key = sequence.isEmpty() ? 0 : (sequence[0] & ~int(Qt::KeyboardModifierMask));
+    return key == Qt::Key_F9 || key == Qt::Key_F10 || matchesAny(sequence, kZoomOutKeys)
+           || matchesAny(sequence, kZoomInKeys);
+}
+
+bool MainFrame::isCaptureHotkey(const QKeySequence &sequence)
+{
+    return matchesAny(sequence, {"Ctrl+Alt+5"})
+           || (g_takePhotoHotkey != "Space" && sequence.toString(QKeySequence::PortableText) == g_takePhotoHotkey);
+}
+
 void MainFrame::keyPressEvent(QKeyEvent *event)
 {
     const QKeySequence sequence(int(event->modifiers()) + event->key());
@@ -383,15 +399,11 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
             m_visualizer->board()->zoom(factor, true);
     };
 
-    if (matchesAny(sequence, {"Ctrl+Alt+Num+-", "Ctrl+Alt+-", "Ctrl+Alt+7", "-"}) || event->text() == "-"
-        || event->key() == Qt::Key_Minus) {
+    if (matchesAny(sequence, kZoomOutKeys) || event->text() == "-" || event->key() == Qt::Key_Minus) {
         zoomVisualizer(kKeyZoomOut);
-    } else if (matchesAny(sequence, {"Ctrl+Alt+Num++", "Ctrl+Alt+=", "Ctrl+Alt+6", "+"}) || event->text() == "+"
-               || event->key() == Qt::Key_Plus) {
+    } else if (matchesAny(sequence, kZoomInKeys) || event->text() == "+" || event->key() == Qt::Key_Plus) {
         zoomVisualizer(kKeyZoomIn);
-    } else if (matchesAny(sequence, {"Ctrl+Alt+5"})
-               || (g_takePhotoHotkey != "Space"
-                   && sequence.toString(QKeySequence::NativeText) == g_takePhotoHotkey)) {
+    } else if (isCaptureHotkey(sequence)) {
         // A held key repeats; one press takes one picture.
         if (!event->isAutoRepeat()) {
             if (g_currentMode == PageScanner && m_scanner)

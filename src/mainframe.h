@@ -11,6 +11,7 @@ class IEditTitle;
 class IDoccamera;
 class IVisualizer;
 class ISettingFrame;
+class QKeySequence;
 class QStackedLayout;
 class IImageTansformThread;
 
@@ -27,6 +28,14 @@ public:
     void reloadDocumentImages(const QString &folder);
     ISettingFrame *settingFrame();
     void closePopups(int page);
+
+    // Keys the window keeps for itself (the zoom keys, which it tests first,
+    // and the digital-zoom switch F9/F10): a capture hotkey must be none of
+    // them.
+    static bool isReservedKey(const QKeySequence &sequence);
+    // Ctrl+Alt+5 or the configured hotkey, compared in portable text, the
+    // form the hotkey is stored in whatever the language.
+    static bool isCaptureHotkey(const QKeySequence &sequence);
 
     IScanner *scanner() const { return m_scanner; }
     IDocScan *docScan() const { return m_docScan; }

@@ -8,6 +8,7 @@
 #include "board/islide.h"
 #include "board/item/ielementframe.h"
 #include "camera/icamera.h"
+#include "customui/utils/ismallcamera.h"
 #include "iglobals.h"
 
 namespace {
@@ -60,4 +61,13 @@ void followCameraFrames(QWidget *screen, int pageType, IBoard *board)
         if (g_currentMode == pageType)
             board->clearVideoFrame();
     });
+}
+
+ISmallCamera *toggleSecondaryCamera(ISmallCamera *panel, QObject *owner, IBoard *board, QWidget *screen)
+{
+    if (!panel)
+        panel = new ISmallCamera(owner, board, screen);
+    if (!panel->isOpened() && !panel->toggleCamera())
+        ISmallCamera::showNotRecognized();
+    return panel;
 }

@@ -2,6 +2,8 @@
 #define CAMERABOARD_H
 
 class IBoard;
+class ISmallCamera;
+class QObject;
 class QWidget;
 
 // The live view every camera screen builds: a board of the screen's kind with
@@ -19,5 +21,10 @@ void destroyCameraBoard(IBoard *board);
 // Hands the camera's preview frames to the board while the screen of that
 // page type is current, and clears the picture when the camera closes.
 void followCameraFrames(QWidget *screen, int pageType, IBoard *board);
+
+// The "Secondary camera" tool of a screen: makes the panel on first use (owner,
+// the screen's board, the screen as parent) and opens it unless it is open;
+// tells the user when no other camera can be opened. Returns the panel.
+ISmallCamera *toggleSecondaryCamera(ISmallCamera *panel, QObject *owner, IBoard *board, QWidget *screen);
 
 #endif // CAMERABOARD_H

@@ -563,6 +563,16 @@ void IConfigureService::setTakePhotoHotkey(const QString &hotkey)
     storeKey(&g_takePhotoHotkey);
 }
 
+void IConfigureService::writeKeys(const QList<const void *> &globals)
+{
+    QSettings s(configurePath(), QSettings::IniFormat);
+    for (const void *global : globals) {
+        for (const auto &stored : storedValues(keyOf(global), true))
+            s.setValue(stored.first, stored.second);
+    }
+    s.sync();
+}
+
 // ---- watermark -------------------------------------------------------------
 
 QString IConfigureService::getWatermarkText(QFont &font, QColor &color, int &position)

@@ -91,6 +91,9 @@ public:
     virtual QString getTranslateAppSecret();
     virtual void setFileCurrentNum(const int &number);
     virtual void setTakePhotoHotkey(const QString &hotkey);
+    // Writes the keys of these globals (their addresses) in one session of
+    // the file, so that values that belong together reach it together.
+    virtual void writeKeys(const QList<const void *> &globals);
     virtual QString getWatermarkText(QFont &font, QColor &color, int &position);
     virtual void updateWatermark(const bool &store);
     // The time the watermark stamps; the clock's time unless replaced (tests

@@ -13,13 +13,6 @@ namespace {
 const char *const kCloseIcon = ":/title/title/tclosenormal.svg";
 }
 
-// The icons live in the static core library; nothing else would pull their
-// resource object into a program that uses the dialogs.
-static void initWidgetResources()
-{
-    Q_INIT_RESOURCE(widgets);
-}
-
 ICustomWidget::ICustomWidget(const QString &title, const bool &showClose, QWidget *parent)
     : QDialog(parent)
     , m_title(title)

@@ -57,6 +57,7 @@ IEditTitle::~IEditTitle() = default;
 
 QComboBox *IEditTitle::createTitleComboBox(const QStringList &items)
 {
+    initWidgetResources();
     auto *combo = new QComboBox(this);
     combo->addItems(items);
     combo->setMaxVisibleItems(20);

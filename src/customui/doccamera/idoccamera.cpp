@@ -7,6 +7,8 @@
 #include "camera/icamera.h"
 #include "customui/cameraboard.h"
 #include "customui/utils/iviewimglist.h"
+#include "customui/utils/ismallcamera.h"
+#include "iapplication.h"
 #include "iglobals.h"
 
 IDoccamera::IDoccamera(int pageType, IApplication *app, QWidget *parent)
@@ -40,6 +42,8 @@ void IDoccamera::openCamera()
 
 void IDoccamera::leavePage()
 {
+    if (m_smallCamera)
+        m_smallCamera->closePanel();
     ICamera::instance()->closeCamera();
     m_cameraOpen = false;
 }
@@ -58,6 +62,11 @@ void IDoccamera::closePopup(int)
 
 void IDoccamera::clearSelectArea()
 {
+}
+
+void IDoccamera::toggleSmallCamera()
+{
+    m_smallCamera = toggleSecondaryCamera(m_smallCamera, m_app, m_board, this);
 }
 
 void IDoccamera::slDoccameraError(IImageTansformThread::ErrorCode, const QString &)

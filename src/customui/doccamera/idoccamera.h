@@ -7,6 +7,7 @@
 class IApplication;
 class IBoard;
 class IViewImglist;
+class ISmallCamera;
 
 // Camera screen (page type 3). Its camera opens when it is shown and closes
 // when it is left.
@@ -30,6 +31,10 @@ public:
     void closePopup(int which);
     void clearSelectArea();
 
+    // The secondary camera panel, none before its first use.
+    ISmallCamera *smallCamera() const { return m_smallCamera; }
+    void toggleSmallCamera();
+
 public slots:
     void slDoccameraError(IImageTansformThread::ErrorCode code, const QString &taskId);
     void slIDCardInfo(const QStringList &info);
@@ -46,6 +51,7 @@ private:
     IBoard *m_board;
     IViewImglist *m_imgList;
     bool m_cameraOpen = false;
+    ISmallCamera *m_smallCamera = nullptr;
 };
 
 #endif // IDOCCAMERA_H

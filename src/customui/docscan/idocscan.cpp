@@ -7,6 +7,7 @@
 #include "camera/icamera.h"
 #include "customui/cameraboard.h"
 #include "customui/utils/iviewimglist.h"
+#include "customui/utils/icamerasettingframe.h"
 #include "iglobals.h"
 
 IDocScan::IDocScan(int pageType, IApplication *app, QWidget *parent)
@@ -66,4 +67,11 @@ void IDocScan::slScheduleValue(int)
 
 void IDocScan::slBarcodeIdentify(const QString &, const QString &)
 {
+}
+
+void IDocScan::openCameraSettings()
+{
+    if (!m_cameraSettingFrame)
+        m_cameraSettingFrame = new ICameraSettingFrame(m_app, 3, this);
+    m_cameraSettingFrame->showDialog(true);
 }

@@ -7,6 +7,7 @@
 class IApplication;
 class IBoard;
 class IViewImglist;
+class ICameraSettingFrame;
 
 // Camera screen (page type 4). Its camera opens when it is shown and closes
 // when it is left.
@@ -28,6 +29,10 @@ public:
     void onConnectionChanged(const bool &connected, const QString &deviceName);
     void doCaptureImage(bool);
 
+    // The camera settings dialog (its reduced form), none before its first use.
+    ICameraSettingFrame *cameraSettingFrame() const { return m_cameraSettingFrame; }
+    void openCameraSettings();
+
 public slots:
     void slScannerError(IImageTansformThread::ErrorCode code, const QString &taskId);
     void slScannerImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2,
@@ -44,6 +49,7 @@ private:
     IBoard *m_board;
     IViewImglist *m_imgList;
     bool m_cameraOpen = false;
+    ICameraSettingFrame *m_cameraSettingFrame = nullptr;
 };
 
 #endif // IDOCSCAN_H

@@ -1,12 +1,15 @@
 #ifndef IVISUALIZER_H
 #define IVISUALIZER_H
 
+#include "camera/icamerainfo.h"
 #include "iimagetansformthread.h"
 #include "widgets/ibaseframe.h"
 
 class IApplication;
 class IBoard;
 class IViewImglist;
+class ICameraSettingFrame;
+class ISmallCamera;
 
 // Camera screen (page type 2). Its camera opens when it is shown and closes
 // when it is left.
@@ -34,7 +37,19 @@ public:
     void closePopups(int first, int second);
     void resetTools();
 
+    // The secondary camera panel, none before its first use.
+    ISmallCamera *smallCamera() const { return m_smallCamera; }
+    void toggleSmallCamera();
+    // The camera settings dialog, none before its first use.
+    ICameraSettingFrame *cameraSettingFrame() const { return m_cameraSettingFrame; }
+    void openCameraSettings();
+    // Closes the camera and opens the chosen one at the current size, the
+    // window disabled meanwhile.
+    void changeCamera(const ICameraInfo &info);
+
 public slots:
+    // The rotate, flip and zoom buttons of the camera settings dialog.
+    void slCameraSettingsButtonClick(bool checked, QVariant id);
     void slVisualizerError(IImageTansformThread::ErrorCode code, const QString &taskId);
     void slScheduleValue(int percent);
     void slVisualizerImage(const QImage &image, const QString &path);
@@ -49,6 +64,8 @@ private:
     IViewImglist *m_imgList;
     IBaseFrame *m_leftBar = nullptr;
     bool m_cameraOpen = false;
+    ISmallCamera *m_smallCamera = nullptr;
+    ICameraSettingFrame *m_cameraSettingFrame = nullptr;
 };
 
 #endif // IVISUALIZER_H
