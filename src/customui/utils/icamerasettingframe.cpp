@@ -188,6 +188,8 @@ void ICameraSettingFrame::initFullLayout()
     const auto modeButton = [this](int id, const QString &text, int mode) {
         IIToolButton *button = createColorTextButton(id, text, QSize(100, 26), kTextColor, kButtonColor, Qt::white,
                                                      QColor(44, 48, 61), 4, this);
+        // "B&W" is a text, not a mnemonic.
+        button->setText(QString(text).replace("&", "&&"));
         m_photoModeGroup->addButton(button, mode);
         return button;
     };

@@ -84,6 +84,8 @@ void ISmallCamera::initUI()
     grid->setContentsMargins(0, 0, 0, 0);
     m_picture = new QLabel(this);
     m_picture->setScaledContents(true);
+    // A thin edge sets the panel off from a dark live picture under it.
+    m_picture->setStyleSheet("QLabel{border:1px solid rgba(255,255,255,140);}");
     grid->addWidget(m_picture, 0, 0);
 
     auto *row = new QHBoxLayout;
@@ -94,10 +96,11 @@ void ISmallCamera::initUI()
     m_mergeButton->setTextColor(QColor(187, 187, 187));
     m_mergeButton->setHoverTextColor(Qt::white);
     m_mergeButton->setCheckedTextColor(Qt::white);
+    // Icons with their texts as tool tips: three texts do not fit the panel.
     IIToolButton *change = createTextButton(SwitchButton, tr("Switch camera"), ":/doccamera/doccamera/switchcamera.svg",
-                                            QSize(20, 20), Qt::ToolButtonTextBesideIcon, Qt::white, this);
+                                            QSize(20, 20), Qt::ToolButtonIconOnly, Qt::white, this);
     IIToolButton *close = createTextButton(CloseButton, tr("Close"), ":/doccamera/doccamera/close.svg", QSize(20, 20),
-                                           Qt::ToolButtonTextBesideIcon, Qt::white, this);
+                                           Qt::ToolButtonIconOnly, Qt::white, this);
     row->addWidget(m_mergeButton, 0, Qt::AlignTop);
     row->addStretch();
     row->addWidget(change, 0, Qt::AlignTop);
