@@ -22,8 +22,9 @@ PACKAGES=(
   libzxing-dev libquazip1-qt5-dev libtinyxml2-dev
   # Tests that need a real X display.
   xvfb xauth
-  # The smoke test closes the program as a window manager would (Xlib).
-  libx11-dev
+  # The smoke test closes the program as a window manager would (Xlib); the
+  # language-restart test clicks and scrolls in it as a user (XTest).
+  libx11-dev libxtst-dev
   # Fonts the interface names: Arial-compatible metrics and a CJK UI font.
   fonts-liberation fonts-wqy-microhei
   # The OCR engine (Tesseract with Leptonica) and the language data of the

@@ -22,8 +22,10 @@
 #include <csignal>
 #include <sys/types.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "x11windows.h"
+
+using kvtest::findWindowOf;
+using kvtest::requestClose;
 
 namespace {
 // The program's data folder and today's log, as the program names them.
@@ -38,53 +40,6 @@ QString readLog(const QString &dataFolder)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The mapped top-level window of a process, or 0.
-Window findWindowOf(Display *display, qint64 pid, QSize *size)
-{
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pidAtom == None)
-        return 0;
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success && data && items == 1) {
-            const qint64 owner = *reinterpret_cast<unsigned long *>(data);
-            XWindowAttributes attributes;
-            if (owner == pid && XGetWindowAttributes(display, children[i], &attributes)
-                && attributes.map_state == IsViewable && attributes.width >= 1200) {
-                found = children[i];
-                *size = QSize(attributes.width, attributes.height);
-            }
-        }
-        if (data)
-            XFree(data);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-// What a window manager sends when the user closes a window.
-void requestClose(Display *display, Window window)
-{
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
 } // namespace
 
 class TestSmoke : public QObject
