@@ -52,7 +52,19 @@ QList<X11Window> newWindows(Display *display, qint64 pid, const QList<X11Window>
     return result;
 }
 
-// Running processes of this program other than the given one.
+// Whether a process runs with this test's temporary folder: other tests may
+// run the program at the same time.
+bool startedHere(qint64 pid)
+{
+    QFile file(QString("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mine = "KV_TEST_TMP=" + qgetenv("KV_TEST_TMP");
+    return file.readAll().split('\0').contains(mine);
+}
+
+// Running processes of this program, started from this test, other than the
+// given one.
 QList<qint64> otherInstances(const QString &program, qint64 except)
 {
     QList<qint64> pids;
@@ -60,7 +72,8 @@ QList<qint64> otherInstances(const QString &program, qint64 except)
     for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (number && pid != except && QFileInfo("/proc/" + entry + "/exe").canonicalFilePath() == target)
+        if (number && pid != except && QFileInfo("/proc/" + entry + "/exe").canonicalFilePath() == target
+            && startedHere(pid))
             pids << pid;
     }
     return pids;
@@ -197,7 +210,8 @@ void TestLanguageRestart::okWritesTheLanguageAndRestartsWithTheFlagOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!(others = otherInstances(KV_PROGRAM_PATH, first)).isEmpty(), 30000);
     const qint64 second = others.first();
     QCOMPARE(commandLine(second).mid(1), QStringList{"--restart_for_language"});
-    QTRY_VERIFY_WITH_TIMEOUT(kvtest::findWindowOf(display, second, &size) != 0, 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(kvtest::findWindowOf(display, second, &size) != 0, qPrintable(readLog().right(3000)),
+                              30000);
     QCOMPARE(readLog().count("restart wait done, isRunning= false"), 2);
     XCloseDisplay(display);
 
