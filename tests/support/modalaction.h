@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 namespace kvtest {
 
-// Returns the polling timer; deleting it calls the action off.
+// Returns the polling timer, which goes once the action ran; see ModalAction
+// to call an action off that may not have run.
 template <class Dialog>
 QTimer *onNextModal(std::function<void(Dialog *)> action)
 {
@@ -30,6 +32,19 @@ QTimer *onNextModal(std::function<void(Dialog *)> action)
     timer->start();
     return timer;
 }
+
+// Calls a pending action off when it goes out of scope.
+class ModalAction
+{
+public:
+    explicit ModalAction(QTimer *timer) : m_timer(timer) {}
+    ~ModalAction() { delete m_timer.data(); }
+    ModalAction(const ModalAction &) = delete;
+    ModalAction &operator=(const ModalAction &) = delete;
+
+private:
+    QPointer<QTimer> m_timer;
+};
 
 // Saves a picture of the widget in $KV_SHOT_DIR, or in kv-shots-<group> beside
 // the test's temporary folder (which goes when the test ends); the path is

@@ -22,6 +22,8 @@
 #include "mainframe.h"
 #include "modalaction.h"
 #include "msgboxanswer.h"
+#include "ota/iota.h"
+#include "otatestserver.h"
 #include "service/iconfigureservice.h"
 #include "widgets/icolordialog.h"
 #include "widgets/icustomslider.h"
@@ -33,6 +35,20 @@
 using kvtest::onNextModal;
 
 namespace {
+
+const char kKeyId[] = "KVTS0123456789abcdefghij";
+const char kSecret[] = "TestSecret0123456789abcdefghij";
+
+void setStored(const QString &key, const QString &value)
+{
+    QSettings(IConfigureService::configurePath(), QSettings::IniFormat).setValue(key, value);
+}
+
+// The weekly update check is not due, so it never runs beside a test.
+void skipWeeklyCheck()
+{
+    setStored("OTA/LastAutoCheckTime", QDateTime::currentDateTime().toString(Qt::ISODate));
+}
 
 QVariant stored(const QString &key)
 {
@@ -110,6 +126,8 @@ private:
     ISettingFrame *makeFrame();
 
     ISettingFrame *m_frame = nullptr;
+    // Stands in for the update store: this version is the latest.
+    kvtest::OtaTestServer m_store;
     QTemporaryDir m_dir;
 };
 
@@ -118,11 +136,24 @@ void TestSettingFrame::initTestCase()
     g_scale = 1.0;
     g_appTitle = "Kestavon Scanner";
     QVERIFY(m_dir.isValid());
+    QVERIFY(m_store.start());
+    m_store.setBucket("/sw/", "kestavon-software", kKeyId, kSecret);
+    m_store.setFile("/sw/version.json", R"({"software": [{"app_id": "kestavon_scanner_pro",
+        "latest_version": "V2.1.87391"}]})");
+    setStored("OTA/SoftwareUrl", m_store.baseUrl("/sw/"));
+    setStored("OTA/SoftwareAccelerateUrl", m_store.baseUrl("/sw/"));
+    setStored("OTA/AccessKeyId", kKeyId);
+    setStored("OTA/AccessKeySecret", kSecret);
+    skipWeeklyCheck();
+    IConfigureService::instance()->readConfigure();
+    // Made now, with the stand-in's address.
+    IOTA::instance();
 }
 
 void TestSettingFrame::init()
 {
     QFile::remove(IConfigureService::configurePath());
+    skipWeeklyCheck();
     IConfigureService::instance()->readConfigure();
     g_langId = "1033";
 }
@@ -310,13 +341,21 @@ void TestSettingFrame::namingAppliedOnEveryWayOut()
     ISettingFrame *frame = makeFrame();
     retype(frame->prefixEdit(), "page");
     retype(frame->numberStartEdit(), "9");
+    // The update checks tell their outcome in a message box: no newer
+    // version, no camera to upgrade.
+    BoxLog boxes;
+    const kvtest::ModalAction answer(way == 1 || way == 2 ? answerBoxes("Ok", &boxes) : nullptr);
     switch (way) {
     case 0: closeByIcon(frame); break;
     case 1: frame->getButton(ISettingFrame::SoftwareUpdateButton)->click(); break;
     case 2: frame->getButton(ISettingFrame::FirmwareUpgradeButton)->click(); break;
     default: frame->showSettings(false); break;
     }
-    QTRY_VERIFY(!frame->isVisible());
+    QVERIFY(!frame->isVisible());
+    if (way == 1)
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Your software is already up to date."}, 30000);
+    if (way == 2)
+        QCOMPARE(boxes.texts, QStringList{"No device detected, please check the USB connection."});
     QCOMPARE(g_fileName, QString("page"));
     QCOMPARE(g_fileNum, 9);
     QCOMPARE(stored("file/file_name").toString(), QString("page"));
@@ -427,7 +466,7 @@ void TestSettingFrame::sameLanguageAsksNothing()
 {
     ISettingFrame *frame = makeFrame();
     BoxLog boxes;
-    QScopedPointer<QTimer> answer(answerBoxes("Cancel", &boxes));
+    const kvtest::ModalAction answer(answerBoxes("Cancel", &boxes));
     QComboBox *combo = frame->languageCombo();
     QCOMPARE(combo->currentData().toString(), QString("1033"));
     emit combo->currentIndexChanged(combo->currentIndex());
@@ -692,6 +731,8 @@ void TestSettingFrame::screenshots()
 
 int main(int argc, char *argv[])
 {
+    // No camera: the firmware check has nothing to upgrade.
+    qputenv("KV_VIRTUAL_CAMERA", "none");
     IApplication app("kvtest-settings", argc, argv);
     TestSettingFrame test;
     return QTest::qExec(&test, argc, argv);
