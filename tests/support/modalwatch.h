@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,6 +29,20 @@ QTimer *onNextModal(const std::function<void(Dialog *)> &act)
     timer->start();
     return timer;
 }
+
+// Calls a pending onNextModal action off when it goes out of scope, if it has
+// not run by then.
+class ModalAction
+{
+public:
+    explicit ModalAction(QTimer *timer) : m_timer(timer) {}
+    ~ModalAction() { delete m_timer.data(); }
+    ModalAction(const ModalAction &) = delete;
+    ModalAction &operator=(const ModalAction &) = delete;
+
+private:
+    QPointer<QTimer> m_timer;
+};
 
 } // namespace kvtest
 

@@ -21,7 +21,8 @@
 #include "customui/visualizer/ivisualizer.h"
 #include "iapplication.h"
 #include "mainframe.h"
-#include "modalaction.h"
+#include "modalwatch.h"
+#include "screenshots.h"
 #include "widgets/icustomslider.h"
 #include "widgets/iedittitle.h"
 #include "widgets/islider.h"
@@ -371,7 +372,7 @@ void TestCameraDialogs::visualizerListsAndChoices()
         currentCamera = dialog->cameraCombo()->currentIndex();
         sizes = itemTexts(dialog->resolutionCombo());
         currentSize = dialog->resolutionCombo()->currentIndex();
-        kvtest::saveScreenshot(dialog, "settings", "camera-settings-visualizer");
+        kvtest::screenshot(dialog, "camera-settings-visualizer");
         dialog->showDialog(false);
     });
     visualizer()->openCameraSettings();
@@ -433,7 +434,7 @@ void TestCameraDialogs::reducedLayoutOfTheDocumentScan()
         QVERIFY(dialog->getButton(ICameraSettingFrame::RestoreDefault));
         QCOMPARE(dialog->slider(ICameraSettingFrame::Brightness)->slider()->width(), 200);
         QCOMPARE(dialog->photoMode(), 0);
-        kvtest::saveScreenshot(dialog, "settings", "camera-settings-docscan");
+        kvtest::screenshot(dialog, "camera-settings-docscan");
         dialog->showDialog(false);
     });
     docScan->openCameraSettings();
@@ -491,8 +492,7 @@ void TestCameraDialogs::panelShowsTheSecondCamera()
     QTRY_COMPARE_WITH_TIMEOUT(small->size(), panel, kOpenTimeout);
     QTRY_VERIFY(!shownFrame(small).isNull());
     QCOMPARE(shownFrame(small).size(), panel);
-    kvtest::saveScreenshot(visualizer(), "settings",
-                           QString("pip-panel-%1x%2").arg(panel.width()).arg(panel.height()));
+    kvtest::screenshot(visualizer(), QString("pip-panel-%1x%2").arg(panel.width()).arg(panel.height()));
 
     // The tool again leaves an open panel open; closing the panel closes it.
     visualizer()->toggleSmallCamera();
@@ -519,7 +519,7 @@ void TestCameraDialogs::mergeAndReset()
     IPictureElemnt *picture = board->pictureElement();
     QVERIFY(picture->scene() == board->scene());
     QCOMPARE(picture->pixmap().size(), QSize(300, 225));
-    kvtest::saveScreenshot(visualizer(), "settings", "pip-merged");
+    kvtest::screenshot(visualizer(), "pip-merged");
 
     // The merged picture's frame deleted it: back to the panel.
     small->resetMerge();

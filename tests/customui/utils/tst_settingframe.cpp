@@ -20,7 +20,8 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "mainframe.h"
-#include "modalaction.h"
+#include "modalwatch.h"
+#include "screenshots.h"
 #include "msgboxanswer.h"
 #include "ota/iota.h"
 #include "otatestserver.h"
@@ -719,11 +720,11 @@ void TestSettingFrame::screenshots()
     const char *names[] = {"general", "format", "storage", "watermark", "hotkey"};
     for (int page = 0; page < 5; ++page) {
         frame->pageStack()->setCurrentIndex(page);
-        kvtest::saveScreenshot(frame, "settings", QString("settings-%1").arg(names[page]));
+        kvtest::screenshot(frame, QString("settings-%1").arg(names[page]));
     }
     onNextModal<IHotkeySetting>([](IHotkeySetting *dialog) {
         QTest::keyClick(dialog, Qt::Key_F5);
-        kvtest::saveScreenshot(dialog, "settings", "hotkey-dialog");
+        kvtest::screenshot(dialog, "hotkey-dialog");
         dialog->getButton(IHotkeySetting::CancelButton)->click();
     });
     frame->openHotkeySetting();
