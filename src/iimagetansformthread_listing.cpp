@@ -78,9 +78,15 @@ void IImageTansformThread::setDocumentImages(const QStringList &files)
 
 void IImageTansformThread::setCaptureImages(const QStringList &paths, const QList<QImage> &thumbnails)
 {
+    // Hand-overs add up: two quick screen switches, or a page that arrives
+    // after its screen was left, never replace pages not yet listed.
     storeJob([&] {
-        capturePaths = paths;
-        captureThumbnails = thumbnails;
+        if (captureThumbnails.isEmpty())
+            capturePaths.clear();
+        for (int i = 0; i < paths.size(); ++i) {
+            capturePaths.append(paths.at(i));
+            captureThumbnails.append(thumbnails.value(i));
+        }
     });
 }
 

@@ -176,7 +176,14 @@ IDocScan *MainFrame::createDocScan()
 {
     auto *page = new IDocScan(PageDocScan, m_app, this);
     connect(m_imageThread, &IImageTansformThread::sgError, page, &IDocScan::slScannerError);
-    connect(m_imageThread, &IImageTansformThread::sgScannerImage, page, &IDocScan::slScannerImage);
+    // Book pages of this screen's jobs carry its task ids; untagged scanner
+    // pages belong to the scanner screen.
+    connect(m_imageThread, &IImageTansformThread::sgScannerImage, page,
+            [page](const QImage &image, const QString &path, const QImage &image2, const QString &path2,
+                   const QString &taskId) {
+                if (!taskId.isEmpty())
+                    page->slScannerImage(image, path, image2, path2, taskId);
+            });
     connect(
         m_imageThread, &IImageTansformThread::sgDocscanImage, this,
         [page](const QImage &image, const QString &path) {

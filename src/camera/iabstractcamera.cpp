@@ -262,7 +262,7 @@ void IAbstractCamera::setAutoScannerFlag(const bool &on)
 {
     IConfigureService *config = IConfigureService::instance();
     const int mode = config->getScannerMode();
-    const bool merge = config->getScannerCertificatesMerge();
+    const bool merge = config->getScannerCertificatesMerge() != 0;
     int armed = 0;
     {
         QMutexLocker locker(&m_mutex);

@@ -18,8 +18,14 @@ const double kVideoZ = -9999999;
 
 IBoard *createCameraBoard(QWidget *screen, int kind, int startMode)
 {
+    return createCameraBoard(screen, kind, startMode, [](IBoard *board) { return new IElementFrame(board); });
+}
+
+IBoard *createCameraBoard(QWidget *screen, int kind, int startMode,
+                          const std::function<IElementFrame *(IBoard *)> &makeFrame)
+{
     auto *board = new IBoard(kind, screen);
-    board->setElementFrame(new IElementFrame(board));
+    board->setElementFrame(makeFrame(board));
     board->insertSlide(new ISlide(nullptr), true);
     QSize resolution;
     {

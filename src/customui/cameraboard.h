@@ -1,7 +1,10 @@
 #ifndef CAMERABOARD_H
 #define CAMERABOARD_H
 
+#include <functional>
+
 class IBoard;
+class IElementFrame;
 class ISmallCamera;
 class QObject;
 class QWidget;
@@ -10,6 +13,9 @@ class QWidget;
 // an element frame, one slide, the current camera resolution as logical size
 // and a video item, in its start mode.
 IBoard *createCameraBoard(QWidget *screen, int kind, int startMode);
+// The same with the screen's own kind of element frame, made for the board.
+IBoard *createCameraBoard(QWidget *screen, int kind, int startMode,
+                          const std::function<IElementFrame *(IBoard *)> &makeFrame);
 
 // Lays a camera screen out: the board fills it, the capture strip floats
 // over the board's right edge, at the bottom.

@@ -526,7 +526,7 @@ void IConfigureService::setScannerIscot(const bool &on)
     storeKey(&g_scannerIscot);
 }
 
-bool IConfigureService::getScannerCertificatesMerge() { return g_scannerCertificatesMerge != 0; }
+int IConfigureService::getScannerCertificatesMerge() { return g_scannerCertificatesMerge; }
 void IConfigureService::setScannerCertificatesMerge(const int &merge)
 {
     g_scannerCertificatesMerge = merge;

@@ -80,7 +80,7 @@ public:
     virtual void setScannerLeftRightPage(const bool &on);
     virtual bool getScannerIscot();
     virtual void setScannerIscot(const bool &on);
-    virtual bool getScannerCertificatesMerge();
+    virtual int getScannerCertificatesMerge();
     virtual void setScannerCertificatesMerge(const int &merge);
     virtual int getScannerTimerTime();
     virtual void setScannerTimerTime(const int &seconds);

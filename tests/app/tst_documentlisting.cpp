@@ -54,6 +54,7 @@ private slots:
     void dateFolders();
     void importedFilesGetFreeNames();
     void capturesAsHandedOver();
+    void captureHandOversAddUp();
     void vanishedFolderLetsTheThreadEnd();
     void capturesRunDuringALongListing();
     void destructionStopsTheListing();
@@ -221,6 +222,29 @@ void TestDocumentListing::capturesAsHandedOver()
     QCOMPARE(announced(recorder, QString()),
              (QStringList{"/c/img1-l.jpg + /c/img1-r.jpg", "/c/img2.jpg", "/c/img3-l.jpg"}));
     QCOMPARE(recorder.events.first().image(2).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+// Two screens left one after the other (or a page that comes after its
+// screen was left) while the listing is busy: every page is listed.
+void TestDocumentListing::captureHandOversAddUp()
+{
+    for (int i = 0; i < 100; ++i)
+        writePicture(m_folder + QString("p-%1.png").arg(i), Qt::gray, QSize(400, 300));
+    QImage page(20, 30, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSemaphore listing;
+    connect(&thread, &IImageTansformThread::sgDocumentImage, &thread, [&] { listing.release(); },
+            Qt::DirectConnection);
+    thread.setDocumentFolder(m_folder);
+    QVERIFY(listing.tryAcquire(1, 15000));
+    thread.setCaptureImages({"/c/a-l.jpg", "/c/a-r.jpg"}, {page, page});
+    thread.setCaptureImages({"/c/b.jpg"}, {page});
+    QVERIFY(pipelinerig::drain(thread));
+    const QStringList listed = announced(recorder, QString());
+    QCOMPARE(listed.count("/c/a-l.jpg + /c/a-r.jpg"), 1);
+    QCOMPARE(listed.count("/c/b.jpg"), 1);
 }
 
 void TestDocumentListing::vanishedFolderLetsTheThreadEnd()

@@ -305,14 +305,15 @@ private slots:
         QCOMPARE(service()->value("some/key").toInt(), 5);
     }
 
-    void certificatesMergeIsAFlag()
+    // 0 split, 1 up and down, 2 left and right: the value as stored.
+    void certificatesMergeKeepsItsValue()
     {
         freshStart();
-        QVERIFY(service()->getScannerCertificatesMerge());
-        service()->setScannerCertificatesMerge(3);
-        QVERIFY(service()->getScannerCertificatesMerge());
-        service()->setScannerCertificatesMerge(0);
-        QVERIFY(!service()->getScannerCertificatesMerge());
+        QCOMPARE(service()->getScannerCertificatesMerge(), 1);
+        for (int merge : {2, 0, 3}) {
+            service()->setScannerCertificatesMerge(merge);
+            QCOMPARE(service()->getScannerCertificatesMerge(), merge);
+        }
     }
 };
 

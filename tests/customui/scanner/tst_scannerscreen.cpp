@@ -1,0 +1,525 @@
+// The scanner screen in the real main window (variant 3) with the default
+// virtual book scanner: the jobs it builds from the settings, a book capture
+// from the button to the flattened pair, automatic scanning over page turns,
+// continuous shooting, and the hand-over of every pair to the workspace.
+#include <QtTest>
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "apprig.h"
+#include "board/iboard.h"
+#include "board/model/iscanneritem.h"
+#include "camera/icamera.h"
+#include "customui/document/idocument.h"
+#include "customui/scanner/iscanner.h"
+#include "customui/scanner/iscannerleftbar.h"
+#include "customui/scanner/iscannerpopupbar.h"
+#include "customui/utils/icontinuouscameraframe.h"
+#include "customui/utils/icontinuouscamerasettingframe.h"
+#include "customui/utils/idoccameralist.h"
+#include "customui/utils/idoccameralistitem.h"
+#include "customui/utils/iimglist.h"
+#include "customui/utils/itempwidget.h"
+#include "customui/utils/iviewimglist.h"
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "kvscene.h"
+#include "modalwatch.h"
+#include "msgboxanswer.h"
+#include "screenrig.h"
+#include "service/iconfigureservice.h"
+#include "textlines.h"
+#include "widgets/iedittitle.h"
+
+namespace {
+
+// Register addresses of the scanner's lights and its end-of-operation flag.
+const int kLaserRegister = 0x70;
+const int kBridgeRegister = 0x72;
+const int kFinishRegister = 0x90;
+
+// Generous: the book task flattens a full still on a busy machine.
+const int kBookMs = 60000;
+
+struct Pair
+{
+    QString left, right;
+};
+
+} // namespace
+
+class TestScannerScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void jobRecords_data();
+    void jobRecords();
+    void boxedAreasGiveHandEdges();
+    void certificateSides();
+    void requestsDuringACaptureAreIgnored();
+    void bookCapture();
+    void autoScanOverPageTurns();
+    void continuousShooting();
+    void unplugDuringContinuousSettings();
+    void detachDuringABookJob();
+    void leaveRightAfterACapture();
+
+private:
+    IScanner *scanner() const { return m_frame->scanner(); }
+    IDoccameraList *strip() const { return scanner()->imgList()->list(); }
+    // The finished entries of the strip.
+    QList<Pair> pairs() const;
+    int placeholders() const;
+    void setMode(int mode);
+    void checkPair(const Pair &pair, int spread);
+    void reattachCamera();
+
+    QTemporaryDir m_dir;
+    QString m_photos;
+    MainFrame *m_frame = nullptr;
+    std::wstring m_camera;
+    QList<Pair> m_captured;
+};
+
+void TestScannerScreen::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_photos = m_dir.path() + "/photos/";
+    QDir().mkpath(m_photos);
+    {
+        QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
+        ini.setValue("path/photo", m_photos);
+        ini.setValue("path/document", m_dir.path() + "/documents/");
+        ini.setValue("file/createfolder_bydate", false);
+        ini.setValue("scanner/mode", 5);
+        ini.setValue("scanner/type", 9);
+        ini.setValue("scanner/left_right_page", true);
+        ini.setValue("common/3photo", true);
+    }
+    kvtest::forceBuildVariant(3);
+    m_frame = kvtest::mainFrame();
+    QVERIFY(m_frame && scanner());
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    // Variant 3 starts on the scanner screen.
+    QTRY_VERIFY_WITH_TIMEOUT(scanner()->isCameraOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!scanner()->board()->videoFrameSize().isEmpty(), 20000);
+    m_camera = kvtest::virtualCamera();
+    QVERIFY(!m_camera.empty());
+    QCOMPARE(g_cameraMachineType, 2);
+    QVERIFY(g_laserAvailable);
+    kvtest::grabScreen("scanner-live-view");
+}
+
+void TestScannerScreen::init()
+{
+    QVERIFY(scanner()->isCameraOpen());
+    // Every test starts from colour book scans, split into pages.
+    IConfigureService *config = IConfigureService::instance();
+    config->setScannerColorMode(0);
+    config->setScannerCertificatesMerge(1);
+    config->setScannerAutoPreview(false);
+    config->setScannerLeftRightPage(true);
+    for (auto setter : {&IConfigureService::setScannerTrim, &IConfigureService::setScannerRemoveWhitePage,
+                        &IConfigureService::setScannerIscot, &IConfigureService::setScannerOldBook})
+        (config->*setter)(false);
+    g_scannerType = ScannerTypeManual;
+    setMode(ScannerModeBook);
+}
+
+QList<Pair> TestScannerScreen::pairs() const
+{
+    QList<Pair> result;
+    for (int row = 0; row < strip()->count(); ++row) {
+        if (IDoccameraListItem *entry = strip()->entryAt(row))
+            result << Pair{entry->path(), entry->path2()};
+    }
+    return result;
+}
+
+int TestScannerScreen::placeholders() const
+{
+    int count = 0;
+    for (int row = 0; row < strip()->count(); ++row)
+        count += strip()->placeholderAt(row) ? 1 : 0;
+    return count;
+}
+
+void TestScannerScreen::setMode(int mode)
+{
+    scanner()->slLeftbarButtonClick(true, mode);
+    QCOMPARE(g_scannerMode, mode);
+}
+
+void TestScannerScreen::jobRecords_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<bool>("options"); // every option of the dialog on
+    QTest::addColumn<int>("merge");
+    QTest::addColumn<bool>("autoPreview");
+    QTest::addColumn<int>("trim");
+    QTest::addColumn<bool>("merged");
+    QTest::addColumn<int>("cardSide");
+    QTest::addColumn<bool>("tagged");
+    QTest::addColumn<bool>("borders"); // the camera's detected borders and the preview scale
+    QTest::newRow("book, options off") << 5 << 0 << false << 1 << false << 0 << true << -1 << true << false;
+    QTest::newRow("book, options on, B&W") << 5 << 2 << true << 1 << false << 2 << true << -1 << true << false;
+    QTest::newRow("book with auto preview: no placeholder")
+        << 5 << 3 << false << 0 << true << 0 << false << -1 << false << false;
+    QTest::newRow("document") << 4 << 1 << false << 1 << false << 0 << true << -1 << false << true;
+    QTest::newRow("certificate, merge up and down") << 7 << 0 << false << 1 << false << 0 << true << 0 << false << true;
+    QTest::newRow("certificate, left and right") << 7 << 0 << false << 2 << false << 0 << true << 0 << false << true;
+    QTest::newRow("certificate, split") << 7 << 0 << false << 0 << false << 0 << false << -1 << false << true;
+    QTest::newRow("original") << 8 << 3 << true << 1 << false << 2 << true << -1 << false << false;
+}
+
+void TestScannerScreen::jobRecords()
+{
+    QFETCH(int, mode);
+    QFETCH(int, colour);
+    QFETCH(bool, options);
+    QFETCH(int, merge);
+    QFETCH(bool, autoPreview);
+    QFETCH(int, trim);
+    QFETCH(bool, merged);
+    QFETCH(int, cardSide);
+    QFETCH(bool, tagged);
+    QFETCH(bool, borders);
+    IConfigureService *config = IConfigureService::instance();
+    config->setScannerColorMode(colour);
+    config->setScannerCertificatesMerge(merge);
+    config->setScannerAutoPreview(autoPreview);
+    for (auto setter : {&IConfigureService::setScannerTrim, &IConfigureService::setScannerRemoveWhitePage,
+                        &IConfigureService::setScannerIscot, &IConfigureService::setScannerOldBook})
+        (config->*setter)(options);
+    config->setScannerLeftRightPage(!options);
+    setMode(mode);
+
+    const QImage still(2592, 1944, QImage::Format_RGB32);
+    const ScannerData job = scanner()->makeScannerData(still);
+    QCOMPARE(job.scanMode, mode);
+    QCOMPARE(job.colorMode, colour);
+    QCOMPARE(job.trim, trim);
+    QCOMPARE(job.removeBlankPage, options);
+    QCOMPARE(job.fingerCots, options);
+    QCOMPARE(job.oldBook, options);
+    QCOMPARE(job.splitPages, !options);
+    QCOMPARE(bool(job.certificatesMerge), merged);
+    QCOMPARE(job.cardSide, cardSide);
+    QCOMPARE(!job.taskId.isEmpty(), tagged);
+    QCOMPARE(job.stillImage.size(), still.size());
+    QCOMPARE(job.format, g_photoFormat);
+    QCOMPARE(job.folder, g_photoPath);
+    QCOMPARE(job.captureSize, g_scannerCaptureSize);
+    QVERIFY(job.captureSize.isValid());
+    // The laser frames belong to a capture only, never to a record built
+    // outside one.
+    QVERIFY(job.laserImage.isNull() && job.plainImage.isNull());
+    if (borders) {
+        const QSize preview = g_currentResolution.size;
+        QCOMPARE(job.scaleX, double(job.captureSize.width()) / preview.width());
+        QCOMPARE(job.scaleY, double(job.captureSize.height()) / preview.height());
+        for (const AutoEdgeData &edge : job.edges)
+            QVERIFY(edge.angle != -1.0 && edge.corners.size() == 4);
+    } else {
+        QVERIFY(job.edges.isEmpty());
+        QCOMPARE(job.scaleX, 1.0);
+        QCOMPARE(job.scaleY, 1.0);
+    }
+    config->setScannerAutoPreview(false);
+}
+
+void TestScannerScreen::boxedAreasGiveHandEdges()
+{
+    setMode(ScannerModeManual);
+    auto *overlay = dynamic_cast<IScannerItem *>(scanner()->board()->scannerItem());
+    QVERIFY(overlay);
+    QTRY_COMPARE(overlay->mode(), int(ScannerModeManual));
+    overlay->addArea(QRect(40, 50, 200, 150));
+    overlay->addArea(QRect(400, 60, 120, 300));
+    const ScannerData job = scanner()->makeScannerData(QImage(2592, 1944, QImage::Format_RGB32));
+    QCOMPARE(job.edges.size(), 2);
+    QList<QRectF> boxes;
+    for (const AutoEdgeData &edge : job.edges) {
+        QCOMPARE(edge.angle, -1.0);
+        boxes << edge.corners.boundingRect();
+    }
+    QVERIFY(boxes.contains(QRectF(40, 50, 200, 150)) && boxes.contains(QRectF(400, 60, 120, 300)));
+    // Board pixels to capture pixels: the capture fitted into the board.
+    const QSizeF shown = QSizeF(job.captureSize).scaled(QSizeF(scanner()->board()->size()), Qt::KeepAspectRatio);
+    QCOMPARE(job.scaleX, job.captureSize.width() / shown.width());
+    QCOMPARE(job.scaleY, job.captureSize.height() / shown.height());
+    kvtest::grabScreen("scanner-boxed-areas");
+    overlay->clearAreas();
+    setMode(ScannerModeBook);
+}
+
+// Merged certificates alternate front and back; a front side that fails is
+// asked for again instead of pairing the next capture with another card.
+void TestScannerScreen::certificateSides()
+{
+    IConfigureService::instance()->setScannerCertificatesMerge(1);
+    setMode(ScannerModeCertificate);
+    auto *overlay = dynamic_cast<IScannerItem *>(scanner()->board()->scannerItem());
+    QCOMPARE(scanner()->certificateSide(), 0);
+    QList<int> sides, prompts;
+    for (int i = 0; i < 3; ++i) {
+        sides << scanner()->makeScannerData(QImage(64, 48, QImage::Format_RGB32)).cardSide;
+        prompts << overlay->tip();
+    }
+    QCOMPARE(sides, (QList<int>{0, 1, 0}));
+    QCOMPARE(prompts, (QList<int>{1, 0, 1}));
+
+    // A capture whose picture cannot be processed fails with code 1.
+    setMode(ScannerModeCertificate);
+    QSignalSpy errors(m_frame->imageThread(), &IImageTansformThread::sgError);
+    scanner()->slStillImage(QImage());
+    QCOMPARE(scanner()->certificateSide(), 1);
+    QTRY_COMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().value<IImageTansformThread::ErrorCode>(), IImageTansformThread::NoImage);
+    QTRY_COMPARE(scanner()->certificateSide(), 0);
+    QCOMPARE(overlay->tip(), 0);
+    setMode(ScannerModeBook);
+}
+
+// The plain frame's 500 ms wait lets the hotkey and the motion detector in:
+// neither starts a second capture inside the first.
+void TestScannerScreen::requestsDuringACaptureAreIgnored()
+{
+    setMode(ScannerModeBook);
+    kvcap::clearHistory(m_camera);
+    const int before = strip()->count();
+    QTimer::singleShot(100, this, [this] {
+        scanner()->doCaptureImage(false);
+        emit ICamera::instance()->sgAutoScanner();
+        scanner()->doCaptureImage(false);
+    });
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), before + 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0, kBookMs);
+    QTest::qWait(500);
+    QCOMPARE(strip()->count(), before + 1);
+    QCOMPARE(kvtest::registerWrites(m_camera, kLaserRegister), (QList<int>{1, 0}));
+    const QList<Pair> now = pairs();
+    m_captured << now.last();
+}
+
+void TestScannerScreen::checkPair(const Pair &pair, int spread)
+{
+    QVERIFY2(QFileInfo(pair.left).fileName().contains("-l"), qPrintable(pair.left));
+    QVERIFY2(QFileInfo(pair.right).fileName().contains("-r"), qPrintable(pair.right));
+    // The spread's printed lines bend with the pages; the flattened pages
+    // show them straight.
+    kvscene::BookScene scene;
+    scene.size = cv::Size(g_scannerCaptureSize.width(), g_scannerCaptureSize.height());
+    scene.camera = kvscene::Camera::forMachineType(2);
+    scene.seed = uint32_t(1 + spread);
+    kvscene::BookTruth truth;
+    kvscene::renderBook(scene, &truth);
+    double inputBow = 0;
+    for (const kvscene::TextLine &line : truth.lines) {
+        std::vector<cv::Point2d> points(line.image.begin(), line.image.end());
+        if (points.size() >= 4)
+            inputBow = std::max(inputBow, kvtest::bowFromLine(points));
+    }
+    for (const QString &path : {pair.left, pair.right}) {
+        QImageReader reader(path);
+        const QImage decoded = reader.read();
+        QVERIFY2(!decoded.isNull(), qPrintable(path + ": " + reader.errorString()));
+        const cv::Mat page = cv::imread(path.toStdString());
+        QVERIFY(!page.empty());
+        QVERIFY2(page.rows > page.cols, qPrintable(QString("%1x%2").arg(page.cols).arg(page.rows)));
+        const double bow = kvtest::firstLineBow(page);
+        decoded.scaledToWidth(decoded.width() / 3, Qt::SmoothTransformation)
+            .save(kvtest::screenFolder() + "/scanner-page-" + QFileInfo(path).completeBaseName() + ".png");
+        qInfo("%s: %dx%d, first line bows %.1f rows (spread lines bend %.1f)", qPrintable(QFileInfo(path).fileName()),
+              page.cols, page.rows, bow, inputBow);
+        QVERIFY(bow >= 0);
+        QVERIFY(bow < 0.01 * page.rows + 3);
+        QVERIFY(inputBow > 3 * bow);
+    }
+}
+
+void TestScannerScreen::bookCapture()
+{
+    setMode(ScannerModeBook);
+    kvcap::clearHistory(m_camera);
+    const int before = strip()->count();
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 1, 15000);
+    kvtest::grabScreen("scanner-placeholder");
+    QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0, kBookMs);
+    QCOMPARE(strip()->count(), before + 1);
+    const Pair pair = pairs().last();
+    m_captured << pair;
+    kvtest::grabScreen("scanner-result");
+
+    QCOMPARE(kvtest::registerWrites(m_camera, kLaserRegister), (QList<int>{1, 0}));
+    QVERIFY(kvtest::registerWrites(m_camera, kBridgeRegister).contains(1));
+    QCOMPARE(kvtest::registerWrites(m_camera, kBridgeRegister).last(), 0);
+    QTRY_COMPARE(kvtest::registerWrites(m_camera, kFinishRegister), QList<int>{1});
+    // The capture's own three frames: the still, the laser frame with its
+    // stripes and the plain frame without (the three-photo copies).
+    for (const char *name : {"1.bmp", "2.bmp", "3.bmp"})
+        QVERIFY2(QFileInfo::exists(m_photos + name), name);
+    checkPair(pair, 0);
+}
+
+void TestScannerScreen::autoScanOverPageTurns()
+{
+    setMode(ScannerModeBook);
+    kvtest::clickButton(scanner(), IScanner::ScanModeId);
+    QTRY_VERIFY(scanner()->popupBar() && scanner()->popupBar()->isVisible());
+    QTest::mouseClick(scanner()->popupBar()->getButton(ScannerTypeAuto), Qt::LeftButton);
+    QCOMPARE(g_scannerType, int(ScannerTypeAuto));
+    kvtest::clickButton(scanner(), IScanner::ScanModeId);
+    QTRY_VERIFY(!scanner()->popupBar()->isVisible());
+
+    const int before = strip()->count();
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QVERIFY(scanner()->imgList()->isAutoScanning());
+    QVERIFY(scanner()->getButton(IScanner::StopId)->isVisible());
+    QVERIFY(!scanner()->getButton(IScanner::CaptureId)->isVisible());
+    kvtest::grabScreen("scanner-auto-scan");
+
+    for (int turn = 1; turn <= 2; ++turn) {
+        kvcap::startPageTurn(m_camera, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), before + turn, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0, kBookMs);
+    }
+    kvtest::clickButton(scanner(), IScanner::StopId);
+    QVERIFY(!scanner()->imgList()->isAutoScanning());
+    QVERIFY(scanner()->getButton(IScanner::CaptureId)->isVisible());
+    const QList<Pair> now = pairs();
+    for (int i = before; i < now.size(); ++i) {
+        m_captured << now.at(i);
+        checkPair(now.at(i), i - before + 1);
+    }
+    g_scannerType = ScannerTypeManual;
+}
+
+void TestScannerScreen::continuousShooting()
+{
+    setMode(ScannerModeBook);
+    g_scannerType = ScannerTypeContinuous;
+    const int before = strip()->count();
+    kvtest::onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
+        dialog->countEdit()->setText("2");
+        dialog->intervalEdit()->setText("1");
+        dialog->checkSettings();
+    });
+    QString result;
+    kvtest::onNextModal<IContinuousCameraFrame>([&result](IContinuousCameraFrame *dialog) {
+        kvtest::grabScreen("scanner-continuous-result");
+        result = dialog->resultText();
+        dialog->accept();
+    });
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QVERIFY(scanner()->imgList()->isContinuousShooting());
+    kvtest::grabScreen("scanner-continuous");
+    // The count reached presses Stop by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!scanner()->imgList()->isContinuousShooting(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0, kBookMs);
+    QCOMPARE(strip()->count(), before + 2);
+    QTRY_VERIFY(!result.isEmpty());
+    const QList<Pair> now = pairs();
+    for (int i = before; i < now.size(); ++i)
+        m_captured << now.at(i);
+    g_scannerType = ScannerTypeManual;
+}
+
+void TestScannerScreen::reattachCamera()
+{
+    m_camera = kvcap::attachDevice(kvcap::defaultScannerCamera());
+    // The screen tries again every 3000 ms.
+    QTRY_VERIFY_WITH_TIMEOUT(scanner()->isCameraOpen(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(scanner()->isEnabled(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!scanner()->board()->videoFrameSize().isEmpty(), 15000);
+}
+
+// The camera goes while the run's settings are asked for: the dialog closes
+// and no run starts on the closed camera.
+void TestScannerScreen::unplugDuringContinuousSettings()
+{
+    g_scannerType = ScannerTypeContinuous;
+    bool unplugged = false;
+    kvtest::onNextModal<IContinuousCameraSettingFrame>([this, &unplugged](IContinuousCameraSettingFrame *) {
+        unplugged = kvcap::detachDevice(m_camera);
+    });
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QVERIFY(unplugged);
+    QVERIFY(!scanner()->imgList()->isContinuousShooting());
+    QVERIFY(!ICamera::instance()->isOpened());
+    QVERIFY(scanner()->getButton(IScanner::CaptureId)->isVisibleTo(scanner()));
+    QVERIFY(!scanner()->getButton(IScanner::StopId)->isVisibleTo(scanner()));
+    kvtest::grabScreen("scanner-unplugged");
+    reattachCamera();
+}
+
+// The camera goes while a book job runs: the job's pages still reach the
+// strip, no earlier file changes, and the camera comes back when plugged in.
+void TestScannerScreen::detachDuringABookJob()
+{
+    const QMap<QString, QByteArray> before = kvtest::folderHashes(m_photos);
+    const int entries = strip()->count();
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 1, 15000);
+    QVERIFY(kvcap::detachDevice(m_camera));
+    QTRY_VERIFY(!ICamera::instance()->isOpened());
+    QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0, kBookMs);
+    QCOMPARE(strip()->count(), entries + 1);
+    const Pair pair = pairs().last();
+    QVERIFY(QFileInfo::exists(pair.left) && QFileInfo::exists(pair.right));
+    m_captured << pair;
+    const QMap<QString, QByteArray> after = kvtest::folderHashes(m_photos);
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        // The three-photo copies are rewritten by every book capture.
+        if (QFileInfo(it.key()).suffix() == "bmp")
+            continue;
+        QCOMPARE(after.value(it.key()), it.value());
+    }
+    reattachCamera();
+}
+
+// Leaving while a book job runs: the workspace lists the pair when it comes,
+// and every pair of the visit exactly once.
+void TestScannerScreen::leaveRightAfterACapture()
+{
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 1, 15000);
+    // The book task has the job once the next cycle ran.
+    QTest::qWait(300);
+    QString question;
+    kvtest::answerNextMessageBox("Yes", &question);
+    m_frame->switchMode(PageDocument, true);
+    QCOMPARE(int(g_currentMode), int(PageDocument));
+    QVERIFY(!question.isEmpty());
+    QVERIFY(!ICamera::instance()->isOpened());
+
+    IImgList *list = m_frame->document()->imgList();
+    QTRY_VERIFY_WITH_TIMEOUT(list->paths(false).size() >= m_captured.size() + 1, kBookMs);
+    QTest::qWait(500);
+    const QList<QStringList> listed = list->paths(false);
+    QCOMPARE(listed.size(), m_captured.size() + 1);
+    for (const Pair &pair : m_captured)
+        QCOMPARE(listed.count(QStringList{pair.left, pair.right}), 1);
+    const QStringList late = listed.last();
+    QCOMPARE(late.size(), 2);
+    QVERIFY(late.at(0).contains("-l") && late.at(1).contains("-r"));
+    kvtest::grabScreen("scanner-workspace");
+}
+
+KV_APP_TEST_MAIN(TestScannerScreen)
+#include "tst_scannerscreen.moc"

@@ -1,0 +1,123 @@
+#ifndef SCREENRIG_H
+#define SCREENRIG_H
+
+// Tests that drive a camera screen inside the real main window: the build
+// variant the window is made for, clicks on the screens' registered buttons
+// as a user makes them, pictures of the whole X screen, and the virtual
+// camera behind it all.
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QMap>
+#include <QScreen>
+
+#include <string>
+
+#include "capture/kvcapturehooks.h"
+#include "iglobals.h"
+#include "logcollector.h"
+#include "widgets/iobject.h"
+
+namespace kvtest {
+
+inline int &forcedVariant()
+{
+    static int variant = -1;
+    return variant;
+}
+
+inline QtMessageHandler &previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// Every log line is collected; the variant is set right after the start
+// defaults are, when their log line passes.
+inline void collectLogAndVariant(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    collectLog(type, context, msg);
+    if (forcedVariant() >= 0 && msg.startsWith("app: "))
+        g_buildVariant = forcedVariant();
+    if (previousHandler() && type != QtDebugMsg)
+        previousHandler()(type, context, msg);
+}
+
+// The main window made after this holds the screens of the variant.
+inline void forceBuildVariant(int variant)
+{
+    forcedVariant() = variant;
+    previousHandler() = qInstallMessageHandler(collectLogAndVariant);
+}
+
+// A left click in the middle of the button, as the user makes it.
+inline void clickButton(IObject *owner, const QVariant &id)
+{
+    QAbstractButton *button = owner->getButton(id);
+    QVERIFY2(button, qPrintable("no button " + id.toString()));
+    QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable("button " + id.toString() + " not usable"));
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// Where the pictures of the X screen go: the build's test-screens folder,
+// kept after the run.
+inline QString screenFolder()
+{
+#ifdef KV_TEST_SCREENS_DIR
+    const QString dir = QStringLiteral(KV_TEST_SCREENS_DIR);
+#else
+    const QString dir = qEnvironmentVariable("KV_TEST_TMP") + "/../kv-test-screens";
+#endif
+    QDir().mkpath(dir);
+    return dir;
+}
+
+inline QString grabScreen(const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = screenFolder() + "/" + name + ".png";
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    qInfo("screen %s", qPrintable(path));
+    return path;
+}
+
+// The one virtual camera attached, or the first.
+inline std::wstring virtualCamera()
+{
+    const std::vector<std::wstring> devices = kvcap::attachedDevices();
+    return devices.empty() ? std::wstring() : devices.front();
+}
+
+// The values a register was written with, in order.
+inline QList<int> registerWrites(const std::wstring &device, int address)
+{
+    QList<int> values;
+    for (const kvcap::RegisterAccess &access : kvcap::registerHistory(device)) {
+        if (access.write && (access.address & 0xffff) == address)
+            values << access.value;
+    }
+    return values;
+}
+
+// Content hash of every file below a folder, by path.
+inline QMap<QString, QByteArray> folderHashes(const QString &folder)
+{
+    QMap<QString, QByteArray> hashes;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            hashes.insert(path, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return hashes;
+}
+
+} // namespace kvtest
+
+#endif // SCREENRIG_H
