@@ -93,7 +93,9 @@ void IScanner::createWidgets()
     overlay->setContentsMargins(int(10 * g_scale), int(15 * g_scale), int(10 * g_scale), int(20 * g_scale));
     overlay->addWidget(settings, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     overlay->addWidget(m_leftBar, 0, 0, 3, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    overlay->addLayout(group, 2, 1, Qt::AlignHCenter | Qt::AlignBottom);
+    // Across all columns, so the strip's width does not push the capture
+    // button off the board's centre.
+    overlay->addLayout(group, 2, 0, 1, 3, Qt::AlignHCenter | Qt::AlignBottom);
     overlay->addWidget(m_imgList, 0, 2, 3, 1, Qt::AlignRight | Qt::AlignBottom);
     overlay->setRowStretch(1, 1);
     overlay->setColumnStretch(1, 1);

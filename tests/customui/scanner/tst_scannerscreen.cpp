@@ -365,6 +365,10 @@ void TestScannerScreen::bookCapture()
     const Pair pair = pairs().last();
     m_captured << pair;
     kvtest::grabScreen("scanner-result");
+    // The capture button stays in the board's middle beside the strip.
+    QWidget *capture = scanner()->getButton(IScanner::CaptureId);
+    const QPoint centre = capture->mapTo(scanner()->board(), capture->rect().center());
+    QVERIFY2(qAbs(centre.x() - scanner()->board()->width() / 2) <= 2, qPrintable(QString::number(centre.x())));
 
     QCOMPARE(kvtest::registerWrites(m_camera, kLaserRegister), (QList<int>{1, 0}));
     QVERIFY(kvtest::registerWrites(m_camera, kBridgeRegister).contains(1));
