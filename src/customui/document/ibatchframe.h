@@ -1,17 +1,77 @@
 #ifndef IBATCHFRAME_H
 #define IBATCHFRAME_H
 
+#include "iimagetansformthread.h"
 #include "widgets/ibaseframe.h"
 
-// The batch page of the document workspace.
+#include <QList>
+#include <QRect>
+#include <QStringList>
+
+class IApplication;
+class IAutoStackWidget;
+class IDocument;
+class IIToolButton;
+class QLabel;
+class QProgressBar;
+
+// The batch panel of the workspace's right bar: the open tool page with its
+// options, Apply and Quit, and the progress of the job handed to the
+// processing thread. Pages live in a stack under the tool ids 0 to 14.
 class IBatchFrame : public IBaseFrame
 {
     Q_OBJECT
 public:
-    explicit IBatchFrame(QWidget *parent = nullptr);
+    IBatchFrame(IApplication *app, QWidget *parent);
 
-    // Ready for the next batch: stops a running one.
+    void setPage(int id);
+    int currentPage() const;
+    // The option page under a tool id.
+    QWidget *page(int id) const;
+    // Hands the open page's job for the checked pages over; false when
+    // nothing was started.
+    bool apply();
+    void setProgress(int percent);
+    // Idle again: stops a running job and puts the open page back.
     void reset();
+    // Reset, then back to the home panel.
+    void quit();
+    bool isRunning() const;
+
+    // Copies the folder's contents into target, a new folder at most one
+    // level deep; false at the first failure.
+    static bool copyDirectory(const QString &source, const QString &target, bool overwrite);
+
+public slots:
+    void slFilterButtonClick(bool checked, QVariant id);
+    void slCaptureChange(const QStringList &paths, const QList<QRect> &baselines, const QRect &leftFlags,
+                         const QRect &rightFlags);
+    void slRotateButtonClick(bool checked, QVariant id);
+    void slParameterChange(const QList<int> &values);
+    void slWatermarkDataChange(const WatermarkData &watermark);
+    void slFormatChange(const QStringList &values);
+
+private:
+    void createPages();
+    // The job of page id for the checked entries; true when handed over.
+    bool startJob(int id, const QList<QStringList> &pages);
+    // Puts page id back to its defaults.
+    void resetPage(int id);
+    IDocument *document() const;
+    IImageTansformThread *thread() const;
+    // The current entry's first and last page.
+    QStringList currentPaths() const;
+    // The fine angle of the rotate page.
+    int fineAngle() const;
+
+    IApplication *m_app;
+    IIToolButton *m_quitButton = nullptr;
+    IIToolButton *m_applyButton = nullptr;
+    QLabel *m_progressLabel = nullptr;
+    QWidget *m_buttonBar = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QWidget *m_progressPanel = nullptr;
+    IAutoStackWidget *m_stack = nullptr;
 };
 
 #endif // IBATCHFRAME_H

@@ -1,39 +1,466 @@
 #include "customui/document/idocument.h"
 
+#include "customui/document/ibackupframe.h"
 #include "customui/document/ibatchframe.h"
 #include "customui/document/idocumentboard.h"
+#include "customui/document/idocumentrightbar.h"
+#include "customui/document/iocrframe.h"
+#include "customui/document/ijumpframe.h"
 #include "customui/document/ipdfframe.h"
+#include "customui/document/iprintpreviewdialog.h"
 #include "customui/utils/iimglist.h"
+#include "iapplication.h"
 #include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "mainframe.h"
+#include "widgets/iitoolbutton.h"
+#include "widgets/imsgbox.h"
+#include "widgets/itimemsgbox.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDebug>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// The icons live in the static core library; nothing else would pull their
+// resource objects into a program that shows the workspace.
+static void initDocumentResources()
+{
+    Q_INIT_RESOURCE(document2);
+    Q_INIT_RESOURCE(docscan);
+    Q_INIT_RESOURCE(utils);
+    Q_INIT_RESOURCE(widgets);
+}
+
+namespace {
+
+enum HeaderButton { AddFilesId = 0, OpenDirectoryId = 1, DeleteFilesId = 2, CheckAllId = 3, CheckLeftId = 4,
+                    CheckRightId = 5 };
+enum EntryAction { ReplacementScan = 0, ScanInsertion = 1, FileReplacement = 2, FileInsertion = 3 };
+constexpr int PrintPage = 5;
+// Names tried for an inserted page: base-i0 .. base-i99.
+constexpr int kInsertionNames = 100;
+// Pages printed between two looks at the event queue.
+constexpr int kPrintBatch = 20;
+
+void toast(const QString &text)
+{
+    ITimeMsgBox::instance()->showMessage(text, 1000, -1000, -1000);
+}
+
+QString noSelectionText()
+{
+    return QCoreApplication::translate("IDocument", "Please select the list file on the left first");
+}
+
+// The path without its suffix.
+QString withoutSuffix(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.path() + "/" + info.completeBaseName();
+}
+
+QImage listThumbnail(const QString &path)
+{
+    const int side = int(150 * g_scale);
+    const QImage picture = loadLocalImage(path);
+    return picture.isNull() ? picture
+                            : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A copy that is complete before it is there under its name, checked by its
+// size; an existing target is never replaced.
+bool copyNewFile(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target))
+        return false;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (out.write(bytes) != bytes.size() || QFileInfo::exists(target)) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit() && QFileInfo(target).size() == in.size();
+}
+
+} // namespace
 
 IDocument::IDocument(int pageType, IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_pageType(pageType)
-    , m_app(app)
-    , m_board(new IDocumentBoard(this))
-    , m_imgList(new IImgList(0, this))
-    , m_batchFrame(new IBatchFrame(this))
+    : IBaseFrame(parent),
+      m_pageType(pageType),
+      m_app(app)
 {
-    m_batchFrame->hide();
+    initDocumentResources();
+    setAcceptDrops(true);
+    setBackgroundColor(QColor(245, 245, 245));
+    m_list = new IImgList(0, this);
+    m_header = createHeader();
+    m_board = new IDocumentBoard(app, this);
+    m_rightBar = new IDocumentRightBar(app, this);
+
+    auto *left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    left->addWidget(m_header);
+    left->addWidget(m_list, 1);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_imgList, 1);
-    layout->addWidget(m_board, 3);
+    layout->setSpacing(0);
+    layout->addLayout(left);
+    layout->addWidget(m_board, 1);
+    layout->addWidget(m_rightBar);
+
+    connect(this, &IBaseFrame::sgButtonClick, this, &IDocument::slImgListButtonClick);
+    connect(m_board, &IDocumentBoard::sgClickOnBoard, this, &IDocument::hideFrames);
+    connect(m_rightBar, &IDocumentRightBar::sgSwitchPage, this, &IDocument::switchPage);
+    connect(m_list, &IImgList::sgHasSelect, this, [this](bool) { updateCountLabels(); });
+    connect(m_list, &IImgList::sgHasItem, this, [this](bool has) {
+        if (!has)
+            m_board->clear();
+    });
+    connect(m_list, &IImgList::sgCurrentImg, m_board, &IDocumentBoard::showImages);
+    connect(m_list, &IImgList::sgCountChange, this, &IDocument::setCountLabels);
+    connect(m_list, &IImgList::sgButtonClick, this, &IDocument::onListItemButton);
+}
+
+IDocument::~IDocument()
+{
+    qDebug() << "delete IDocument--->";
+}
+
+QWidget *IDocument::createHeader()
+{
+    auto *header = new QWidget(this);
+    header->setFixedWidth(int(230 * g_scale));
+    const QColor dark(51, 51, 51);
+    const auto button = [&](int id, const char *text, const char *icon) {
+        return createTextButton(id, tr(text), icon, QSize(20, 20), Qt::ToolButtonIconOnly, dark, header);
+    };
+    const auto line = [&] { return createRoundLabel(2, QColor(230, 230, 230), header); };
+
+    auto *switcher = createComboBox({tr("Files List"), tr("Books List")}, 26, getDefaultFont(), 26, getDefaultFont(), header);
+    switcher->setObjectName("listSwitcher");
+    switcher->setFixedWidth(int(100 * g_scale));
+    switcher->setEnabled(g_buildVariant != 1 && g_buildVariant != 4 && g_buildVariant != 6);
+    connect(switcher, &QComboBox::currentTextChanged, this,
+            [this, switcher] { m_list->setNonBookItemsHidden(switcher->currentIndex() != 0); });
+
+    auto *rowOne = new QHBoxLayout;
+    rowOne->addSpacing(int(15 * g_scale));
+    rowOne->addWidget(switcher);
+    rowOne->addStretch();
+    rowOne->addWidget(button(AddFilesId, QT_TR_NOOP("Add Files"), ":/document2/document2/addFile.svg"));
+    rowOne->addWidget(button(OpenDirectoryId, QT_TR_NOOP("Open Directory"), ":/document2/document2/openDir.svg"));
+    rowOne->addWidget(button(DeleteFilesId, QT_TR_NOOP("Delete Files"), ":/document2/document2/delete.svg"));
+    rowOne->addSpacing(int(15 * g_scale));
+
+    m_checkedLabel = createColorLabel("0", dark, header);
+    m_totalLabel = createColorLabel("0", QColor(153, 153, 153), header);
+    m_checkedLabel->setObjectName("checkedLabel");
+    m_totalLabel->setObjectName("totalLabel");
+    auto *rowTwo = new QHBoxLayout;
+    rowTwo->addSpacing(int(20 * g_scale));
+    for (IIToolButton *b : {button(CheckAllId, QT_TR_NOOP("Check All/Inverse"), ":/document2/document2/selectAll.svg"),
+                            button(CheckLeftId, QT_TR_NOOP("Check Left All/Inverse"),
+                                   ":/document2/document2/selectLeft.svg"),
+                            button(CheckRightId, QT_TR_NOOP("Check Right All/Inverse"),
+                                   ":/document2/document2/selectRight.svg")}) {
+        b->setCheckable(true);
+        rowTwo->addWidget(b);
+    }
+    rowTwo->addStretch();
+    rowTwo->addWidget(m_checkedLabel);
+    rowTwo->addWidget(createColorLabel("/", dark, header));
+    rowTwo->addWidget(m_totalLabel);
+    rowTwo->addSpacing(int(15 * g_scale));
+
+    auto *layout = new QVBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(int(15 * g_scale));
+    layout->addLayout(rowOne);
+    layout->addSpacing(int(10 * g_scale));
+    layout->addWidget(line());
+    layout->addSpacing(int(10 * g_scale));
+    layout->addLayout(rowTwo);
+    layout->addSpacing(int(10 * g_scale));
+    layout->addWidget(line());
+    return header;
+}
+
+IBatchFrame *IDocument::batchFrame() const
+{
+    return m_rightBar ? m_rightBar->batchFrame() : nullptr;
 }
 
 bool IDocument::isEditing() const
 {
-    return m_currentPage != 0;
+    return m_list->isEditMode();
 }
 
-void IDocument::switchPage(int pageId)
+int IDocument::currentToolPage() const
 {
-    m_currentPage = pageId;
+    return batchFrame() ? batchFrame()->currentPage() : -1;
+}
+
+// ---- header ---------------------------------------------------------------------
+
+void IDocument::slImgListButtonClick(bool checked, QVariant id)
+{
+    Q_UNUSED(checked)
+    switch (id.toInt()) {
+    case AddFilesId: {
+        g_dialogOpen = true;
+        const QStringList files =
+            QFileDialog::getOpenFileNames(nullptr, tr("Import File"), QString(), getImageFilters().join(' '));
+        g_dialogOpen = false;
+        if (!files.isEmpty())
+            importFiles(files);
+        break;
+    }
+    case OpenDirectoryId:
+        openUrl(g_photoPath);
+        break;
+    case DeleteFilesId:
+        if (m_list->checkedCount() == 0) {
+            toast(noSelectionText());
+            break;
+        }
+        if (IMsgBox::showMessage(tr("Are you sure you want to delete this file?"), 0, g_appTitle, this)
+            == QMessageBox::Yes)
+            m_list->deleteCheckedItems(false);
+        break;
+    case CheckAllId:
+        m_list->toggleCheckAll();
+        break;
+    case CheckLeftId:
+        m_list->toggleCheckLeft();
+        break;
+    case CheckRightId:
+        m_list->toggleCheckRight();
+        break;
+    default:
+        break;
+    }
+}
+
+void IDocument::setCountLabels(int checked, int total)
+{
+    m_checkedLabel->setText(QString::number(checked));
+    m_totalLabel->setText(QString::number(total));
+    m_checkedLabel->adjustSize();
+    m_totalLabel->adjustSize();
+}
+
+void IDocument::updateCountLabels()
+{
+    setCountLabels(m_list->checkedCount(), m_list->count());
+}
+
+void IDocument::importFiles(const QStringList &files)
+{
+    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    if (frame && frame->imageThread())
+        frame->imageThread()->setDocumentImages(files);
+}
+
+void IDocument::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void IDocument::dropEvent(QDropEvent *event)
+{
+    const QStringList patterns = getImageFilters();
+    QStringList files;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && patterns.contains("*." + QFileInfo(path).suffix().toLower()))
+            files << path;
+    }
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    importFiles(files);
+    event->acceptProposedAction();
+}
+
+void IDocument::slDocumentImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2)
+{
+    m_list->appendItem(image, path, image2, path2);
+}
+
+void IDocument::slScheduleValue(int value)
+{
+    if (m_pdfFrame && m_pdfFrame->isVisible())
+        m_pdfFrame->setScheduleValue(value);
+    else if (g_currentMode == PageDocument && batchFrame())
+        batchFrame()->setProgress(value);
+}
+
+void IDocument::hideFrames()
+{
+}
+
+void IDocument::showEvent(QShowEvent *event)
+{
+    if ((g_buildVariant == 1 || g_buildVariant == 3 || g_buildVariant == 4) && m_firstShow && m_board && m_list) {
+        m_firstShow = false;
+        m_board->showCurrent();
+    }
+    IBaseFrame::showEvent(event);
+}
+
+// ---- tool pages and edit mode -----------------------------------------------------
+
+void IDocument::switchPage(int id)
+{
+    if (m_list->checkedCount() == 0) {
+        toast(noSelectionText());
+        return;
+    }
+    if (id == PrintPage) {
+        QStringList pages;
+        for (const QStringList &entry : m_list->paths(true)) {
+            for (const QString &path : entry) {
+                if (!path.isEmpty())
+                    pages << path;
+            }
+        }
+        batchPrint(pages);
+        return;
+    }
+    if (!m_board || !m_rightBar || !m_header || id == currentToolPage())
+        return;
+    const int current = currentToolPage();
+    if (current == 0 && id != 0)
+        setEditMode(true);
+    else if (current != 0 && id == 0)
+        setEditMode(false);
+    m_rightBar->setPage(id);
+    m_board->showCurrent();
+}
+
+void IDocument::setEditMode(bool on)
+{
+    m_header->setEnabled(!on);
+    m_list->setEditMode(on);
+    if (!on)
+        return;
+    if (g_backupPhoto == 0) {
+        if (!m_backupFrame)
+            m_backupFrame = new IBackupFrame(m_app, this);
+        if (m_backupFrame->exec() == QDialog::Accepted)
+            backupPictures();
+    } else if (g_backupPhoto == 1) {
+        backupPictures();
+    }
+}
+
+void IDocument::backupPictures()
+{
+    const QList<QStringList> entries = m_list->paths(true);
+    if (entries.isEmpty())
+        return;
+    const QString day = QDir::cleanPath(g_photoPath + "/" + QDate::currentDate().toString("yyyy-MM-dd"));
+    QString folder;
+    for (int i = 1; i <= 99; ++i) {
+        folder = day + QString("-backup%1").arg(i);
+        if (!QFileInfo::exists(folder))
+            break;
+    }
+    QDir().mkpath(folder);
+    int pictures = 0, failed = 0;
+    for (const QStringList &entry : entries) {
+        QStringList pages{entry.value(0)};
+        if (entry.size() > 1 && !entry.last().isEmpty())
+            pages << entry.last();
+        for (const QString &page : pages) {
+            ++pictures;
+            if (page.isEmpty() || !QFile::copy(page, folder + "/" + QFileInfo(page).fileName()))
+                ++failed;
+        }
+    }
+    if (failed > 0) {
+        qDebug() << "backup incomplete:" << failed << "of" << pictures << "not copied to" << folder;
+        IMsgBox::showInformation(tr("%1 of %2 pictures could not be backed up to %3.")
+                                     .arg(failed)
+                                     .arg(pictures)
+                                     .arg(QDir::toNativeSeparators(folder)),
+                                 this);
+        return;
+    }
+    if (IMsgBox::showMessage(tr("The backup is successful. Open the backup directory?"), 0, g_appTitle, this)
+        == QMessageBox::Yes)
+        openUrl(folder);
+    toast(tr("The backup is successful"));
+}
+
+// ---- printing ---------------------------------------------------------------------
+
+void IDocument::paintPrintPages(QPrinter *printer, const QStringList &paths)
+{
+    g_dialogOpen = true;
+    QPainter painter(printer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect target(QPoint(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    for (int i = 0; i < paths.size(); ++i) {
+        if (i > 0)
+            printer->newPage();
+        const QPixmap picture = loadLocalPixmap(paths.at(i), target.size());
+        painter.drawPixmap((target.width() - picture.width()) / 2, (target.height() - picture.height()) / 2,
+                           picture);
+        // A long run keeps the preview alive.
+        if (i > 0 && i % kPrintBatch == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+    g_dialogOpen = false;
+}
+
+void IDocument::batchPrint(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    QPrinter printer(QPrinter::ScreenResolution);
+    IPrintPreviewDialog preview(&printer, nullptr, Qt::SubWindow | Qt::FramelessWindowHint);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [paths](QPrinter *target) { paintPrintPages(target, paths); });
+    auto *dialog = new ICustomWidget(tr("Batch Print"), true, this);
+    dialog->setMoveEnable(true);
+    dialog->setFixedSize(int(750 * g_scale), int(800 * g_scale));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(int(10 * g_scale), int(40 * g_scale), int(10 * g_scale), int(10 * g_scale));
+    layout->addWidget(&preview);
+    const QPoint boardTop = m_board->mapToGlobal(QPoint(0, 0));
+    dialog->move(boardTop.x() + (m_board->width() - dialog->width()) / 2, boardTop.y() + int(45 * g_scale));
+    connect(&preview, &IPrintPreviewDialog::sgDone, dialog, &QDialog::accept);
+    connect(dialog, &ICustomWidget::sgClose, dialog, &QDialog::reject);
+    dialog->exec();
+    layout->removeWidget(&preview);
+    preview.setParent(nullptr);
+    dialog->deleteLater();
 }
 
 IPdfFrame *IDocument::pdfFrame()
@@ -43,36 +470,156 @@ IPdfFrame *IDocument::pdfFrame()
     return m_pdfFrame;
 }
 
-void IDocument::batchPrint(const QStringList &paths)
+IOcrFrame *IDocument::ocrFrame()
 {
-    if (paths.isEmpty())
+    if (!m_ocrFrame)
+        m_ocrFrame = new IOcrFrame(m_app, this);
+    return m_ocrFrame;
+}
+
+// ---- entry actions ------------------------------------------------------------------
+
+void IDocument::onListItemButton(bool checked, const QVariant &id)
+{
+    Q_UNUSED(checked)
+    switch (id.toInt()) {
+    case ReplacementScan: replaceByScan(); break;
+    case ScanInsertion: insertByScan(); break;
+    case FileReplacement: replaceByFile(); break;
+    case FileInsertion: insertFiles(); break;
+    default: break;
+    }
+}
+
+void IDocument::openCaptureScreen()
+{
+    MainFrame *frame = m_app->getMainFrame();
+    switch (g_buildVariant) {
+    case 1: frame->switchMode(PageVisualizer, true); break;
+    case 3:
+    case 5: frame->switchMode(PageScanner, true); break;
+    case 4:
+    case 6: frame->switchMode(PageDoccamera, true); break;
+    case 8: frame->switchMode(PageDocScan, true); break;
+    case 0:
+    case 7:
+        if (!m_jumpFrame)
+            m_jumpFrame = new IJumpFrame(m_app, this);
+        // Closed without a choice: no capture may take the page's place.
+        if (m_jumpFrame->exec() != QDialog::Accepted)
+            g_documentScan = false;
+        break;
+    default:
+        // No capture screen: nothing waits for a capture.
+        g_documentScan = false;
+        break;
+    }
+}
+
+void IDocument::replaceByScan()
+{
+    const QStringList current = m_list->currentPaths();
+    if (!m_app || !m_app->getMainFrame() || current.value(0).isEmpty())
         return;
-    QPrinter printer(QPrinter::ScreenResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(tr("Batch Print"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&paths](QPrinter *target) {
-        g_dialogOpen = true;
-        QPainter painter(target);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect page(QPoint(0, 0), target->pageLayout().paintRectPixels(target->resolution()).size());
-        for (int i = 0; i < paths.size(); ++i) {
-            if (i > 0)
-                target->newPage();
-            const QPixmap picture = loadLocalPixmap(paths.at(i)).scaled(page.size(), Qt::KeepAspectRatio,
-                                                                        Qt::SmoothTransformation);
-            painter.drawPixmap((page.width() - picture.width()) / 2, (page.height() - picture.height()) / 2,
-                               picture);
+    g_documentScan = true;
+    g_documentScanType = 1;
+    g_documentScanPair = current.size() > 1 && !current.at(1).isEmpty();
+    g_documentScanPath = current.at(0);
+    openCaptureScreen();
+}
+
+void IDocument::insertByScan()
+{
+    const QStringList current = m_list->currentPaths();
+    if (!m_app || !m_app->getMainFrame() || current.value(0).isEmpty())
+        return;
+    QString base = withoutSuffix(current.at(0));
+    if (base.endsWith("-l"))
+        base.chop(2);
+    QString path;
+    for (int i = 0; i < kInsertionNames && path.isEmpty(); ++i) {
+        const QString candidate = base + QString("-i%1.").arg(i) + g_photoFormat;
+        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(base + QString("-i%1-l.").arg(i) + g_photoFormat))
+            path = candidate;
+    }
+    if (path.isEmpty()) {
+        // Without a free name the capture would take the page's own name.
+        IMsgBox::showInformation(tr("No more pages can be inserted after this page."), this);
+        return;
+    }
+    g_documentScan = true;
+    g_documentScanType = 2;
+    g_documentScanPath = path;
+    openCaptureScreen();
+}
+
+void IDocument::replaceByFile()
+{
+    const QString old = m_list->currentPaths().value(0);
+    if (old.isEmpty())
+        return;
+    g_dialogOpen = true;
+    const QString chosen =
+        QFileDialog::getOpenFileName(nullptr, tr("Import File"), QString(), getImageFilters().join(' '));
+    g_dialogOpen = false;
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo chosenInfo(chosen);
+    // The page's own file: nothing to replace.
+    if (chosenInfo.canonicalFilePath() == QFileInfo(old).canonicalFilePath())
+        return;
+    const QString target = withoutSuffix(old) + "." + chosenInfo.suffix();
+    bool replaced = false;
+    if (target == old) {
+        // Same name: the new picture takes the old one's place in one step.
+        QFile in(chosen);
+        QSaveFile out(target);
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+            const QByteArray bytes = in.readAll();
+            replaced = out.write(bytes) == bytes.size() && out.commit();
         }
-        g_dialogOpen = false;
-    });
-    preview.exec();
+    } else if (QFileInfo::exists(target)) {
+        // Another file has that name, maybe another entry's page.
+        IMsgBox::showInformation(tr("The file %1 already exists.").arg(QFileInfo(target).fileName()), this);
+        return;
+    } else {
+        replaced = copyNewFile(chosen, target);
+        if (replaced && !QFile::remove(old))
+            qDebug() << "replaced page left behind:" << old;
+    }
+    if (!replaced) {
+        IMsgBox::showInformation(tr("The file could not be replaced."), this);
+        return;
+    }
+    m_list->replaceCurrentItem(listThumbnail(target), target);
 }
 
-void IDocument::slDocumentImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2)
+void IDocument::insertFiles()
 {
-    m_imgList->appendItem(image, path, image2, path2);
-}
-
-void IDocument::slScheduleValue(int)
-{
+    const QString current = m_list->currentPaths().value(0);
+    if (current.isEmpty())
+        return;
+    g_dialogOpen = true;
+    const QStringList files =
+        QFileDialog::getOpenFileNames(nullptr, tr("Import File"), QString(), getImageFilters().join(' '));
+    g_dialogOpen = false;
+    const QString base = withoutSuffix(current);
+    QStringList skipped;
+    for (const QString &file : files) {
+        const QString suffix = QFileInfo(file).suffix();
+        QString target;
+        for (int i = 0; i < kInsertionNames && target.isEmpty(); ++i) {
+            const QString candidate = base + QString("-i%1.").arg(i) + suffix;
+            if (!QFileInfo::exists(candidate))
+                target = candidate;
+        }
+        // No free name, or the copy failed: the file is left out.
+        if (target.isEmpty() || !copyNewFile(file, target)) {
+            skipped << QFileInfo(file).fileName();
+            continue;
+        }
+        m_list->insertAtCurrentRow(listThumbnail(target), target);
+    }
+    if (!skipped.isEmpty())
+        IMsgBox::showInformation(tr("These files could not be inserted: %1").arg(skipped.join(", ")), this);
 }

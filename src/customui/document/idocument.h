@@ -4,46 +4,93 @@
 #include "widgets/ibaseframe.h"
 
 #include <QImage>
+#include <QStringList>
 
 class IApplication;
+class IBackupFrame;
 class IBatchFrame;
 class IDocumentBoard;
+class IDocumentRightBar;
 class IImgList;
+class IJumpFrame;
+class IOcrFrame;
 class IPdfFrame;
+class QLabel;
+class QPrinter;
 
-// The document workspace (page type 0).
+// The document workspace (page type 0), the start screen: the list of
+// captured and imported pages, the board with the current entry and the
+// right bar with the home panel and the tool pages that edit the checked
+// pages in batches. Owns the PDF/TIF/OFD generator and the OCR dialog.
 class IDocument : public IBaseFrame
 {
     Q_OBJECT
 public:
     IDocument(int pageType, IApplication *app, QWidget *parent);
+    ~IDocument() override;
 
     int pageType() const { return m_pageType; }
     IDocumentBoard *documentBoard() const { return m_board; }
-    IImgList *imgList() const { return m_imgList; }
-    IBatchFrame *batchFrame() const { return m_batchFrame; }
+    IImgList *imgList() const { return m_list; }
+    IDocumentRightBar *rightBar() const { return m_rightBar; }
+    IBatchFrame *batchFrame() const;
+    QWidget *header() const { return m_header; }
 
     // True while an edit page of the workspace is open.
     bool isEditing() const;
-    // 0 returns to the list view.
-    void switchPage(int pageId);
-    // The PDF, TIF and OFD generator, made on first use.
-    IPdfFrame *pdfFrame();
+    // Opens tool page id (0 the home panel, 5 prints the checked pages).
+    void switchPage(int id);
+    void setEditMode(bool on);
+    // The open tool page, -1 without a right bar.
+    int currentToolPage() const;
     // Print preview of the pictures, one per page; nothing for none.
     void batchPrint(const QStringList &paths);
+    // One picture per printer page, fitted and centred.
+    static void paintPrintPages(QPrinter *printer, const QStringList &paths);
+    // The PDF, TIF and OFD generator, made on first use.
+    IPdfFrame *pdfFrame();
+    // The text recognition dialog, made on first use.
+    IOcrFrame *ocrFrame();
+    // Hands the files to the processing thread, which copies them in.
+    void importFiles(const QStringList &files);
+    // Copies the unedited checked pages into a dated backup folder.
+    void backupPictures();
+    void setCountLabels(int checked, int total);
+    void updateCountLabels();
+    void onListItemButton(bool checked, const QVariant &id);
 
 public slots:
+    void slImgListButtonClick(bool checked, QVariant id);
     void slDocumentImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2);
-    void slScheduleValue(int percent);
+    void slScheduleValue(int value);
+    void hideFrames();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *createHeader();
+    void openCaptureScreen();
+    void replaceByScan();
+    void insertByScan();
+    void replaceByFile();
+    void insertFiles();
+
     int m_pageType;
-    IApplication *m_app;
-    IDocumentBoard *m_board;
-    IImgList *m_imgList;
-    IBatchFrame *m_batchFrame;
+    bool m_firstShow = true;
+    QLabel *m_checkedLabel = nullptr;
+    QLabel *m_totalLabel = nullptr;
+    QWidget *m_header = nullptr;
+    IImgList *m_list = nullptr;
+    IOcrFrame *m_ocrFrame = nullptr;
     IPdfFrame *m_pdfFrame = nullptr;
-    int m_currentPage = 0;
+    IJumpFrame *m_jumpFrame = nullptr;
+    IBackupFrame *m_backupFrame = nullptr;
+    IDocumentBoard *m_board = nullptr;
+    IDocumentRightBar *m_rightBar = nullptr;
+    IApplication *m_app;
 };
 
 #endif // IDOCUMENT_H

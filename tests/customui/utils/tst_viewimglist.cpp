@@ -213,7 +213,9 @@ void TestViewImglist::printShowsEveryPicture()
     }
     m_strip->list()->selectAll();
     int pages = -1;
-    kvtest::onNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+    // The preview sits in the workspace's "Batch Print" dialog.
+    kvtest::onNextModal<QDialog>([&](QDialog *dialog) {
+        auto *preview = dialog->findChild<QPrintPreviewDialog *>();
         auto *widget = preview->findChild<QPrintPreviewWidget *>();
         widget->updatePreview();
         pages = widget->pageCount();

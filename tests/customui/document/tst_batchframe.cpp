@@ -1,0 +1,249 @@
+// The batch panel of the workspace in the real main window: its page stack,
+// the Apply and Quit bar, and the progress of a real job of the processing
+// thread up to the copy of the results into the photo folder.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include "apprig.h"
+#include "customui/document/iautostackwidget.h"
+#include "customui/document/ibatchframe.h"
+#include "customui/document/idocument.h"
+#include "customui/document/idocumentrightbar.h"
+#include "customui/document/ihomewidget.h"
+#include "customui/utils/iimglist.h"
+#include "customui/utils/iimglistitem.h"
+#include "iglobals.h"
+#include "msgboxanswer.h"
+#include "widgets/iitoolbutton.h"
+
+namespace {
+
+bool isGrey(const QImage &image)
+{
+    const QRgb pixel = image.pixel(image.width() / 2, image.height() / 2);
+    return qAbs(qRed(pixel) - qGreen(pixel)) < 8 && qAbs(qGreen(pixel) - qBlue(pixel)) < 8;
+}
+
+IIToolButton *barButton(IBatchFrame *frame, const QString &text)
+{
+    for (IIToolButton *button : frame->findChildren<IIToolButton *>()) {
+        if (button->text() == text && button->id().toInt() <= 1)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestBatchFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void stackKeepsPagesById();
+    void buttonBar_data();
+    void buttonBar();
+    void quitReturnsHome();
+    void progressOfARealJob();
+    void copyDirectory();
+
+private:
+    void listPages(const QStringList &names);
+
+    QTemporaryDir m_dir;
+    QString m_photo;
+    MainFrame *m_frame = nullptr;
+    IDocument *m_doc = nullptr;
+    IBatchFrame *m_batch = nullptr;
+};
+
+void TestBatchFrame::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_frame = kvtest::mainFrame();
+    QVERIFY(m_frame);
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_doc = kvtest::application()->getDocument();
+    m_batch = m_doc->batchFrame();
+    QVERIFY(m_batch);
+}
+
+void TestBatchFrame::init()
+{
+    static int count = 0;
+    m_photo = m_dir.path() + QString("/photo%1/").arg(++count);
+    QDir().mkpath(m_photo);
+    g_photoPath = m_photo;
+    g_createFolderByDate = false;
+    g_backupPhoto = 2;
+}
+
+void TestBatchFrame::cleanup()
+{
+    if (m_doc->isEditing())
+        m_batch->quit();
+    m_doc->imgList()->removeItems(false);
+}
+
+void TestBatchFrame::listPages(const QStringList &names)
+{
+    for (const QString &name : names) {
+        QImage page(200, 300, QImage::Format_RGB32);
+        page.fill(QColor(200, 40, 40));
+        QVERIFY(page.save(m_photo + name));
+    }
+    m_frame->reloadDocumentImages(m_photo);
+    QTRY_COMPARE(m_doc->imgList()->count(), names.size());
+}
+
+void TestBatchFrame::stackKeepsPagesById()
+{
+    IAutoStackWidget stack;
+    auto *first = new QWidget, *second = new QWidget, *taken = new QWidget(&stack);
+    QSignalSpy changed(&stack, &IAutoStackWidget::currentChanged);
+    stack.insertWidget(3, first);
+    stack.insertWidget(7, second);
+    QTest::ignoreMessage(QtWarningMsg, "Page index already exists!");
+    stack.insertWidget(7, taken);
+    stack.insertWidget(9, nullptr);
+    stack.show();
+    QCOMPARE(stack.currentIndex(), 3);
+    QCOMPARE(stack.widget(7), second);
+    QVERIFY(!stack.widget(9));
+    QVERIFY(first->isVisible());
+    QVERIFY(!second->isVisible());
+    stack.setCurrentIndex(3);
+    stack.setCurrentIndex(8);
+    QCOMPARE(changed.count(), 0);
+    stack.setCurrentIndex(7);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 7);
+    QVERIFY(second->isVisible());
+    QVERIFY(!first->isVisible());
+}
+
+void TestBatchFrame::buttonBar_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("bar");
+    QTest::addColumn<QString>("apply");
+    QTest::newRow("home") << 0 << false << "Apply";
+    QTest::newRow("text recognition") << 1 << true << "Start";
+    QTest::newRow("colour mode") << 6 << true << "Apply";
+    QTest::newRow("unified size") << 13 << true << "Apply";
+}
+
+void TestBatchFrame::buttonBar()
+{
+    QFETCH(int, id);
+    QFETCH(bool, bar);
+    QFETCH(QString, apply);
+    listPages({"a.jpg"});
+    m_doc->imgList()->rowItem(0)->checkButton()->click();
+    // From another page, so that the page really changes.
+    m_doc->switchPage(id == 6 ? 7 : 6);
+    m_doc->switchPage(id);
+    QCOMPARE(m_batch->currentPage(), id);
+    QCOMPARE(m_batch->page(id)->isVisible(), id != 0);
+    IIToolButton *applyButton = barButton(m_batch, apply);
+    QVERIFY(applyButton);
+    QCOMPARE(applyButton->isVisible(), bar);
+    QCOMPARE(barButton(m_batch, "Quit")->isVisible(), bar);
+}
+
+void TestBatchFrame::quitReturnsHome()
+{
+    listPages({"a.jpg", "b.jpg"});
+    m_doc->imgList()->rowItem(1)->checkButton()->click();
+    m_doc->switchPage(11);
+    QVERIFY(m_doc->isEditing());
+    barButton(m_batch, "Quit")->click();
+    QCOMPARE(m_batch->currentPage(), 0);
+    QVERIFY(!m_doc->isEditing());
+    QVERIFY(m_doc->rightBar()->homeWidget()->isVisible());
+    QVERIFY(!m_batch->isVisible());
+    QVERIFY(m_doc->header()->isEnabled());
+}
+
+void TestBatchFrame::progressOfARealJob()
+{
+    listPages({"a.jpg", "b.jpg", "c.jpg"});
+    IImgList *list = m_doc->imgList();
+    list->rowItem(0)->checkButton()->click();
+    list->rowItem(2)->checkButton()->click();
+    m_doc->switchPage(6);
+    auto *bar = m_batch->findChild<QProgressBar *>();
+    auto *label = m_batch->findChild<QLabel *>("progressLabel");
+    const QImage before = list->rowItem(1)->image();
+
+    // A value short of 100 only moves the bar.
+    m_batch->setProgress(99);
+    QCOMPARE(bar->value(), 99);
+    QCOMPARE(label->text(), QString("Progress:  99%"));
+    QCOMPARE(m_batch->currentPage(), 6);
+
+    // The grey job of the colour-mode page on the checked pages, run by the
+    // processing thread, whose progress reaches the frame.
+    QString said;
+    kvtest::answerNextMessageBox("Ok", &said);
+    const QString folder = m_frame->imageThread()->setFilterJob(2, list->paths(true));
+    QVERIFY(!folder.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(said, QString("File Processing Done"), 30000);
+    QTRY_COMPARE(bar->value(), 0);
+    QVERIFY(!m_batch->isRunning());
+    QCOMPARE(m_batch->currentPage(), 6);
+
+    // The results replaced the checked pages under their names; the list
+    // shows them, the unchecked page is as it was.
+    QVERIFY(isGrey(QImage(m_photo + "a.jpg")));
+    QVERIFY(isGrey(QImage(m_photo + "c.jpg")));
+    QVERIFY(!isGrey(QImage(m_photo + "b.jpg")));
+    QVERIFY(isGrey(list->rowItem(0)->image()));
+    QVERIFY(isGrey(list->rowItem(2)->image()));
+    QCOMPARE(list->rowItem(1)->image(), before);
+    const QList<QStringList> paths = list->paths(true);
+    QCOMPARE(paths.size(), 2);
+    QCOMPARE(QDir::cleanPath(paths.at(0).value(0)), QDir::cleanPath(m_photo + "a.jpg"));
+    QCOMPARE(QDir::cleanPath(paths.at(1).value(0)), QDir::cleanPath(m_photo + "c.jpg"));
+}
+
+void TestBatchFrame::copyDirectory()
+{
+    const QString from = m_dir.path() + "/from", to = m_dir.path() + "/to";
+    QVERIFY(QDir().mkpath(from + "/inner"));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(from + "/a.jpg", "new");
+    write(from + "/inner/b.jpg", "inner");
+    QVERIFY(QDir().mkpath(to));
+    write(to + "/a.jpg", "old");
+    write(to + "/keep.jpg", "keep");
+
+    // Without overwriting a taken name fails.
+    QVERIFY(!IBatchFrame::copyDirectory(from, to, false));
+    QVERIFY(IBatchFrame::copyDirectory(from, to, true));
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QCOMPARE(read(to + "/a.jpg"), QByteArray("new"));
+    QCOMPARE(read(to + "/inner/b.jpg"), QByteArray("inner"));
+    QCOMPARE(read(to + "/keep.jpg"), QByteArray("keep"));
+    // A target two levels down is not made.
+    QVERIFY(!IBatchFrame::copyDirectory(from, m_dir.path() + "/x/y", true));
+    QVERIFY(!QFileInfo::exists(m_dir.path() + "/x"));
+}
+
+KV_APP_TEST_MAIN(TestBatchFrame)
+#include "tst_batchframe.moc"

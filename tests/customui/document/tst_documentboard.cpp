@@ -1,0 +1,278 @@
+// The document board on a real display: pages as they are, the previews of
+// the tool pages on rendered pictures with known pixels, zoom and pan.
+#include <QtTest>
+
+#include <QGraphicsScene>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "customui/document/idocumentboard.h"
+#include "customui/document/idocumentitem.h"
+#include "iglobals.h"
+#include "screenshots.h"
+
+namespace {
+
+QImage picture(const QColor &colour, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+class TestDocumentBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void onePageFitsTwoPagesFillHalves();
+    void filterPreview_data();
+    void filterPreview();
+    void colourBalancePreview_data();
+    void colourBalancePreview();
+    void colourBalanceOfTwoPagesTakesTheLeftSize();
+    void rotationPreview_data();
+    void rotationPreview();
+    void unifiedLayout();
+    void zoomLimits();
+    void panMovesTheView();
+    void watermarkPreviewKeepsItsSizeOnResize();
+
+private:
+    QString file(const QString &name, const QColor &colour, const QSize &size);
+
+    QTemporaryDir *m_dir = nullptr;
+    QWidget *m_host = nullptr;
+    IDocumentBoard *m_board = nullptr;
+};
+
+void TestDocumentBoard::init()
+{
+    g_scale = 1.0;
+    m_dir = new QTemporaryDir;
+    m_host = new QWidget;
+    m_host->resize(800, 600);
+    auto *layout = new QVBoxLayout(m_host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_board = new IDocumentBoard(nullptr, m_host);
+    layout->addWidget(m_board);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+}
+
+void TestDocumentBoard::cleanup()
+{
+    delete m_host;
+    delete m_dir;
+}
+
+QString TestDocumentBoard::file(const QString &name, const QColor &colour, const QSize &size)
+{
+    const QString path = m_dir->filePath(name);
+    picture(colour, size).save(path);
+    return path;
+}
+
+void TestDocumentBoard::onePageFitsTwoPagesFillHalves()
+{
+    const QString tall = file("tall.png", Qt::red, QSize(300, 600));
+    m_board->showImages(tall, QString());
+    IDocumentItem *item = m_board->pageItem();
+    QCOMPARE(item->itemSize(), QSize(800, 600));
+    QCOMPARE(item->leftImage().size(), QSize(300, 600));
+    QVERIFY(item->rightImage().isNull());
+    // Shown in the middle of the view.
+    const QImage shot = m_board->grab().toImage();
+    QCOMPARE(shot.pixelColor(400, 300), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(100, 300), QColor(210, 210, 210));
+    kvtest::screenshot(m_host, "board-one-page");
+
+    m_board->showImages(tall, file("wide.png", Qt::blue, QSize(600, 300)));
+    QCOMPARE(item->leftImage().size(), QSize(395, 600));
+    QCOMPARE(item->rightImage().size(), QSize(395, 600));
+    const QImage two = m_board->grab().toImage();
+    QCOMPARE(two.pixelColor(200, 300), QColor(Qt::red));
+    QCOMPARE(two.pixelColor(600, 300), QColor(Qt::blue));
+}
+
+void TestDocumentBoard::filterPreview_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("grey");
+    QTest::newRow("colour") << 0 << true << false;
+    QTest::newRow("grey") << 2 << true << true;
+    QTest::newRow("black and white") << 1 << true << true;
+    QTest::newRow("unknown id") << 7 << false << false;
+}
+
+void TestDocumentBoard::filterPreview()
+{
+    QFETCH(int, filter);
+    QFETCH(bool, shown);
+    QFETCH(bool, grey);
+    // A page name a locale could not spell in 8 bits.
+    const QString page = file("页面.png", QColor(200, 60, 30), QSize(400, 300));
+    m_board->previewFilter(filter, page, QString());
+    const QImage left = m_board->pageItem()->leftImage();
+    QCOMPARE(!left.isNull(), shown);
+    if (!shown)
+        return;
+    const QColor c = left.pixelColor(left.width() / 2, left.height() / 2);
+    QCOMPARE(c.red() == c.green() && c.green() == c.blue(), grey);
+    if (!grey)
+        QCOMPARE(c, QColor(200, 60, 30));
+}
+
+void TestDocumentBoard::colourBalancePreview_data()
+{
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("output");
+    QTest::newRow("all zero") << QList<int>{0, 0, 0, 0, 0} << 100 << 100;
+    QTest::newRow("contrast 10 doubles") << QList<int>{0, 0, 0, 10, 0} << 100 << 200;
+    QTest::newRow("contrast 10 saturates") << QList<int>{0, 0, 0, 10, 0} << 200 << 255;
+    QTest::newRow("exposure 3 adds 30") << QList<int>{3, 0, 0, 0, 0} << 100 << 130;
+}
+
+void TestDocumentBoard::colourBalancePreview()
+{
+    QFETCH(QList<int>, values);
+    QFETCH(int, input);
+    QFETCH(int, output);
+    const QString page = file("grey.png", QColor(input, input, input), QSize(1600, 1200));
+    m_board->previewParameters(values, page, QString());
+    const QImage left = m_board->pageItem()->leftImage();
+    // Reduced to the board before the work.
+    QCOMPARE(left.size(), QSize(800, 600));
+    QCOMPARE(left.pixelColor(400, 300), QColor(output, output, output));
+}
+
+void TestDocumentBoard::colourBalanceOfTwoPagesTakesTheLeftSize()
+{
+    m_board->previewParameters({0, 0, 0, 0, 0}, file("l.png", Qt::red, QSize(300, 600)),
+                               file("r.png", Qt::blue, QSize(600, 300)));
+    const IDocumentItem *item = m_board->pageItem();
+    QCOMPARE(item->leftImage().size(), QSize(300, 600));
+    QCOMPARE(item->rightImage().size(), item->leftImage().size());
+}
+
+void TestDocumentBoard::rotationPreview_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("fine");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<QSize>("itemSize");
+    QTest::addColumn<double>("m11");
+    QTest::addColumn<double>("m22");
+    QTest::newRow("no change") << 0 << 0 << 0.0 << QSize(800, 600) << 1.0 << 1.0;
+    QTest::newRow("clockwise") << 1 << 0 << 90.0 << QSize(600, 800) << 0.0 << 0.0;
+    QTest::newRow("counter-clockwise") << 2 << 0 << 270.0 << QSize(600, 800) << 0.0 << 0.0;
+    QTest::newRow("half turn") << 3 << 0 << 180.0 << QSize(800, 600) << -1.0 << -1.0;
+    QTest::newRow("clockwise, -30") << 1 << -30 << 60.0 << QSize(800, 600) << 0.5 << 0.5;
+    QTest::newRow("counter-clockwise, +30") << 2 << 30 << 300.0 << QSize(800, 600) << 0.5 << 0.5;
+    QTest::newRow("full turn wraps to 0") << 2 << 90 << 0.0 << QSize(800, 600) << 1.0 << 1.0;
+    QTest::newRow("flip vertically") << 4 << 0 << 0.0 << QSize(800, 600) << 1.0 << -1.0;
+    QTest::newRow("flip horizontally") << 5 << 0 << 0.0 << QSize(800, 600) << -1.0 << 1.0;
+}
+
+void TestDocumentBoard::rotationPreview()
+{
+    QFETCH(int, direction);
+    QFETCH(int, fine);
+    QFETCH(double, angle);
+    QFETCH(QSize, itemSize);
+    QFETCH(double, m11);
+    QFETCH(double, m22);
+    m_board->previewRotation(direction, fine, file("p.png", Qt::green, QSize(200, 100)), QString());
+    QCOMPARE(m_board->rotation(), angle);
+    QCOMPARE(m_board->pageItem()->itemSize(), itemSize);
+    const QTransform t = m_board->transform();
+    QVERIFY2(qAbs(t.m11() - m11) < 1e-9 && qAbs(t.m22() - m22) < 1e-9,
+             qPrintable(QString("%1 %2").arg(t.m11()).arg(t.m22())));
+    QCOMPARE(m_board->zoom(), 1.0);
+    // The page stays in the middle of the view.
+    QCOMPARE(m_board->grab().toImage().pixelColor(400, 300), QColor(Qt::green));
+}
+
+void TestDocumentBoard::unifiedLayout()
+{
+    // A4 at 300 dpi (2480 x 3507 pixels), picture 1000 x 500 centred, as is.
+    const QStringList values{"210", "297", "300", "#ffffff", "1", "1", "0"};
+    m_board->previewUnifiedFormat(values, file("pic.png", Qt::red, QSize(1000, 500)), QString());
+    const IDocumentItem *item = m_board->pageItem();
+    QCOMPARE(item->mode(), int(IDocumentItem::UnifiedMode));
+    QCOMPARE(item->leftArea(), QRect(0, 0, 600, 600));
+    const QRect paper = item->leftPaper();
+    QCOMPARE(paper, QRect(88, 0, 424, 600));
+    const QRect picture = const_cast<IDocumentItem *>(item)->unifiedImageRect(paper, item->leftImage().size());
+    // The same place on the paper as the written page: (740, 1503) of 2480.
+    const double r = 2480.0 / paper.width();
+    QVERIFY(qAbs((picture.x() - paper.x()) * r - 740) < 2 * r);
+    QVERIFY(qAbs((picture.y() - paper.y()) * r - 1503) < 2 * r);
+    QVERIFY(qAbs(picture.width() * r - 1000) < 2 * r);
+    const QImage shot = m_board->grab().toImage();
+    const auto at = [&](const QPoint &p) { return shot.pixelColor(m_board->mapFromScene(item->mapToScene(p))); };
+    QCOMPARE(at(picture.center()), QColor(Qt::red));
+    QCOMPARE(at(QPoint(paper.x() + 5, 5)), QColor(Qt::white));
+    QCOMPARE(at(QPoint(40, 300)), QColor(Qt::gray));
+    kvtest::screenshot(m_host, "board-unified");
+}
+
+void TestDocumentBoard::zoomLimits()
+{
+    m_board->showImages(file("p.png", Qt::green, QSize(400, 300)), QString());
+    QCursor::setPos(m_board->viewport()->mapToGlobal(QPoint(400, 300)));
+    const auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(400, 300), QPointF(m_board->viewport()->mapToGlobal(QPoint(400, 300))), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_board->viewport(), &event);
+    };
+    const QPointF anchor = m_board->mapToScene(QPoint(400, 300));
+    for (int i = 0; i < 60; ++i)
+        wheel(120);
+    QCOMPARE(m_board->zoom(), 10.0);
+    // The point under the cursor stays under it.
+    QVERIFY((m_board->mapToScene(QPoint(400, 300)) - anchor).manhattanLength() < 0.5);
+    for (int i = 0; i < 80; ++i)
+        wheel(-120);
+    QCOMPARE(m_board->zoom(), 0.05);
+    QTest::mouseDClick(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    QCOMPARE(m_board->zoom(), 1.0);
+    QCOMPARE(m_board->grab().toImage().pixelColor(400, 300), QColor(Qt::green));
+}
+
+void TestDocumentBoard::panMovesTheView()
+{
+    m_board->showImages(file("p.png", Qt::green, QSize(400, 300)), QString());
+    QSignalSpy clicks(m_board, &IDocumentBoard::sgClickOnBoard);
+    const QPointF before = m_board->mapFromScene(m_board->pageItem()->sceneBoundingRect().center());
+    QTest::mousePress(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    QMouseEvent move(QEvent::MouseMove, QPointF(450, 280), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_board->viewport(), &move);
+    QTest::mouseRelease(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(450, 280));
+    QCOMPARE(clicks.count(), 1);
+    const QPointF after = m_board->mapFromScene(m_board->pageItem()->sceneBoundingRect().center());
+    QCOMPARE(after - before, QPointF(50, -20));
+}
+
+void TestDocumentBoard::watermarkPreviewKeepsItsSizeOnResize()
+{
+    WatermarkData mark;
+    mark.text = "MARK";
+    m_board->previewWatermark(mark, file("p.png", Qt::white, QSize(800, 600)), QString());
+    const QSize drawn = m_board->pageItem()->leftImage().size();
+    m_host->resize(500, 400);
+    QTRY_COMPARE(m_board->size(), QSize(500, 400));
+    QCOMPARE(m_board->pageItem()->leftImage().size(), drawn);
+    QCOMPARE(m_board->pageItem()->itemSize(), QSize(800, 600));
+}
+
+QTEST_MAIN(TestDocumentBoard)
+#include "tst_documentboard.moc"
