@@ -480,6 +480,7 @@ void IPdfFrame::start()
                != QMessageBox::Yes)
         return;
     m_outputPath = path;
+    m_earlierOutput = QFileInfo(path).lastModified();
     if (m_kind == 0)
         worker->setPdfJob(path, m_images, findChild<QButtonGroup *>("pageModes")->checkedId());
     else if (m_kind == 1)
@@ -505,9 +506,11 @@ void IPdfFrame::setScheduleValue(int value)
     m_progress->setValue(value);
     const bool running = !isButtonEnabled(StartId);
     if (value == 100) {
-        // Success is what is on the disk, not the last progress value.
+        // Success is what this job put on the disk, not the last progress
+        // value: an earlier file under the name does not count.
         const QFileInfo output(m_outputPath);
-        finishJob(output.isFile() && output.size() > 0);
+        finishJob(output.isFile() && output.size() > 0
+                  && (!m_earlierOutput.isValid() || output.lastModified() != m_earlierOutput));
     } else if (value == 0 && running) {
         finishJob(false);
     }

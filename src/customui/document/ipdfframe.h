@@ -3,6 +3,7 @@
 
 #include "widgets/icustomwidget.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 class IApplication;
@@ -64,6 +65,8 @@ private:
     QTableWidget *m_table = nullptr;
     QStackedLayout *m_optionsStack = nullptr;
     QString m_outputPath;
+    // Time stamp of a file the job replaces; invalid when there was none.
+    QDateTime m_earlierOutput;
 };
 
 #endif // IPDFFRAME_H

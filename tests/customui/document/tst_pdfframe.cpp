@@ -1,0 +1,370 @@
+// The PDF, TIF and OFD generator of the workspace in the real main window:
+// the order buttons, real jobs of the processing thread read back by poppler,
+// libtiff and unzip, the question before a file is replaced, and closing the
+// dialog while a job runs.
+#include <QtTest>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "apprig.h"
+#include "customui/document/idocument.h"
+#include "customui/document/ipdfframe.h"
+#include "customui/utils/iimglist.h"
+#include "customui/utils/iimglistitem.h"
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "modalwatch.h"
+#include "msgboxanswer.h"
+#include "ofdpackage.h"
+#include "screenshots.h"
+#include "widgets/itimemsgbox.h"
+
+namespace {
+
+enum { Up = 1, Down = 2, Top = 3, Bottom = 4, Delete = 5, Clear = 6, Reverse = 7, Start = 9 };
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString field(const QString &text, const QString &pattern)
+{
+    return QRegularExpression(pattern).match(text).captured(1);
+}
+
+} // namespace
+
+class TestPdfFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void orderButtons_data();
+    void orderButtons();
+    void oneOrNoPicture();
+    void documents_data();
+    void documents();
+    void ofdDocument();
+    void replacingAsksFirst_data();
+    void replacingAsksFirst();
+    void closingStopsTheJob();
+
+private:
+    // Opens the generator with the pictures and runs act inside it; act
+    // closes it.
+    void runDialog(const QStringList &images, int kind, const std::function<void(IPdfFrame *)> &act);
+    // Starts the job and waits until the dialog is idle again; returns the
+    // toast it showed.
+    static QString startAndWait(IPdfFrame *dialog);
+    static QStringList rows(IPdfFrame *dialog);
+    QStringList pictures(int count, const QSize &size = QSize(384, 512));
+
+    QTemporaryDir m_dir;
+    QString m_out;
+    MainFrame *m_frame = nullptr;
+    IDocument *m_doc = nullptr;
+};
+
+void TestPdfFrame::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_frame = kvtest::mainFrame();
+    QVERIFY(m_frame);
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_doc = kvtest::application()->getDocument();
+}
+
+void TestPdfFrame::init()
+{
+    static int count = 0;
+    m_out = m_dir.path() + QString("/out %1/").arg(++count);
+    QDir().mkpath(m_out);
+    g_documentPath = m_out;
+    ITimeMsgBox::topLevelInstance()->showMessage("-", 0, -1000, -1000);
+}
+
+QStringList TestPdfFrame::pictures(int count, const QSize &size)
+{
+    const QColor colours[] = {Qt::red, Qt::darkGreen, Qt::blue, Qt::darkYellow, Qt::magenta};
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colours[i % 5]);
+        const QString path = m_dir.path() + QString("/p%1-%2x%3.jpg").arg(i).arg(size.width()).arg(size.height());
+        image.save(path);
+        paths << path;
+    }
+    return paths;
+}
+
+void TestPdfFrame::runDialog(const QStringList &images, int kind, const std::function<void(IPdfFrame *)> &act)
+{
+    bool acted = false;
+    kvtest::onNextModal<IPdfFrame>([&](IPdfFrame *dialog) {
+        act(dialog);
+        acted = true;
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    m_doc->pdfFrame()->setData(images, kind);
+    QVERIFY(acted);
+}
+
+QString TestPdfFrame::startAndWait(IPdfFrame *dialog)
+{
+    dialog->getButton(Start)->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (!dialog->isButtonEnabled(Start) && waited.elapsed() < 60000)
+        QTest::qWait(20);
+    return dialog->isButtonEnabled(Start) ? ITimeMsgBox::topLevelInstance()->text() : QString("(still running)");
+}
+
+QStringList TestPdfFrame::rows(IPdfFrame *dialog)
+{
+    auto *table = dialog->findChild<QTableWidget *>();
+    QStringList shown;
+    for (int row = 0; row < table->rowCount(); ++row)
+        shown << table->item(row, 0)->text() + ":" + QFileInfo(table->item(row, 1)->text()).fileName().left(2);
+    return shown;
+}
+
+void TestPdfFrame::orderButtons_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("current");
+    QTest::newRow("up") << 2 << int(Up) << "p0 p2 p1 p3 p4" << 1;
+    QTest::newRow("down") << 2 << int(Down) << "p0 p1 p3 p2 p4" << 3;
+    QTest::newRow("up from the top") << 0 << int(Up) << "p0 p1 p2 p3 p4" << 0;
+    QTest::newRow("down from the bottom") << 4 << int(Down) << "p0 p1 p2 p3 p4" << 4;
+    QTest::newRow("top") << 3 << int(Top) << "p3 p0 p1 p2 p4" << 0;
+    QTest::newRow("bottom") << 1 << int(Bottom) << "p0 p2 p3 p4 p1" << 4;
+    QTest::newRow("reverse") << 0 << int(Reverse) << "p4 p3 p2 p1 p0" << 4;
+    QTest::newRow("delete") << 2 << int(Delete) << "p0 p1 p3 p4" << 0;
+}
+
+void TestPdfFrame::orderButtons()
+{
+    QFETCH(int, row);
+    QFETCH(int, button);
+    QFETCH(QString, order);
+    QFETCH(int, current);
+    const QStringList images = pictures(5);
+    runDialog(images, 0, [&](IPdfFrame *dialog) {
+        dialog->findChild<QTableWidget *>()->selectRow(row);
+        QCOMPARE(dialog->currentRow(), row);
+        QCOMPARE(dialog->isButtonEnabled(Up), row != 0);
+        QCOMPARE(dialog->isButtonEnabled(Bottom), row != 4);
+        if (dialog->isButtonEnabled(button))
+            dialog->getButton(button)->click();
+        QStringList names;
+        for (const QString &path : dialog->images())
+            names << QFileInfo(path).fileName().left(2);
+        QCOMPARE(names.join(' '), order);
+        QCOMPARE(dialog->currentRow(), current);
+        // The table shows the list; numbers stay 1..n.
+        QStringList expected;
+        for (int i = 0; i < names.size(); ++i)
+            expected << QString::number(i + 1) + ":" + names.at(i);
+        QCOMPARE(rows(dialog), expected);
+    });
+}
+
+void TestPdfFrame::oneOrNoPicture()
+{
+    runDialog(pictures(1), 1, [&](IPdfFrame *dialog) {
+        for (int id : {Up, Down, Top, Bottom, Reverse})
+            QVERIFY(!dialog->isButtonEnabled(id));
+        QVERIFY(dialog->isButtonEnabled(Delete));
+        QVERIFY(dialog->isButtonEnabled(Clear));
+        // The last picture gone: only adding and starting are left.
+        dialog->getButton(Delete)->click();
+        QVERIFY(dialog->images().isEmpty());
+        bool placeholder = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            placeholder = placeholder || label->text() == "Picture Preview";
+        QVERIFY(placeholder);
+        for (int id : {Up, Down, Top, Bottom, Delete, Clear, Reverse})
+            QVERIFY(!dialog->isButtonEnabled(id));
+        QVERIFY(dialog->isButtonEnabled(0));
+        QVERIFY(dialog->isButtonEnabled(Start));
+        // Start without pictures only says so.
+        dialog->getButton(Start)->click();
+        QCOMPARE(ITimeMsgBox::topLevelInstance()->text(), QString("Please add a picture first"));
+        QVERIFY(dialog->isButtonEnabled(Start));
+    });
+    QVERIFY(QDir(m_out).isEmpty());
+}
+
+void TestPdfFrame::documents_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("option"); // radio id, -1 the default
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSizeF>("pageSize"); // pdf, in mm
+    QTest::addColumn<int>("compression");
+    // Pictures of 1200 x 1600 pixels, at 300 dpi 101.6 x 135.47 mm.
+    const QSizeF a4(210, 297);
+    QTest::newRow("pdf, original size") << 0 << -1 << "book" << QSizeF(101.6, 135.47) << 0;
+    QTest::newRow("pdf, centred on A4") << 0 << 11 << "centred" << a4 << 0;
+    QTest::newRow("pdf, time name") << 0 << 12 << "" << a4 << 0;
+    QTest::newRow("tif, lzw") << 1 << -1 << "scan" << QSizeF() << 5;
+    QTest::newRow("tif, none") << 1 << 13 << "plain" << QSizeF() << 1;
+}
+
+void TestPdfFrame::documents()
+{
+    QFETCH(int, kind);
+    QFETCH(int, option);
+    QFETCH(QString, name);
+    QFETCH(QSizeF, pageSize);
+    QFETCH(int, compression);
+    const QStringList images = pictures(3, QSize(1200, 1600));
+    QString toast, path;
+    runDialog(images, kind, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText(name);
+        if (option >= 0)
+            dialog->getButton(option)->click();
+        toast = startAndWait(dialog);
+        path = dialog->outputPath();
+        if (QTest::currentDataTag() == QByteArray("pdf, original size"))
+            kvtest::screenshot(dialog, "workspace-pdf-generator");
+    });
+    QCOMPARE(toast, kind == 0 ? QString("PDF file saved successfully!") : QString("TIF file saved successfully!"));
+    const QString suffix = kind == 0 ? ".pdf" : ".tif";
+    if (name.isEmpty())
+        QVERIFY2(QRegularExpression("/\\d{14}\\" + suffix + "$").match(path).hasMatch(), qPrintable(path));
+    else
+        QCOMPARE(path, m_out + name + suffix);
+    QVERIFY(QFileInfo(path).size() > 0);
+
+    if (kind == 0) {
+        const QString info = run("pdfinfo", {path});
+        QCOMPARE(field(info, "Pages:\\s+(\\d+)").toInt(), 3);
+        const double pt = 25.4 / 72;
+        const double w = field(info, "Page size:\\s+([\\d.]+) x").toDouble() * pt;
+        const double h = field(info, "Page size:\\s+[\\d.]+ x ([\\d.]+)").toDouble() * pt;
+        QVERIFY2(qAbs(w - pageSize.width()) < 0.2 && qAbs(h - pageSize.height()) < 0.2,
+                 qPrintable(QString("%1 x %2 mm").arg(w).arg(h)));
+        // The second page is the second picture, drawn in its colour.
+        run("pdftoppm", {"-f", "2", "-l", "2", "-r", "20", "-png", path, m_out + "page"});
+        const QStringList pngs = QDir(m_out).entryList({"page*.png"});
+        QCOMPARE(pngs.size(), 1);
+        const QImage page(m_out + pngs.first());
+        // Inside the picture in every mode: mode 0 draws it unscaled at the top left.
+        const QColor centre = page.pixelColor(page.width() / 5, page.height() / 5);
+        QVERIFY2(centre.green() > 100 && centre.red() < 60 && centre.blue() < 60, qPrintable(centre.name()));
+    } else {
+        const QString info = run("tiffinfo", {path});
+        QCOMPARE(info.count("TIFF Directory at offset"), 3);
+        const QString expected = compression == 5 ? "LZW" : "None";
+        QCOMPARE(info.count(QRegularExpression("Compression Scheme: " + expected)), 3);
+        QCOMPARE(field(info, "Image Width: (\\d+)").toInt(), 1200);
+    }
+}
+
+void TestPdfFrame::ofdDocument()
+{
+    const QStringList images = pictures(2, QSize(600, 400));
+    QString toast, path;
+    runDialog(images, 2, [&](IPdfFrame *dialog) {
+        QVERIFY(!dialog->findChild<QButtonGroup *>("pageModes")->buttons().first()->isVisible());
+        dialog->findChild<QLineEdit *>()->setText("two pages");
+        toast = startAndWait(dialog);
+        path = dialog->outputPath();
+    });
+    QCOMPARE(toast, QString("OFD file saved successfully!"));
+    QCOMPARE(path, m_out + "two pages.ofd");
+    const kvtest::OfdPackage package(path, m_out + "unzipped");
+    QVERIFY(package.isValid());
+    const QStringList media = package.files("Doc_0/Res/");
+    QCOMPARE(media.size(), 2);
+    for (const QString &entry : media)
+        QCOMPARE(QImage(package.path(entry)).size(), QSize(600, 400));
+    QCOMPARE(package.files("Doc_0/Pages/").filter("Content.xml").size(), 2);
+}
+
+void TestPdfFrame::replacingAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("kept") << "No" << false;
+    QTest::newRow("replaced") << "Yes" << true;
+}
+
+void TestPdfFrame::replacingAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    const QString path = m_out + "report.pdf";
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    QString asked, toast;
+    runDialog(pictures(1), 0, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText("report");
+        kvtest::answerNextMessageBox(answer, &asked);
+        toast = startAndWait(dialog);
+    });
+    QCOMPARE(asked, QString("The file report.pdf already exists. Replace it?"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().startsWith("%PDF"), replaced);
+    QCOMPARE(toast, replaced ? QString("PDF file saved successfully!") : QString("-"));
+}
+
+void TestPdfFrame::closingStopsTheJob()
+{
+    // Enough large pages that the job still runs when the dialog closes.
+    const QStringList images = pictures(5, QSize(3000, 4000));
+    QStringList many;
+    for (int i = 0; i < 8; ++i)
+        many << images;
+    const QString path = m_out + "stopped.tif";
+    QSignalSpy progress(m_frame->imageThread(), &IImageTansformThread::sgScheduleValue);
+    int atClose = 0;
+    runDialog(many, 1, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText("stopped");
+        dialog->getButton(Start)->click();
+        auto *bar = dialog->findChild<QProgressBar *>();
+        QTRY_VERIFY(bar->value() > 0);
+        QVERIFY(bar->value() < 100);
+        atClose = progress.count();
+        dialog->close();
+    });
+    // The stopped job ends with 0 and without a document.
+    const auto ended = [&] {
+        for (int i = atClose; i < progress.count(); ++i) {
+            if (progress.at(i).at(0).toInt() == 0 || progress.at(i).at(0).toInt() == 100)
+                return progress.at(i).at(0).toInt();
+        }
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended() >= 0, 60000);
+    QCOMPARE(ended(), 0);
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+KV_APP_TEST_MAIN(TestPdfFrame)
+#include "tst_pdfframe.moc"
