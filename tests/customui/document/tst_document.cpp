@@ -27,6 +27,7 @@
 #include "iglobals.h"
 #include "msgboxanswer.h"
 #include "screenshots.h"
+#include "toolrun.h"
 #include "urlrecorder.h"
 #include "widgets/itimemsgbox.h"
 
@@ -45,15 +46,6 @@ QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 // Answers every dialog of the workspace that comes up while it lives: the
@@ -565,10 +557,10 @@ void TestDocument::printPagesIntoPdf()
         printer.setOutputFileName(pdf);
         IDocument::paintPrintPages(&printer, {wide, tall, m_dir.path() + "/missing.png"});
     }
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = kvtest::runTool("pdfinfo", {pdf});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+3")), qPrintable(info));
     // Page 1 at 20 dpi: the wide picture fills the width, centred vertically.
-    run("pdftoppm", {"-r", "20", "-png", "-f", "1", "-l", "2", pdf, m_dir.path() + "/page"});
+    kvtest::runTool("pdftoppm", {"-r", "20", "-png", "-f", "1", "-l", "2", pdf, m_dir.path() + "/page"});
     const QImage first(m_dir.path() + "/page-1.png"), second(m_dir.path() + "/page-2.png");
     QVERIFY(!first.isNull() && !second.isNull());
     const auto colourAt = [](const QImage &page, double x, double y) {

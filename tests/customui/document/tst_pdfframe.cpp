@@ -26,20 +26,12 @@
 #include "msgboxanswer.h"
 #include "ofdpackage.h"
 #include "screenshots.h"
+#include "toolrun.h"
 #include "widgets/itimemsgbox.h"
 
 namespace {
 
 enum { Up = 1, Down = 2, Top = 3, Bottom = 4, Delete = 5, Clear = 6, Reverse = 7, Start = 9 };
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 QString field(const QString &text, const QString &pattern)
 {
@@ -258,7 +250,7 @@ void TestPdfFrame::documents()
     QVERIFY(QFileInfo(path).size() > 0);
 
     if (kind == 0) {
-        const QString info = run("pdfinfo", {path});
+        const QString info = kvtest::runTool("pdfinfo", {path});
         QCOMPARE(field(info, "Pages:\\s+(\\d+)").toInt(), 3);
         const double pt = 25.4 / 72;
         const double w = field(info, "Page size:\\s+([\\d.]+) x").toDouble() * pt;
@@ -266,7 +258,7 @@ void TestPdfFrame::documents()
         QVERIFY2(qAbs(w - pageSize.width()) < 0.2 && qAbs(h - pageSize.height()) < 0.2,
                  qPrintable(QString("%1 x %2 mm").arg(w).arg(h)));
         // The second page is the second picture, drawn in its colour.
-        run("pdftoppm", {"-f", "2", "-l", "2", "-r", "20", "-png", path, m_out + "page"});
+        kvtest::runTool("pdftoppm", {"-f", "2", "-l", "2", "-r", "20", "-png", path, m_out + "page"});
         const QStringList pngs = QDir(m_out).entryList({"page*.png"});
         QCOMPARE(pngs.size(), 1);
         const QImage page(m_out + pngs.first());
@@ -274,7 +266,7 @@ void TestPdfFrame::documents()
         const QColor centre = page.pixelColor(page.width() / 5, page.height() / 5);
         QVERIFY2(centre.green() > 100 && centre.red() < 60 && centre.blue() < 60, qPrintable(centre.name()));
     } else {
-        const QString info = run("tiffinfo", {path});
+        const QString info = kvtest::runTool("tiffinfo", {path});
         QCOMPARE(info.count("TIFF Directory at offset"), 3);
         const QString expected = compression == 5 ? "LZW" : "None";
         QCOMPARE(info.count(QRegularExpression("Compression Scheme: " + expected)), 3);
