@@ -348,7 +348,12 @@ void TestOfdOperation::discardedDocumentLeavesNoFolder()
     const QString first = writer->workingFolder();
     QVERIFY(writer->addPage(page(20, 20)));
     QVERIFY(writer->begin(output("second.ofd")));
-    QVERIFY(!QFileInfo::exists(first));
+    // Only the new document's folder is left; begun in the same millisecond
+    // it may bear the old name, but holds nothing of the old document.
+    const QFileInfo second(writer->workingFolder());
+    QCOMPARE(QDir(second.absolutePath()).entryList({"ofd_*"}, QDir::Dirs), QStringList{second.fileName()});
+    QVERIFY(second.absoluteFilePath() == first || !QFileInfo::exists(first));
+    QVERIFY(QDir(second.absoluteFilePath() + "/Doc_0/Res").entryList(QDir::Files).isEmpty());
     QVERIFY(writer->finish());
     QVERIFY(!QFileInfo::exists(output("first.ofd")));
     const OfdPackage ofd(output("second.ofd"), output("second"));
