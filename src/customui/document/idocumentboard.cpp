@@ -202,10 +202,7 @@ void IDocumentBoard::showCropBaselines(const QList<QRect> &baselines, const QRec
 
 void IDocumentBoard::reportBaseline(int target, double margin, bool leftPage, bool flag)
 {
-    Q_UNUSED(target)
-    Q_UNUSED(margin)
-    Q_UNUSED(leftPage)
-    Q_UNUSED(flag)
+    emit sgBaselineMoved(target, margin, leftPage, flag);
 }
 
 // ---- zoom and pan ------------------------------------------------------------------

@@ -54,6 +54,10 @@ public:
 
 signals:
     void sgClickOnBoard();
+    // A crop line (flag false) or flag dragged to margin picture pixels;
+    // targets 1-4 top, bottom, left, right line, 5-8 their flags, 9-16 the
+    // same on the right page.
+    void sgBaselineMoved(int target, double margin, bool leftPage, bool flag);
 
 protected:
     bool viewportEvent(QEvent *event) override;

@@ -21,6 +21,7 @@
 #include "customui/document/idocumentrightbar.h"
 #include "customui/document/ihomewidget.h"
 #include "customui/document/ijumpframe.h"
+#include "customui/document/iocrframe.h"
 #include "customui/utils/iimglist.h"
 #include "customui/utils/iimglistitem.h"
 #include "filedialoganswer.h"
@@ -125,6 +126,7 @@ private slots:
     void homeShortcuts();
     void printPagesIntoPdf();
     void deleteAndCount();
+    void textRecognitionDialog();
 
 private:
     // Writes the pictures into the photo folder and lists them through the
@@ -601,6 +603,30 @@ void TestDocument::deleteAndCount()
     m_doc->slImgListButtonClick(false, 2);
     QCOMPARE(ITimeMsgBox::instance()->text(), kNoSelection);
     QCOMPARE(answers.boxes.size(), 1);
+}
+
+void TestDocument::textRecognitionDialog()
+{
+    // One dialog per workspace, made on first use and kept.
+    IOcrFrame *dialog = m_doc->ocrFrame();
+    QCOMPARE(m_doc->ocrFrame(), dialog);
+    QCOMPARE(dialog->parentWidget(), static_cast<QWidget *>(m_doc));
+    listPages({"a.jpg"});
+    g_documentPath = m_dir.path() + "/documents/";
+    QString folder;
+    bool wordChecked = false, shownModal = false;
+    kvtest::onNextModal<IOcrFrame>([&](IOcrFrame *shown) {
+        shownModal = shown == dialog;
+        folder = shown->findChildren<QLineEdit *>().value(1)->text();
+        wordChecked = shown->isButtonChecked(6);
+        kvtest::screenshot(shown, "workspace-text-recognition");
+        shown->close();
+    });
+    dialog->setData({photo("a.jpg")}, 0);
+    QVERIFY(shownModal);
+    QCOMPARE(folder, g_documentPath);
+    QVERIFY(wordChecked);
+    QVERIFY(!dialog->isVisible());
 }
 
 KV_APP_TEST_MAIN(TestDocument)

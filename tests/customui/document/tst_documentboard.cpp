@@ -43,6 +43,10 @@ private slots:
     void zoomLimits();
     void panMovesTheView();
     void watermarkPreviewKeepsItsSizeOnResize();
+    void cropDrag_data();
+    void cropDrag();
+    void cropMarginsPlaceTheLines();
+    void cropOfAnUnreadablePage();
 
 private:
     QString file(const QString &name, const QColor &colour, const QSize &size);
@@ -272,6 +276,119 @@ void TestDocumentBoard::watermarkPreviewKeepsItsSizeOnResize()
     QTRY_COMPARE(m_board->size(), QSize(500, 400));
     QCOMPARE(m_board->pageItem()->leftImage().size(), drawn);
     QCOMPARE(m_board->pageItem()->itemSize(), QSize(800, 600));
+}
+
+void TestDocumentBoard::cropDrag_data()
+{
+    // One page of 1040 x 1040 on an 800 x 600 board: the crop area is
+    // (40, 40) 720 x 520, the picture 520 x 520 at (140, 40), two picture
+    // pixels per board pixel.
+    QTest::addColumn<int>("target"); // 1 top, 2 bottom, 3 left, 4 right line; 5-8 their flags
+    QTest::addColumn<QPoint>("drag");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("margin");
+    QTest::newRow("top line down by 100") << 1 << QPoint(0, 100) << 140 << 40 << 200;
+    QTest::newRow("top line stops 60 above the bottom line") << 1 << QPoint(0, 900) << 500 << 40 << 920;
+    QTest::newRow("top line stays on the picture") << 1 << QPoint(0, -50) << 40 << 40 << 0;
+    QTest::newRow("bottom line stops 60 below the top line") << 2 << QPoint(0, -900) << 100 << 560 << 920;
+    QTest::newRow("left line right by 33") << 3 << QPoint(33, 0) << 173 << 140 << 66;
+    QTest::newRow("right line stays on the picture") << 4 << QPoint(80, 0) << 660 << 660 << 0;
+    QTest::newRow("top flag carries its line") << 5 << QPoint(0, 100) << 140 << 140 << 200;
+    QTest::newRow("right flag stops 60 from the left flag") << 8 << QPoint(-900, 0) << 200 << 200 << 920;
+}
+
+void TestDocumentBoard::cropDrag()
+{
+    QFETCH(int, target);
+    QFETCH(QPoint, drag);
+    QFETCH(int, line);
+    QFETCH(int, flag);
+    QFETCH(int, margin);
+    m_board->showCropBaselines({}, QRect(), QRect(), file("p.png", Qt::white, QSize(1040, 1040)), QString());
+    IDocumentItem *item = m_board->pageItem();
+    QCOMPARE(item->mode(), int(IDocumentItem::CropMode));
+    QCOMPARE(item->cropPictureRect(true), QRect(140, 40, 520, 520));
+    const int side = (target - 1) % 4;
+    const bool isFlag = target > 4;
+    const int *lines = item->cropLines(true);
+    const int *flags = item->cropFlags(true);
+    // A grip on the line across the picture, or the flag's own picture.
+    QPoint grip = isFlag ? item->flagRect(target).center()
+                         : (side < 2 ? QPoint(400, lines[side]) : QPoint(lines[side], 300));
+    const auto viewAt = [&](const QPoint &p) { return m_board->mapFromScene(item->mapToScene(p)); };
+    QSignalSpy moved(m_board, &IDocumentBoard::sgBaselineMoved);
+    QTest::mousePress(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, viewAt(grip));
+    // In steps, as a hand drags.
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, viewAt(grip + drag * step / 4), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m_board->viewport(), &move);
+    }
+    QTest::mouseRelease(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, viewAt(grip + drag));
+    QVERIFY(!item->isDragging());
+    QCOMPARE(lines[side], line);
+    QCOMPARE(flags[side], flag);
+    QCOMPARE(moved.count(), 4);
+    const QList<QVariant> last = moved.last();
+    QCOMPARE(last.at(0).toInt(), target);
+    QCOMPARE(last.at(1).toDouble(), double(margin));
+    QVERIFY(last.at(2).toBool());
+    QCOMPARE(last.at(3).toBool(), isFlag);
+    if (QTest::currentDataTag() == QByteArray("top line down by 100")) {
+        // Above the top line the page is darkened, below it not.
+        const QImage shot = m_board->grab().toImage();
+        QVERIFY(shot.pixelColor(viewAt(QPoint(400, 90))).lightness() < 200);
+        QCOMPARE(shot.pixelColor(viewAt(QPoint(400, 200))), QColor(Qt::white));
+        kvtest::screenshot(m_host, "board-crop");
+    }
+}
+
+void TestDocumentBoard::cropMarginsPlaceTheLines()
+{
+    // Two pages of 1000 x 2000: each half is 340 x 520 of the crop area, the
+    // pictures 260 x 520, so 1000 / 260 picture pixels per board pixel.
+    const QString left = file("l.png", Qt::white, QSize(1000, 2000)), right = file("r.png", Qt::white, QSize(1000, 2000));
+    m_board->showCropBaselines({QRect(100, 200, 300, 400), QRect(0, 0, 0, 0)}, QRect(50, 50, 50, 50), QRect(), left,
+                               right);
+    const IDocumentItem *item = m_board->pageItem();
+    const QRect picture = item->cropPictureRect(true);
+    QCOMPARE(picture.size(), QSize(260, 520));
+    const double r = 1000.0 / 260;
+    const int *lines = item->cropLines(true);
+    QCOMPARE(lines[0], int(picture.y() + 200 / r));
+    QCOMPARE(lines[1], int(picture.y() + picture.height() - 400 / r));
+    QCOMPARE(lines[2], int(picture.x() + 100 / r));
+    QCOMPARE(lines[3], int(picture.x() + picture.width() - 300 / r));
+    QCOMPARE(item->cropFlags(true)[0], int(picture.y() + 50 / r));
+    // The right page without margins keeps its lines on its edges.
+    const QRect rightPicture = item->cropPictureRect(false);
+    // 40 between the halves, 40 on each side of a picture in its half.
+    QCOMPARE(rightPicture.x() - (picture.x() + picture.width()), 40 + 2 * 40);
+    QCOMPARE(item->cropLines(false)[3], rightPicture.x() + rightPicture.width());
+    // A second call in crop mode moves only the lines.
+    m_board->showCropBaselines({QRect(0, 0, 0, 0), QRect(0, 0, 0, 0)}, QRect(), QRect(), QString(), QString());
+    QCOMPARE(item->cropPictureRect(true), picture);
+    QCOMPARE(item->cropLines(true)[0], picture.y());
+}
+
+void TestDocumentBoard::cropOfAnUnreadablePage()
+{
+    QFile broken(m_dir->filePath("broken.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    m_board->showCropBaselines({QRect(10, 10, 10, 10)}, QRect(10, 10, 10, 10), QRect(), broken.fileName(), QString());
+    IDocumentItem *item = m_board->pageItem();
+    QSignalSpy moved(m_board, &IDocumentBoard::sgBaselineMoved);
+    const QPoint centre = m_board->viewport()->rect().center();
+    QTest::mousePress(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QMouseEvent move(QEvent::MouseMove, centre + QPoint(30, 30), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_board->viewport(), &move);
+    QTest::mouseRelease(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(30, 30));
+    // Nothing to drag and no margin reported.
+    QCOMPARE(moved.count(), 0);
+    QVERIFY(item->cropPictureRect(true).isEmpty());
 }
 
 QTEST_MAIN(TestDocumentBoard)
