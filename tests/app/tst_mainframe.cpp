@@ -8,6 +8,7 @@
 #include "customui/utils/iimglist.h"
 #include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
+#include "logcollector.h"
 #include "msgboxanswer.h"
 #include "poolblocker.h"
 #include "iimagetansformthread.h"
@@ -36,13 +37,14 @@
 namespace {
 // The build variant is fixed at start; the test changes it right after the
 // start defaults have been set, when their log line passes.
-int g_forcedVariant = -1;
-QStringList g_log;
+std::atomic<int> g_forcedVariant{-1};
 QtMessageHandler g_previousHandler = nullptr;
 
+// Camera threads log too, also while the GUI thread does: the lines are
+// collected under the collector's lock.
 void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    g_log << msg;
+    kvtest::collectLog(type, context, msg);
     if (g_forcedVariant >= 0 && msg.startsWith("app: "))
         g_buildVariant = g_forcedVariant;
     if (g_previousHandler)
@@ -102,7 +104,7 @@ void TestMainFrame::initTestCase()
 
 void TestMainFrame::init()
 {
-    g_log.clear();
+    kvtest::clearLog();
     g_forcedVariant = -1;
 }
 
@@ -204,7 +206,7 @@ void TestMainFrame::variant8Screens()
     QCOMPARE(stack->currentIndex(), 0);
     // The listing was the only work: the thread ends by itself.
     QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), 15000);
-    QVERIFY(g_log.contains("ImageTansformThread eixt!"));
+    QVERIFY(kvtest::logLines().contains("ImageTansformThread eixt!"));
 }
 
 void TestMainFrame::variant1StartsOnVisualizer()
@@ -336,14 +338,14 @@ void TestMainFrame::closePath()
     QFile::remove(IConfigureService::configurePath());
     g_photoPath = m_photos.path() + "/written-at-close/";
     ITimeMsgBox::instance()->showMessage("toast", 1000, -1000, -1000);
-    g_log.clear();
+    kvtest::clearLog();
 
     QVERIFY(m_frame->close());
     QVERIFY(!cameraOpen());
     QVERIFY(!ITimeMsgBox::instance()->isVisible());
     QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
     QCOMPARE(ini.value("path/photo").toString(), g_photoPath);
-    QVERIFY(g_log.contains("exit app--->"));
+    QVERIFY(kvtest::logLines().contains("exit app--->"));
     Q_UNUSED(screen);
 
     // The application deletes the window after the loop; the thread ends first.
@@ -351,8 +353,8 @@ void TestMainFrame::closePath()
     m_frame = nullptr;
     QVERIFY(thread.isNull());
     QVERIFY(finished);
-    QVERIFY(g_log.contains("delete IImageTansformThread--->"));
-    QVERIFY(g_log.contains("delete MainFrame--->"));
+    QVERIFY(kvtest::logLines().contains("delete IImageTansformThread--->"));
+    QVERIFY(kvtest::logLines().contains("delete MainFrame--->"));
 }
 
 void TestMainFrame::plugNoticeReachesWindow()
@@ -364,7 +366,7 @@ void TestMainFrame::plugNoticeReachesWindow()
     const QString path = "vid_1a2b&pid_0009";
     QVERIFY(QString::fromStdWString(device).contains(path));
     auto reported = [&](bool connected) {
-        for (const QString &line : g_log) {
+        for (const QString &line : kvtest::logLines()) {
             if (line.startsWith("usb device change") && line.contains(connected ? "true" : "false")
                 && line.contains(path))
                 return true;

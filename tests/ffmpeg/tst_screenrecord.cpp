@@ -93,12 +93,47 @@ public:
     void setToolkitMicrophone(bool on) { m_qtMicrophone = on; }
 };
 
+// How long a recording ran, as seen from outside the recorder, pauses left
+// out: at least from the start call's return to the stop call, at most from
+// the start call to the stop call's return. Opening the devices and encoders
+// and closing them lie in between and take long on a busy machine; the file
+// must not count them.
+class RecordingClock
+{
+public:
+    RecordingClock() { m_clock.start(); }
+    // Around each call that starts or resumes the recording ...
+    void beforeRun() { m_outerFrom = m_clock.elapsed(); }
+    void afterRun() { m_innerFrom = m_clock.elapsed(); }
+    // ... and each call that pauses or stops it.
+    void beforeHalt() { m_inner += m_clock.elapsed() - m_innerFrom; }
+    void afterHalt() { m_outer += m_clock.elapsed() - m_outerFrom; }
+    double innerSeconds() const { return m_inner / 1000.0; }
+    double outerSeconds() const { return m_outer / 1000.0; }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_outerFrom = 0, m_innerFrom = 0, m_inner = 0, m_outer = 0;
+};
+
 // Records for about the given time and waits for the announcement.
 struct Result {
     QString path;
-    double wallSeconds = 0;
+    RecordingClock ran;
     ProbedFile file;
     QColor regionColour;
+
+    // The file lasts as long as the recording ran, give or take the time
+    // its first picture takes and a last picture or sound block.
+    bool lastsAsLongAsRun(QString *why) const
+    {
+        const bool ok = file.duration > ran.innerSeconds() - 0.4 && file.duration < ran.outerSeconds() + 0.4;
+        *why = QString("%1 s of file for %2 .. %3 s of recording")
+                   .arg(file.duration)
+                   .arg(ran.innerSeconds())
+                   .arg(ran.outerSeconds());
+        return ok;
+    }
 };
 
 } // namespace
@@ -127,7 +162,7 @@ private slots:
 
 private:
     QString folder() const { return m_dir.path() + "/"; }
-    Result record(Recorder &recorder, int milliseconds, const std::function<void()> &during = {});
+    Result record(Recorder &recorder, int milliseconds, const std::function<void(RecordingClock &)> &during = {});
 
     QTemporaryDir m_dir;
     ColourWindow *m_window = nullptr;
@@ -167,19 +202,21 @@ void TestScreenRecord::cleanup()
     kvmedia::clearRoutes();
 }
 
-Result TestScreenRecord::record(Recorder &recorder, int milliseconds, const std::function<void()> &during)
+Result TestScreenRecord::record(Recorder &recorder, int milliseconds,
+                                const std::function<void(RecordingClock &)> &during)
 {
     Result result;
     QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
-    QElapsedTimer wall;
-    wall.start();
+    result.ran.beforeRun();
     if (!recorder.startScreenRecord(folder(), kAsked))
         return result;
+    result.ran.afterRun();
     if (during)
-        during();
+        during(result.ran);
     QTest::qWait(milliseconds);
+    result.ran.beforeHalt();
     recorder.stopScreenRecord();
-    result.wallSeconds = wall.elapsed() / 1000.0;
+    result.ran.afterHalt();
     if (!announced.wait(15000) || announced.size() != 1)
         return result;
     result.path = announced.at(0).at(0).toString();
@@ -224,8 +261,8 @@ void TestScreenRecord::recordsRegionAndTone()
     QCOMPARE(f.packets.first().stream, f.indexOf(AVMEDIA_TYPE_VIDEO));
     QVERIFY(f.dtsRises(f.indexOf(AVMEDIA_TYPE_VIDEO)));
     QVERIFY(f.dtsRises(f.indexOf(AVMEDIA_TYPE_AUDIO)));
-    QVERIFY2(qAbs(f.duration - r.wallSeconds) < 0.4,
-             qPrintable(QString("%1 s of file for %2 s of recording").arg(f.duration).arg(r.wallSeconds)));
+    QString why;
+    QVERIFY2(r.lastsAsLongAsRun(&why), qPrintable(why));
     QVERIFY2(closeColour(r.regionColour, kWindowColour), qPrintable(r.regionColour.name()));
     QVERIFY2(qAbs(f.audio()->toneHz - 1000) < 50, qPrintable(QString::number(f.audio()->toneHz)));
     if (format == "avi") {
@@ -247,14 +284,19 @@ void TestScreenRecord::pauseLeavesNoGap()
 {
     Recorder recorder;
     recorder.microphones = QStringList{"Test microphone"};
-    const Result r = record(recorder, 1000, [&] {
+    const Result r = record(recorder, 1000, [&](RecordingClock &ran) {
         QTest::qWait(1000);
+        ran.beforeHalt();
         recorder.pauseScreenRecord(true);
+        ran.afterHalt();
         QTest::qWait(2000);
+        ran.beforeRun();
         recorder.pauseScreenRecord(false);
+        ran.afterRun();
     });
     QVERIFY(r.file.ok);
-    QVERIFY2(qAbs(r.file.duration - 2.0) < 0.4, qPrintable(QString::number(r.file.duration)));
+    QString why;
+    QVERIFY2(r.lastsAsLongAsRun(&why), qPrintable(why));
     QVERIFY(r.file.dtsRises(r.file.indexOf(AVMEDIA_TYPE_VIDEO)));
     // No two neighbouring pictures lie a pause apart.
     double last = -1;

@@ -61,6 +61,13 @@ void captureLog(QtMsgType type, const QMessageLogContext &context, const QString
         g_previous(type, context, msg);
 }
 
+// Device threads log while the test clears: under the lock too.
+void clearLog()
+{
+    QMutexLocker lock(&g_logLock);
+    g_log.clear();
+}
+
 bool logged(const QString &start)
 {
     QMutexLocker lock(&g_logLock);
@@ -353,7 +360,7 @@ void TestIOTA::firmwareSkipped()
     QString seen;
     // Declined without "Skip version": nothing is stored.
     QPointer<QTimer> watcher = answerUpdate({Answer::No, false}, &seen);
-    g_log.clear();
+    clearLog();
     const int before = m_store.count("/fw/version.json");
     IOTA::instance()->checkFirmwareUpdate(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_store.count("/fw/version.json"), before + 1, 10000);
@@ -384,7 +391,7 @@ void TestIOTA::softwareSkipKeepsOneValue()
     QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 10000);
     QTRY_COMPARE(configValue("OTA/SkipSoft_kestavon_scanner_pro"), QString("V2.1.87400"));
     // The same version again: not asked.
-    g_log.clear();
+    clearLog();
     IOTA::instance()->checkSoftwareUpdate(true);
     QTRY_VERIFY_WITH_TIMEOUT(logged("[IOTA] Software version skipped by user:"), 10000);
     // A newer one is asked, and skipping it overwrites the single value.

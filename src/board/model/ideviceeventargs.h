@@ -13,7 +13,7 @@ class IDeviceEventArgs
 {
 public:
     // The only device the board produces: the mouse.
-    static const int MouseDeviceId = 175;
+    static constexpr int MouseDeviceId = 175;
 
     IDeviceEventArgs() = default;
     // A mouse event is copied as a mouse event at its integer position with

@@ -225,7 +225,8 @@ bool ITcpServer::SendMessageToClient(const QByteArray &payload)
 
 void ITcpServer::incomingConnection(qintptr handle)
 {
-    auto *socket = new QTcpSocket;
+    // A child of the server, so sockets still open when the server goes are closed with it.
+    auto *socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(handle, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         emit error(socket->errorString());
         delete socket;
@@ -235,7 +236,7 @@ void ITcpServer::incomingConnection(qintptr handle)
     if (!helperRunning() || m_socket) {
         qDebug() << "refused connection from" << socket->peerAddress().toString() << socket->peerPort();
         socket->abort();
-        socket->deleteLater();
+        delete socket; // nothing is connected to it yet
         return;
     }
     if (m_pending.size() >= kMaxPending) {
