@@ -64,6 +64,7 @@ struct WatermarkData
     QColor color{Qt::red};
     int position = 0; // 0 centre, 1 bottom left, 2 bottom right, 3 top left, 4 top right
 };
+Q_DECLARE_METATYPE(WatermarkData)
 
 // Job of the scanner screen, and every book job.
 struct ScannerData
@@ -221,6 +222,10 @@ public:
     QString batchFolder();
     // Per entry of the last page job, in entry order, the paths it wrote.
     QList<QStringList> batchOutputs();
+    // Where a page job writes each page of entries into folder, by position
+    // ("" for an empty page): the page's file name, a later page of the same
+    // name in the job "(n)" before the suffix.
+    static QList<QStringList> batchOutputPaths(const QString &folder, const QList<QStringList> &entries);
     // A new, empty folder for the results of a page job:
     // <data>/cache/yyyy-MM-dd-batchN, N from 1 to 99.
     static QString batchOutputFolder();

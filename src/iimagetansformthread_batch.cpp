@@ -39,21 +39,6 @@ void removeBatchCache(const QString &folder)
     deleteParentDirectory(folder);
 }
 
-// The result of a page for path in folder; a second page of the same name
-// in one job gets the first free "(n)" name.
-QString outputPathFor(const QString &folder, const QString &page, QSet<QString> *used)
-{
-    const QString name = QFileInfo(page).fileName();
-    QString path = folder + '/' + name;
-    const int dot = name.lastIndexOf('.');
-    const QString stem = dot < 0 ? name : name.left(dot);
-    const QString suffix = dot < 0 ? QString() : name.mid(dot);
-    for (int n = 1; used->contains(path); ++n)
-        path = folder + '/' + stem + QString("(%1)").arg(n) + suffix;
-    used->insert(path);
-    return path;
-}
-
 } // namespace
 
 // Palettes of grey and 1-bit scans become grey, colour palettes and other
@@ -270,6 +255,32 @@ void IImageTansformThread::setPictureJob(const QString &folder, const QStringLis
     });
 }
 
+QList<QStringList> IImageTansformThread::batchOutputPaths(const QString &folder, const QList<QStringList> &entries)
+{
+    QSet<QString> used;
+    QList<QStringList> planned;
+    for (const QStringList &pages : entries) {
+        QStringList paths;
+        for (const QString &page : pages) {
+            if (page.isEmpty()) {
+                paths << QString();
+                continue;
+            }
+            const QString name = QFileInfo(page).fileName();
+            QString path = folder + '/' + name;
+            const int dot = name.lastIndexOf('.');
+            const QString stem = dot < 0 ? name : name.left(dot);
+            const QString suffix = dot < 0 ? QString() : name.mid(dot);
+            for (int n = 1; used.contains(path); ++n)
+                path = folder + '/' + stem + QString("(%1)").arg(n) + suffix;
+            used.insert(path);
+            paths << path;
+        }
+        planned << paths;
+    }
+    return planned;
+}
+
 QString IImageTansformThread::batchFolder()
 {
     QMutexLocker lock(&mutex);
@@ -436,7 +447,7 @@ bool IImageTansformThread::runPageJob(
         qDebug() << "batch job without an output folder: nothing written";
         return false;
     }
-    QSet<QString> used;
+    const QList<QStringList> planned = batchOutputPaths(folder, entries);
     return runEntries(
         entries.size(),
         [&](int i) {
@@ -445,9 +456,8 @@ bool IImageTansformThread::runPageJob(
             for (int j = 0; j < pages.size(); ++j) {
                 if (pages.at(j).isEmpty())
                     continue;
-                const QString output = outputPathFor(folder, pages.at(j), &used);
-                if (page(i, j, pages.at(j), output))
-                    written << output;
+                if (page(i, j, pages.at(j), planned.at(i).at(j)))
+                    written << planned.at(i).at(j);
             }
             return written;
         },

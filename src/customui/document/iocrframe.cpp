@@ -46,46 +46,6 @@ const char *const kRadioCheckedIcon = ":/utils/utils/radio1.svg";
 const QColor kTextColor(51, 51, 51);
 const QColor kGrey(153, 153, 153);
 
-struct LanguageChoice {
-    const char *text;
-    const char *lang;
-};
-
-// Registry ids 0-5; "Other" takes the checked languages of the list.
-const LanguageChoice kLanguageChoices[] = {
-    {QT_TRANSLATE_NOOP("IOcrFrame", "Simplified Chinese;English"), "ChinesePRC,English"},
-    {QT_TRANSLATE_NOOP("IOcrFrame", "Simplified Chinese"), "ChinesePRC"},
-    {QT_TRANSLATE_NOOP("IOcrFrame", "English"), "English"},
-    {QT_TRANSLATE_NOOP("IOcrFrame", "Traditional Chinese;English"), "ChineseTaiwan,English"},
-    {QT_TRANSLATE_NOOP("IOcrFrame", "Traditional Chinese"), "ChineseTaiwan"},
-    {QT_TRANSLATE_NOOP("IOcrFrame", "Other"), ""},
-};
-
-struct ExportChoice {
-    int id;
-    const char *text;
-    ExportFileType type;
-    const char *suffix;
-};
-
-// Registry ids 6-9 in the order of setData's export choice. Excel
-// workbooks are written in the xlsx format.
-const ExportChoice kExportChoices[] = {
-    {WordId, "Word", ExportDocx, "docx"},
-    {ExcelId, "Excel", ExportXls, "xlsx"},
-    {PdfId, "PDF", ExportPdf, "pdf"},
-    {TxtId, "TXT", ExportTxt, "txt"},
-};
-
-QString suffixOf(int exportType)
-{
-    for (const ExportChoice &choice : kExportChoices) {
-        if (choice.type == exportType)
-            return choice.suffix;
-    }
-    return "docx";
-}
-
 QString timeStamp()
 {
     return QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
@@ -143,7 +103,7 @@ void IOcrFrame::initUI()
     auto *current = new QHBoxLayout;
     QLabel *currentLabel = createColorLabel(tr("Currently selected language:"), kGrey, this);
     currentLabel->setFont(getNormalFont(16));
-    m_languageLabel = createColorLabel(tr(kLanguageChoices[0].text), kTextColor, this);
+    m_languageLabel = createColorLabel(ocrChoiceText(kOcrLanguageChoices[0].text), kTextColor, this);
     m_languageLabel->setObjectName("languageLabel");
     m_languageLabel->setFont(getNormalFont(16));
     current->addWidget(currentLabel);
@@ -159,14 +119,14 @@ void IOcrFrame::initUI()
     choices->setContentsMargins(int(30 * g_scale), 0, int(100 * g_scale), 0);
     auto *fixed = new QVBoxLayout;
     for (int id = 0; id < OtherLanguagesId; ++id) {
-        ITextIconButton *radio = createRadio(this, id, tr(kLanguageChoices[id].text), this);
-        radio->setProperty("lang", QString(kLanguageChoices[id].lang));
+        ITextIconButton *radio = createRadio(this, id, ocrChoiceText(kOcrLanguageChoices[id].text), this);
+        radio->setProperty("lang", QString(kOcrLanguageChoices[id].lang));
         m_languageGroup->addButton(radio);
         fixed->addWidget(radio);
     }
     fixed->addStretch();
     auto *other = new QVBoxLayout;
-    ITextIconButton *otherRadio = createRadio(this, OtherLanguagesId, tr(kLanguageChoices[OtherLanguagesId].text), this);
+    ITextIconButton *otherRadio = createRadio(this, OtherLanguagesId, ocrChoiceText(kOcrLanguageChoices[OtherLanguagesId].text), this);
     otherRadio->setProperty("lang", QString());
     m_languageGroup->addButton(otherRadio);
     m_languageList = createOcrLanguageList(this, m_languageTable, 230, 250, this);
@@ -182,7 +142,7 @@ void IOcrFrame::initUI()
     m_exportGroup->setExclusive(true);
     auto *formats = new QHBoxLayout;
     formats->addWidget(createColorLabel(tr("Export file type:"), kTextColor, this));
-    for (const ExportChoice &choice : kExportChoices) {
+    for (const OcrExportChoice &choice : kOcrExportChoices) {
         ITextIconButton *radio = createRadio(this, choice.id, choice.text, this);
         m_exportGroup->addButton(radio, choice.type);
         formats->addWidget(radio);
@@ -233,8 +193,8 @@ void IOcrFrame::setData(const QStringList &images, int exportChoice)
 {
     if (images.isEmpty())
         return;
-    if (exportChoice >= 0 && exportChoice < int(std::size(kExportChoices)))
-        setButtonChecked(kExportChoices[exportChoice].id, true);
+    if (exportChoice >= 0 && exportChoice < int(std::size(kOcrExportChoices)))
+        setButtonChecked(kOcrExportChoices[exportChoice].id, true);
     m_images = images;
     m_folderEdit->setText(g_documentPath);
     m_nameEdit->setText(timeStamp());
@@ -245,7 +205,7 @@ void IOcrFrame::onButtonClick(bool, const QVariant &value)
 {
     const int id = value.toInt();
     if (id >= 0 && id <= OtherLanguagesId) {
-        m_languageLabel->setText(tr(kLanguageChoices[id].text));
+        m_languageLabel->setText(ocrChoiceText(kOcrLanguageChoices[id].text));
         m_languageList->setEnabled(id == OtherLanguagesId);
     } else if (id == OpenFolderId) {
         openUrl(m_folderEdit->text());
@@ -276,7 +236,7 @@ QString IOcrFrame::outputPath() const
     if (!folder.isEmpty() && !folder.endsWith('/'))
         folder += '/';
     const QString name = m_nameEdit->text().isEmpty() ? timeStamp() : m_nameEdit->text();
-    return folder + name + "." + suffixOf(m_exportGroup->checkedId());
+    return folder + name + "." + ocrExportSuffix(m_exportGroup->checkedId());
 }
 
 void IOcrFrame::startOcr()

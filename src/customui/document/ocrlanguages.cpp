@@ -4,6 +4,7 @@
 #include "widgets/iobject.h"
 #include "widgets/itexticonbutton.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -33,6 +34,36 @@ QString thinScrollBarStyle()
 }
 
 } // namespace
+
+const OcrLanguageChoice kOcrLanguageChoices[kOcrOtherLanguagesId + 1] = {
+    {QT_TRANSLATE_NOOP("OcrLanguages", "Simplified Chinese;English"), "ChinesePRC,English"},
+    {QT_TRANSLATE_NOOP("OcrLanguages", "Simplified Chinese"), "ChinesePRC"},
+    {QT_TRANSLATE_NOOP("OcrLanguages", "English"), "English"},
+    {QT_TRANSLATE_NOOP("OcrLanguages", "Traditional Chinese;English"), "ChineseTaiwan,English"},
+    {QT_TRANSLATE_NOOP("OcrLanguages", "Traditional Chinese"), "ChineseTaiwan"},
+    {QT_TRANSLATE_NOOP("OcrLanguages", "Other"), ""},
+};
+
+const OcrExportChoice kOcrExportChoices[4] = {
+    {6, "Word", ExportDocx, "docx"},
+    {7, "Excel", ExportXls, "xlsx"},
+    {8, "PDF", ExportPdf, "pdf"},
+    {9, "TXT", ExportTxt, "txt"},
+};
+
+QString ocrChoiceText(const char *text)
+{
+    return QCoreApplication::translate("OcrLanguages", text);
+}
+
+QString ocrExportSuffix(int exportType)
+{
+    for (const OcrExportChoice &choice : kOcrExportChoices) {
+        if (choice.type == exportType)
+            return choice.suffix;
+    }
+    return "docx";
+}
 
 QList<QStringList> ocrLanguageTable()
 {
