@@ -303,8 +303,3 @@ void IBatchFrame::slFormatChange(const QStringList &values)
     if (IDocument *doc = document())
         doc->documentBoard()->previewUnifiedFormat(values, paths.at(0), paths.at(1));
 }
-
-void IBatchFrame::quit()
-{
-    reset();
-}
