@@ -1,8 +1,19 @@
 #include "customui/document/ibatchframe.h"
 
+#include "customui/document/batchpageresults.h"
 #include "customui/document/iautostackwidget.h"
+#include "customui/document/icapturewidget.h"
+#include "customui/document/iconvertwidget.h"
 #include "customui/document/idocument.h"
 #include "customui/document/idocumentboard.h"
+#include "customui/document/ifilterwidget.h"
+#include "customui/document/iocrwidget.h"
+#include "customui/document/iparameterwidget.h"
+#include "customui/document/iprintwidget.h"
+#include "customui/document/irenamewidget.h"
+#include "customui/document/irotatewidget.h"
+#include "customui/document/iunifiedformatwidget.h"
+#include "customui/document/iwatermarkwidget.h"
 #include "customui/utils/iimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
@@ -10,7 +21,9 @@
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +33,41 @@
 namespace {
 
 constexpr int kToolPages = 15;
-constexpr int kPrintPage = 5;
+
+enum ToolPage {
+    OcrPage = 1,
+    ConvertPage = 2,
+    RenamePage = 3,
+    PrintPage = 5,
+    ColorModePage = 6,
+    ColorBalancePage = 7,
+    WatermarkPage = 9,
+    CropPage = 11,
+    RotatePage = 12,
+    UnifiedSizePage = 13
+};
+
+// The pages' paths in list order, empty ones left out.
+QStringList flattened(const QList<QStringList> &pages)
+{
+    QStringList paths;
+    for (const QStringList &entry : pages) {
+        for (const QString &path : entry) {
+            if (!path.isEmpty())
+                paths << path;
+        }
+    }
+    return paths;
+}
+
+// Folders compared as the file system sees them, with or without a
+// trailing "/".
+QString comparableFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
 
 QString panelStyle()
 {
@@ -29,9 +76,7 @@ QString panelStyle()
 
 } // namespace
 
-IBatchFrame::IBatchFrame(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent),
-      m_app(app)
+IBatchFrame::IBatchFrame(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     qRegisterMetaType<WatermarkData>("WatermarkData");
     qRegisterMetaType<QList<int>>("QList<int>");
@@ -82,8 +127,9 @@ IBatchFrame::IBatchFrame(IApplication *app, QWidget *parent)
     layout->addWidget(shadow);
     layout->addStretch();
 
-    connect(m_progressBar, &QProgressBar::valueChanged, this,
-            [this](int value) { m_progressLabel->setText(tr("Progress") + ":  " + QString::number(value) + "%"); });
+    connect(m_progressBar, &QProgressBar::valueChanged, this, [this](int value) {
+        m_progressLabel->setText(tr("Progress") + ":  " + QString::number(value) + "%");
+    });
     connect(m_applyButton, &IIToolButton::sgButtonClick, this, [this] { apply(); });
     connect(m_quitButton, &IIToolButton::sgButtonClick, this, &IBatchFrame::quit);
     m_buttonBar->hide();
@@ -92,18 +138,52 @@ IBatchFrame::IBatchFrame(IApplication *app, QWidget *parent)
 
 void IBatchFrame::createPages()
 {
-    // Pages without options of their own stay empty widgets.
-    for (int id = 0; id < kToolPages; ++id) {
-        QWidget *page = nullptr;
-        if (id == kPrintPage) {
-            auto *print = new IBaseFrame(this);
-            print->setBackgroundColor(QColor(69, 70, 75));
-            page = print;
-        } else {
-            page = new QWidget(this);
-        }
-        m_stack->insertWidget(id, page);
-    }
+    m_ocrPage = new IOcrWidget(m_app, this);
+    m_convertPage = new IConvertWidget(m_app, this);
+    m_renamePage = new IRenameWidget(m_app, this);
+    m_filterPage = new IFilterWidget(m_app, this);
+    m_parameterPage = new IParameterWidget(m_app, this);
+    m_watermarkPage = new IWatermarkWidget(m_app, this);
+    m_capturePage = new ICaptureWidget(m_app, this);
+    m_rotatePage = new IRotateWidget(m_app, this);
+    m_unifiedPage = new IUnifiedFormatWidget(m_app, this);
+    const QMap<int, QWidget *> pages{{OcrPage, m_ocrPage},
+                                     {ConvertPage, m_convertPage},
+                                     {RenamePage, m_renamePage},
+                                     {PrintPage, new IPrintWidget(m_app, this)},
+                                     {ColorModePage, m_filterPage},
+                                     {ColorBalancePage, m_parameterPage},
+                                     {WatermarkPage, m_watermarkPage},
+                                     {CropPage, m_capturePage},
+                                     {RotatePage, m_rotatePage},
+                                     {UnifiedSizePage, m_unifiedPage}};
+    // Tools without options of their own get an empty page.
+    for (int id = 0; id < kToolPages; ++id)
+        m_stack->insertWidget(id, pages.contains(id) ? pages.value(id) : new QWidget(this));
+    connectPages();
+}
+
+void IBatchFrame::connectPages()
+{
+    // Only the choices preview; a close button's click quits instead.
+    connect(m_filterPage, &IBaseFrame::sgButtonClick, this, [this](bool checked, const QVariant &id) {
+        if (id.toInt() >= IFilterWidget::ColorMode && id.toInt() <= IFilterWidget::AntiCounterfeitingMode)
+            slFilterButtonClick(checked, id);
+    });
+    connect(m_rotatePage, &IBaseFrame::sgButtonClick, this, [this](bool checked, const QVariant &id) {
+        if (id.toInt() >= IRotateWidget::NoChange && id.toInt() <= IRotateWidget::FlipHorizontally)
+            slRotateButtonClick(checked, id);
+    });
+    connect(m_capturePage, &ICaptureWidget::sgCaptureChange, this, &IBatchFrame::slCaptureChange);
+    connect(m_parameterPage, &IParameterWidget::sgParameterChange, this, &IBatchFrame::slParameterChange);
+    connect(m_watermarkPage, &IWatermarkWidget::sgWatermarkDataChange, this,
+            &IBatchFrame::slWatermarkDataChange);
+    connect(m_unifiedPage, &IUnifiedFormatWidget::sgFormatDataChange, this, &IBatchFrame::slFormatChange);
+    connect(m_ocrPage, &IOcrWidget::sgOcrProgress, this, &IBatchFrame::setProgress);
+    connect(m_ocrPage, &IOcrWidget::sgOcrError, this, [this](const QString &message) {
+        IMsgBox::showMessage(message, 4, g_appTitle, this);
+        setProgress(0);
+    });
 }
 
 QWidget *IBatchFrame::page(int id) const
@@ -161,12 +241,102 @@ bool IBatchFrame::apply()
 
 bool IBatchFrame::startJob(int id, const QList<QStringList> &pages)
 {
-    Q_UNUSED(pages)
-    // Each option page adds its job here.
+    IImageTansformThread *worker = thread();
+    m_jobPages.clear();
     switch (id) {
+    case ColorModePage:
+        worker->setFilterJob(m_filterPage->filterMode(), pages);
+        break;
+    case ColorBalancePage:
+        worker->setParameterJob(m_parameterPage->values(), pages);
+        break;
+    case WatermarkPage: {
+        const WatermarkData watermark = m_watermarkPage->watermarkData();
+        if (watermark.text.isEmpty()) {
+            IMsgBox::showMessage(tr("The watermark content cannot be empty."), 4, g_appTitle, this);
+            return false;
+        }
+        worker->setWatermarkJob(watermark.text, watermark.font, watermark.color, watermark.position, pages);
+        break;
+    }
+    case CropPage:
+        worker->setCropJob(m_capturePage->cuttingMethod(), m_capturePage->baselines(), pages);
+        break;
+    case RotatePage:
+        worker->setRotateJob(m_rotatePage->rotation(), pages, m_rotatePage->fineAngle());
+        break;
+    case UnifiedSizePage:
+        worker->setFormatJob(m_unifiedPage->formatData(), pages);
+        break;
+    case RenamePage: {
+        const QString folder = askTargetFolder();
+        if (folder.isEmpty())
+            return false;
+        worker->setRenameJob(m_renamePage->renameParameters() << folder, pages);
+        return true;
+    }
+    case ConvertPage: {
+        int format = 0, dimensions = 0, compression = 0;
+        m_convertPage->getOptions(format, dimensions, compression);
+        if (format == IConvertWidget::Pdf || format == IConvertWidget::Tif) {
+            const bool pdf = format == IConvertWidget::Pdf;
+            const QString path = askDocumentPath(pdf ? tr("File *.pdf") : tr("File *.tif"),
+                                                 pdf ? "pdf" : "tif", "yyyyMMddhhmmss");
+            if (path.isEmpty())
+                return false;
+            if (pdf)
+                worker->setPdfJob(path, flattened(pages), dimensions);
+            else
+                worker->setTifJob(path, flattened(pages), compression);
+            return true;
+        }
+        // The picture export never writes over a file: a taken name gets a
+        // free "(n)" name.
+        const QString folder = askTargetFolder();
+        if (folder.isEmpty())
+            return false;
+        const QString suffix = format == IConvertWidget::Png   ? "png"
+                               : format == IConvertWidget::Bmp ? "bmp"
+                                                               : "jpg";
+        worker->setPictureJob(folder, flattened(pages), suffix);
+        return true;
+    }
+    case OcrPage: {
+        const QString path = askDocumentPath(QString(), QString(), "yyyyMMddhhssmm");
+        return !path.isEmpty() && m_ocrPage->startOcr(flattened(pages), path);
+    }
     default:
         return false;
     }
+    // A page job: its results replace these pages.
+    m_jobPages = pages;
+    return true;
+}
+
+QString IBatchFrame::askDocumentPath(const QString &filter, const QString &suffix, const QString &timeFormat)
+{
+    QFileDialog dialog(nullptr, g_appTitle,
+                       g_documentPath + "/" + QDateTime::currentDateTime().toString(timeFormat), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog here does not add the filter's suffix by itself.
+    dialog.setDefaultSuffix(suffix);
+    g_dialogOpen = true;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    g_dialogOpen = false;
+    return accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString IBatchFrame::askTargetFolder()
+{
+    const QString folder = selectDirectory(this, g_appTitle, QString());
+    if (folder.isEmpty())
+        return QString();
+    if (comparableFolder(folder) == comparableFolder(getPhotoDir())) {
+        IMsgBox::showMessage(tr("The storage location is not allowed to be the same as the current file!"), 4,
+                             g_appTitle, this);
+        return QString();
+    }
+    return folder;
 }
 
 void IBatchFrame::setProgress(int percent)
@@ -174,50 +344,32 @@ void IBatchFrame::setProgress(int percent)
     m_progressBar->setValue(percent);
     if (percent != 100)
         return;
-    IMsgBox::showInformation(tr("File Processing Done"), this);
     IImageTansformThread *worker = thread();
     const QString folder = worker ? worker->batchFolder() : QString();
-    IDocument *doc = document();
-    if (!folder.isEmpty() && doc) {
-        if (!copyDirectory(folder, getPhotoDir(), true))
-            qDebug() << "batch results not all copied from" << folder;
-        // The list keeps its paths: the results took the pages' names.
-        QList<QList<QImage>> thumbnails;
-        const int side = int(150 * g_scale);
-        for (const QStringList &entry : worker->batchOutputs()) {
-            QList<QImage> images;
-            for (const QString &path : entry) {
-                const QString copied = getPhotoDir() + "/" + QFileInfo(path).fileName();
-                images << loadLocalImage(QFileInfo::exists(copied) ? copied : path, QSize(side, side),
-                                         Qt::IgnoreAspectRatio);
-            }
-            thumbnails << images;
-        }
-        doc->imgList()->updateCheckedItems(thumbnails);
-        doc->documentBoard()->showCurrent();
-    }
+    if (!folder.isEmpty() && !m_jobPages.isEmpty())
+        finishPageJob(folder);
+    else
+        IMsgBox::showInformation(tr("File Processing Done"), this);
     reset();
 }
 
-bool IBatchFrame::copyDirectory(const QString &source, const QString &target, bool overwrite)
+void IBatchFrame::finishPageJob(const QString &folder)
 {
-    const QDir to(target);
-    if (!to.exists() && !QDir().mkdir(to.absolutePath()))
-        return false;
-    const QFileInfoList entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo &entry : entries) {
-        const QString into = to.absoluteFilePath(entry.fileName());
-        if (entry.isDir()) {
-            if (!copyDirectory(entry.absoluteFilePath(), into, overwrite))
-                return false;
-            continue;
-        }
-        if (overwrite && QFileInfo::exists(into))
-            QFile::remove(into);
-        if (!QFile::copy(entry.absoluteFilePath(), into))
-            return false;
+    const BatchPageResults results = replacePagesWithResults(m_jobPages, folder, thread()->batchOutputs());
+    m_jobPages.clear();
+    if (IDocument *doc = document()) {
+        // The list keeps its paths: each result took its page's place.
+        doc->imgList()->updateCheckedItems(results.thumbnails);
+        doc->documentBoard()->showCurrent();
     }
-    return true;
+    if (results.complete()) {
+        IMsgBox::showInformation(tr("File Processing Done"), this);
+        return;
+    }
+    IMsgBox::showInformation(tr("%1 of %2 pages could not be processed and were left as they were.")
+                                 .arg(results.pages - results.replaced)
+                                 .arg(results.pages),
+                             this);
 }
 
 void IBatchFrame::reset()
@@ -232,18 +384,38 @@ void IBatchFrame::reset()
 
 void IBatchFrame::resetPage(int id)
 {
-    // Each option page puts itself back here; pages that drew on the board
-    // hand it the plain current entry again.
     switch (id) {
-    case 9:
-    case 11:
-    case 12:
-        if (IDocument *doc = document())
-            doc->documentBoard()->showCurrent();
+    case OcrPage:
+        m_ocrPage->reset();
+        m_ocrPage->stopOcr();
+        return;
+    case RenamePage:
+        m_renamePage->reset();
+        return;
+    case ColorModePage:
+        m_filterPage->reset();
+        return;
+    case ColorBalancePage:
+        m_parameterPage->reset();
+        return;
+    case UnifiedSizePage:
+        m_unifiedPage->reset();
+        return;
+    case WatermarkPage:
+        m_watermarkPage->reset();
+        break;
+    case CropPage:
+        m_capturePage->reset();
+        break;
+    case RotatePage:
+        m_rotatePage->reset();
         break;
     default:
-        break;
+        return;
     }
+    // Pages that drew on the board hand it the plain current entry again.
+    if (IDocument *doc = document())
+        doc->documentBoard()->showCurrent();
 }
 
 void IBatchFrame::quit()
@@ -263,11 +435,12 @@ void IBatchFrame::slFilterButtonClick(bool checked, QVariant id)
         doc->documentBoard()->previewFilter(id.toInt(), paths.at(0), paths.at(1));
 }
 
-void IBatchFrame::slCaptureChange(const QStringList &paths, const QList<QRect> &baselines, const QRect &leftFlags,
-                                  const QRect &rightFlags)
+void IBatchFrame::slCaptureChange(const QStringList &paths, const QList<QRect> &baselines,
+                                  const QRect &leftFlags, const QRect &rightFlags)
 {
     if (IDocument *doc = document())
-        doc->documentBoard()->showCropBaselines(baselines, leftFlags, rightFlags, paths.value(0), paths.value(1));
+        doc->documentBoard()->showCropBaselines(baselines, leftFlags, rightFlags, paths.value(0),
+                                                paths.value(1));
 }
 
 void IBatchFrame::slRotateButtonClick(bool checked, QVariant id)
@@ -280,8 +453,7 @@ void IBatchFrame::slRotateButtonClick(bool checked, QVariant id)
 
 int IBatchFrame::fineAngle() const
 {
-    // The rotate page reports its fine angle here.
-    return 0;
+    return m_rotatePage->fineAngle();
 }
 
 void IBatchFrame::slParameterChange(const QList<int> &values)

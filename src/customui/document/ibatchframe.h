@@ -10,8 +10,17 @@
 
 class IApplication;
 class IAutoStackWidget;
+class ICaptureWidget;
+class IConvertWidget;
 class IDocument;
+class IFilterWidget;
 class IIToolButton;
+class IOcrWidget;
+class IParameterWidget;
+class IRenameWidget;
+class IRotateWidget;
+class IUnifiedFormatWidget;
+class IWatermarkWidget;
 class QLabel;
 class QProgressBar;
 
@@ -38,10 +47,6 @@ public:
     void quit();
     bool isRunning() const;
 
-    // Copies the folder's contents into target, a new folder at most one
-    // level deep; false at the first failure.
-    static bool copyDirectory(const QString &source, const QString &target, bool overwrite);
-
 public slots:
     void slFilterButtonClick(bool checked, QVariant id);
     void slCaptureChange(const QStringList &paths, const QList<QRect> &baselines, const QRect &leftFlags,
@@ -53,6 +58,14 @@ public slots:
 
 private:
     void createPages();
+    void connectPages();
+    // A save dialog for a document of this suffix; empty when cancelled.
+    QString askDocumentPath(const QString &filter, const QString &suffix, const QString &timeFormat);
+    // A target folder of the user's other than the photo folder; empty when
+    // cancelled or refused.
+    QString askTargetFolder();
+    // Puts the page job's results in place of its pages and says how it went.
+    void finishPageJob(const QString &folder);
     // The job of page id for the checked entries; true when handed over.
     bool startJob(int id, const QList<QStringList> &pages);
     // Puts page id back to its defaults.
@@ -72,6 +85,17 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QWidget *m_progressPanel = nullptr;
     IAutoStackWidget *m_stack = nullptr;
+    IOcrWidget *m_ocrPage = nullptr;
+    IRenameWidget *m_renamePage = nullptr;
+    IFilterWidget *m_filterPage = nullptr;
+    IRotateWidget *m_rotatePage = nullptr;
+    ICaptureWidget *m_capturePage = nullptr;
+    IConvertWidget *m_convertPage = nullptr;
+    IParameterWidget *m_parameterPage = nullptr;
+    IWatermarkWidget *m_watermarkPage = nullptr;
+    IUnifiedFormatWidget *m_unifiedPage = nullptr;
+    // The entries handed to the running page job, whose results replace them.
+    QList<QStringList> m_jobPages;
 };
 
 #endif // IBATCHFRAME_H

@@ -1,6 +1,13 @@
 #include "customui/document/idocumentboard.h"
 
+#include "customui/document/ibatchframe.h"
+#include "customui/document/icapturewidget.h"
 #include "customui/document/idocument.h"
+#include "customui/document/ifilterwidget.h"
+#include "customui/document/iparameterwidget.h"
+#include "customui/document/irotatewidget.h"
+#include "customui/document/iunifiedformatwidget.h"
+#include "customui/document/iwatermarkwidget.h"
 #include "customui/document/idocumentitem.h"
 #include "customui/utils/iimglist.h"
 #include "iapplication.h"
@@ -26,6 +33,15 @@ constexpr double kMaxZoom = 10.0;
 // Tool pages the board previews.
 enum ToolPage { ColorModePage = 6, ColorBalancePage = 7, WatermarkPage = 9, CropPage = 11, RotatePage = 12,
                 UnifiedSizePage = 13 };
+
+// The batch frame's option page of a tool id; null without one.
+template <typename Page>
+Page *toolPage(IApplication *app, int id)
+{
+    IDocument *document = app ? app->getDocument() : nullptr;
+    IBatchFrame *frame = document ? document->batchFrame() : nullptr;
+    return frame ? qobject_cast<Page *>(frame->page(id)) : nullptr;
+}
 
 } // namespace
 
@@ -61,10 +77,28 @@ void IDocumentBoard::showImages(const QString &path, const QString &path2)
 {
     IDocument *document = m_app ? m_app->getDocument() : nullptr;
     const int page = document ? document->currentToolPage() : 0;
-    switch (page) {
-    default:
+    auto *filter = toolPage<IFilterWidget>(m_app, ColorModePage);
+    auto *balance = toolPage<IParameterWidget>(m_app, ColorBalancePage);
+    auto *watermark = toolPage<IWatermarkWidget>(m_app, WatermarkPage);
+    auto *crop = toolPage<ICaptureWidget>(m_app, CropPage);
+    auto *rotate = toolPage<IRotateWidget>(m_app, RotatePage);
+    auto *unified = toolPage<IUnifiedFormatWidget>(m_app, UnifiedSizePage);
+    if (page == ColorModePage && filter) {
+        previewFilter(filter->filterMode(), path, path2);
+    } else if (page == ColorBalancePage && balance) {
+        previewParameters(balance->values(), path, path2);
+    } else if (page == WatermarkPage && watermark) {
+        previewWatermark(watermark->watermarkData(), path, path2);
+    } else if (page == CropPage && crop) {
+        // The crop page answers with the entry's lines, when it has them.
         m_item->setImages(path, path2);
-        break;
+        crop->showBaselines({path, path2});
+    } else if (page == RotatePage && rotate) {
+        previewRotation(rotate->rotation(), rotate->fineAngle(), path, path2);
+    } else if (page == UnifiedSizePage && unified) {
+        previewUnifiedFormat(unified->formatData(), path, path2);
+    } else {
+        m_item->setImages(path, path2);
     }
     if (page != RotatePage)
         resetView();
@@ -203,6 +237,8 @@ void IDocumentBoard::showCropBaselines(const QList<QRect> &baselines, const QRec
 void IDocumentBoard::reportBaseline(int target, double margin, bool leftPage, bool flag)
 {
     emit sgBaselineMoved(target, margin, leftPage, flag);
+    if (auto *crop = toolPage<ICaptureWidget>(m_app, CropPage))
+        crop->moveBaseline(target, margin, leftPage, flag);
 }
 
 // ---- zoom and pan ------------------------------------------------------------------

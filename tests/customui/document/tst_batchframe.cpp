@@ -13,6 +13,7 @@
 #include "customui/document/ibatchframe.h"
 #include "customui/document/idocument.h"
 #include "customui/document/idocumentrightbar.h"
+#include "customui/document/ifilterwidget.h"
 #include "customui/document/ihomewidget.h"
 #include "customui/utils/iimglist.h"
 #include "customui/utils/iimglistitem.h"
@@ -53,7 +54,6 @@ private slots:
     void buttonBar();
     void quitReturnsHome();
     void progressOfARealJob();
-    void copyDirectory();
 
 private:
     void listPages(const QStringList &names);
@@ -213,8 +213,9 @@ void TestBatchFrame::progressOfARealJob()
     // processing thread, whose progress reaches the frame.
     QString said;
     kvtest::answerNextMessageBox("Ok", &said);
-    const QString folder = m_frame->imageThread()->setFilterJob(2, list->paths(true));
-    QVERIFY(!folder.isEmpty());
+    qobject_cast<IFilterWidget *>(m_batch->page(6))->getButton(IFilterWidget::GrayMode)->click();
+    QVERIFY(m_batch->apply());
+    QVERIFY(m_batch->isRunning());
     QTRY_COMPARE_WITH_TIMEOUT(said, QString("File Processing Done"), 30000);
     QTRY_COMPARE(bar->value(), 0);
     QVERIFY(!m_batch->isRunning());
@@ -232,36 +233,6 @@ void TestBatchFrame::progressOfARealJob()
     QCOMPARE(paths.size(), 2);
     QCOMPARE(QDir::cleanPath(paths.at(0).value(0)), QDir::cleanPath(m_photo + "a.jpg"));
     QCOMPARE(QDir::cleanPath(paths.at(1).value(0)), QDir::cleanPath(m_photo + "c.jpg"));
-}
-
-void TestBatchFrame::copyDirectory()
-{
-    const QString from = m_dir.path() + "/from", to = m_dir.path() + "/to";
-    QVERIFY(QDir().mkpath(from + "/inner"));
-    const auto write = [](const QString &path, const QByteArray &bytes) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write(from + "/a.jpg", "new");
-    write(from + "/inner/b.jpg", "inner");
-    QVERIFY(QDir().mkpath(to));
-    write(to + "/a.jpg", "old");
-    write(to + "/keep.jpg", "keep");
-
-    // Without overwriting a taken name fails.
-    QVERIFY(!IBatchFrame::copyDirectory(from, to, false));
-    QVERIFY(IBatchFrame::copyDirectory(from, to, true));
-    const auto read = [](const QString &path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    QCOMPARE(read(to + "/a.jpg"), QByteArray("new"));
-    QCOMPARE(read(to + "/inner/b.jpg"), QByteArray("inner"));
-    QCOMPARE(read(to + "/keep.jpg"), QByteArray("keep"));
-    // A target two levels down is not made.
-    QVERIFY(!IBatchFrame::copyDirectory(from, m_dir.path() + "/x/y", true));
-    QVERIFY(!QFileInfo::exists(m_dir.path() + "/x"));
 }
 
 KV_APP_TEST_MAIN(TestBatchFrame)
