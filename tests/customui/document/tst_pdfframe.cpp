@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <functional>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include "apprig.h"
 #include "customui/document/idocument.h"
@@ -57,6 +60,8 @@ private slots:
     void replacingAsksFirst_data();
     void replacingAsksFirst();
     void closingStopsTheJob();
+    void checkedPagesOfTheWorkspace_data();
+    void checkedPagesOfTheWorkspace();
 
 private:
     // Opens the generator with the pictures and runs act inside it; act
@@ -356,6 +361,101 @@ void TestPdfFrame::closingStopsTheJob()
     QCOMPARE(ended(), 0);
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestPdfFrame::checkedPagesOfTheWorkspace_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("pdf") << 0;
+    QTest::newRow("tif") << 1;
+    QTest::newRow("ofd") << 2;
+}
+
+void TestPdfFrame::checkedPagesOfTheWorkspace()
+{
+    QFETCH(int, kind);
+    // Three pages listed in the workspace, the first and the last checked.
+    const QString photo = m_out + "photo/";
+    QDir().mkpath(photo);
+    g_photoPath = photo;
+    g_createFolderByDate = false;
+    const QColor colours[] = {Qt::red, Qt::darkGreen, Qt::blue};
+    for (int i = 0; i < 3; ++i) {
+        QImage page(1200, 1600, QImage::Format_RGB32);
+        page.fill(colours[i]);
+        QVERIFY(page.save(photo + QString("page%1.jpg").arg(i)));
+    }
+    IImgList *list = m_doc->imgList();
+    m_frame->reloadDocumentImages(photo);
+    QTRY_COMPARE(list->paths(false).size(), 3);
+    for (int row : {0, 2})
+        list->rowItem(row)->checkButton()->click();
+    QStringList checked;
+    for (const QStringList &entry : list->paths(true)) {
+        for (const QString &path : entry) {
+            if (!path.isEmpty())
+                checked << path;
+        }
+    }
+    QCOMPARE(checked.size(), 2);
+
+    QString toast, path;
+    runDialog(checked, kind, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText("checked");
+        if (kind == 0) {
+            // The whole screen: the workspace with the generator over it.
+            dialog->move(m_frame->geometry().center() - dialog->rect().center());
+            QTest::qWait(100);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(kvtest::shotFolder() + "/workspace-generator-over-list.png");
+        }
+        toast = startAndWait(dialog);
+        path = dialog->outputPath();
+    });
+    const char *suffixes[] = {".pdf", ".tif", ".ofd"};
+    QCOMPARE(path, m_out + "checked" + suffixes[kind]);
+    QVERIFY2(toast.endsWith("file saved successfully!"), qPrintable(toast));
+    // Two pages, red then blue.
+    QList<QColor> pages;
+    if (kind == 0) {
+        QCOMPARE(field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt(), 2);
+        kvtest::runTool("pdftoppm", {"-r", "10", "-png", path, m_out + "pdfpage"});
+        for (const QString &png : QDir(m_out).entryList({"pdfpage*.png"}, QDir::Files, QDir::Name)) {
+            const QImage page(m_out + png);
+            pages << page.pixelColor(page.width() / 5, page.height() / 5);
+        }
+    } else if (kind == 1) {
+        QCOMPARE(kvtest::runTool("tiffinfo", {path}).count("TIFF Directory at offset"), 2);
+        // Decoded by libtiff through OpenCV (BGR).
+        std::vector<cv::Mat> mats;
+        QVERIFY(cv::imreadmulti(path.toStdString(), mats, cv::IMREAD_COLOR));
+        for (const cv::Mat &mat : mats) {
+            const cv::Vec3b p = mat.at<cv::Vec3b>(mat.rows / 2, mat.cols / 2);
+            pages << QColor(p[2], p[1], p[0]);
+        }
+    } else {
+        const kvtest::OfdPackage package(path, m_out + "unzipped");
+        QVERIFY(package.isValid());
+        // Pages in document order, each with its picture.
+        for (const kvtest::OfdElement &page : package.elements("Doc_0/Document.xml", "ofd:Page")) {
+            const QString content = "Doc_0/" + page.attributes.value("BaseLoc");
+            const QString resource = package.elements(content, "ofd:ImageObject").value(0).attributes.value("ResourceID");
+            // The MediaFile inside the MultiMedia of that id.
+            QString file;
+            bool inMedia = false;
+            for (const kvtest::OfdElement &e : package.elements("Doc_0/PublicRes.xml")) {
+                if (e.name == "ofd:MultiMedia")
+                    inMedia = e.attributes.value("ID") == resource;
+                else if (e.name == "ofd:MediaFile" && inMedia && file.isEmpty())
+                    file = e.text;
+            }
+            const QImage picture(package.path("Doc_0/Res/" + file));
+            pages << picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        }
+    }
+    QCOMPARE(pages.size(), 2);
+    QVERIFY2(pages.at(0).red() > 200 && pages.at(0).blue() < 60, qPrintable(pages.at(0).name()));
+    QVERIFY2(pages.at(1).blue() > 200 && pages.at(1).red() < 60, qPrintable(pages.at(1).name()));
+    list->removeItems(false);
 }
 
 KV_APP_TEST_MAIN(TestPdfFrame)
