@@ -503,8 +503,6 @@ void TestScannerScreen::leaveRightAfterACapture()
 {
     kvtest::clickButton(scanner(), IScanner::CaptureId);
     QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 1, 15000);
-    // The book task has the job once the next cycle ran.
-    QTest::qWait(300);
     QString question;
     kvtest::answerNextMessageBox("Yes", &question);
     m_frame->switchMode(PageDocument, true);
