@@ -4,6 +4,7 @@
 // continuous shooting, and the hand-over of every pair to the workspace.
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "customui/utils/idoccameralist.h"
 #include "customui/utils/idoccameralistitem.h"
 #include "customui/utils/iimglist.h"
+#include "customui/utils/iimglistitem.h"
 #include "customui/utils/itempwidget.h"
 #include "customui/utils/iviewimglist.h"
 #include "iglobals.h"
@@ -75,6 +77,8 @@ private slots:
     void unplugDuringContinuousSettings();
     void detachDuringABookJob();
     void leaveRightAfterACapture();
+    void scanFromTheWorkspace_data();
+    void scanFromTheWorkspace();
 
 private:
     IScanner *scanner() const { return m_frame->scanner(); }
@@ -124,7 +128,9 @@ void TestScannerScreen::initTestCase()
 
 void TestScannerScreen::init()
 {
-    QVERIFY(scanner()->isCameraOpen());
+    // The workspace's scans start on the workspace, where the leave ended.
+    if (g_currentMode == PageScanner)
+        QVERIFY(scanner()->isCameraOpen());
     // Every test starts from colour book scans, split into pages.
     IConfigureService *config = IConfigureService::instance();
     config->setScannerColorMode(0);
@@ -135,7 +141,8 @@ void TestScannerScreen::init()
                         &IConfigureService::setScannerIscot, &IConfigureService::setScannerOldBook})
         (config->*setter)(false);
     g_scannerType = ScannerTypeManual;
-    setMode(ScannerModeBook);
+    if (g_currentMode == PageScanner)
+        setMode(ScannerModeBook);
 }
 
 QList<Pair> TestScannerScreen::pairs() const
@@ -521,6 +528,89 @@ void TestScannerScreen::leaveRightAfterACapture()
     QCOMPARE(late.size(), 2);
     QVERIFY(late.at(0).contains("-l") && late.at(1).contains("-r"));
     kvtest::grabScreen("scanner-workspace");
+}
+
+void TestScannerScreen::scanFromTheWorkspace_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("replacement scan") << "Replacement Scan" << true;
+    QTest::newRow("scan insertion") << "Scan Insertion" << false;
+}
+
+// A listed pair is scanned again from its row's action: the scanner screen
+// opens in Book mode, and leaving it puts the new pair in place of the row
+// (replacement, same files, new pictures) or in a new row at that place
+// (insertion); the request is over afterwards.
+void TestScannerScreen::scanFromTheWorkspace()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, replace);
+    QCOMPARE(int(g_currentMode), int(PageDocument));
+    IImgList *list = m_frame->document()->imgList();
+    const int row = 0;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTRY_VERIFY(list->rowItem(row)->actionsVisible());
+    const QStringList target = list->currentPaths();
+    QCOMPARE(target.size(), 2);
+    QVERIFY(!target.at(1).isEmpty());
+    const QList<QStringList> listedBefore = list->paths(false);
+    const QMap<QString, QByteArray> before = kvtest::folderHashes(m_photos);
+    QList<QDateTime> written;
+    for (const QString &page : target)
+        written << QFileInfo(page).lastModified();
+
+    QAbstractButton *button = nullptr;
+    for (QAbstractButton *candidate : list->rowItem(row)->findChildren<QAbstractButton *>()) {
+        if (candidate->toolTip().contains(action))
+            button = candidate;
+    }
+    QVERIFY(button);
+    button->click();
+    QTRY_COMPARE(int(g_currentMode), int(PageScanner));
+    QVERIFY(g_documentScan);
+    QTRY_VERIFY_WITH_TIMEOUT(scanner()->isCameraOpen(), 20000);
+    // The screen is ready once the camera's opening was answered.
+    QTRY_VERIFY_WITH_TIMEOUT(scanner()->isButtonEnabled(IScanner::CaptureId), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!scanner()->board()->videoFrameSize().isEmpty(), 20000);
+    QCOMPARE(g_scannerMode, int(ScannerModeBook));
+    if (replace) {
+        // A pair is taken again as a pair: no other crop mode.
+        QTRY_VERIFY(!scanner()->leftBar()->isButtonEnabled(ScannerModeManual));
+        QVERIFY(!scanner()->isButtonEnabled(IScanner::ScanModeId));
+    }
+
+    const int entries = strip()->count();
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QTRY_VERIFY_WITH_TIMEOUT(strip()->count() == entries + 1 && placeholders() == 0, kBookMs);
+    const Pair pair = pairs().last();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isBusy(), kBookMs);
+    m_frame->switchMode(PageDocument, true);
+    QCOMPARE(int(g_currentMode), int(PageDocument));
+    QVERIFY(!g_documentScan);
+    QVERIFY(scanner()->leftBar()->isButtonEnabled(ScannerModeManual));
+    QVERIFY(scanner()->isButtonEnabled(IScanner::ScanModeId));
+
+    const QList<QStringList> listed = list->paths(false);
+    const QMap<QString, QByteArray> after = kvtest::folderHashes(m_photos);
+    for (const QString &page : {pair.left, pair.right})
+        QVERIFY2(!QImageReader(page).read().isNull(), qPrintable(page));
+    if (replace) {
+        QCOMPARE(listed.size(), listedBefore.size());
+        QCOMPARE(QStringList({pair.left, pair.right}), target);
+        QCOMPARE(listed.at(row), target);
+        // Written again (the same spread flattens to the same bytes).
+        for (int i = 0; i < target.size(); ++i)
+            QVERIFY2(QFileInfo(target.at(i)).lastModified() > written.at(i), qPrintable(target.at(i)));
+    } else {
+        QCOMPARE(listed.size(), listedBefore.size() + 1);
+        QCOMPARE(listed.at(row), QStringList({pair.left, pair.right}));
+        QVERIFY(pair.left.contains("-i0-l") && pair.right.contains("-i0-r"));
+        QCOMPARE(listed.mid(row + 1), listedBefore.mid(row));
+        for (const QString &page : target)
+            QCOMPARE(after.value(page), before.value(page));
+    }
+    kvtest::grabScreen(replace ? "scanner-workspace-replaced" : "scanner-workspace-inserted");
 }
 
 KV_APP_TEST_MAIN(TestScannerScreen)
