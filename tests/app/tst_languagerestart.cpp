@@ -178,10 +178,12 @@ void TestLanguageRestart::okWritesTheLanguageAndRestartsWithTheFlagOnce()
     QVERIFY(!next.isEmpty());
     const QPoint comboAt = centreIn(probe.languageCombo(), &probe);
     probe.hide();
+    // Windows are listed before the wheel turns: a quick program shows its
+    // question before a busy test looks again.
+    const QList<X11Window> withDialog = kvtest::windowsOf(display, first);
     // One notch down the list: the next language.
     kvtest::pressButtonAt(display, dialogRect.topLeft() + comboAt, Button5);
 
-    const QList<X11Window> withDialog = kvtest::windowsOf(display, first);
     QList<X11Window> boxes;
     QTRY_VERIFY_WITH_TIMEOUT(!(boxes = newWindows(display, first, withDialog)).isEmpty(), 30000);
     IMsgBox question("Restart the software, to activate the language setting.", 2, g_appTitle, nullptr);
