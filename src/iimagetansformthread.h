@@ -253,7 +253,9 @@ public:
     // The next output path: the photo (or video) folder, by date when set,
     // prefix, counter, suffix ("", "-l", "-r") and format. A name that exists,
     // or was handed out and is not yet written, is never given again.
-    QString nextOutputPath(const QString &format, QString suffix, const bool &video);
+    // counterAfter receives the counter as this name left it (-1 when the
+    // name did not come from the counter).
+    QString nextOutputPath(const QString &format, QString suffix, const bool &video, int *counterAfter = nullptr);
     // The number behind path is handed out again (several pages of one
     // capture numbered from the capture's own number, a page thrown away).
     void stepBackOutputNumber(const QString &path);
@@ -320,6 +322,9 @@ private:
     // Result steps of one document-camera or document-scan picture; true
     // when a file was written.
     bool SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image);
+    // Reports a document-camera capture that gave no picture and gives its
+    // number back when no later name was handed out since.
+    void failDoccameraCapture();
     bool SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image);
 
     // ---- batch jobs ------------------------------------------------------------
@@ -452,6 +457,8 @@ private:
     QList<VisualizerData> visualizerDatas;
     QList<DoccameraData> doccameraDatas;
     cv::Mat firstCardSide;
+    // The counter as the running document-camera job's name left it.
+    int doccameraCounterAfter = -1;
     QList<ScannerData> scannerDatas;
     QList<ScannerData> scannerBookDatas;
     QFuture<void> bookFuture;

@@ -14,6 +14,7 @@
 #include "idcard/idcardapi.h"
 #include "iglobals.h"
 #include "opencv/iopencvapi.h"
+#include "service/iconfigureservice.h"
 
 QZXing &qzxingInstance()
 {
@@ -116,7 +117,7 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
         painter.drawImage(0, 0, overlay);
     }
     // Taken before any crop: every job uses one number, also one that fails.
-    const QString path = nextOutputPath(job.format, QString(), false);
+    const QString path = nextOutputPath(job.format, QString(), false, &doccameraCounterAfter);
     cv::Mat image = ownedMat(frame);
 
     if (g_currentMode == PageDoccamera) {
@@ -145,7 +146,7 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
         if (job.edges.size() == 1 && !job.multiTarget) {
             const cv::Mat page = TrapezoidalTrim(image, job.edges.first(), job.scaleX, job.scaleY);
             if (page.empty())
-                emit sgError(NoImage, QString());
+                failDoccameraCapture();
             else
                 SaveDoccameraMat(job, path, page);
         } else {
@@ -161,7 +162,7 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
                 saved = true;
             }
             if (!saved)
-                emit sgError(NoImage, QString());
+                failDoccameraCapture();
         }
         break;
     case 2: {
@@ -170,18 +171,18 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
         const QRectF area = scaleRectF(job.area.boundingRect(), job.scaleX, job.scaleY);
         const cv::Mat page = area == QRectF(0, 0, 0, 0) ? cv::Mat() : cropScaledArea(image, area);
         if (page.empty())
-            emit sgError(NoImage, QString());
+            failDoccameraCapture();
         else
             SaveDoccameraMat(job, path, page);
         break;
     }
     case 3:
         if (job.edges.isEmpty()) {
-            emit sgError(NoImage, QString());
+            failDoccameraCapture();
         } else {
             const cv::Mat page = TrapezoidalTrim(image, job.edges.first(), job.scaleX, job.scaleY);
             if (page.empty())
-                emit sgError(NoImage, QString());
+                failDoccameraCapture();
             else
                 SaveDoccameraMat(job, path, page);
         }
@@ -189,6 +190,20 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
     default:
         break;
     }
+}
+
+void IImageTansformThread::failDoccameraCapture()
+{
+    {
+        // The capture's number is given back only while no later name was
+        // handed out; otherwise the next capture would be named after an
+        // existing file.
+        QMutexLocker lock(&namingLock);
+        if (doccameraCounterAfter >= 0 && g_fileCurrentNum == doccameraCounterAfter)
+            IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum - g_fileNumOffset);
+        doccameraCounterAfter = -1;
+    }
+    emit sgError(NoImage, QString());
 }
 
 bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image)
@@ -237,7 +252,7 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
 
     QImage page = IOpencvApi::cvMat2Image(image);
     if (page.isNull()) {
-        emit sgError(NoImage, QString());
+        failDoccameraCapture();
         return false;
     }
     if (!job.watermark.text.isEmpty()) {
@@ -245,7 +260,7 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
         image = IOpencvApi::cvImage2Mat(page);
     }
     if (!writeOutput(image, path)) {
-        emit sgError(NoImage, QString());
+        failDoccameraCapture();
         return false;
     }
     emit sgDoccameraImage(thumbnail(page, Qt::SmoothTransformation), path);

@@ -89,9 +89,12 @@ QString IImageTansformThread::claimPathLocked(const QString &folder, const QStri
     return path;
 }
 
-QString IImageTansformThread::nextOutputPath(const QString &format, QString suffix, const bool &video)
+QString IImageTansformThread::nextOutputPath(const QString &format, QString suffix, const bool &video,
+                                            int *counterAfter)
 {
     QMutexLocker lock(&namingLock);
+    if (counterAfter)
+        *counterAfter = -1;
     if (g_documentScan && g_documentScanType == RetakeReplace) {
         reservedPaths.insert(g_documentScanPath, QThread::currentThread());
         return g_documentScanPath;
@@ -120,6 +123,8 @@ QString IImageTansformThread::nextOutputPath(const QString &format, QString suff
     }
     const QString name = formatFileNumber(g_fileName, g_fileCurrentNum, g_fileNumLength);
     IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum + g_fileNumOffset);
+    if (counterAfter)
+        *counterAfter = g_fileCurrentNum;
     return claimPathLocked(folder, name + suffix, format);
 }
 
