@@ -36,9 +36,13 @@ void IDoccameraPopupbar::CreateUI()
                                  QT_TR_NOOP("Barcode&QR code"),
                                  QT_TR_NOOP("ID card reader")};
     for (int id = Color; id <= IDCardReader; ++id) {
-        const QString icon = folder + (id <= Grayscale ? "radio" : "checkbox");
-        ITextIconButton *button = createTextIconButton(id, tr(texts[id]), icon + "1.svg", icon + "2.svg",
-                                                       icon + "3.svg", QSize(0, 40), true, 2, 6, 0, this);
+        // Normal, hovered and checked looks.
+        const QStringList icons = id <= Grayscale
+                                      ? QStringList{folder + "radio1.svg", folder + "radio2.svg", folder + "radio3.svg"}
+                                      : QStringList{folder + "checkbox3.svg", folder + "checkbox2.svg",
+                                                    folder + "checkbox1.svg"};
+        ITextIconButton *button = createTextIconButton(id, tr(texts[id]), icons.at(0), icons.at(1), icons.at(2),
+                                                       QSize(0, 40), true, 2, 6, 0, this);
         button->setTextColor(QColor(176, 176, 176));
         button->setHoverTextColor(Qt::white);
         button->setCheckedTextColor(Qt::white);

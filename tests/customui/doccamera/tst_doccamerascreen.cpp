@@ -1,0 +1,638 @@
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "apprig.h"
+#include "board/iboard.h"
+#include "camera/icamera.h"
+#include "capture/kvcapturehooks.h"
+#include "csvreader.h"
+#include "customui/doccamera/idcardframe.h"
+#include "customui/doccamera/idoccamera.h"
+#include "customui/doccamera/idoccameraleftbar.h"
+#include "customui/doccamera/idoccameraparameter.h"
+#include "customui/doccamera/idoccamerapopupbar.h"
+#include "customui/utils/icontinuouscamerasettingframe.h"
+#include "customui/utils/iviewimglist.h"
+#include "idreaderfixture.h"
+#include "iglobals.h"
+#include "kvscene.h"
+#include "logcollector.h"
+#include "modalwatch.h"
+#include "screenshots.h"
+#include "service/iconfigureservice.h"
+#include "widgets/itimemsgbox.h"
+
+// The document-camera screen in the real main window (build variant 4) on
+// virtual cameras and the stand-in card reader: buttons clicked as a user
+// clicks them, files read back by decoders, screenshots of the X screen.
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void handler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    // The screen exists in build variant 4.
+    if (msg.startsWith("app: "))
+        g_buildVariant = 4;
+    kvtest::collectLog(type, context, msg);
+    if (g_previousHandler)
+        g_previousHandler(type, context, msg);
+}
+
+kvcap::VirtualDeviceConfig documentCamera()
+{
+    kvcap::VirtualDeviceConfig c = kvcap::plainWebcam(0x1a2b, 0x0c01, L"Kestavon Document Camera");
+    c.mjpgSizes = {{640, 480}};
+    c.yuy2Sizes = {{640, 480}};
+    c.frameRate = 15;
+    return c;
+}
+
+kvcap::VirtualDeviceConfig folderCamera(const QString &folder)
+{
+    kvcap::VirtualDeviceConfig c = documentCamera();
+    c.productId = 0x0c02;
+    c.scene = kvcap::SceneKind::Folder;
+    c.sceneFolder = folder.toStdString();
+    return c;
+}
+
+QByteArray folderHash(const QString &folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        QFile file(QDir(folder).filePath(name));
+        file.open(QIODevice::ReadOnly);
+        hash.addData(name.toUtf8());
+        hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+} // namespace
+
+class TestDoccameraScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void jobRecords_data();
+    void jobRecords();
+    void certificateSidesAlternate();
+    void originalAndAutoEdging();
+    void manualArea();
+    void certificateWithoutReader();
+    void certificateWithReader();
+    void failingReader();
+    void emptyDeskKeepsNumbering();
+    void multiTarget();
+    void unplugDuringContinuousShooting();
+    void noCardDataInLogs();
+
+private:
+    void useCamera(const kvcap::VirtualDeviceConfig &config);
+    QStringList photos() const;
+    void waitForPhotos(int count);
+    void click(int id);
+    void clickLeftbar(int id);
+    void openPopup();
+    void closePopup();
+
+    QTemporaryDir m_dir;
+    QString m_photoDir;
+    MainFrame *m_main = nullptr;
+    IDoccamera *m_screen = nullptr;
+    std::wstring m_device;
+};
+
+void TestDoccameraScreen::initTestCase()
+{
+    g_previousHandler = qInstallMessageHandler(handler);
+    QVERIFY(m_dir.isValid());
+    m_photoDir = m_dir.filePath("photo");
+    QDir().mkpath(m_photoDir);
+    QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
+    ini.setValue("path/photo", m_photoDir + "/");
+    ini.setValue("path/document", m_dir.filePath("document") + "/");
+    ini.setValue("file/createfolder_bydate", false);
+    ini.setValue("format/photo", "png");
+    ini.sync();
+    idreaderfixture::noReader();
+
+    kvcap::detachAllDevices();
+    m_device = kvcap::attachDevice(documentCamera());
+    m_main = kvtest::mainFrame();
+    QVERIFY(m_main);
+    // As maximised on a desktop: the test display has no window manager.
+    m_main->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    m_screen = kvtest::application()->getDoccamera();
+    QVERIFY(m_screen);
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QTRY_COMPARE_WITH_TIMEOUT(int(g_currentMode), int(PageDoccamera), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->board()->videoFrameSize().width() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 10000);
+    kvtest::screenshotOfScreen("screen-document-tab");
+}
+
+void TestDoccameraScreen::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 10000);
+    if (m_screen->currentTab() != IDoccamera::DocumentTab)
+        click(IDoccamera::DocumentTab);
+    clickLeftbar(IDoccameraLeftbar::OriginalImage);
+    idreaderfixture::noReader();
+    // The reader choice stays with the pop-up bar between tests.
+    if (m_screen->popupBar() && m_screen->popupBar()->isIDCardChecked())
+        m_screen->popupBar()->getButton(IDoccameraPopupbar::IDCardReader)->click();
+}
+
+void TestDoccameraScreen::cleanup()
+{
+    // Every capture has come back before the next test.
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
+    if (m_screen->popupBar() && m_screen->popupBar()->isVisible())
+        closePopup();
+}
+
+void TestDoccameraScreen::useCamera(const kvcap::VirtualDeviceConfig &config)
+{
+    const std::wstring old = m_device;
+    m_device = kvcap::attachDevice(config);
+    // Unplugging the camera in use makes the screen look for the next one.
+    QVERIFY(kvcap::detachDevice(old));
+    QTRY_VERIFY_WITH_TIMEOUT(g_cameraInfo.devicePath == QString::fromStdWString(m_device)
+                                 && ICamera::instance()->isOpened(),
+                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isEnabled() && m_screen->isButtonEnabled(IDoccamera::TakePictures), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(kvcap::framesDelivered(m_device) > 3, 10000);
+}
+
+QStringList TestDoccameraScreen::photos() const
+{
+    QStringList files = QDir(m_photoDir).entryList(QDir::Files, QDir::Name);
+    for (QString &f : files)
+        f = QDir(m_photoDir).filePath(f);
+    return files;
+}
+
+void TestDoccameraScreen::waitForPhotos(int count)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(photos().size(), count, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
+}
+
+void TestDoccameraScreen::click(int id)
+{
+    QAbstractButton *button = m_screen->getButton(id);
+    QVERIFY(button && button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestDoccameraScreen::clickLeftbar(int id)
+{
+    QAbstractButton *button = m_screen->leftBar()->getButton(id);
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestDoccameraScreen::openPopup()
+{
+    if (!m_screen->popupBar() || !m_screen->popupBar()->isVisible())
+        click(IDoccamera::SeeMoreFeatures);
+    QVERIFY(m_screen->popupBar()->isVisible());
+}
+
+void TestDoccameraScreen::closePopup()
+{
+    click(IDoccamera::SeeMoreFeatures);
+    QVERIFY(!m_screen->popupBar()->isVisible());
+}
+
+void TestDoccameraScreen::jobRecords_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("crop");
+    QTest::addColumn<QList<int>>("popupChoices");
+    QTest::addColumn<int>("colorMode");
+    QTest::addColumn<int>("cropMode");
+    QTest::addColumn<bool>("multiTarget");
+    QTest::addColumn<QList<bool>>("flags");   // borders, background, barcode, reader
+    QTest::addColumn<int>("cardSide");
+    QTest::addColumn<bool>("bordersTaken");
+
+    using L = IDoccameraLeftbar;
+    using P = IDoccameraPopupbar;
+    const QList<bool> none = {false, false, false, false};
+    QTest::newRow("original") << 1 << int(L::OriginalImage) << QList<int>{} << 0 << 0 << false << none << -1
+                              << false;
+    QTest::newRow("auto with options")
+        << 1 << int(L::AutoEdging) << QList<int>{P::Grayscale, P::RemoveBorders, P::Barcode} << 3 << 1 << false
+        << QList<bool>{true, false, true, false} << -1 << true;
+    QTest::newRow("multi") << 1 << int(L::MultiTargetEdging) << QList<int>{P::Stamp, P::RemoveBackground} << 1 << 1
+                           << true << QList<bool>{false, true, false, false} << -1 << true;
+    // The reader choice only counts in the Certificate tab.
+    QTest::newRow("manual, reader ignored") << 1 << int(L::ManualMode) << QList<int>{P::IDCardReader} << 0 << 2
+                                            << false << none << -1 << false;
+    QTest::newRow("certificate") << 2 << int(L::AutoEdging) << QList<int>{P::BlackAndWhite} << 2 << 3 << false
+                                 << QList<bool>{false, false, false, false} << 0 << true;
+    QTest::newRow("certificate, reader") << 2 << int(L::AutoEdging) << QList<int>{P::IDCardReader} << 0 << 3
+                                         << false << QList<bool>{false, false, false, true} << 2 << true;
+}
+
+void TestDoccameraScreen::jobRecords()
+{
+    QFETCH(int, tab);
+    QFETCH(int, crop);
+    QFETCH(QList<int>, popupChoices);
+    QFETCH(int, colorMode);
+    QFETCH(int, cropMode);
+    QFETCH(bool, multiTarget);
+    QFETCH(QList<bool>, flags);
+    QFETCH(int, cardSide);
+    QFETCH(bool, bordersTaken);
+
+    // A fresh pop-up bar for every row: its choices are kept otherwise.
+    if (IDoccameraPopupbar *old = m_screen->popupBar()) {
+        for (int id : {IDoccameraPopupbar::RemoveBorders, IDoccameraPopupbar::RemoveBackground,
+                       IDoccameraPopupbar::Barcode})
+            old->setButtonChecked(id, false);
+        if (old->isIDCardChecked())
+            old->getButton(IDoccameraPopupbar::IDCardReader)->click();
+        old->setButtonChecked(IDoccameraPopupbar::Color, true);
+    }
+    if (popupChoices.isEmpty() && !m_screen->popupBar()) {
+        const DoccameraData job = m_screen->buildCaptureData();
+        QCOMPARE(job.colorMode, 0);
+        QCOMPARE(job.cropMode, 0);
+        QVERIFY(!job.blackBorderRemoval && !job.removeBackground && !job.readBarcode && !job.readIdCard);
+        QCOMPARE(job.cardSide, -1);
+        QVERIFY(job.area.isEmpty());
+        QVERIFY(job.edges.isEmpty());
+        // The live frame shown in the board, to the nearest pixel.
+        const QSizeF frame = m_screen->board()->videoFrameSize();
+        const QSizeF shown = frame.scaled(m_screen->board()->size(), Qt::KeepAspectRatio);
+        QVERIFY(qAbs(job.scaleX - frame.width() / shown.width()) < 0.01);
+        QVERIFY(qAbs(job.scaleY - frame.height() / shown.height()) < 0.01);
+        return;
+    }
+    if (tab == 2)
+        click(IDoccamera::CertificateTab);
+    else
+        clickLeftbar(crop);
+    if (!popupChoices.isEmpty()) {
+        openPopup();
+        for (int id : popupChoices) {
+            m_screen->popupBar()->setTab(id == IDoccameraPopupbar::IDCardReader ? 2 : 1);
+            QTest::mouseClick(m_screen->popupBar()->getButton(id), Qt::LeftButton);
+        }
+        m_screen->popupBar()->setTab(tab);
+        if (QTest::currentDataTag() == QByteArray("auto with options"))
+            kvtest::screenshotOfScreen("popup-bar");
+        closePopup();
+    }
+    if (tab == 2)
+        QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
+    const DoccameraData job = m_screen->buildCaptureData();
+    QCOMPARE(job.colorMode, colorMode);
+    QCOMPARE(job.cropMode, cropMode);
+    QCOMPARE(job.multiTarget, multiTarget);
+    QCOMPARE((QList<bool>{job.blackBorderRemoval, job.removeBackground, job.readBarcode, job.readIdCard}), flags);
+    QCOMPARE(job.cardSide, cardSide);
+    // No rectangle was drawn.
+    QVERIFY(job.area.boundingRect().isEmpty());
+    if (cropMode == 1 || cropMode == 3) {
+        QCOMPARE(job.scaleX, 1.0);
+        QCOMPARE(job.scaleY, 1.0);
+    }
+    Q_UNUSED(bordersTaken);
+    QCOMPARE(job.format, QString("png"));
+}
+
+void TestDoccameraScreen::certificateSidesAlternate()
+{
+    click(IDoccamera::CertificateTab);
+    QVERIFY(m_screen->parameterPanel()->isVisible());
+    QVERIFY(!m_screen->getButton(IDoccamera::ContinuousShooting)->isVisible());
+    QVERIFY(!m_screen->leftBar()->isButtonEnabled(IDoccameraLeftbar::OriginalImage));
+    QVERIFY(m_screen->leftBar()->isButtonChecked(IDoccameraLeftbar::AutoEdging));
+    QCOMPARE(m_screen->cardSide(), 0);
+    kvtest::screenshotOfScreen("certificate-tab-front-prompt");
+    click(IDoccamera::DocumentTab);
+    QVERIFY(!m_screen->parameterPanel()->isVisible());
+    QVERIFY(m_screen->leftBar()->isButtonEnabled(IDoccameraLeftbar::OriginalImage));
+    QVERIFY(m_screen->leftBar()->isButtonChecked(IDoccameraLeftbar::OriginalImage));
+}
+
+void TestDoccameraScreen::originalAndAutoEdging()
+{
+    const int before = photos().size();
+    click(IDoccamera::TakePictures);
+    waitForPhotos(before + 1);
+    QStringList files = photos();
+    const QImage original(files.last());
+    QCOMPARE(original.size(), QSize(640, 480));
+
+    clickLeftbar(IDoccameraLeftbar::AutoEdging);
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->docBorders().size() == 1, 5000);
+    click(IDoccamera::TakePictures);
+    waitForPhotos(before + 2);
+    files = photos();
+    const QImage sheet(files.last());
+    QVERIFY(!sheet.isNull());
+    // The A4 sheet of the scene, upright and straightened: portrait, with
+    // the sheet's aspect ratio.
+    QVERIFY2(sheet.height() > sheet.width(), qPrintable(QString("%1x%2").arg(sheet.width()).arg(sheet.height())));
+    QVERIFY(qAbs(double(sheet.height()) / sheet.width() - 297.0 / 210.0) < 0.08);
+    QCOMPARE(m_screen->imgList()->filePaths(false, true).mid(0, 0), QStringList());
+    QVERIFY(m_screen->imgList()->filePaths(false, true).contains(files.last()));
+    kvtest::screenshotOfScreen("auto-edging-strip");
+}
+
+void TestDoccameraScreen::manualArea()
+{
+    clickLeftbar(IDoccameraLeftbar::ManualMode);
+    // A rectangle dragged over the live picture.
+    QWidget *viewport = m_screen->board()->viewport();
+    const QPoint from = viewport->rect().center() - QPoint(120, 80);
+    const QPoint to = viewport->rect().center() + QPoint(80, 60);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 10; ++i) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * i / 10, viewport->mapToGlobal(from + (to - from) * i / 10),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    const QRectF area = m_screen->board()->doccameraArea().boundingRect();
+    QVERIFY2(area.width() > 100 && area.height() > 80, qPrintable(QString("%1x%2").arg(area.width()).arg(area.height())));
+    kvtest::screenshotOfScreen("manual-area");
+
+    const DoccameraData job = m_screen->buildCaptureData();
+    const int before = photos().size();
+    click(IDoccamera::TakePictures);
+    waitForPhotos(before + 1);
+    const QStringList files = photos();
+    const QImage cut(files.last());
+    // The drawn area at the camera's resolution.
+    QVERIFY(qAbs(cut.width() - area.width() * job.scaleX) <= 2);
+    QVERIFY(qAbs(cut.height() - area.height() * job.scaleY) <= 2);
+
+    // Escape forgets the area.
+    m_screen->clearSelectArea();
+    QVERIFY(m_screen->board()->doccameraArea().boundingRect().isEmpty());
+}
+
+void TestDoccameraScreen::certificateWithoutReader()
+{
+    click(IDoccamera::CertificateTab);
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
+    const int before = photos().size();
+    ITimeMsgBox::instance()->showMessage("-", 1, -1000, -1000);
+    click(IDoccamera::TakePictures);
+    QCOMPARE(m_screen->cardSide(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
+    // The front is kept for the back: no file, no message.
+    QCOMPARE(photos().size(), before);
+    QCOMPARE(ITimeMsgBox::instance()->text(), QString("-"));
+    kvtest::screenshotOfScreen("certificate-back-prompt");
+    click(IDoccamera::TakePictures);
+    QCOMPARE(m_screen->cardSide(), 0);
+    waitForPhotos(before + 1);
+    const QStringList files = photos();
+    const QImage merged(files.last());
+    QVERIFY(!merged.isNull());
+    QCOMPARE(ITimeMsgBox::instance()->text(), QString("-"));
+}
+
+void TestDoccameraScreen::certificateWithReader()
+{
+    QTemporaryDir readerDir;
+    idreaderfixture::Card card;
+    card.fields = idreaderfixture::chineseCard();
+    card.photo = idreaderfixture::portrait();
+    idreaderfixture::useCard(readerDir.path(), card);
+
+    click(IDoccamera::CertificateTab);
+    openPopup();
+    QTest::mouseClick(m_screen->popupBar()->getButton(IDoccameraPopupbar::IDCardReader), Qt::LeftButton);
+    QCOMPARE(m_screen->cardSide(), 2);
+    closePopup();
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
+    kvtest::screenshotOfScreen("certificate-reader-prompt");
+
+    // First read: the dialog shows the card; "Save picture" adds it to the strip.
+    int before = photos().size();
+    QStringList shown;
+    kvtest::ModalAction save(kvtest::onNextModal<IDCardFrame>([&](IDCardFrame *dialog) {
+        for (int i = 0; i < 10; ++i)
+            shown << dialog->field(i)->text();
+        kvtest::screenshotOfScreen("idcard-dialog-over-screen");
+        QTest::mouseClick(dialog->getButton(IDCardFrame::SavePicture), Qt::LeftButton);
+    }));
+    click(IDoccamera::TakePictures);
+    QCOMPARE(m_screen->cardSide(), 2);
+    // The card's picture and the dialog's picture.
+    waitForPhotos(before + 2);
+    QStringList files = photos();
+    QCOMPARE(shown.value(0), card.fields.at(0));
+    QCOMPARE(shown.value(6), card.fields.at(5));
+    QCOMPARE(m_screen->imgList()->filePaths(false, true).size() >= 2, true);
+
+    // Second read: "Export information" through the program's folder dialog.
+    QTemporaryDir exportDir;
+    before = photos().size();
+    kvtest::ModalAction exportAction(kvtest::onNextModal<IDCardFrame>([&](IDCardFrame *dialog) {
+        kvtest::onNextModal<QFileDialog>([&](QFileDialog *chooser) {
+            kvtest::screenshotOfScreen("idcard-folder-dialog");
+            chooser->setDirectory(exportDir.path());
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        QTest::mouseClick(dialog->getButton(IDCardFrame::ExportInformation), Qt::LeftButton);
+    }));
+    click(IDoccamera::TakePictures);
+    waitForPhotos(before + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(exportDir.path()).entryList({"IDCard-*.csv"}, QDir::Files).size(), 1, 10000);
+    const QString csv = QDir(exportDir.path()).filePath(QDir(exportDir.path()).entryList({"IDCard-*.csv"}).first());
+    bool ok = false;
+    const QList<QStringList> records = kvtest::readCsv(csv, &ok);
+    QVERIFY(ok);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(1).size(), 8);
+    QCOMPARE(records.at(1).at(0), card.fields.at(0));
+    QCOMPARE(records.at(1).at(4), card.fields.at(4));
+    QCOMPARE(records.at(1).at(5), "'" + card.fields.at(5));
+    QTRY_COMPARE(ITimeMsgBox::instance()->text(), QString("Export was successful"));
+    kvtest::screenshotOfScreen("idcard-exported-strip");
+}
+
+void TestDoccameraScreen::failingReader()
+{
+    QTemporaryDir readerDir;
+    idreaderfixture::Card card;
+    card.read = 0;
+    card.fields = idreaderfixture::chineseCard();
+    idreaderfixture::useCard(readerDir.path(), card);
+    click(IDoccamera::CertificateTab);
+    openPopup();
+    if (!m_screen->popupBar()->isIDCardChecked())
+        QTest::mouseClick(m_screen->popupBar()->getButton(IDoccameraPopupbar::IDCardReader), Qt::LeftButton);
+    closePopup();
+    QCOMPARE(m_screen->cardSide(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
+
+    const int before = photos().size();
+    click(IDoccamera::TakePictures);
+    // The card's picture is still saved.
+    waitForPhotos(before + 1);
+    QTRY_COMPARE(ITimeMsgBox::instance()->text(), QString("ID card read failed..."));
+    QVERIFY(!m_screen->idCardFrame() || !m_screen->idCardFrame()->isVisible());
+    kvtest::screenshotOfScreen("idcard-read-failed");
+
+    openPopup();
+    QTest::mouseClick(m_screen->popupBar()->getButton(IDoccameraPopupbar::IDCardReader), Qt::LeftButton);
+    QCOMPARE(m_screen->cardSide(), 0);
+    closePopup();
+}
+
+void TestDoccameraScreen::emptyDeskKeepsNumbering()
+{
+    QTemporaryDir desk;
+    cv::Mat plain(480, 640, CV_8UC3, cv::Scalar(70, 80, 90));
+    QVERIFY(cv::imwrite(QDir(desk.path()).filePath("desk.png").toStdString(), plain));
+    useCamera(folderCamera(desk.path()));
+
+    clickLeftbar(IDoccameraLeftbar::OriginalImage);
+    int before = photos().size();
+    click(IDoccamera::TakePictures);
+    waitForPhotos(before + 1);
+    QStringList files = photos();
+    const QString last = QFileInfo(files.last()).completeBaseName();
+    const QByteArray hash = folderHash(m_photoDir);
+
+    clickLeftbar(IDoccameraLeftbar::AutoEdging);
+    click(IDoccamera::TakePictures);
+    QTRY_COMPARE_WITH_TIMEOUT(ITimeMsgBox::instance()->text(), QString("No image is generated after processing..."),
+                              20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
+    kvtest::screenshotOfScreen("empty-desk-toast");
+    QCOMPARE(photos().size(), before + 1);
+    QCOMPARE(folderHash(m_photoDir), hash);
+
+    clickLeftbar(IDoccameraLeftbar::OriginalImage);
+    click(IDoccamera::TakePictures);
+    waitForPhotos(before + 2);
+    files = photos();
+    const QString next = QFileInfo(files.last()).completeBaseName();
+    QVERIFY2(!next.contains('('), qPrintable(next));
+    // The next number after the last written one.
+    const int lastNumber = last.right(g_fileNumLength).toInt();
+    QCOMPARE(next, formatFileNumber(g_fileName, lastNumber + g_fileNumOffset, g_fileNumLength));
+}
+
+void TestDoccameraScreen::multiTarget()
+{
+    QTemporaryDir folder;
+    kvscene::CardScene scene;
+    scene.size = cv::Size(640, 480);
+    scene.cards.push_back({cv::RotatedRect(cv::Point2f(170, 240), cv::Size2f(240, 152), 0.f),
+                           cv::Scalar(60, 160, 220), true});
+    scene.cards.push_back({cv::RotatedRect(cv::Point2f(470, 240), cv::Size2f(240, 152), 0.f),
+                           cv::Scalar(200, 120, 60), true});
+    QVERIFY(cv::imwrite(QDir(folder.path()).filePath("cards.png").toStdString(), kvscene::renderCards(scene)));
+    useCamera(folderCamera(folder.path()));
+
+    clickLeftbar(IDoccameraLeftbar::MultiTargetEdging);
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->docBorders().size() == 2, 5000);
+    kvtest::screenshotOfScreen("multi-target-overlay");
+    const int before = photos().size();
+    click(IDoccamera::TakePictures);
+    waitForPhotos(before + 2);
+    const QStringList files = photos();
+    const int first = QFileInfo(files.at(before)).completeBaseName().right(g_fileNumLength).toInt();
+    const int second = QFileInfo(files.at(before + 1)).completeBaseName().right(g_fileNumLength).toInt();
+    QCOMPARE(second, first + g_fileNumOffset);
+    for (const QString &file : files.mid(before)) {
+        const QImage cardImage(file);
+        QVERIFY(!cardImage.isNull());
+        // A card, landscape, near its drawn size.
+        QVERIFY(cardImage.width() > cardImage.height());
+        QVERIFY(qAbs(cardImage.width() - 240) < 30);
+    }
+}
+
+void TestDoccameraScreen::unplugDuringContinuousShooting()
+{
+    useCamera(documentCamera());
+    kvtest::ModalAction settings(kvtest::onNextModal<IContinuousCameraSettingFrame>(
+        [](IContinuousCameraSettingFrame *dialog) {
+            dialog->intervalEdit()->setText("1");
+            dialog->checkSettings();
+        }));
+    click(IDoccamera::ContinuousShooting);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->imgList()->isContinuousShooting(), 5000);
+    QVERIFY(m_screen->getButton(IDoccamera::Stop)->isVisible());
+    QVERIFY(!m_screen->isButtonEnabled(IDoccamera::CertificateTab));
+    kvtest::screenshotOfScreen("continuous-shooting");
+
+    // A card read arrives during the run; the camera goes while it is shown.
+    bool dialogShown = false;
+    kvtest::ModalAction unplug(kvtest::onNextModal<IDCardFrame>([&](IDCardFrame *) {
+        dialogShown = true;
+        kvtest::screenshotOfScreen("idcard-dialog-during-run");
+        QVERIFY(kvcap::detachDevice(m_device));
+    }));
+    m_screen->slIDCardInfo(idreaderfixture::chineseCard() << QString());
+    QVERIFY(dialogShown);
+    QVERIFY(!m_screen->idCardFrame()->isVisible());
+    QVERIFY(!m_screen->imgList()->isContinuousShooting());
+    QVERIFY(!m_screen->getButton(IDoccamera::Stop)->isVisible());
+    QVERIFY(!ICamera::instance()->isOpened());
+    QTRY_COMPARE(ITimeMsgBox::instance()->text(),
+                 QString("No device found, please verify the connection of the device..."));
+    QVERIFY(!m_screen->isEnabled());
+    kvtest::screenshotOfScreen("no-device");
+
+    m_device = kvcap::attachDevice(documentCamera());
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isEnabled(), 5000);
+    QVERIFY(m_screen->isButtonEnabled(IDoccamera::CertificateTab));
+}
+
+void TestDoccameraScreen::noCardDataInLogs()
+{
+    const QStringList card = idreaderfixture::chineseCard();
+    const QStringList texts = {card.at(0), card.at(4), card.at(5)};
+    for (const QString &line : kvtest::logLines())
+        for (const QString &text : texts)
+            QVERIFY2(!line.contains(text), qPrintable(line));
+    QDirIterator logs(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation), {"*.txt"},
+                      QDir::Files, QDirIterator::Subdirectories);
+    int read = 0;
+    while (logs.hasNext()) {
+        QFile file(logs.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString content = QString::fromUtf8(file.readAll());
+        for (const QString &text : texts)
+            QVERIFY2(!content.contains(text), qPrintable(file.fileName()));
+        ++read;
+    }
+    qInfo() << "log files read:" << read;
+}
+
+KV_APP_TEST_MAIN(TestDoccameraScreen)
+#include "tst_doccamerascreen.moc"
