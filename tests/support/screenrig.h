@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -79,6 +80,10 @@ inline QString screenFolder()
 
 inline QString grabScreen(const QString &name)
 {
+    // As painted now, not whenever the next update comes.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->repaint();
     QCoreApplication::processEvents();
     const QString path = screenFolder() + "/" + name + ".png";
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);

@@ -6,10 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -27,18 +24,6 @@ inline void screenshot(QWidget *window, const QString &name)
     QCoreApplication::processEvents();
     const QString path = shotFolder() + "/" + name + ".png";
     window->grab().save(path);
-    qInfo() << "screenshot" << path;
-}
-
-// The whole X screen, dialogs and toasts included, as painted right now.
-inline void screenshotOfScreen(const QString &name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible())
-            window->repaint();
-    QCoreApplication::processEvents();
-    const QString path = shotFolder() + "/" + name + ".png";
-    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     qInfo() << "screenshot" << path;
 }
 

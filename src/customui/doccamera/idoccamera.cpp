@@ -8,14 +8,16 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QShowEvent>
-#include <QSound>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "board/iboard.h"
 #include "board/iboardenum.h"
+#include "board/item/icameraelementframe.h"
 #include "camera/icamera.h"
 #include "customui/cameraboard.h"
+#include "customui/capturescreen.h"
+#include "customui/doccamera/ibarcodeframe.h"
 #include "customui/doccamera/idcardframe.h"
 #include "customui/doccamera/idoccameraleftbar.h"
 #include "customui/doccamera/idoccameraparameter.h"
@@ -24,7 +26,6 @@
 #include "customui/document/ipdfframe.h"
 #include "customui/utils/icontinuouscameraframe.h"
 #include "customui/utils/icontinuouscamerasettingframe.h"
-#include "customui/utils/iimglist.h"
 #include "customui/utils/irecordvideoframe.h"
 #include "customui/utils/ismallcamera.h"
 #include "customui/utils/iviewimglist.h"
@@ -35,7 +36,6 @@
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itexticonbutton.h"
-#include "widgets/itimemsgbox.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ IDoccamera::IDoccamera(int pageType, IApplication *app, QWidget *parent)
     , m_pageType(pageType)
     , m_app(app)
 {
-    m_board = createCameraBoard(this, IBoard::BoardKindDoccamera, KV_IBOARD_ENUM::ModeDoccamera);
+    m_board = createCameraBoard(this, IBoard::BoardKindDoccamera, KV_IBOARD_ENUM::ModeDoccamera,
+                                [](IBoard *board) { return new ICameraElementFrame(board); });
     m_board->setObjectName(QStringLiteral("iboard"));
     m_board->setStyleSheet(QStringLiteral("QWidget#iboard{background-color:rgb(28,26,28);border:none;}"));
     m_imgList = new IViewImglist(app, this);
@@ -221,19 +222,12 @@ IImageTansformThread *IDoccamera::imageThread() const
 
 void IDoccamera::setTitleBar(int bar)
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
-    if (frame && frame->editTitle())
-        frame->editTitle()->setCurrentBar(bar);
+    showTitleBar(screenMainFrame(m_app, this), bar);
 }
 
 void IDoccamera::toast(const QString &text)
 {
-    ITimeMsgBox::instance()->showMessage(text, 1000, -1000, -1000);
-}
-
-QWidget *IDoccamera::barcodeFrame() const
-{
-    return m_barcodeFrame;
+    showScreenToast(text);
 }
 
 void IDoccamera::setCaptureButtonsEnabled(bool enabled)
@@ -538,16 +532,7 @@ DoccameraData IDoccamera::buildCaptureData()
     if (job.cropMode == 3)
         job.cardSide = m_cardSide;
 
-    QFont font;
-    QColor color;
-    int position = 0;
-    const QString watermark = config->getWatermarkText(font, color, position);
-    if (!watermark.isEmpty()) {
-        job.watermark.text = watermark;
-        job.watermark.font = font;
-        job.watermark.color = color;
-        job.watermark.position = position;
-    }
+    job.watermark = captureWatermark();
     return job;
 }
 
@@ -572,12 +557,10 @@ void IDoccamera::slDoccameraImage(const QImage &image, const QString &path)
     if (m_left) {
         // The screen was left while this capture was processed: the
         // workspace lists it.
-        if (IImageTansformThread *thread = imageThread())
-            thread->setCaptureImages({path}, {image});
+        handResultToWorkspace(screenMainFrame(m_app, this), image, path, QImage(), QString());
         return;
     }
-    if (g_takePhotoSound)
-        QSound::play(QStringLiteral(":/utils/utils/photoSound.wav"));
+    playShutterSound();
     m_imgList->addItem(image, path);
     if (m_imgList->isContinuousShooting())
         m_imgList->countPicture(true);
@@ -613,7 +596,10 @@ void IDoccamera::slBarcodeIdentify(const QString &path, const QString &text)
         toast(tr("Barcode recognition failed..."));
         return;
     }
-    m_imgList->addBarcode(path, text);
+    const QString folder = m_imgList->addBarcode(path, text);
+    if (!m_barcodeFrame)
+        m_barcodeFrame = new IBarcodeFrame(m_app, this);
+    m_barcodeFrame->setResult(text, folder);
 }
 
 void IDoccamera::slIDCardInfo(const QStringList &info)
@@ -725,24 +711,7 @@ void IDoccamera::leavePage()
     closePopupBar();
     m_board->hideElementFrames();
     IImageTansformThread *thread = imageThread();
-    QStringList paths;
-    QList<QImage> images;
-    if (g_documentScan) {
-        m_imgList->lastFile(paths, images, true);
-        IDocument *document = m_app ? m_app->getDocument() : nullptr;
-        if (document && !paths.isEmpty()) {
-            const QImage second = images.value(1);
-            const QString secondPath = paths.value(1);
-            if (g_documentScanType == 1)
-                document->imgList()->replaceCurrentItem(images.first(), paths.first(), second, secondPath);
-            else if (g_documentScanType == 2)
-                document->imgList()->insertAtCurrentRow(images.first(), paths.first(), second, secondPath);
-        }
-    } else {
-        m_imgList->allFiles(paths, images, true);
-        if (thread)
-            thread->setCaptureImages(paths, images);
-    }
+    handStripToWorkspace(screenMainFrame(m_app, this), m_imgList);
     m_imgList->clearItems(false);
     if (thread)
         thread->requestStop();
@@ -760,10 +729,7 @@ void IDoccamera::onConnectionChanged(const bool &connected, const QString &devic
 {
     if (connected || deviceName != g_cameraInfo.devicePath)
         return;
-    for (QDialog *dialog : findChildren<QDialog *>()) {
-        if (dialog->isVisible())
-            dialog->accept();
-    }
+    closeOpenDialogs(this);
     if (runActive()) {
         slButtonClick(false, Stop);
         delayMSec(kRunSettleMs);

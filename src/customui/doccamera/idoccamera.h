@@ -13,6 +13,7 @@ class IBoard;
 class IViewImglist;
 class ISmallCamera;
 class IDCardFrame;
+class IBarcodeFrame;
 class IDoccameraLeftbar;
 class IDoccameraPopupbar;
 class IDoccameraParameter;
@@ -57,7 +58,7 @@ public:
     IDoccameraPopupbar *popupBar() const { return m_popupbar; }
     IDoccameraParameter *parameterPanel() const { return m_parameter; }
     IDCardFrame *idCardFrame() const { return m_idCardFrame; }
-    QWidget *barcodeFrame() const;
+    IBarcodeFrame *barcodeFrame() const { return m_barcodeFrame; }
     int currentTab() const { return m_currentTab; }
     int cardSide() const { return m_cardSide; }
     bool isCameraOpen() const;
@@ -118,7 +119,7 @@ private:
     int m_cardSide = -1;
     IViewImglist *m_imgList = nullptr;
     IDCardFrame *m_idCardFrame = nullptr;
-    QWidget *m_barcodeFrame = nullptr;
+    IBarcodeFrame *m_barcodeFrame = nullptr;
     IDoccameraLeftbar *m_leftbar = nullptr;
     IDoccameraPopupbar *m_popupbar = nullptr;
     IDoccameraParameter *m_parameter = nullptr;

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QLabel>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -12,15 +14,18 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "apprig.h"
+#include "barcodes.h"
 #include "board/iboard.h"
 #include "camera/icamera.h"
 #include "capture/kvcapturehooks.h"
 #include "csvreader.h"
+#include "customui/doccamera/ibarcodeframe.h"
 #include "customui/doccamera/idcardframe.h"
 #include "customui/doccamera/idoccamera.h"
 #include "customui/doccamera/idoccameraleftbar.h"
 #include "customui/doccamera/idoccameraparameter.h"
 #include "customui/doccamera/idoccamerapopupbar.h"
+#include "customui/utils/icontinuouscameraframe.h"
 #include "customui/utils/icontinuouscamerasettingframe.h"
 #include "customui/utils/iviewimglist.h"
 #include "idreaderfixture.h"
@@ -28,7 +33,7 @@
 #include "kvscene.h"
 #include "logcollector.h"
 #include "modalwatch.h"
-#include "screenshots.h"
+#include "screenrig.h"
 #include "service/iconfigureservice.h"
 #include "widgets/itimemsgbox.h"
 
@@ -36,18 +41,6 @@
 // virtual cameras and the stand-in card reader: buttons clicked as a user
 // clicks them, files read back by decoders, screenshots of the X screen.
 namespace {
-
-QtMessageHandler g_previousHandler = nullptr;
-
-void handler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
-{
-    // The screen exists in build variant 4.
-    if (msg.startsWith("app: "))
-        g_buildVariant = 4;
-    kvtest::collectLog(type, context, msg);
-    if (g_previousHandler)
-        g_previousHandler(type, context, msg);
-}
 
 kvcap::VirtualDeviceConfig documentCamera()
 {
@@ -67,19 +60,6 @@ kvcap::VirtualDeviceConfig folderCamera(const QString &folder)
     return c;
 }
 
-QByteArray folderHash(const QString &folder)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
-    for (const QString &name : files) {
-        QFile file(QDir(folder).filePath(name));
-        file.open(QIODevice::ReadOnly);
-        hash.addData(name.toUtf8());
-        hash.addData(file.readAll());
-    }
-    return hash.result();
-}
-
 } // namespace
 
 class TestDoccameraScreen : public QObject
@@ -88,6 +68,7 @@ class TestDoccameraScreen : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -99,6 +80,7 @@ private slots:
     void certificateWithoutReader();
     void certificateWithReader();
     void failingReader();
+    void barcodeCapture();
     void emptyDeskKeepsNumbering();
     void multiTarget();
     void unplugDuringContinuousShooting();
@@ -122,7 +104,8 @@ private:
 
 void TestDoccameraScreen::initTestCase()
 {
-    g_previousHandler = qInstallMessageHandler(handler);
+    // The screen exists in build variant 4.
+    kvtest::forceBuildVariant(4);
     QVERIFY(m_dir.isValid());
     m_photoDir = m_dir.filePath("photo");
     QDir().mkpath(m_photoDir);
@@ -147,7 +130,15 @@ void TestDoccameraScreen::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->board()->videoFrameSize().width() > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 10000);
-    kvtest::screenshotOfScreen("screen-document-tab");
+    kvtest::grabScreen("doccamera-screen-document-tab");
+}
+
+// The camera thread ends before the program does: border detection running
+// while the libraries unload would crash the exit.
+void TestDoccameraScreen::cleanupTestCase()
+{
+    ICamera::instance()->closeCamera();
+    kvcap::detachAllDevices();
 }
 
 void TestDoccameraScreen::init()
@@ -199,9 +190,7 @@ void TestDoccameraScreen::waitForPhotos(int count)
 
 void TestDoccameraScreen::click(int id)
 {
-    QAbstractButton *button = m_screen->getButton(id);
-    QVERIFY(button && button->isVisible() && button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
+    kvtest::clickButton(m_screen, id);
 }
 
 void TestDoccameraScreen::clickLeftbar(int id)
@@ -303,7 +292,7 @@ void TestDoccameraScreen::jobRecords()
         }
         m_screen->popupBar()->setTab(tab);
         if (QTest::currentDataTag() == QByteArray("auto with options"))
-            kvtest::screenshotOfScreen("popup-bar");
+            kvtest::grabScreen("doccamera-popup-bar");
         closePopup();
     }
     if (tab == 2)
@@ -332,7 +321,7 @@ void TestDoccameraScreen::certificateSidesAlternate()
     QVERIFY(!m_screen->leftBar()->isButtonEnabled(IDoccameraLeftbar::OriginalImage));
     QVERIFY(m_screen->leftBar()->isButtonChecked(IDoccameraLeftbar::AutoEdging));
     QCOMPARE(m_screen->cardSide(), 0);
-    kvtest::screenshotOfScreen("certificate-tab-front-prompt");
+    kvtest::grabScreen("doccamera-certificate-tab-front-prompt");
     click(IDoccamera::DocumentTab);
     QVERIFY(!m_screen->parameterPanel()->isVisible());
     QVERIFY(m_screen->leftBar()->isButtonEnabled(IDoccameraLeftbar::OriginalImage));
@@ -361,7 +350,7 @@ void TestDoccameraScreen::originalAndAutoEdging()
     QVERIFY(qAbs(double(sheet.height()) / sheet.width() - 297.0 / 210.0) < 0.08);
     QCOMPARE(m_screen->imgList()->filePaths(false, true).mid(0, 0), QStringList());
     QVERIFY(m_screen->imgList()->filePaths(false, true).contains(files.last()));
-    kvtest::screenshotOfScreen("auto-edging-strip");
+    kvtest::grabScreen("doccamera-auto-edging-strip");
 }
 
 void TestDoccameraScreen::manualArea()
@@ -380,7 +369,7 @@ void TestDoccameraScreen::manualArea()
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
     const QRectF area = m_screen->board()->doccameraArea().boundingRect();
     QVERIFY2(area.width() > 100 && area.height() > 80, qPrintable(QString("%1x%2").arg(area.width()).arg(area.height())));
-    kvtest::screenshotOfScreen("manual-area");
+    kvtest::grabScreen("doccamera-manual-area");
 
     const DoccameraData job = m_screen->buildCaptureData();
     const int before = photos().size();
@@ -409,7 +398,7 @@ void TestDoccameraScreen::certificateWithoutReader()
     // The front is kept for the back: no file, no message.
     QCOMPARE(photos().size(), before);
     QCOMPARE(ITimeMsgBox::instance()->text(), QString("-"));
-    kvtest::screenshotOfScreen("certificate-back-prompt");
+    kvtest::grabScreen("doccamera-certificate-back-prompt");
     click(IDoccamera::TakePictures);
     QCOMPARE(m_screen->cardSide(), 0);
     waitForPhotos(before + 1);
@@ -433,7 +422,7 @@ void TestDoccameraScreen::certificateWithReader()
     QCOMPARE(m_screen->cardSide(), 2);
     closePopup();
     QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
-    kvtest::screenshotOfScreen("certificate-reader-prompt");
+    kvtest::grabScreen("doccamera-certificate-reader-prompt");
 
     // First read: the dialog shows the card; "Save picture" adds it to the strip.
     int before = photos().size();
@@ -441,7 +430,7 @@ void TestDoccameraScreen::certificateWithReader()
     kvtest::ModalAction save(kvtest::onNextModal<IDCardFrame>([&](IDCardFrame *dialog) {
         for (int i = 0; i < 10; ++i)
             shown << dialog->field(i)->text();
-        kvtest::screenshotOfScreen("idcard-dialog-over-screen");
+        kvtest::grabScreen("doccamera-idcard-dialog-over-screen");
         QTest::mouseClick(dialog->getButton(IDCardFrame::SavePicture), Qt::LeftButton);
     }));
     click(IDoccamera::TakePictures);
@@ -458,7 +447,7 @@ void TestDoccameraScreen::certificateWithReader()
     before = photos().size();
     kvtest::ModalAction exportAction(kvtest::onNextModal<IDCardFrame>([&](IDCardFrame *dialog) {
         kvtest::onNextModal<QFileDialog>([&](QFileDialog *chooser) {
-            kvtest::screenshotOfScreen("idcard-folder-dialog");
+            kvtest::grabScreen("doccamera-idcard-folder-dialog");
             chooser->setDirectory(exportDir.path());
             static_cast<QDialog *>(chooser)->accept();
         });
@@ -477,7 +466,7 @@ void TestDoccameraScreen::certificateWithReader()
     QCOMPARE(records.at(1).at(4), card.fields.at(4));
     QCOMPARE(records.at(1).at(5), "'" + card.fields.at(5));
     QTRY_COMPARE(ITimeMsgBox::instance()->text(), QString("Export was successful"));
-    kvtest::screenshotOfScreen("idcard-exported-strip");
+    kvtest::grabScreen("doccamera-idcard-exported-strip");
 }
 
 void TestDoccameraScreen::failingReader()
@@ -501,11 +490,51 @@ void TestDoccameraScreen::failingReader()
     waitForPhotos(before + 1);
     QTRY_COMPARE(ITimeMsgBox::instance()->text(), QString("ID card read failed..."));
     QVERIFY(!m_screen->idCardFrame() || !m_screen->idCardFrame()->isVisible());
-    kvtest::screenshotOfScreen("idcard-read-failed");
+    kvtest::grabScreen("doccamera-idcard-read-failed");
 
     openPopup();
     QTest::mouseClick(m_screen->popupBar()->getButton(IDoccameraPopupbar::IDCardReader), Qt::LeftButton);
     QCOMPARE(m_screen->cardSide(), 0);
+    closePopup();
+}
+
+void TestDoccameraScreen::barcodeCapture()
+{
+    const QString text = QStringLiteral("=KV-2024, \"quoted\" code");
+    QTemporaryDir folder;
+    QVERIFY(kvtest::pageWithBarcode(QSize(640, 480), ZXing::BarcodeFormat::QRCode, text, 6)
+                .save(QDir(folder.path()).filePath("code.png")));
+    useCamera(folderCamera(folder.path()));
+
+    openPopup();
+    QTest::mouseClick(m_screen->popupBar()->getButton(IDoccameraPopupbar::Barcode), Qt::LeftButton);
+    closePopup();
+    QApplication::clipboard()->clear();
+    int dialogs = 0;
+    QString shown;
+    kvtest::ModalAction copy(kvtest::onNextModal<IBarcodeFrame>([&](IBarcodeFrame *dialog) {
+        ++dialogs;
+        shown = dialog->contentLabel()->text();
+        kvtest::grabScreen("doccamera-barcode-dialog");
+        QTest::mouseClick(dialog->getButton(0), Qt::LeftButton);
+    }));
+    const int before = photos().size();
+    click(IDoccamera::TakePictures);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 20000);
+    waitForPhotos(before + 1);
+    QCOMPARE(shown, text);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+
+    // One record: the text, neutralised as a formula, and the picture.
+    bool ok = false;
+    const QList<QStringList> records = kvtest::readCsv(QDir(g_documentPath).filePath("barcode.csv"), &ok);
+    QVERIFY(ok);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().value(0), "'" + text);
+    QCOMPARE(records.first().value(1), photos().last());
+
+    openPopup();
+    QTest::mouseClick(m_screen->popupBar()->getButton(IDoccameraPopupbar::Barcode), Qt::LeftButton);
     closePopup();
 }
 
@@ -522,16 +551,16 @@ void TestDoccameraScreen::emptyDeskKeepsNumbering()
     waitForPhotos(before + 1);
     QStringList files = photos();
     const QString last = QFileInfo(files.last()).completeBaseName();
-    const QByteArray hash = folderHash(m_photoDir);
+    const QMap<QString, QByteArray> hashes = kvtest::folderHashes(m_photoDir);
 
     clickLeftbar(IDoccameraLeftbar::AutoEdging);
     click(IDoccamera::TakePictures);
     QTRY_COMPARE_WITH_TIMEOUT(ITimeMsgBox::instance()->text(), QString("No image is generated after processing..."),
                               20000);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
-    kvtest::screenshotOfScreen("empty-desk-toast");
+    kvtest::grabScreen("doccamera-empty-desk-toast");
     QCOMPARE(photos().size(), before + 1);
-    QCOMPARE(folderHash(m_photoDir), hash);
+    QCOMPARE(kvtest::folderHashes(m_photoDir), hashes);
 
     clickLeftbar(IDoccameraLeftbar::OriginalImage);
     click(IDoccamera::TakePictures);
@@ -558,7 +587,7 @@ void TestDoccameraScreen::multiTarget()
 
     clickLeftbar(IDoccameraLeftbar::MultiTargetEdging);
     QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->docBorders().size() == 2, 5000);
-    kvtest::screenshotOfScreen("multi-target-overlay");
+    kvtest::grabScreen("doccamera-multi-target-overlay");
     const int before = photos().size();
     click(IDoccamera::TakePictures);
     waitForPhotos(before + 2);
@@ -587,13 +616,20 @@ void TestDoccameraScreen::unplugDuringContinuousShooting()
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->imgList()->isContinuousShooting(), 5000);
     QVERIFY(m_screen->getButton(IDoccamera::Stop)->isVisible());
     QVERIFY(!m_screen->isButtonEnabled(IDoccamera::CertificateTab));
-    kvtest::screenshotOfScreen("continuous-shooting");
+    const int before = photos().size();
+    QTRY_VERIFY_WITH_TIMEOUT(photos().size() > before, 20000);
+    kvtest::grabScreen("doccamera-continuous-shooting");
 
     // A card read arrives during the run; the camera goes while it is shown.
+    // The stopped run reports its pictures, if it took any.
+    kvtest::ModalAction result(kvtest::onNextModal<IContinuousCameraFrame>([](IContinuousCameraFrame *dialog) {
+        kvtest::grabScreen("doccamera-continuous-result");
+        dialog->reject();
+    }));
     bool dialogShown = false;
     kvtest::ModalAction unplug(kvtest::onNextModal<IDCardFrame>([&](IDCardFrame *) {
         dialogShown = true;
-        kvtest::screenshotOfScreen("idcard-dialog-during-run");
+        kvtest::grabScreen("doccamera-idcard-dialog-during-run");
         QVERIFY(kvcap::detachDevice(m_device));
     }));
     m_screen->slIDCardInfo(idreaderfixture::chineseCard() << QString());
@@ -605,7 +641,7 @@ void TestDoccameraScreen::unplugDuringContinuousShooting()
     QTRY_COMPARE(ITimeMsgBox::instance()->text(),
                  QString("No device found, please verify the connection of the device..."));
     QVERIFY(!m_screen->isEnabled());
-    kvtest::screenshotOfScreen("no-device");
+    kvtest::grabScreen("doccamera-no-device");
 
     m_device = kvcap::attachDevice(documentCamera());
     QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 15000);

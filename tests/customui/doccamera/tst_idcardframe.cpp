@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include "apprig.h"
+#include "camera/icamera.h"
+#include "capture/kvcapturehooks.h"
 #include "csvreader.h"
 #include "customui/doccamera/idcardframe.h"
 #include "customui/doccamera/idoccamera.h"
@@ -16,26 +18,13 @@
 #include "iglobals.h"
 #include "logcollector.h"
 #include "modalwatch.h"
+#include "screenrig.h"
 #include "screenshots.h"
 #include "widgets/itimemsgbox.h"
 
 // The ID-card dialog: the card's fields as the reader gives them, the picture
 // saved into the strip, and the CSV export read back by a real CSV reader.
 namespace {
-
-int g_forcedVariant = 4;
-QtMessageHandler g_previousHandler = nullptr;
-
-// The document-camera screen exists in build variant 4; the variant is
-// forced when the start defaults are logged.
-void handler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
-{
-    if (msg.startsWith("app: "))
-        g_buildVariant = g_forcedVariant;
-    kvtest::collectLog(type, context, msg);
-    if (g_previousHandler)
-        g_previousHandler(type, context, msg);
-}
 
 QStringList card(const QStringList &nine)
 {
@@ -59,6 +48,7 @@ class TestIDCardFrame : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void fieldsLikeTheCard_data();
@@ -82,12 +72,21 @@ private:
 
 void TestIDCardFrame::initTestCase()
 {
-    g_previousHandler = qInstallMessageHandler(handler);
+    // The document-camera screen exists in build variant 4.
+    kvtest::forceBuildVariant(4);
     QVERIFY(m_dir.isValid());
     m_main = kvtest::mainFrame();
     QVERIFY(m_main);
     QVERIFY(kvtest::application()->getDoccamera());
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
+}
+
+// The camera thread ends before the program does: border detection running
+// while the libraries unload would crash the exit.
+void TestIDCardFrame::cleanupTestCase()
+{
+    ICamera::instance()->closeCamera();
+    kvcap::detachAllDevices();
 }
 
 void TestIDCardFrame::init()
@@ -143,7 +142,7 @@ void TestIDCardFrame::fieldsLikeTheCard()
             shown << d->field(i)->text();
         hasPhoto = !d->photoLabel()->pixmap(Qt::ReturnByValue).isNull();
         if (QTest::currentDataTag() == QByteArray("eight digits"))
-            kvtest::screenshot(d, "idcard-dialog");
+            kvtest::screenshot(d, "doccamera-idcard-dialog");
         d->reject();
     });
     dialog->setInfo(info);
@@ -278,7 +277,7 @@ void TestIDCardFrame::exportThroughFolderDialog()
     IDCardFrame *dialog = frame();
     kvtest::onNextModal<IDCardFrame>([&](IDCardFrame *d) {
         kvtest::onNextModal<QFileDialog>([&](QFileDialog *chooser) {
-            kvtest::screenshot(chooser, "idcard-folder-chooser");
+            kvtest::screenshot(chooser, "doccamera-idcard-folder-chooser");
             chooser->setDirectory(folder.path());
             static_cast<QDialog *>(chooser)->accept();
         });
@@ -349,7 +348,7 @@ void TestIDCardFrame::savePictureGoesToStrip()
     // The card without the title bar and the button row.
     QCOMPARE(saved.width(), dialog->width());
     QCOMPARE(saved.height(), dialog->height() - 105);
-    kvtest::screenshot(kvtest::application()->getDoccamera(), "idcard-saved-in-strip");
+    kvtest::screenshot(kvtest::application()->getDoccamera(), "doccamera-idcard-saved-in-strip");
 }
 
 KV_APP_TEST_MAIN(TestIDCardFrame)
