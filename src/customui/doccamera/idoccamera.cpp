@@ -62,6 +62,11 @@ IDoccamera::IDoccamera(int pageType, IApplication *app, QWidget *parent)
                                 [](IBoard *board) { return new ICameraElementFrame(board); });
     m_board->setObjectName(QStringLiteral("iboard"));
     m_board->setStyleSheet(QStringLiteral("QWidget#iboard{background-color:rgb(28,26,28);border:none;}"));
+    // Room all round, so the view can centre the live picture however wide
+    // the board is.
+    m_board->setSceneRect(-1073741824, -1073741824, 2147483647, 2147483647);
+    m_board->unsetCursor();
+    m_board->viewport()->unsetCursor();
     m_imgList = new IViewImglist(app, this);
     m_leftbar = new IDoccameraLeftbar(app, this);
     m_parameter = new IDoccameraParameter(app, this);
@@ -152,12 +157,13 @@ void IDoccamera::CreateUI()
     page->setContentsMargins(1, 0, 1, 1);
     page->addWidget(m_board, 0, 0);
 
-    auto *over = new QVBoxLayout(m_board);
+    // The parameter panel lies over the row, so showing it moves nothing.
+    auto *over = new QGridLayout(m_board);
     over->setContentsMargins(0, int(5 * g_scale), 0, 0);
-    over->addWidget(m_parameter, 0, Qt::AlignTop | Qt::AlignHCenter);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(int(10 * g_scale), int(10 * g_scale), int(10 * g_scale), int(20 * g_scale));
-    over->addLayout(row, 1);
+    over->addLayout(row, 0, 0);
+    over->addWidget(m_parameter, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
 
     auto *left = new QVBoxLayout;
     left->setContentsMargins(0, 0, int(70 * g_scale), 0);
