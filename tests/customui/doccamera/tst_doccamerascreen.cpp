@@ -75,6 +75,7 @@ private slots:
     void jobRecords_data();
     void jobRecords();
     void certificateSidesAlternate();
+    void popupClosesBeforeOtherActions();
     void originalAndAutoEdging();
     void manualArea();
     void certificateWithoutReader();
@@ -326,6 +327,25 @@ void TestDoccameraScreen::certificateSidesAlternate()
     QVERIFY(!m_screen->parameterPanel()->isVisible());
     QVERIFY(m_screen->leftBar()->isButtonEnabled(IDoccameraLeftbar::OriginalImage));
     QVERIFY(m_screen->leftBar()->isButtonChecked(IDoccameraLeftbar::OriginalImage));
+}
+
+void TestDoccameraScreen::popupClosesBeforeOtherActions()
+{
+    // Any page button but "See more features", a left-bar button, or a click
+    // on the live picture closes the pop-up bar first.
+    openPopup();
+    click(IDoccamera::CertificateTab);
+    QVERIFY(!m_screen->popupBar()->isVisible());
+    QVERIFY(!m_screen->isButtonChecked(IDoccamera::SeeMoreFeatures));
+    click(IDoccamera::DocumentTab);
+
+    openPopup();
+    clickLeftbar(IDoccameraLeftbar::Reset);
+    QVERIFY(!m_screen->popupBar()->isVisible());
+
+    openPopup();
+    emit m_screen->board()->sgClickOnBoard();
+    QVERIFY(!m_screen->popupBar()->isVisible());
 }
 
 void TestDoccameraScreen::originalAndAutoEdging()
