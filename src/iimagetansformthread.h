@@ -283,6 +283,9 @@ signals:
     void sgDoccameraImage(const QImage &image, const QString &path);
     void sgDocumentImage(const QImage &image, const QString &path, const QImage &image2 = QImage(),
                          const QString &path2 = QString());
+    // A new photo folder is being listed: pages announced before this belong
+    // to an earlier listing.
+    void sgDocumentListReset();
     void sgScannerImage(const QImage &image, const QString &path, const QImage &image2 = QImage(),
                         const QString &path2 = QString(), const QString &taskId = QString());
     void sgDocscanImage(const QImage &image, const QString &path);

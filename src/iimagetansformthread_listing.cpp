@@ -112,6 +112,9 @@ bool IImageTansformThread::listDocumentFolder()
     }
     if (folder.isEmpty())
         return true;
+    // Delivered in order with the announcements: whatever an earlier listing
+    // still had on its way to the list is cleared before this one's pages.
+    emit sgDocumentListReset();
     QString today;
     if (g_createFolderByDate && QDir(folder).exists()) {
         const QString date = QDate::currentDate().toString("yyyy-MM-dd");

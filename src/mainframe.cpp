@@ -139,6 +139,8 @@ IDocument *MainFrame::createDocument()
 {
     auto *page = new IDocument(PageDocument, m_app, this);
     connect(m_imageThread, &IImageTansformThread::sgDocumentImage, page, &IDocument::slDocumentImage);
+    connect(m_imageThread, &IImageTansformThread::sgDocumentListReset, page,
+            [page] { page->imgList()->removeItems(false); });
     connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IDocument::slScheduleValue);
     return page;
 }

@@ -6,6 +6,7 @@
 #include "customui/docscan/idocscan.h"
 #include "customui/document/idocument.h"
 #include "customui/utils/iimglist.h"
+#include "customui/utils/iimglistitem.h"
 #include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
 #include "logcollector.h"
@@ -65,6 +66,7 @@ private slots:
     void screensPerVariant_data();
     void screensPerVariant();
     void variant8Screens();
+    void reloadDuringAListingListsEachPageOnce();
     void variant1StartsOnVisualizer();
     void switchToCurrentDoesNothing();
     void busyQuestion_data();
@@ -207,6 +209,28 @@ void TestMainFrame::variant8Screens()
     // The listing was the only work: the thread ends by itself.
     QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), 15000);
     QVERIFY(kvtest::logLines().contains("ImageTansformThread eixt!"));
+}
+
+void TestMainFrame::reloadDuringAListingListsEachPageOnce()
+{
+    startFrame(8);
+    showAndWaitForStartStep();
+    IImgList *list = m_frame->document()->imgList();
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), m_photoFiles.size(), 15000);
+
+    // The first listing's pages are still on their way to the list (the loop
+    // does not run) when the folder is handed over again.
+    IImageTansformThread *thread = m_frame->imageThread();
+    m_frame->reloadDocumentImages(m_photos.path());
+    QVERIFY(thread->wait(15000));
+    m_frame->reloadDocumentImages(m_photos.path());
+    QCOMPARE(list->count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!thread->isRunning(), 15000);
+    QCoreApplication::sendPostedEvents();
+    QStringList paths;
+    for (int i = 0; i < list->count(); ++i)
+        paths << QDir::cleanPath(list->rowItem(i)->path());
+    QCOMPARE(paths, m_photoFiles);
 }
 
 void TestMainFrame::variant1StartsOnVisualizer()
