@@ -13,9 +13,9 @@
 
 namespace kvtest {
 
-inline void answerNextFileDialog(const QStringList &files, QString *caption = nullptr)
+inline QTimer *answerNextFileDialog(const QStringList &files, QString *caption = nullptr)
 {
-    onNextModal<QFileDialog>([files, caption](QFileDialog *dialog) {
+    return onNextModal<QFileDialog>([files, caption](QFileDialog *dialog) {
         if (caption)
             *caption = dialog->windowTitle();
         if (files.isEmpty()) {

@@ -13,9 +13,9 @@
 
 namespace kvtest {
 
-inline void answerNextMessageBox(const QString &buttonId, QString *text)
+inline QTimer *answerNextMessageBox(const QString &buttonId, QString *text)
 {
-    onNextModal<IMsgBox>([buttonId, text](IMsgBox *box) {
+    return onNextModal<IMsgBox>([buttonId, text](IMsgBox *box) {
         if (text)
             *text = box->findChild<QLabel *>()->text();
         for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
