@@ -32,6 +32,7 @@
 #include "msgboxanswer.h"
 #include "screenshots.h"
 #include "toolrun.h"
+#include "workspacerig.h"
 #include "widgets/icustomslider.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/islider.h"
@@ -120,18 +121,8 @@ private:
 void TestBatchApply::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_frame = kvtest::mainFrame();
-    // The main window lists its photo folder once shortly after it shows:
-    // a folder of one page tells when that listing is over, so that it
-    // never empties the list of a test.
-    const QString startup = m_dir.path() + "/startup/";
-    QDir().mkpath(startup);
-    QVERIFY(renderedPage().save(startup + "startup.png"));
-    g_photoPath = startup;
-    g_createFolderByDate = false;
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
-    QTRY_COMPARE_WITH_TIMEOUT(kvtest::application()->getDocument()->imgList()->count(), 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), 20000);
+    m_frame = kvtest::workspaceFrame(m_dir.path() + "/startup");
+    QVERIFY(m_frame);
     m_doc = kvtest::application()->getDocument();
     m_batch = m_doc->batchFrame();
     g_documentPath = m_dir.path() + "/documents";

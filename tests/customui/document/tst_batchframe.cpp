@@ -20,6 +20,7 @@
 #include "iglobals.h"
 #include "msgboxanswer.h"
 #include "widgets/iitoolbutton.h"
+#include "workspacerig.h"
 
 namespace {
 
@@ -69,9 +70,8 @@ private:
 void TestBatchFrame::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_frame = kvtest::mainFrame();
+    m_frame = kvtest::workspaceFrame(m_dir.path() + "/startup");
     QVERIFY(m_frame);
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     m_doc = kvtest::application()->getDocument();
     m_batch = m_doc->batchFrame();
     QVERIFY(m_batch);
