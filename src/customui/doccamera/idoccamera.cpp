@@ -567,6 +567,7 @@ void IDoccamera::slDoccameraImage(const QImage &image, const QString &path)
         return;
     }
     playShutterSound();
+    m_lastCertificateSide = -1;
     m_imgList->addItem(image, path);
     if (m_imgList->isContinuousShooting())
         m_imgList->countPicture(true);
@@ -589,8 +590,9 @@ void IDoccamera::slDoccameraError(IImageTansformThread::ErrorCode code, const QS
             m_cardSide = m_lastCertificateSide;
             m_board->setItemTip(m_cardSide);
         }
-        m_lastCertificateSide = -1;
     }
+    // Answered: a later failure is not this side's.
+    m_lastCertificateSide = -1;
     setCaptureButtonsEnabled(true);
 }
 

@@ -591,6 +591,19 @@ void TestDoccameraScreen::emptyDeskKeepsNumbering()
     // The next number after the last written one.
     const int lastNumber = last.right(g_fileNumLength).toInt();
     QCOMPARE(next, formatFileNumber(g_fileName, lastNumber + g_fileNumOffset, g_fileNumLength));
+
+    // A card front that gives no picture is asked for again, so the next
+    // capture is not merged as its back.
+    click(IDoccamera::CertificateTab);
+    QCOMPARE(m_screen->cardSide(), 0);
+    ITimeMsgBox::instance()->showMessage("-", 1, -1000, -1000);
+    click(IDoccamera::TakePictures);
+    QCOMPARE(m_screen->cardSide(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ITimeMsgBox::instance()->text(), QString("No image is generated after processing..."),
+                              20000);
+    QCOMPARE(m_screen->cardSide(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
+    QCOMPARE(photos().size(), before + 2);
 }
 
 void TestDoccameraScreen::multiTarget()
