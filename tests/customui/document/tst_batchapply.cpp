@@ -29,6 +29,7 @@
 #include "customui/utils/iimglistitem.h"
 #include "filedialoganswer.h"
 #include "iglobals.h"
+#include "ocr/sdk/iocrengine.h"
 #include "msgboxanswer.h"
 #include "screenshots.h"
 #include "toolrun.h"
@@ -98,6 +99,7 @@ private slots:
     void emptyWatermarkStartsNothing();
     void ocrWithoutLanguageStaysIdle();
     void quitFromAPageCloseButton();
+    void ocrRunsOfOthersLeaveTheFrameAlone();
 
 private:
     // Pages of the photo folder listed and checked (all of them).
@@ -413,6 +415,27 @@ void TestBatchApply::quitFromAPageCloseButton()
     QCOMPARE(m_batch->currentPage(), 0);
     QVERIFY(!m_doc->isEditing());
     QCOMPARE(page<IFilterWidget>(6)->filterMode(), int(IFilterWidget::ColorMode));
+}
+
+void TestBatchApply::ocrRunsOfOthersLeaveTheFrameAlone()
+{
+    listPages({"a.png"});
+    openPage(1);
+    QSignalSpy progress(page<IOcrWidget>(1), &IOcrWidget::sgOcrProgress);
+    QSignalSpy errors(page<IOcrWidget>(1), &IOcrWidget::sgOcrError);
+    // A run of the text recognition dialog: its progress, its end and an
+    // error reach the engine's listeners, but the page started no run.
+    IOcrEngine *engine = IOcrEngine::instance();
+    emit engine->sgOcrProgress(40, 4711);
+    emit engine->sgOcrError("engine failed", 4711);
+    emit engine->sgOcrProgress(100, 4711);
+    emit engine->sgOcrError("unloading failed", 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(progress.count(), 0);
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(!m_batch->isRunning());
+    QCOMPARE(m_batch->currentPage(), 1);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 KV_APP_TEST_MAIN(TestBatchApply)
