@@ -306,12 +306,17 @@ void IUsbBurnerWin::onPollTimer()
         m_pollTimer->stop();
         return;
     }
+    // The state first: once the burn has ended, the fraction read after it is final.
+    const int state = m_context->state.load();
     float now = 0.0f;
     __atomic_load(&m_context->progress, &now, __ATOMIC_RELAXED);
     m_verifying = verifyingAfter(m_lastProgress, now, m_verifying);
+    // A finished burn has done its read-back, even if no poll fell inside it
+    // (a slow poll on a busy machine can miss the whole pass).
+    if (state == 3)
+        m_verifying = true;
     m_lastProgress = now;
     emit burnProgress(int(now * 100), m_verifying);
-    const int state = m_context->state.load();
     if (state != 3 && state != 4)
         return;
     m_pollTimer->stop();
