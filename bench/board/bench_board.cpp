@@ -29,27 +29,13 @@
 #include "board/path/ipencilpathelement.h"
 #include "customui/cameraboard.h"
 #include "iglobals.h"
+#include "support/pageframes.h"
 #include "service/iconfigureservice.h"
 
 namespace {
 
 const int kFrames = 240;
 const int kFrameIntervalMs = 33;
-
-// A frame with detail everywhere, like a page under the camera.
-QImage makeFrame(int seed)
-{
-    QImage frame(1920, 1080, QImage::Format_ARGB32);
-    frame.fill(QColor(60 + seed * 20, 60, 70));
-    QPainter p(&frame);
-    p.setPen(Qt::white);
-    p.setFont(QFont("Liberation Sans", 14));
-    for (int y = 0; y < 1080; y += 24)
-        p.drawText(10 + seed * 3, y,
-                   QString("Line %1 of a page under the camera, frame %2 ").arg(y).arg(seed).repeated(4));
-    p.end();
-    return frame;
-}
 
 struct Figures
 {
@@ -103,7 +89,7 @@ Figures run(const char *name, const std::function<void(IBoard *)> &setup)
     host.setGeometry(QGuiApplication::primaryScreen()->geometry());
     host.showFullScreen();
     QCoreApplication::processEvents();
-    const QImage frames[2] = {makeFrame(0), makeFrame(1)};
+    const QImage frames[2] = {benchPageFrame(0), benchPageFrame(1)};
     board->setVideoFrame(frames[0]);
     setup(board);
     QCoreApplication::processEvents();

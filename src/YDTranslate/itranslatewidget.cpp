@@ -11,6 +11,7 @@
 
 #include "YDTranslate/httputil.h"
 #include "customui/visualizer/ivisualizer.h"
+#include "customui/visualizer/ivisualizerleftbar.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "widgets/iitoolbutton.h"

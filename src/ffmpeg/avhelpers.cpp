@@ -85,6 +85,10 @@ int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContex
             packet->pts += shift;
         if (packet->dts != AV_NOPTS_VALUE)
             packet->dts += shift;
+        // Each picture lasts one frame. Without a duration a one-picture
+        // file gets an empty edit list and plays nothing.
+        if (encoder->codec_type == AVMEDIA_TYPE_VIDEO && packet->duration == 0 && encoder->framerate.num > 0)
+            packet->duration = av_rescale_q(1, av_inv_q(encoder->framerate), encoder->time_base);
         av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
         packet->stream_index = stream->index;
         ret = av_interleaved_write_frame(container, packet);

@@ -10,17 +10,14 @@
 
 using namespace KV_IBOARD_ENUM;
 
-namespace {
-// Percent to the board state's 0-255 opacity, truncated. Times 255 / 100
-// rather than times 2.55, which is a hair under in binary and made 100 %
-// come out as 254.
-int opacityFromPercent(double percent)
+IBoardService::IBoardService() : IService(nullptr) {}
+
+// Times 255 / 100 rather than times 2.55, which is a hair under in binary
+// and made 100 % come out as 254.
+int IBoardService::opacityFromPercent(double percent)
 {
     return int(percent * 255.0 / 100.0);
 }
-} // namespace
-
-IBoardService::IBoardService() : IService(nullptr) {}
 
 IBoardService *IBoardService::instance()
 {

@@ -15,6 +15,8 @@ class IBoardService : public IService
     Q_OBJECT
 public:
     static IBoardService *instance();
+    // A percentage as the board state's 0-255 opacity, truncated.
+    static int opacityFromPercent(double percent);
 
     // Hide the selection frames, then remove every unlocked element, only
     // the ink, figure and path ones, or only the path and text ones.

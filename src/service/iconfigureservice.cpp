@@ -291,6 +291,13 @@ void IConfigureService::readConfigure()
     }
     if (g_buildVariant == 2)
         g_documentPath = g_photoPath;
+    // The pen's transparency is a percentage. A stored value above 100 is an
+    // opacity of the older scale (0-255, default 200): converted once and
+    // written back.
+    if (g_pencilTransparent > 100) {
+        g_pencilTransparent = qMin(g_pencilTransparent, 255) * 100 / 255;
+        storeKey(&g_pencilTransparent);
+    }
 
     // Configured folders that are gone are created again and written at once.
     if (!QDir(g_photoPath).exists()) {

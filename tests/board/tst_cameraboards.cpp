@@ -167,10 +167,11 @@ void TestCameraBoards::zoomKeys()
     QFETCH(double, start);
     QFETCH(double, expected);
     IBoard *board = m_frame->visualizer()->board();
-    board->resetView();
-    board->zoom(start, true);
+    // Shown first: the visualizer resets its view when its camera opens.
     if (page != PageDocument)
         showScreen(page);
+    board->resetView();
+    board->zoom(start, true);
     QTest::keyClick(m_frame, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY2(qAbs(viewScaleFactor(board) - expected) < 1e-9,
              qPrintable(QString::number(viewScaleFactor(board))));

@@ -134,12 +134,16 @@ void TestTimelapse::pictureFormats_data()
     QTest::addColumn<QSize>("videoSize");
     QTest::addColumn<QSize>("pictureSize");
     QTest::addColumn<QSize>("fileSize");
+    QTest::addColumn<int>("count");
     QTest::newRow("RGB888, odd sizes") << int(QImage::Format_RGB888) << QSize(321, 241) << QSize(321, 241)
-                                       << QSize(322, 242);
+                                       << QSize(322, 242) << 6;
     QTest::newRow("ARGB32 premultiplied, scaled up") << int(QImage::Format_ARGB32_Premultiplied) << QSize(320, 240)
-                                                     << QSize(160, 120) << QSize(320, 240);
+                                                     << QSize(160, 120) << QSize(320, 240) << 6;
     QTest::newRow("grey, scaled down") << int(QImage::Format_Grayscale8) << QSize(160, 120) << QSize(333, 250)
-                                       << QSize(160, 120);
+                                       << QSize(160, 120) << 6;
+    // A time-lapse stopped after its first picture still plays that picture.
+    QTest::newRow("one picture") << int(QImage::Format_RGB32) << QSize(320, 240) << QSize(320, 240)
+                                 << QSize(320, 240) << 1;
 }
 
 void TestTimelapse::pictureFormats()
@@ -148,11 +152,12 @@ void TestTimelapse::pictureFormats()
     QFETCH(QSize, videoSize);
     QFETCH(QSize, pictureSize);
     QFETCH(QSize, fileSize);
+    QFETCH(int, count);
 
     Recorder recorder;
     QVERIFY(recorder.startCameraVideo(folder(), videoSize, 30));
     QVector<QColor> sent;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QImage image = picture(i, pictureSize, QImage::Format(format));
         sent << image.pixelColor(0, 0);
         recorder.addFrame(image);

@@ -200,6 +200,9 @@ private slots:
                 QDir().mkpath(value);
             } else if (key.first == "pencil/color") {
                 value = "#123456";
+            } else if (key.first == "pencil/transparent") {
+                // A percentage; above 100 it is read as an older opacity.
+                value = "37";
             } else if (def.type() == QVariant::Bool) {
                 value = def.toBool() ? "false" : "true";
             } else if (def.type() == QVariant::Int) {
@@ -303,6 +306,38 @@ private slots:
         QCOMPARE(service()->value("no/such").toString(), QString("null"));
         QVERIFY(service()->setValue("some/key", 5));
         QCOMPARE(service()->value("some/key").toInt(), 5);
+    }
+
+    // The pen's transparency is a percentage; a file of the older opacity
+    // scale (0-255, default 200) is converted once and written back.
+    void pencilTransparencyScale_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("old default 200") << 200 << 78;
+        QTest::newRow("full opacity 255") << 255 << 100;
+        QTest::newRow("past the old scale") << 400 << 100;
+        QTest::newRow("just above 100") << 101 << 39;
+        QTest::newRow("a percentage stays") << 100 << 100;
+        QTest::newRow("zero stays") << 0 << 0;
+    }
+
+    void pencilTransparencyScale()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, expected);
+        freshStart();
+        {
+            QSettings s(file(), QSettings::IniFormat);
+            s.setValue("pencil/transparent", stored);
+        }
+        service()->readConfigure();
+        QCOMPARE(service()->getPencilTransparent(), expected);
+        QSettings s(file(), QSettings::IniFormat);
+        QCOMPARE(s.value("pencil/transparent").toInt(), expected);
+        // Read again, the converted value is not converted a second time.
+        service()->readConfigure();
+        QCOMPARE(service()->getPencilTransparent(), expected);
     }
 
     // 0 split, 1 up and down, 2 left and right: the value as stored.

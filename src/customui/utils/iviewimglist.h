@@ -28,6 +28,8 @@ public:
     int itemCount() const;
     // Captures of this screen still being processed.
     int pendingCount() const;
+    // Entries the list grows to before it scrolls (4 unless set).
+    void setMaxRows(int rows) { m_maxRows = rows; }
     QStringList filePaths(bool onlySelected, bool onlyImages) const;
     int allFiles(QStringList &paths, QList<QImage> &images, bool onlyImages) const;
     QStringList lastFiles(int n, bool onlyImages) const;
