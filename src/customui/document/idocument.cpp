@@ -337,7 +337,9 @@ void IDocument::showEvent(QShowEvent *event)
 
 void IDocument::switchPage(int id)
 {
-    if (m_list->checkedCount() == 0) {
+    // Going home from an open page always works, or a user who unchecked
+    // every entry there could not leave it.
+    if (m_list->checkedCount() == 0 && !(id == 0 && currentToolPage() != 0)) {
         toast(noSelectionText());
         return;
     }

@@ -110,6 +110,7 @@ private slots:
 
     void switchPage_data();
     void switchPage();
+    void homeWithNothingChecked();
     void twoBackupsOnOneDay();
     void failedBackupCopyIsReported();
     void dropImportsPicturesOnly();
@@ -224,6 +225,25 @@ void TestDocument::switchPage_data()
     QTest::newRow("always back up") << true << 1 << -1 << -1 << 9 << done << 9 << true << 0 << true << 0;
     QTest::newRow("never back up") << true << 2 << -1 << -1 << 9 << none << 9 << true << 0 << false << 0;
     QTest::newRow("back home") << true << 2 << -1 << 12 << 0 << none << 0 << false << 0 << false << 0;
+}
+
+void TestDocument::homeWithNothingChecked()
+{
+    listPages({"a.jpg", "b.jpg"});
+    check(0);
+    g_backupPhoto = 2;
+    m_doc->switchPage(9);
+    QVERIFY(m_doc->isEditing());
+    QCheckBox *box = m_list->rowItem(0)->checkButton();
+    if (box->isEnabled())
+        box->click();
+    else
+        m_list->rowItem(0)->setChecked(false);
+    QCOMPARE(m_list->checkedCount(), 0);
+    m_doc->switchPage(0);
+    QCOMPARE(m_doc->currentToolPage(), 0);
+    QVERIFY(!m_doc->isEditing());
+    QVERIFY(m_doc->header()->isEnabled());
 }
 
 void TestDocument::switchPage()
