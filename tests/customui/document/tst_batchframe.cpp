@@ -55,6 +55,8 @@ private slots:
     void buttonBar();
     void quitReturnsHome();
     void progressOfARealJob();
+    void progressRouting_data();
+    void progressRouting();
 
 private:
     void listPages(const QStringList &names);
@@ -233,6 +235,30 @@ void TestBatchFrame::progressOfARealJob()
     QCOMPARE(paths.size(), 2);
     QCOMPARE(QDir::cleanPath(paths.at(0).value(0)), QDir::cleanPath(m_photo + "a.jpg"));
     QCOMPARE(QDir::cleanPath(paths.at(1).value(0)), QDir::cleanPath(m_photo + "c.jpg"));
+}
+
+void TestBatchFrame::progressRouting_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("workspace current") << int(PageDocument) << 40;
+    QTest::newRow("another screen current") << int(PageScanner) << 0;
+}
+
+void TestBatchFrame::progressRouting()
+{
+    QFETCH(int, screen);
+    QFETCH(int, shown);
+    auto *bar = m_batch->findChild<QProgressBar *>();
+    QCOMPARE(bar->value(), 0);
+    // The thread's progress while the generator is hidden: the batch frame
+    // takes it only while the workspace is the current screen.
+    const int current = g_currentMode;
+    g_currentMode = screen;
+    m_doc->slScheduleValue(40);
+    g_currentMode = current;
+    QCOMPARE(bar->value(), shown);
+    m_batch->reset();
 }
 
 KV_APP_TEST_MAIN(TestBatchFrame)
