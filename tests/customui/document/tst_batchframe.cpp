@@ -98,21 +98,15 @@ void TestBatchFrame::cleanup()
 
 void TestBatchFrame::listPages(const QStringList &names)
 {
+    // Announced to the workspace as the processing thread announces pages.
+    m_doc->imgList()->removeItems(false);
     for (const QString &name : names) {
         QImage page(200, 300, QImage::Format_RGB32);
         page.fill(QColor(200, 40, 40));
         QVERIFY(page.save(m_photo + name));
+        m_doc->slDocumentImage(page.scaled(100, 150), m_photo + name, QImage(), QString());
     }
-    m_frame->reloadDocumentImages(m_photo);
-    const auto listed = [this] {
-        QStringList paths;
-        for (const QStringList &entry : m_doc->imgList()->paths(false))
-            paths << QDir::cleanPath(entry.value(0));
-        return paths;
-    };
-    QTRY_VERIFY(listed().filter(QDir::cleanPath(m_photo)).size() == names.size());
-    if (listed().size() != names.size())
-        qWarning() << "listed beside the photo folder:" << listed();
+    QCOMPARE(m_doc->imgList()->count(), names.size());
 }
 
 IImgListItem *TestBatchFrame::row(const QString &name) const
@@ -228,6 +222,12 @@ void TestBatchFrame::progressOfARealJob()
     QVERIFY(isGrey(QImage(m_photo + "a.jpg")));
     QVERIFY(isGrey(QImage(m_photo + "c.jpg")));
     QVERIFY(!isGrey(QImage(m_photo + "b.jpg")));
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        QStringList shown;
+        for (const QStringList &entry : list->paths(false))
+            shown << entry.join('|');
+        QVERIFY2(row(name), qPrintable(name + QString(" not listed: ") + shown.join(", ")));
+    }
     QVERIFY(isGrey(row("a.jpg")->image()));
     QVERIFY(isGrey(row("c.jpg")->image()));
     QCOMPARE(row("b.jpg")->image(), before);

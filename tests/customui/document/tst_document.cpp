@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "apprig.h"
+#include "workspacerig.h"
 #include "customui/document/ibackupframe.h"
 #include "customui/document/ibatchframe.h"
 #include "customui/document/idocument.h"
@@ -146,7 +147,7 @@ private:
 void TestDocument::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_frame = kvtest::mainFrame();
+    m_frame = kvtest::workspaceFrame(m_dir.path() + "/startup");
     QVERIFY(m_frame);
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     QCOMPARE(g_buildVariant, 8);

@@ -19,6 +19,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "apprig.h"
+#include "workspacerig.h"
 #include "customui/document/idocument.h"
 #include "customui/document/ipdfframe.h"
 #include "customui/utils/iimglist.h"
@@ -82,7 +83,7 @@ private:
 void TestPdfFrame::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_frame = kvtest::mainFrame();
+    m_frame = kvtest::workspaceFrame(m_dir.path() + "/startup");
     QVERIFY(m_frame);
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     m_doc = kvtest::application()->getDocument();
