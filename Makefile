@@ -11,10 +11,9 @@ TSAN_BUILD ?= build-tsan
 SANITIZE_TYPE ?= RelWithDebInfo
 # Tests `make sanitize` leaves out, as a ctest regular expression (empty: it
 # runs every test). Left out until their owners mend what the run found:
-# tst_slide and tst_boardservice (the board keeps the items a clear removes),
 # tst_ocrengine, tst_ocrframe and tst_ocrloader (the engine is opened with RTLD_DEEPBIND,
 # which the address sanitizer cannot run).
-SANITIZE_EXCLUDE ?= ^(tst_slide|tst_boardservice|tst_ocrengine|tst_ocrframe|tst_ocrloader)$$
+SANITIZE_EXCLUDE ?= ^(tst_ocrengine|tst_ocrframe|tst_ocrloader)$$
 # The threaded tests `make tsan` runs.
 TSAN_TESTS ?= tst_(capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
 

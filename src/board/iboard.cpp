@@ -1,9 +1,12 @@
 #include "board/iboard.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QDropEvent>
 #include <QException>
 #include <QFileInfo>
+#include <QGraphicsItem>
 #include <QGestureEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -442,6 +445,39 @@ void IBoard::attachFrame(QGraphicsItem *item, bool show)
     // Only a frame a screen installed or an earlier call created is used.
     if (m_elementFrame)
         m_elementFrame->setItems({item}, show);
+}
+
+void IBoard::deleteRemovedItems(const QSet<QGraphicsItem *> &items)
+{
+    if (items.isEmpty())
+        return;
+    // A frame or mode may hold a child, such as one segment of an ink stroke.
+    QSet<QGraphicsItem *> going;
+    QList<QGraphicsItem *> pending = items.values();
+    while (!pending.isEmpty()) {
+        QGraphicsItem *item = pending.takeLast();
+        going.insert(item);
+        pending += item->childItems();
+    }
+    if (m_elementFrame) {
+        const QList<QGraphicsItem *> framed = m_elementFrame->items();
+        if (std::any_of(framed.begin(), framed.end(), [&going](QGraphicsItem *i) { return going.contains(i); })) {
+            m_elementFrame->setItemsGrouped(false);
+            m_elementFrame->setFrameVisible(false);
+        }
+    }
+    if (ISceneElementFrame *text = m_currentSlide ? m_currentSlide->textElementFrame() : nullptr) {
+        if (going.contains(text->item())) {
+            text->endTextEditing();
+            text->setFrameVisible(false);
+        }
+    }
+    m_modeManager->forgetItems(going);
+    for (QGraphicsItem *item : items) {
+        // Items still in a scene are the scene's.
+        if (!item->scene())
+            delete item;
+    }
 }
 
 QGraphicsItem *IBoard::itemAt(QPointF viewPos) const

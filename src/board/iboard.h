@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPolygonF>
 #include <QRect>
+#include <QSet>
 
 #include "board/iboardstate.h"
 
@@ -92,6 +93,9 @@ public:
     IElementFrame *elementFrame();
     void setElementFrame(IElementFrame *frame);
     void attachFrame(QGraphicsItem *item, bool show);
+    // Deletes items a slide has given up, with their children, once the
+    // frames and modes have let go of them.
+    void deleteRemovedItems(const QSet<QGraphicsItem *> &items);
 
     QGraphicsItem *itemAt(QPointF viewPos) const;
     QPointF viewToScene(QPointF viewPos) const;

@@ -44,24 +44,27 @@ ISlide *IBoardService::prepareClear()
     return slide;
 }
 
-// Listeners learn of the removed elements through the slide's signal; the
-// items themselves are left alone, since a frame may still point at one.
-void IBoardService::clearElements()
+// Listeners learn of the removed elements through the slide's signal, which
+// comes before the items are freed.
+void IBoardService::clear(QSet<QGraphicsItem *> (ISlide::*take)())
 {
     if (ISlide *slide = prepareClear())
-        slide->clearElements();
+        board()->deleteRemovedItems((slide->*take)());
+}
+
+void IBoardService::clearElements()
+{
+    clear(&ISlide::clearElements);
 }
 
 void IBoardService::clearDrawings()
 {
-    if (ISlide *slide = prepareClear())
-        slide->clearDrawings();
+    clear(&ISlide::clearDrawings);
 }
 
 void IBoardService::clearPathsAndTexts()
 {
-    if (ISlide *slide = prepareClear())
-        slide->clearPathsAndTexts();
+    clear(&ISlide::clearPathsAndTexts);
 }
 
 void IBoardService::setPenColor(const QColor &color)

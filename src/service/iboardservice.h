@@ -2,10 +2,12 @@
 #define IBOARDSERVICE_H
 
 #include <QColor>
+#include <QSet>
 
 #include "service/iservice.h"
 
 class ISlide;
+class QGraphicsItem;
 
 // Drives the drawing tools of the visualizer screen's board: pen, eraser,
 // input mode, the fading pen and the clear commands. Without a board every
@@ -50,6 +52,8 @@ private:
     IBoardService();
     // The slide to clear once the frames are hidden; null without one.
     ISlide *prepareClear();
+    // Clears the slide with one of its clear functions and frees what it removed.
+    void clear(QSet<QGraphicsItem *> (ISlide::*take)());
     void setMode(int id);
 };
 

@@ -223,9 +223,11 @@ void TestSlide::clearByType()
 
     // Nothing left to take: no signal, an empty set.
     SlideSignals again(&slide);
-    QVERIFY(slide.clearPathsAndTexts().isEmpty() || which != "pathsAndTexts");
+    const QSet<QGraphicsItem *> rest = slide.clearPathsAndTexts();
+    QVERIFY(rest.isEmpty() || which != "pathsAndTexts");
     if (which == "pathsAndTexts")
         QVERIFY(again.names.isEmpty());
+    qDeleteAll(rest);
 }
 
 void TestSlide::textFrameNeedsAView()

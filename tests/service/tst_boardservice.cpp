@@ -4,6 +4,10 @@
 #include "board/iboard.h"
 #include "board/iboardenum.h"
 #include "board/islide.h"
+#include "board/model/ideviceeventargs.h"
+#include "board/model/ifiguremode.h"
+#include "board/model/ifigurepathmode.h"
+#include "board/model/imodemanager.h"
 #include "board/item/isceneelementframe.h"
 #include "board/item/itextelement.h"
 #include "board/path/ipencilpathelement.h"
@@ -34,6 +38,8 @@ private slots:
     void fadingPen();
     void clearCommands_data();
     void clearCommands();
+    void clearDuringADrag_data();
+    void clearDuringADrag();
     void configurationReachesTheBoard();
 
 private:
@@ -211,24 +217,77 @@ void TestBoardService::fadingPen()
     }
 }
 
+namespace {
+// A pen stroke that says when it is freed.
+class NotedPath : public IPencilPathElement
+{
+public:
+    NotedPath(const QVector<QPointF> &points, const QString &name, QStringList *freed)
+        : IPencilPathElement(points), m_name(name), m_freed(freed)
+    {}
+    ~NotedPath() override { *m_freed << m_name; }
+
+private:
+    QString m_name;
+    QStringList *m_freed;
+};
+
+// One press, move and release of the mouse, handed to the board's modes.
+void stroke(IBoard *board, QPoint from, QPoint to)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    IDeviceEventArgs press(from, &down, IDeviceEventArgs::MouseDeviceId);
+    board->modeManager()->deviceDown(&press);
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    IDeviceEventArgs moved(to, &move, IDeviceEventArgs::MouseDeviceId);
+    board->modeManager()->deviceMove(&moved);
+    QMouseEvent up(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    IDeviceEventArgs release(to, &up, IDeviceEventArgs::MouseDeviceId);
+    board->modeManager()->deviceUp(&release);
+}
+
+// Names of the slide's elements, sorted.
+QStringList namesOf(ISlide *slide, const QHash<IElement *, QString> &names)
+{
+    QStringList seen;
+    for (IElement *e : slide->elements())
+        seen << names.value(e, "other");
+    seen.sort();
+    return seen;
+}
+} // namespace
+
 void TestBoardService::clearCommands_data()
 {
     QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("editing");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("paths and texts: the locked path stays") << "pathsAndTexts" << QStringList{"locked path"};
-    QTest::newRow("drawings: texts stay") << "drawings" << QStringList{"locked path", "text"};
-    QTest::newRow("everything unlocked") << "elements" << QStringList{"locked path"};
+    QTest::newRow("paths and texts: the locked path stays")
+        << "pathsAndTexts" << false << QStringList{"locked path"};
+    QTest::newRow("paths and texts while the text is edited")
+        << "pathsAndTexts" << true << QStringList{"locked path"};
+    QTest::newRow("drawings: texts stay") << "drawings" << false << QStringList{"locked path", "text"};
+    QTest::newRow("drawings while the text is edited")
+        << "drawings" << true << QStringList{"locked path", "text"};
+    QTest::newRow("everything unlocked") << "elements" << false << QStringList{"locked path"};
+    QTest::newRow("everything while the text is edited") << "elements" << true << QStringList{"locked path"};
 }
 
+// The removed elements are freed, the kept ones stay, and the board draws,
+// selects and clears again afterwards.
 void TestBoardService::clearCommands()
 {
     QFETCH(QString, command);
+    QFETCH(bool, editing);
     QFETCH(QStringList, left);
     ISlide *slide = board()->currentSlide();
+    QVERIFY(slide->elements().isEmpty());
+    QStringList freed;
     QHash<IElement *, QString> names;
-    auto *path = new IPencilPathElement({QPointF(10, 10), QPointF(40, 40), QPointF(80, 10)});
-    auto *locked = new IPencilPathElement({QPointF(110, 10), QPointF(140, 40), QPointF(180, 10)});
+    auto *path = new NotedPath({QPointF(10, 10), QPointF(40, 40), QPointF(80, 10)}, "path", &freed);
+    auto *locked = new NotedPath({QPointF(110, 10), QPointF(140, 40), QPointF(180, 10)}, "locked path", &freed);
     auto *text = new ITextElement("note");
+    QPointer<ITextElement> textAlive(text);
     for (auto pair :
          {qMakePair<IElement *, QString>(path, "path"), qMakePair<IElement *, QString>(locked, "locked path"),
           qMakePair<IElement *, QString>(text, "text")}) {
@@ -239,6 +298,10 @@ void TestBoardService::clearCommands()
     board()->attachFrame(text, true);
     ISceneElementFrame *frame = board()->textElementFrame();
     QVERIFY(frame->isFrameVisible());
+    if (editing) {
+        frame->beginTextEditing();
+        QVERIFY(frame->isTextEditing());
+    }
 
     if (command == "pathsAndTexts")
         service()->clearPathsAndTexts();
@@ -247,16 +310,79 @@ void TestBoardService::clearCommands()
     else
         service()->clearElements();
 
-    QStringList seen;
-    for (IElement *e : slide->elements())
-        seen << names.value(e);
-    seen.sort();
-    QCOMPARE(seen, left);
+    QCOMPARE(namesOf(slide, names), left);
     QVERIFY(!frame->isFrameVisible());
+    QVERIFY(!frame->isTextEditing());
+    QCOMPARE(freed, QStringList{"path"});
+    QCOMPARE(textAlive.isNull(), !left.contains("text"));
+    if (textAlive)
+        QVERIFY(!textAlive->isEditing());
+    else
+        QVERIFY(!frame->item());
 
-    // Leave the slide empty for the next row.
+    // A stroke of the pen lands on the slide, the select mode takes presses
+    // on the board, and the next clear takes the stroke.
+    board()->setMode(ModePen);
+    const int before = slide->elements().size();
+    stroke(board(), QPoint(300, 300), QPoint(360, 340));
+    QCOMPARE(slide->elements().size(), before + 1);
+    board()->setMode(ModeSelect);
+    stroke(board(), QPoint(330, 320), QPoint(330, 320));
+    if (textAlive) {
+        board()->attachFrame(textAlive, true);
+        QVERIFY(frame->isFrameVisible());
+    }
+
     locked->setLocked(false);
-    slide->clearElements();
+    service()->clearElements();
+    QVERIFY(slide->elements().isEmpty());
+    QVERIFY(textAlive.isNull());
+    freed.sort();
+    QCOMPARE(freed, (QStringList{"locked path", "path"}));
+}
+
+// A clear in the middle of a drag frees the shape being drawn; the rest of
+// the drag draws nothing and the next drag draws again.
+void TestBoardService::clearDuringADrag_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("line") << int(ModeLine);
+    QTest::newRow("rectangle") << int(ModeRectangle);
+    QTest::newRow("polygon") << int(ModePolygon);
+}
+
+void TestBoardService::clearDuringADrag()
+{
+    QFETCH(int, mode);
+    ISlide *slide = board()->currentSlide();
+    board()->setMode(mode);
+    const QPoint from(300, 300);
+    const QPoint to(380, 360);
+    QMouseEvent down(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    IDeviceEventArgs press(from, &down, IDeviceEventArgs::MouseDeviceId);
+    board()->modeManager()->deviceDown(&press);
+    QCOMPARE(slide->elements().size(), 1);
+    IModeManager *modes = board()->modeManager();
+    QVERIFY(modes->figurePathMode()->currentElement() || modes->figureMode()->currentFigure());
+
+    service()->clearElements();
+    QVERIFY(slide->elements().isEmpty());
+    // The mode no longer holds it (the address sanitizer build sees it freed).
+    QVERIFY(!modes->figurePathMode()->currentElement());
+    QVERIFY(!modes->figureMode()->currentFigure());
+
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    IDeviceEventArgs moved(to, &move, IDeviceEventArgs::MouseDeviceId);
+    board()->modeManager()->deviceMove(&moved);
+    QMouseEvent up(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    IDeviceEventArgs release(to, &up, IDeviceEventArgs::MouseDeviceId);
+    board()->modeManager()->deviceUp(&release);
+    QVERIFY(slide->elements().isEmpty());
+
+    stroke(board(), from, to);
+    QCOMPARE(slide->elements().size(), 1);
+    service()->clearElements();
+    QVERIFY(slide->elements().isEmpty());
 }
 
 // The configuration's pen and eraser setters reach the visualizer's board.

@@ -76,6 +76,12 @@ void IDoccameraModes::deviceUp(IDeviceEventArgs *args)
     m_sawPress = false;
 }
 
+void IDoccameraModes::forgetItems(const QSet<QGraphicsItem *> &items)
+{
+    if (items.contains(m_hitItem))
+        m_hitItem = nullptr;
+}
+
 void IDoccameraModes::activate()
 {
     if (!m_board)

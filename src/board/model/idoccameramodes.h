@@ -19,6 +19,7 @@ public:
     void deviceUp(IDeviceEventArgs *args) override;
     void activate() override;
     void deactivate() override;
+    void forgetItems(const QSet<QGraphicsItem *> &items) override;
 
     IDoccameraItem *item() const { return m_item; }
 

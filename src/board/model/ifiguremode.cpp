@@ -279,6 +279,12 @@ void IFigureMode::discard(ISlide *slide)
     m_figure = nullptr;
 }
 
+void IFigureMode::forgetItems(const QSet<QGraphicsItem *> &items)
+{
+    if (m_figure && items.contains(m_figure))
+        m_figure = nullptr;
+}
+
 void IFigureMode::activate()
 {
     const QString cursor = figureCursorImage(m_figureType);

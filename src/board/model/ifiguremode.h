@@ -25,6 +25,8 @@ public:
     void deviceMove(IDeviceEventArgs *args) override;
     void deviceUp(IDeviceEventArgs *args) override;
     void activate() override;
+    // A figure being drawn that goes leaves the drag with nothing to draw.
+    void forgetItems(const QSet<QGraphicsItem *> &items) override;
 
     // The figure of the current type with the board state's colours and
     // thickness, kept as the figure being drawn; null for types that name no

@@ -151,6 +151,12 @@ QRectF IFigurePathMode::normalizedRect(const QRectF &rect)
     return signNormalizedRect(rect);
 }
 
+void IFigurePathMode::forgetItems(const QSet<QGraphicsItem *> &items)
+{
+    if (m_current && items.contains(m_current))
+        m_current = nullptr;
+}
+
 void IFigurePathMode::activate()
 {
     const QString cursor = figureCursorImage(m_figureType);

@@ -23,6 +23,7 @@ public:
     void deviceMove(IDeviceEventArgs *args) override;
     void deviceUp(IDeviceEventArgs *args) override;
     void activate() override;
+    void forgetItems(const QSet<QGraphicsItem *> &items) override;
     virtual IPathElement *createElement();
     // A rectangle with positive sides over the same corners.
     virtual QRectF normalizedRect(const QRectF &rect);

@@ -4,12 +4,14 @@
 #include <memory>
 
 #include <QCursor>
+#include <QSet>
 #include <QString>
 
 class IBoard;
 class IBoardState;
 class IDeviceEventArgs;
 class IModeEventHandle;
+class QGraphicsItem;
 
 // What the mode manager knows of an input mode.
 class IModeBase
@@ -30,6 +32,8 @@ public:
     virtual void setCursor(const QCursor &cursor) = 0;
     virtual void activate() {}
     virtual void deactivate() {}
+    // The items are about to be deleted: a mode that holds one lets go.
+    virtual void forgetItems(const QSet<QGraphicsItem *> &items) { Q_UNUSED(items); }
 
     IBoard *board() const { return m_board; }
     bool isEnabled() const { return m_enabled; }

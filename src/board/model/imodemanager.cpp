@@ -148,3 +148,9 @@ void IModeManager::deviceUp(IDeviceEventArgs *args)
     if (m_current && m_current->isEnabled())
         m_current->deviceUp(args);
 }
+
+void IModeManager::forgetItems(const QSet<QGraphicsItem *> &items)
+{
+    for (const auto &mode : m_modes)
+        mode->forgetItems(items);
+}

@@ -4,9 +4,12 @@
 #include <vector>
 #include <memory>
 
+#include <QSet>
+
 class IBoard;
 class IDeviceEventArgs;
 class IModeBase;
+class QGraphicsItem;
 class INoneMode;
 class ITextMode;
 class IFigureMode;
@@ -40,6 +43,8 @@ public:
     void deviceDown(IDeviceEventArgs *args);
     void deviceMove(IDeviceEventArgs *args);
     void deviceUp(IDeviceEventArgs *args);
+    // Every mode, not only the current one, lets go of the items.
+    void forgetItems(const QSet<QGraphicsItem *> &items);
 
     INoneMode *noneMode() const { return m_none; }
     ITextMode *textMode() const { return m_text; }

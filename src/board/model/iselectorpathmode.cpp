@@ -41,6 +41,12 @@ void ISelectorPathMode::deactivate()
         text->setSelected(false);
 }
 
+void ISelectorPathMode::forgetItems(const QSet<QGraphicsItem *> &items)
+{
+    if (items.contains(m_pressedItem))
+        m_pressedItem = nullptr;
+}
+
 void ISelectorPathMode::deviceDown(IDeviceEventArgs *args)
 {
     IMode::deviceDown(args);

@@ -21,6 +21,7 @@ public:
     void activate() override;
     // Hides both frames and deselects the text frame.
     void deactivate() override;
+    void forgetItems(const QSet<QGraphicsItem *> &items) override;
     virtual bool isSelectorMode() const { return true; }
 
 private:
