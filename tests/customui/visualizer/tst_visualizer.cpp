@@ -368,6 +368,7 @@ void TestVisualizer::clearKeepsLockedElements()
     drawStroke(vp->mapFromGlobal(video.center()), vp->mapFromGlobal(video.center() + QPoint(120, 60)));
     ISlide *slide = board()->currentSlide();
     auto *loose = new ITextElement("loose");
+    QPointer<ITextElement> looseAlive(loose);
     auto *locked = new ITextElement("locked");
     locked->setLocked(true);
     slide->addElement(loose, false);
@@ -382,12 +383,13 @@ void TestVisualizer::clearKeepsLockedElements()
     QCOMPARE(count(isStroke), 1);
     clickTool(IBoardToolBar::Clear);
     QCOMPARE(count(isStroke), 0);
+    // The clear frees what it removes.
     QVERIFY(!slide->elements().contains(loose));
+    QVERIFY(looseAlive.isNull());
     QVERIFY(slide->elements().contains(locked));
     locked->setLocked(false);
     slide->removeElement(locked, true);
     delete locked;
-    delete loose;
 }
 
 // ---- capture modes ---------------------------------------------------------------
