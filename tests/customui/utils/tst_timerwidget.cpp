@@ -158,9 +158,10 @@ void TestTimerWidget::continuousShooting()
 
     qint64 counted_at = 0;
     for (int picture = 1; picture <= counted; ++picture) {
-        // One interval after the start or after the last counted picture.
+        // One interval after the start or after the last counted picture (a
+        // coarse timer may fire up to 5 % early, and the clocks round to ms).
         QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), picture, 5000);
-        QVERIFY2(panel->captures.last() - counted_at >= 950, qPrintable(QString::number(panel->captures.last())));
+        QVERIFY2(panel->captures.last() - counted_at >= 900, qPrintable(QString::number(panel->captures.last())));
         panel->countPicture(true);
         counted_at = panel->clock.elapsed();
         QCOMPARE(bigText(panel), QString("Thumbnail(%1)").arg(picture));
@@ -183,7 +184,7 @@ void TestTimerWidget::failedPictureStartsNextInterval()
     panel->countPicture(false);
     QCOMPARE(bigText(panel), QString("Thumbnail(0)"));
     QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 2, 5000);
-    QVERIFY(panel->captures.at(1) - panel->captures.at(0) >= 950);
+    QVERIFY(panel->captures.at(1) - panel->captures.at(0) >= 900);
 }
 
 void TestTimerWidget::stopWhenIdleDoesNothing()
