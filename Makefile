@@ -31,7 +31,7 @@ TSAN_REPORTS = $(CURDIR)/$(TSAN_BUILD)/tsan
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=0:exitcode=0:second_deadlock_stack=1:history_size=4:log_path=$(TSAN_REPORTS)/report \
 	OMP_NUM_THREADS=1
 
-.PHONY: run test deps configure build clean sanitize tsan
+.PHONY: run test deps configure build clean sanitize tsan translations
 
 run: build
 	$(BUILD)/bin/kestavon-scanner
@@ -49,6 +49,11 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The translation catalogues in src/lang take the program's current texts
+# (new ones unfinished, gone ones dropped); a developer step, not a build one.
+translations: configure
+	cmake --build $(BUILD) --target translations
 
 sanitize: deps
 	@if [ ! -f $(ASAN_BUILD)/CMakeCache.txt ]; then \

@@ -409,7 +409,7 @@ void IFirmwareUpgrader::onNetworkError(QNetworkReply::NetworkError code)
 {
     m_timeoutTimer->stop();
     auto *reply = qobject_cast<QNetworkReply *>(sender());
-    const QString text = reply ? reply->errorString() : QString("Unknown network error");
+    const QString text = reply ? reply->errorString() : tr("Unknown network error");
     qDebug() << "[IFirmwareUpgrader] Network error:" << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code)
              << text;
     if (m_cancelled || m_isTimeout)

@@ -184,7 +184,7 @@ void IOTA::onFirmwareChecked(bool hasUpdate, const OtaFirmwareInfo &info)
     }
     OtaDeviceInfo camera;
     if (!IUsbBurnerWin::instance()->getDeviceInfo(camera))
-        camera.hwVersion = camera.fwVersion = "Unknown";
+        camera.hwVersion = camera.fwVersion = tr("Unknown");
     const QString notes = tr("Device Name:      %1\nHardware Version: %2  ->  %3\nFirmware Version: %4  ->  %5\n\n"
                              "Release Notes:\n%6")
                               .arg(info.deviceName, camera.hwVersion, info.hwVersion, camera.fwVersion,

@@ -132,21 +132,21 @@ bool ITimerWidget::startTimelapse(int interval)
     if (!started)
         return false;
     m_paused = false;
-    begin(Timelapse, OpenEnded, interval, "Frame(0)", 14, tr("Timelapse..."));
+    begin(Timelapse, OpenEnded, interval, tr("Frame(%1)").arg(0), 14, tr("Timelapse..."));
     return true;
 }
 
 bool ITimerWidget::startContinuous(int count, int interval)
 {
     m_paused = false;
-    begin(Continuous, count, interval, "Thumbnail(0)", 14, tr("Continuous..."));
+    begin(Continuous, count, interval, tr("Thumbnail(%1)").arg(0), 14, tr("Continuous..."));
     return true;
 }
 
 bool ITimerWidget::startAutoScan()
 {
     m_paused = false;
-    begin(AutoScan, OpenEnded, 0, "Thumbnail(0)", 14, tr("Auto Scan..."));
+    begin(AutoScan, OpenEnded, 0, tr("Thumbnail(%1)").arg(0), 14, tr("Auto Scan..."));
     ICamera::instance()->setAutoScannerFlag(true);
     return true;
 }
@@ -204,7 +204,7 @@ void ITimerWidget::countPicture(bool success)
         return;
     if (success) {
         ++m_pictureCount;
-        m_bigLabel->setText(QString(m_mode == Timelapse ? "Frame(%1)" : "Thumbnail(%1)").arg(m_pictureCount));
+        m_bigLabel->setText((m_mode == Timelapse ? tr("Frame(%1)") : tr("Thumbnail(%1)")).arg(m_pictureCount));
     }
     if (m_mode == Continuous && m_pictureCount >= m_pictureLimit) {
         // The screen answers the report by stopping the mode.

@@ -10,8 +10,14 @@
 
 namespace {
 
-const char *const kLoadError = "Error while loading ABBYY FineReader Engine";
+// Shown to the user by the OCR dialog and page, so translated there.
+const char *const kLoadError = QT_TRANSLATE_NOOP("IOcrEngine", "Error while loading ABBYY FineReader Engine");
 const char *const kUnloadError = "Error while unloading ABBYY FineReader Engine";
+
+QString loadError()
+{
+    return QCoreApplication::translate("IOcrEngine", kLoadError);
+}
 
 // Touched on the OCR thread only.
 void *g_module = nullptr;
@@ -68,7 +74,7 @@ void LoadFREngine()
         if (!g_module) {
             qDebug().noquote() << "LoadLibraryEx error;" + path;
             qDebug().noquote() << dlerror();
-            throw CAbbyyException(kLoadError);
+            throw CAbbyyException(loadError());
         }
         g_takeLastError = lookUp<ocrengine::TakeLastErrorFunc>("TakeLastError");
     }
@@ -76,14 +82,14 @@ void LoadFREngine()
     if (!initialize) {
         unloadAfterFailedStart();
         qDebug() << "get InitializeEngineFunc error;";
-        throw CAbbyyException(kLoadError);
+        throw CAbbyyException(loadError());
     }
     ocrengine::Engine *engine = nullptr;
     const int status = initialize(&engine);
     if (status < 0 || !engine) {
         QString message = takeEngineError();
         if (message.isEmpty())
-            message = kLoadError;
+            message = loadError();
         if (engine)
             engine->Release();
         unloadAfterFailedStart();
@@ -118,5 +124,5 @@ void checkResult(int status)
     if (!ocrengine::failed(status))
         return;
     const QString description = takeEngineError();
-    throw CAbbyyException(description.isEmpty() ? QStringLiteral("Unknown error") : description);
+    throw CAbbyyException(description.isEmpty() ? QCoreApplication::translate("IOcrEngine", "Unknown error") : description);
 }

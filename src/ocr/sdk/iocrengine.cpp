@@ -270,7 +270,7 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
     }
     if (std::rename(toEnginePath(temporary).constData(), toEnginePath(parameter.outputFile).constData()) != 0) {
         removeEngineFile(temporary);
-        const QString message = QString("Cannot write %1").arg(parameter.outputFile);
+        const QString message = tr("Cannot write %1").arg(parameter.outputFile);
         emit sgOcrError(message, m_run);
         qDebug().noquote() << "OCR Error:" + message;
         return;
