@@ -25,12 +25,21 @@ PACKAGES=(
   # The smoke test closes the program as a window manager would (Xlib); the
   # language-restart test clicks and scrolls in it as a user (XTest).
   libx11-dev libxtst-dev
-  # Fonts the interface names: Arial-compatible metrics and a CJK UI font.
-  fonts-liberation fonts-wqy-microhei
-  # The OCR engine (Tesseract with Leptonica) and the language data of the
-  # fixed choices: English, simplified and traditional Chinese.
+  # Fonts the interface names: Arial-compatible metrics and a CJK UI font;
+  # the Noto CJK fonts draw the Chinese and Japanese interfaces.
+  fonts-liberation fonts-wqy-microhei fonts-noto-cjk
+  # The OCR engine (Tesseract with Leptonica) and the recognition data of
+  # every language the OCR dialog offers (Bashkir is read with the Cyrillic
+  # script's data; both Portuguese choices with the one Portuguese).
   libtesseract-dev libleptonica-dev
-  tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
+  tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-script-cyrl
+  tesseract-ocr-cat tesseract-ocr-hrv tesseract-ocr-ces tesseract-ocr-dan tesseract-ocr-nld
+  tesseract-ocr-fin tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-ell tesseract-ocr-ita
+  tesseract-ocr-ind tesseract-ocr-lav tesseract-ocr-pol tesseract-ocr-rus tesseract-ocr-slk
+  tesseract-ocr-spa tesseract-ocr-swe tesseract-ocr-tat tesseract-ocr-tur tesseract-ocr-ukr
+  tesseract-ocr-jpn tesseract-ocr-kor tesseract-ocr-ben tesseract-ocr-vie tesseract-ocr-bul
+  tesseract-ocr-est tesseract-ocr-hun tesseract-ocr-lit tesseract-ocr-nor tesseract-ocr-ron
+  tesseract-ocr-slv tesseract-ocr-hye tesseract-ocr-por tesseract-ocr-tha tesseract-ocr-ara
   # The OCR and pipeline tests read the documents with real readers.
   poppler-utils unzip libtiff-dev libtiff-tools
   # TLS for the photo-translation service; its tests make a certificate.

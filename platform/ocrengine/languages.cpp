@@ -18,12 +18,13 @@ struct Language {
 
 // Both Portuguese names read with the one Portuguese model; Tesseract's
 // Armenian model reads the classical spelling too, and it has no Bashkir
-// model, so Bashkir is read with the model of its script.
+// model, so Bashkir is read with the model of its script (Debian's
+// tesseract-ocr-script-cyrl puts it beside the language models).
 constexpr Language kLanguages[] = {
     {"English", "eng"},
     {"ChinesePRC", "chi_sim"},
     {"ChineseTaiwan", "chi_tra"},
-    {"Bashkir", "script/Cyrillic"},
+    {"Bashkir", "Cyrillic"},
     {"Catalan", "cat"},
     {"Croatian", "hrv"},
     {"Czech", "ces"},

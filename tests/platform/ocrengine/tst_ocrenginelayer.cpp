@@ -56,7 +56,7 @@ void TestOcrEngineLayer::languageCodes_data()
     QTest::newRow("traditional Chinese") << "ChineseTaiwan,English" << "chi_tra+eng";
     QTest::newRow("both Portuguese once") << "PortugueseBrazilian,PortugueseStandard" << "por";
     QTest::newRow("classical Armenian") << "ArmenianGrabar" << "hye";
-    QTest::newRow("Bashkir by its script") << "Bashkir,Tatar" << "script/Cyrillic+tat";
+    QTest::newRow("Bashkir by its script") << "Bashkir,Tatar" << "Cyrillic+tat";
     QTest::newRow("a trailing comma") << "Japanese,Korean," << "jpn+kor";
     QTest::newRow("unknown name") << "English,Klingon" << "";
     QTest::newRow("nothing") << "" << "";
