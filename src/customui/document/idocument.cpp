@@ -160,7 +160,10 @@ QWidget *IDocument::createHeader()
 
     auto *switcher = createComboBox({tr("Files List"), tr("Books List")}, 26, getDefaultFont(), 26, getDefaultFont(), header);
     switcher->setObjectName("listSwitcher");
-    switcher->setFixedWidth(int(100 * g_scale));
+    // Room for the longer names some languages give the two lists (measured
+    // with the box's style sheet in effect).
+    switcher->ensurePolished();
+    switcher->setFixedWidth(qMax(int(100 * g_scale), switcher->sizeHint().width()));
     switcher->setEnabled(g_buildVariant != 1 && g_buildVariant != 4 && g_buildVariant != 6);
     connect(switcher, &QComboBox::currentTextChanged, this,
             [this, switcher] { m_list->setNonBookItemsHidden(switcher->currentIndex() != 0); });

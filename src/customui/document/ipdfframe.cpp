@@ -125,8 +125,11 @@ void IPdfFrame::initUI()
     add->setTextColor(dark);
     add->setHoverTextColor(hoverText);
     add->setCheckedTextColor(hoverText);
+    // This sheet replaces the button's own, so its icon keeps the plain look
+    // here: framed, it grows and pushes the text out of the button.
     add->setStyleSheet(QString("ITextIconButton{background:rgb(221,221,221);border-radius:%1px;}"
-                               "ITextIconButton:hover{background:%2;}")
+                               "ITextIconButton:hover{background:%2;}"
+                               "ITextIconButton QToolButton{border:none;background:transparent;}")
                            .arg(int(4 * g_scale))
                            .arg(getRgbaString(hoverBack)));
     tools->addWidget(add);

@@ -1,0 +1,112 @@
+#ifndef TEXTFIT_H
+#define TEXTFIT_H
+
+// Whether a widget shows its text whole: every character drawn with a real
+// glyph (not the empty box of a missing font) and the one-line text not
+// wider than the room the widget gives it. Shared by the text probe inside
+// the real program and the in-process layout test.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QWidget>
+
+namespace kvtest {
+
+inline QString plainText(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// The text a button, label, edit or combo box shows, as plain text.
+inline QString shownText(QWidget *w)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return plainText(label->text());
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    return QString();
+}
+
+// Whether any font the font set-up falls back to draws the character, or it
+// comes out as the empty box.
+inline bool drawable(const QString &character, const QFont &font)
+{
+    QTextLayout layout(character, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (quint32 glyph : run.glyphIndexes()) {
+            if (glyph == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The characters of text that come out as the empty box.
+inline QString missingGlyphs(const QString &text, const QFont &font)
+{
+    QString missing;
+    const QVector<uint> points = text.toUcs4();
+    for (uint point : points) {
+        const QString character = QString::fromUcs4(&point, 1);
+        if (QChar::isSpace(point) || QChar::category(point) == QChar::Other_Format || missing.contains(character))
+            continue;
+        if (!drawable(character, font))
+            missing += character;
+    }
+    return missing;
+}
+
+// Whether the widget is too narrow for its one-line text, so part of it is
+// cut off.
+inline bool clipped(QWidget *w)
+{
+    QString text = shownText(w);
+    if (text.trimmed().isEmpty() || text.contains('\n') || qobject_cast<QLineEdit *>(w))
+        return false;
+    if (qobject_cast<QAbstractButton *>(w))
+        text.replace("&&", "\x01").remove('&').replace('\x01', '&');
+    // The advance counts the last letter's side bearing too: a text that
+    // overruns by less than that still shows whole.
+    const int needed = w->fontMetrics().horizontalAdvance(text) - 2;
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return !label->wordWrap() && !Qt::mightBeRichText(label->text()) && needed > label->contentsRect().width();
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        int room = button->contentsRect().width();
+        if (!button->icon().isNull() && qobject_cast<QToolButton *>(w)
+            && static_cast<QToolButton *>(w)->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            room -= button->iconSize().width();
+        return needed > room;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.currentText = combo->currentText();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        return needed > field.width();
+    }
+    return false;
+}
+
+} // namespace kvtest
+
+#endif // TEXTFIT_H

@@ -1,0 +1,189 @@
+// The program's dialogs, bars and panels in each of its languages: every text
+// fits its widget (a longer translation gets room, it is not cut off) and
+// none is left in English where the catalogue has it translated.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QSet>
+#include <QTranslator>
+
+#include "apprig.h"
+#include "catalogue.h"
+#include "screenshots.h"
+#include "textfit.h"
+
+#include "customui/doccamera/idcardframe.h"
+#include "customui/doccamera/idoccameraleftbar.h"
+#include "customui/doccamera/idoccameraparameter.h"
+#include "customui/doccamera/idoccamerapopupbar.h"
+#include "customui/docscan/idocscanleftbar.h"
+#include "customui/document/ibackupframe.h"
+#include "customui/document/icapturewidget.h"
+#include "customui/document/iconvertwidget.h"
+#include "customui/document/ifilterwidget.h"
+#include "customui/document/ihomewidget.h"
+#include "customui/document/ijumpframe.h"
+#include "customui/document/iocrframe.h"
+#include "customui/document/iocrwidget.h"
+#include "customui/document/iparameterwidget.h"
+#include "customui/document/ipdfframe.h"
+#include "customui/document/irenamewidget.h"
+#include "customui/document/irotatewidget.h"
+#include "customui/document/iunifiedformatwidget.h"
+#include "customui/document/iwatermarkwidget.h"
+#include "customui/scanner/iscannerleftbar.h"
+#include "customui/scanner/iscannerpopupbar.h"
+#include "customui/scanner/iscannersettingframe.h"
+#include "customui/utils/icamerasettingframe.h"
+#include "customui/utils/icontinuouscameraframe.h"
+#include "customui/utils/icontinuouscamerasettingframe.h"
+#include "customui/utils/irecordvideoframe.h"
+#include "customui/utils/isettingframe.h"
+#include "customui/visualizer/iboardtoolbar.h"
+#include "customui/visualizer/ivisualizerleftbar.h"
+#include "customui/visualizer/ivisualizerpopupbar.h"
+#include "iglobals.h"
+#include "ota/ionlineprogressframe.h"
+#include "widgets/icolordialog.h"
+#include "widgets/imsgbox.h"
+
+namespace {
+
+// Where a visible text is cut off by its widget.
+QStringList clippedTexts(QWidget *top)
+{
+    QStringList clipped;
+    QList<QWidget *> all = top->findChildren<QWidget *>();
+    all.prepend(top);
+    for (QWidget *w : qAsConst(all)) {
+        if (w->isVisible() && kvtest::clipped(w))
+            clipped << QString("\"%1\" (%2 px wide)").arg(kvtest::shownText(w)).arg(w->width());
+    }
+    return clipped;
+}
+
+bool shownAsWritten(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractItemView *>(p))
+            return true;
+    }
+    return false;
+}
+
+struct Piece
+{
+    const char *name;
+    std::function<QWidget *()> make;
+};
+
+QList<Piece> pieces()
+{
+    IApplication *app = kvtest::application();
+    auto settingsPage = [app](int page) {
+        return [app, page]() -> QWidget * {
+            auto *d = new ISettingFrame(app, nullptr);
+            d->navigationButton(page)->click();
+            return d;
+        };
+    };
+    return {
+        {"settings-general", settingsPage(0)},
+        {"settings-format", settingsPage(1)},
+        {"settings-storage", settingsPage(2)},
+        {"settings-hotkey", settingsPage(4)},
+        {"ocr", [app] { return new IOcrFrame(app, nullptr); }},
+        {"pdf", [app] { return new IPdfFrame(app, nullptr); }},
+        {"camera-settings", [app] { return new ICameraSettingFrame(app, 2, nullptr); }},
+        {"continuous-settings", [app] { return new IContinuousCameraSettingFrame(app, nullptr); }},
+        {"continuous-end", [app] { return new IContinuousCameraFrame(app, nullptr); }},
+        {"record-end", [app] { return new IRecordVideoFrame(app, nullptr); }},
+        {"backup", [app] { return new IBackupFrame(app, nullptr); }},
+        {"jump", [app] { return new IJumpFrame(app, nullptr); }},
+        {"idcard", [app] { return new IDCardFrame(app, nullptr); }},
+        {"scanner-settings", [app] { return new IScannerSettingFrame(app, "Scan Settings", nullptr); }},
+        {"online-progress", [app] { return new IOnlineProgressFrame(app, nullptr); }},
+        {"colour-dialog", [] { return new IColorDialog(nullptr); }},
+        {"question", [] { return new IMsgBox("?", 1, g_appTitle, nullptr); }},
+        {"question-save", [] { return new IMsgBox("?", 5, g_appTitle, nullptr); }},
+        {"doccamera-leftbar", [app] { return new IDoccameraLeftbar(app, nullptr); }},
+        {"doccamera-popupbar", [app] { return new IDoccameraPopupbar(app, nullptr); }},
+        {"doccamera-parameter", [app] { return new IDoccameraParameter(app, nullptr); }},
+        {"scanner-leftbar", [app] { return new IScannerLeftBar(app, nullptr); }},
+        {"scanner-popupbar", [app] { return new IScannerPopupbar(app, nullptr); }},
+        {"docscan-leftbar", [app] { return new IDocScanLeftBar(app, nullptr); }},
+        {"visualizer-leftbar", [app] { return new IVisualizerLeftbar(app, nullptr); }},
+        {"visualizer-popupbar", [app] { return new IVisualizerPopupbar(app, nullptr); }},
+        {"board-toolbar", [app] { return new IBoardToolBar(app, nullptr); }},
+        {"batch-home", [app] { return new IHomeWidget(app, nullptr); }},
+        {"batch-convert", [app] { return new IConvertWidget(app, nullptr); }},
+        {"batch-rename", [app] { return new IRenameWidget(app, nullptr); }},
+        {"batch-rotate", [app] { return new IRotateWidget(app, nullptr); }},
+        {"batch-size", [app] { return new IUnifiedFormatWidget(app, nullptr); }},
+        {"batch-watermark", [app] { return new IWatermarkWidget(app, nullptr); }},
+        {"batch-colour", [app] { return new IFilterWidget(app, nullptr); }},
+        {"batch-balance", [app] { return new IParameterWidget(app, nullptr); }},
+        {"batch-crop", [app] { return new ICaptureWidget(app, nullptr); }},
+        {"batch-ocr", [app] { return new IOcrWidget(app, nullptr); }},
+    };
+}
+
+} // namespace
+
+class TestLanguageLayouts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textsFitAndAreTranslated_data()
+    {
+        QTest::addColumn<QString>("id");
+        for (const char *id : {"1033", "2052", "1028", "1034", "1036", "1040", "1041", "1049"})
+            QTest::newRow(id) << QString(id);
+    }
+    void textsFitAndAreTranslated()
+    {
+        QFETCH(QString, id);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(KV_LANG_BUILD_DIR) + "/" + id + ".qm"));
+        QCoreApplication::installTranslator(&translator);
+        // As at the program's start: the globals (the title among them) are
+        // set after the language is loaded.
+        InitGlobalVariable();
+        g_scale = 1.0;
+        g_langId = id;
+        const kvtest::Catalogue catalogue =
+            kvtest::readCatalogue(QStringLiteral(KV_LANG_SOURCE_DIR) + "/" + id + ".ts");
+        QSet<QString> translations, english;
+        for (const kvtest::CatalogueEntry &e : catalogue.entries)
+            translations += QSet<QString>(e.translations.begin(), e.translations.end());
+        for (const kvtest::CatalogueEntry &e : catalogue.entries) {
+            if (!e.translations.isEmpty() && e.translations.first() != e.source && !translations.contains(e.source))
+                english << e.source;
+        }
+
+        QStringList problems;
+        for (const Piece &piece : pieces()) {
+            QScopedPointer<QWidget> widget(piece.make());
+            widget->show();
+            QVERIFY(QTest::qWaitForWindowExposed(widget.data()));
+            for (const QString &text : clippedTexts(widget.data()))
+                problems << QString(piece.name) + ": cut off " + text;
+            QList<QWidget *> all = widget->findChildren<QWidget *>();
+            for (QWidget *w : qAsConst(all)) {
+                const QString text = w->isVisible() ? kvtest::shownText(w).trimmed() : QString();
+                // Rows of a list show their names as written (the recognition
+                // languages of the OCR dialog).
+                if (english.contains(text) && !shownAsWritten(w))
+                    problems << QString(piece.name) + ": in English \"" + text + "\"";
+            }
+            kvtest::screenshot(widget.data(), "layout-" + id + "-" + piece.name);
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+};
+
+KV_APP_TEST_MAIN(TestLanguageLayouts)
+#include "tst_languagelayouts.moc"
