@@ -992,11 +992,11 @@
     </message>
     <message>
         <source>Remove black borders</source>
-        <translation>Supprimer les bords noirs</translation>
+        <translation>Sans bords noirs</translation>
     </message>
     <message>
         <source>Remove background color</source>
-        <translation>Supprimer la couleur de fond</translation>
+        <translation>Sans couleur de fond</translation>
     </message>
     <message>
         <source>Barcode&amp;QR code</source>

@@ -1399,7 +1399,7 @@ Actual: %2</source>
     </message>
     <message>
         <source>Format convert</source>
-        <translation>Преобразование формата</translation>
+        <translation>Конвертация</translation>
     </message>
     <message>
         <source>Rename</source>
