@@ -5,7 +5,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTranslator>
 
@@ -62,6 +65,16 @@ QStringList clippedTexts(QWidget *top)
             clipped << QString("\"%1\" (%2 px wide)").arg(kvtest::shownText(w)).arg(w->width());
     }
     return clipped;
+}
+
+// What the program shows as it stands in every language: names of formats
+// and fonts, units, and examples of file names (they hold digits).
+bool shownAsItStands(const QString &text)
+{
+    static const QSet<QString> names{"word", "excel", "pdf", "txt", "tif", "tiff", "jpg", "png", "bmp", "mp4",
+                                     "flv", "avi", "mov", "px", "w(mm):", "h(mm):"};
+    static const QRegularExpression digit("\\d");
+    return names.contains(text.toLower()) || text.contains(digit) || QFontDatabase().families().contains(text);
 }
 
 bool shownAsWritten(QWidget *w)
@@ -163,6 +176,8 @@ private slots:
                 english << e.source;
         }
 
+        const bool chinese = id == "2052" || id == "1028";
+        static const QRegularExpression latinWord("[A-Za-z]{2,}");
         QStringList problems;
         for (const Piece &piece : pieces()) {
             QScopedPointer<QWidget> widget(piece.make());
@@ -175,7 +190,11 @@ private slots:
                 const QString text = w->isVisible() ? kvtest::shownText(w).trimmed() : QString();
                 // Rows of a list show their names as written (the recognition
                 // languages of the OCR dialog).
-                if (english.contains(text) && !shownAsWritten(w))
+                // A Chinese dialog has no Latin words but those its catalogue
+                // gives and the names of formats, shown as they stand.
+                const bool foreign = chinese && text.contains(latinWord) && !translations.contains(text)
+                                     && !shownAsItStands(text) && !qobject_cast<QLineEdit *>(w);
+                if ((english.contains(text) || foreign) && !shownAsWritten(w))
                     problems << QString(piece.name) + ": in English \"" + text + "\"";
             }
             kvtest::screenshot(widget.data(), "layout-" + id + "-" + piece.name);

@@ -189,9 +189,15 @@ struct Language
                 && !translations.contains(e.source.trimmed()))
                 english << e.source.trimmed();
         }
+        // A Chinese window has no Latin words but those its catalogue gives
+        // (the product's name): any other is a text that never went through
+        // translation at all.
+        const bool chinese = id == "2052" || id == "1028";
+        static const QRegularExpression latinWord("[A-Za-z]{2,}");
         QStringList found;
         for (const QString &text : textsOf(window)) {
-            if (english.contains(text) && !found.contains(text))
+            const bool foreign = chinese && text.contains(latinWord) && !translations.contains(text);
+            if ((english.contains(text) || foreign) && !found.contains(text))
                 found << text;
         }
         return found;
