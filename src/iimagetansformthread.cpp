@@ -170,6 +170,12 @@ void IImageTansformThread::run()
             // The decision to end is made under the lock, so a hand-over either
             // sees the loop still active or starts it again.
             QMutexLocker lock(&mutex);
+            // Once the thread is being destroyed the workspace goes with the
+            // window: what it still had to list is dropped, so nothing pending
+            // there keeps the loop (and the destructor's wait) going. Capture
+            // jobs still run; they write the user's pages.
+            if (abortRequested)
+                dropListingLocked();
             if (idleLocked()) {
                 loopActive = false;
                 break;

@@ -299,6 +299,8 @@ protected:
 private:
     // Called with the mutex held: true when the loop may end.
     bool idleLocked() const;
+    // Called with the mutex held: forgets every listing input.
+    void dropListingLocked();
     // Starts the loop after a hand-over when it is not active.
     void startIfIdle(bool wasActive);
     // Runs one job; an exception it throws becomes sgError code 1 with the

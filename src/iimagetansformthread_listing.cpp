@@ -92,6 +92,14 @@ void IImageTansformThread::setCaptureImages(const QStringList &paths, const QLis
 
 // ---- the listing step ------------------------------------------------------------
 
+void IImageTansformThread::dropListingLocked()
+{
+    documentFolder.clear();
+    listingFolder.clear();
+    importedFiles.clear();
+    captureThumbnails.clear();
+}
+
 bool IImageTansformThread::aborting()
 {
     QMutexLocker lock(&mutex);

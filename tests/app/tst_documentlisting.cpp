@@ -9,6 +9,9 @@
 #include "logcollector.h"
 #include "pipelinerig.h"
 
+#include <atomic>
+#include <thread>
+
 using pipelinerig::Event;
 using pipelinerig::Recorder;
 
@@ -57,6 +60,7 @@ private slots:
     void captureHandOversAddUp();
     void vanishedFolderLetsTheThreadEnd();
     void capturesRunDuringALongListing();
+    void destructionStopsTheListing_data();
     void destructionStopsTheListing();
 
 private:
@@ -279,23 +283,61 @@ void TestDocumentListing::capturesRunDuringALongListing()
     QVERIFY(kinds.indexOf("VisualizerImage") < kinds.lastIndexOf("DocumentImage"));
 }
 
+void TestDocumentListing::destructionStopsTheListing_data()
+{
+    // What is handed over while the listing runs, just before the thread is
+    // destroyed; with folders by date the photo folder's sub-folders are
+    // looked through before the listing.
+    QTest::addColumn<bool>("byDate");
+    QTest::addColumn<QString>("pending");
+    for (bool byDate : {false, true}) {
+        const char *dates = byDate ? "by date" : "plain";
+        for (const char *pending : {"nothing", "the folder again", "imported files", "captures"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(dates, pending))) << byDate << QString(pending);
+    }
+}
+
+// The thread's destructor returns whatever the listing still had to do: the
+// window's close waits for it.
 void TestDocumentListing::destructionStopsTheListing()
 {
+    QFETCH(bool, byDate);
+    QFETCH(QString, pending);
+    g_createFolderByDate = byDate;
+    const QString pictures = byDate ? m_folder + QDate::currentDate().toString("yyyy-MM-dd") + "/" : m_folder;
     for (int i = 0; i < 300; ++i)
-        writePicture(m_folder + QString("p-%1.png").arg(i), Qt::gray, QSize(400, 300));
+        writePicture(pictures + QString("p-%1.png").arg(i), Qt::gray, QSize(400, 300));
     std::atomic<int> pages{0};
     QSemaphore started;
-    {
-        IImageTansformThread thread(nullptr, nullptr);
-        connect(&thread, &IImageTansformThread::sgDocumentImage, &thread,
-                [&] {
-                    if (++pages == 3)
-                        started.release();
-                },
-                Qt::DirectConnection);
-        thread.setDocumentFolder(m_folder);
-        QVERIFY(started.tryAcquire(1, 15000));
-    }
+    QSemaphore destroyed;
+    auto *thread = new IImageTansformThread(nullptr, nullptr);
+    // From the third page on, the listing waits (on its own thread) until the
+    // destructor has asked it to stop, so the destruction always meets a
+    // listing in the middle and the hand-over below still pending.
+    connect(thread, &IImageTansformThread::sgDocumentImage, thread,
+            [&, thread] {
+                if (++pages == 3)
+                    started.release();
+                if (pages < 3)
+                    return;
+                pipelinerig::holdUntilDestroying(thread);
+            },
+            Qt::DirectConnection);
+    thread->setDocumentFolder(m_folder);
+    QVERIFY(started.tryAcquire(1, 15000));
+    if (pending == "the folder again")
+        thread->setDocumentFolder(m_folder);
+    else if (pending == "imported files")
+        thread->setDocumentImages({pictures + "p-1.png"});
+    else if (pending == "captures")
+        thread->setCaptureImages({"/c/a.jpg"}, {QImage(8, 8, QImage::Format_RGB32)});
+    std::thread([thread, &destroyed] {
+        delete thread;
+        destroyed.release();
+    }).detach();
+    if (!destroyed.tryAcquire(1, 60000))
+        qFatal("the thread's destructor has not returned after 60 s: the loop never ends");
+    g_createFolderByDate = false;
     QVERIFY2(pages < 300, qPrintable(QString::number(pages)));
 }
 

@@ -160,6 +160,16 @@ inline bool drain(IImageTansformThread &thread, int timeoutMs = 120000)
     return !thread.isRunning() && !thread.isBusy();
 }
 
+// On the thread's own thread (from a slot connected directly): waits until
+// the thread's destructor has asked it to stop, at most ceilingMs.
+inline void holdUntilDestroying(QThread *thread, int ceilingMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!thread->isInterruptionRequested() && clock.elapsed() < ceilingMs)
+        QThread::msleep(1);
+}
+
 // File names in a folder, sorted; temporary files of a write show up too.
 inline QStringList filesIn(const QString &folder)
 {
