@@ -455,7 +455,7 @@
     </message>
     <message>
         <source>pictures</source>
-        <translation>fotos</translation>
+        <translation>foto(s)</translation>
     </message>
     <message>
         <source>Determine if a pdf file needs to be composited</source>

@@ -455,7 +455,7 @@
     </message>
     <message>
         <source>pictures</source>
-        <translation>photos</translation>
+        <translation>photo(s)</translation>
     </message>
     <message>
         <source>Determine if a pdf file needs to be composited</source>

@@ -451,11 +451,11 @@
     </message>
     <message>
         <source>A total of continuous</source>
-        <translation>Всего снято</translation>
+        <translation>Снимков в серии:</translation>
     </message>
     <message>
         <source>pictures</source>
-        <translation>снимков</translation>
+        <translation>шт.</translation>
     </message>
     <message>
         <source>Determine if a pdf file needs to be composited</source>
