@@ -2,6 +2,7 @@
 
 #include "bootloaders.h"
 #include "capture/kvextensionunit.h"
+#include "chipflash.h"
 #include "chipidentification.h"
 #include "fwflash.h"
 #include "firmwareimage.h"
@@ -262,6 +263,11 @@ HResult upgrade(Moniker* device, Unknown* captureFilter, int node, const uint8_t
     // is refused before anything is written.
     if (f.parse(&info) != 0 || (f.isContainer() && !f.containerChecksumRight()))
         return -2;
+    // Bytes past the last whole word of a container lie outside its sum, so
+    // they could be changed unnoticed; a raw image has no sum at all, so a
+    // cut or padded one is told only by its size.
+    if (f.isContainer() ? imageSize % 4 != 0 : imageSize != kRawImageSize)
+        return -2;
     setUpgradeStep(5);
     if (info.chipId != deviceChip)
         return E_FAIL;
@@ -274,7 +280,8 @@ HResult upgrade(Moniker* device, Unknown* captureFilter, int node, const uint8_t
         if (list.size() + t.sections.size() > kMaxTransferSections)
             return -1;
         for (const ImageSection& s : list) {
-            if (s.size == 0 || uint64_t(s.offset) + s.size > imageSize)
+            if (s.size == 0 || uint64_t(s.offset) + s.size > imageSize ||
+                uint64_t(s.address) + s.size > kChipFlashSize[chip])
                 return -1;
             Section section;
             section.address = s.address;

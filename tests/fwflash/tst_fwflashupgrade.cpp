@@ -164,48 +164,85 @@ void TestFwflashUpgrade::imageForAnotherChipWritesNothing()
 
 void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
 {
+    QTest::addColumn<int>("chip");
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<int>("chipWord");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("step");
     auto bytes = [](const std::vector<uint8_t>& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size())); };
+    const int d = xu::ChipD, c = xu::ChipC;
     std::vector<uint8_t> good = fwimg::bootableContainer(xu::ChipD, 0x0500);
-    QTest::newRow("good image, unknown chip") << bytes(good) << 0x7770 << int(kvcap::E_UNEXPECTED) << 3;
+    QTest::newRow("good image, unknown chip") << d << bytes(good) << 0x7770 << int(kvcap::E_UNEXPECTED) << 3;
     std::vector<uint8_t> damaged = good;
     damaged[damaged.size() / 2] ^= 0x40;   // a byte of the boot section
-    QTest::newRow("container sum wrong") << bytes(damaged) << -1 << -2 << 4;
+    QTest::newRow("container sum wrong") << d << bytes(damaged) << -1 << -2 << 4;
     std::vector<uint8_t> record = fwimg::Container(xu::ChipD, 0x0500).bootSection(0x10000).identity(0x30000, {}).build();
     const size_t recordAt = fwimg::le32(record, 60 + 12 + 4);   // second section: the identity record
     record[recordAt + 60] ^= 1;
     fwimg::putLe32(record, 8, 0);
     fwimg::putLe32(record, 8, ~fwimg::wordSum32(record, 12));
-    QTest::newRow("identity record sum wrong") << bytes(record) << -1 << -2 << 4;
+    QTest::newRow("identity record sum wrong") << d << bytes(record) << -1 << -2 << 4;
     std::vector<uint8_t> shortRaw = fwimg::rawImage();
     shortRaw.resize(0x143FF);
-    QTest::newRow("raw image too short") << bytes(shortRaw) << -1 << -2 << 4;
+    QTest::newRow("raw image too short") << d << bytes(shortRaw) << -1 << -2 << 4;
     fwimg::Container many(xu::ChipD, 0x0500);
     many.bootSection(0x20000).identity(0x30000, {});
     for (uint32_t i = 0; i < 13; ++i)
         many.section(0x50000 + 0x1000 * i, fwimg::pattern(0x1000, i));
-    QTest::newRow("no room to split the boot section") << bytes(many.build()) << -1 << -1 << 7;
+    QTest::newRow("no room to split the boot section") << d << bytes(many.build()) << -1 << -1 << 7;
+
+    // The chips' flash is 512 KB. A raw image has no sum: only its size
+    // tells a cut or padded one.
+    for (const size_t size : {size_t(600 * 1024), size_t(2048 * 1024), size_t(150 * 1024)}) {
+        fwimg::RawSpec spec;
+        spec.size = size;
+        QTest::addRow("raw image of %zu KB", size / 1024) << c << bytes(fwimg::rawImage(spec)) << -1 << -2 << 4;
+    }
+    auto withSection = [](uint32_t address, size_t size) {
+        return fwimg::Container(xu::ChipD, 0x0500)
+            .bootSection(0x10000)
+            .identity(0x30000, {})
+            .section(address, fwimg::pattern(size, address))
+            .build();
+    };
+    QTest::newRow("section past the end of the flash") << d << bytes(withSection(0x7F000, 0x4000)) << -1 << -1 << 6;
+    QTest::newRow("section at 16 MB") << d << bytes(withSection(0x1000000, 0x1000)) << -1 << -1 << 6;
+    // The last section ends 1 to 3 bytes past the last whole word, which the
+    // image sum leaves out: a changed byte there went unnoticed.
+    for (size_t tail = 1; tail <= 3; ++tail) {
+        std::vector<uint8_t> image = withSection(0x50000, 0x1000 + tail);
+        image.resize(image.size() - 4 + tail);   // without the fill to a whole word
+        fwimg::putLe32(image, 8, 0);
+        fwimg::putLe32(image, 8, ~fwimg::wordSum32(image, 12));
+        image.back() ^= 0x5A;
+        QTest::addRow("container with %zu bytes past its sum", tail) << d << bytes(image) << -1 << -2 << 4;
+    }
 }
 
 void TestFwflashUpgrade::refusedBeforeAnyWrite()
 {
+    QFETCH(int, chip);
     QFETCH(QByteArray, image);
     QFETCH(int, chipWord);
     QFETCH(int, result);
     QFETCH(int, step);
-    ChipRig rig(ChipRig::camera(xu::ChipD));
+    ChipRig rig(ChipRig::camera(chip));
     QCOMPARE(rig.check(), kvcap::S_OK);
     if (chipWord >= 0)
         QVERIFY(kvcap::injectChipFault(rig.path, ChipFault::ChipWord, chipWord));
+    int version = -1;
+    QCOMPARE(TRV_Device_Version_Get(rig.filter.get(), rig.node, &version), kvcap::S_OK);
     const uint64_t programmed = kvcap::flashChipProgrammedBytes(rig.path);
     float progress = 0.25f;
     QCOMPARE(TRV_Upgrade(rig.moniker.get(), rig.filter.get(), rig.node, image.constData(), image.size(), 1, &progress),
              result);
     QCOMPARE(enUpgradeStep, step);
+    // Nothing erased: after a restart the camera runs its old firmware.
     QCOMPARE(kvcap::flashChipProgrammedBytes(rig.path), programmed);
+    kvcap::clearChipFaults(rig.path);
+    reboot(rig);
+    QVERIFY(!kvcap::flashChipInBootRom(rig.path));
+    QCOMPARE(runningVersion(rig), version);
 }
 
 void TestFwflashUpgrade::bootSectorReordering_data()
