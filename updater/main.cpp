@@ -9,6 +9,10 @@
 // program did not end within 30 s (nothing copied, nothing started), 1 when
 // the update could not be applied (the old program is kept whole and
 // started again, the update folder is kept for another try).
+//
+// A run killed half-way is settled by the next one, before anything else:
+// its files all in place, it is finished (0); otherwise its old files are
+// put back, and the update is tried afresh.
 #include "processwait.h"
 #include "updatecopy.h"
 #include "updatefolder.h"
@@ -17,11 +21,15 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+#include <QTextCodec>
 #include <QThread>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // File names are UTF-8 whatever the locale says, so that a name read
+    // from a folder is written back byte for byte.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     const QStringList args = QCoreApplication::arguments();
     if (args.size() <= 4)
         return -1;
@@ -44,17 +52,22 @@ int main(int argc, char *argv[])
     log.write("App unlocked. Sleeping 500ms...");
     QThread::msleep(500);
 
-    log.write("Start copying files from Temp...");
     UpdateCopy copy(updateFolder, programFolder, log);
-    bool updated = copy.run();
-    if (!updated) {
-        log.write("ERROR: Failed to copy some files! Maybe access denied.");
+    const UpdateCopy::Earlier earlier = copy.settleEarlierRun();
+    bool updated = earlier == UpdateCopy::Earlier::Completed;
+    if (earlier == UpdateCopy::Earlier::None || earlier == UpdateCopy::Earlier::RolledBack) {
+        log.write("Start copying files from Temp...");
         updated = copy.run();
-        if (!updated)
+        if (!updated) {
             log.write("ERROR: Failed to copy some files! Maybe access denied.");
+            updated = copy.run();
+            if (!updated)
+                log.write("ERROR: Failed to copy some files! Maybe access denied.");
+        }
+        if (updated)
+            log.write("Copy successful.");
     }
     if (updated) {
-        log.write("Copy successful.");
         log.write("Cleaning temp dir...");
         copy.removeBackups();
         const UpdateFolder folder(updateFolder, programFolder);
@@ -63,6 +76,12 @@ int main(int argc, char *argv[])
             log.write("ERROR: Update folder not removed (" + refusal + "): " + updateFolder);
         else if (!folder.remove())
             log.write("ERROR: Cannot remove the update folder: " + updateFolder);
+        copy.forgetJournal();
+        if (earlier == UpdateCopy::Earlier::Completed)
+            log.write("Interrupted update completed: every file is the new one.");
+    } else if (earlier == UpdateCopy::Earlier::Unsettled) {
+        log.write("ERROR: Update not applied; the program may hold old and new files, the update folder is kept: "
+                  + updateFolder);
     } else {
         log.write("ERROR: Update not applied; the program is unchanged, the update folder is kept: "
                   + updateFolder);

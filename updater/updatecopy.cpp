@@ -1,5 +1,6 @@
 #include "updatecopy.h"
 
+#include "posixfile.h"
 #include "updaterlog.h"
 
 #include <QDateTime>
@@ -10,55 +11,37 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
 bool lstatPath(const QString &path, struct stat &st)
 {
-    return ::lstat(native(path).constData(), &st) == 0;
+    return ::lstat(nativePath(path).constData(), &st) == 0;
 }
 
 bool renamePath(const QString &from, const QString &to)
 {
-    return ::rename(native(from).constData(), native(to).constData()) == 0;
+    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
 }
 
 bool unlinkPath(const QString &path)
 {
-    return ::unlink(native(path).constData()) == 0;
-}
-
-bool writeAll(int fd, const char *data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
+    return ::unlink(nativePath(path).constData()) == 0;
 }
 
 // Copies the open regular file in into a new file at path, with the given
 // mode, synced to the disk. The new file is removed again on failure.
 bool copyInto(int in, const QString &path, mode_t mode)
 {
-    const int out = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0)
         return false;
     bool ok = true;
@@ -91,12 +74,25 @@ QString backupPath(const QString &destination)
     return path;
 }
 
+// Backups and asides of a file: "<name>.old_<digits>" beside it.
+QStringList oldCopies(const QString &destination)
+{
+    const QFileInfo info(destination);
+    const QRegularExpression pattern("^" + QRegularExpression::escape(info.fileName()) + "\\.old_\\d+$");
+    QStringList found;
+    for (const QString &name : QDir(info.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+        if (pattern.match(name).hasMatch())
+            found << info.path() + "/" + name;
+    return found;
+}
+
 } // namespace
 
 UpdateCopy::UpdateCopy(const QString &source, const QString &destination, const UpdaterLog &log)
-    : m_source(source)
-    , m_destination(destination)
+    : m_source(QDir::cleanPath(source))
+    , m_destination(QDir::cleanPath(destination))
     , m_log(log)
+    , m_journal(m_destination)
 {
 }
 
@@ -105,48 +101,113 @@ QString UpdateCopy::stagedPath(const QString &destination)
     return destination + ".updater-new";
 }
 
+UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
+{
+    if (!m_journal.exists())
+        return Earlier::None;
+    UpdatePlan plan;
+    if (!m_journal.read(&plan)) {
+        m_log.write("ERROR: Cannot read the journal of an interrupted update: " + m_journal.path());
+        return Earlier::Unsettled;
+    }
+    if (plan.swapped) {
+        m_log.write("An interrupted update had put every new file in place; finishing it.");
+        m_plan = plan;
+        return Earlier::Completed;
+    }
+    m_log.write("An interrupted update left old and new files; putting the old ones back.");
+    if (!putBack(plan)) {
+        m_log.write("ERROR: The interrupted update could not be undone; its journal is kept: " + m_journal.path());
+        return Earlier::Unsettled;
+    }
+    m_journal.remove();
+    m_log.write("Interrupted update undone: every file is the old one again.");
+    return Earlier::RolledBack;
+}
+
 bool UpdateCopy::run()
 {
     m_entries.clear();
-    m_createdFolders.clear();
+    m_newFolders.clear();
+    m_plan = UpdatePlan();
+    // Never over a journal that still names old files to put back.
+    if (m_journal.exists()) {
+        m_log.write("ERROR: An interrupted update is not settled: " + m_journal.path());
+        return false;
+    }
     const QFileInfo source(m_source);
     if (!source.isDir() || !source.isReadable()) {
         m_log.write("ERROR: Cannot read the update folder: " + m_source);
         return false;
     }
-    if (!collect(m_source, m_destination) || !makeFolder(m_destination)) {
-        rollback();
+    if (!collect(m_source, m_destination) || !plan())
+        return false;
+    m_plan = currentPlan();
+    if (!m_journal.write(m_plan)) {
+        m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
         return false;
     }
+    for (const QString &folder : qAsConst(m_newFolders)) {
+        if (::mkdir(nativePath(folder).constData(), 0777) != 0) {
+            m_log.write("ERROR: Cannot create folder: " + folder);
+            fail();
+            return false;
+        }
+    }
     for (const Entry &entry : m_entries) {
-        if (!makeFolder(QFileInfo(entry.destination).path()) || !stage(entry)) {
-            rollback();
+        if (!stage(entry)) {
+            fail();
             return false;
         }
     }
     for (Entry &entry : m_entries) {
         if (!swap(entry)) {
-            rollback();
+            fail();
             return false;
         }
     }
     syncFolders();
+    m_plan.swapped = true;
+    if (!m_journal.write(m_plan)) {
+        m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
+        fail();
+        return false;
+    }
     return true;
 }
 
 bool UpdateCopy::collect(const QString &source, const QString &destination)
 {
-    QDir dir(source);
-    if (!dir.isReadable()) {
+    DIR *dir = ::opendir(nativePath(source).constData());
+    if (!dir) {
         m_log.write("ERROR: Cannot read the update folder: " + source);
         return false;
     }
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names;
+    bool ok = true;
+    while (const dirent *d = ::readdir(dir)) {
+        const QByteArray raw(d->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        // A name that does not survive decoding would be written under
+        // another name, or not found again: the update is not whole.
+        const QString name = QString::fromUtf8(raw);
+        if (name.toUtf8() != raw) {
+            m_log.write("ERROR: File name is not valid UTF-8: " + source + "/" + name);
+            ok = false;
+            break;
+        }
+        names << name;
+    }
+    ::closedir(dir);
+    if (!ok)
+        return false;
+    std::sort(names.begin(), names.end());
+
     QStringList folders;
     // The files of a folder first, then its sub-folders.
-    for (const QString &name : names) {
-        const QString path = dir.filePath(name);
+    for (const QString &name : qAsConst(names)) {
+        const QString path = source + "/" + name;
         struct stat st;
         if (!lstatPath(path, st)) {
             m_log.write("ERROR: Copy failed: " + name);
@@ -155,8 +216,8 @@ bool UpdateCopy::collect(const QString &source, const QString &destination)
         if (S_ISREG(st.st_mode)) {
             Entry entry;
             entry.source = path;
-            entry.destination = destination + "/" + name;
             entry.name = name;
+            entry.plan.destination = destination + "/" + name;
             m_entries.push_back(entry);
         } else if (S_ISDIR(st.st_mode)) {
             folders << name;
@@ -164,43 +225,91 @@ bool UpdateCopy::collect(const QString &source, const QString &destination)
             m_log.write("Skipped, not a regular file or folder: " + path);
         }
     }
-    for (const QString &name : folders)
-        if (!collect(dir.filePath(name), destination + "/" + name))
+    for (const QString &name : qAsConst(folders))
+        if (!collect(source + "/" + name, destination + "/" + name))
             return false;
     return true;
 }
 
-bool UpdateCopy::makeFolder(const QString &path)
+bool UpdateCopy::plan()
 {
-    struct stat st;
-    const bool exists = ::stat(native(path).constData(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
+    if (!planFolders(m_destination))
+        return false;
+    for (Entry &entry : m_entries) {
+        PlannedFile &p = entry.plan;
+        if (!planFolders(QFileInfo(p.destination).path()))
+            return false;
+        p.staged = stagedPath(p.destination);
+        struct stat st;
+        if (lstatPath(p.destination, st)) {
+            p.existed = true;
+            p.oldMode = st.st_mode & 07777;
+            p.backup = backupPath(p.destination);
+            entry.isLink = S_ISLNK(st.st_mode);
+        } else if (errno != ENOENT) {
+            m_log.write("ERROR: Copy failed: " + entry.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each folder on the way to a destination: there, or to be made. A
+// sub-folder of the program that is a symbolic link would carry the files
+// out of the program folder.
+bool UpdateCopy::planFolders(const QString &folder)
+{
+    if (m_newFolders.contains(folder))
         return true;
-    const bool missing = !exists && errno == ENOENT;
-    const QString parent = QFileInfo(path).path();
-    if (!missing || (parent != path && !makeFolder(parent)) || ::mkdir(native(path).constData(), 0777) != 0) {
-        m_log.write("ERROR: Cannot create folder: " + path);
+    const bool top = folder == m_destination;
+    if (!top && !planFolders(QFileInfo(folder).path()))
+        return false;
+    struct stat st;
+    const int found = top ? ::stat(nativePath(folder).constData(), &st) : ::lstat(nativePath(folder).constData(), &st);
+    if (found != 0) {
+        if (errno != ENOENT) {
+            m_log.write("ERROR: Cannot create folder: " + folder);
+            return false;
+        }
+        m_newFolders << folder;
+        return true;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        m_log.write("ERROR: Not written through a symbolic link: " + folder);
         return false;
     }
-    m_createdFolders << path;
+    if (!S_ISDIR(st.st_mode)) {
+        m_log.write("ERROR: Cannot create folder: " + folder);
+        return false;
+    }
     return true;
+}
+
+UpdatePlan UpdateCopy::currentPlan() const
+{
+    UpdatePlan plan;
+    for (const Entry &entry : m_entries)
+        plan.files.push_back(entry.plan);
+    plan.newFolders = m_newFolders;
+    return plan;
 }
 
 bool UpdateCopy::stage(const Entry &entry)
 {
-    const QString staged = stagedPath(entry.destination);
+    const QString staged = entry.plan.staged;
     // Left by an earlier run that was interrupted.
     if (unlinkPath(staged))
         m_log.write("Removed leftover: " + staged);
 
-    const int in = ::open(native(entry.source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int in = ::open(nativePath(entry.source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat src;
     bool ok = in >= 0 && ::fstat(in, &src) == 0 && S_ISREG(src.st_mode);
     if (ok) {
         // A replaced file keeps its mode (a downloaded file has no execute
         // bit); a new one keeps the mode it has in the update folder.
         struct stat old;
-        const bool replaces = ::stat(native(entry.destination).constData(), &old) == 0 && S_ISREG(old.st_mode);
+        const bool replaces =
+            ::stat(nativePath(entry.plan.destination).constData(), &old) == 0 && S_ISREG(old.st_mode);
         ok = copyInto(in, staged, (replaces ? old.st_mode : src.st_mode) & 07777);
     }
     if (in >= 0)
@@ -213,57 +322,64 @@ bool UpdateCopy::stage(const Entry &entry)
     return true;
 }
 
-// Keeps the file about to be replaced under a backup name: a second name
-// for the same file where the file system allows, else a synced copy.
+// Keeps the file about to be replaced under its backup name: a second name
+// for the same file where the file system allows, else a synced copy that
+// takes the name only once it is whole.
 bool UpdateCopy::keepOld(Entry &entry)
 {
-    entry.backup = backupPath(entry.destination);
-    if (::link(native(entry.destination).constData(), native(entry.backup).constData()) == 0)
+    const PlannedFile &p = entry.plan;
+    if (::link(nativePath(p.destination).constData(), nativePath(p.backup).constData()) == 0)
         return true;
     bool ok = false;
     if (entry.isLink) {
         char target[PATH_MAX];
-        const ssize_t n = ::readlink(native(entry.destination).constData(), target, sizeof(target) - 1);
+        const ssize_t n = ::readlink(nativePath(p.destination).constData(), target, sizeof(target) - 1);
         if (n > 0) {
             target[n] = '\0';
-            ok = ::symlink(target, native(entry.backup).constData()) == 0;
+            ok = ::symlink(target, nativePath(p.backup).constData()) == 0;
         }
     } else {
-        const int in = ::open(native(entry.destination).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        ok = in >= 0 && copyInto(in, entry.backup, entry.oldMode);
+        const QString part = p.backup + ".part";
+        unlinkPath(part);
+        const int in = ::open(nativePath(p.destination).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        ok = in >= 0 && copyInto(in, part, p.oldMode) && renamePath(part, p.backup);
         if (in >= 0)
             ::close(in);
+        if (!ok)
+            unlinkPath(part);
     }
-    if (!ok) {
+    if (!ok)
         m_log.write("ERROR: Cannot keep the old file: " + entry.name);
-        entry.backup.clear();
-    }
     return ok;
 }
 
 bool UpdateCopy::swap(Entry &entry)
 {
+    const PlannedFile &p = entry.plan;
     struct stat st;
-    if (lstatPath(entry.destination, st)) {
+    const bool exists = lstatPath(p.destination, st);
+    if (!exists && errno != ENOENT) {
+        m_log.write("ERROR: Copy failed: " + entry.name);
+        return false;
+    }
+    if (exists) {
         // A folder or a device in the way is never moved or removed.
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
             m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name);
             return false;
         }
-        entry.existed = true;
-        entry.isLink = S_ISLNK(st.st_mode);
-        entry.oldMode = st.st_mode & 07777;
-        if (!keepOld(entry))
-            return false;
-    } else if (errno != ENOENT) {
+    }
+    // Changed since the plan: the journal would not tell how to undo it.
+    if (exists != p.existed) {
         m_log.write("ERROR: Copy failed: " + entry.name);
         return false;
     }
+    if (exists && !keepOld(entry))
+        return false;
 
-    const QString staged = stagedPath(entry.destination);
-    if (renamePath(staged, entry.destination)) {
+    if (renamePath(p.staged, p.destination)) {
         entry.replaced = true;
-    } else if (!entry.existed) {
+    } else if (!exists) {
         m_log.write("ERROR: Copy failed: " + entry.name);
         return false;
     } else if (!replaceLocked(entry)) {
@@ -278,19 +394,20 @@ bool UpdateCopy::swap(Entry &entry)
 // then move the new file in. The backup still holds the old content.
 bool UpdateCopy::replaceLocked(Entry &entry)
 {
+    const PlannedFile &p = entry.plan;
     if (!entry.isLink)
-        QFile::setPermissions(entry.destination,
-                              QFile::permissions(entry.destination) | QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(p.destination,
+                              QFile::permissions(p.destination) | QFile::ReadOwner | QFile::WriteOwner);
     bool removed = false;
     for (int attempt = 1; attempt <= 10 && !removed; ++attempt) {
-        m_log.write(QString("Remove file: %1 for %2 times").arg(entry.destination).arg(attempt));
-        removed = unlinkPath(entry.destination);
+        m_log.write(QString("Remove file: %1 for %2 times").arg(p.destination).arg(attempt));
+        removed = unlinkPath(p.destination);
         if (!removed)
             QThread::msleep(300);
     }
     if (!removed) {
-        const QString aside = entry.destination + ".old_" + QString::number(QDateTime::currentMSecsSinceEpoch());
-        if (!renamePath(entry.destination, aside)) {
+        const QString aside = backupPath(p.destination);
+        if (!renamePath(p.destination, aside)) {
             m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name);
             return false;
         }
@@ -298,82 +415,98 @@ bool UpdateCopy::replaceLocked(Entry &entry)
         m_log.write("File locked, renamed to: " + aside);
     }
     entry.replaced = true;
-    if (!renamePath(stagedPath(entry.destination), entry.destination)) {
+    if (!renamePath(p.staged, p.destination)) {
         m_log.write("ERROR: Copy failed: " + entry.name);
         return false;
     }
     return true;
 }
 
-void UpdateCopy::rollback()
+// Every file back to its old self, by the plan alone, so that it serves a
+// pass that failed as well as one that was killed at any point, and can be
+// run again: a kept old file is put back over its name, a new file is
+// removed, staged files and new folders go.
+bool UpdateCopy::putBack(const UpdatePlan &plan)
 {
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        Entry &entry = *it;
-        if (entry.replaced) {
-            if (entry.existed) {
-                if (!entry.isLink)
-                    ::chmod(native(entry.backup).constData(), entry.oldMode);
-                if (!renamePath(entry.backup, entry.destination))
-                    m_log.write("ERROR: Cannot put back the old file: " + entry.destination);
-                else
-                    entry.backup.clear();
-                if (!entry.aside.isEmpty())
-                    unlinkPath(entry.aside);
-            } else {
-                unlinkPath(entry.destination);
+    bool ok = true;
+    for (auto it = plan.files.rbegin(); it != plan.files.rend(); ++it) {
+        const PlannedFile &p = *it;
+        struct stat backup, now;
+        if (p.existed) {
+            if (lstatPath(p.backup, backup)) {
+                if (!S_ISLNK(backup.st_mode))
+                    ::chmod(nativePath(p.backup).constData(), p.oldMode);
+                // Still the same file under both names: the second name goes
+                // (a rename between two names of one file does nothing).
+                const bool same = lstatPath(p.destination, now) && now.st_dev == backup.st_dev &&
+                                  now.st_ino == backup.st_ino;
+                if (same ? !unlinkPath(p.backup) : !renamePath(p.backup, p.destination)) {
+                    m_log.write("ERROR: Cannot put back the old file: " + p.destination);
+                    ok = false;
+                    continue;
+                }
             }
-            entry.replaced = false;
+            unlinkPath(p.backup + ".part");
+            // The old file is in place: what else bears its ".old_" name is
+            // a copy set aside.
+            for (const QString &old : oldCopies(p.destination))
+                unlinkPath(old);
+        } else if (lstatPath(p.destination, now) && (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode))) {
+            unlinkPath(p.destination);
         }
-        if (!entry.backup.isEmpty() && unlinkPath(entry.backup))
-            entry.backup.clear();
-        unlinkPath(stagedPath(entry.destination));
+        unlinkPath(p.staged);
     }
     // Folders made for new files, deepest first; only empty ones go.
-    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
-        ::rmdir(native(*it).constData());
-    m_createdFolders.clear();
-    syncFolders();
+    for (auto it = plan.newFolders.crbegin(); it != plan.newFolders.crend(); ++it)
+        ::rmdir(nativePath(*it).constData());
+    QSet<QString> folders;
+    for (const PlannedFile &p : plan.files)
+        folders.insert(QFileInfo(p.destination).path());
+    for (const QString &folder : folders)
+        syncFolder(folder);
+    return ok;
+}
+
+void UpdateCopy::fail()
+{
+    if (putBack(currentPlan()))
+        m_journal.remove();
+    else
+        m_log.write("ERROR: The update could not be undone; its journal is kept: " + m_journal.path());
+    m_entries.clear();
+    m_newFolders.clear();
+    m_plan = UpdatePlan();
 }
 
 void UpdateCopy::removeBackups()
 {
+    removeBackupsOf(m_plan);
+}
+
+// The backups of the plan, asides, and what an interrupted earlier pass
+// left beside the same files.
+void UpdateCopy::removeBackupsOf(const UpdatePlan &plan)
+{
     QSet<QString> folders;
-    for (Entry &entry : m_entries) {
-        if (!entry.backup.isEmpty())
-            unlinkPath(entry.backup);
-        if (!entry.aside.isEmpty())
-            unlinkPath(entry.aside);
-        entry.backup.clear();
-        entry.aside.clear();
-        folders.insert(QFileInfo(entry.destination).path());
+    for (const PlannedFile &p : plan.files) {
+        for (const QString &old : oldCopies(p.destination))
+            unlinkPath(old);
+        folders.insert(QFileInfo(p.destination).path());
     }
-    // Backups that an interrupted earlier pass left beside the same files.
-    for (const QString &folder : folders) {
-        QDir dir(folder);
-        const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
-        for (const Entry &entry : m_entries) {
-            if (QFileInfo(entry.destination).path() != folder)
-                continue;
-            const QRegularExpression old("^" + QRegularExpression::escape(QFileInfo(entry.destination).fileName())
-                                         + "\\.old_\\d+$");
-            for (const QString &name : names)
-                if (old.match(name).hasMatch())
-                    unlinkPath(dir.filePath(name));
-        }
-    }
-    syncFolders();
+    for (const QString &folder : folders)
+        syncFolder(folder);
+}
+
+void UpdateCopy::forgetJournal()
+{
+    m_journal.remove();
 }
 
 void UpdateCopy::syncFolders() const
 {
     QSet<QString> folders;
     for (const Entry &entry : m_entries)
-        folders.insert(QFileInfo(entry.destination).path());
-    for (const QString &folder : folders) {
-        const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
+        folders.insert(QFileInfo(entry.plan.destination).path());
+    for (const QString &folder : folders)
+        syncFolder(folder);
 }

@@ -1,22 +1,30 @@
-// Copies an update folder over the program folder so that each program file
-// is, at every moment, either wholly the old or wholly the new one, also
-// when the process is killed:
-//   1. stage: every file is copied to a temporary name beside its
+// Copies an update folder over the program folder so that the program is,
+// at every moment, either wholly the old or wholly the new one, also when
+// the process is killed:
+//   1. plan: the journal (updatejournal.h) names every file, its staged
+//      copy, the backup name of the file it replaces and the folders to
+//      make, before anything is written;
+//   2. stage: every file is copied to a temporary name beside its
 //      destination (same folder, so the later rename is atomic), written,
 //      synced, with the mode of the file it replaces (a downloaded file
 //      carries none) or, for a new file, its own; the program is untouched;
-//   2. swap: each replaced file is kept under "<name>.old_<ms>" (a hard link,
+//   3. swap: each replaced file is kept under its backup name (a hard link,
 //      so its own name never goes missing) and the staged file is renamed
-//      over it;
-//   3. any failure puts every old file back and removes the staged ones.
+//      over it; then the journal says every file is in place;
+//   4. any failure puts every old file back and removes the staged ones.
+// A run that finds a journal first settles what the killed run left: every
+// file in place, it only cleans up; otherwise the backups are put back.
 // Only regular files and folders are copied: a symbolic link or special
-// file in the update folder is skipped, so nothing outside it is pulled in.
+// file in the update folder is skipped, so nothing outside it is pulled in,
+// and nothing is written through a sub-folder of the program that is a
+// symbolic link. A name that is not UTF-8 refuses the whole update.
 #pragma once
+
+#include "updatejournal.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <sys/types.h>
 #include <vector>
 
 class UpdaterLog;
@@ -26,13 +34,24 @@ class UpdateCopy
 public:
     UpdateCopy(const QString &source, const QString &destination, const UpdaterLog &log);
 
+    // What a killed earlier run left, judged by its journal.
+    enum class Earlier { None, RolledBack, Completed, Unsettled };
+    // Puts the program back to wholly old, or, when the earlier run had
+    // swapped every file, finishes its clean-up (wholly new). Unsettled: the
+    // journal could not be read or an old file could not be put back; the
+    // journal is kept for the next run.
+    Earlier settleEarlierRun();
+
     // One whole pass. True when every file is in place (the old ones are kept
     // until removeBackups); false after everything was put back as it was.
     bool run();
 
-    // After a successful pass: removes its backups and those an earlier,
-    // interrupted pass left beside the same files.
+    // After a successful pass (or a completed earlier one): removes the
+    // backups, and those an interrupted earlier pass left beside the same
+    // files. The journal goes with forgetJournal, once the update folder has
+    // gone too.
     void removeBackups();
+    void forgetJournal();
 
     // Temporary name of a file being staged for a destination.
     static QString stagedPath(const QString &destination);
@@ -41,28 +60,31 @@ private:
     struct Entry
     {
         QString source;
-        QString destination;
-        QString name;   // for the log
-        QString backup; // the old file, kept while the pass may still fail
-        QString aside;  // the old file renamed aside when it could not be removed
-        mode_t oldMode = 0;
-        bool existed = false;
+        QString name;          // for the log
+        PlannedFile plan;
+        QString aside;         // the old file renamed aside when it could not be removed
         bool isLink = false;
         bool replaced = false; // the destination name no longer holds the old file
     };
 
     bool collect(const QString &source, const QString &destination);
-    bool makeFolder(const QString &path);
+    bool plan();
+    bool planFolders(const QString &folder);
     bool stage(const Entry &entry);
     bool keepOld(Entry &entry);
     bool swap(Entry &entry);
     bool replaceLocked(Entry &entry);
-    void rollback();
+    bool putBack(const UpdatePlan &plan);
+    void removeBackupsOf(const UpdatePlan &plan);
+    UpdatePlan currentPlan() const;
+    void fail();
     void syncFolders() const;
 
     QString m_source;
     QString m_destination;
     const UpdaterLog &m_log;
+    UpdateJournal m_journal;
     std::vector<Entry> m_entries;
-    QStringList m_createdFolders;
+    QStringList m_newFolders;
+    UpdatePlan m_plan; // of this pass, or of the earlier run it completes
 };

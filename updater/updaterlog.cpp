@@ -1,5 +1,7 @@
 #include "updaterlog.h"
 
+#include "posixfile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -24,19 +26,9 @@ void UpdaterLog::write(const QString &message) const
         (QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") + " | " + message + "\n").toUtf8();
     // One write per line on a file opened for appending: lines of a killed
     // run are whole, and nothing of a line is ever interleaved.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    const char *data = line.constData();
-    qint64 left = line.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        data += n;
-        left -= n;
-    }
+    writeAll(fd, line.constData(), line.size());
     ::close(fd);
 }

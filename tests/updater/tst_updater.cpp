@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,19 +209,37 @@ QStringList successLog(const Fixture &f, const QStringList &order = kOrder)
     return lines;
 }
 
-// Temporaries and backups of the update left in a folder.
+// Temporaries, backups and the journal of the update left in a folder.
 QStringList leftovers(const QString &folder)
 {
     QStringList found;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    static const QRegularExpression pattern("\\.old_\\d+$|\\.updater-new$|\\.test_rename$");
+    static const QRegularExpression pattern(
+        "\\.old_\\d+(\\.part)?$|\\.updater-new$|\\.test_rename$|/updater\\.journal(\\.tmp)?$");
     while (it.hasNext()) {
         const QString path = it.next();
         if (pattern.match(path).hasMatch())
             found << path;
     }
     return found;
+}
+
+// The program folder is its old self, every file with its old mode, nothing
+// added, nothing of the update left in it; the update folder is whole for
+// another try. Says what differs.
+QString notWhollyOld(const Fixture &f)
+{
+    if (f.programNow() != f.oldProgram())
+        return "the program's files differ from the old ones";
+    for (auto it = f.oldModes.begin(); it != f.oldModes.end(); ++it)
+        if (modeOf(f.program + "/" + it.key()) != it.value())
+            return it.key() + " has another mode";
+    if (!leftovers(f.root).isEmpty())
+        return "left over: " + leftovers(f.root).join(", ");
+    if (contents(f.update) != f.newFiles)
+        return "the update folder is not whole";
+    return QString();
 }
 
 // The stand-in was started without arguments after the Updater said so.
@@ -245,7 +265,13 @@ private slots:
     void failureMidway();
     void interruption_data();
     void interruption();
+    void interruptedFailingUpdate_data();
+    void interruptedFailingUpdate();
     void linksAreNotFollowed();
+    void linkedProgramFolderIsNotWrittenThrough_data();
+    void linkedProgramFolderIsNotWrittenThrough();
+    void nameNotUtf8RefusesUpdate_data();
+    void nameNotUtf8RefusesUpdate();
     void refusedUpdateFolder_data();
     void refusedUpdateFolder();
     void probeOfKilledRunIsUndone();
@@ -384,13 +410,8 @@ void TestUpdater::failureMidway()
     QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
     QCOMPARE(updater.exitCode(), 1);
 
-    // Every file is its old self, with its old mode; nothing was added.
-    QCOMPARE(f.programNow(), f.oldProgram());
-    for (auto it = f.oldModes.begin(); it != f.oldModes.end(); ++it)
-        QCOMPARE(modeOf(f.program + "/" + it.key()), it.value());
-    QCOMPARE(leftovers(f.root), QStringList());
-    // The update can be tried again.
-    QCOMPARE(contents(f.update), f.newFiles);
+    // Every file is its old self; the update can be tried again.
+    QCOMPARE(notWhollyOld(f), QString());
 
     const QStringList lines = updaterLines(f.log);
     QCOMPARE(lines.count("ERROR: Cannot remove or rename locked file: " + name), 2);
@@ -411,13 +432,10 @@ void TestUpdater::interruption_data()
     QTest::newRow("before the clean-up") << "Copy successful." << "swapped";
 }
 
-void TestUpdater::interruption()
+// An update of many files, two thirds of them replacing installed ones:
+// f000 to f099, then sub/g000 to sub/g019.
+void addManyFiles(Fixture &f)
 {
-    QFETCH(QString, stopAt);
-    QFETCH(QString, phase);
-
-    // An update of many files, two thirds of them replacing installed ones.
-    Fixture f;
     f.record = f.root + "/record.txt";
     for (int i = 0; i < 120; ++i) {
         const QString name = (i < 100 ? QString("f%1") : QString("sub/g%1")).arg(i % 100, 3, 10, QChar('0'));
@@ -426,6 +444,15 @@ void TestUpdater::interruption()
             f.addOld(name, "old " + body, 0644);
         f.addNew(name, "new " + body, 0644);
     }
+}
+
+void TestUpdater::interruption()
+{
+    QFETCH(QString, stopAt);
+    QFETCH(QString, phase);
+
+    Fixture f;
+    addManyFiles(f);
     QProcess updater;
     f.start(updater, f.endedProgram(), {}, stopAt);
     QVERIFY(updater.waitForFinished(kRunLimitMs));
@@ -458,7 +485,8 @@ void TestUpdater::interruption()
     else
         QCOMPARE(oldCount, 0);
 
-    // The same command once more completes the update.
+    // The same command once more completes the update, and the log says
+    // what it found.
     QProcess again;
     f.start(again, f.endedProgram());
     QVERIFY(again.waitForFinished(kRunLimitMs));
@@ -466,6 +494,50 @@ void TestUpdater::interruption()
     QCOMPARE(f.programNow(), f.newProgram());
     QVERIFY(!QFileInfo::exists(f.update));
     QCOMPARE(leftovers(f.root), QStringList());
+    const QStringList lines = updaterLines(f.log);
+    if (phase == "swapped")
+        QVERIFY(lines.contains("Interrupted update completed: every file is the new one."));
+    else if (phase == "swapping")
+        QVERIFY(lines.contains("Interrupted update undone: every file is the old one again."));
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: start"), 30000);
+}
+
+void TestUpdater::interruptedFailingUpdate_data()
+{
+    QTest::addColumn<QString>("stopAt"); // the first run is killed right after this log line
+    QTest::newRow("while staging") << "Staged: f030";
+    QTest::newRow("between swaps") << "Updated: f060";
+    QTest::newRow("before undoing its failure") << "ERROR: Cannot remove or rename locked file: g010";
+}
+
+void TestUpdater::interruptedFailingUpdate()
+{
+    QFETCH(QString, stopAt);
+    // An update that cannot succeed (a folder stands where sub/g010 goes),
+    // killed on its way, then started again with the same command: the
+    // program ends wholly old, and the log says so.
+    Fixture f;
+    addManyFiles(f);
+    f.addOld("sub/g010/inside.txt", "kept\n", 0644);
+    f.oldFiles.remove("sub/g010");
+
+    QProcess updater;
+    f.start(updater, f.endedProgram(), {}, stopAt);
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(updaterLines(f.log).last(), stopAt);
+
+    QProcess again;
+    f.start(again, f.endedProgram());
+    QVERIFY(again.waitForFinished(kRunLimitMs));
+    QCOMPARE(again.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(again.exitCode(), 1);
+    QCOMPARE(notWhollyOld(f), QString());
+    const QStringList lines = updaterLines(f.log);
+    if (stopAt != "Staged: f030")
+        QVERIFY(lines.contains("Interrupted update undone: every file is the old one again."));
+    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Update not applied; the program is unchanged")).size(), 1);
+    // The old program is started again.
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: start"), 30000);
 }
 
@@ -492,6 +564,69 @@ void TestUpdater::linksAreNotFollowed()
     // Removing the update folder removed the links, not what they point to.
     QVERIFY(!QFileInfo::exists(f.update));
     QCOMPARE(readFile(f.root + "/outside/secret.txt"), QByteArray("secret\n"));
+}
+
+void TestUpdater::linkedProgramFolderIsNotWrittenThrough_data()
+{
+    QTest::addColumn<QString>("linked"); // a sub-folder of the program that is a link to a folder outside
+    QTest::newRow("language folder") << "lang";
+    QTest::newRow("folder in a folder") << "plugins/platforms";
+}
+
+void TestUpdater::linkedProgramFolderIsNotWrittenThrough()
+{
+    QFETCH(QString, linked);
+    Fixture f;
+    const QString outside = f.root + "/outside";
+    writeFile(outside + "/keep.txt", "outside\n", 0644);
+    QDir().mkpath(QFileInfo(f.program + "/" + linked).path());
+    if (linked == "lang") {
+        QDir(f.program + "/lang").removeRecursively();
+        f.oldFiles.remove("lang/en.qm");
+        f.oldModes.remove("lang/en.qm");
+    }
+    QVERIFY(QFile::link(outside, f.program + "/" + linked));
+    f.addNew(linked + "/keep.txt", "from the update\n", 0644);
+    f.addNew(linked + "/new.txt", "new\n", 0644);
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 1);
+    QVERIFY(updaterLines(f.log).contains("ERROR: Not written through a symbolic link: " + f.program + "/" + linked));
+    // Nothing outside the program folder changed, the program is its old self.
+    QCOMPARE(contents(outside), Files({{"keep.txt", "outside\n"}}));
+    QCOMPARE(notWhollyOld(f), QString());
+}
+
+void TestUpdater::nameNotUtf8RefusesUpdate_data()
+{
+    QTest::addColumn<QByteArray>("path"); // below the update folder, as bytes
+    QTest::newRow("file") << QByteArray("caf\xe9.txt");
+    QTest::newRow("folder") << QByteArray("lang/\xff\xfe/x.qm");
+    QTest::newRow("cut sequence") << QByteArray("lang/de\xe2\x82.qm");
+}
+
+void TestUpdater::nameNotUtf8RefusesUpdate()
+{
+    QFETCH(QByteArray, path);
+    Fixture f;
+    const QByteArray full = QFile::encodeName(f.update) + "/" + path;
+    const QByteArray folder = full.left(full.lastIndexOf('/'));
+    QCOMPARE(::mkdir(folder.constData(), 0755) == 0 || errno == EEXIST, true);
+    const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "x", 1), ssize_t(1));
+    ::close(fd);
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 1);
+    QVERIFY(!updaterLines(f.log).filter(QRegularExpression("^ERROR: File name is not valid UTF-8: ")).isEmpty());
+    QCOMPARE(f.programNow(), f.oldProgram());
+    QCOMPARE(leftovers(f.root), QStringList());
+    QVERIFY(QFileInfo::exists(f.update));
 }
 
 void TestUpdater::refusedUpdateFolder_data()

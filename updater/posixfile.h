@@ -1,0 +1,15 @@
+// The few POSIX file steps the Updater takes itself, where it needs to
+// know that data reached the disk or never follow a link.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The path as the file system spells it.
+QByteArray nativePath(const QString &path);
+
+// Writes all of data, going on after interruptions; false on an error.
+bool writeAll(int fd, const char *data, qint64 size);
+
+// Makes the renames and removals in a folder durable.
+void syncFolder(const QString &folder);

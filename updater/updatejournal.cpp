@@ -1,0 +1,89 @@
+#include "updatejournal.h"
+
+#include "posixfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+UpdateJournal::UpdateJournal(const QString &programFolder)
+    : m_path(programFolder + "/updater.journal")
+{
+}
+
+bool UpdateJournal::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+bool UpdateJournal::write(const UpdatePlan &plan) const
+{
+    QJsonArray files;
+    for (const PlannedFile &f : plan.files)
+        files.append(QJsonObject{{"destination", f.destination},
+                                 {"staged", f.staged},
+                                 {"backup", f.backup},
+                                 {"existed", f.existed},
+                                 {"mode", int(f.oldMode)}});
+    const QByteArray data =
+        QJsonDocument(QJsonObject{{"swapped", plan.swapped},
+                                  {"folders", QJsonArray::fromStringList(plan.newFolders)},
+                                  {"files", files}})
+            .toJson(QJsonDocument::Compact);
+
+    const QString temporary = m_path + ".tmp";
+    const int fd = ::open(nativePath(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = writeAll(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok ||
+        ::rename(nativePath(temporary).constData(), nativePath(m_path).constData()) != 0) {
+        ::unlink(nativePath(temporary).constData());
+        return false;
+    }
+    syncFolder(QFileInfo(m_path).path());
+    return true;
+}
+
+bool UpdateJournal::read(UpdatePlan *plan) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject root = doc.object();
+    UpdatePlan out;
+    out.swapped = root.value("swapped").toBool();
+    for (const QJsonValue &v : root.value("folders").toArray())
+        out.newFolders << v.toString();
+    for (const QJsonValue &v : root.value("files").toArray()) {
+        const QJsonObject o = v.toObject();
+        PlannedFile f;
+        f.destination = o.value("destination").toString();
+        f.staged = o.value("staged").toString();
+        f.backup = o.value("backup").toString();
+        f.existed = o.value("existed").toBool();
+        f.oldMode = mode_t(o.value("mode").toInt());
+        if (f.destination.isEmpty() || f.staged.isEmpty() || (f.existed && f.backup.isEmpty()))
+            return false;
+        out.files.push_back(f);
+    }
+    *plan = out;
+    return true;
+}
+
+bool UpdateJournal::remove() const
+{
+    const bool ok = ::unlink(nativePath(m_path).constData()) == 0 || errno == ENOENT;
+    syncFolder(QFileInfo(m_path).path());
+    return ok;
+}

@@ -1,0 +1,46 @@
+// The plan of one copy pass, kept on disk beside the program while the pass
+// runs, so that a run started after a killed one knows what that one did:
+// which file replaces which, where each old file is kept, which folders
+// are new, and whether every file had been swapped. "updater.journal" in
+// the program folder, JSON, replaced atomically; removed when the pass is
+// wholly done or wholly undone.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+#include <vector>
+
+struct PlannedFile
+{
+    QString destination;
+    QString staged; // the new file, written beside its destination
+    QString backup; // where the old file is kept until the pass is done
+    bool existed = false;
+    mode_t oldMode = 0;
+};
+
+struct UpdatePlan
+{
+    std::vector<PlannedFile> files;
+    QStringList newFolders; // parents first
+    bool swapped = false;   // every file is in place; only clean-up is left
+};
+
+class UpdateJournal
+{
+public:
+    explicit UpdateJournal(const QString &programFolder);
+
+    QString path() const { return m_path; }
+    bool exists() const;
+    // Written to a temporary name, synced, then renamed over the journal.
+    bool write(const UpdatePlan &plan) const;
+    // False when there is none or it cannot be read whole.
+    bool read(UpdatePlan *plan) const;
+    bool remove() const;
+
+private:
+    QString m_path;
+};
