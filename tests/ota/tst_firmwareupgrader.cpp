@@ -6,7 +6,7 @@
 #include "firmwareimages.h"
 #include "ota/ifirmwareupgrader.h"
 #include "ota/iusbburnerwin.h"
-#include "otatestserver.h"
+#include "httptestserver.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -17,7 +17,7 @@
 
 #include <thread>
 
-using kvtest::OtaTestServer;
+using kvtest::HttpTestServer;
 namespace xu = kvcap::xu;
 
 namespace {
@@ -55,7 +55,7 @@ QByteArray versionJson(const QJsonArray &devices)
 const char kFirmwarePath[] = "/fw/deskcam-2_1a2b_3c4d/deskcam-2_v2.0_1a2b_3c4d_v101.bin";
 
 struct Bucket {
-    OtaTestServer server;
+    HttpTestServer server;
     QByteArray image;
 
     // A chip-C raw image: its read-back pass starts low enough for the
@@ -155,7 +155,7 @@ void TestFirmwareUpgrader::matching()
 {
     QFETCH(QByteArray, json);
     QFETCH(QString, latest);
-    OtaTestServer server;
+    HttpTestServer server;
     server.start();
     server.setFile("/fw/version.json", json);
     IFirmwareUpgrader u;
@@ -194,7 +194,7 @@ void TestFirmwareUpgrader::offers()
     QFETCH(QString, device);
     QFETCH(QString, latest);
     QFETCH(bool, offered);
-    OtaTestServer server;
+    HttpTestServer server;
     server.start();
     server.setFile("/fw/version.json", versionJson({entry(latest)}));
     IFirmwareUpgrader u;
@@ -222,7 +222,7 @@ void TestFirmwareUpgrader::versionFileProblems()
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QString, error);
-    OtaTestServer server;
+    HttpTestServer server;
     server.start();
     server.route("/fw/version.json").body = body;
     server.route("/fw/version.json").status = status;

@@ -14,7 +14,7 @@
 #include "ota/iota.h"
 #include "ota/isoftwareupgrader.h"
 #include "ota/iupdateconfirmframe.h"
-#include "otatestserver.h"
+#include "httptestserver.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
@@ -38,7 +38,7 @@
 #include <functional>
 #include <thread>
 
-using kvtest::OtaTestServer;
+using kvtest::HttpTestServer;
 namespace xu = kvcap::xu;
 
 namespace {
@@ -236,7 +236,7 @@ private slots:
 private:
     void setFirmwareEntries(const QJsonArray &devices);
 
-    OtaTestServer m_store;
+    HttpTestServer m_store;
     MainFrame *m_frame = nullptr;
     std::wstring m_camera;
 };

@@ -2,7 +2,7 @@
 // a small program around the main window (otaprobe) in a temporary folder:
 // with a recording stand-in Updater, without any, and with the real one,
 // which applies the download to that folder and restarts the program.
-#include "otatestserver.h"
+#include "httptestserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using kvtest::OtaTestServer;
+using kvtest::HttpTestServer;
 
 namespace {
 
@@ -38,7 +38,7 @@ private slots:
 private:
     Run runProbe();
 
-    OtaTestServer m_store;
+    HttpTestServer m_store;
     QTemporaryDir m_install;   // the "program folder"
     QMap<QString, QByteArray> m_files;
 };

@@ -1,7 +1,7 @@
 // The software upgrader against a local stand-in of the update store:
 // version check, the signed listing, downloads and what each failure leaves.
 #include "ota/isoftwareupgrader.h"
-#include "otatestserver.h"
+#include "httptestserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using kvtest::OtaTestServer;
+using kvtest::HttpTestServer;
 
 namespace {
 
@@ -39,7 +39,7 @@ QByteArray content(int size, char seed)
 }
 
 struct Store {
-    OtaTestServer server;
+    HttpTestServer server;
     QMap<QString, QByteArray> files;
 
     Store(const QString &latest = "V2.1.87392")
@@ -295,7 +295,7 @@ void TestSoftwareUpgrader::downloadFailures()
     QFETCH(QString, what);
     QFETCH(QString, error);
     Store store;
-    OtaTestServer::Route &r = store.server.route(QString("/sw/%1/lang/1033.qm").arg(kApp));
+    HttpTestServer::Answer &r = store.server.route(QString("/sw/%1/lang/1033.qm").arg(kApp));
     if (what == "cut")
         r.cutAt = 1000;
     else if (what == "302") {
@@ -376,7 +376,7 @@ void TestSoftwareUpgrader::selfSignedHttpsIsRefused()
     QCOMPARE(openssl.exitCode(), 0);
     QFile certFile(dir.filePath("cert.pem")), keyFile(dir.filePath("key.pem"));
     QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    OtaTestServer server;
+    HttpTestServer server;
     QVERIFY(server.start(QSslCertificate(&certFile), QSslKey(&keyFile, QSsl::Rsa)));
     server.setFile("/version.json", versionJson(kApp, "V9"));
     ISoftwareUpgrader u;

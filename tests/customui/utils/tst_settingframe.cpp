@@ -24,7 +24,7 @@
 #include "screenshots.h"
 #include "msgboxanswer.h"
 #include "ota/iota.h"
-#include "otatestserver.h"
+#include "httptestserver.h"
 #include "service/iconfigureservice.h"
 #include "widgets/icolordialog.h"
 #include "widgets/icustomslider.h"
@@ -128,7 +128,7 @@ private:
 
     ISettingFrame *m_frame = nullptr;
     // Stands in for the update store: this version is the latest.
-    kvtest::OtaTestServer m_store;
+    kvtest::HttpTestServer m_store;
     QTemporaryDir m_dir;
 };
 
