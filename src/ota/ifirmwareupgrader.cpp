@@ -120,8 +120,14 @@ QNetworkReply *IFirmwareUpgrader::request(const QString &relative, bool noCache)
     QUrl url(m_baseUrl);
     // Each part goes into the path as text: the request encodes it.
     url.setPath(url.path() + relative, QUrl::DecodedMode);
-    if (!ota::urlAllowed(url))
+    if (!ota::urlAllowed(url)) {
+        m_refusal = tr("The update address must use HTTPS");
         return nullptr;
+    }
+    if (ota::reservedHost(url)) {
+        m_refusal = tr("Host %1 not found").arg(url.host());
+        return nullptr;
+    }
     QNetworkRequest request(url);
     if (noCache)
         request.setRawHeader("Cache-Control", "no-cache");
@@ -152,7 +158,7 @@ void IFirmwareUpgrader::downloadVersionFile()
     qDebug() << "[IFirmwareUpgrader] Downloading version file:" << m_baseUrl + "version.json";
     QNetworkReply *reply = request("version.json", true);
     if (!reply) {
-        handleError(tr("Failed to download version.json: %1").arg(tr("The update address must use HTTPS")));
+        handleError(tr("Failed to download version.json: %1").arg(m_refusal));
         return;
     }
     connect(reply, &QNetworkReply::finished, this, &IFirmwareUpgrader::onVersionDownloadFinished);
@@ -285,7 +291,7 @@ void IFirmwareUpgrader::downloadFirmware()
     qDebug() << "[IFirmwareUpgrader] Downloading firmware:" << m_baseUrl + folder + "/" + fileName;
     QNetworkReply *reply = request(folder + "/" + fileName, false);
     if (!reply) {
-        handleError(tr("Failed to download firmware: %1").arg(tr("The update address must use HTTPS")));
+        handleError(tr("Failed to download firmware: %1").arg(m_refusal));
         return;
     }
     connect(reply, &QNetworkReply::downloadProgress, this, &IFirmwareUpgrader::onDownloadProgress);
@@ -401,7 +407,8 @@ void IFirmwareUpgrader::startBurning()
         qDebug() << "[IFirmwareUpgrader] Burn failed:" << error;
         handleError(error);
     });
-    if (!burner->startBurn(m_firmwarePath))
+    // A burner that refused has told why through burnFailed: one message.
+    if (!burner->startBurn(m_firmwarePath) && m_state != Error)
         handleError(tr("Failed to start burn"));
 }
 

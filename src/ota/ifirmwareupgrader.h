@@ -94,6 +94,8 @@ private:
     QTimer *m_retryTimer = nullptr;
     QTimer *m_timeoutTimer = nullptr;
     QString m_firmwarePath;
+    // Why request() sent no request.
+    QString m_refusal;
 };
 
 #endif // IFIRMWAREUPGRADER_H

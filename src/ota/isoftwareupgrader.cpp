@@ -1,7 +1,9 @@
 #include "ota/isoftwareupgrader.h"
 
 #include "ota/otasafety.h"
+#include "ota/otatesthooks.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QJsonArray>
@@ -24,7 +26,33 @@ QString xmlText(QString s)
     return s.replace("&amp;", "&");
 }
 
+int g_stallLimitMs = 30000;
+
+// An MD5 digest in hexadecimal, lower case; empty for anything else (an
+// ETag of a multipart upload is no digest of the object).
+QString md5Text(QString s)
+{
+    s = s.trimmed().remove('"').toLower();
+    static const QRegularExpression hex("^[0-9a-f]{32}$");
+    return hex.match(s).hasMatch() ? s : QString();
+}
+
+QString md5Of(const QByteArray &data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+}
+
 } // namespace
+
+int ota::stallLimitMs()
+{
+    return g_stallLimitMs;
+}
+
+void ota::setStallLimitMs(int ms)
+{
+    g_stallLimitMs = ms;
+}
 
 ISoftwareUpgrader::ISoftwareUpgrader(QObject *parent)
     : QObject(parent)
@@ -133,6 +161,11 @@ QNetworkReply *ISoftwareUpgrader::get(const QString &path, bool noCache, const Q
         url.setQuery(path.mid(query + 1));
     if (!ota::urlAllowed(url)) {
         qWarning() << "[ISoftwareUpgrader] Refused an update address without HTTPS:" << url.toString();
+        m_refusal = tr("The update address must use HTTPS");
+        return nullptr;
+    }
+    if (ota::reservedHost(url)) {
+        m_refusal = tr("Host %1 not found").arg(url.host());
         return nullptr;
     }
     QNetworkRequest request(url);
@@ -140,6 +173,8 @@ QNetworkReply *ISoftwareUpgrader::get(const QString &path, bool noCache, const Q
         request.setRawHeader("Cache-Control", "no-cache");
     for (auto it = headers.begin(); it != headers.end(); ++it)
         request.setRawHeader(it.key(), it.value());
+    // A request that stalls is given up instead of keeping the check open.
+    request.setTransferTimeout(ota::stallLimitMs());
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &ISoftwareUpgrader::onNetworkError);
     return m_reply;
@@ -157,7 +192,7 @@ void ISoftwareUpgrader::checkForUpdate(const QString &appId, const QString &curr
     setState(Checking);
     QNetworkReply *reply = get("version.json", true);
     if (!reply) {
-        fail(tr("Network Error: %1").arg(tr("The update address must use HTTPS")));
+        fail(tr("Network Error: %1").arg(m_refusal));
         return;
     }
     connect(reply, &QNetworkReply::finished, this, &ISoftwareUpgrader::onVersionJsonDownloaded);
@@ -179,9 +214,11 @@ void ISoftwareUpgrader::onVersionJsonDownloaded()
     if (!reply)
         return;
     reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        return;   // onNetworkError has told
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool found = false;
-    if (reply->error() == QNetworkReply::NoError && status == 200) {
+    if (status == 200) {
         const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
         for (const QJsonValue &v : doc.object().value("software").toArray()) {
             const QJsonObject entry = v.toObject();
@@ -195,6 +232,10 @@ void ISoftwareUpgrader::onVersionJsonDownloaded()
             for (const QJsonValue &f : entry.value("files").toArray())
                 if (f.isString())
                     m_info.files << f.toString();
+            m_publishedDigests.clear();
+            const QJsonObject digests = entry.value("file_md5").toObject();
+            for (auto d = digests.begin(); d != digests.end(); ++d)
+                m_publishedDigests.insert(d.key(), md5Text(d.value().toString()));
             found = true;
             break;
         }
@@ -228,7 +269,7 @@ void ISoftwareUpgrader::requestFileList()
             {{"Date", date.toUtf8()},
              {"Authorization", authorization(m_accessKeyId, m_accessKeySecret, m_bucket, date).toUtf8()}});
     if (!reply) {
-        fail(tr("Network Error: %1").arg(tr("The update address must use HTTPS")));
+        fail(tr("Network Error: %1").arg(m_refusal));
         return;
     }
     connect(reply, &QNetworkReply::finished, this, &ISoftwareUpgrader::onFileListDownloaded);
@@ -257,13 +298,20 @@ void ISoftwareUpgrader::onFileListDownloaded()
     while (it.hasNext())
         keys << xmlText(it.next().captured(1));
     m_sizes.clear();
+    QMap<QString, QString> storeDigests;
     const QRegularExpression contents("<Contents>(.*?)</Contents>", QRegularExpression::DotMatchesEverythingOption);
     for (it = contents.globalMatch(body); it.hasNext();) {
         const QString block = it.next().captured(1);
         const auto key = QRegularExpression("<Key>(.*?)</Key>").match(block);
         const auto size = QRegularExpression("<Size>(\\d+)</Size>").match(block);
-        if (key.hasMatch() && size.hasMatch())
-            m_sizes.insert(xmlText(key.captured(1)).mid(m_appId.size() + 1), size.captured(1).toLongLong());
+        const auto etag = QRegularExpression("<ETag>(.*?)</ETag>").match(block);
+        if (!key.hasMatch())
+            continue;
+        const QString file = xmlText(key.captured(1)).mid(m_appId.size() + 1);
+        if (size.hasMatch())
+            m_sizes.insert(file, size.captured(1).toLongLong());
+        if (etag.hasMatch())
+            storeDigests.insert(file, md5Text(xmlText(etag.captured(1))));
     }
     QStringList skipped;
     m_info.files = filesFromKeys(keys, m_appId, &skipped);
@@ -272,6 +320,23 @@ void ISoftwareUpgrader::onFileListDownloaded()
     if (m_info.files.isEmpty()) {
         fail(tr("Server file list is empty"));
         return;
+    }
+    // Every file is checked against each digest the store gives for it: the
+    // one published in version.json and the listing's ETag where that is
+    // the object's MD5. A file without any cannot be checked, so the update
+    // is not offered.
+    m_digests.clear();
+    for (const QString &file : qAsConst(m_info.files)) {
+        QStringList digests;
+        for (const QString &d : {m_publishedDigests.value(file), storeDigests.value(file)})
+            if (!d.isEmpty() && !digests.contains(d))
+                digests << d;
+        if (digests.isEmpty()) {
+            qWarning() << "[ISoftwareUpgrader] No digest for" << file;
+            fail(tr("Failed to verify file: %1").arg(file));
+            return;
+        }
+        m_digests.insert(file, digests);
     }
     qDebug() << "[ISoftwareUpgrader] 准备下载的全量文件列表:" << m_info.files;
     setState(Ready);
@@ -299,6 +364,14 @@ void ISoftwareUpgrader::downloadNextFile()
     if (m_cancelled)
         return;
     if (m_fileIndex >= m_info.files.size()) {
+        // What Updater will copy is what was checked.
+        for (const QString &file : qAsConst(m_info.files)) {
+            QFile written(m_updateFolder + "/" + file);
+            if (!written.open(QIODevice::ReadOnly) || !digestMatches(file, written.readAll())) {
+                fail(tr("Failed to verify file: %1").arg(file));
+                return;
+            }
+        }
         setState(Completed);
         emit progressChanged(100);
         emit downloadCompleted();
@@ -307,7 +380,7 @@ void ISoftwareUpgrader::downloadNextFile()
     const QString file = m_info.files[m_fileIndex];
     QNetworkReply *reply = get(m_appId + "/" + file, false);
     if (!reply) {
-        fail(tr("Failed to download or save file: %1").arg(file));
+        fail(tr("Failed to download or save file: %1").arg(file) + "\n" + tr("Network Error: %1").arg(m_refusal));
         return;
     }
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
@@ -323,6 +396,8 @@ void ISoftwareUpgrader::onFileDownloaded()
     if (!reply)
         return;
     reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        return;   // onNetworkError has told
     const QString file = m_info.files.value(m_fileIndex);
     // A file counts only when it came whole with status 200 (a redirect's
     // page is no program file) and was written and closed cleanly.
@@ -334,6 +409,10 @@ void ISoftwareUpgrader::onFileDownloaded()
         ok = false;
     if (ok && m_sizes.contains(file) && m_sizes.value(file) != body.size())
         ok = false;
+    if (ok && !digestMatches(file, body)) {
+        fail(tr("Failed to verify file: %1").arg(file));
+        return;
+    }
     if (ok) {
         const QString target = m_updateFolder + "/" + file;
         QDir().mkpath(QFileInfo(target).absolutePath());
@@ -348,12 +427,35 @@ void ISoftwareUpgrader::onFileDownloaded()
     downloadNextFile();
 }
 
-void ISoftwareUpgrader::onNetworkError(QNetworkReply::NetworkError)
+bool ISoftwareUpgrader::digestMatches(const QString &file, const QByteArray &data) const
+{
+    const QString actual = md5Of(data);
+    for (const QString &expected : m_digests.value(file)) {
+        if (expected != actual) {
+            qWarning() << "[ISoftwareUpgrader] Digest of" << file << "is" << actual << "expected" << expected;
+            return false;
+        }
+    }
+    return m_digests.contains(file);
+}
+
+// The one message of a failed request; the finished handler that follows
+// says nothing more.
+void ISoftwareUpgrader::onNetworkError(QNetworkReply::NetworkError error)
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (m_cancelled)
         return;
-    fail(tr("Network Error: %1").arg(reply ? reply->errorString() : QString()));
+    // Not cancelled by us: Qt gave the request up for its transfer time-out.
+    const QString reason = error == QNetworkReply::OperationCanceledError
+                               ? tr("No data received for %1 seconds").arg(qMax(1, ota::stallLimitMs() / 1000))
+                               : reply ? reply->errorString() : QString();
+    qWarning() << "[ISoftwareUpgrader] Request failed:" << (reply ? reply->url().toString() : QString()) << reason;
+    if (m_state == Downloading)
+        fail(tr("Failed to download or save file: %1").arg(m_info.files.value(m_fileIndex)) + "\n" +
+             tr("Network Error: %1").arg(reason));
+    else
+        fail(tr("Network Error: %1").arg(reason));
 }
 
 void ISoftwareUpgrader::cancel()

@@ -64,6 +64,7 @@ private:
     void requestFileList();
     void downloadNextFile();
     QNetworkReply *finishedReply();
+    bool digestMatches(const QString &file, const QByteArray &data) const;
 
     QNetworkAccessManager *m_network = nullptr;
     QNetworkReply *m_reply = nullptr;
@@ -80,6 +81,12 @@ private:
     bool m_cancelled = false;
     // Sizes the listing gives for the files, checked against what arrives.
     QMap<QString, qint64> m_sizes;
+    // MD5 digests by file: published in version.json ("file_md5", file to
+    // digest), then every digest a file must match.
+    QMap<QString, QString> m_publishedDigests;
+    QMap<QString, QStringList> m_digests;
+    // Why get() sent no request.
+    QString m_refusal;
 };
 
 #endif // ISOFTWAREUPGRADER_H

@@ -22,6 +22,12 @@ bool urlAllowed(const QUrl &url)
     return host == "localhost" || QHostAddress(host).isLoopback();
 }
 
+bool reservedHost(const QUrl &url)
+{
+    const QString host = url.host().toLower();
+    return host == "invalid" || host.endsWith(".invalid") || host.endsWith(".invalid.");
+}
+
 bool ownerOnlyFolder(const QString &path, bool emptied, QString *error)
 {
     auto fail = [error, &path](const QString &why) {

@@ -13,6 +13,11 @@ namespace ota {
 // Update addresses must use HTTPS; plain HTTP only to this machine.
 bool urlAllowed(const QUrl &url);
 
+// A host of the reserved ".invalid" domain, which never exists: it is not
+// looked up (the built-in store addresses lie there, so an unconfigured
+// program sends nothing, not even a name lookup).
+bool reservedHost(const QUrl &url);
+
 // A folder only this user can reach, under the shared temporary folder:
 // created 0700, or taken when it is a real folder of this user (then made
 // 0700 and, with emptied, cleared). A symbolic link or another user's folder

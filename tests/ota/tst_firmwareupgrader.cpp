@@ -91,6 +91,16 @@ bool check(IFirmwareUpgrader &u, QString *error = nullptr)
     return checked.count() && checked.first().at(0).toBool();
 }
 
+// Checks for the camera that is plugged in, as the burner reads it.
+bool checkConnectedCamera(IFirmwareUpgrader &u)
+{
+    OtaDeviceInfo info;
+    if (!IUsbBurnerWin::instance()->getDeviceInfo(info))
+        return false;
+    u.setDeviceInfo(info);
+    return check(u);
+}
+
 // Starts the upgrade and waits for its end: the message it ends with.
 QString upgradeText(IFirmwareUpgrader &u, int timeoutMs = 20000)
 {
@@ -124,6 +134,8 @@ private slots:
     void stateRules();
     void serverTextIsNoPath();
     void swappedCameraGetsNothing();
+    void unpluggedCameraIsOneMessage();
+    void reservedHostIsNotLookedUp();
     void cancelIgnoresTheLateReply();
 };
 
@@ -241,10 +253,7 @@ void TestFirmwareUpgrader::wholeRoad()
     Bucket bucket(true, xu::ChipC);   // digest in capitals
     IFirmwareUpgrader u;
     bucket.point(u);
-    OtaDeviceInfo info;
-    QVERIFY(IUsbBurnerWin::instance()->getDeviceInfo(info));
-    u.setDeviceInfo(info);
-    QVERIFY(check(u));
+    QVERIFY(checkConnectedCamera(u));
     // The chip takes its time, so the 30 ms poll sees writing and checking.
     const std::thread::id gui = std::this_thread::get_id();
     kvcap::setExtensionUnitTagProbe([gui] {
@@ -281,6 +290,7 @@ void TestFirmwareUpgrader::wholeRoad()
     QVERIFY(verified);
     QCOMPARE(progress.last(), 100);
     kvcap::setExtensionUnitTagProbe(nullptr);
+    OtaDeviceInfo info;
     QVERIFY(IUsbBurnerWin::instance()->getDeviceInfo(info));
     QCOMPARE(info.fwVersion, QString("v101"));
     Q_UNUSED(path);
@@ -408,16 +418,43 @@ void TestFirmwareUpgrader::swappedCameraGetsNothing()
     Bucket bucket;
     IFirmwareUpgrader u;
     bucket.point(u);
-    OtaDeviceInfo info;
-    QVERIFY(IUsbBurnerWin::instance()->getDeviceInfo(info));
-    u.setDeviceInfo(info);
-    QVERIFY(check(u));
+    QVERIFY(checkConnectedCamera(u));
     // Another camera model is plugged in before the burn starts.
     kvcap::detachAllDevices();
     const std::wstring other = attachCamera(0x2222);
     QCOMPARE(upgradeText(u), QString("No matching device found: deskcam-2 VID=0x2222, PID=0x3c4d, HW=v2.0"));
     QCOMPARE(kvcap::flashChipProgrammedBytes(other), uint64_t(0));
     QVERIFY(!QFile::exists(u.firmwarePath()));
+}
+
+void TestFirmwareUpgrader::unpluggedCameraIsOneMessage()
+{
+    attachCamera();
+    Bucket bucket;
+    IFirmwareUpgrader u;
+    bucket.point(u);
+    QVERIFY(checkConnectedCamera(u));
+    // Unplugged after the check: the burner cannot start, and says why once.
+    kvcap::detachAllDevices();
+    QSignalSpy finished(&u, &IFirmwareUpgrader::upgradeFinished);
+    u.startUpgrade();
+    QTRY_COMPARE_WITH_TIMEOUT(u.state(), IFirmwareUpgrader::Error, 20000);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(1).toString(), QString("Can't find device"));
+}
+
+void TestFirmwareUpgrader::reservedHostIsNotLookedUp()
+{
+    // The built-in address: no name lookup, no retries, one message at once.
+    IFirmwareUpgrader u;
+    u.setDeviceInfo(deviceInfo());
+    QSignalSpy finished(&u, &IFirmwareUpgrader::upgradeFinished);
+    u.checkForUpdate();
+    QCOMPARE(u.state(), IFirmwareUpgrader::Error);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.first().at(1).toString().startsWith("Failed to download version.json: Host "),
+             qPrintable(finished.first().at(1).toString()));
+    QVERIFY(finished.first().at(1).toString().endsWith(".invalid not found"));
 }
 
 void TestFirmwareUpgrader::cancelIgnoresTheLateReply()

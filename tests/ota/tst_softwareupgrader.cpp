@@ -1,9 +1,12 @@
 // The software upgrader against a local stand-in of the update store:
 // version check, the signed listing, downloads and what each failure leaves.
 #include "ota/isoftwareupgrader.h"
+#include "ota/otatesthooks.h"
 #include "httptestserver.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -21,13 +24,22 @@ const char kApp[] = "kestavon_scanner_pro";
 const char kKeyId[] = "KVTS0123456789abcdefghij";
 const char kSecret[] = "TestSecret0123456789abcdefghij";
 
-QByteArray versionJson(const QString &appId, const QString &latest)
+// With digests, the entry carries "file_md5": {file: MD5 in hexadecimal}.
+QByteArray versionJson(const QString &appId, const QString &latest, const QMap<QString, QString> &digests = {})
 {
+    QString md5;
+    for (auto it = digests.begin(); it != digests.end(); ++it)
+        md5 += QString("%1\"%2\": \"%3\"").arg(md5.isEmpty() ? "" : ", ", it.key(), it.value());
     return QString(R"({"software": [{"app_id": "other_app", "latest_version": "V9.9.9"},
         {"app_id": "%1", "latest_version": "%2", "release_date": "2024-05-01",
-         "release_notes": "Faster scans\\nNew icons", "files": ["a.bin"]}]})")
-        .arg(appId, latest)
+         "release_notes": "Faster scans\\nNew icons", "files": ["a.bin"]%3}]})")
+        .arg(appId, latest, md5.isEmpty() ? QString() : ", \"file_md5\": {" + md5 + "}")
         .toUtf8();
+}
+
+QString md5(const QByteArray &data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
 }
 
 QByteArray content(int size, char seed)
@@ -64,6 +76,18 @@ struct Store {
     }
 };
 
+// Checks against V2.1.87391, downloads what is offered and waits for the
+// end: false when it never came.
+bool checkAndDownload(ISoftwareUpgrader &u)
+{
+    u.checkForUpdate(kApp, "V2.1.87391");
+    if (!QTest::qWaitFor([&u] { return u.state() != ISoftwareUpgrader::Checking; }, 10000))
+        return false;
+    u.startDownload();
+    return QTest::qWaitFor(
+        [&u] { return u.state() == ISoftwareUpgrader::Error || u.state() == ISoftwareUpgrader::Completed; }, 15000);
+}
+
 } // namespace
 
 class TestSoftwareUpgrader : public QObject
@@ -83,6 +107,11 @@ private slots:
     void fourFilesWithProgress();
     void downloadFailures_data();
     void downloadFailures();
+    void downloadsAreVerified_data();
+    void downloadsAreVerified();
+    void stalledRequestGivesUpOnce_data();
+    void stalledRequestGivesUpOnce();
+    void reservedHostIsNotLookedUp();
     void cancelIgnoresLaterReplies();
     void startDownloadOnlyWhenReady();
     void selfSignedHttpsIsRefused();
@@ -219,7 +248,8 @@ void TestSoftwareUpgrader::versionFileProblems_data()
     QTest::newRow("id in other letter case") << versionJson("Kestavon_Scanner_Pro", "V9") << 200 << QStringList{parse};
     QTest::newRow("not an object") << QByteArray("[1, 2]") << 200 << QStringList{parse};
     QTest::newRow("not JSON") << QByteArray("<html>") << 200 << QStringList{parse};
-    QTest::newRow("missing") << QByteArray("no") << 404 << QStringList{"Network Error: ", parse};
+    // One failure, one message: the file is missing, nothing was parsed.
+    QTest::newRow("missing") << QByteArray("no") << 404 << QStringList{"Network Error: "};
 }
 
 void TestSoftwareUpgrader::versionFileProblems()
@@ -234,7 +264,8 @@ void TestSoftwareUpgrader::versionFileProblems()
     store.point(u);
     QSignalSpy spy(&u, &ISoftwareUpgrader::errorOccurred);
     u.checkForUpdate(kApp, "V2.1.87391");
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), errors.size(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(u.state(), ISoftwareUpgrader::Error, 10000);
+    QCOMPARE(spy.count(), errors.size());
     for (int i = 0; i < errors.size(); ++i)
         QVERIFY2(spy.at(i).at(0).toString().startsWith(errors[i]), qPrintable(spy.at(i).at(0).toString()));
     QCOMPARE(u.state(), ISoftwareUpgrader::Error);
@@ -314,12 +345,7 @@ void TestSoftwareUpgrader::downloadFailures()
     store.point(u);
     QSignalSpy errors(&u, &ISoftwareUpgrader::errorOccurred);
     QSignalSpy done(&u, &ISoftwareUpgrader::downloadCompleted);
-    QSignalSpy checked(&u, &ISoftwareUpgrader::updateChecked);
-    u.checkForUpdate(kApp, "V2.1.87391");
-    QTRY_VERIFY_WITH_TIMEOUT(checked.count() || errors.count(), 10000);
-    u.startDownload();
-    QTRY_VERIFY_WITH_TIMEOUT(u.state() == ISoftwareUpgrader::Error || u.state() == ISoftwareUpgrader::Completed,
-                             15000);
+    QVERIFY(checkAndDownload(u));
     if (error.isEmpty()) {
         QCOMPARE(u.state(), ISoftwareUpgrader::Completed);
         QCOMPARE(done.count(), 1);
@@ -327,7 +353,118 @@ void TestSoftwareUpgrader::downloadFailures()
     }
     QCOMPARE(u.state(), ISoftwareUpgrader::Error);
     QCOMPARE(done.count(), 0);
-    QCOMPARE(errors.last().at(0).toString(), error);
+    // One message, naming the file (a network failure adds its reason).
+    QCOMPARE(errors.count(), 1);
+    QVERIFY2(errors.first().at(0).toString().startsWith(error), qPrintable(errors.first().at(0).toString()));
+}
+
+void TestSoftwareUpgrader::downloadsAreVerified_data()
+{
+    QTest::addColumn<QString>("published");   // digest in version.json: "right", "wrong" or none
+    QTest::addColumn<QByteArray>("etag");     // the listing's ETag of the file; "right": its MD5
+    QTest::addColumn<QByteArray>("served");   // what the store serves; empty: the right bytes
+    QTest::addColumn<QString>("error");       // empty: the update is downloaded
+    const QString refused = "Failed to verify file: lib/libkvcore.so";
+    QTest::newRow("store digest right") << "" << QByteArray("right") << QByteArray() << "";
+    QTest::newRow("published digest right, no store digest") << "right" << QByteArray("\"0A1B-2\"") << QByteArray()
+                                                             << "";
+    QTest::newRow("published digest in upper case") << "RIGHT" << QByteArray("right") << QByteArray() << "";
+    // The store holds a 3-byte library: its listing agrees with it, the
+    // digest published with the version does not.
+    QTest::newRow("3-byte library") << "right" << QByteArray() << QByteArray("ELF") << refused;
+    QTest::newRow("file differs from the store digest") << "" << QByteArray("\"00112233445566778899AABBCCDDEEFF\"")
+                                                        << QByteArray() << refused;
+    QTest::newRow("no digest at all") << "" << QByteArray("\"0A1B-2\"") << QByteArray() << refused;
+}
+
+void TestSoftwareUpgrader::downloadsAreVerified()
+{
+    QFETCH(QString, published);
+    QFETCH(QByteArray, etag);
+    QFETCH(QByteArray, served);
+    QFETCH(QString, error);
+    const QString file = "lib/libkvcore.so";
+    const QByteArray library = content(40000, 'L');
+    Store store;
+    const QString path = QString("/sw/%1/%2").arg(kApp, file);
+    store.server.setFile(path, served.isEmpty() ? library : served);
+    QMap<QString, QString> digests;
+    if (!published.isEmpty())
+        digests.insert(file, published == "RIGHT" ? md5(library).toUpper() : md5(library));
+    store.server.setFile("/sw/version.json", versionJson(kApp, "V2.1.87392", digests));
+    if (etag != "right")
+        store.server.setETag(QString("%1/%2").arg(kApp, file), etag);
+    ISoftwareUpgrader u;
+    store.point(u);
+    QSignalSpy errors(&u, &ISoftwareUpgrader::errorOccurred);
+    QSignalSpy done(&u, &ISoftwareUpgrader::downloadCompleted);
+    QVERIFY(checkAndDownload(u));
+    if (error.isEmpty()) {
+        QCOMPARE(done.count(), 1);
+        QFile f(u.updateFolder() + "/" + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), library);
+        return;
+    }
+    // Refused whole: nothing reaches the hand-over.
+    QCOMPARE(u.state(), ISoftwareUpgrader::Error);
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().at(0).toString(), error);
+    if (!u.updateFolder().isEmpty())
+        QVERIFY(!QFile::exists(u.updateFolder() + "/" + file));
+}
+
+void TestSoftwareUpgrader::stalledRequestGivesUpOnce_data()
+{
+    QTest::addColumn<QString>("stalled");   // the request that gets no more data
+    QTest::addColumn<QString>("error");
+    QTest::newRow("version request, no answer") << "version" << "Network Error: No data received for 2 seconds";
+    QTest::newRow("download, half a file")
+        << "file" << "Failed to download or save file: lang/1033.qm\nNetwork Error: No data received for 2 seconds";
+}
+
+void TestSoftwareUpgrader::stalledRequestGivesUpOnce()
+{
+    QFETCH(QString, stalled);
+    QFETCH(QString, error);
+    QCOMPARE(ota::stallLimitMs(), 30000);   // the program's limit; the test waits 2 s
+    ota::setStallLimitMs(2000);
+    Store store;
+    if (stalled == "version")
+        store.server.route("/sw/version.json").hold = true;
+    else
+        store.server.route(QString("/sw/%1/lang/1033.qm").arg(kApp)).stall = true;
+    ISoftwareUpgrader u;
+    store.point(u);
+    QSignalSpy errors(&u, &ISoftwareUpgrader::errorOccurred);
+    QSignalSpy checked(&u, &ISoftwareUpgrader::updateChecked);
+    QElapsedTimer clock;
+    clock.start();
+    u.checkForUpdate(kApp, "V2.1.87391");
+    if (stalled == "file") {
+        QVERIFY(checked.wait(10000));
+        clock.restart();
+        u.startDownload();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(u.state(), ISoftwareUpgrader::Error, 30000);
+    ota::setStallLimitMs(30000);
+    QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().at(0).toString(), error);
+}
+
+void TestSoftwareUpgrader::reservedHostIsNotLookedUp()
+{
+    // The built-in address: no name lookup, the check fails at once.
+    ISoftwareUpgrader u;
+    QVERIFY(u.baseUrl().contains(".invalid/"));
+    QSignalSpy errors(&u, &ISoftwareUpgrader::errorOccurred);
+    u.checkForUpdate(kApp, "V2.1.87391");
+    QCOMPARE(u.state(), ISoftwareUpgrader::Error);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().at(0).toString(),
+             "Network Error: Host " + QUrl(u.baseUrl()).host() + " not found");
 }
 
 void TestSoftwareUpgrader::cancelIgnoresLaterReplies()
