@@ -10,6 +10,7 @@
 #include "ota/iusbburnerwin.h"
 #include "service/iconfigureservice.h"
 #include "widgets/imsgbox.h"
+#include "widgets/itimemsgbox.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -129,16 +130,57 @@ void IOTA::closeProgress()
 
 void IOTA::onWeeklyCheck()
 {
-    m_autoChain = autoCheckDue(readKey(kLastAutoCheck), QDateTime::currentDateTime());
-    if (!m_autoChain)
+    if (!autoCheckDue(readKey(kLastAutoCheck), QDateTime::currentDateTime()))
         return;
+    if (!beginCheck(true))
+        return;
+    m_autoChain = true;
     qDebug() << "[OTA] Weekly auto check triggered.";
     // Written first, so a check that fails also counts for this week.
     writeKey(kLastAutoCheck, QDateTime::currentDateTime().toString(Qt::ISODate));
-    checkFirmwareUpdate(true);
+    firmwareCheck(true);
+}
+
+bool IOTA::beginCheck(bool silent)
+{
+    if (m_checking) {
+        qDebug() << "[IOTA] An update check is already running; this one is not started.";
+        return false;
+    }
+    m_checking = true;
+    m_autoChain = false;
+    emit checkingChanged(true);
+    if (!silent) {
+        ITimeMsgBox *toast = ITimeMsgBox::instance();
+        toast->showMessage(tr("Checking for updates..."), 1000, -1000, -1000);
+        // Painted now: looking for the camera blocks for a moment.
+        toast->repaint();
+    }
+    return true;
+}
+
+void IOTA::endCheck()
+{
+    m_autoChain = false;
+    if (!m_checking)
+        return;
+    m_checking = false;
+    emit checkingChanged(false);
 }
 
 void IOTA::checkFirmwareUpdate(bool silent)
+{
+    if (beginCheck(silent))
+        firmwareCheck(silent);
+}
+
+void IOTA::checkSoftwareUpdate(bool silent)
+{
+    if (beginCheck(silent))
+        softwareCheck(silent);
+}
+
+void IOTA::firmwareCheck(bool silent)
 {
     OtaDeviceInfo info;
     if (IUsbBurnerWin::instance()->getDeviceInfo(info)) {
@@ -150,11 +192,10 @@ void IOTA::checkFirmwareUpdate(bool silent)
     qDebug() << "Firmware Upgrade Failed: no device detected";
     if (!silent)
         IMsgBox::showInformation(tr("No device detected, please check the USB connection."), m_parentFrame);
-    if (m_autoChain)
-        checkSoftwareUpdate(true);
+    firmwareCheckDone();
 }
 
-void IOTA::checkSoftwareUpdate(bool silent)
+void IOTA::softwareCheck(bool silent)
 {
     if (silent)
         m_autoChain = false;   // the last link of the chain
@@ -162,15 +203,20 @@ void IOTA::checkSoftwareUpdate(bool silent)
     m_software->checkForUpdate(applicationId(), g_version.section('_', 0, 0));
 }
 
+void IOTA::firmwareCheckDone()
+{
+    if (m_autoChain)
+        softwareCheck(true);
+    else
+        endCheck();
+}
+
 void IOTA::onFirmwareChecked(bool hasUpdate, const OtaFirmwareInfo &info)
 {
     if (!hasUpdate) {
-        if (m_silent) {
-            if (m_autoChain)
-                checkSoftwareUpdate(true);
-            return;
-        }
-        IMsgBox::showInformation(tr("Your device firmware is already up to date."), m_parentFrame);
+        if (!m_silent)
+            IMsgBox::showInformation(tr("Your device firmware is already up to date."), m_parentFrame);
+        firmwareCheckDone();
         return;
     }
     const QString skipKey = QString("OTA/SkipFw_%1_%2").arg(info.deviceName, info.hwVersion);
@@ -178,8 +224,7 @@ void IOTA::onFirmwareChecked(bool hasUpdate, const OtaFirmwareInfo &info)
     if (!skipped.isEmpty() && skipped == info.latestVersion && !info.forceUpdate) {
         qDebug() << "[IOTA] Firmware version skipped by user:" << info.deviceName << info.hwVersion
                  << info.latestVersion;
-        if (m_autoChain)
-            checkSoftwareUpdate(true);
+        firmwareCheckDone();
         return;
     }
     OtaDeviceInfo camera;
@@ -200,8 +245,7 @@ void IOTA::onFirmwareChecked(bool hasUpdate, const OtaFirmwareInfo &info)
     }
     if (skip)
         writeKey(skipKey, info.latestVersion);
-    if (m_autoChain)
-        checkSoftwareUpdate(true);
+    firmwareCheckDone();
 }
 
 void IOTA::onFirmwareFinished(bool success, const QString &message)
@@ -213,8 +257,7 @@ void IOTA::onFirmwareFinished(bool success, const QString &message)
             m_parentFrame);
     else if (!m_silent)
         IMsgBox::showInformation(message, m_parentFrame);
-    if (m_autoChain)
-        checkSoftwareUpdate(true);
+    firmwareCheckDone();
 }
 
 void IOTA::onSoftwareChecked(bool hasUpdate, const OtaSoftwareInfo &info)
@@ -222,11 +265,13 @@ void IOTA::onSoftwareChecked(bool hasUpdate, const OtaSoftwareInfo &info)
     if (!hasUpdate) {
         if (!m_silent)
             IMsgBox::showInformation(tr("Your software is already up to date."), m_parentFrame);
+        endCheck();
         return;
     }
     const QString skipped = readKey(softwareSkipKey());
     if (!skipped.isEmpty() && skipped == info.latestVersion && !info.forceUpdate) {
         qDebug() << "[IOTA] Software version skipped by user:" << info.latestVersion;
+        endCheck();
         return;
     }
     bool skip = false;
@@ -239,6 +284,7 @@ void IOTA::onSoftwareChecked(bool hasUpdate, const OtaSoftwareInfo &info)
     }
     if (skip)
         writeKey(softwareSkipKey(), info.latestVersion);
+    endCheck();
 }
 
 void IOTA::onSoftwareError(const QString &error)
@@ -248,6 +294,7 @@ void IOTA::onSoftwareError(const QString &error)
         IMsgBox::showInformation(error, m_parentFrame);
     else
         qDebug() << "[IOTA] Auto check software failed silently:" << error;
+    endCheck();
 }
 
 void IOTA::onDownloadCompleted()
@@ -261,6 +308,7 @@ void IOTA::onDownloadCompleted()
                                    m_software->updateFolder(),
                                    QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
     qDebug() << "软件更新: " << arguments;
+    endCheck();
     if (!QProcess::startDetached(program, arguments)) {
         qDebug() << "open updater.exe error";
         return;
@@ -272,9 +320,11 @@ void IOTA::onDownloadCompleted()
 void IOTA::cancelFirmwareUpgrade()
 {
     m_firmware->cancelUpgrade();
+    endCheck();   // a cancelled upgrade ends the weekly chain too
 }
 
 void IOTA::cancelSoftwareUpgrade()
 {
     m_software->cancel();
+    endCheck();
 }

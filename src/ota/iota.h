@@ -24,10 +24,15 @@ public:
 
     // The main window parents every message box and the progress dialog.
     void setParentFrame(MainFrame *mainFrame, IApplication *application);
+    // Start a check unless one runs: one check at a time, from its start to
+    // its last message (the weekly check with its firmware and software
+    // links counts as one). A check asked for by the user shows at once
+    // that it has started.
     void checkFirmwareUpdate(bool silent);
     void checkSoftwareUpdate(bool silent);
     void cancelFirmwareUpgrade();
     void cancelSoftwareUpgrade();
+    bool isChecking() const { return m_checking; }
 
     // The progress dialog may not cancel a firmware upgrade that verifies
     // its download or burns it.
@@ -47,6 +52,7 @@ public:
 signals:
     void softwareProgressChanged(int percent);
     void firmwareProgressChanged(int percent, bool isVerifying);
+    void checkingChanged(bool checking);
 
 private slots:
     void onWeeklyCheck();
@@ -58,6 +64,13 @@ private slots:
 
 private:
     IOTA();
+    bool beginCheck(bool silent);
+    void endCheck();
+    void firmwareCheck(bool silent);
+    void softwareCheck(bool silent);
+    // The end of a firmware check: on to the software check of the weekly
+    // chain, or the end of the check.
+    void firmwareCheckDone();
     void closeProgress();
     QWidget *mainWindow() const;
 
@@ -68,6 +81,7 @@ private:
     QPointer<IOnlineProgressFrame> m_progressFrame;
     bool m_silent = false;
     bool m_autoChain = false;
+    bool m_checking = false;
     IApplication *m_app = nullptr;
 };
 

@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
@@ -200,6 +201,25 @@ void answerMessage(QString *text, const QString &shot = QString())
     });
 }
 
+// Answers every message box with "Ok" while it lives, keeping their texts.
+struct EveryMessage
+{
+    QStringList texts;
+    QTimer timer;
+    EveryMessage()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<IMsgBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts << labelText(box);
+            button(box, "Ok")->click();
+        });
+        timer.start();
+    }
+};
+
 QJsonObject entry(const QString &latest, const QString &md5 = "00", bool force = false)
 {
     return QJsonObject{{"device_name", "DeskCam-2"}, {"hw_version", "V2.0"},  {"vid", "0x1A2B"},
@@ -231,6 +251,9 @@ private slots:
     void progressDialogCancelRules_data();
     void progressDialogCancelRules();
     void progressIgnoresTheOtherMode();
+    void oneCheckAtATime();
+    void oneFailureOneMessage_data();
+    void oneFailureOneMessage();
     void wholeFirmwareRoad();
 
 private:
@@ -256,7 +279,16 @@ void TestIOTA::initTestCase()
         setConfig(QString("OTA/") + key, m_store.baseUrl("/sw/"));
     setConfig("OTA/AccessKeyId", kKeyId);
     setConfig("OTA/AccessKeySecret", kSecret);
-    // No "OTA/LastAutoCheckTime": the weekly check is due.
+    // The test runner stores a last check far ahead for every test program
+    // and for the program a test may start, so that no other test checks.
+    const QString program = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            "/kestavon-scanner/ini/application.ini";
+    for (const QString &ini : {IConfigureService::configurePath(), program})
+        QVERIFY2(!IOTA::autoCheckDue(QSettings(ini, QSettings::IniFormat).value("OTA/LastAutoCheckTime").toString(),
+                                     QDateTime::currentDateTime()),
+                 qPrintable(ini));
+    // Without it the weekly check is due.
+    removeConfig("OTA/LastAutoCheckTime");
     kvcap::detachAllDevices();
     m_frame = new MainFrame(nullptr);
     m_frame->resize(1200, 750);
@@ -288,6 +320,7 @@ void TestIOTA::weeklyCheckWithoutCameraGoesOnToSoftware()
     QTest::qWait(300);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_store.count("/sw/?"), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!IOTA::instance()->isChecking(), 10000);
 }
 
 void TestIOTA::weeklyDue_data()
@@ -530,6 +563,77 @@ void TestIOTA::progressIgnoresTheOtherMode()
         QVERIFY(title.contains(mode == 0 ? "please do not power off, close the software, or unplug the device."
                                          : "please do not power off or close the software."));
     }
+}
+
+void TestIOTA::oneCheckAtATime()
+{
+    IOTA *ota = IOTA::instance();
+    QVERIFY(!ota->isChecking());
+    // The store takes its time with the version file.
+    m_store.route("/sw/version.json").hold = true;
+    const int before = m_store.count("/sw/version.json");
+    const IFirmwareUpgrader::UpgradeState firmwareBefore = ota->firmwareUpgrader()->state();
+    ITimeMsgBox::instance()->hide();
+    QSignalSpy checking(ota, &IOTA::checkingChanged);
+    ota->checkSoftwareUpdate(false);
+    // The check shows at once that it has started.
+    QVERIFY(ota->isChecking());
+    QCOMPARE(checking.count(), 1);
+    QVERIFY(ITimeMsgBox::instance()->isVisible());
+    QCOMPARE(ITimeMsgBox::instance()->text(), QString("Checking for updates..."));
+    shoot(ITimeMsgBox::instance(), "toast-checking-for-updates");
+    QTRY_COMPARE_WITH_TIMEOUT(m_store.count("/sw/version.json"), before + 1, 10000);
+    const int held = m_store.requests().size() - 1;
+
+    // Further asks start nothing while it runs.
+    clearLog();
+    ota->checkSoftwareUpdate(false);
+    ota->checkFirmwareUpdate(false);
+    QVERIFY(logged("[IOTA] An update check is already running"));
+    QCOMPARE(ota->softwareUpgrader()->state(), ISoftwareUpgrader::Checking);
+    QCOMPARE(ota->firmwareUpgrader()->state(), firmwareBefore);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The answer ends it with one message.
+    EveryMessage boxes;
+    m_store.route("/sw/version.json").hold = false;
+    m_store.release(held);
+    QTRY_VERIFY_WITH_TIMEOUT(!ota->isChecking(), 10000);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().contains("Your software is already up to date."));
+    QCOMPARE(m_store.count("/sw/version.json"), before + 1);
+    QCOMPARE(checking.count(), 2);
+}
+
+void TestIOTA::oneFailureOneMessage_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");   // its start
+    QTest::newRow("version file missing") << "404" << "Network Error: ";
+    QTest::newRow("store not reachable") << "closed" << "Network Error: Connection refused";
+}
+
+void TestIOTA::oneFailureOneMessage()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    IOTA *ota = IOTA::instance();
+    HttpTestServer closed;
+    if (failure == "404") {
+        m_store.route("/sw/version.json").status = 404;
+    } else {
+        QVERIFY(closed.start());
+        ota->softwareUpgrader()->setBaseUrl(closed.baseUrl("/sw/"));
+        closed.close();   // nothing listens there any more
+    }
+    EveryMessage boxes;
+    ota->checkSoftwareUpdate(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!ota->isChecking(), 15000);
+    m_store.route("/sw/version.json").status = 200;
+    ota->softwareUpgrader()->setBaseUrl(m_store.baseUrl("/sw/"));
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains(message), qPrintable(boxes.texts.first()));
+    QVERIFY(!boxes.texts.first().contains("Failed to parse version.json"));
 }
 
 void TestIOTA::wholeFirmwareRoad()

@@ -10,6 +10,13 @@ export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" 
        XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run" KV_TEST_TMP="$tmp" TMPDIR="$tmp/tmp"
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The weekly update check is never due in a test (a last check in the
+# future is not), neither in the test program nor in the program it may
+# start; the tests of the check remove the key.
+for app in "$(basename "$1")" kestavon-scanner; do
+  mkdir -p "$XDG_DATA_HOME/$app/ini"
+  printf '[OTA]\nLastAutoCheckTime=9999-12-31T00:00:00\n' > "$XDG_DATA_HOME/$app/ini/application.ini"
+done
 # The virtual camera is every test's camera, also on a machine with a real
 # one plugged in; a test that wants real cameras says so itself.
 export KV_VIRTUAL_CAMERA="${KV_VIRTUAL_CAMERA-virtual}"

@@ -212,11 +212,25 @@ QWidget *ISettingFrame::createGeneralPage()
     row->addSpacing(scaled(10));
     row->addWidget(firmware);
     row->addStretch();
+    // While a check runs both buttons say so and take no clicks.
+    const QString softwareText = software->text(), firmwareText = firmware->text();
+    auto showChecking = [software, firmware, softwareText, firmwareText](bool checking) {
+        software->setEnabled(!checking);
+        firmware->setEnabled(!checking);
+        software->setText(checking ? tr("Checking...") : softwareText);
+        firmware->setText(checking ? tr("Checking...") : firmwareText);
+    };
+    showChecking(IOTA::instance()->isChecking());
+    connect(IOTA::instance(), &IOTA::checkingChanged, page, showChecking);
     connect(software, &QToolButton::clicked, this, [this] {
+        if (IOTA::instance()->isChecking())
+            return;
         closeApplying();
         IOTA::instance()->checkSoftwareUpdate(false);
     });
     connect(firmware, &QToolButton::clicked, this, [this] {
+        if (IOTA::instance()->isChecking())
+            return;
         closeApplying();
         IOTA::instance()->checkFirmwareUpdate(false);
     });

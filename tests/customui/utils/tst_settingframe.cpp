@@ -104,6 +104,7 @@ private slots:
     void counterRestartsOnlyWithANewStart();
     void namingAppliedOnEveryWayOut_data();
     void namingAppliedOnEveryWayOut();
+    void updateButtonsShowTheRunningCheck();
     void mjpgPresets_data();
     void mjpgPresets();
     void dpiKeepsTheLastValidValue_data();
@@ -362,6 +363,45 @@ void TestSettingFrame::namingAppliedOnEveryWayOut()
     QCOMPARE(stored("file/file_name").toString(), QString("page"));
     QCOMPARE(stored("file/num").toInt(), 9);
     QCOMPARE(stored("file/current_num").toInt(), 9);
+}
+
+void TestSettingFrame::updateButtonsShowTheRunningCheck()
+{
+    // The store is slow to answer: the check runs while the dialog is opened
+    // again.
+    m_store.route("/sw/version.json").hold = true;
+    const int before = m_store.count("/sw/version.json");
+    ISettingFrame *frame = makeFrame();
+    auto *software = qobject_cast<QToolButton *>(frame->getButton(ISettingFrame::SoftwareUpdateButton));
+    auto *firmware = qobject_cast<QToolButton *>(frame->getButton(ISettingFrame::FirmwareUpgradeButton));
+    software->click();
+    QVERIFY(!frame->isVisible());
+    QVERIFY(IOTA::instance()->isChecking());
+    QTRY_COMPARE_WITH_TIMEOUT(m_store.count("/sw/version.json"), before + 1, 10000);
+    const int held = m_store.requests().size() - 1;
+
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    for (QToolButton *button : {software, firmware}) {
+        QCOMPARE(button->text(), QString("Checking..."));
+        QVERIFY(!button->isEnabled());
+    }
+    kvtest::screenshot(frame, "settings-while-checking");
+    // Clicks on them start nothing and leave the dialog open.
+    QTest::mouseClick(software, Qt::LeftButton);
+    QTest::mouseClick(firmware, Qt::LeftButton);
+    QVERIFY(frame->isVisible());
+
+    BoxLog boxes;
+    const kvtest::ModalAction answer(answerBoxes("Ok", &boxes));
+    m_store.route("/sw/version.json").hold = false;
+    m_store.release(held);
+    QTRY_VERIFY_WITH_TIMEOUT(!IOTA::instance()->isChecking(), 10000);
+    QCOMPARE(boxes.texts, QStringList{"Your software is already up to date."});
+    QCOMPARE(m_store.count("/sw/version.json"), before + 1);
+    QCOMPARE(software->text(), QString("Software Update"));
+    QCOMPARE(firmware->text(), QString("Firmware Upgrade"));
+    QVERIFY(software->isEnabled() && firmware->isEnabled());
 }
 
 void TestSettingFrame::mjpgPresets_data()
