@@ -1379,6 +1379,10 @@ Actual: %2</translation>
         <source>%1 (retried %2 times)</source>
         <translation>%1 (retried %2 times)</translation>
     </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Host %1 not found</translation>
+    </message>
 </context>
 <context>
     <name>IGlobals</name>
@@ -1580,6 +1584,10 @@ Release Notes:
     <message>
         <source>The update has been downloaded. The application will restart to apply the changes.</source>
         <translation>The update has been downloaded. The application will restart to apply the changes.</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Checking for updates...</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2492,10 @@ Release Notes:
         <source>Transparency:</source>
         <translation>Transparency:</translation>
     </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Checking...</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>
@@ -2533,6 +2545,18 @@ Release Notes:
     <message>
         <source>Failed to download or save file: %1</source>
         <translation>Failed to download or save file: %1</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Host %1 not found</translation>
+    </message>
+    <message>
+        <source>Failed to verify file: %1</source>
+        <translation>Failed to verify file: %1</translation>
+    </message>
+    <message>
+        <source>No data received for %1 s</source>
+        <translation>No data received for %1 s</translation>
     </message>
 </context>
 <context>

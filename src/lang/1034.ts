@@ -1379,6 +1379,10 @@ Obtenido: %2</translation>
         <source>%1 (retried %2 times)</source>
         <translation>%1 (reintentos: %2)</translation>
     </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>No se encontró el host %1</translation>
+    </message>
 </context>
 <context>
     <name>IGlobals</name>
@@ -1580,6 +1584,10 @@ Notas de la versión:
     <message>
         <source>The update has been downloaded. The application will restart to apply the changes.</source>
         <translation>Se ha descargado la actualización. La aplicación se reiniciará para aplicar los cambios.</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Buscando actualizaciones...</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2492,10 @@ Notas de la versión:
         <source>Transparency:</source>
         <translation>Transparencia:</translation>
     </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Comprobando...</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>
@@ -2533,6 +2545,18 @@ Notas de la versión:
     <message>
         <source>Failed to download or save file: %1</source>
         <translation>Error al descargar o guardar el archivo: %1</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>No se encontró el host %1</translation>
+    </message>
+    <message>
+        <source>Failed to verify file: %1</source>
+        <translation>No se pudo verificar el archivo: %1</translation>
+    </message>
+    <message>
+        <source>No data received for %1 s</source>
+        <translation>No se recibieron datos durante %1 s</translation>
     </message>
 </context>
 <context>

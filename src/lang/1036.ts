@@ -1379,6 +1379,10 @@ Obtenu : %2</translation>
         <source>%1 (retried %2 times)</source>
         <translation>%1 (nouvelles tentatives : %2)</translation>
     </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Hôte %1 introuvable</translation>
+    </message>
 </context>
 <context>
     <name>IGlobals</name>
@@ -1580,6 +1584,10 @@ Notes de version :
     <message>
         <source>The update has been downloaded. The application will restart to apply the changes.</source>
         <translation>La mise à jour a été téléchargée. L&apos;application va redémarrer pour l&apos;appliquer.</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Recherche de mises à jour...</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2492,10 @@ Notes de version :
         <source>Transparency:</source>
         <translation>Transparence :</translation>
     </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Vérification...</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>
@@ -2533,6 +2545,18 @@ Notes de version :
     <message>
         <source>Failed to download or save file: %1</source>
         <translation>Échec du téléchargement ou de l&apos;enregistrement du fichier : %1</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Hôte %1 introuvable</translation>
+    </message>
+    <message>
+        <source>Failed to verify file: %1</source>
+        <translation>Échec de la vérification du fichier : %1</translation>
+    </message>
+    <message>
+        <source>No data received for %1 s</source>
+        <translation>Aucune donnée reçue pendant %1 s</translation>
     </message>
 </context>
 <context>

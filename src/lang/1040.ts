@@ -1379,6 +1379,10 @@ Effettivo: %2</translation>
         <source>%1 (retried %2 times)</source>
         <translation>%1 (tentativi ripetuti: %2)</translation>
     </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Host %1 non trovato</translation>
+    </message>
 </context>
 <context>
     <name>IGlobals</name>
@@ -1580,6 +1584,10 @@ Note di rilascio:
     <message>
         <source>The update has been downloaded. The application will restart to apply the changes.</source>
         <translation>L&apos;aggiornamento è stato scaricato. L&apos;applicazione verrà riavviata per applicare le modifiche.</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Ricerca aggiornamenti in corso...</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2492,10 @@ Note di rilascio:
         <source>Transparency:</source>
         <translation>Trasparenza:</translation>
     </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Verifica...</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>
@@ -2533,6 +2545,18 @@ Note di rilascio:
     <message>
         <source>Failed to download or save file: %1</source>
         <translation>Download o salvataggio del file non riuscito: %1</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Host %1 non trovato</translation>
+    </message>
+    <message>
+        <source>Failed to verify file: %1</source>
+        <translation>Verifica del file non riuscita: %1</translation>
+    </message>
+    <message>
+        <source>No data received for %1 s</source>
+        <translation>Nessun dato ricevuto per %1 s</translation>
     </message>
 </context>
 <context>

@@ -1379,6 +1379,10 @@ Actual: %2</source>
         <source>%1 (retried %2 times)</source>
         <translation>%1（%2 回再試行しました）</translation>
     </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>ホスト %1 が見つかりません</translation>
+    </message>
 </context>
 <context>
     <name>IGlobals</name>
@@ -1580,6 +1584,10 @@ Release Notes:
     <message>
         <source>The update has been downloaded. The application will restart to apply the changes.</source>
         <translation>更新をダウンロードしました。変更を適用するためアプリケーションを再起動します。</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>更新を確認しています...</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2492,10 @@ Release Notes:
         <source>Transparency:</source>
         <translation>透明度：</translation>
     </message>
+    <message>
+        <source>Checking...</source>
+        <translation>確認中...</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>
@@ -2533,6 +2545,18 @@ Release Notes:
     <message>
         <source>Failed to download or save file: %1</source>
         <translation>ファイルをダウンロードまたは保存できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>ホスト %1 が見つかりません</translation>
+    </message>
+    <message>
+        <source>Failed to verify file: %1</source>
+        <translation>ファイルを検証できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>No data received for %1 s</source>
+        <translation>%1 秒間データを受信しませんでした</translation>
     </message>
 </context>
 <context>

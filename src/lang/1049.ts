@@ -1379,6 +1379,10 @@ Actual: %2</source>
         <source>%1 (retried %2 times)</source>
         <translation>%1 (повторных попыток: %2)</translation>
     </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Узел %1 не найден</translation>
+    </message>
 </context>
 <context>
     <name>IGlobals</name>
@@ -1580,6 +1584,10 @@ Release Notes:
     <message>
         <source>The update has been downloaded. The application will restart to apply the changes.</source>
         <translation>Обновление загружено. Программа перезапустится, чтобы применить изменения.</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Проверка обновлений...</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2492,10 @@ Release Notes:
         <source>Transparency:</source>
         <translation>Прозрачность:</translation>
     </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Проверка...</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>
@@ -2533,6 +2545,18 @@ Release Notes:
     <message>
         <source>Failed to download or save file: %1</source>
         <translation>Не удалось загрузить или сохранить файл: %1</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Узел %1 не найден</translation>
+    </message>
+    <message>
+        <source>Failed to verify file: %1</source>
+        <translation>Не удалось проверить файл: %1</translation>
+    </message>
+    <message>
+        <source>No data received for %1 s</source>
+        <translation>Нет данных в течение %1 с</translation>
     </message>
 </context>
 <context>

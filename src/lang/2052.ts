@@ -1379,6 +1379,10 @@ Actual: %2</source>
         <source>%1 (retried %2 times)</source>
         <translation>%1（已重试 %2 次）</translation>
     </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>找不到主机 %1</translation>
+    </message>
 </context>
 <context>
     <name>IGlobals</name>
@@ -1580,6 +1584,10 @@ Release Notes:
     <message>
         <source>The update has been downloaded. The application will restart to apply the changes.</source>
         <translation>更新已下载，程序将重新启动以应用更改。</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>正在检查更新...</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2492,10 @@ Release Notes:
         <source>Transparency:</source>
         <translation>透明度：</translation>
     </message>
+    <message>
+        <source>Checking...</source>
+        <translation>正在检查...</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>
@@ -2533,6 +2545,18 @@ Release Notes:
     <message>
         <source>Failed to download or save file: %1</source>
         <translation>下载或保存文件失败：%1</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>找不到主机 %1</translation>
+    </message>
+    <message>
+        <source>Failed to verify file: %1</source>
+        <translation>文件校验失败：%1</translation>
+    </message>
+    <message>
+        <source>No data received for %1 s</source>
+        <translation>%1 秒内未收到数据</translation>
     </message>
 </context>
 <context>

@@ -448,7 +448,7 @@ void ISoftwareUpgrader::onNetworkError(QNetworkReply::NetworkError error)
         return;
     // Not cancelled by us: Qt gave the request up for its transfer time-out.
     const QString reason = error == QNetworkReply::OperationCanceledError
-                               ? tr("No data received for %1 seconds").arg(qMax(1, ota::stallLimitMs() / 1000))
+                               ? tr("No data received for %1 s").arg(qMax(1, ota::stallLimitMs() / 1000))
                                : reply ? reply->errorString() : QString();
     qWarning() << "[ISoftwareUpgrader] Request failed:" << (reply ? reply->url().toString() : QString()) << reason;
     if (m_state == Downloading)

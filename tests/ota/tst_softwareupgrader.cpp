@@ -419,9 +419,9 @@ void TestSoftwareUpgrader::stalledRequestGivesUpOnce_data()
 {
     QTest::addColumn<QString>("stalled");   // the request that gets no more data
     QTest::addColumn<QString>("error");
-    QTest::newRow("version request, no answer") << "version" << "Network Error: No data received for 2 seconds";
+    QTest::newRow("version request, no answer") << "version" << "Network Error: No data received for 2 s";
     QTest::newRow("download, half a file")
-        << "file" << "Failed to download or save file: lang/1033.qm\nNetwork Error: No data received for 2 seconds";
+        << "file" << "Failed to download or save file: lang/1033.qm\nNetwork Error: No data received for 2 s";
 }
 
 void TestSoftwareUpgrader::stalledRequestGivesUpOnce()
