@@ -53,6 +53,14 @@ enum HeaderButton { AddFilesId = 0, OpenDirectoryId = 1, DeleteFilesId = 2, Chec
                     CheckRightId = 5 };
 enum EntryAction { ReplacementScan = 0, ScanInsertion = 1, FileReplacement = 2, FileInsertion = 3 };
 constexpr int PrintPage = 5;
+
+// The tool pages whose Apply writes its results over the original pictures
+// (colour mode, colour balance, watermark, crop, rotate, unified size); OCR,
+// format conversion and renaming write new files and change no original.
+bool replacesOriginals(int id)
+{
+    return id == 6 || id == 7 || id == 9 || id == 11 || id == 12 || id == 13;
+}
 // Names tried for an inserted page: base-i0 .. base-i99.
 constexpr int kInsertionNames = 100;
 // Pages printed between two looks at the event queue.
@@ -364,6 +372,12 @@ void IDocument::switchPage(int id)
         setEditMode(true);
     else if (current != 0 && id == 0)
         setEditMode(false);
+    // Asked once an edit session, before the first page that replaces the
+    // originals opens.
+    if (replacesOriginals(id) && !m_backupOffered) {
+        m_backupOffered = true;
+        offerBackup();
+    }
     m_rightBar->setPage(id);
     m_board->showCurrent();
 }
@@ -372,8 +386,11 @@ void IDocument::setEditMode(bool on)
 {
     m_header->setEnabled(!on);
     m_list->setEditMode(on);
-    if (!on)
-        return;
+    m_backupOffered = false;
+}
+
+void IDocument::offerBackup()
+{
     if (g_backupPhoto == 0) {
         if (!m_backupFrame)
             m_backupFrame = new IBackupFrame(m_app, this);

@@ -55,6 +55,8 @@ public:
     void importFiles(const QStringList &files);
     // Copies the unedited checked pages into a dated backup folder.
     void backupPictures();
+    // Backs up the checked pages, or asks first, as g_backupPhoto says.
+    void offerBackup();
     void setCountLabels(int checked, int total);
     void updateCountLabels();
     void onListItemButton(bool checked, const QVariant &id);
@@ -80,6 +82,8 @@ private:
 
     int m_pageType;
     bool m_firstShow = true;
+    // The backup has been offered in this edit session.
+    bool m_backupOffered = false;
     QLabel *m_checkedLabel = nullptr;
     QLabel *m_totalLabel = nullptr;
     QWidget *m_header = nullptr;

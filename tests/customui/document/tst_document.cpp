@@ -226,6 +226,13 @@ void TestDocument::switchPage_data()
     QTest::newRow("always back up") << true << 1 << -1 << -1 << 9 << done << 9 << true << 0 << true << 0;
     QTest::newRow("never back up") << true << 2 << -1 << -1 << 9 << none << 9 << true << 0 << false << 0;
     QTest::newRow("back home") << true << 2 << -1 << 12 << 0 << none << 0 << false << 0 << false << 0;
+    // Only pages whose Apply replaces the originals ask before they open.
+    QTest::newRow("ask, OCR") << true << 0 << 0 << -1 << 1 << none << 1 << true << 0 << false << 0;
+    QTest::newRow("ask, format convert") << true << 0 << 0 << -1 << 2 << none << 2 << true << 0 << false << 0;
+    QTest::newRow("ask, rename") << true << 0 << 0 << -1 << 3 << none << 3 << true << 0 << false << 0;
+    QTest::newRow("always back up, rename") << true << 1 << -1 << -1 << 3 << none << 3 << true << 0 << false << 0;
+    QTest::newRow("ask, rotate") << true << 0 << 0 << -1 << 12 << done << 12 << true << 1 << true << 0;
+    QTest::newRow("ask, unified size") << true << 0 << 1 << -1 << 13 << none << 13 << true << 1 << false << 0;
 }
 
 void TestDocument::homeWithNothingChecked()
