@@ -40,6 +40,7 @@ IImageTansformThread::IImageTansformThread(IApplication *application, QObject *p
 {
     // A default future counts as finished until the first book task runs.
     qRegisterMetaType<IImageTansformThread::ErrorCode>("IImageTansformThread::ErrorCode");
+    qRegisterMetaType<BatchReport>("BatchReport");
 }
 
 IImageTansformThread::~IImageTansformThread()

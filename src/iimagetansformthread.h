@@ -22,6 +22,7 @@
 #include <opencv2/core.hpp>
 
 #include "autoedgedata.h"
+#include "batchreport.h"
 
 class IApplication;
 class QZXing;
@@ -289,7 +290,12 @@ signals:
     void sgScannerImage(const QImage &image, const QString &path, const QImage &image2 = QImage(),
                         const QString &path2 = QString(), const QString &taskId = QString());
     void sgDocscanImage(const QImage &image, const QString &path);
+    // Progress of the running batch job: 1 at its start, between 1 and 99
+    // while it runs, then 100 at its end, or 0 when it was stopped or wrote
+    // no document.
     void sgScheduleValue(int percent);
+    // What the batch job did, just before its last progress value.
+    void sgBatchReport(const BatchReport &report);
     void sgBarcodeIdentify(const QString &path, const QString &text);
     void sgIDCardInfo(const QStringList &info);
 
@@ -384,21 +390,39 @@ private:
     // The same for a page job with a new batch output folder, returned.
     QString storePageJob(const std::function<void()> &store);
     bool batchStopRequested();
-    // Runs the entries of a page job with its progress; true when stopped.
+    // Runs the entries of a page job with its progress and ends the job with
+    // its report; true when stopped.
     bool runEntries(int count, const std::function<QStringList(int)> &entry, bool writesFolder,
-                    const QString &folder);
-    // page (entry index, page index, page path, output path): true when written.
-    bool runPageJob(const QList<QStringList> &entries, const QString &folder,
-                    const std::function<bool(int, int, const QString &, const QString &)> &page);
-    // Colour, with a log line when the page cannot be read.
-    static cv::Mat readColourPage(const QString &path);
-    // Progress 0 and the clean-up of a stopped job.
+                    const QString &folder, BatchReport &report);
+    // page (entry index, page index, page path, output path, report): true
+    // when written, else the reason is in the report.
+    using BatchPage = std::function<bool(int, int, const QString &, const QString &, BatchReport &)>;
+    bool runPageJob(const QList<QStringList> &entries, const QString &folder, const BatchPage &page);
+    // The pages of an export in order: page(i) adds page i to the output or
+    // notes in the report why not; progress is the share of progressTotal.
+    // True when stopped.
+    bool runExportPages(int count, int progressTotal, BatchReport &report, const std::function<void(int)> &page);
+    // The report, then the job's last progress value (100, or 0 when it was
+    // stopped or its document not written).
+    void endBatchJob(const BatchReport &report);
+    // Colour; an unreadable page is noted in the report.
+    static cv::Mat readColourPage(const QString &path, BatchReport &report);
+    // Written, or the reason noted in the report for the page.
+    static bool writeBatchPage(const cv::Mat &image, const QString &page, const QString &output,
+                               BatchReport &report);
+    // The same through QImage's writer, the picture keeping its resolution.
+    static bool writeBatchPage(const QImage &image, const QString &page, const QString &output,
+                               BatchReport &report);
+    // The clean-up of a stopped job.
     void stopBatch(bool writesFolder, const QString &folder);
-    bool filterPage(int mode, const QString &page, const QString &output);
-    bool cropPage(int method, const QRect &margins, const QString &page, const QString &output);
-    bool rotatePage(int mode, int fineAngle, const QString &page, const QString &output);
-    bool adjustPage(const QList<int> &parameters, const QString &page, const QString &output);
-    QStringList renameEntry(const QStringList &parameters, int index, const QStringList &pages);
+    bool filterPage(int mode, const QString &page, const QString &output, BatchReport &report);
+    bool cropPage(int method, const QRect &margins, const QString &page, const QString &output,
+                  BatchReport &report);
+    bool rotatePage(int mode, int fineAngle, const QString &page, const QString &output, BatchReport &report);
+    bool adjustPage(const QList<int> &parameters, const QString &page, const QString &output,
+                    BatchReport &report);
+    QStringList renameEntry(const QStringList &parameters, int index, const QStringList &pages,
+                            BatchReport &report);
     static QImage composePage(const QString &path, const PageFormat &format);
     bool exportPdf(const QString &file, const QStringList &files, int pageMode);
     bool exportTif(const QString &file, const QStringList &files, int compression);
@@ -509,8 +533,11 @@ bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b);
 // Both pages read at their thumbnail size and scaled as a pair.
 QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height);
 
+// The JPEG quality of every written page, from g_mjpgCompres (0..99 onto
+// 40..100, 100 stays 100).
+int jpegQuality();
 // The cv::imwrite parameters of every page: resolution g_dpiValue, JPEG
-// quality from g_mjpgCompres (0..99 onto 40..100, 100 stays 100).
+// quality jpegQuality().
 std::vector<int> imageWriteParams();
 // Writes the resolution into a JPEG file's JFIF header; false when the file
 // cannot be read and written or is no JPEG with a JFIF header.
@@ -519,13 +546,16 @@ bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi);
 bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi);
 // Encodes by the path's suffix with imageWriteParams (JPEG density patched)
 // and replaces the file only once everything is written; false, with a log
-// line, when the picture cannot be encoded or the file cannot be written.
-bool writeImageFile(const cv::Mat &image, const QString &path);
+// line and the reason in error, when the picture cannot be encoded or the
+// file cannot be written.
+bool writeImageFile(const cv::Mat &image, const QString &path, QString *error = nullptr);
 // The same with other writer parameters, and the JPEG density patched only
 // when asked.
-bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density);
-// QImage's writer (format by suffix) through a temporary file the same way.
-bool saveImageFile(const QImage &image, const QString &path);
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
+                    QString *error = nullptr);
+// QImage's writer (format by suffix, JPEG at jpegQuality(), the picture's own
+// resolution) through a temporary file the same way.
+bool saveImageFile(const QImage &image, const QString &path, QString *error = nullptr);
 // Turned clockwise by angle degrees on a canvas holding all of it, the
 // uncovered corners white.
 cv::Mat rotateMat(cv::Mat image, double angle);

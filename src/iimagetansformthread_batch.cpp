@@ -39,6 +39,13 @@ void removeBatchCache(const QString &folder)
     deleteParentDirectory(folder);
 }
 
+// Progress while a job runs: never 0, which reads as a stop, and never 100,
+// which reads as the end, however many pages the job has.
+int runningProgress(int done, int total)
+{
+    return qBound(1, int(qint64(done) * 100 / total), 99);
+}
+
 } // namespace
 
 // Palettes of grey and 1-bit scans become grey, colour palettes and other
@@ -322,7 +329,6 @@ bool IImageTansformThread::batchStopRequested()
 
 void IImageTansformThread::stopBatch(bool writesFolder, const QString &folder)
 {
-    emit sgScheduleValue(0);
     if (!writesFolder)
         return;
     QMutexLocker lock(&mutex);
@@ -357,54 +363,73 @@ void IImageTansformThread::DocumentImage()
     // In this order; a stopped job ends the step.
     const std::function<bool()> steps[] = {
         [&] {
-            return runPageJob(jobs.filterFiles, folder, [&](int, int, const QString &page, const QString &out) {
-                return filterPage(jobs.filterMode, page, out);
-            });
+            return runPageJob(jobs.filterFiles, folder,
+                              [&](int, int, const QString &page, const QString &out, BatchReport &report) {
+                                  return filterPage(jobs.filterMode, page, out, report);
+                              });
         },
         [&] {
             return runPageJob(jobs.cropFiles, folder, [&](int entry, int index, const QString &page,
-                                                            const QString &out) {
+                                                            const QString &out, BatchReport &report) {
                 // No margin record means no margins.
-                return cropPage(jobs.cropMethod, jobs.cropMargins.value(entry).value(index), page, out);
+                return cropPage(jobs.cropMethod, jobs.cropMargins.value(entry).value(index), page, out, report);
             });
         },
         [&] {
-            return runPageJob(jobs.rotateFiles, folder, [&](int, int, const QString &page, const QString &out) {
-                return rotatePage(jobs.rotation, jobs.fineAngle, page, out);
-            });
+            return runPageJob(jobs.rotateFiles, folder,
+                              [&](int, int, const QString &page, const QString &out, BatchReport &report) {
+                                  return rotatePage(jobs.rotation, jobs.fineAngle, page, out, report);
+                              });
         },
         [&] {
-            return runPageJob(jobs.colorFiles, folder, [&](int, int, const QString &page, const QString &out) {
-                return adjustPage(colour, page, out);
-            });
+            return runPageJob(jobs.colorFiles, folder,
+                              [&](int, int, const QString &page, const QString &out, BatchReport &report) {
+                                  return adjustPage(colour, page, out, report);
+                              });
         },
         [&] {
-            return runPageJob(jobs.formatFiles, folder, [&](int, int, const QString &page, const QString &out) {
-                if (!formatOk)
-                    return false;
-                const QImage composed = composePage(page, format);
-                return !composed.isNull() && saveImageFile(composed, out);
-            });
+            return runPageJob(jobs.formatFiles, folder,
+                              [&](int, int, const QString &page, const QString &out, BatchReport &report) {
+                                  if (!formatOk) {
+                                      report.skip(page, BatchReport::NotWritten,
+                                                  tr("the page format has no size"));
+                                      return false;
+                                  }
+                                  const QImage composed = composePage(page, format);
+                                  if (composed.isNull()) {
+                                      report.skipUnread(page);
+                                      return false;
+                                  }
+                                  return writeBatchPage(composed, page, out, report);
+                              });
         },
         [&] {
-            return !jobs.renameFiles.isEmpty()
-                   && runEntries(
-                       jobs.renameFiles.size(),
-                       [&](int i) { return renameEntry(jobs.renameParameters, i, jobs.renameFiles.at(i)); }, false,
-                       QString());
+            if (jobs.renameFiles.isEmpty())
+                return false;
+            BatchReport report;
+            for (const QStringList &entry : jobs.renameFiles)
+                report.pages += int(entry.size() - entry.count(QString()));
+            return runEntries(
+                jobs.renameFiles.size(),
+                [&](int i) { return renameEntry(jobs.renameParameters, i, jobs.renameFiles.at(i), report); },
+                false, QString(), report);
         },
         [&] { return !jobs.pdfFiles.isEmpty() && exportPdf(jobs.pdfFile, jobs.pdfFiles, jobs.pdfOption); },
         [&] { return !jobs.tifFiles.isEmpty() && exportTif(jobs.tifFile, jobs.tifFiles, jobs.tifOption); },
         [&] { return !jobs.ofdFiles.isEmpty() && exportOfd(jobs.ofdFile, jobs.ofdFiles); },
         [&] {
-            return runPageJob(jobs.watermarkFiles, folder, [&](int, int, const QString &page, const QString &out) {
-                const QImage picture = readBatchPicture(page);
-                if (picture.isNull()) {
-                    qDebug() << "batch page unreadable:" << page;
-                    return false;
-                }
-                return saveImageFile(DrawWatermark(picture, jobs.watermark, 1.0), out);
-            });
+            return runPageJob(jobs.watermarkFiles, folder,
+                              [&](int, int, const QString &page, const QString &out, BatchReport &report) {
+                                  const QImage picture = readBatchPicture(page);
+                                  if (picture.isNull()) {
+                                      qDebug() << "batch page unreadable:" << page;
+                                      report.skipUnread(page);
+                                      return false;
+                                  }
+                                  // The page's own resolution, the configured quality.
+                                  return writeBatchPage(DrawWatermark(picture, jobs.watermark, 1.0), page, out,
+                                                        report);
+                              });
         },
         [&] {
             return !jobs.pictureFiles.isEmpty()
@@ -419,27 +444,39 @@ void IImageTansformThread::DocumentImage()
     batchStopFlag = true;
 }
 
+void IImageTansformThread::endBatchJob(const BatchReport &report)
+{
+    emit sgBatchReport(report);
+    emit sgScheduleValue(report.stopped || !report.outputError.isEmpty() ? 0 : 100);
+}
+
 bool IImageTansformThread::runEntries(int count, const std::function<QStringList(int)> &entry, bool writesFolder,
-                                      const QString &folder)
+                                      const QString &folder, BatchReport &report)
 {
     emit sgScheduleValue(1);
     QList<QStringList> outputs;
     for (int i = 0; i < count; ++i) {
         outputs << entry(i);
-        emit sgScheduleValue((i + 1) * 100 / count);
+        // The last entry's 100 comes with the end, once the results are known.
+        if (i + 1 < count)
+            emit sgScheduleValue(runningProgress(i + 1, count));
         if (batchStopRequested()) {
             stopBatch(writesFolder, folder);
+            report.stopped = true;
+            endBatchJob(report);
             return true;
         }
     }
-    QMutexLocker lock(&mutex);
-    batchOutputList = outputs;
+    {
+        QMutexLocker lock(&mutex);
+        batchOutputList = outputs;
+    }
+    endBatchJob(report);
     return false;
 }
 
-bool IImageTansformThread::runPageJob(
-    const QList<QStringList> &entries, const QString &folder,
-    const std::function<bool(int, int, const QString &, const QString &)> &page)
+bool IImageTansformThread::runPageJob(const QList<QStringList> &entries, const QString &folder,
+                                      const BatchPage &page)
 {
     if (entries.isEmpty())
         return false;
@@ -448,6 +485,9 @@ bool IImageTansformThread::runPageJob(
         return false;
     }
     const QList<QStringList> planned = batchOutputPaths(folder, entries);
+    BatchReport report;
+    for (const QStringList &entry : entries)
+        report.pages += int(entry.size() - entry.count(QString()));
     return runEntries(
         entries.size(),
         [&](int i) {
@@ -456,31 +496,68 @@ bool IImageTansformThread::runPageJob(
             for (int j = 0; j < pages.size(); ++j) {
                 if (pages.at(j).isEmpty())
                     continue;
-                if (page(i, j, pages.at(j), planned.at(i).at(j)))
+                if (page(i, j, pages.at(j), planned.at(i).at(j), report))
                     written << planned.at(i).at(j);
             }
             return written;
         },
-        true, folder);
+        true, folder, report);
+}
+
+bool IImageTansformThread::runExportPages(int count, int progressTotal, BatchReport &report,
+                                          const std::function<void(int)> &page)
+{
+    for (int i = 0; i < count; ++i) {
+        page(i);
+        if (i + 1 < progressTotal)
+            emit sgScheduleValue(runningProgress(i + 1, progressTotal));
+        if (batchStopRequested()) {
+            report.stopped = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- page jobs -----------------------------------------------------------------
 
-cv::Mat IImageTansformThread::readColourPage(const QString &path)
+cv::Mat IImageTansformThread::readColourPage(const QString &path, BatchReport &report)
 {
     const cv::Mat page = readBatchMat(path, cv::IMREAD_COLOR);
-    if (page.empty())
+    if (page.empty()) {
         qDebug() << "batch page unreadable:" << path;
+        report.skipUnread(path);
+    }
     return page;
 }
 
-bool IImageTansformThread::filterPage(int mode, const QString &page, const QString &output)
+bool IImageTansformThread::writeBatchPage(const cv::Mat &image, const QString &page, const QString &output,
+                                          BatchReport &report)
 {
-    cv::Mat image = readColourPage(page);
+    QString error;
+    if (writeImageFile(image, output, &error))
+        return true;
+    report.skip(page, BatchReport::NotWritten, error);
+    return false;
+}
+
+bool IImageTansformThread::writeBatchPage(const QImage &image, const QString &page, const QString &output,
+                                          BatchReport &report)
+{
+    QString error;
+    if (saveImageFile(image, output, &error))
+        return true;
+    report.skip(page, BatchReport::NotWritten, error);
+    return false;
+}
+
+bool IImageTansformThread::filterPage(int mode, const QString &page, const QString &output, BatchReport &report)
+{
+    cv::Mat image = readColourPage(page, report);
     if (image.empty())
         return false;
     filterMat(image, mode);
-    return writeImageFile(image, output);
+    return writeBatchPage(image, page, output, report);
 }
 
 bool IImageTansformThread::filterMat(cv::Mat &image, int mode)
@@ -495,11 +572,13 @@ bool IImageTansformThread::filterMat(cv::Mat &image, int mode)
     }
 }
 
-bool IImageTansformThread::cropPage(int method, const QRect &margins, const QString &page, const QString &output)
+bool IImageTansformThread::cropPage(int method, const QRect &margins, const QString &page, const QString &output,
+                                    BatchReport &report)
 {
     QImage picture = readBatchPicture(page);
     if (picture.isNull()) {
         qDebug() << "batch page unreadable:" << page;
+        report.skipUnread(page);
         return false;
     }
     const QRect kept(margins.x(), margins.y(), picture.width() - margins.x() - margins.width(),
@@ -517,12 +596,13 @@ bool IImageTansformThread::cropPage(int method, const QRect &margins, const QStr
             picture.fill(Qt::white);
         }
     }
-    return writeImageFile(IOpencvApi::cvImage2Mat(picture), output);
+    return writeBatchPage(IOpencvApi::cvImage2Mat(picture), page, output, report);
 }
 
-bool IImageTansformThread::rotatePage(int mode, int fineAngle, const QString &page, const QString &output)
+bool IImageTansformThread::rotatePage(int mode, int fineAngle, const QString &page, const QString &output,
+                                      BatchReport &report)
 {
-    cv::Mat image = readColourPage(page);
+    cv::Mat image = readColourPage(page, report);
     if (image.empty())
         return false;
     switch (mode) {
@@ -541,15 +621,16 @@ bool IImageTansformThread::rotatePage(int mode, int fineAngle, const QString &pa
         break;
     default: break;
     }
-    return writeImageFile(image, output);
+    return writeBatchPage(image, page, output, report);
 }
 
-bool IImageTansformThread::adjustPage(const QList<int> &parameters, const QString &page, const QString &output)
+bool IImageTansformThread::adjustPage(const QList<int> &parameters, const QString &page, const QString &output,
+                                      BatchReport &report)
 {
-    cv::Mat image = readColourPage(page);
+    cv::Mat image = readColourPage(page, report);
     if (image.empty())
         return false;
-    return writeImageFile(adjustMat(image, parameters), output);
+    return writeBatchPage(adjustMat(image, parameters), page, output, report);
 }
 
 cv::Mat IImageTansformThread::adjustMat(cv::Mat image, const QList<int> &parameters)
@@ -565,7 +646,8 @@ cv::Mat IImageTansformThread::adjustMat(cv::Mat image, const QList<int> &paramet
     return image;
 }
 
-QStringList IImageTansformThread::renameEntry(const QStringList &parameters, int index, const QStringList &pages)
+QStringList IImageTansformThread::renameEntry(const QStringList &parameters, int index, const QStringList &pages,
+                                             BatchReport &report)
 {
     bool okDigits = false, okFirst = false, okStep = false;
     const int digits = parameters.value(1).toInt(&okDigits);
@@ -574,6 +656,10 @@ QStringList IImageTansformThread::renameEntry(const QStringList &parameters, int
     const QString folder = parameters.value(4);
     if (!okDigits || !okFirst || !okStep || folder.isEmpty() || pages.value(0).isEmpty()) {
         qDebug() << "rename refused:" << parameters << pages;
+        for (const QString &page : pages) {
+            if (!page.isEmpty())
+                report.skip(page, BatchReport::NotCopied, tr("the naming rule is incomplete"));
+        }
         return QStringList();
     }
     const QString base = formatFileNumber(parameters.value(0), first + index * step, digits);
@@ -582,8 +668,16 @@ QStringList IImageTansformThread::renameEntry(const QStringList &parameters, int
     const auto copy = [&](const QString &source, const QString &suffix) {
         const QString target = folder + '/' + base + suffix + '.' + extension;
         // Nothing is overwritten: a taken name fails the copy.
-        if (!QFile::copy(source, target)) {
+        QFile file(source);
+        if (!file.copy(target)) {
             qDebug() << "rename copy error:" << source << target;
+            if (!file.exists())
+                report.skip(source, BatchReport::Missing);
+            else if (QFileInfo::exists(target))
+                report.skip(source, BatchReport::NotCopied,
+                            tr("%1 already exists").arg(QDir::toNativeSeparators(target)));
+            else
+                report.skip(source, BatchReport::NotCopied, file.errorString());
             return QString();
         }
         return target;

@@ -40,13 +40,16 @@ void failed(const char *what, const QString &file)
 bool IImageTansformThread::exportPdf(const QString &file, const QStringList &files, int pageMode)
 {
     emit sgScheduleValue(1);
+    BatchReport report;
+    report.pages = files.size();
+    report.output = file;
     IReplacingFile output(file);
     if (!output.isOpen()) {
         failed("PDF", file);
-        emit sgScheduleValue(0);
+        report.outputError = output.errorString();
+        endBatchJob(report);
         return false;
     }
-    const int count = files.size();
     bool stopped = false;
     {
         QPdfWriter writer(output.path());
@@ -57,14 +60,18 @@ bool IImageTansformThread::exportPdf(const QString &file, const QStringList &fil
         QPainter painter;
         if (!painter.begin(&writer)) {
             failed("PDF", file);
-            emit sgScheduleValue(0);
+            report.outputError = tr("the PDF writer could not start");
+            endBatchJob(report);
             return false;
         }
-        for (int i = 0; i < count; ++i) {
+        // A page that cannot be read stays empty and is named in the report.
+        stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
             if (i > 0)
                 picture = loadLocalImage(files.at(i));
-            if (picture.isNull())
+            if (picture.isNull()) {
                 qDebug() << "PDF page unreadable:" << files.at(i);
+                report.skipUnread(files.at(i));
+            }
             switch (pageMode) {
             case 0:
                 if (i > 0)
@@ -92,122 +99,140 @@ bool IImageTansformThread::exportPdf(const QString &file, const QStringList &fil
             default:
                 break;
             }
-            if (i + 1 < count)
-                emit sgScheduleValue((i + 1) * 100 / count);
-            if (batchStopRequested()) {
-                stopped = true;
-                break;
-            }
-        }
+        });
         painter.end();
     }
     // A stopped document keeps the pages drawn so far.
     if (!output.commit()) {
         failed("PDF", file);
-        emit sgScheduleValue(0);
-        return stopped;
+        report.outputError = output.errorString();
     }
-    emit sgScheduleValue(stopped ? 0 : 100);
+    endBatchJob(report);
     return stopped;
 }
 
 bool IImageTansformThread::exportTif(const QString &file, const QStringList &files, int compression)
 {
     emit sgScheduleValue(1);
+    BatchReport report;
+    report.pages = files.size();
+    report.output = file;
     const int count = files.size();
     const int divisor = count < 10 ? count + 1 : int(count * 1.1);
     std::vector<cv::Mat> pages;
-    for (int i = 0; i < count; ++i) {
-        const cv::Mat page = readBatchMat(files.at(i), cv::IMREAD_COLOR);
-        if (page.empty())
-            qDebug() << "TIF page unreadable:" << files.at(i);
-        else
-            pages.push_back(page);
-        emit sgScheduleValue((i + 1) * 100 / divisor);
-        if (batchStopRequested()) {
-            // Nothing has been written yet.
-            emit sgScheduleValue(0);
-            return true;
-        }
+    if (runExportPages(count, divisor, report, [&](int i) {
+            const cv::Mat page = readBatchMat(files.at(i), cv::IMREAD_COLOR);
+            if (page.empty()) {
+                qDebug() << "TIF page unreadable:" << files.at(i);
+                report.skipUnread(files.at(i));
+            } else {
+                pages.push_back(page);
+            }
+        })) {
+        // Nothing has been written yet.
+        endBatchJob(report);
+        return true;
     }
     emit sgScheduleValue(95);
     IReplacingFile output(file, ".tif");
     std::vector<int> params = imageWriteParams();
     params.insert(params.end(), {cv::IMWRITE_TIFF_COMPRESSION, compression});
     bool written = false;
-    try {
-        written = output.isOpen() && !pages.empty()
-                  && cv::imwrite(QFile::encodeName(output.path()).toStdString(), pages, params);
-    } catch (const cv::Exception &e) {
-        qDebug() << "cv exception:" << e.what();
+    if (!output.isOpen()) {
+        report.outputError = output.errorString();
+    } else if (pages.empty()) {
+        report.outputError = tr("none of its pages could be read");
+    } else {
+        try {
+            written = cv::imwrite(QFile::encodeName(output.path()).toStdString(), pages, params);
+        } catch (const cv::Exception &e) {
+            qDebug() << "cv exception:" << e.what();
+        }
+        if (!written)
+            report.outputError = tr("the TIF writer failed");
+        else if (!output.commit())
+            report.outputError = output.errorString();
     }
-    if (!written || !output.commit()) {
+    if (!report.outputError.isEmpty())
         failed("TIF", file);
-        emit sgScheduleValue(0);
-        return false;
-    }
-    emit sgScheduleValue(100);
+    endBatchJob(report);
     return false;
 }
 
 bool IImageTansformThread::exportOfd(const QString &file, const QStringList &files)
 {
     emit sgScheduleValue(1);
+    BatchReport report;
+    report.pages = files.size();
+    report.output = file;
     IOfdOperation *writer = IOfdOperation::instance();
     IReplacingFile output(IOfdOperation::packagePath(file), ".ofd");
     // A failed begin makes finish write nothing.
     writer->begin(output.path());
-    const int count = files.size();
-    for (int i = 0; i < count; ++i) {
-        const QImage picture = readBatchPicture(files.at(i));
-        if (picture.isNull() || !writer->addPage(picture))
-            qDebug() << "OFD page not added:" << files.at(i);
-        if (i + 1 < count)
-            emit sgScheduleValue(std::max(1, (i + 1) * 100 / count));
-        if (batchStopRequested()) {
-            emit sgScheduleValue(0);
-            // The temporary package goes with output; the target is untouched.
-            writer->finish();
-            return true;
-        }
+    int added = 0;
+    if (runExportPages(files.size(), files.size(), report, [&](int i) {
+            const QImage picture = readBatchPicture(files.at(i));
+            if (picture.isNull()) {
+                qDebug() << "OFD page not added:" << files.at(i);
+                report.skipUnread(files.at(i));
+            } else if (!writer->addPage(picture)) {
+                qDebug() << "OFD page not added:" << files.at(i);
+                report.skip(files.at(i), BatchReport::NotAdded);
+            } else {
+                ++added;
+            }
+        })) {
+        // The temporary package goes with output; the target is untouched.
+        writer->finish();
+        endBatchJob(report);
+        return true;
     }
-    if (!writer->finish() || !output.commit()) {
+    if (added == 0) {
+        writer->finish();
+        report.outputError = tr("none of its pages could be read");
+    } else if (!writer->finish()) {
+        report.outputError = tr("the OFD package could not be made");
+    } else if (!output.commit()) {
+        report.outputError = output.errorString();
+    }
+    if (!report.outputError.isEmpty())
         failed("OFD", file);
-        emit sgScheduleValue(0);
-        return false;
-    }
-    emit sgScheduleValue(100);
+    endBatchJob(report);
     return false;
 }
 
 bool IImageTansformThread::exportPictures(const QString &folder, const QStringList &files, const QString &format)
 {
     emit sgScheduleValue(1);
-    const int count = files.size();
+    BatchReport report;
+    report.pages = files.size();
     QSet<QString> used;
-    for (int i = 0; i < count; ++i) {
+    const bool jpeg = format.toLower() == "jpg";
+    // JPEG pictures at the configured quality, without a resolution.
+    const std::vector<int> params = jpeg ? std::vector<int>{cv::IMWRITE_JPEG_QUALITY, jpegQuality()}
+                                         : std::vector<int>{};
+    const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
         cv::Mat picture = readBatchMat(files.at(i), cv::IMREAD_UNCHANGED);
         if (picture.empty()) {
             qDebug() << "imread failed:" << files.at(i);
-        } else {
-            if (format.toLower() == "jpg" && picture.channels() == 4)
-                cv::cvtColor(picture, picture, cv::COLOR_BGRA2BGR);
-            // The user's folder: an existing file, or another page of the
-            // same name, is never overwritten.
-            const QString base = folder + '/' + QFileInfo(files.at(i)).fileName().section('.', 0, 0);
-            QString path = base + '.' + format;
-            for (int n = 1; used.contains(path) || QFileInfo::exists(path); ++n)
-                path = base + QString("(%1).").arg(n) + format;
-            used.insert(path);
-            if (!writeImageFile(picture, path, {}, false))
-                qDebug() << "imwrite failed:" << path;
+            report.skipUnread(files.at(i));
+            return;
         }
-        // Also after a page that could not be read, so the job ends at 100.
-        emit sgScheduleValue((i + 1) * 100 / count);
-        if (batchStopRequested()) {
-            emit sgScheduleValue(0);
-            return true;
+        if (jpeg && picture.channels() == 4)
+            cv::cvtColor(picture, picture, cv::COLOR_BGRA2BGR);
+        // The user's folder: an existing file, or another page of the
+        // same name, is never overwritten.
+        const QString base = folder + '/' + QFileInfo(files.at(i)).fileName().section('.', 0, 0);
+        QString path = base + '.' + format;
+        for (int n = 1; used.contains(path) || QFileInfo::exists(path); ++n)
+            path = base + QString("(%1).").arg(n) + format;
+        used.insert(path);
+        QString error;
+        if (!writeImageFile(picture, path, params, false, &error)) {
+            qDebug() << "imwrite failed:" << path;
+            report.skip(files.at(i), BatchReport::NotWritten, error);
         }
-    }
-    return false;
+    });
+    endBatchJob(report);
+    return stopped;
 }

@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
@@ -24,6 +26,12 @@
 #include "service/iconfigureservice.h"
 
 namespace {
+
+// A watermark too large for its picture shrinks to this share of the size
+// that would just fit (glyph metrics do not scale exactly), trying again a few
+// times at most.
+constexpr double kWatermarkFitMargin = 0.95;
+constexpr int kWatermarkFitAttempts = 6;
 
 // Replace the page a retake names (1), or add pages named after it (2).
 constexpr int RetakeReplace = 1;
@@ -40,24 +48,34 @@ QString withSeparator(const QString &folder)
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
-// Replaces path's file with bytes only once all of them are written.
-bool commitFile(const QString &path, const char *bytes, qint64 size)
+// Replaces path's file with bytes only once all of them are written; error
+// receives the system's reason when that fails.
+bool commitFile(const QString &path, const char *bytes, qint64 size, QString *error = nullptr)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto fail = [&] {
         qDebug() << "write failed:" << path << file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
-    }
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     if (file.write(bytes, size) != size) {
-        qDebug() << "write failed:" << path << file.errorString();
+        fail();
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        qDebug() << "write failed:" << path << file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return fail();
     return true;
+}
+
+void cannotEncode(const QString &path, QString *error, const char *detail = "")
+{
+    qDebug() << "write failed, cannot encode:" << path << detail;
+    if (error)
+        *error = QCoreApplication::translate("IImageTansformThread", "the picture cannot be encoded");
 }
 
 // A page scaled into a small box, smoothly: a page many times larger is
@@ -192,12 +210,16 @@ bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path
 
 // ---- writing ---------------------------------------------------------------
 
-std::vector<int> imageWriteParams()
+int jpegQuality()
 {
     // 20/33 maps the settings 0..99 onto 40..100 (truncated).
-    const int quality = int(g_mjpgCompres * 0.6060606060606061 + 40.0);
+    return int(g_mjpgCompres * 0.6060606060606061 + 40.0);
+}
+
+std::vector<int> imageWriteParams()
+{
     return {cv::IMWRITE_TIFF_XDPI, g_dpiValue, cv::IMWRITE_TIFF_YDPI, g_dpiValue, cv::IMWRITE_JPEG_QUALITY,
-            quality};
+            jpegQuality()};
 }
 
 bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi)
@@ -232,41 +254,45 @@ bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi)
     return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
 }
 
-
-bool writeImageFile(const cv::Mat &image, const QString &path)
+bool writeImageFile(const cv::Mat &image, const QString &path, QString *error)
 {
-    return writeImageFile(image, path, imageWriteParams(), true);
+    return writeImageFile(image, path, imageWriteParams(), true, error);
 }
 
-bool saveImageFile(const QImage &image, const QString &path)
+bool saveImageFile(const QImage &image, const QString &path, QString *error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, QFileInfo(path).suffix().toLatin1().constData())) {
-        qDebug() << "write failed, cannot encode:" << path;
+    // JPEG at the configured quality, as every other page; the other
+    // formats take no quality.
+    const QString suffix = QFileInfo(path).suffix();
+    if (image.isNull()
+        || !image.save(&buffer, suffix.toLatin1().constData(), isJpegPath(path) ? jpegQuality() : -1)) {
+        cannotEncode(path, error);
         return false;
     }
-    return commitFile(path, bytes.constData(), bytes.size());
+    return commitFile(path, bytes.constData(), bytes.size(), error);
 }
 
-bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density)
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
+                    QString *error)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     std::vector<uchar> bytes;
     try {
         if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, params)) {
-            qDebug() << "write failed, cannot encode:" << path;
+            cannotEncode(path, error);
             return false;
         }
     } catch (const cv::Exception &e) {
-        qDebug() << "write failed, cannot encode:" << path << e.what();
+        cannotEncode(path, error, e.what());
         return false;
     }
     if (density && isJpegPath(path))
         patchJfifDensity(bytes, g_dpiValue, g_dpiValue);
     // The file appears under its name only once it is complete.
-    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
 }
 
 // ---- pictures ------------------------------------------------------------------
@@ -329,10 +355,23 @@ QImage IImageTansformThread::DrawWatermark(QImage image, WatermarkData watermark
         || image.format() == QImage::Format_MonoLSB)
         image = image.convertToFormat(image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_ARGB32);
     QFont font = watermark.font;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * scale);
-    else if (font.pixelSize() > 0)
-        font.setPixelSize(qMax(1, int(font.pixelSize() * scale)));
+    const auto scaleFont = [&font](double factor) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * factor);
+        else if (font.pixelSize() > 0)
+            font.setPixelSize(qMax(1, int(font.pixelSize() * factor)));
+    };
+    scaleFont(scale);
+    // A text larger than the picture is made smaller until it lies inside it
+    // instead of running off its edges. The sizes are those of the picture's
+    // own resolution, as the painter's are.
+    const QRectF area(0, 0, image.width(), image.height());
+    for (int attempt = 0; attempt < kWatermarkFitAttempts; ++attempt) {
+        const QRectF needed = QFontMetricsF(font, &image).boundingRect(area, alignment, watermark.text);
+        if (needed.width() <= area.width() && needed.height() <= area.height())
+            break;
+        scaleFont(std::min(area.width() / needed.width(), area.height() / needed.height()) * kWatermarkFitMargin);
+    }
     QPainter painter(&image);
     painter.setPen(watermark.color);
     painter.setFont(font);

@@ -20,11 +20,14 @@ public:
     // Flushed to the disk, then renamed over the target; false for an empty
     // or unreadable temporary file.
     bool commit();
+    // Why the file could not be opened or committed.
+    QString errorString() const { return m_error; }
 
 private:
     QString m_target;
     QTemporaryFile m_file;
     bool m_open = false;
+    QString m_error;
 };
 
 #endif // IREPLACINGFILE_H

@@ -141,6 +141,7 @@ IDocument *MainFrame::createDocument()
     connect(m_imageThread, &IImageTansformThread::sgDocumentImage, page, &IDocument::slDocumentImage);
     connect(m_imageThread, &IImageTansformThread::sgDocumentListReset, page,
             [page] { page->imgList()->removeItems(false); });
+    connect(m_imageThread, &IImageTansformThread::sgBatchReport, page, &IDocument::slBatchReport);
     connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IDocument::slScheduleValue);
     return page;
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <opencv2/imgcodecs.hpp>
 #include <tiffio.h>
@@ -82,6 +83,14 @@ struct TiffInfo
     float xDpi = 0;
 };
 
+// One row per kind of batch job that startJob starts.
+void addJobKinds()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"page job", "pdf", "tif", "ofd", "pictures"})
+        QTest::newRow(kind) << kind;
+}
+
 TiffInfo readTiff(const QString &path)
 {
     TiffInfo info;
@@ -120,8 +129,15 @@ private slots:
     void unwritableOutputsEndWithZero_data();
     void unwritableOutputsEndWithZero();
     void pictures();
+    void longJobsNeverFallBackToZero_data();
+    void longJobsNeverFallBackToZero();
+    void reportNamesWhatWasLeftOut_data();
+    void reportNamesWhatWasLeftOut();
 
 private:
+    // Starts a job of kind ("page job", "pdf", "tif", "ofd", "pictures") on
+    // files, writing into m_folder.
+    void startJob(IImageTansformThread &thread, const QString &kind, const QStringList &files);
     pipelinerig::PhotoFolders m_folders;
     QString m_folder;
 };
@@ -384,6 +400,94 @@ void TestBatchExports::pictures()
     QCOMPARE(withAlpha.channels(), 4);
     QCOMPARE(int(withAlpha.at<cv::Vec4b>(30, 10)[3]), 0);
     QCOMPARE(int(withAlpha.at<cv::Vec4b>(30, 70)[3]), 255);
+}
+
+void TestBatchExports::startJob(IImageTansformThread &thread, const QString &kind, const QStringList &files)
+{
+    if (kind == "page job") {
+        QList<QStringList> entries;
+        for (const QString &file : files)
+            entries << QStringList{file};
+        thread.setFilterJob(0, entries);
+    } else if (kind == "pdf") {
+        thread.setPdfJob(m_folder + "out.pdf", files, 1);
+    } else if (kind == "tif") {
+        thread.setTifJob(m_folder + "out.tif", files, 5);
+    } else if (kind == "ofd") {
+        thread.setOfdJob(m_folder + "out.ofd", files);
+    } else {
+        QDir().mkpath(m_folder + "pictures");
+        thread.setPictureJob(m_folder + "pictures", files, "jpg");
+    }
+}
+
+void TestBatchExports::longJobsNeverFallBackToZero_data()
+{
+    addJobKinds();
+}
+
+void TestBatchExports::longJobsNeverFallBackToZero()
+{
+    QFETCH(QString, kind);
+    // More pages than percent: (i + 1) * 100 / n is 0 after the first.
+    const int count = 150;
+    const QString picture = writePicture(m_folder + "p.png", QSize(16, 12), Qt::gray);
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files << picture;
+    startJob(thread, kind, files);
+    QVERIFY(pipelinerig::drain(thread));
+    const QList<int> values = progress(recorder);
+    QVERIFY(values.size() > 2);
+    QCOMPARE(values.first(), 1);
+    QCOMPARE(values.last(), 100);
+    for (int i = 1; i + 1 < values.size(); ++i) {
+        QVERIFY2(values.at(i) >= values.at(i - 1) && values.at(i) >= 1 && values.at(i) <= 99,
+                 qPrintable(QString("value %1 after %2").arg(values.at(i)).arg(values.at(i - 1))));
+    }
+    QCOMPARE(reports.count(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QVERIFY(report.complete());
+    QCOMPARE(report.pages, count);
+}
+
+void TestBatchExports::reportNamesWhatWasLeftOut_data()
+{
+    addJobKinds();
+}
+
+void TestBatchExports::reportNamesWhatWasLeftOut()
+{
+    QFETCH(QString, kind);
+    const QString good = writePicture(m_folder + "good.png", QSize(64, 48), Qt::gray);
+    QFile text(m_folder + "text.png");
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("a text, not a picture");
+    text.close();
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    startJob(thread, kind, {m_folder + "gone.png", good, m_folder + "text.png"});
+    QVERIFY(pipelinerig::drain(thread));
+    // The page that could be read was written: the job ends as done.
+    QCOMPARE(progress(recorder).last(), 100);
+    QCOMPARE(reports.count(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QVERIFY(!report.complete());
+    QVERIFY(!report.stopped);
+    QCOMPARE(report.pages, 3);
+    QCOMPARE(report.skipped.size(), 2);
+    QCOMPARE(report.skipped.at(0).page, m_folder + "gone.png");
+    QCOMPARE(report.skipped.at(0).problem, BatchReport::Missing);
+    QCOMPARE(report.skipped.at(1).page, m_folder + "text.png");
+    QCOMPARE(report.skipped.at(1).problem, BatchReport::Unreadable);
+    QVERIFY(report.outputError.isEmpty());
+    QCOMPARE(report.problemsText(),
+             QString("2 of 3 pages could not be processed:\ngone.png - the file does not exist\n"
+                     "text.png - the file cannot be read as a picture"));
 }
 
 QTEST_MAIN(TestBatchExports)

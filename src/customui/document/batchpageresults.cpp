@@ -1,5 +1,6 @@
 #include "customui/document/batchpageresults.h"
 
+#include "batchreport.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "ireplacingfile.h"
@@ -10,21 +11,31 @@
 
 namespace {
 
-bool replaceWith(const QString &page, const QString &result)
+bool replaceWith(const QString &page, const QString &result, QString *error)
 {
     QFile source(result);
     if (!source.open(QIODevice::ReadOnly)) {
         qDebug() << "batch result unreadable:" << result;
+        *error = source.errorString();
         return false;
     }
     IReplacingFile target(page);
+    if (!target.isOpen()) {
+        qDebug() << "batch result not put in place of" << page;
+        *error = target.errorString();
+        return false;
+    }
     QFile written(target.path());
-    const bool ok = target.isOpen() && written.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    written.write(source.readAll()) == source.size() && written.flush();
+    const bool ok = written.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                    && written.write(source.readAll()) == source.size() && written.flush();
+    if (!ok)
+        *error = written.errorString();
     written.close();
     if (ok && QFileInfo::exists(page))
         QFile::setPermissions(target.path(), QFileInfo(page).permissions());
-    if (!ok || !target.commit()) {
+    if (ok && !target.commit())
+        *error = target.errorString();
+    if (!error->isEmpty()) {
         qDebug() << "batch result not put in place of" << page;
         return false;
     }
@@ -34,7 +45,7 @@ bool replaceWith(const QString &page, const QString &result)
 } // namespace
 
 BatchPageResults replacePagesWithResults(const QList<QStringList> &entries, const QString &folder,
-                                         const QList<QStringList> &outputs)
+                                         const QList<QStringList> &outputs, BatchReport *report)
 {
     BatchPageResults results;
     const QList<QStringList> planned = IImageTansformThread::batchOutputPaths(folder, entries);
@@ -47,9 +58,14 @@ BatchPageResults replacePagesWithResults(const QList<QStringList> &entries, cons
                 continue;
             ++results.pages;
             const QString result = planned.at(i).at(j);
-            if (outputs.value(i).contains(result) && replaceWith(pages.at(j), result)) {
+            if (!outputs.value(i).contains(result))
+                continue;
+            QString error;
+            if (replaceWith(pages.at(j), result, &error)) {
                 ++results.replaced;
                 changed = true;
+            } else if (report) {
+                report->skip(pages.at(j), BatchReport::NotReplaced, error);
             }
         }
         QList<QImage> thumbnails;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct BatchReport;
+
 // What became of the checked pages once a page job's results took their
 // places.
 struct BatchPageResults
@@ -22,8 +24,9 @@ struct BatchPageResults
 // Puts each page's own result (the job's planned output path for it, when
 // the job wrote it: outputs) in the page's place, through a temporary file
 // beside the page renamed over it, keeping the page's permissions. A page
-// without a result, or whose file cannot be replaced, stays as it was.
+// without a result, or whose file cannot be replaced, stays as it was; the
+// latter is noted in report, when given.
 BatchPageResults replacePagesWithResults(const QList<QStringList> &entries, const QString &folder,
-                                         const QList<QStringList> &outputs);
+                                         const QList<QStringList> &outputs, BatchReport *report = nullptr);
 
 #endif // BATCHPAGERESULTS_H

@@ -1,5 +1,6 @@
 #include "customui/document/ibatchframe.h"
 
+#include "batchreport.h"
 #include "customui/document/batchpageresults.h"
 #include "customui/document/iautostackwidget.h"
 #include "customui/document/icapturewidget.h"
@@ -243,6 +244,7 @@ bool IBatchFrame::startJob(int id, const QList<QStringList> &pages)
 {
     IImageTansformThread *worker = thread();
     m_jobPages.clear();
+    m_threadJob = id != OcrPage;
     switch (id) {
     case ColorModePage:
         worker->setFilterJob(m_filterPage->filterMode(), pages);
@@ -306,6 +308,7 @@ bool IBatchFrame::startJob(int id, const QList<QStringList> &pages)
         return !path.isEmpty() && m_ocrPage->startOcr(flattened(pages), path);
     }
     default:
+        m_threadJob = false;
         return false;
     }
     // A page job: its results replace these pages.
@@ -342,38 +345,37 @@ QString IBatchFrame::askTargetFolder()
 void IBatchFrame::setProgress(int percent)
 {
     m_progressBar->setValue(percent);
-    if (percent != 100)
-        return;
-    IImageTansformThread *worker = thread();
-    const QString folder = worker ? worker->batchFolder() : QString();
-    if (!folder.isEmpty() && !m_jobPages.isEmpty())
-        finishPageJob(folder);
-    else
-        IMsgBox::showInformation(tr("File Processing Done"), this);
-    reset();
+    // A thread job that ends with 0 wrote nothing, or was stopped.
+    if (percent == 100 || (percent == 0 && m_threadJob && isRunning()))
+        endRun();
 }
 
-void IBatchFrame::finishPageJob(const QString &folder)
+void IBatchFrame::endRun()
 {
-    const BatchPageResults results = replacePagesWithResults(m_jobPages, folder, thread()->batchOutputs());
+    const bool threadJob = m_threadJob;
+    m_threadJob = false;
+    IDocument *doc = document();
+    IImageTansformThread *worker = thread();
+    BatchReport report = doc && threadJob ? doc->lastBatchReport() : BatchReport();
+    BatchPageResults results;
+    const QString folder = worker && !report.stopped ? worker->batchFolder() : QString();
+    if (!folder.isEmpty() && !m_jobPages.isEmpty())
+        results = replacePagesWithResults(m_jobPages, folder, worker->batchOutputs(), &report);
     m_jobPages.clear();
-    if (IDocument *doc = document()) {
-        // The list keeps its paths: each result took its page's place.
+    // Nothing of the job is applied twice: its page is back at its defaults
+    // before the board shows the pages as they now are.
+    reset();
+    if (doc && !results.thumbnails.isEmpty())
         doc->imgList()->updateCheckedItems(results.thumbnails);
-        doc->documentBoard()->showCurrent();
-    }
-    if (results.complete()) {
-        IMsgBox::showInformation(tr("File Processing Done"), this);
+    if (report.stopped)
         return;
-    }
-    IMsgBox::showInformation(tr("%1 of %2 pages could not be processed and were left as they were.")
-                                 .arg(results.pages - results.replaced)
-                                 .arg(results.pages),
-                             this);
+    IMsgBox::showInformation(report.complete() ? tr("File Processing Done") : report.problemsText(), this);
 }
 
 void IBatchFrame::reset()
 {
+    m_threadJob = false;
+    m_jobPages.clear();
     m_applyButton->setEnabled(true);
     m_progressPanel->hide();
     m_progressBar->setValue(0);
@@ -394,13 +396,13 @@ void IBatchFrame::resetPage(int id)
         return;
     case ColorModePage:
         m_filterPage->reset();
-        return;
+        break;
     case ColorBalancePage:
         m_parameterPage->reset();
-        return;
+        break;
     case UnifiedSizePage:
         m_unifiedPage->reset();
-        return;
+        break;
     case WatermarkPage:
         m_watermarkPage->reset();
         break;
@@ -413,7 +415,8 @@ void IBatchFrame::resetPage(int id)
     default:
         return;
     }
-    // Pages that drew on the board hand it the plain current entry again.
+    // Pages that preview on the board have it show the current entry again
+    // with their defaults.
     if (IDocument *doc = document())
         doc->documentBoard()->showCurrent();
 }

@@ -64,8 +64,10 @@ private:
     // A target folder of the user's other than the photo folder; empty when
     // cancelled or refused.
     QString askTargetFolder();
-    // Puts the page job's results in place of its pages and says how it went.
-    void finishPageJob(const QString &folder);
+    // The end of a run: a page job's results in place of its pages, the
+    // frame and its page back at their defaults, the board showing the pages
+    // as they now are, then what became of the run.
+    void endRun();
     // The job of page id for the checked entries; true when handed over.
     bool startJob(int id, const QList<QStringList> &pages);
     // Puts page id back to its defaults.
@@ -96,6 +98,8 @@ private:
     IUnifiedFormatWidget *m_unifiedPage = nullptr;
     // The entries handed to the running page job, whose results replace them.
     QList<QStringList> m_jobPages;
+    // A job of the processing thread runs (not the OCR engine's).
+    bool m_threadJob = false;
 };
 
 #endif // IBATCHFRAME_H

@@ -61,6 +61,7 @@ bool replacesOriginals(int id)
 {
     return id == 6 || id == 7 || id == 9 || id == 11 || id == 12 || id == 13;
 }
+
 // Names tried for an inserted page: base-i0 .. base-i99.
 constexpr int kInsertionNames = 100;
 // Pages printed between two looks at the event queue.
@@ -329,6 +330,11 @@ void IDocument::slScheduleValue(int value)
         m_pdfFrame->setScheduleValue(value);
     else if (g_currentMode == PageDocument && batchFrame())
         batchFrame()->setProgress(value);
+}
+
+void IDocument::slBatchReport(const BatchReport &report)
+{
+    m_batchReport = report;
 }
 
 void IDocument::hideFrames()

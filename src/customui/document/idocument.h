@@ -1,6 +1,7 @@
 #ifndef IDOCUMENT_H
 #define IDOCUMENT_H
 
+#include "batchreport.h"
 #include "widgets/ibaseframe.h"
 
 #include <QImage>
@@ -60,11 +61,15 @@ public:
     void setCountLabels(int checked, int total);
     void updateCountLabels();
     void onListItemButton(bool checked, const QVariant &id);
+    // What the processing thread's last batch job did; it comes just before
+    // the job's last progress value.
+    const BatchReport &lastBatchReport() const { return m_batchReport; }
 
 public slots:
     void slImgListButtonClick(bool checked, QVariant id);
     void slDocumentImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2);
     void slScheduleValue(int value);
+    void slBatchReport(const BatchReport &report);
     void hideFrames();
 
 protected:
@@ -95,6 +100,7 @@ private:
     IDocumentBoard *m_board = nullptr;
     IDocumentRightBar *m_rightBar = nullptr;
     IApplication *m_app;
+    BatchReport m_batchReport;
 };
 
 #endif // IDOCUMENT_H

@@ -1,5 +1,6 @@
 #include "customui/document/ipdfframe.h"
 
+#include "customui/document/idocument.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
@@ -500,8 +501,19 @@ void IPdfFrame::finishJob(bool written)
     setButtonEnabled(AddId, true);
     updatePreview();
     setButtonEnabled(StartId, true);
-    toast(tr(written ? textsOf(m_kind).saved : textsOf(m_kind).failed));
     m_progress->setValue(0);
+    IDocument *document = m_app ? m_app->getDocument() : nullptr;
+    const BatchReport report = document ? document->lastBatchReport() : BatchReport();
+    if (report.stopped)
+        return;
+    toast(tr(written ? textsOf(m_kind).saved : textsOf(m_kind).failed));
+    // Pages left out, or why there is no document, are said in so many words.
+    if (!report.complete() && report.output == m_outputPath) {
+        const QString name = QFileInfo(m_outputPath).fileName();
+        IMsgBox::showInformation((written ? tr("%1 was saved.") : tr("%1 was not saved.")).arg(name) + '\n'
+                                     + report.problemsText(),
+                                 this);
+    }
 }
 
 void IPdfFrame::setScheduleValue(int value)

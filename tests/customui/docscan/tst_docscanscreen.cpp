@@ -24,6 +24,7 @@
 #include "customui/docscan/idocscanleftbar.h"
 #include "customui/docscan/itoolbox.h"
 #include "customui/docscan/itoolboxitem.h"
+#include "customui/document/ipdfframe.h"
 #include "customui/utils/idoccameralist.h"
 #include "customui/utils/idoccameralistitem.h"
 #include "customui/utils/iviewimglist.h"
@@ -56,6 +57,7 @@ private slots:
     void singlePageOfTheDocumentScene();
     void bookRefusedWithoutStillPin();
     void codeScan();
+    void pdfCompositeOfAScan();
 
 private:
     IDocScan *docScan() const { return m_frame->docScan(); }
@@ -308,6 +310,36 @@ void TestDocScanScreen::codeScan()
     QCOMPARE(lines.value(1), text);
     QVERIFY(QFileInfo(lines.value(2)).exists());
     kvtest::grabScreen("docscan-barcode-list");
+}
+
+void TestDocScanScreen::pdfCompositeOfAScan()
+{
+    useCamera(kvcap::defaultScannerCamera());
+    pickMode(ScannerModeBook);
+    QTRY_COMPARE(g_docscanMode, int(ScannerModeBook));
+    const int before = strip()->count();
+    kvtest::clickButton(docScan(), IDocScan::CaptureId);
+    QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), before + 1, kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(docScan()->imgList()->pendingCount() == 0, kJobMs);
+    QTRY_VERIFY(docScan()->isButtonEnabled(IDocScan::CaptureId));
+    kvtest::grabScreen("docscan-book-scanned");
+    QVERIFY(strip()->entryAt(strip()->count() - 1));
+    strip()->entryAt(strip()->count() - 1)->setMarked(true);
+    ITimeMsgBox::topLevelInstance()->showMessage("-", 0, -1000, -1000);
+    QString toast, output;
+    bool ready = false;
+    kvtest::onNextModal<IPdfFrame>([&](IPdfFrame *dialog) {
+        dialog->getButton(9)->click();
+        ready = QTest::qWaitFor([dialog] { return dialog->isButtonEnabled(9); }, 60000);
+        toast = ITimeMsgBox::topLevelInstance()->text();
+        output = dialog->outputPath();
+        kvtest::grabScreen("docscan-pdf-composite");
+        dialog->close();
+    });
+    docScan()->imgList()->getButton(0)->click();
+    QVERIFY2(ready, "Start stays greyed");
+    QCOMPARE(toast, QString("PDF file saved successfully!"));
+    QVERIFY(QFileInfo(output).size() > 0);
 }
 
 KV_APP_TEST_MAIN(TestDocScanScreen)

@@ -27,10 +27,13 @@
 #include "customui/document/iwatermarkwidget.h"
 #include "customui/utils/iimglist.h"
 #include "customui/utils/iimglistitem.h"
+#include "customui/document/idocumentitem.h"
 #include "filedialoganswer.h"
+#include "jpegquality.h"
 #include "iglobals.h"
 #include "ocr/sdk/iocrengine.h"
 #include "msgboxanswer.h"
+#include "screenrig.h"
 #include "screenshots.h"
 #include "toolrun.h"
 #include "workspacerig.h"
@@ -71,13 +74,55 @@ int redPixels(const QImage &image, const QRect &area)
     return count;
 }
 
+// Share of the pixels of two pictures of one size that differ by more than
+// a smoothing step in some channel.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            differing += qAbs(qRed(p[col]) - qRed(q[col])) > 24 || qAbs(qGreen(p[col]) - qGreen(q[col])) > 24
+                         || qAbs(qBlue(p[col]) - qBlue(q[col])) > 24;
+        }
+    }
+    return double(differing) / (x.width() * x.height());
+}
+
+// The box around the watermark's red pixels.
+QRect redBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 using Choose = std::function<void(IBatchFrame *)>;
 using Check = std::function<void(const QImage &)>;
+// Whether an option page is back at its defaults.
+using Neutral = std::function<bool(IBatchFrame *)>;
+
+void chooseClockwise(IBatchFrame *frame)
+{
+    qobject_cast<IRotateWidget *>(frame->page(12))->getButton(IRotateWidget::Clockwise90)->click();
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Choose)
 Q_DECLARE_METATYPE(Check)
+Q_DECLARE_METATYPE(Neutral)
 
 class TestBatchApply : public QObject
 {
@@ -100,13 +145,23 @@ private slots:
     void ocrWithoutLanguageStaysIdle();
     void quitFromAPageCloseButton();
     void ocrRunsOfOthersLeaveTheFrameAlone();
+    void boardShowsTheWrittenPages_data();
+    void boardShowsTheWrittenPages();
+    void jpegPagesAtTheConfiguredQuality_data();
+    void jpegPagesAtTheConfiguredQuality();
+    void watermarkFitsInsideThePage();
+    void skippedPagesAreNamed_data();
+    void skippedPagesAreNamed();
+    void unwritableDocumentIsSaid();
 
 private:
     // Pages of the photo folder listed and checked (all of them).
     void listPages(const QStringList &names);
     void openPage(int id);
-    // Apply, the answer to the dialogs it asks, and the notice at the end.
-    QString applyAndWait(const QStringList &dialogAnswer = QStringList());
+    // Apply, the answer to the dialogs it asks, and the notice at the end;
+    // whenTold runs while the notice shows.
+    QString applyAndWait(const QStringList &dialogAnswer = QStringList(),
+                         const std::function<void()> &whenTold = nullptr);
     template <typename Page>
     Page *page(int id) const
     {
@@ -150,8 +205,11 @@ void TestBatchApply::cleanup()
 
 void TestBatchApply::listPages(const QStringList &names)
 {
-    for (const QString &name : names)
-        QVERIFY(renderedPage().save(m_photo + name));
+    // A page the test made itself is kept.
+    for (const QString &name : names) {
+        if (!QFileInfo::exists(m_photo + name))
+            QVERIFY(renderedPage().save(m_photo + name));
+    }
     m_frame->reloadDocumentImages(m_photo);
     IImgList *list = m_doc->imgList();
     QTRY_COMPARE(list->count(), names.size() - names.filter("-r.").size());
@@ -170,13 +228,21 @@ void TestBatchApply::openPage(int id)
     QCOMPARE(m_batch->currentPage(), id);
 }
 
-QString TestBatchApply::applyAndWait(const QStringList &dialogAnswer)
+QString TestBatchApply::applyAndWait(const QStringList &dialogAnswer, const std::function<void()> &whenTold)
 {
     // Answers that did not come up are called off when this returns.
     kvtest::ModalAction fileAnswer(dialogAnswer.isEmpty() ? nullptr
                                                           : kvtest::answerNextFileDialog(dialogAnswer));
     QString notice;
-    kvtest::ModalAction noticeAnswer(kvtest::answerNextMessageBox("Ok", &notice));
+    kvtest::ModalAction noticeAnswer(kvtest::onNextModal<IMsgBox>([&notice, whenTold](IMsgBox *box) {
+        notice = box->findChild<QLabel *>()->text();
+        if (whenTold)
+            whenTold();
+        for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+            if (button->id().toString() == "Ok")
+                button->click();
+        }
+    }));
     if (!m_batch->apply())
         return "not started";
     if (!QTest::qWaitFor([&] { return !notice.isEmpty(); }, 60000))
@@ -436,6 +502,249 @@ void TestBatchApply::ocrRunsOfOthersLeaveTheFrameAlone()
     QVERIFY(!m_batch->isRunning());
     QCOMPARE(m_batch->currentPage(), 1);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestBatchApply::boardShowsTheWrittenPages_data()
+{
+    QTest::addColumn<int>("pageId");
+    QTest::addColumn<Choose>("choose");
+    QTest::addColumn<Neutral>("neutral");
+
+    QTest::newRow("90 CW") << 12 << Choose(chooseClockwise) << Neutral([](IBatchFrame *frame) {
+        auto *rotate = qobject_cast<IRotateWidget *>(frame->page(12));
+        return rotate->rotation() == IRotateWidget::NoChange && rotate->fineAngle() == 0;
+    });
+    QTest::newRow("contrast 10") << 7 << Choose([](IBatchFrame *frame) {
+        qobject_cast<IParameterWidget *>(frame->page(7))->slider(3)->slider()->setValue(10);
+    }) << Neutral([](IBatchFrame *frame) {
+        return qobject_cast<IParameterWidget *>(frame->page(7))->values() == QList<int>{0, 0, 0, 0, 0};
+    });
+    QTest::newRow("cut off margins") << 11 << Choose([](IBatchFrame *frame) {
+        auto *crop = qobject_cast<ICaptureWidget *>(frame->page(11));
+        crop->getButton(ICaptureWidget::CutOffId)->click();
+        const QList<int> typed{20, 40, 10, 30};
+        for (int side = 0; side < 4; ++side)
+            crop->edit(side)->setText(QString::number(typed.at(side)));
+    }) << Neutral([](IBatchFrame *frame) {
+        auto *crop = qobject_cast<ICaptureWidget *>(frame->page(11));
+        for (int side = 0; side < 4; ++side) {
+            if (crop->edit(side)->text() != "0")
+                return false;
+        }
+        return crop->baselines() == QList<QList<QRect>>{{QRect(0, 0, 0, 0), QRect(0, 0, 0, 0)}};
+    });
+    // At 40 % a watermark drawn twice is plainly darker than one.
+    QTest::newRow("watermark at 40 %") << 9 << Choose([](IBatchFrame *frame) {
+        auto *watermark = qobject_cast<IWatermarkWidget *>(frame->page(9));
+        watermark->textEdit()->setText("MARK");
+        watermark->sizeBox()->setCurrentText("40");
+        watermark->transparencySlider()->slider()->setValue(40);
+    }) << Neutral([](IBatchFrame *frame) {
+        auto *watermark = qobject_cast<IWatermarkWidget *>(frame->page(9));
+        return watermark->textEdit()->text().isEmpty() && watermark->watermarkData().text.isEmpty();
+    });
+}
+
+void TestBatchApply::boardShowsTheWrittenPages()
+{
+    QFETCH(int, pageId);
+    QFETCH(Choose, choose);
+    QFETCH(Neutral, neutral);
+    listPages({"page.png"});
+    openPage(pageId);
+    choose(m_batch);
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-').remove('%');
+    IDocumentBoard *board = m_doc->documentBoard();
+    IDocumentItem *item = board->pageItem();
+    // What the user sees while being told the pages are done.
+    bool neutralWhenTold = false;
+    double rotationWhenTold = -1;
+    QImage shownWhenTold;
+    int modeWhenTold = -1;
+    QRect pictureWhenTold;
+    QList<int> linesWhenTold;
+    QCOMPARE(applyAndWait({}, [&] {
+                 neutralWhenTold = neutral(m_batch);
+                 rotationWhenTold = board->rotation();
+                 shownWhenTold = item->leftImage();
+                 modeWhenTold = item->mode();
+                 pictureWhenTold = item->cropPictureRect(true);
+                 for (int line = 0; line < 4; ++line)
+                     linesWhenTold << item->cropLines(true)[line];
+                 kvtest::grabScreen("batch-told-" + tag);
+             }),
+             QString("File Processing Done"));
+    const QImage written(m_photo + "page.png");
+    QVERIFY(!written.isNull());
+    QVERIFY2(neutralWhenTold, "the page keeps the option it applied");
+    QCOMPARE(rotationWhenTold, 0.0);
+    // The written page as it is, not the option applied to it once more.
+    const QImage expected = written.scaled(shownWhenTold.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double differing = differingShare(shownWhenTold, expected);
+    QVERIFY2(qAbs(double(shownWhenTold.width()) / shownWhenTold.height()
+                  - double(written.width()) / written.height())
+                 < 0.02,
+             qPrintable(QString("shown %1 x %2, written %3 x %4")
+                            .arg(shownWhenTold.width())
+                            .arg(shownWhenTold.height())
+                            .arg(written.width())
+                            .arg(written.height())));
+    QVERIFY2(differing < 0.005, qPrintable(QString("%1 of the shown page differs").arg(differing)));
+    if (modeWhenTold == IDocumentItem::CropMode) {
+        // The crop lines on the edges of the written page.
+        const QRect &p = pictureWhenTold;
+        QCOMPARE(linesWhenTold, (QList<int>{p.y(), p.y() + p.height(), p.x(), p.x() + p.width()}));
+    }
+    if (pageId == 9)
+        return; // An empty watermark starts nothing, see emptyWatermarkStartsNothing.
+    // Apply once more applies nothing more.
+    QCOMPARE(applyAndWait(), QString("File Processing Done"));
+    QCOMPARE(QImage(m_photo + "page.png").convertToFormat(QImage::Format_RGB32),
+             written.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestBatchApply::jpegPagesAtTheConfiguredQuality_data()
+{
+    QTest::addColumn<int>("pageId");
+    QTest::addColumn<Choose>("choose");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("quality");
+
+    const Choose watermark = [](IBatchFrame *frame) {
+        qobject_cast<IWatermarkWidget *>(frame->page(9))->textEdit()->setText("MARK");
+    };
+    const Choose nothing = [](IBatchFrame *) {};
+    QTest::newRow("watermark, setting 100") << 9 << watermark << 100 << 100;
+    QTest::newRow("watermark, setting 50") << 9 << watermark << 50 << 70;
+    QTest::newRow("unified size, setting 100") << 13 << nothing << 100 << 100;
+    QTest::newRow("unified size, setting 0") << 13 << nothing << 0 << 40;
+    QTest::newRow("rotate, setting 100") << 12 << Choose(chooseClockwise) << 100 << 100;
+    QTest::newRow("crop, setting 50") << 11 << nothing << 50 << 70;
+    QTest::newRow("colour mode, setting 100") << 6 << nothing << 100 << 100;
+    QTest::newRow("colour balance, setting 50") << 7 << nothing << 50 << 70;
+}
+
+void TestBatchApply::jpegPagesAtTheConfiguredQuality()
+{
+    QFETCH(int, pageId);
+    QFETCH(Choose, choose);
+    QFETCH(int, setting);
+    QFETCH(int, quality);
+    QVERIFY(renderedPage().save(m_photo + "page.jpg", "JPG", 90));
+    QCOMPARE(kvtest::jpegQuality(m_photo + "page.jpg"), 90);
+    listPages({"page.jpg"});
+    const int before = g_mjpgCompres;
+    g_mjpgCompres = setting;
+    openPage(pageId);
+    choose(m_batch);
+    const QString notice = applyAndWait();
+    g_mjpgCompres = before;
+    QCOMPARE(notice, QString("File Processing Done"));
+    QVERIFY(!QImage(m_photo + "page.jpg").isNull());
+    QCOMPARE(kvtest::jpegQuality(m_photo + "page.jpg"), quality);
+}
+
+void TestBatchApply::watermarkFitsInsideThePage()
+{
+    // A scan at 300 dpi: 60 points are 250 pixels, far more than the page
+    // takes for this text.
+    QImage scan(800, 600, QImage::Format_RGB32);
+    scan.fill(QColor(230, 230, 220));
+    scan.setDotsPerMeterX(11811);
+    scan.setDotsPerMeterY(11811);
+    QVERIFY(scan.save(m_photo + "scan.png"));
+    listPages({"scan.png"});
+    openPage(9);
+    auto *watermark = page<IWatermarkWidget>(9);
+    watermark->textEdit()->setText("CONFIDENTIAL 2026-12-31");
+    watermark->sizeBox()->setCurrentText("60");
+    kvtest::screenshot(m_frame, "watermark-fits-preview");
+    // The preview draws what the page will get: inside the picture.
+    const QImage shown = m_doc->documentBoard()->pageItem()->leftImage();
+    const QRect shownBox = redBox(shown);
+    QVERIFY2(shownBox.left() > 0 && shownBox.right() < shown.width() - 1,
+             qPrintable(QString("preview text from %1 to %2 of %3").arg(shownBox.left()).arg(shownBox.right())
+                            .arg(shown.width())));
+    QCOMPARE(applyAndWait(), QString("File Processing Done"));
+    const QImage result(m_photo + "scan.png");
+    const QRect box = redBox(result);
+    QVERIFY2(box.left() > 0 && box.right() < result.width() - 1 && box.top() > 0
+                 && box.bottom() < result.height() - 1,
+             qPrintable(QString("text at %1,%2 %3 x %4").arg(box.x()).arg(box.y()).arg(box.width())
+                            .arg(box.height())));
+    // Made to fit, not made tiny, and still centred.
+    QVERIFY2(box.width() > result.width() * 3 / 4, qPrintable(QString::number(box.width())));
+    QVERIFY(qAbs(box.center().x() - result.width() / 2) < 20);
+    QVERIFY(qAbs(box.center().y() - result.height() / 2) < 20);
+}
+
+void TestBatchApply::skippedPagesAreNamed_data()
+{
+    QTest::addColumn<int>("pageId");
+    QTest::addColumn<int>("format"); // of the convert page
+    QTest::newRow("rotate") << 12 << 0;
+    QTest::newRow("PDF") << 2 << int(IConvertWidget::Pdf);
+    QTest::newRow("TIF") << 2 << int(IConvertWidget::Tif);
+    QTest::newRow("JPG pictures") << 2 << int(IConvertWidget::Jpg);
+}
+
+void TestBatchApply::skippedPagesAreNamed()
+{
+    QFETCH(int, pageId);
+    QFETCH(int, format);
+    listPages({"a.png", "b.png", "c.png"});
+    // Changed on the disk after they were listed: one is no picture any
+    // more, one is gone.
+    QFile broken(m_photo + "b.png");
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+    QVERIFY(QFile::remove(m_photo + "c.png"));
+    openPage(pageId);
+    QStringList answer;
+    const QString target = m_dir.path() + "/skipped-" + QString::number(format);
+    QDir().mkpath(target);
+    if (pageId == 12) {
+        chooseClockwise(m_batch);
+    } else {
+        page<IConvertWidget>(2)->getButton(format)->click();
+        answer << (format == IConvertWidget::Jpg ? target : target + "/document");
+    }
+    const QString notice = applyAndWait(answer, [] { kvtest::grabScreen(
+        "batch-skipped-" + QString(QTest::currentDataTag()).replace(' ', '-')); });
+    QVERIFY2(notice.startsWith("2 of 3 pages could not be processed:"), qPrintable(notice));
+    QVERIFY2(notice.contains("b.png - the file cannot be read as a picture"), qPrintable(notice));
+    QVERIFY2(notice.contains("c.png - the file does not exist"), qPrintable(notice));
+    QVERIFY(!notice.contains("a.png"));
+    QVERIFY(!notice.contains("Done"));
+    // The page that could be read went through; a TIF and the pictures leave
+    // the others out.
+    if (pageId == 12) {
+        QCOMPARE(QImage(m_photo + "a.png").size(), QSize(300, 400));
+    } else if (format == IConvertWidget::Pdf) {
+        // As before, the pages that cannot be read stay empty pages.
+        QVERIFY(kvtest::runTool("pdfinfo", {target + "/document.pdf"})
+                    .contains(QRegularExpression("Pages:\\s+3\\n")));
+    } else if (format == IConvertWidget::Tif) {
+        QCOMPARE(kvtest::runTool("tiffinfo", {target + "/document.tif"}).count("TIFF Directory"), 1);
+    } else {
+        QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{"a.jpg"});
+        QCOMPARE(QImage(target + "/a.jpg").size(), QSize(400, 300));
+    }
+    QVERIFY(!m_batch->isRunning());
+}
+
+void TestBatchApply::unwritableDocumentIsSaid()
+{
+    listPages({"a.png"});
+    openPage(2);
+    page<IConvertWidget>(2)->getButton(IConvertWidget::Pdf)->click();
+    // Not even root writes here.
+    const QString notice = applyAndWait({"/proc/kv-export"});
+    QVERIFY2(notice.startsWith("/proc/kv-export.pdf could not be written: "), qPrintable(notice));
+    QVERIFY(!QFileInfo::exists("/proc/kv-export.pdf"));
+    // Ready for another run.
+    QVERIFY(!m_batch->isRunning());
 }
 
 KV_APP_TEST_MAIN(TestBatchApply)

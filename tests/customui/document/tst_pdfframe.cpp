@@ -63,6 +63,9 @@ private slots:
     void closingStopsTheJob();
     void checkedPagesOfTheWorkspace_data();
     void checkedPagesOfTheWorkspace();
+    void longDocumentsRunToTheirEnd_data();
+    void longDocumentsRunToTheirEnd();
+    void unreadablePicturesAreNamed();
 
 private:
     // Opens the generator with the pictures and runs act inside it; act
@@ -457,6 +460,85 @@ void TestPdfFrame::checkedPagesOfTheWorkspace()
     QVERIFY2(pages.at(0).red() > 200 && pages.at(0).blue() < 60, qPrintable(pages.at(0).name()));
     QVERIFY2(pages.at(1).blue() > 200 && pages.at(1).red() < 60, qPrintable(pages.at(1).name()));
     list->removeItems(false);
+}
+
+void TestPdfFrame::longDocumentsRunToTheirEnd_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("PDF") << 0;
+    QTest::newRow("TIF") << 1;
+    QTest::newRow("OFD") << 2;
+}
+
+void TestPdfFrame::longDocumentsRunToTheirEnd()
+{
+    QFETCH(int, kind);
+    // More pages than percent: one page is less than one percent.
+    const int count = 150;
+    const QStringList images = pictures(count, QSize(48, 64));
+    QString toast, path;
+    QList<int> values;
+    bool startWhileRunning = false;
+    runDialog(images, kind, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText("long");
+        auto *bar = dialog->findChild<QProgressBar *>();
+        const QMetaObject::Connection watch = connect(bar, &QProgressBar::valueChanged, bar, [&, dialog](int value) {
+            values << value;
+            // Start comes back only with the end of the job.
+            if (value > 0 && value < 100)
+                startWhileRunning = startWhileRunning || dialog->isButtonEnabled(Start);
+        });
+        toast = startAndWait(dialog);
+        disconnect(watch);
+        path = dialog->outputPath();
+    });
+    const QString saved[] = {"PDF file saved successfully!", "TIF file saved successfully!",
+                             "OFD file saved successfully!"};
+    QCOMPARE(toast, saved[kind]);
+    QVERIFY(!startWhileRunning);
+    // 1 first, then never back to 0 before 100; the bar returns to 0 after.
+    QVERIFY(values.size() >= 3);
+    QCOMPARE(values.first(), 1);
+    const int end = values.indexOf(100);
+    QVERIFY2(end > 0, qPrintable(QString("no 100 in %1 values").arg(values.size())));
+    for (int i = 0; i < end; ++i)
+        QVERIFY2(values.at(i) >= 1 && (i == 0 || values.at(i) >= values.at(i - 1)),
+                 qPrintable(QString("value %1 at %2").arg(values.at(i)).arg(i)));
+    QCOMPARE(values.mid(end), (QList<int>{100, 0}));
+    if (kind == 0) {
+        QCOMPARE(field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt(), count);
+    } else if (kind == 1) {
+        QCOMPARE(kvtest::runTool("tiffinfo", {path}).count("TIFF Directory at offset"), count);
+    } else {
+        const kvtest::OfdPackage package(path, m_out + "unzipped");
+        QVERIFY(package.isValid());
+        QCOMPARE(package.files("Doc_0/Res/").size(), count);
+    }
+}
+
+void TestPdfFrame::unreadablePicturesAreNamed()
+{
+    QStringList images = pictures(3);
+    QFile broken(images.at(1));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("no picture");
+    broken.close();
+    images.insert(2, m_dir.path() + "/gone.jpg");
+    QString toast, path, notice;
+    runDialog(images, 0, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText("with gaps");
+        kvtest::ModalAction answer(kvtest::answerNextMessageBox("Ok", &notice));
+        toast = startAndWait(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isEmpty(), 10000);
+        path = dialog->outputPath();
+    });
+    QCOMPARE(toast, QString("PDF file saved successfully!"));
+    const QString broken1 = QFileInfo(images.at(1)).fileName();
+    QVERIFY2(notice.startsWith("with gaps.pdf was saved.\n2 of 4 pages could not be processed:"), qPrintable(notice));
+    QVERIFY2(notice.contains(broken1 + " - the file cannot be read as a picture"), qPrintable(notice));
+    QVERIFY2(notice.contains("gone.jpg - the file does not exist"), qPrintable(notice));
+    // Empty pages stand for them, as before.
+    QCOMPARE(field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt(), 4);
 }
 
 KV_APP_TEST_MAIN(TestPdfFrame)

@@ -2,6 +2,7 @@
 
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -15,10 +16,13 @@
 #include "customui/utils/ipopupbutton.h"
 #include "customui/utils/itimerwidget.h"
 #include "customui/utils/iviewimglist.h"
+#include "customui/docscan/idocscan.h"
 #include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
 #include "modalwatch.h"
+#include "screenrig.h"
 #include "screenshots.h"
+#include "toolrun.h"
 #include "service/iconfigureservice.h"
 #include "urlrecorder.h"
 #include "widgets/itimemsgbox.h"
@@ -59,6 +63,8 @@ private slots:
     void saveImage();
     void saveImageUnwritable();
     void onTheVisualizer();
+    void pdfCompositeEndsLikeTheGenerator_data();
+    void pdfCompositeEndsLikeTheGenerator();
 
 private:
     void addPictures(int n);
@@ -290,6 +296,56 @@ void TestViewImglist::onTheVisualizer()
     strip->clearItems(false);
     QVERIFY(strip->isHidden());
     m_frame->switchMode(0, true);
+}
+
+void TestViewImglist::pdfCompositeEndsLikeTheGenerator_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("visualizer") << int(PageVisualizer);
+    QTest::newRow("document scan") << int(PageDocScan);
+}
+
+void TestViewImglist::pdfCompositeEndsLikeTheGenerator()
+{
+    QFETCH(int, page);
+    m_frame->switchMode(page, true);
+    IViewImglist *strip = page == PageVisualizer ? m_frame->visualizer()->imgList() : m_frame->docScan()->imgList();
+    QVERIFY(strip);
+    strip->clearItems(false);
+    QStringList files;
+    for (const QColor &color : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::darkGreen)}) {
+        files << m_dir.filePath(QString("strip%1-%2.png").arg(page).arg(files.size()));
+        QVERIFY(picture(color, QSize(120, 160)).save(files.last()));
+        strip->addItem(picture(color), files.last());
+    }
+    strip->list()->selectAll();
+    g_documentPath = m_dir.path() + QString("/composite%1/").arg(page);
+    QDir().mkpath(g_documentPath);
+    ITimeMsgBox::topLevelInstance()->showMessage("-", 0, -1000, -1000);
+    QString toast;
+    bool ready = false;
+    QString output;
+    QList<int> values;
+    kvtest::onNextModal<IPdfFrame>([&](IPdfFrame *dialog) {
+        auto *bar = dialog->findChild<QProgressBar *>();
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&values](int v) { values << v; });
+        dialog->getButton(9)->click();
+        ready = QTest::qWaitFor([dialog] { return dialog->isButtonEnabled(9); }, 60000);
+        toast = ITimeMsgBox::topLevelInstance()->text();
+        output = dialog->outputPath();
+        kvtest::grabScreen(QString("strip-pdf-composite-%1").arg(page));
+        // Ready for another run: adding, ordering and Start usable again.
+        ready = ready && dialog->isButtonEnabled(0) && dialog->isButtonEnabled(2) && dialog->images().size() == 3;
+        dialog->close();
+    });
+    strip->getButton(0)->click();
+    QVERIFY2(ready, "Start stays greyed");
+    QCOMPARE(toast, QString("PDF file saved successfully!"));
+    QVERIFY(kvtest::runTool("pdfinfo", {output}).contains(QRegularExpression("Pages:\\s+3\\n")));
+    QVERIFY(values.contains(100));
+    QCOMPARE(values.last(), 0);
+    strip->clearItems(false);
+    m_frame->switchMode(PageDocument, true);
 }
 
 KV_APP_TEST_MAIN(TestViewImglist)

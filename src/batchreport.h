@@ -1,0 +1,53 @@
+#ifndef BATCHREPORT_H
+#define BATCHREPORT_H
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+// What one batch job did with its pages: the pages it left out and why, and
+// whether the document it writes could be written. The job keeps it, not the
+// writer, so any writer reports the same way; the processing thread hands it
+// to the screens just before the job's last progress value.
+struct BatchReport
+{
+    Q_DECLARE_TR_FUNCTIONS(BatchReport)
+
+public:
+    enum Problem {
+        Missing,     // the page's file is not there
+        Unreadable,  // the file is no picture that can be read
+        NotWritten,  // its result could not be written (detail: the reason)
+        NotAdded,    // the document's writer did not take it
+        NotCopied,   // a copy of it could not be made (detail: the reason)
+        NotReplaced  // its result could not take the page's place (detail: the reason)
+    };
+    struct Skipped
+    {
+        QString page;
+        Problem problem = Unreadable;
+        QString detail;
+    };
+
+    int pages = 0;          // pages the job was given
+    QList<Skipped> skipped; // in page order
+    QString output;         // the document (or folder) the job writes; empty for page jobs
+    QString outputError;    // why that document could not be written; empty when it was
+    bool stopped = false;
+
+    void skip(const QString &page, Problem problem, const QString &detail = QString());
+    // A page that could not be read: its file is missing, or no picture.
+    void skipUnread(const QString &page);
+    // Every page done and the document, if any, written.
+    bool complete() const { return !stopped && skipped.isEmpty() && outputError.isEmpty(); }
+    // For the user: the document that could not be written, and the pages
+    // left out, each with its reason (at most maxListed of them named).
+    // Empty when the job is complete.
+    QString problemsText(int maxListed = 10) const;
+    static QString reasonText(Problem problem, const QString &detail);
+};
+
+Q_DECLARE_METATYPE(BatchReport)
+
+#endif // BATCHREPORT_H
