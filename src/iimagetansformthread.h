@@ -296,6 +296,9 @@ signals:
     void sgScheduleValue(int percent);
     // What the batch job did, just before its last progress value.
     void sgBatchReport(const BatchReport &report);
+    // A captured page could not be written into folder, for reason; once
+    // until a page is written again.
+    void sgOutputFailed(const QString &folder, const QString &reason);
     void sgBarcodeIdentify(const QString &path, const QString &text);
     void sgIDCardInfo(const QStringList &info);
 
@@ -523,6 +526,9 @@ private:
     QHash<QString, QThread *> reservedPaths;
     // New page of a retake -> the page it replaces.
     QHash<QString, QString> retakeTargets;
+    // The folder the last captured page failed to be written into; empty
+    // after a page was written.
+    QString failingOutputFolder;
 };
 
 Q_DECLARE_METATYPE(IImageTansformThread::ErrorCode)

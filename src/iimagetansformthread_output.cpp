@@ -196,13 +196,23 @@ void IImageTansformThread::releaseOutputPaths()
 
 bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path)
 {
-    if (!writeImageFile(image, path))
-        return false;
+    QString error;
+    const bool written = writeImageFile(image, path, &error);
+    const QString folder = QFileInfo(path).absolutePath();
+    bool firstFailure = false;
     QString replaced;
     {
+        // Said once when a folder starts failing, not for every page after.
         QMutexLocker lock(&namingLock);
-        replaced = retakeTargets.take(path);
+        firstFailure = !written && failingOutputFolder != folder;
+        failingOutputFolder = written ? QString() : folder;
+        if (written)
+            replaced = retakeTargets.take(path);
     }
+    if (firstFailure)
+        emit sgOutputFailed(folder, error);
+    if (!written)
+        return false;
     if (!replaced.isEmpty() && replaced != path)
         QFile::remove(replaced);
     return true;

@@ -25,6 +25,8 @@
 #include "widgets/itimemsgbox.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocale>
@@ -56,6 +58,7 @@ void MainFrame::InitUI()
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     m_imageThread = new IImageTansformThread(m_app, this);
+    connect(m_imageThread, &IImageTansformThread::sgOutputFailed, this, &MainFrame::showOutputFailure);
 
     setObjectName("mainframe");
     setStyleSheet("QWidget#mainframe{background-color:#33373e;}");
@@ -255,6 +258,16 @@ void MainFrame::startStep()
     default:
         break;
     }
+}
+
+void MainFrame::showOutputFailure(const QString &folder, const QString &reason)
+{
+    // Not waited for: the screen that captured goes on with its own toast.
+    auto *box = new IMsgBox(QCoreApplication::translate("MainFrame", "The pictures cannot be saved in %1: %2")
+                                .arg(QDir::toNativeSeparators(folder), reason),
+                            4, g_appTitle, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainFrame::reloadDocumentImages(const QString &folder)

@@ -26,6 +26,9 @@ public:
     void InitData();
     void switchMode(int page, bool selectTab);
     void reloadDocumentImages(const QString &folder);
+    // A captured page could not be written into folder: the user is told
+    // where and why.
+    void showOutputFailure(const QString &folder, const QString &reason);
     ISettingFrame *settingFrame();
     void closePopups(int page);
 

@@ -2,12 +2,16 @@
 #include "customui/utils/isettingframe.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
+#include <QTemporaryFile>
 
 #include "customui/document/idocument.h"
 #include "iapplication.h"
@@ -80,6 +84,23 @@ QLineEdit *createNamingEdit(const QString &text, int maxLength, QValidator *vali
     edit->setValidator(validator);
     edit->setPlaceholderText(placeholder);
     return edit;
+}
+
+// Why no picture can be written into folder, which is made when it does not
+// exist yet; empty when one can.
+QString folderWriteProblem(const QString &folder)
+{
+    // The folder, or else the nearest existing one it would be made in.
+    QFileInfo place(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    while (!place.exists())
+        place = QFileInfo(place.absolutePath());
+    if (!place.isDir())
+        return QCoreApplication::translate("ISettingFrame", "%1 is a file, not a folder")
+            .arg(QDir::toNativeSeparators(place.absoluteFilePath()));
+    QTemporaryFile probe(place.absoluteFilePath() + "/.write-test-XXXXXX");
+    if (!probe.open())
+        return probe.errorString();
+    return QString();
 }
 
 } // namespace
@@ -232,6 +253,14 @@ void ISettingFrame::changePhotoPath()
     const QString folder = chooseFolder();
     if (folder.isEmpty())
         return;
+    // A folder that takes no pictures is not taken: every capture would fail.
+    const QString problem = folderWriteProblem(folder);
+    if (!problem.isEmpty()) {
+        IMsgBox::showMessage(
+            tr("The pictures cannot be saved in %1: %2").arg(QDir::toNativeSeparators(folder), problem), 4,
+            g_appTitle, this);
+        return;
+    }
     IConfigureService::instance()->setPhotoPath(folder);
     m_photoPathEdit->setText(g_photoPath);
     if (MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr)

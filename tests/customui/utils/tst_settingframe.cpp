@@ -3,6 +3,8 @@
 // naming rules on every way out, the language restart and the hotkey.
 #include <QtTest>
 
+#include <memory>
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QKeySequence>
@@ -122,6 +124,8 @@ private slots:
     void watermarkPage();
     void videoFolderNeedsConfirmation_data();
     void videoFolderNeedsConfirmation();
+    void photoFolderMustTakePictures_data();
+    void photoFolderMustTakePictures();
     void screenshots();
 
 private:
@@ -750,6 +754,50 @@ void TestSettingFrame::videoFolderNeedsConfirmation()
     QCOMPARE(frame->videoPathEdit()->text(), expected);
     if (changed)
         QCOMPARE(stored("path/video").toString(), expected);
+}
+
+void TestSettingFrame::photoFolderMustTakePictures_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("said"); // after the question, "" for nothing
+    QTest::newRow("writable") << "photos" << "";
+    // Not even root writes there.
+    QTest::newRow("not writable") << "/proc" << "The pictures cannot be saved in /proc/: ";
+}
+
+void TestSettingFrame::photoFolderMustTakePictures()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, said);
+    if (!chosen.startsWith('/')) {
+        chosen = m_dir.path() + "/" + chosen;
+        QDir().mkpath(chosen);
+    }
+    const QString old = g_photoPath;
+    ISettingFrame *frame = makeFrame();
+    BoxLog boxes;
+    kvtest::ModalAction question(answerBoxes("Yes", &boxes));
+    // Called off with the others when the test ends, said or not.
+    std::unique_ptr<kvtest::ModalAction> reason;
+    kvtest::ModalAction folder(onNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->setDirectory(chosen);
+        reason = std::make_unique<kvtest::ModalAction>(answerBoxes("Ok", &boxes));
+        QMetaObject::invokeMethod(dialog, "accept");
+    }));
+    frame->getButton(ISettingFrame::ModifyPhotoPathButton)->click();
+    QTRY_VERIFY(boxes.texts.size() >= 1);
+    QCOMPARE(boxes.texts.first(), QString("The cached data will be all cleared. Are you sure to change the storage path?"));
+    if (said.isEmpty()) {
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(g_photoPath, chosen + "/");
+    } else {
+        // The folder and the system's reason; the old folder stays.
+        QTRY_COMPARE(boxes.texts.size(), 2);
+        QVERIFY2(boxes.texts.last().startsWith(said) && boxes.texts.last().size() > said.size(),
+                 qPrintable(boxes.texts.last()));
+        QCOMPARE(g_photoPath, old);
+    }
+    g_photoPath = old;
 }
 
 void TestSettingFrame::screenshots()

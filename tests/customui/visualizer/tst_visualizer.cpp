@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include "apprig.h"
 #include "board/iboard.h"
@@ -52,6 +53,8 @@
 #include "msgboxanswer.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
+#include "widgets/iitoolbutton.h"
+#include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
 #include "YDTranslate/itranslatewidget.h"
 
@@ -152,6 +155,7 @@ private slots:
     void fullScreenHidesAndRestores();
     void fourFlipsReturn();
     void translationPanelFromTheLeftBar();
+    void unwritableFolderSaysWhereAndWhy();
 
 private:
     IVisualizer *screen() const { return m_frame->visualizer(); }
@@ -818,6 +822,67 @@ void TestVisualizer::translationPanelFromTheLeftBar()
     QVERIFY(!tool->isChecked());
     QVERIFY(!screen()->translateWidget()->isVisible());
     QVERIFY(screen()->leftBar()->isButtonEnabled(IVisualizerLeftbar::Comparison));
+}
+
+void TestVisualizer::unwritableFolderSaysWhereAndWhy()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A folder below a plain file can be made by no one, not even root.
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString kept = g_photoPath;
+    const bool byDate = g_createFolderByDate;
+    g_createFolderByDate = false;
+    g_photoPath = dir.filePath("plain/photo/");
+    QSignalSpy failures(m_frame->imageThread(), &IImageTansformThread::sgError);
+    QStringList said;
+    const auto answerNext = [this, &said] {
+        return onNextModal<IMsgBox>([this, &said](IMsgBox *box) {
+            said << box->findChild<QLabel *>()->text();
+            if (said.size() == 1)
+                shoot("20-unwritable-photo-folder");
+            for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+                if (button->id().toString() == "Ok")
+                    button->click();
+            }
+        });
+    };
+    {
+        kvtest::ModalAction answer(answerNext());
+        screen()->getButton(IVisualizer::TakePictures)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 10000);
+    }
+    const QString expected = "The pictures cannot be saved in " + dir.filePath("plain/photo") + ": ";
+    QVERIFY2(said.first().startsWith(expected) && said.first().size() > expected.size(), qPrintable(said.first()));
+    QVERIFY(!QApplication::activeModalWidget());
+    // Said once: the next failed capture only has the screen's toast.
+    {
+        kvtest::ModalAction answer(answerNext());
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->getButton(IVisualizer::TakePictures)->isEnabled(), 10000);
+        screen()->getButton(IVisualizer::TakePictures)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 2, 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(said.size(), 1);
+    }
+    QCOMPARE(strip()->itemCount(), 0);
+    // A folder that is not there yet is made, as before.
+    g_photoPath = dir.filePath("new/photo/");
+    QTRY_VERIFY_WITH_TIMEOUT(screen()->getButton(IVisualizer::TakePictures)->isEnabled(), 10000);
+    const QString path = capture();
+    QVERIFY(path.startsWith(g_photoPath));
+    QVERIFY(!QImage(path).isNull());
+    // After a page was written, a new failure is said again.
+    g_photoPath = dir.filePath("plain/photo/");
+    {
+        kvtest::ModalAction answer(answerNext());
+        screen()->getButton(IVisualizer::TakePictures)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 2, 20000);
+    }
+    g_photoPath = kept;
+    g_createFolderByDate = byDate;
 }
 
 KV_APP_TEST_MAIN(TestVisualizer)
