@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>the file cannot be read as a picture</source>
+        <translation>無法將該檔案讀取為圖片</translation>
+    </message>
+    <message>
+        <source>its result could not be written: %1</source>
+        <translation>無法寫入其結果：%1</translation>
+    </message>
+    <message>
+        <source>it could not be added to the document</source>
+        <translation>無法將其加入文件</translation>
+    </message>
+    <message>
+        <source>it could not be copied: %1</source>
+        <translation>無法複製：%1</translation>
+    </message>
+    <message>
+        <source>its result could not replace it: %1</source>
+        <translation>其結果無法取代原檔案：%1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>無法寫入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed:</source>
+        <translation>%2 頁中有 %1 頁無法處理：</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>另有 %1 項</translation>
+    </message>
+</context>
+<context>
     <name>IAutoPreviewFrame</name>
     <message>
         <source>Save</source>
@@ -99,10 +138,6 @@
     <message>
         <source>File Processing Done</source>
         <translation>檔案處理完成</translation>
-    </message>
-    <message>
-        <source>%1 of %2 pages could not be processed and were left as they were.</source>
-        <translation>%2 頁中有 %1 頁無法處理，已保持原樣。</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1513,41 @@ Actual: %2</source>
     </message>
 </context>
 <context>
+    <name>IImageTansformThread</name>
+    <message>
+        <source>the page format has no size</source>
+        <translation>頁面格式沒有尺寸</translation>
+    </message>
+    <message>
+        <source>the naming rule is incomplete</source>
+        <translation>命名規則不完整</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 已存在</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>無法開始寫入 PDF</translation>
+    </message>
+    <message>
+        <source>none of its pages could be read</source>
+        <translation>其頁面均無法讀取</translation>
+    </message>
+    <message>
+        <source>the TIF writer failed</source>
+        <translation>TIF 寫入失敗</translation>
+    </message>
+    <message>
+        <source>the OFD package could not be made</source>
+        <translation>無法產生 OFD 套件</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded</source>
+        <translation>無法編碼圖片</translation>
+    </message>
+</context>
+<context>
     <name>IImgListItem</name>
     <message>
         <source>Replacement Scan</source>
@@ -1911,6 +1981,14 @@ Release Notes:
         <source>The file %1 already exists. Replace it?</source>
         <translation>檔案 %1 已存在。是否取代？</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 已儲存。</translation>
+    </message>
+    <message>
+        <source>%1 was not saved.</source>
+        <translation>%1 未儲存。</translation>
+    </message>
 </context>
 <context>
     <name>IPopupButton</name>
@@ -1975,6 +2053,13 @@ Release Notes:
     <message>
         <source>File rename preview:</source>
         <translation>重新命名預覽：</translation>
+    </message>
+</context>
+<context>
+    <name>IReplacingFile</name>
+    <message>
+        <source>nothing was written</source>
+        <translation>未寫入任何內容</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +2580,14 @@ Release Notes:
     <message>
         <source>Checking...</source>
         <translation>正在檢查...</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 是檔案，不是資料夾</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>無法將圖片儲存到 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3228,10 @@ Release Notes:
     <message>
         <source>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</source>
         <translation>圖片處理中，結束將捨棄未完成的圖片。仍要結束嗎？</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>無法將圖片儲存到 %1：%2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>the file cannot be read as a picture</source>
+        <translation>the file cannot be read as a picture</translation>
+    </message>
+    <message>
+        <source>its result could not be written: %1</source>
+        <translation>its result could not be written: %1</translation>
+    </message>
+    <message>
+        <source>it could not be added to the document</source>
+        <translation>it could not be added to the document</translation>
+    </message>
+    <message>
+        <source>it could not be copied: %1</source>
+        <translation>it could not be copied: %1</translation>
+    </message>
+    <message>
+        <source>its result could not replace it: %1</source>
+        <translation>its result could not replace it: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed:</source>
+        <translation>%1 of %2 pages could not be processed:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>and %1 more</translation>
+    </message>
+</context>
+<context>
     <name>IAutoPreviewFrame</name>
     <message>
         <source>Save</source>
@@ -99,10 +138,6 @@
     <message>
         <source>File Processing Done</source>
         <translation>File Processing Done</translation>
-    </message>
-    <message>
-        <source>%1 of %2 pages could not be processed and were left as they were.</source>
-        <translation>%1 of %2 pages could not be processed and were left as they were.</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1513,41 @@ Actual: %2</translation>
     </message>
 </context>
 <context>
+    <name>IImageTansformThread</name>
+    <message>
+        <source>the page format has no size</source>
+        <translation>the page format has no size</translation>
+    </message>
+    <message>
+        <source>the naming rule is incomplete</source>
+        <translation>the naming rule is incomplete</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 already exists</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>the PDF writer could not start</translation>
+    </message>
+    <message>
+        <source>none of its pages could be read</source>
+        <translation>none of its pages could be read</translation>
+    </message>
+    <message>
+        <source>the TIF writer failed</source>
+        <translation>the TIF writer failed</translation>
+    </message>
+    <message>
+        <source>the OFD package could not be made</source>
+        <translation>the OFD package could not be made</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded</source>
+        <translation>the picture cannot be encoded</translation>
+    </message>
+</context>
+<context>
     <name>IImgListItem</name>
     <message>
         <source>Replacement Scan</source>
@@ -1911,6 +1981,14 @@ Release Notes:
         <source>The file %1 already exists. Replace it?</source>
         <translation>The file %1 already exists. Replace it?</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 was saved.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved.</source>
+        <translation>%1 was not saved.</translation>
+    </message>
 </context>
 <context>
     <name>IPopupButton</name>
@@ -1975,6 +2053,13 @@ Release Notes:
     <message>
         <source>File rename preview:</source>
         <translation>File rename preview:</translation>
+    </message>
+</context>
+<context>
+    <name>IReplacingFile</name>
+    <message>
+        <source>nothing was written</source>
+        <translation>nothing was written</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +2580,14 @@ Release Notes:
     <message>
         <source>Checking...</source>
         <translation>Checking...</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>The pictures cannot be saved in %1: %2</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3228,10 @@ Release Notes:
     <message>
         <source>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</source>
         <translation>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>The pictures cannot be saved in %1: %2</translation>
     </message>
 </context>
 <context>

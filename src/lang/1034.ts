@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>el archivo no existe</translation>
+    </message>
+    <message>
+        <source>the file cannot be read as a picture</source>
+        <translation>el archivo no se puede leer como imagen</translation>
+    </message>
+    <message>
+        <source>its result could not be written: %1</source>
+        <translation>no se pudo escribir su resultado: %1</translation>
+    </message>
+    <message>
+        <source>it could not be added to the document</source>
+        <translation>no se pudo añadir al documento</translation>
+    </message>
+    <message>
+        <source>it could not be copied: %1</source>
+        <translation>no se pudo copiar: %1</translation>
+    </message>
+    <message>
+        <source>its result could not replace it: %1</source>
+        <translation>su resultado no pudo reemplazarla: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>no se pudo escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed:</source>
+        <translation>%1 de %2 páginas no se pudieron procesar:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>y %1 más</translation>
+    </message>
+</context>
+<context>
     <name>IAutoPreviewFrame</name>
     <message>
         <source>Save</source>
@@ -99,10 +138,6 @@
     <message>
         <source>File Processing Done</source>
         <translation>Procesamiento de archivos finalizado</translation>
-    </message>
-    <message>
-        <source>%1 of %2 pages could not be processed and were left as they were.</source>
-        <translation>No se pudieron procesar %1 de %2 páginas; se han dejado como estaban.</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1513,41 @@ Obtenido: %2</translation>
     </message>
 </context>
 <context>
+    <name>IImageTansformThread</name>
+    <message>
+        <source>the page format has no size</source>
+        <translation>el formato de página no tiene tamaño</translation>
+    </message>
+    <message>
+        <source>the naming rule is incomplete</source>
+        <translation>la regla de nombres está incompleta</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 ya existe</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>la escritura del PDF no pudo iniciarse</translation>
+    </message>
+    <message>
+        <source>none of its pages could be read</source>
+        <translation>no se pudo leer ninguna de sus páginas</translation>
+    </message>
+    <message>
+        <source>the TIF writer failed</source>
+        <translation>falló la escritura del TIF</translation>
+    </message>
+    <message>
+        <source>the OFD package could not be made</source>
+        <translation>no se pudo crear el paquete OFD</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded</source>
+        <translation>la imagen no se puede codificar</translation>
+    </message>
+</context>
+<context>
     <name>IImgListItem</name>
     <message>
         <source>Replacement Scan</source>
@@ -1911,6 +1981,14 @@ Notas de la versión:
         <source>The file %1 already exists. Replace it?</source>
         <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 se ha guardado.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved.</source>
+        <translation>%1 no se ha guardado.</translation>
+    </message>
 </context>
 <context>
     <name>IPopupButton</name>
@@ -1975,6 +2053,13 @@ Notas de la versión:
     <message>
         <source>File rename preview:</source>
         <translation>Vista previa del nuevo nombre:</translation>
+    </message>
+</context>
+<context>
+    <name>IReplacingFile</name>
+    <message>
+        <source>nothing was written</source>
+        <translation>no se escribió nada</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +2580,14 @@ Notas de la versión:
     <message>
         <source>Checking...</source>
         <translation>Comprobando...</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 es un archivo, no una carpeta</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>Las imágenes no se pueden guardar en %1: %2</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3228,10 @@ Notas de la versión:
     <message>
         <source>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</source>
         <translation>Procesamiento de imágenes en curso. Al salir se descartarán las imágenes sin terminar. ¿Salir de todos modos?</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>Las imágenes no se pueden guardar en %1: %2</translation>
     </message>
 </context>
 <context>

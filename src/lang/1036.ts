@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the file cannot be read as a picture</source>
+        <translation>le fichier ne peut pas être lu comme une image</translation>
+    </message>
+    <message>
+        <source>its result could not be written: %1</source>
+        <translation>son résultat n&apos;a pas pu être écrit : %1</translation>
+    </message>
+    <message>
+        <source>it could not be added to the document</source>
+        <translation>elle n&apos;a pas pu être ajoutée au document</translation>
+    </message>
+    <message>
+        <source>it could not be copied: %1</source>
+        <translation>elle n&apos;a pas pu être copiée : %1</translation>
+    </message>
+    <message>
+        <source>its result could not replace it: %1</source>
+        <translation>son résultat n&apos;a pas pu la remplacer : %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 n&apos;a pas pu être écrit : %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed:</source>
+        <translation>%1 page(s) sur %2 n&apos;ont pas pu être traitées :</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>et %1 de plus</translation>
+    </message>
+</context>
+<context>
     <name>IAutoPreviewFrame</name>
     <message>
         <source>Save</source>
@@ -99,10 +138,6 @@
     <message>
         <source>File Processing Done</source>
         <translation>Traitement des fichiers terminé</translation>
-    </message>
-    <message>
-        <source>%1 of %2 pages could not be processed and were left as they were.</source>
-        <translation>%1 page(s) sur %2 n&apos;ont pas pu être traitées et ont été laissées telles quelles.</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1513,41 @@ Obtenu : %2</translation>
     </message>
 </context>
 <context>
+    <name>IImageTansformThread</name>
+    <message>
+        <source>the page format has no size</source>
+        <translation>le format de page n&apos;a pas de taille</translation>
+    </message>
+    <message>
+        <source>the naming rule is incomplete</source>
+        <translation>la règle de nommage est incomplète</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 existe déjà</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>l&apos;écriture du PDF n&apos;a pas pu démarrer</translation>
+    </message>
+    <message>
+        <source>none of its pages could be read</source>
+        <translation>aucune de ses pages n&apos;a pu être lue</translation>
+    </message>
+    <message>
+        <source>the TIF writer failed</source>
+        <translation>l&apos;écriture du TIF a échoué</translation>
+    </message>
+    <message>
+        <source>the OFD package could not be made</source>
+        <translation>le paquet OFD n&apos;a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded</source>
+        <translation>l&apos;image ne peut pas être encodée</translation>
+    </message>
+</context>
+<context>
     <name>IImgListItem</name>
     <message>
         <source>Replacement Scan</source>
@@ -1911,6 +1981,14 @@ Notes de version :
         <source>The file %1 already exists. Replace it?</source>
         <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 a été enregistré.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved.</source>
+        <translation>%1 n&apos;a pas été enregistré.</translation>
+    </message>
 </context>
 <context>
     <name>IPopupButton</name>
@@ -1975,6 +2053,13 @@ Notes de version :
     <message>
         <source>File rename preview:</source>
         <translation>Aperçu du renommage :</translation>
+    </message>
+</context>
+<context>
+    <name>IReplacingFile</name>
+    <message>
+        <source>nothing was written</source>
+        <translation>rien n&apos;a été écrit</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +2580,14 @@ Notes de version :
     <message>
         <source>Checking...</source>
         <translation>Vérification...</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 est un fichier, pas un dossier</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>Les images ne peuvent pas être enregistrées dans %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3228,10 @@ Notes de version :
     <message>
         <source>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</source>
         <translation>Traitement d&apos;images en cours. Quitter abandonnera les images non terminées. Quitter quand même ?</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>Les images ne peuvent pas être enregistrées dans %1 : %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>il file non esiste</translation>
+    </message>
+    <message>
+        <source>the file cannot be read as a picture</source>
+        <translation>il file non può essere letto come immagine</translation>
+    </message>
+    <message>
+        <source>its result could not be written: %1</source>
+        <translation>non è stato possibile scriverne il risultato: %1</translation>
+    </message>
+    <message>
+        <source>it could not be added to the document</source>
+        <translation>non è stato possibile aggiungerla al documento</translation>
+    </message>
+    <message>
+        <source>it could not be copied: %1</source>
+        <translation>non è stato possibile copiarla: %1</translation>
+    </message>
+    <message>
+        <source>its result could not replace it: %1</source>
+        <translation>il suo risultato non ha potuto sostituirla: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed:</source>
+        <translation>Impossibile elaborare %1 pagine su %2:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>e altre %1</translation>
+    </message>
+</context>
+<context>
     <name>IAutoPreviewFrame</name>
     <message>
         <source>Save</source>
@@ -99,10 +138,6 @@
     <message>
         <source>File Processing Done</source>
         <translation>Elaborazione dei file completata</translation>
-    </message>
-    <message>
-        <source>%1 of %2 pages could not be processed and were left as they were.</source>
-        <translation>Non è stato possibile elaborare %1 pagine su %2, lasciate invariate.</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1513,41 @@ Effettivo: %2</translation>
     </message>
 </context>
 <context>
+    <name>IImageTansformThread</name>
+    <message>
+        <source>the page format has no size</source>
+        <translation>il formato pagina non ha dimensioni</translation>
+    </message>
+    <message>
+        <source>the naming rule is incomplete</source>
+        <translation>la regola di denominazione è incompleta</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 esiste già</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>impossibile avviare la scrittura del PDF</translation>
+    </message>
+    <message>
+        <source>none of its pages could be read</source>
+        <translation>nessuna delle sue pagine è leggibile</translation>
+    </message>
+    <message>
+        <source>the TIF writer failed</source>
+        <translation>la scrittura del TIF non è riuscita</translation>
+    </message>
+    <message>
+        <source>the OFD package could not be made</source>
+        <translation>impossibile creare il pacchetto OFD</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded</source>
+        <translation>impossibile codificare l&apos;immagine</translation>
+    </message>
+</context>
+<context>
     <name>IImgListItem</name>
     <message>
         <source>Replacement Scan</source>
@@ -1911,6 +1981,14 @@ Note di rilascio:
         <source>The file %1 already exists. Replace it?</source>
         <translation>Il file %1 esiste già. Sostituirlo?</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 è stato salvato.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved.</source>
+        <translation>%1 non è stato salvato.</translation>
+    </message>
 </context>
 <context>
     <name>IPopupButton</name>
@@ -1975,6 +2053,13 @@ Note di rilascio:
     <message>
         <source>File rename preview:</source>
         <translation>Anteprima ridenominazione:</translation>
+    </message>
+</context>
+<context>
+    <name>IReplacingFile</name>
+    <message>
+        <source>nothing was written</source>
+        <translation>non è stato scritto nulla</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +2580,14 @@ Note di rilascio:
     <message>
         <source>Checking...</source>
         <translation>Verifica...</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 è un file, non una cartella</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>Impossibile salvare le immagini in %1: %2</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3228,10 @@ Note di rilascio:
     <message>
         <source>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</source>
         <translation>Elaborazione immagini in corso. Uscendo, le immagini non completate andranno perse. Uscire comunque?</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>Impossibile salvare le immagini in %1: %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>ファイルが存在しません</translation>
+    </message>
+    <message>
+        <source>the file cannot be read as a picture</source>
+        <translation>ファイルを画像として読み込めません</translation>
+    </message>
+    <message>
+        <source>its result could not be written: %1</source>
+        <translation>結果を書き込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>it could not be added to the document</source>
+        <translation>文書に追加できませんでした</translation>
+    </message>
+    <message>
+        <source>it could not be copied: %1</source>
+        <translation>コピーできませんでした: %1</translation>
+    </message>
+    <message>
+        <source>its result could not replace it: %1</source>
+        <translation>結果で置き換えられませんでした: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 を書き込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed:</source>
+        <translation>%2 ページ中 %1 ページを処理できませんでした:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>ほか %1 件</translation>
+    </message>
+</context>
+<context>
     <name>IAutoPreviewFrame</name>
     <message>
         <source>Save</source>
@@ -99,10 +138,6 @@
     <message>
         <source>File Processing Done</source>
         <translation>ファイルの処理が完了しました</translation>
-    </message>
-    <message>
-        <source>%1 of %2 pages could not be processed and were left as they were.</source>
-        <translation>%2 ページ中 %1 ページを処理できなかったため、元のままにしました。</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1513,41 @@ Actual: %2</source>
     </message>
 </context>
 <context>
+    <name>IImageTansformThread</name>
+    <message>
+        <source>the page format has no size</source>
+        <translation>ページ形式にサイズがありません</translation>
+    </message>
+    <message>
+        <source>the naming rule is incomplete</source>
+        <translation>命名規則が不完全です</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 は既に存在します</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>PDF の書き込みを開始できませんでした</translation>
+    </message>
+    <message>
+        <source>none of its pages could be read</source>
+        <translation>どのページも読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>the TIF writer failed</source>
+        <translation>TIF の書き込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>the OFD package could not be made</source>
+        <translation>OFD パッケージを作成できませんでした</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded</source>
+        <translation>画像をエンコードできません</translation>
+    </message>
+</context>
+<context>
     <name>IImgListItem</name>
     <message>
         <source>Replacement Scan</source>
@@ -1911,6 +1981,14 @@ Release Notes:
         <source>The file %1 already exists. Replace it?</source>
         <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 を保存しました。</translation>
+    </message>
+    <message>
+        <source>%1 was not saved.</source>
+        <translation>%1 は保存されませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>IPopupButton</name>
@@ -1975,6 +2053,13 @@ Release Notes:
     <message>
         <source>File rename preview:</source>
         <translation>名前変更のプレビュー：</translation>
+    </message>
+</context>
+<context>
+    <name>IReplacingFile</name>
+    <message>
+        <source>nothing was written</source>
+        <translation>何も書き込まれませんでした</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +2580,14 @@ Release Notes:
     <message>
         <source>Checking...</source>
         <translation>確認中...</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 はフォルダーではなくファイルです</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>%1 に画像を保存できません: %2</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3228,10 @@ Release Notes:
     <message>
         <source>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</source>
         <translation>画像を処理中です。終了すると未完了の画像は破棄されます。終了しますか？</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>%1 に画像を保存できません: %2</translation>
     </message>
 </context>
 <context>

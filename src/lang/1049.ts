@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>файл не существует</translation>
+    </message>
+    <message>
+        <source>the file cannot be read as a picture</source>
+        <translation>файл не удаётся прочитать как изображение</translation>
+    </message>
+    <message>
+        <source>its result could not be written: %1</source>
+        <translation>не удалось записать результат: %1</translation>
+    </message>
+    <message>
+        <source>it could not be added to the document</source>
+        <translation>не удалось добавить в документ</translation>
+    </message>
+    <message>
+        <source>it could not be copied: %1</source>
+        <translation>не удалось скопировать: %1</translation>
+    </message>
+    <message>
+        <source>its result could not replace it: %1</source>
+        <translation>результат не удалось поставить на место страницы: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>не удалось записать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed:</source>
+        <translation>Не удалось обработать %1 из %2 стр.:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>и ещё %1</translation>
+    </message>
+</context>
+<context>
     <name>IAutoPreviewFrame</name>
     <message>
         <source>Save</source>
@@ -99,10 +138,6 @@
     <message>
         <source>File Processing Done</source>
         <translation>Обработка файлов завершена</translation>
-    </message>
-    <message>
-        <source>%1 of %2 pages could not be processed and were left as they were.</source>
-        <translation>Не удалось обработать страниц: %1 из %2; они оставлены без изменений.</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1513,41 @@ Actual: %2</source>
     </message>
 </context>
 <context>
+    <name>IImageTansformThread</name>
+    <message>
+        <source>the page format has no size</source>
+        <translation>у формата страницы нет размера</translation>
+    </message>
+    <message>
+        <source>the naming rule is incomplete</source>
+        <translation>правило именования неполное</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 уже существует</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>не удалось начать запись PDF</translation>
+    </message>
+    <message>
+        <source>none of its pages could be read</source>
+        <translation>ни одну из страниц не удалось прочитать</translation>
+    </message>
+    <message>
+        <source>the TIF writer failed</source>
+        <translation>запись TIF не удалась</translation>
+    </message>
+    <message>
+        <source>the OFD package could not be made</source>
+        <translation>не удалось создать пакет OFD</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded</source>
+        <translation>изображение не удаётся закодировать</translation>
+    </message>
+</context>
+<context>
     <name>IImgListItem</name>
     <message>
         <source>Replacement Scan</source>
@@ -1911,6 +1981,14 @@ Release Notes:
         <source>The file %1 already exists. Replace it?</source>
         <translation>Файл %1 уже существует. Заменить его?</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>Файл %1 сохранён.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved.</source>
+        <translation>Файл %1 не сохранён.</translation>
+    </message>
 </context>
 <context>
     <name>IPopupButton</name>
@@ -1975,6 +2053,13 @@ Release Notes:
     <message>
         <source>File rename preview:</source>
         <translation>Предпросмотр имён:</translation>
+    </message>
+</context>
+<context>
+    <name>IReplacingFile</name>
+    <message>
+        <source>nothing was written</source>
+        <translation>ничего не записано</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +2580,14 @@ Release Notes:
     <message>
         <source>Checking...</source>
         <translation>Проверка...</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 — это файл, а не папка</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>Не удаётся сохранить изображения в %1: %2</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3228,10 @@ Release Notes:
     <message>
         <source>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</source>
         <translation>Идёт обработка изображений. При выходе незавершённые изображения будут потеряны. Всё равно выйти?</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>Не удаётся сохранить изображения в %1: %2</translation>
     </message>
 </context>
 <context>

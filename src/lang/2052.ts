@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>the file cannot be read as a picture</source>
+        <translation>无法将该文件作为图片读取</translation>
+    </message>
+    <message>
+        <source>its result could not be written: %1</source>
+        <translation>无法写入其结果：%1</translation>
+    </message>
+    <message>
+        <source>it could not be added to the document</source>
+        <translation>无法将其添加到文档</translation>
+    </message>
+    <message>
+        <source>it could not be copied: %1</source>
+        <translation>无法复制：%1</translation>
+    </message>
+    <message>
+        <source>its result could not replace it: %1</source>
+        <translation>其结果无法替换原文件：%1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed:</source>
+        <translation>%2 页中有 %1 页无法处理：</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>另有 %1 项</translation>
+    </message>
+</context>
+<context>
     <name>IAutoPreviewFrame</name>
     <message>
         <source>Save</source>
@@ -99,10 +138,6 @@
     <message>
         <source>File Processing Done</source>
         <translation>文件处理完成</translation>
-    </message>
-    <message>
-        <source>%1 of %2 pages could not be processed and were left as they were.</source>
-        <translation>%2 页中有 %1 页无法处理，已保持原样。</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1513,41 @@ Actual: %2</source>
     </message>
 </context>
 <context>
+    <name>IImageTansformThread</name>
+    <message>
+        <source>the page format has no size</source>
+        <translation>页面格式没有尺寸</translation>
+    </message>
+    <message>
+        <source>the naming rule is incomplete</source>
+        <translation>命名规则不完整</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 已存在</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>无法开始写入 PDF</translation>
+    </message>
+    <message>
+        <source>none of its pages could be read</source>
+        <translation>其页面均无法读取</translation>
+    </message>
+    <message>
+        <source>the TIF writer failed</source>
+        <translation>TIF 写入失败</translation>
+    </message>
+    <message>
+        <source>the OFD package could not be made</source>
+        <translation>无法生成 OFD 包</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded</source>
+        <translation>无法编码图片</translation>
+    </message>
+</context>
+<context>
     <name>IImgListItem</name>
     <message>
         <source>Replacement Scan</source>
@@ -1911,6 +1981,14 @@ Release Notes:
         <source>The file %1 already exists. Replace it?</source>
         <translation>文件 %1 已存在。是否替换？</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 已保存。</translation>
+    </message>
+    <message>
+        <source>%1 was not saved.</source>
+        <translation>%1 未保存。</translation>
+    </message>
 </context>
 <context>
     <name>IPopupButton</name>
@@ -1975,6 +2053,13 @@ Release Notes:
     <message>
         <source>File rename preview:</source>
         <translation>重命名预览：</translation>
+    </message>
+</context>
+<context>
+    <name>IReplacingFile</name>
+    <message>
+        <source>nothing was written</source>
+        <translation>未写入任何内容</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +2580,14 @@ Release Notes:
     <message>
         <source>Checking...</source>
         <translation>正在检查...</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 是文件，不是文件夹</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>无法将图片保存到 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3228,10 @@ Release Notes:
     <message>
         <source>Image processing in progress. Exiting will discard unfinished images. Exit anyway?</source>
         <translation>图片处理中，退出将丢弃未完成的图片。仍要退出吗？</translation>
+    </message>
+    <message>
+        <source>The pictures cannot be saved in %1: %2</source>
+        <translation>无法将图片保存到 %1：%2</translation>
     </message>
 </context>
 <context>
