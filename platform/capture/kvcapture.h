@@ -409,9 +409,18 @@ public:
     // Unused by the layer (only buffer callbacks are delivered).
     virtual HResult sampleCB(double sampleTime, void* sample);
     // buffer is valid only during the call. Preview buffers of an RGB32
-    // connection are width x height x 4 bytes, rows bottom-up, B G R X.
+    // connection are width x height x 4 bytes, rows bottom-up, B G R and a
+    // fourth byte of 255. sampleTime is when the frame's exposure began, in
+    // seconds on the clock of sampleClock(): a frame that reaches the
+    // callback late (queued in the driver, or behind a busy consumer) still
+    // tells when its picture was taken.
     virtual HResult bufferCB(double sampleTime, uint8_t* buffer, long length) = 0;
 };
+
+// Now, in seconds, on the clock of the sample times (the system's monotonic
+// clock). A caller that reads it right after switching a light knows that
+// frames with a later sample time were exposed with the light switched.
+KVCAPTURE_API double sampleClock();
 
 // A transform filter with one input and one output pin. Its input accepts
 // the types matching setMediaType (null Guids match anything); connecting a

@@ -171,6 +171,12 @@ KVCAPTURE_API void clearFailures();
 // (negative: shorter) than the connected type says.
 KVCAPTURE_API void setBufferLengthError(const std::wstring& devicePath, int bytes);
 
+// Preview frames reach the grabber this many frame periods after they were
+// exposed (0: at once), carrying the time they were exposed: what a consumer
+// sees of a camera that keeps buffers queued, or of its own thread falling
+// behind on a busy machine. Frames held back when the stream stops are lost.
+KVCAPTURE_API void setFrameLatency(const std::wstring& devicePath, int frames);
+
 // ----------------------------------------------------------- observation
 enum class ControlInterface { CameraControl, VideoProcAmp };
 enum class ControlOp { GetRange, Get, Set };

@@ -3,8 +3,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace kvcap {
+
+double sampleClock()
+{
+    // The clock V4L2 drivers stamp their buffers with.
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 std::string guidToString(const Guid& g)
 {

@@ -4,6 +4,7 @@
 #include "graphinternal.h"
 
 #include <algorithm>
+#include <deque>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -66,7 +67,18 @@ private:
     void deliverPreview(double time);
     void deliverStill(double time);
 
+    // A frame exposed but not yet handed over (frame latency).
+    struct Held {
+        double time;
+        std::vector<uint8_t> bytes;
+    };
+
     std::shared_ptr<DeviceState> m_state;
+    // The stream thread's own: frames held back, buffers to reuse, and the
+    // conversion's scratch picture, so a steady stream allocates nothing.
+    std::deque<Held> m_held;
+    std::vector<std::vector<uint8_t>> m_spare;
+    cv::Mat m_scratch;
     std::mutex m_streamMutex;
     std::condition_variable m_wake;
     std::thread m_thread;
@@ -83,6 +95,7 @@ HResult VirtualCaptureFilter::startStreaming()
     m_stop = false;
     m_stillRequests = 0;
     m_streaming = true;
+    m_held.clear();
     m_thread = std::thread(&VirtualCaptureFilter::streamLoop, this);
     return S_OK;
 }
@@ -118,12 +131,23 @@ void VirtualCaptureFilter::deliverPreview(double time)
     if (!grabber || !vi || vi->bmiHeader.width <= 0 || vi->bmiHeader.height == 0)
         return;
     std::vector<uint8_t> buf;
-    packPicture(m_state->render(vi->bmiHeader.width, std::abs(vi->bmiHeader.height)), type, &buf);
+    if (!m_spare.empty()) {
+        buf = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    packPicture(m_state->render(vi->bmiHeader.width, std::abs(vi->bmiHeader.height)), type, &buf, &m_scratch);
     const int error = m_state->bufferLengthError();
     if (error != 0)
         buf.resize(size_t(std::max<long>(0, long(buf.size()) + error)), 0);
-    if (grabber->deliver(time, buf.data(), long(buf.size())))
-        ++m_state->frames;
+    m_held.push_back(Held{time, std::move(buf)});
+    const size_t latency = size_t(std::max(0, m_state->frameLatency()));
+    while (m_held.size() > latency) {
+        Held frame = std::move(m_held.front());
+        m_held.pop_front();
+        if (grabber->deliver(frame.time, frame.bytes.data(), long(frame.bytes.size())))
+            ++m_state->frames;
+        m_spare.push_back(std::move(frame.bytes));
+    }
 }
 
 void VirtualCaptureFilter::deliverStill(double time)
@@ -167,7 +191,8 @@ void VirtualCaptureFilter::streamLoop()
             break;
         }
         const auto now = clock::now();
-        const double t = std::chrono::duration<double>(now - start).count();
+        // The picture is rendered after this: it is exposed now.
+        const double t = sampleClock();
         if (still)
             deliverStill(t);
         if (now >= next) {
@@ -182,19 +207,21 @@ void VirtualCaptureFilter::streamLoop()
 
 } // namespace
 
-void packPicture(const cv::Mat& bgr, const MediaType& type, std::vector<uint8_t>* out)
+void packPicture(const cv::Mat& bgr, const MediaType& type, std::vector<uint8_t>* out, cv::Mat* scratch)
 {
     const VideoInfoHeader* vi = type.videoInfo();
     if (type.subtype == kSubtypeRGB32 && vi) {
         const int w = bgr.cols, h = bgr.rows;
         out->resize(size_t(w) * h * 4);
-        cv::Mat bgra;
-        cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
         cv::Mat dst(h, w, CV_8UC4, out->data());
-        if (vi->bmiHeader.height > 0)
+        if (vi->bmiHeader.height > 0) {
+            cv::Mat own;
+            cv::Mat& bgra = scratch ? *scratch : own;
+            cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
             cv::flip(bgra, dst, 0);   // rows bottom-up
-        else
-            bgra.copyTo(dst);
+        } else {
+            cv::cvtColor(bgr, dst, cv::COLOR_BGR2BGRA);
+        }
     } else if (type.subtype == kSubtypeYUY2) {
         packYuy2(bgr, out);
     } else {

@@ -5,6 +5,7 @@
 #include "flashchip.h"
 #include "v4l2.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -696,6 +697,12 @@ void setBufferLengthError(const std::wstring& devicePath, int bytes)
 {
     if (auto d = Registry::instance().find(devicePath))
         d->setBufferLengthError(bytes);
+}
+
+void setFrameLatency(const std::wstring& devicePath, int frames)
+{
+    if (auto d = Registry::instance().find(devicePath))
+        d->setFrameLatency(std::max(0, frames));
 }
 
 std::vector<ControlAccess> controlHistory(const std::wstring& devicePath)

@@ -53,6 +53,8 @@ public:
 
     void setBufferLengthError(int bytes) { m_bufferLengthError.store(bytes); }
     int bufferLengthError() const { return m_bufferLengthError.load(); }
+    void setFrameLatency(int frames) { m_frameLatency.store(frames); }
+    int frameLatency() const { return m_frameLatency.load(); }
 
     void startPageTurn(int movingMs);
     // The upright picture (8-bit BGR) the device shows now; shared with a
@@ -78,6 +80,7 @@ private:
 
     const VirtualDeviceConfig m_config;
     std::atomic<int> m_bufferLengthError{0};
+    std::atomic<int> m_frameLatency{0};
     std::shared_ptr<FlashChip> m_chip;   // set once, before the device is shared
 
     std::mutex m_mutex;   // controls, registers, histories, page turn

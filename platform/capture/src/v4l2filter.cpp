@@ -82,10 +82,10 @@ private:
     Got next(v4l2_buffer* buf);
     bool requeue(v4l2_buffer* buf);
     bool goodFrame(const v4l2_buffer& buf);
-    void deliverPreview(const uint8_t* data, size_t size);
+    void deliverPreview(const uint8_t* data, size_t size, double exposed);
+    double exposureStart(const v4l2_buffer& buf) const;
     Got takeStill();
     void streamLoop();
-    double now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count(); }
     void wake()
     {
         const uint64_t one = 1;
@@ -120,7 +120,8 @@ private:
     uint32_t m_bytesPerLine = 0;
     int m_droppedHere = 0;
     std::vector<uint8_t> m_packed;
-    std::chrono::steady_clock::time_point m_start;
+    cv::Mat m_decoded;        // kept from frame to frame: no allocation per frame
+    cv::Mat m_scratch;
 };
 
 HResult V4l2CaptureFilter::setFormat(const V4l2Format& f)
@@ -296,7 +297,24 @@ bool V4l2CaptureFilter::goodFrame(const v4l2_buffer& buf)
     return good;
 }
 
-void V4l2CaptureFilter::deliverPreview(const uint8_t* data, size_t size)
+double V4l2CaptureFilter::exposureStart(const v4l2_buffer& buf) const
+{
+    const double period = m_running.intervalDenominator > 0
+                              ? double(m_running.intervalNumerator) / double(m_running.intervalDenominator)
+                              : 0.0;
+    const bool monotonic = (buf.flags & V4L2_BUF_FLAG_TIMESTAMP_MASK) == V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC;
+    if (monotonic && (buf.timestamp.tv_sec != 0 || buf.timestamp.tv_usec != 0)) {
+        double t = double(buf.timestamp.tv_sec) + double(buf.timestamp.tv_usec) * 1e-6;
+        // Stamped at its last byte: the exposure began a frame earlier.
+        if ((buf.flags & V4L2_BUF_FLAG_TSTAMP_SRC_MASK) == V4L2_BUF_FLAG_TSTAMP_SRC_EOF)
+            t -= period;
+        return t;
+    }
+    // No usable stamp: taken off the queue now, so exposed a frame ago at most.
+    return sampleClock() - period;
+}
+
+void V4l2CaptureFilter::deliverPreview(const uint8_t* data, size_t size, double exposed)
 {
     MediaType type;
     auto grabber = grabberBehind(capturePin(), &type);
@@ -308,11 +326,13 @@ void V4l2CaptureFilter::deliverPreview(const uint8_t* data, size_t size)
     if (type.subtype == kSubtypeRGB32) {
         cv::Mat bgr;
         if (m_running.isJpeg()) {
-            bgr = cv::imdecode(cv::Mat(1, int(size), CV_8U, const_cast<uint8_t*>(data)), cv::IMREAD_COLOR);
+            cv::imdecode(cv::Mat(1, int(size), CV_8U, const_cast<uint8_t*>(data)), cv::IMREAD_COLOR, &m_decoded);
+            bgr = m_decoded;
         } else {
             const cv::Mat yuyv(m_running.height, m_running.width, CV_8UC2, const_cast<uint8_t*>(data),
                                m_bytesPerLine);
-            cv::cvtColor(yuyv, bgr, cv::COLOR_YUV2BGR_YUYV);
+            cv::cvtColor(yuyv, m_decoded, cv::COLOR_YUV2BGR_YUYV);
+            bgr = m_decoded;
         }
         // A frame that does not decode to the connection's size is no frame.
         if (bgr.cols != vi->bmiHeader.width || bgr.rows != std::abs(vi->bmiHeader.height)) {
@@ -320,11 +340,11 @@ void V4l2CaptureFilter::deliverPreview(const uint8_t* data, size_t size)
             ++m_v4l2->dropped;
             return;
         }
-        packPicture(bgr, type, &m_packed);
+        packPicture(bgr, type, &m_packed, &m_scratch);
         out = m_packed.data();
         length = m_packed.size();
     }
-    if (grabber->deliver(now(), const_cast<uint8_t*>(out), long(length)))
+    if (grabber->deliver(exposed, const_cast<uint8_t*>(out), long(length)))
         ++m_v4l2->frames;
 }
 
@@ -373,7 +393,7 @@ V4l2CaptureFilter::Got V4l2CaptureFilter::takeStill()
             const cv::Mat check = cv::imdecode(cv::Mat(1, int(buf.bytesused), CV_8U, const_cast<uint8_t*>(p)),
                                                cv::IMREAD_REDUCED_GRAYSCALE_8);
             taken = !check.empty();
-            if (taken && grabber->deliver(now(), const_cast<uint8_t*>(p), long(buf.bytesused)))
+            if (taken && grabber->deliver(exposureStart(buf), const_cast<uint8_t*>(p), long(buf.bytesused)))
                 ++m_v4l2->stills;
             if (!taken) {
                 ++m_droppedHere;
@@ -421,7 +441,8 @@ void V4l2CaptureFilter::streamLoop()
                 continue;
             }
             if (goodFrame(buf))
-                deliverPreview(static_cast<const uint8_t*>(m_buffers[buf.index].address), buf.bytesused);
+                deliverPreview(static_cast<const uint8_t*>(m_buffers[buf.index].address), buf.bytesused,
+                               exposureStart(buf));
             got = requeue(&buf) ? Got::Nothing : m_v4l2->attached() ? Got::Failed : Got::Gone;
         }
         if (got == Got::Gone) {
@@ -469,7 +490,6 @@ HResult V4l2CaptureFilter::startStreaming()
     m_stillRequests = 0;
     m_droppedHere = 0;
     m_streaming = true;
-    m_start = std::chrono::steady_clock::now();
     m_thread = std::thread(&V4l2CaptureFilter::streamLoop, this);
     return S_OK;
 }
