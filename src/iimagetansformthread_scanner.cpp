@@ -126,9 +126,14 @@ void IImageTansformThread::processBookData(const ScannerData &job)
     int blank[2] = {0, 0};
     cv::Mat spread, left, right;
     int result = 0;
+    // The camera hands over no laser picture when no frame showed the laser
+    // lines: such a spread is flattened without them.
+    const bool withLaser = laserAvailable() && !job.laserImage.isNull();
+    if (laserAvailable() && job.laserImage.isNull())
+        qDebug() << "no laser picture: flattening without laser";
     try {
-        if (laserAvailable()) {
-            if (job.laserImage.isNull() || job.plainImage.isNull()) {
+        if (withLaser) {
+            if (job.plainImage.isNull()) {
                 qDebug() << "error---->laserImg or noLaserImg is null";
                 emit sgError(NoImage, job.taskId);
                 return;

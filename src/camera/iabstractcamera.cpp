@@ -341,11 +341,17 @@ int IAbstractCamera::flipMode()
 
 cv::Mat IAbstractCamera::mirrored(const cv::Mat &image, int mode, bool bottomUp)
 {
+    cv::Mat out;
+    mirror(image, out, mode, bottomUp);
+    return out;
+}
+
+void IAbstractCamera::mirror(const cv::Mat &image, cv::Mat &out, int mode, bool bottomUp)
+{
     bool rows = mode == FlipTopBottom || mode == FlipBoth;
     const bool columns = mode == FlipLeftRight || mode == FlipBoth;
     if (bottomUp)
         rows = !rows;
-    cv::Mat out;
     if (rows && columns)
         cv::flip(image, out, -1);
     else if (rows)
@@ -353,8 +359,7 @@ cv::Mat IAbstractCamera::mirrored(const cv::Mat &image, int mode, bool bottomUp)
     else if (columns)
         cv::flip(image, out, 1);
     else
-        out = image.clone();
-    return out;
+        image.copyTo(out);
 }
 
 cv::Mat IAbstractCamera::flipImage(const cv::Mat &image, int mode)

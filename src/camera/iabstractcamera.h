@@ -44,6 +44,9 @@ public:
     // driver delivers them) comes out upright first. The one mapping of the
     // flip modes, for the preview and for flipImage alike.
     static cv::Mat mirrored(const cv::Mat &image, int mode, bool bottomUp);
+    // The same into out, which keeps its pixels when it has the size and
+    // type already (a frame buffer of the stream).
+    static void mirror(const cv::Mat &image, cv::Mat &out, int mode, bool bottomUp);
 
     // Appends the interpolated sizes the model offers beyond its widest
     // driver size (scanner and document-camera screens only).

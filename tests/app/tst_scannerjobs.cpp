@@ -257,9 +257,14 @@ void TestScannerJobs::laserCameraNeedsItsFrames()
     const lasercapture::Capture capture = lasercapture::render(lasercapture::scene(2));
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    ScannerData missing = bookJob(still(capture.photo), "{no frames}");
-    missing.plainImage = still(capture.plain);
-    thread.addScannerData(missing);
+    ScannerData noPlain = bookJob(still(capture.photo), "{no plain frame}");
+    noPlain.laserImage = still(capture.laser);
+    thread.addScannerData(noPlain);
+    // No frame showed the laser: the camera hands over no laser picture, and
+    // the spread is flattened without one rather than not at all.
+    ScannerData noLaser = bookJob(still(capture.photo), "{no laser picture}");
+    noLaser.plainImage = still(capture.plain);
+    thread.addScannerData(noLaser);
     ScannerData job = bookJob(still(capture.photo), "{frames}");
     job.plainImage = still(capture.plain);
     job.laserImage = still(capture.laser);
@@ -268,11 +273,15 @@ void TestScannerJobs::laserCameraNeedsItsFrames()
     g_laserAvailable = false;
     IAlgorithmApi::cvSetMachineType(0);
     QVERIFY(kvtest::logHas("error---->laserImg or noLaserImg is null"));
+    QVERIFY(kvtest::logHas("no laser picture: flattening without laser"));
+    QVERIFY(kvtest::logHas("no laser--->1 0"));
     QVERIFY(kvtest::logHas("with laser--->1 0"));
-    QCOMPARE(recorder.kinds(), (QStringList{"Error", "ScannerImage"}));
-    QCOMPARE(recorder.events.first().args.value(1).toString(), QString("{no frames}"));
-    QCOMPARE(recorder.events.last().args.value(4).toString(), QString("{frames}"));
-    QCOMPARE(pagesIn(m_folder), (QStringList{"img0001-l.jpg", "img0001-r.jpg"}));
+    QCOMPARE(recorder.kinds(), (QStringList{"Error", "ScannerImage", "ScannerImage"}));
+    QCOMPARE(recorder.events.at(0).args.value(1).toString(), QString("{no plain frame}"));
+    QCOMPARE(recorder.events.at(1).args.value(4).toString(), QString("{no laser picture}"));
+    QCOMPARE(recorder.events.at(2).args.value(4).toString(), QString("{frames}"));
+    QCOMPARE(pagesIn(m_folder),
+             (QStringList{"img0001-l.jpg", "img0001-r.jpg", "img0002-l.jpg", "img0002-r.jpg"}));
     // The flattened pages stand upright: taller than wide.
     for (const QString &name : pagesIn(m_folder)) {
         const cv::Mat page = readBack(m_folder + name);

@@ -1,8 +1,13 @@
 #include <QtTest>
 
 #include <QElapsedTimer>
+#include <QSet>
+#include <QWidget>
 
+#include "board/iboard.h"
+#include "board/ipixmapitem.h"
 #include "camerarig.h"
+#include "customui/cameraboard.h"
 
 namespace {
 
@@ -28,6 +33,22 @@ kvcap::VirtualDeviceConfig bookScanner()
     return c;
 }
 
+// What the device shows with its lights as given, at 640 x 480.
+cv::Mat renderedWith(const std::wstring &device, bool laser, bool bridge)
+{
+    kvcap::setRegisterValue(device, kLaserLine, laser ? 1 : 0);
+    kvcap::setRegisterValue(device, kBridgeLight, bridge ? 1 : 0);
+    const cv::Mat picture = rendered(QString::fromStdWString(device), 640, 480);
+    kvcap::setRegisterValue(device, kLaserLine, 0);
+    kvcap::setRegisterValue(device, kBridgeLight, 0);
+    return picture;
+}
+
+// Frame periods a busy machine keeps the frames behind their exposure: more
+// than the five frames a capture once counted, more than the bridge light's
+// half second at 30 frames a second.
+constexpr int kHeldBackFrames = 20;
+
 } // namespace
 
 class TestFramePipeline : public QObject
@@ -37,9 +58,14 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void laserCapture_data();
     void laserCapture();
+    void noLaserPictureAfterOneMoreTry();
     void dialogSuppressesPreviewOnly();
+    void copyOnLaserScanner_data();
     void copyOnLaserScanner();
+    void livePictureOnBoard_data();
+    void livePictureOnBoard();
     void copyElsewhereIsImmediate();
     void copyBeforeFirstFrameIsNull();
     void bordersOutlinedInPreview();
@@ -73,21 +99,29 @@ void TestFramePipeline::open(Rig &rig, const std::wstring &device)
     kvcap::clearHistory(device);
 }
 
+void TestFramePipeline::laserCapture_data()
+{
+    QTest::addColumn<int>("heldBack");
+    QTest::newRow("frames on time") << 0;
+    // As on a busy machine: every frame arrives well after it was exposed.
+    QTest::newRow("frames held back") << kHeldBackFrames;
+}
+
 void TestFramePipeline::laserCapture()
 {
+    QFETCH(int, heldBack);
     const std::wstring device = kvcap::attachDevice(bookScanner());
+    kvcap::setFrameLatency(device, heldBack);
     Rig rig;
     QList<QImage> captures;
     connect(rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
             Qt::QueuedConnection);
     open(rig, device);
 
-    const int before = rig.previews;
     QVERIFY(rig.cam->captureImage(true).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(captures.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(captures.size(), 1, 10000);
     QTest::qWait(300);
     QCOMPARE(captures.size(), 1);
-    QVERIFY(rig.previews - before >= 6);
 
     QCOMPARE(lightWrites(device), (QList<QPair<int, int>>{{kLaserLine, 1}, {kBridgeLight, 1},
                                                            {kLaserLine, 0}, {kBridgeLight, 0}}));
@@ -96,17 +130,37 @@ void TestFramePipeline::laserCapture()
 
     // The captured frame is the lit one: it matches the picture with laser
     // and bridge on far better than the plain one.
-    const QString path = QString::fromStdWString(device);
-    const cv::Mat plain = rendered(path, 640, 480);
-    kvcap::setRegisterValue(device, kLaserLine, 1);
-    kvcap::setRegisterValue(device, kBridgeLight, 1);
-    const cv::Mat lit = rendered(path, 640, 480);
-    kvcap::setRegisterValue(device, kLaserLine, 0);
-    kvcap::setRegisterValue(device, kBridgeLight, 0);
+    const cv::Mat plain = renderedWith(device, false, false);
+    const cv::Mat lit = renderedWith(device, true, true);
     const cv::Mat captured = toBgr(captures.at(0));
     QVERIFY(difference(lit, plain) > 2.0);
     QVERIFY2(difference(captured, lit) * 2 < difference(captured, plain),
              qPrintable(QStringLiteral("%1 %2").arg(difference(captured, lit)).arg(difference(captured, plain))));
+}
+
+void TestFramePipeline::noLaserPictureAfterOneMoreTry()
+{
+    // Lights that are switched but never show in the picture.
+    kvcap::VirtualDeviceConfig c = bookScanner();
+    c.laser = false;
+    const std::wstring device = kvcap::attachDevice(c);
+    Rig rig;
+    QList<QImage> captures;
+    connect(rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
+            Qt::QueuedConnection);
+    open(rig, device);
+
+    rig.cam->captureImage(true);
+    QTRY_COMPARE_WITH_TIMEOUT(captures.size(), 1, 10000);
+    QTest::qWait(300);
+    QCOMPARE(captures.size(), 1);
+    // No frame with the laser: none is handed on, rather than a plain frame
+    // the book job would take for a laser picture.
+    QVERIFY(captures.at(0).isNull());
+    QCOMPARE(lightWrites(device), (QList<QPair<int, int>>{{kLaserLine, 1}, {kBridgeLight, 1},
+                                                           {kLaserLine, 1}, {kBridgeLight, 1},
+                                                           {kLaserLine, 0}, {kBridgeLight, 0}}));
+    QVERIFY(logHas("laser capture: no frame showed the laser"));
 }
 
 void TestFramePipeline::dialogSuppressesPreviewOnly()
@@ -131,9 +185,18 @@ void TestFramePipeline::dialogSuppressesPreviewOnly()
     QTRY_VERIFY(rig.previews > before);
 }
 
+void TestFramePipeline::copyOnLaserScanner_data()
+{
+    QTest::addColumn<int>("heldBack");
+    QTest::newRow("frames on time") << 0;
+    QTest::newRow("frames held back") << kHeldBackFrames;
+}
+
 void TestFramePipeline::copyOnLaserScanner()
 {
+    QFETCH(int, heldBack);
     const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    kvcap::setFrameLatency(device, heldBack);
     g_currentMode = 1;
     g_cameraInfo.model.laserLines = true;
     Rig rig;
@@ -147,6 +210,65 @@ void TestFramePipeline::copyOnLaserScanner()
     QCOMPARE(lightWrites(device), (QList<QPair<int, int>>{{kBridgeLight, 1}}));
     // Turned as the preview is.
     QCOMPARE(copy.size(), QSize(480, 640));
+    // And taken with the bridge light on, however late the frames come.
+    const cv::Mat seen = toBgr(copy.transformed(QTransform().rotate(-90)));
+    const cv::Mat dark = renderedWith(device, false, false);
+    const cv::Mat lit = renderedWith(device, false, true);
+    QVERIFY2(difference(seen, lit) * 2 < difference(seen, dark),
+             qPrintable(QStringLiteral("%1 %2").arg(difference(seen, lit)).arg(difference(seen, dark))));
+}
+
+void TestFramePipeline::livePictureOnBoard_data()
+{
+    QTest::addColumn<int>("flipMode");
+    QTest::addColumn<int>("flipCode");   // applied to the upright picture; 2 = none
+    QTest::newRow("1 upright") << 1 << 2;
+    QTest::newRow("2 upside down") << 2 << 0;
+    QTest::newRow("3 mirrored") << 3 << 1;
+    QTest::newRow("4 turned") << 4 << -1;
+}
+
+void TestFramePipeline::livePictureOnBoard()
+{
+    QFETCH(int, flipMode);
+    QFETCH(int, flipCode);
+    const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    QWidget screen;
+    screen.resize(800, 600);
+    IBoard *board = createCameraBoard(&screen, IBoard::BoardKindVisualizer, 1);
+    board->resize(800, 600);
+    Rig rig;
+    QSet<const uchar *> buffers;
+    connect(rig.cam, &IAbstractCamera::sgPreviewImage, board, [&](QImage frame) {
+        buffers << frame.constBits();
+        board->setVideoFrame(frame);
+    });
+    rig.cam->setFlipMode(flipMode);
+    open(rig, device);
+    const int warm = rig.cam->frameAllocations();
+    const int seen = rig.previews;
+    QTRY_VERIFY_WITH_TIMEOUT(rig.previews >= seen + 40, 20000);
+
+    // The board shows the device's picture pixel for pixel, as the flip mode
+    // turns it.
+    auto *video = dynamic_cast<IPixmapItem *>(board->videoItem());
+    QVERIFY(video);
+    const QImage shown = video->image();
+    cv::Mat expected = rendered(QString::fromStdWString(device), 640, 480);
+    if (flipCode != 2)
+        cv::flip(expected, expected, flipCode);
+    QCOMPARE(shown.size(), QSize(640, 480));
+    QCOMPARE(difference(toBgr(shown), expected), 0.0);
+
+    // The frame on the board is the buffer the frame was copied into from
+    // the driver, and buffers go round instead of one being made per frame.
+    // (Frames queued behind a stalled thread each hold a buffer, so only a
+    // wide bound is machine-independent; the pool's own test is exact.)
+    QVERIFY(buffers.contains(shown.constBits()));
+    const int frames = rig.previews - seen;
+    QVERIFY2(buffers.size() * 2 < frames, qPrintable(QStringLiteral("%1 %2").arg(buffers.size()).arg(frames)));
+    QVERIFY(rig.cam->frameAllocations() - warm < frames / 2);
+    destroyCameraBoard(board);
 }
 
 void TestFramePipeline::copyElsewhereIsImmediate()

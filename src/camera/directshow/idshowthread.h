@@ -9,7 +9,9 @@
 #include <QList>
 
 #include "camera/directshow/istillcaptureimagegrabber.h"
+#include "camera/framepool.h"
 #include "camera/iabstractcamera.h"
+#include "camera/lasercapture.h"
 #include "capture/kvcapture.h"
 
 // The camera object: opens one capture device on its own thread, delivers
@@ -85,13 +87,18 @@ public:
     kvcap::HResult sampleCB(double sampleTime, void *sample) override;
     kvcap::HResult bufferCB(double sampleTime, uint8_t *buffer, long length) override;
 
+    // Frame buffers made so far: a steady preview stops adding to them.
+    int frameAllocations() const { return m_framePool.allocations(); }
+
 signals:
-    // The buffer is a copy made on the streaming thread; the slot owns it.
-    void sgCallback(double dblSampleTime, QByteArray pBuffer, long lBufferSize);
+    // The frame, upright as the flip mode wants it, copied once out of the
+    // driver's buffer on the streaming thread; with the time its exposure
+    // began (kvcap::sampleClock).
+    void sgCallback(double dblSampleTime, QImage frame);
 
 public slots:
     void startCapture();
-    void slCallback(double dblSampleTime, QByteArray pBuffer, long lBufferSize);
+    void slCallback(double dblSampleTime, QImage frame);
     void slStillCaptureCallback(QByteArray pBuffer, long lBufferSize);
 
 private slots:
@@ -111,6 +118,9 @@ private:
                           const std::shared_ptr<kvcap::MediaControl> &control);
     long StopPreviewWith(const std::shared_ptr<kvcap::SampleGrabber> &grabber,
                          const std::shared_ptr<kvcap::MediaControl> &control);
+    // One step of an armed laser capture for a processed frame.
+    void laserStep(const QImage &frame, double exposedAt, const QImage &picture);
+    void switchLights(int on);
 
     std::shared_ptr<kvcap::GraphBuilder> m_pGraphBuilder;
     std::shared_ptr<kvcap::CaptureGraphBuilder> m_pCaptureBuilder;
@@ -134,6 +144,13 @@ private:
     // The laser line or the bridge light may be on: whoever closes the
     // camera switches them off, so no light outlives its camera.
     std::atomic<bool> m_bLightsOn{false};
+
+    // When the exposure of m_image began, under m_mutex.
+    double m_imageTime = 0.0;
+    // Buffers the streaming thread copies frames into.
+    FramePool m_framePool;
+    // The laser capture under way; the camera thread's own.
+    LaserCapture m_laser;
 
     // Set under m_mutex once the camera thread has opened the device and
     // cleared before it closes it: the GUI thread reaches the interfaces

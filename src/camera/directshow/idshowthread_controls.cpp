@@ -3,6 +3,7 @@
 #include "camera/directshow/idshowthread.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 
 #include "algorithm/ialgorithmapi.h"
@@ -11,6 +12,14 @@
 using namespace kvcap;
 
 namespace {
+
+// How long the bridge light is given before its frames are looked at.
+constexpr int kBridgeSettleMs = 500;
+// How much longer a copy waits for a frame exposed with the bridge light on:
+// far more than a queue of stale frames takes to drain, yet a copy from a
+// camera that stopped delivering still returns.
+constexpr int kFreshFrameMs = 3000;
+constexpr int kFreshFramePollMs = 10;
 
 void logLine(const QString &line)
 {
@@ -54,7 +63,20 @@ QImage IDShowThread::captureImage(const bool &async)
         // thread keeps storing them, so the lock is not held meanwhile.
         m_bLightsOn = true;
         IAlgorithmApi::bridgeControl(1);
-        delayMSec(500);
+        const double lit = sampleClock();
+        delayMSec(kBridgeSettleMs);
+        // On a busy machine the latest frame may still be one taken before
+        // the light came on: wait for one exposed after it.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kFreshFrameMs) {
+            {
+                QMutexLocker locker(&m_mutex);
+                if (m_imageTime > lit || !m_bDeviceOpen)
+                    break;
+            }
+            delayMSec(kFreshFramePollMs);
+        }
     }
     QMutexLocker locker(&m_mutex);
     return rotateImage(zoomImage(m_image));

@@ -72,6 +72,7 @@ private slots:
     void certificateSides();
     void requestsDuringACaptureAreIgnored();
     void bookCapture();
+    void oneSpreadOnePair();
     void autoScanOverPageTurns();
     void continuousShooting();
     void unplugDuringContinuousSettings();
@@ -386,6 +387,47 @@ void TestScannerScreen::bookCapture()
     for (const char *name : {"1.bmp", "2.bmp", "3.bmp"})
         QVERIFY2(QFileInfo::exists(m_photos + name), name);
     checkPair(pair, 0);
+}
+
+void TestScannerScreen::oneSpreadOnePair()
+{
+    // Frames now on time, now held back as a busy machine holds them: the
+    // unchanging spread gives the same pair of pages every time, flattened
+    // with the laser lines of a frame that shows them.
+    setMode(ScannerModeBook);
+    QList<QSize> sizes;
+    for (const int heldBack : {0, 20, 0, 20}) {
+        kvcap::setFrameLatency(m_camera, heldBack);
+        QFile::remove(m_photos + "2.bmp");
+        const int before = strip()->count();
+        kvtest::clickButton(scanner(), IScanner::CaptureId);
+        QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0, kBookMs);
+        QCOMPARE(strip()->count(), before + 1);
+        const Pair pair = pairs().last();
+        m_captured << pair;
+
+        // The laser copy of the capture shows stripes the plain copy lacks.
+        const cv::Mat laser = cv::imread((m_photos + "2.bmp").toStdString());
+        const cv::Mat plain = cv::imread((m_photos + "3.bmp").toStdString());
+        QVERIFY(!laser.empty() && laser.size() == plain.size());
+        cv::Mat diff, channels[3];
+        cv::absdiff(laser, plain, diff);
+        cv::split(diff, channels);
+        const double striped =
+            cv::countNonZero(cv::max(cv::max(channels[0], channels[1]), channels[2]) > 40) / double(laser.total());
+        QVERIFY2(striped > 0.002, qPrintable(QStringLiteral("held back %1: %2").arg(heldBack).arg(striped)));
+
+        for (const QString &path : {pair.left, pair.right}) {
+            QImageReader reader(path);
+            sizes << reader.size();
+            qInfo("held back %d: %s %dx%d", heldBack, qPrintable(QFileInfo(path).fileName()), reader.size().width(),
+                  reader.size().height());
+        }
+    }
+    kvcap::setFrameLatency(m_camera, 0);
+    for (int i = 2; i < sizes.size(); ++i)
+        QCOMPARE(sizes.at(i), sizes.at(i % 2));
 }
 
 void TestScannerScreen::autoScanOverPageTurns()
