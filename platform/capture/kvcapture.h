@@ -31,7 +31,8 @@
 // KV_VIRTUAL_CAMERA, see kvcapturehooks.h) is a laser book scanner:
 //   USB id vid_4b56&pid_0102, friendly name "Kestavon Book Scanner",
 //   model type 2 (laser, cross line, bridge light, still pin),
-//   MJPG 640x480 1280x960 1600x1200 2048x1536 2592x1944,
+//   MJPG 640x480 1280x960 1600x1200 2048x1536 2592x1944 (4:3) and
+//   1280x720 1920x1080 3840x2160 (16:9),
 //   YUY2 640x480 1280x960, still MJPG 2592x1944 1600x1200, 15 frames/s.
 #pragma once
 

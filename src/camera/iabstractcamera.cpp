@@ -64,7 +64,13 @@ QList<CameraResolution> IAbstractCamera::extraResolutions(QList<CameraResolution
     if (list.isEmpty() || (mode != 1 && mode != 3) || (pid.isEmpty() && vid.isEmpty()))
         return list;
 
-    const CameraResolution widest = list.last();
+    // The extra sizes are pages scaled up from the widest page-shaped size;
+    // a wider 16:9 size of the same camera would stretch every page. (They
+    // then follow the 16:9 sizes, out of width order.)
+    const auto page = std::find_if(list.crbegin(), list.crend(), [](const CameraResolution &r) {
+        return !hasShape(r.size, ResolutionShape::Wide);
+    });
+    const CameraResolution widest = page != list.crend() ? *page : list.last();
     const int widestArea = widest.size.width() * widest.size.height() / 10000;
 
     const QMap<QString, int> table = nominalSizes();

@@ -216,6 +216,15 @@ void adoptResolutions(QSize &captureSize)
         if (r.size == captureSize)
             return;
     }
+    // Stills are page-shaped pictures resized to the capture size: a 16:9
+    // size would squash every page. The last size of another shape, or the
+    // last of all on a camera that has only 16:9 sizes.
+    for (auto r = resolutions.crbegin(); r != resolutions.crend(); ++r) {
+        if (!hasShape(r->size, ResolutionShape::Wide)) {
+            captureSize = r->size;
+            return;
+        }
+    }
     if (!resolutions.isEmpty())
         captureSize = resolutions.last().size;
 }

@@ -367,14 +367,12 @@ void IEditTitle::updateResolutionList()
         current = g_currentResolution;
     }
     const int mode = g_currentMode;
+    const ResolutionShape shape = mode == 2                 ? ResolutionShape::Wide
+                                  : (mode == 3 || mode == 4) ? ResolutionShape::Standard
+                                                             : ResolutionShape::Any;
     bool matched = false;
     CameraResolution chosen(0, 0);
-    for (const CameraResolution &r : qAsConst(list)) {
-        const int w = r.size.width();
-        const int h = r.size.height();
-        const bool keep = mode == 2 ? h * 16 == w * 9 : (mode == 3 || mode == 4) ? h * 4 == w * 3 : true;
-        if (!keep)
-            continue;
+    for (const CameraResolution &r : resolutionsOfShape(list, shape, current)) {
         m_resolutionCombo->addItem(getResolutionText(r.size), QVariant::fromValue(r));
         const int item = m_resolutionCombo->count() - 1;
         m_resolutionCombo->setItemData(item, QColor(100, 100, 100), Qt::ForegroundRole);

@@ -191,22 +191,27 @@ void TestAbstractCamera::extraResolutions_data()
     QTest::addColumn<QString>("pid");
     QTest::addColumn<QSize>("widest");
     QTest::addColumn<QList<QSize>>("added");
+    QTest::addColumn<QSize>("wide");   // a 16:9 size wider still, or none
 
     // 4208x3120 is 1312 units; a nominal 1600 allows up to 1760.
     QTest::newRow("scanner screen") << 1 << "4b56" << "0105" << QSize(4208, 3120)
-                                    << QList<QSize>{QSize(4320, 3420), QSize(4608, 3456)};
+                                    << QList<QSize>{QSize(4320, 3420), QSize(4608, 3456)} << QSize();
     QTest::newRow("document camera") << 3 << "4b56" << "0105" << QSize(4208, 3120)
-                                     << QList<QSize>{QSize(4320, 3420), QSize(4608, 3456)};
-    QTest::newRow("visualizer adds none") << 2 << "4b56" << "0105" << QSize(4208, 3120) << QList<QSize>{};
-    QTest::newRow("document scan adds none") << 4 << "4b56" << "0105" << QSize(4208, 3120) << QList<QSize>{};
-    QTest::newRow("model not in table") << 1 << "3d7c" << "1001" << QSize(4208, 3120) << QList<QSize>{};
-    QTest::newRow("key keeps letter case") << 1 << "4B56" << "0105" << QSize(4208, 3120) << QList<QSize>{};
-    QTest::newRow("already at nominal") << 1 << "4b56" << "0101" << QSize(3264, 3400) << QList<QSize>{};
-    QTest::newRow("no ids") << 1 << "" << "" << QSize(4208, 3120) << QList<QSize>{};
+                                     << QList<QSize>{QSize(4320, 3420), QSize(4608, 3456)} << QSize();
+    QTest::newRow("visualizer adds none") << 2 << "4b56" << "0105" << QSize(4208, 3120) << QList<QSize>{} << QSize();
+    QTest::newRow("document scan adds none") << 4 << "4b56" << "0105" << QSize(4208, 3120) << QList<QSize>{} << QSize();
+    QTest::newRow("model not in table") << 1 << "3d7c" << "1001" << QSize(4208, 3120) << QList<QSize>{} << QSize();
+    QTest::newRow("key keeps letter case") << 1 << "4B56" << "0105" << QSize(4208, 3120) << QList<QSize>{} << QSize();
+    QTest::newRow("already at nominal") << 1 << "4b56" << "0101" << QSize(3264, 3400) << QList<QSize>{} << QSize();
+    QTest::newRow("no ids") << 1 << "" << "" << QSize(4208, 3120) << QList<QSize>{} << QSize();
     QTest::newRow("small sensor, large nominal") << 3 << "4b56" << "010c" << QSize(3264, 2448)
         << QList<QSize>{QSize(3678, 2736), QSize(4320, 3420), QSize(4608, 3456), QSize(4896, 3672),
                         QSize(5248, 3936), QSize(5440, 4080), QSize(5824, 4368), QSize(6120, 4590),
-                        QSize(6336, 4752)};
+                        QSize(6336, 4752)} << QSize();
+    // A document camera of both shapes: the page sizes are scaled from its
+    // widest 4:3 size, not from its wider 16:9 one.
+    QTest::newRow("16:9 beside 4:3") << 1 << "4b56" << "0102" << QSize(2592, 1944) << QList<QSize>{QSize(3678, 2736)}
+                                     << QSize(3840, 2160);
 }
 
 void TestAbstractCamera::extraResolutions()
@@ -216,12 +221,15 @@ void TestAbstractCamera::extraResolutions()
     QFETCH(QString, pid);
     QFETCH(QSize, widest);
     QFETCH(QList<QSize>, added);
+    QFETCH(QSize, wide);
 
     g_currentMode = mode;
     BareCamera cam;
-    const QList<CameraResolution> device{CameraResolution(640, 480),
-                                         CameraResolution(widest.width(), widest.height(), widest.width(),
-                                                          widest.height(), 7)};
+    QList<CameraResolution> device{CameraResolution(640, 480),
+                                   CameraResolution(widest.width(), widest.height(), widest.width(),
+                                                    widest.height(), 7)};
+    if (!wide.isEmpty())
+        device << CameraResolution(wide.width(), wide.height());
     const QList<CameraResolution> out = cam.extraResolutions(device, pid, vid);
     QCOMPARE(out.size(), device.size() + added.size());
     for (int i = 0; i < added.size(); ++i) {

@@ -534,6 +534,12 @@ void TestCaptureThread::propertySetters()
         seenFlags << a.flags;
     }
     QCOMPARE(seenFlags, flags);
+    // An accepted setting leaves no refusal behind, also on its way there
+    // (automatic exposure first sets a manual value the camera takes).
+    if (ok) {
+        QVERIFY(!logHas(QStringLiteral("set CameraControlProperty error")));
+        QVERIFY(!logHas(QStringLiteral("set VideoProcAmpProperty error")));
+    }
     if (!ok) {
         const QString name = iface == int(kvcap::ControlInterface::CameraControl)
                                  ? QStringLiteral("set CameraControlProperty error, property: ")

@@ -158,28 +158,43 @@ void TestEditTitle::resolutionText()
 void TestEditTitle::resolutionsPerScreen_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<QSize>>("offered");   // empty: the three sizes
     QTest::addColumn<QSize>("before");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("currentItem");
     QTest::addColumn<QSize>("after");
-    QTest::newRow("visualizer: 16:9") << 2 << QSize(1280, 720)
+    QTest::newRow("visualizer: 16:9") << 2 << QList<QSize>() << QSize(1280, 720)
                                       << QStringList{"2MP(1920*1080)", "0.9MP(1280*720)"} << 1 << QSize(1280, 720);
-    QTest::newRow("document camera: 4:3, none matches") << 3 << QSize(1280, 720)
+    QTest::newRow("document camera: 4:3, none matches") << 3 << QList<QSize>() << QSize(1280, 720)
                                                         << QStringList{"2MP(1600*1200)"} << 0 << QSize(1600, 1200);
-    QTest::newRow("scanner: all") << 1 << QSize(1600, 1200)
+    QTest::newRow("scanner: all") << 1 << QList<QSize>() << QSize(1600, 1200)
                                   << QStringList{"2MP(1920*1080)", "2MP(1600*1200)", "0.9MP(1280*720)"} << 1
                                   << QSize(1600, 1200);
+    // A camera that offers none of the screen's shape: the list shows the
+    // size it runs at, not an empty box.
+    QTest::newRow("visualizer: no 16:9 size")
+        << 2 << QList<QSize>{{1600, 1200}, {2592, 1944}} << QSize(2592, 1944)
+        << QStringList{getResolutionText(QSize(2592, 1944))} << 0 << QSize(2592, 1944);
+    QTest::newRow("document camera: no 4:3 size")
+        << 3 << QList<QSize>{{1280, 720}, {1920, 1080}} << QSize(1920, 1080)
+        << QStringList{"2MP(1920*1080)"} << 0 << QSize(1920, 1080);
 }
 
 void TestEditTitle::resolutionsPerScreen()
 {
     QFETCH(int, mode);
+    QFETCH(QList<QSize>, offered);
     QFETCH(QSize, before);
     QFETCH(QStringList, texts);
     QFETCH(int, currentItem);
     QFETCH(QSize, after);
     g_currentMode = mode;
     g_cameraInfo.resolutions = threeSizes();
+    if (!offered.isEmpty()) {
+        g_cameraInfo.resolutions.clear();
+        for (const QSize &size : offered)
+            g_cameraInfo.resolutions << CameraResolution(size.width(), size.height());
+    }
     setCurrent(CameraResolution(before.width(), before.height()));
 
     IEditTitle title(nullptr, nullptr);

@@ -436,7 +436,9 @@ using detail::Registry;
 VirtualDeviceConfig defaultScannerCamera()
 {
     VirtualDeviceConfig c;
-    c.mjpgSizes = {{640, 480}, {1280, 960}, {1600, 1200}, {2048, 1536}, {2592, 1944}};
+    // Document cameras offer both shapes: 4:3 for pages, 16:9 for the screen.
+    c.mjpgSizes = {{640, 480},   {1280, 720},  {1280, 960},  {1600, 1200},
+                   {1920, 1080}, {2048, 1536}, {2592, 1944}, {3840, 2160}};
     c.yuy2Sizes = {{640, 480}, {1280, 960}};
     c.stillSizes = {{2592, 1944}, {1600, 1200}};
     c.registers = {{0x82, 1}, {0x90, 0}, {0xFD, 1}, {0xFC, 2}, {0xE4, 0x20}, {0xE5, 0x26}};

@@ -135,7 +135,19 @@ bool IDShowThread::setExposure(const QVariant &value)
 
 bool IDShowThread::setExposureAuto()
 {
-    SetCameraControlProperty(CameraControl_Exposure, 0, CameraControl_Flags_Manual);
+    // Drivers take automatic exposure only after a manual setting. Exposure
+    // counts in log2 seconds, below 0 on every camera: that setting keeps
+    // the value the camera has, since 0 itself would be refused.
+    int32_t value = 0;
+    if (const std::shared_ptr<BaseFilter> filter = deviceHandles().filter) {
+        std::shared_ptr<CameraControl> control;
+        int32_t flags = 0, min = 0, max = 0, step = 0, def = 0, caps = 0;
+        if (succeeded(query<CameraControl>(filter, &control))
+            && failed(control->get(CameraControl_Exposure, &value, &flags))
+            && succeeded(control->getRange(CameraControl_Exposure, &min, &max, &step, &def, &caps)))
+            value = def;
+    }
+    SetCameraControlProperty(CameraControl_Exposure, value, CameraControl_Flags_Manual);
     return SetCameraControlProperty(CameraControl_Exposure, 0, CameraControl_Flags_Auto) == S_OK;
 }
 

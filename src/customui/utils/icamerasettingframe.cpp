@@ -378,20 +378,20 @@ void ICameraSettingFrame::refreshResolutions()
     disconnect(m_resolutionCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                &ICameraSettingFrame::slResolutionCombox);
     QList<CameraResolution> list;
-    QSize current;
+    CameraResolution running;
     {
         QMutexLocker lock(&g_currentResolutionLock);
         list = g_cameraInfo.resolutions;
-        current = g_currentResolution.size;
+        running = g_currentResolution;
     }
+    const QSize current = running.size;
     const int mode = g_currentMode;
+    // The same sizes, in the same order, as the title bar lists.
+    const ResolutionShape shape = mode == PageDoccamera    ? ResolutionShape::Standard
+                                  : mode == PageVisualizer ? ResolutionShape::Wide
+                                                           : ResolutionShape::Any;
     bool found = false;
-    for (const CameraResolution &resolution : qAsConst(list)) {
-        const int w = resolution.size.width();
-        const int h = resolution.size.height();
-        // The same sizes, in the same order, as the title bar lists.
-        if ((mode == PageDoccamera && 3 * w != 4 * h) || (mode == PageVisualizer && 9 * w != 16 * h))
-            continue;
+    for (const CameraResolution &resolution : resolutionsOfShape(list, shape, running)) {
         m_resolutionCombo->addItem(QIcon(), getResolutionText(resolution.size), resolution.size);
         m_resolutionCombo->setItemData(m_resolutionCombo->count() - 1, kItemColor, Qt::ForegroundRole);
         if (resolution.size == current) {

@@ -225,6 +225,9 @@ void TestDocScanScreen::singlePageOfTheDocumentScene()
     camera.scene = kvcap::SceneKind::Document;
     camera.laser = false;
     useCamera(camera);
+    // The camera offers 16:9 sizes beside its 4:3 ones: the capture size is
+    // one of the stills' shape, or every page comes out squashed.
+    QCOMPARE(g_docscanCaptureSize.width() * 3, g_docscanCaptureSize.height() * 4);
     // The sheet's borders are found on the live picture first.
     QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 15000);
     kvtest::grabScreen("docscan-live-view");

@@ -138,6 +138,8 @@ private slots:
     void cleanupTestCase();
 
     void openFallsBackWithoutToast();
+    void resolutionListShowsTheRunningSize_data();
+    void resolutionListShowsTheRunningSize();
     void annotationKnownAnswer_data();
     void annotationKnownAnswer();
     void clearKeepsLockedElements();
@@ -300,6 +302,58 @@ void TestVisualizer::openFallsBackWithoutToast()
             || !ITimeMsgBox::instance()->text().contains("parameter"));
     QVERIFY(screen()->isEnabled());
     shoot("01-live");
+}
+
+// The title bar's list keeps the 16:9 sizes here. A document camera of both
+// shapes opens at 1920 x 1080 among them; a camera with no 16:9 size shows
+// the size it runs at instead of an empty box.
+void TestVisualizer::resolutionListShowsTheRunningSize_data()
+{
+    QTest::addColumn<QList<QSize>>("offered");   // empty: the default virtual camera's
+    QTest::addColumn<QSize>("running");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("default virtual camera")
+        << QList<QSize>() << QSize(1920, 1080)
+        << QStringList{getResolutionText(QSize(1280, 720)), getResolutionText(QSize(1920, 1080)),
+                       getResolutionText(QSize(3840, 2160))};
+    QTest::newRow("no 16:9 size") << QList<QSize>{{640, 480}, {1600, 1200}} << QSize(1600, 1200)
+                                  << QStringList{getResolutionText(QSize(1600, 1200))};
+}
+
+void TestVisualizer::resolutionListShowsTheRunningSize()
+{
+    QFETCH(QList<QSize>, offered);
+    QFETCH(QSize, running);
+    QFETCH(QStringList, listed);
+
+    kvcap::VirtualDeviceConfig camera = documentCamera();
+    camera.mjpgSizes = kvcap::defaultScannerCamera().mjpgSizes;
+    if (!offered.isEmpty()) {
+        camera.mjpgSizes.clear();
+        for (const QSize &size : offered)
+            camera.mjpgSizes.push_back({size.width(), size.height()});
+    }
+    QVERIFY(kvcap::detachDevice(m_camera));
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->isOpened() || !screen()->isEnabled(), 15000);
+    m_camera = kvcap::attachDevice(camera);
+    QTRY_COMPARE_WITH_TIMEOUT(board()->videoFrameSize(), QSizeF(running), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen()->isEnabled(), 10000);
+
+    QComboBox *combo = m_frame->editTitle()->resolutionCombo();
+    QTRY_COMPARE(combo->count(), listed.size());
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    QCOMPARE(texts, listed);
+    QCOMPARE(combo->currentText(), getResolutionText(running));
+    combo->showPopup();
+    shoot(QStringLiteral("resolutions-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    combo->hidePopup();
+
+    QVERIFY(kvcap::detachDevice(m_camera));
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->isOpened() || !screen()->isEnabled(), 15000);
+    m_camera = kvcap::attachDevice(documentCamera());
+    waitForLiveFrames();
 }
 
 // ---- annotations ---------------------------------------------------------------

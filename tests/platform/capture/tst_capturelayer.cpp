@@ -104,12 +104,17 @@ void TestCaptureLayer::defaultDeviceFromStartup()
     QCOMPARE(query(filter, &config), S_OK);
     int count = 0;
     QCOMPARE(config->getNumberOfCapabilities(&count), S_OK);
-    QCOMPARE(count, 7);   // five MJPG and two YUY2 sizes
-    MediaType widest;
-    QCOMPARE(config->getStreamCaps(4, &widest), S_OK);
-    QCOMPARE(widest.subtype, kSubtypeMJPG);
-    QCOMPARE(widest.videoInfo()->bmiHeader.width, 2592);
-    QCOMPARE(widest.videoInfo()->bmiHeader.height, 1944);
+    QCOMPARE(count, 10);   // eight MJPG (five 4:3, three 16:9) and two YUY2 sizes
+    QList<QSize> mjpg;
+    for (int i = 0; i < count; ++i) {
+        MediaType type;
+        QCOMPARE(config->getStreamCaps(i, &type), S_OK);
+        if (type.subtype == kSubtypeMJPG)
+            mjpg << QSize(type.videoInfo()->bmiHeader.width, type.videoInfo()->bmiHeader.height);
+    }
+    for (const QSize &size : {QSize(2592, 1944), QSize(1600, 1200), QSize(1280, 720), QSize(1920, 1080),
+                              QSize(3840, 2160)})
+        QVERIFY2(mjpg.contains(size), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
 
     qputenv("KV_VIRTUAL_CAMERA", "none");
     loadStartupDevices();
