@@ -31,6 +31,7 @@ private slots:
     void propertySetters_data();
     void propertySetters();
     void settersWithoutDevice();
+    void logRecordsNameTheirCaller();
 };
 
 void TestCaptureThread::initTestCase()
@@ -559,6 +560,56 @@ void TestCaptureThread::settersWithoutDevice()
     cam.triggerStillCapture();
     // Stopping a camera that never started returns at once.
     cam.stop();
+}
+
+void TestCaptureThread::logRecordsNameTheirCaller()
+{
+    const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    // The first format asked for is refused and so is a control value: the
+    // start, the graph and the controls all have something to say.
+    kvcap::injectFailure(kvcap::FailPoint::SetFormat, kvcap::E_FAIL, 1);
+    Rig rig;
+    rig.cam->init(QString::fromStdWString(device), false);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
+    QVERIFY(!rig.cam->setFocus(100000));
+
+    // Each record names the code that wrote it: its file, its line and a
+    // function of the camera, never a helper they all go through.
+    QSet<QString> files;
+    QSet<int> lines;
+    for (const kvtest::LogRecord &r : logRecords()) {
+        const QString file = QFileInfo(r.file).fileName();
+        if (!file.startsWith(QLatin1String("idshowthread")))
+            continue;
+        files << file;
+        lines << r.line;
+        QVERIFY2(r.function.contains(QLatin1String("IDShowThread::")) && r.line > 0,
+                 qPrintable(QStringLiteral("%1:%2 %3: %4").arg(file).arg(r.line).arg(r.function, r.text)));
+    }
+    QCOMPARE(files, (QSet<QString>{"idshowthread.cpp", "idshowthread_graph.cpp", "idshowthread_controls.cpp"}));
+    QVERIFY(lines.size() >= 5);
+
+    const struct {
+        const char *text;
+        const char *file;
+        const char *function;
+    } expected[] = {
+        {"dshow open camera: ", "idshowthread.cpp", "IDShowThread::startCapture"},
+        {"resolution: 640 480", "idshowthread_graph.cpp", "IDShowThread::InitResolutions"},
+        {"set format failed not support resolution:", "idshowthread_graph.cpp", "IDShowThread::BuildPreviewGraph"},
+        {"Focus--->Min:", "idshowthread_graph.cpp", "IDShowThread::InitData"},
+        {"set CameraControlProperty error, property: 6 value: 100000",
+         "idshowthread_controls.cpp", "IDShowThread::SetCameraControlProperty"},
+    };
+    const QList<kvtest::LogRecord> records = logRecords();
+    for (const auto &e : expected) {
+        const auto found = std::find_if(records.cbegin(), records.cend(), [&](const kvtest::LogRecord &r) {
+            return r.text.startsWith(QLatin1String(e.text));
+        });
+        QVERIFY2(found != records.cend(), e.text);
+        QCOMPARE(QFileInfo(found->file).fileName(), QString::fromLatin1(e.file));
+        QVERIFY2(found->function.contains(QLatin1String(e.function)), qPrintable(found->function));
+    }
 }
 
 QTEST_MAIN(TestCaptureThread)

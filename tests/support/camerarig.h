@@ -27,6 +27,7 @@ using kvtest::clearLog;
 using kvtest::collectLog;
 using kvtest::logHas;
 using kvtest::logLines;
+using kvtest::logRecords;
 
 // A small scanner camera, cheap enough to stream in a test.
 inline kvcap::VirtualDeviceConfig smallScanner(bool stillPin = true)

@@ -12,13 +12,30 @@
 
 namespace kvtest {
 
+// One record with the place in the code that wrote it.
+struct LogRecord
+{
+    QString text;
+    QString file;
+    int line = 0;
+    QString function;
+};
+
 inline QMutex g_logLock;
 inline QStringList g_log;
+inline QList<LogRecord> g_logRecords;
 
-inline void collectLog(QtMsgType, const QMessageLogContext &, const QString &msg)
+inline void collectLog(QtMsgType, const QMessageLogContext &context, const QString &msg)
 {
     QMutexLocker locker(&g_logLock);
     g_log << msg;
+    g_logRecords << LogRecord{msg, QString::fromUtf8(context.file), context.line, QString::fromUtf8(context.function)};
+}
+
+inline QList<LogRecord> logRecords()
+{
+    QMutexLocker locker(&g_logLock);
+    return g_logRecords;
 }
 
 inline QStringList logLines()
@@ -62,6 +79,7 @@ inline void clearLog()
 {
     QMutexLocker locker(&g_logLock);
     g_log.clear();
+    g_logRecords.clear();
 }
 
 } // namespace kvtest

@@ -11,15 +11,6 @@
 
 using namespace kvcap;
 
-namespace {
-
-void logLine(const QString &line)
-{
-    qInfo().noquote() << line;
-}
-
-} // namespace
-
 IDShowThread::IDShowThread(QObject *parent)
     : IAbstractCamera(parent)
 {
@@ -149,7 +140,7 @@ void IDShowThread::startCapture()
         if (succeeded(moniker->bindToStorage(&bag)) && bag) {
             std::wstring path;
             if (succeeded(bag->read(L"DevicePath", &path)) && QString::fromStdWString(path) == m_devicePath) {
-                logLine(QStringLiteral("dshow open camera: ") + m_devicePath);
+                qInfo().noquote() << QStringLiteral("dshow open camera: ") + m_devicePath;
                 found = moniker;
                 break;
             }
@@ -161,7 +152,7 @@ void IDShowThread::startCapture()
 
     if (!found) {
         emit sgResult(IResult::OpenFailed);
-        logLine(QStringLiteral("not find device: ") + m_devicePath);
+        qInfo().noquote() << QStringLiteral("not find device: ") + m_devicePath;
         // A restart that finds no device ends here; left set, the ending
         // thread would start the next search at once, for ever.
         m_bRestart = false;
@@ -189,7 +180,7 @@ void IDShowThread::startCapture()
     if (failed(hr)) {
         emit sgResult(IResult::PreviewFailed);
         stop();
-        logLine(QStringLiteral("dshow-->StartPreview error: %1").arg(hr));
+        qInfo().noquote() << QStringLiteral("dshow-->StartPreview error: %1").arg(hr);
     } else if (!m_bRestart) {
         emit sgResult(IResult::OpenSuccess);
     }

@@ -21,17 +21,14 @@ constexpr int kBridgeSettleMs = 500;
 constexpr int kFreshFrameMs = 3000;
 constexpr int kFreshFramePollMs = 10;
 
-void logLine(const QString &line)
-{
-    qInfo().noquote() << line;
-}
-
 // One property of the open device's camera control or amplifier; 1 when no
-// device is open.
+// device is open. refused tells a setting the driver turned down from a
+// device without that control.
 template <class Control>
-long setControl(const std::shared_ptr<BaseFilter> &filter, const QString &what, int32_t property, int32_t value,
-                int32_t flags)
+long setControl(const std::shared_ptr<BaseFilter> &filter, int32_t property, int32_t value, int32_t flags,
+                bool *refused)
 {
+    *refused = false;
     if (!filter)
         return 1;
     std::shared_ptr<Control> control;
@@ -39,12 +36,7 @@ long setControl(const std::shared_ptr<BaseFilter> &filter, const QString &what, 
     if (failed(hr))
         return hr;
     hr = control->set(property, value, flags);
-    if (failed(hr))
-        logLine(QStringLiteral("set %1 error, property: %2 value: %3 flags: %4")
-                    .arg(what)
-                    .arg(property)
-                    .arg(value)
-                    .arg(flags));
+    *refused = failed(hr);
     return hr;
 }
 
@@ -110,12 +102,26 @@ void IDShowThread::triggerStillCapture()
 
 long IDShowThread::SetCameraControlProperty(int32_t property, int32_t value, int32_t flags)
 {
-    return setControl<CameraControl>(deviceHandles().filter, QStringLiteral("CameraControlProperty"), property, value, flags);
+    bool refused = false;
+    const long hr = setControl<CameraControl>(deviceHandles().filter, property, value, flags, &refused);
+    if (refused)
+        qInfo().noquote() << QStringLiteral("set CameraControlProperty error, property: %1 value: %2 flags: %3")
+                                 .arg(property)
+                                 .arg(value)
+                                 .arg(flags);
+    return hr;
 }
 
 long IDShowThread::SetVideoProcAmpProperty(int32_t property, int32_t value, int32_t flags)
 {
-    return setControl<VideoProcAmp>(deviceHandles().filter, QStringLiteral("VideoProcAmpProperty"), property, value, flags);
+    bool refused = false;
+    const long hr = setControl<VideoProcAmp>(deviceHandles().filter, property, value, flags, &refused);
+    if (refused)
+        qInfo().noquote() << QStringLiteral("set VideoProcAmpProperty error, property: %1 value: %2 flags: %3")
+                                 .arg(property)
+                                 .arg(value)
+                                 .arg(flags);
+    return hr;
 }
 
 bool IDShowThread::setFocus(const QVariant &value)

@@ -18,10 +18,6 @@ QString errorText(HResult hr)
     return QStringLiteral("0x%1").arg(quint32(hr), 8, 16, QLatin1Char('0'));
 }
 
-void logLine(const QString &line)
-{
-    qInfo().noquote() << line;
-}
 
 // A new sample grabber filter with its grabber interface.
 HResult newGrabber(std::shared_ptr<BaseFilter> *filter, std::shared_ptr<SampleGrabber> *grabber)
@@ -143,7 +139,9 @@ long IDShowThread::BuildPreviewGraph()
             };
             ask(choice);
             if (failed(config->setFormat(format)) && choice.apply) {
-                logLine(QStringLiteral("set format failed not support resolution:%1x%2").arg(choice.size.width()).arg(choice.size.height()));
+                qInfo().noquote() << QStringLiteral("set format failed not support resolution:%1x%2")
+                                         .arg(choice.size.width())
+                                         .arg(choice.size.height());
                 const PreviewFormat fallback = fallbackPreviewFormat(m_resolutions, m_subtypes);
                 {
                     QMutexLocker locker(&m_mutex);
@@ -155,9 +153,9 @@ long IDShowThread::BuildPreviewGraph()
                 }
                 ask(fallback);
                 if (failed(config->setFormat(format)))
-                    logLine(QStringLiteral("set format failed not support resolution2:%1x%2")
-                            .arg(fallback.size.width())
-                            .arg(fallback.size.height()));
+                    qInfo().noquote() << QStringLiteral("set format failed not support resolution2:%1x%2")
+                                             .arg(fallback.size.width())
+                                             .arg(fallback.size.height());
             }
         }
     }
@@ -171,7 +169,7 @@ long IDShowThread::BuildPreviewGraph()
     hr = ConnectGrabber();
     config.reset();
     if (failed(hr)) {
-        logLine(QStringLiteral("开启回调模式失败：") + errorText(hr));
+        qInfo().noquote() << QStringLiteral("开启回调模式失败：") + errorText(hr);
         CameraResolution narrowest;
         bool retry = false;
         {
@@ -461,13 +459,13 @@ long IDShowThread::InitData()
     auto readProperty = [](auto &control, const Entry &e) {
         int32_t min = 0, max = 0, step = 0, def = 0, caps = 0;
         if (failed(control->getRange(e.property, &min, &max, &step, &def, &caps))) {
-            logLine(QStringLiteral("Get %1 Parameter Error.").arg(QLatin1String(e.name)));
+            qInfo().noquote() << QStringLiteral("Get %1 Parameter Error.").arg(QLatin1String(e.name));
             return;
         }
         int32_t value = 0, flags = 0;
         const bool current = succeeded(control->get(e.property, &value, &flags));
         if (!current)
-            logLine(QStringLiteral("Get %1 Cur value error.").arg(QLatin1String(e.name)));
+            qInfo().noquote() << QStringLiteral("Get %1 Cur value error.").arg(QLatin1String(e.name));
         e.block->minimum = int(min);
         e.block->maximum = int(max);
         e.block->defaultValue = int(def);
@@ -476,12 +474,12 @@ long IDShowThread::InitData()
             if (e.automatic)
                 e.block->automatic = (flags & 1) != 0;
         }
-        logLine(QStringLiteral("%1--->Min:%2 Max:%3 Default:%4 Cur:%5")
-                    .arg(QLatin1String(e.name))
-                    .arg(min)
-                    .arg(max)
-                    .arg(def)
-                    .arg(e.block->current.toInt()));
+        qInfo().noquote() << QStringLiteral("%1--->Min:%2 Max:%3 Default:%4 Cur:%5")
+                                 .arg(QLatin1String(e.name))
+                                 .arg(min)
+                                 .arg(max)
+                                 .arg(def)
+                                 .arg(e.block->current.toInt());
     };
 
     // Filled aside and stored under the lock: the GUI thread reads the
@@ -563,7 +561,7 @@ long IDShowThread::InitResolutions(std::shared_ptr<Moniker> moniker)
             });
             if (!known) {
                 list.append(CameraResolution(width, height));
-                logLine(QStringLiteral("resolution: %1 %2").arg(width).arg(height));
+                qInfo().noquote() << QStringLiteral("resolution: %1 %2").arg(width).arg(height);
             }
         }
     }
