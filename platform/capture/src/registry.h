@@ -53,7 +53,7 @@ public:
 
     void setBufferLengthError(int bytes) { m_bufferLengthError.store(bytes); }
     int bufferLengthError() const { return m_bufferLengthError.load(); }
-    void setFrameLatency(int frames) { m_frameLatency.store(frames); }
+    void setFrameLatency(int count) { m_frameLatency.store(count); }
     int frameLatency() const { return m_frameLatency.load(); }
 
     void startPageTurn(int movingMs);
