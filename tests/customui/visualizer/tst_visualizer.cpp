@@ -23,6 +23,7 @@
 #include "camera/icamera.h"
 #include "camerarig.h"
 #include "capture/kvcapturehooks.h"
+#include "customui/utils/icamerasettingframe.h"
 #include "customui/utils/icontinuouscameraframe.h"
 #include "customui/utils/icontinuouscamerasettingframe.h"
 #include "customui/utils/irecordvideoframe.h"
@@ -349,6 +350,21 @@ void TestVisualizer::resolutionListShowsTheRunningSize()
     combo->showPopup();
     shoot(QStringLiteral("resolutions-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
     combo->hidePopup();
+
+    // Camera settings -> Resolution lists the same sizes.
+    QStringList inSettings;
+    QString chosen;
+    onNextModal<ICameraSettingFrame>([&](ICameraSettingFrame *dialog) {
+        QComboBox *list = dialog->resolutionCombo();
+        for (int i = 0; list && i < list->count(); ++i)
+            inSettings << list->itemText(i);
+        chosen = list ? list->currentText() : QString();
+        shoot(QStringLiteral("camera-settings-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        dialog->showDialog(false);
+    });
+    screen()->openCameraSettings();
+    QCOMPARE(inSettings, listed);
+    QCOMPARE(chosen, getResolutionText(running));
 
     QVERIFY(kvcap::detachDevice(m_camera));
     QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->isOpened() || !screen()->isEnabled(), 15000);
