@@ -686,7 +686,10 @@ void TestVisualizer::leaveDuringTimelapseAndReturn()
     screen()->startTimelapse(1);
     QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 1, 20000);
     QStringList listed;
-    connect(m_frame->imageThread(), &IImageTansformThread::sgDocumentImage, this,
+    // The connection ends with this test: later announcements must not reach
+    // a list that is gone.
+    QObject scope;
+    connect(m_frame->imageThread(), &IImageTansformThread::sgDocumentImage, &scope,
             [&listed](const QImage &, const QString &path) { listed << path; });
 
     m_frame->switchMode(PageDocument, true);
