@@ -18,6 +18,8 @@ PACKAGES=(
   libswresample-dev libavdevice-dev
   # Real cameras: their USB ids and plug notices come from udev.
   libudev-dev
+  # PDF documents: PoDoFo, with libjpeg to read JPEG headers.
+  libpodofo-dev libjpeg-dev
   # Barcodes, zipping, XML.
   libzxing-dev libquazip1-qt5-dev libtinyxml2-dev
   # Tests that need a real X display.

@@ -8,31 +8,40 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QImageReader>
 #include <QSet>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
+#include "ipdfdocumentwriter.h"
+#include "itifdocumentwriter.h"
 #include "ireplacingfile.h"
 #include "ofdoperation/iofdoperation.h"
 
 namespace {
 
-constexpr int PdfDpi = 300;
-
-QPageSize pageSizeOf(const QImage &picture)
-{
-    return QPageSize(QSizeF(picture.width() / double(PdfDpi) * 25.4, picture.height() / double(PdfDpi) * 25.4),
-                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-}
-
 void failed(const char *what, const QString &file)
 {
     qDebug() << what << "not written:" << file;
+}
+
+// An uncompressed document past what 32-bit offsets reach is written as a
+// BigTIFF; every other stays a classic TIFF, which more readers open.
+bool needsBigTiff(const QStringList &files, int compression)
+{
+    if (compression != 1)
+        return false;
+    constexpr qint64 ClassicLimit = 0xFFFFFFFFLL - (64 << 20); // room for the directories
+    qint64 bytes = 0;
+    for (const QString &file : files) {
+        const QSize size = QImageReader(file).size();
+        bytes += qint64(qMax(0, size.width())) * qMax(0, size.height()) * 3;
+        if (bytes > ClassicLimit)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -50,63 +59,27 @@ bool IImageTansformThread::exportPdf(const QString &file, const QStringList &fil
         endBatchJob(report);
         return false;
     }
-    bool stopped = false;
-    {
-        QPdfWriter writer(output.path());
-        writer.setResolution(PdfDpi);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QImage picture = loadLocalImage(files.first());
-        writer.setPageSize(pageMode == 2 && !picture.isNull() ? pageSizeOf(picture) : QPageSize(QPageSize::A4));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            failed("PDF", file);
-            report.outputError = tr("the PDF writer could not start");
-            endBatchJob(report);
-            return false;
-        }
-        // A page that cannot be read stays empty and is named in the report.
-        stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
-            if (i > 0)
-                picture = loadLocalImage(files.at(i));
-            if (picture.isNull()) {
-                qDebug() << "PDF page unreadable:" << files.at(i);
-                report.skipUnread(files.at(i));
-            }
-            switch (pageMode) {
-            case 0:
-                if (i > 0)
-                    writer.newPage();
-                painter.drawImage(0, 0, picture);
-                break;
-            case 1: {
-                if (i > 0)
-                    writer.newPage();
-                // Fitted into A4 at 300 dpi, centred.
-                const QImage fitted = picture.isNull()
-                                          ? picture
-                                          : picture.scaled(2479, 3508, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                painter.drawImage((2479 - fitted.width()) / 2, (3508 - fitted.height()) / 2, fitted);
-                break;
-            }
-            case 2:
-                if (i > 0) {
-                    if (!picture.isNull())
-                        writer.setPageSize(pageSizeOf(picture));
-                    writer.newPage();
-                }
-                painter.drawImage(0, 0, picture);
-                break;
-            default:
-                break;
-            }
-        });
-        painter.end();
-    }
-    // A stopped document keeps the pages drawn so far.
-    if (!output.commit()) {
+    IPdfDocumentWriter writer(output.path());
+    if (!writer.isOpen()) {
         failed("PDF", file);
-        report.outputError = output.errorString();
+        report.outputError = tr("the PDF writer could not start");
+        endBatchJob(report);
+        return false;
     }
+    // A page that cannot be read stays empty and is named in the report.
+    const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
+        if (!writer.addPage(files.at(i), pageMode) && !writer.failed()) {
+            qDebug() << "PDF page unreadable:" << files.at(i);
+            report.skipUnread(files.at(i));
+        }
+    });
+    // A stopped document keeps the pages written so far.
+    if (!writer.finish())
+        report.outputError = tr("the PDF writer failed");
+    else if (!output.commit())
+        report.outputError = output.errorString();
+    if (!report.outputError.isEmpty())
+        failed("PDF", file);
     endBatchJob(report);
     return stopped;
 }
@@ -119,39 +92,40 @@ bool IImageTansformThread::exportTif(const QString &file, const QStringList &fil
     report.output = file;
     const int count = files.size();
     const int divisor = count < 10 ? count + 1 : int(count * 1.1);
-    std::vector<cv::Mat> pages;
+    IReplacingFile output(file, ".tif");
+    if (!output.isOpen()) {
+        failed("TIF", file);
+        report.outputError = output.errorString();
+        endBatchJob(report);
+        return false;
+    }
+    // Each page is read, written and let go before the next.
+    ITifDocumentWriter writer(output.path(), compression, g_dpiValue, jpegQuality(),
+                              needsBigTiff(files, compression));
     if (runExportPages(count, divisor, report, [&](int i) {
+            if (writer.failed())
+                return;
             const cv::Mat page = readBatchMat(files.at(i), cv::IMREAD_COLOR);
             if (page.empty()) {
                 qDebug() << "TIF page unreadable:" << files.at(i);
                 report.skipUnread(files.at(i));
             } else {
-                pages.push_back(page);
+                writer.addPage(page);
             }
         })) {
-        // Nothing has been written yet.
+        // The unfinished document goes with output; the target is untouched.
         endBatchJob(report);
         return true;
     }
     emit sgScheduleValue(95);
-    IReplacingFile output(file, ".tif");
-    std::vector<int> params = imageWriteParams();
-    params.insert(params.end(), {cv::IMWRITE_TIFF_COMPRESSION, compression});
-    bool written = false;
-    if (!output.isOpen()) {
-        report.outputError = output.errorString();
-    } else if (pages.empty()) {
+    const int written = writer.pages();
+    if (!writer.finish()) {
+        qDebug() << "TIF writer:" << writer.errorString();
+        report.outputError = tr("the TIF writer failed");
+    } else if (written == 0) {
         report.outputError = tr("none of its pages could be read");
-    } else {
-        try {
-            written = cv::imwrite(QFile::encodeName(output.path()).toStdString(), pages, params);
-        } catch (const cv::Exception &e) {
-            qDebug() << "cv exception:" << e.what();
-        }
-        if (!written)
-            report.outputError = tr("the TIF writer failed");
-        else if (!output.commit())
-            report.outputError = output.errorString();
+    } else if (!output.commit()) {
+        report.outputError = output.errorString();
     }
     if (!report.outputError.isEmpty())
         failed("TIF", file);

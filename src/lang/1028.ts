@@ -1546,6 +1546,10 @@ Actual: %2</source>
         <source>the picture cannot be encoded</source>
         <translation>無法編碼圖片</translation>
     </message>
+    <message>
+        <source>the PDF writer failed</source>
+        <translation>PDF 寫入失敗</translation>
+    </message>
 </context>
 <context>
     <name>IImgListItem</name>

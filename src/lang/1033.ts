@@ -1546,6 +1546,10 @@ Actual: %2</translation>
         <source>the picture cannot be encoded</source>
         <translation>the picture cannot be encoded</translation>
     </message>
+    <message>
+        <source>the PDF writer failed</source>
+        <translation>the PDF writer failed</translation>
+    </message>
 </context>
 <context>
     <name>IImgListItem</name>

@@ -1546,6 +1546,10 @@ Obtenido: %2</translation>
         <source>the picture cannot be encoded</source>
         <translation>la imagen no se puede codificar</translation>
     </message>
+    <message>
+        <source>the PDF writer failed</source>
+        <translation>falló la escritura del PDF</translation>
+    </message>
 </context>
 <context>
     <name>IImgListItem</name>

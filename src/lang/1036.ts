@@ -1546,6 +1546,10 @@ Obtenu : %2</translation>
         <source>the picture cannot be encoded</source>
         <translation>l&apos;image ne peut pas être encodée</translation>
     </message>
+    <message>
+        <source>the PDF writer failed</source>
+        <translation>l&apos;écriture du PDF a échoué</translation>
+    </message>
 </context>
 <context>
     <name>IImgListItem</name>

@@ -1546,6 +1546,10 @@ Effettivo: %2</translation>
         <source>the picture cannot be encoded</source>
         <translation>impossibile codificare l&apos;immagine</translation>
     </message>
+    <message>
+        <source>the PDF writer failed</source>
+        <translation>la scrittura del PDF non è riuscita</translation>
+    </message>
 </context>
 <context>
     <name>IImgListItem</name>

@@ -1546,6 +1546,10 @@ Actual: %2</source>
         <source>the picture cannot be encoded</source>
         <translation>画像をエンコードできません</translation>
     </message>
+    <message>
+        <source>the PDF writer failed</source>
+        <translation>PDF の書き込みに失敗しました</translation>
+    </message>
 </context>
 <context>
     <name>IImgListItem</name>

@@ -1546,6 +1546,10 @@ Actual: %2</source>
         <source>the picture cannot be encoded</source>
         <translation>изображение не удаётся закодировать</translation>
     </message>
+    <message>
+        <source>the PDF writer failed</source>
+        <translation>запись PDF не удалась</translation>
+    </message>
 </context>
 <context>
     <name>IImgListItem</name>

@@ -1546,6 +1546,10 @@ Actual: %2</source>
         <source>the picture cannot be encoded</source>
         <translation>无法编码图片</translation>
     </message>
+    <message>
+        <source>the PDF writer failed</source>
+        <translation>PDF 写入失败</translation>
+    </message>
 </context>
 <context>
     <name>IImgListItem</name>

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QPainter>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -76,11 +77,73 @@ QImage pdfPage(const QString &pdf, const QString &scratch)
     return QImage(scratch + ".png");
 }
 
+// A picture with detail everywhere (gradients and a pattern), so a change
+// of any pixel, a swapped channel or a lossy step shows.
+QImage detailedPicture(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = qRgb(x * 255 / size.width(), y * 255 / size.height(), ((x / 7) ^ (y / 5)) * 37 & 0xFF);
+    }
+    return image;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One row of `pdfimages -list`.
+struct PdfPicture
+{
+    int page = 0;
+    QSize size;
+    QString colour;
+    QString encoding;
+    int xPpi = 0;
+};
+
+QList<PdfPicture> pdfPictures(const QString &pdf)
+{
+    QList<PdfPicture> pictures;
+    const QStringList lines = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(2)) {
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        if (f.size() < 14)
+            continue;
+        PdfPicture picture;
+        picture.page = f.at(0).toInt();
+        picture.size = QSize(f.at(3).toInt(), f.at(4).toInt());
+        picture.colour = f.at(5);
+        picture.encoding = f.at(8);
+        picture.xPpi = f.at(12).toInt();
+        pictures << picture;
+    }
+    return pictures;
+}
+
+// The pictures as pdfimages -j writes them out: JPEG streams as they are
+// stored, others decoded to PNM, in document order.
+QStringList extractedPictures(const QString &pdf, const QString &prefix)
+{
+    run("pdfimages", {"-j", pdf, prefix});
+    QStringList files;
+    const QFileInfo info(prefix);
+    for (const QString &name : QDir(info.path()).entryList({info.fileName() + "-*"}, QDir::Files, QDir::Name))
+        files << info.path() + '/' + name;
+    return files;
+}
+
 struct TiffInfo
 {
     int pages = 0;
     int compression = 0;
     float xDpi = 0;
+    int predictor = 1;
+    int rowsPerStrip = 0;
 };
 
 // One row per kind of batch job that startJob starts.
@@ -102,6 +165,13 @@ TiffInfo readTiff(const QString &path)
     TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
     info.compression = compression;
     TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &info.xDpi);
+    uint16_t predictor = 1;
+    if (compression == COMPRESSION_LZW) // the tag belongs to the codec
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PREDICTOR, &predictor);
+    info.predictor = predictor;
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    info.rowsPerStrip = int(qMin<uint32_t>(rows, 1 << 30));
     TIFFClose(tiff);
     return info;
 }
@@ -119,10 +189,14 @@ private slots:
     void pdfModes_data();
     void pdfModes();
     void pdfPageSizedToEachPicture();
+    void pdfPicturesAsStored_data();
+    void pdfPicturesAsStored();
     void pdfStoppedKeepsItsPages();
     void tifCompression_data();
     void tifCompression();
     void tifProgressOfTwentyFiles();
+    void tifPagesKeepEveryPixel_data();
+    void tifPagesKeepEveryPixel();
     void ofdPackage();
     void stoppedDocumentLeavesTheOldFile_data();
     void stoppedDocumentLeavesTheOldFile();
@@ -159,9 +233,17 @@ void TestBatchExports::pdfModes_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QPointF>("inked"); // a point of the rendered page, as a fraction of it, that is red
     QTest::addColumn<QPointF>("blank");
+    QTest::addColumn<QString>("format"); // png: decoded and compressed, jpg: embedded as it is
     // A landscape 1200 x 600 picture on a portrait A4 page at 300 dpi.
-    QTest::newRow("unscaled at the top left") << 0 << QPointF(0.2, 0.05) << QPointF(0.5, 0.5);
-    QTest::newRow("fitted and centred") << 1 << QPointF(0.5, 0.5) << QPointF(0.5, 0.1);
+    for (const char *format : {"png", "jpg"}) {
+        QTest::addRow("unscaled at the top left, %s", format) << 0 << QPointF(0.2, 0.05) << QPointF(0.5, 0.5) << format;
+        QTest::addRow("fitted and centred, %s", format) << 1 << QPointF(0.5, 0.5) << QPointF(0.5, 0.1) << format;
+        // Only the picture is red: its edges are where the page mode puts them.
+        QTest::addRow("unscaled, right edge, %s", format) << 0 << QPointF(0.46, 0.05) << QPointF(0.51, 0.05) << format;
+        QTest::addRow("unscaled, bottom edge, %s", format) << 0 << QPointF(0.2, 0.15) << QPointF(0.2, 0.19) << format;
+        QTest::addRow("centred, top edge, %s", format) << 1 << QPointF(0.5, 0.34) << QPointF(0.5, 0.30) << format;
+        QTest::addRow("centred, bottom edge, %s", format) << 1 << QPointF(0.5, 0.66) << QPointF(0.5, 0.70) << format;
+    }
 }
 
 void TestBatchExports::pdfModes()
@@ -169,7 +251,8 @@ void TestBatchExports::pdfModes()
     QFETCH(int, mode);
     QFETCH(QPointF, inked);
     QFETCH(QPointF, blank);
-    const QString picture = writePicture(m_folder + "wide.png", QSize(1200, 600), Qt::red);
+    QFETCH(QString, format);
+    const QString picture = writePicture(m_folder + "wide." + format, QSize(1200, 600), Qt::red);
     const QString pdf = m_folder + "out.pdf";
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
@@ -200,6 +283,67 @@ void TestBatchExports::pdfPageSizedToEachPicture()
     QVERIFY(qAbs(sizes.at(0).width() - 210.0) < 0.1 && qAbs(sizes.at(0).height() - 297.0) < 0.1);
     QVERIFY2(qAbs(sizes.at(1).width() - 101.6) < 0.1 && qAbs(sizes.at(1).height() - 135.47) < 0.1,
              qPrintable(QString("%1 x %2").arg(sizes.at(1).width()).arg(sizes.at(1).height())));
+}
+
+void TestBatchExports::pdfPicturesAsStored_data()
+{
+    QTest::addColumn<QString>("kind");     // how the picture file is written
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("encoding"); // as pdfimages lists it
+    QTest::addColumn<int>("ppi");          // the picture's resolution on its page
+    // 1200 x 900 at 300 dpi is 4 x 3 inches; centred on A4 it is 2479 pixels
+    // of 300 dpi wide, which puts 1200 pixels in 8.26 inches.
+    QTest::newRow("colour JPEG, unscaled") << "jpeg" << 0 << "jpeg" << 300;
+    QTest::newRow("colour JPEG, centred") << "jpeg" << 1 << "jpeg" << 145;
+    QTest::newRow("colour JPEG, page of its size") << "jpeg" << 2 << "jpeg" << 300;
+    QTest::newRow("grey JPEG") << "grey jpeg" << 2 << "jpeg" << 300;
+    QTest::newRow("progressive JPEG") << "progressive jpeg" << 1 << "jpeg" << 145;
+    QTest::newRow("JPEG named .png") << "jpeg named png" << 2 << "jpeg" << 300;
+    QTest::newRow("PNG, compressed without loss") << "png" << 1 << "image" << 145;
+    QTest::newRow("BMP, compressed without loss") << "bmp" << 2 << "image" << 300;
+}
+
+void TestBatchExports::pdfPicturesAsStored()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, mode);
+    QFETCH(QString, encoding);
+    QFETCH(int, ppi);
+    QImage source = detailedPicture(QSize(1200, 900));
+    if (kind.startsWith("grey"))
+        source = source.convertToFormat(QImage::Format_Grayscale8);
+    const QString suffix = kind == "png" || kind == "jpeg named png" ? "png" : kind == "bmp" ? "bmp" : "jpg";
+    QStringList files;
+    for (int i = 0; i < 2; ++i) {
+        files << m_folder + QString("page%1.%2").arg(i).arg(suffix);
+        QImageWriter writer(files.last(), kind.contains("jpeg") ? "jpeg" : suffix.toLatin1());
+        writer.setQuality(80 + i * 10); // two different files
+        writer.setProgressiveScanWrite(kind.startsWith("progressive"));
+        QVERIFY2(writer.write(source), qPrintable(writer.errorString()));
+    }
+    const QString pdf = m_folder + "pictures.pdf";
+    IImageTansformThread thread(nullptr, nullptr);
+    thread.setPdfJob(pdf, files, mode);
+    QVERIFY(pipelinerig::drain(thread));
+
+    const QList<PdfPicture> pictures = pdfPictures(pdf);
+    QCOMPARE(pictures.size(), 2);
+    const QStringList extracted = extractedPictures(pdf, m_folder + "extracted");
+    QCOMPARE(extracted.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(pictures.at(i).page, i + 1);
+        QCOMPARE(pictures.at(i).size, source.size());
+        QCOMPARE(pictures.at(i).encoding, encoding);
+        QCOMPARE(pictures.at(i).colour, QString(kind.startsWith("grey") ? "gray" : "rgb"));
+        QCOMPARE(pictures.at(i).xPpi, ppi);
+        if (encoding == "jpeg") {
+            // The file itself, not a copy decoded and encoded again.
+            QVERIFY2(fileBytes(extracted.at(i)) == fileBytes(files.at(i)), qPrintable(extracted.at(i)));
+        } else {
+            QCOMPARE(QImage(extracted.at(i)).convertToFormat(QImage::Format_RGB32),
+                     QImage(files.at(i)).convertToFormat(QImage::Format_RGB32));
+        }
+    }
 }
 
 void TestBatchExports::pdfStoppedKeepsItsPages()
@@ -266,6 +410,47 @@ void TestBatchExports::tifProgressOfTwentyFiles()
     expected << 95 << 100;
     QCOMPARE(progress(recorder), expected);
     QCOMPARE(readTiff(m_folder + "twenty.tif").pages, 20);
+}
+
+void TestBatchExports::tifPagesKeepEveryPixel_data()
+{
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<int>("predictor");
+    QTest::newRow("none") << 1 << 1;
+    QTest::newRow("LZW, with the horizontal predictor") << 5 << 2;
+}
+
+void TestBatchExports::tifPagesKeepEveryPixel()
+{
+    QFETCH(int, compression);
+    QFETCH(int, predictor);
+    // Pages of different sizes and kinds; wide enough that a page takes
+    // several strips.
+    const QStringList files{writePicture(m_folder + "a.png", QSize(1000, 700), Qt::white),
+                            m_folder + "b.jpg", m_folder + "c.png"};
+    QVERIFY(detailedPicture(QSize(2100, 1500)).save(files.at(1), "jpeg", 90));
+    QVERIFY(detailedPicture(QSize(333, 2000)).convertToFormat(QImage::Format_Grayscale8).save(files.at(2)));
+    const QString tif = m_folder + "pixels.tif";
+    IImageTansformThread thread(nullptr, nullptr);
+    thread.setTifJob(tif, files, compression);
+    QVERIFY(pipelinerig::drain(thread));
+
+    const TiffInfo info = readTiff(tif);
+    QCOMPARE(info.pages, 3);
+    QCOMPARE(info.compression, compression);
+    QCOMPARE(info.predictor, predictor);
+    // Strips of many rows (not one row each), a strip well under the page.
+    QVERIFY2(info.rowsPerStrip >= 16 && info.rowsPerStrip < 700, qPrintable(QString::number(info.rowsPerStrip)));
+    std::vector<cv::Mat> pages;
+    QVERIFY(cv::imreadmulti(tif.toStdString(), pages, cv::IMREAD_UNCHANGED));
+    QCOMPARE(int(pages.size()), 3);
+    for (int i = 0; i < 3; ++i) {
+        // Every page as OpenCV reads its file in colour.
+        const cv::Mat expected = cv::imread(files.at(i).toStdString(), cv::IMREAD_COLOR);
+        QCOMPARE(pages[i].type(), CV_8UC3);
+        QCOMPARE(pages[i].size(), expected.size());
+        QCOMPARE(cv::norm(pages[i], expected, cv::NORM_INF), 0.0);
+    }
 }
 
 void TestBatchExports::ofdPackage()

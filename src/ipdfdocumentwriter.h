@@ -1,0 +1,56 @@
+#ifndef IPDFDOCUMENTWRITER_H
+#define IPDFDOCUMENTWRITER_H
+
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+// A PDF document of page pictures, written page by page to a file as the
+// pages come (memory does not grow with the page count). A JPEG file is
+// embedded as it is, byte for byte, and scaled by the page; any other
+// picture is decoded and compressed once without loss.
+class IPdfDocumentWriter
+{
+public:
+    // Page modes: 0 unscaled on A4 from the top left, 1 fitted and centred
+    // on A4, 2 a page of the picture's size; pictures are taken at 300 dpi.
+    enum PageMode { Unscaled = 0, Centred = 1, PictureSized = 2 };
+
+    // Where a picture of size goes in mode, in points from the page's top
+    // left; a picture that could not be read (an empty size) gets an empty
+    // page: A4, or in mode 2 the size of the page before (A4 for the first).
+    struct Placement
+    {
+        QSizeF page;
+        QRectF picture; // empty: nothing drawn
+    };
+    static Placement placement(const QSize &picture, int mode, const QSizeF &previousPage);
+
+    explicit IPdfDocumentWriter(const QString &path);
+    ~IPdfDocumentWriter();
+    IPdfDocumentWriter(const IPdfDocumentWriter &) = delete;
+    IPdfDocumentWriter &operator=(const IPdfDocumentWriter &) = delete;
+
+    bool isOpen() const;
+    // Adds the page of file; false when the picture could not be read (its
+    // page is there, empty) or the document could not be written (see
+    // failed()). Any other mode adds the first page only, empty.
+    bool addPage(const QString &file, int mode);
+    // Completes the document; false when it could not be written.
+    bool finish();
+    bool failed() const { return !m_error.isEmpty(); }
+    // Why the document could not be written.
+    QString errorString() const { return m_error; }
+
+private:
+    struct Document;
+    std::unique_ptr<Document> m_document;
+    QSizeF m_lastPage;
+    int m_pages = 0;
+    QString m_error;
+};
+
+#endif // IPDFDOCUMENTWRITER_H

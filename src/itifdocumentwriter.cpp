@@ -1,0 +1,221 @@
+#include "itifdocumentwriter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <QDebug>
+#include <QFile>
+
+#include <opencv2/imgproc.hpp>
+#include <tiffio.h>
+
+namespace {
+
+// A TIFF in memory: libtiff's own encoder packs one strip there, on any
+// thread, and the strip's bytes go into the document as they are.
+struct MemoryFile
+{
+    std::vector<char> bytes;
+    toff_t at = 0;
+
+    static tmsize_t read(thandle_t handle, void *buffer, tmsize_t size)
+    {
+        auto *file = static_cast<MemoryFile *>(handle);
+        const tmsize_t count = std::max<tmsize_t>(0, std::min<tmsize_t>(size, tmsize_t(file->bytes.size()) - tmsize_t(file->at)));
+        std::memcpy(buffer, file->bytes.data() + file->at, size_t(count));
+        file->at += toff_t(count);
+        return count;
+    }
+    static tmsize_t write(thandle_t handle, void *buffer, tmsize_t size)
+    {
+        auto *file = static_cast<MemoryFile *>(handle);
+        if (file->at + toff_t(size) > file->bytes.size())
+            file->bytes.resize(size_t(file->at + toff_t(size)));
+        std::memcpy(file->bytes.data() + file->at, buffer, size_t(size));
+        file->at += toff_t(size);
+        return size;
+    }
+    static toff_t seek(thandle_t handle, toff_t offset, int whence)
+    {
+        auto *file = static_cast<MemoryFile *>(handle);
+        file->at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? file->at + offset : file->bytes.size() + offset;
+        return file->at;
+    }
+    static int close(thandle_t) { return 0; }
+    static toff_t size(thandle_t handle) { return static_cast<MemoryFile *>(handle)->bytes.size(); }
+};
+
+// Sets the fields of a page (or of one strip's page in memory).
+bool setPageFields(TIFF *tiff, int width, int height, int rows, int compression)
+{
+    return TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width))
+           && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height)) && TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8)
+           && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3)
+           && TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB)
+           && TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG)
+           && TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression)
+           && TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rows))
+           // Neighbouring samples differ little in a scan: LZW packs their
+           // differences far better than the samples themselves.
+           && (compression != COMPRESSION_LZW || TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL));
+}
+
+// The LZW strip of rows RGB rows, as libtiff packs it; empty on failure.
+std::vector<char> packedStrip(const cv::Mat &rgb)
+{
+    MemoryFile file;
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    // A failure shows as an empty strip; the document's writer reports it.
+    TIFFOpenOptionsSetErrorHandlerExtR(options, [](TIFF *, void *, const char *, const char *, va_list) { return 1; },
+                                       nullptr);
+    TIFF *tiff = TIFFClientOpenExt("strip", "wm", &file, &MemoryFile::read, &MemoryFile::write, &MemoryFile::seek,
+                                   &MemoryFile::close, &MemoryFile::size, nullptr, nullptr, options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        return {};
+    std::vector<char> strip;
+    if (setPageFields(tiff, rgb.cols, rgb.rows, rgb.rows, COMPRESSION_LZW)
+        && TIFFWriteEncodedStrip(tiff, 0, rgb.data, tmsize_t(rgb.total() * rgb.elemSize())) >= 0) {
+        const uint64_t *offsets = nullptr;
+        const uint64_t *counts = nullptr;
+        if (TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) && TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts)
+            && offsets[0] + counts[0] <= file.bytes.size())
+            strip.assign(file.bytes.begin() + long(offsets[0]), file.bytes.begin() + long(offsets[0] + counts[0]));
+    }
+    TIFFCleanup(tiff);
+    return strip;
+}
+
+} // namespace
+
+int ITifDocumentWriter::rowsPerStrip(int width, int height)
+{
+    const int rowBytes = std::max(1, width * 3);
+    const int rows = std::max(16, StripBytes / rowBytes / 16 * 16);
+    return std::max(1, std::min(rows, height));
+}
+
+int ITifDocumentWriter::onError(struct tiff *, void *writer, const char *module, const char *format,
+                                va_list arguments)
+{
+    auto *self = static_cast<ITifDocumentWriter *>(writer);
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    if (self->m_error.isEmpty())
+        self->m_error = QString::fromLocal8Bit(text);
+    qDebug() << "libtiff:" << module << text;
+    return 1; // handled: nothing on the error output
+}
+
+ITifDocumentWriter::ITifDocumentWriter(const QString &path, int compression, int dotsPerInch, int jpegQuality,
+                                       bool bigTiff)
+    : m_compression(compression),
+      m_dotsPerInch(dotsPerInch),
+      m_jpegQuality(jpegQuality)
+{
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, &ITifDocumentWriter::onError, this);
+    // Warnings go to the same place; none of them makes the file unusable.
+    TIFFOpenOptionsSetWarningHandlerExtR(options, [](TIFF *, void *, const char *, const char *, va_list) { return 1; },
+                                         nullptr);
+    m_tiff = TIFFOpenExt(QFile::encodeName(path).constData(), bigTiff ? "w8" : "w", options);
+    TIFFOpenOptionsFree(options);
+    if (!TIFFIsCODECConfigured(uint16_t(compression)) && m_tiff) {
+        m_error = QString("compression %1 is not available").arg(compression);
+        m_failed = true;
+    }
+}
+
+ITifDocumentWriter::~ITifDocumentWriter()
+{
+    if (m_tiff)
+        TIFFClose(m_tiff);
+}
+
+bool ITifDocumentWriter::addPage(const cv::Mat &page)
+{
+    if (!m_tiff || m_failed)
+        return false;
+    if (page.empty() || page.type() != CV_8UC3) {
+        m_error = "not an 8-bit colour picture";
+        m_failed = true;
+        return false;
+    }
+    const int width = page.cols;
+    const int height = page.rows;
+    const int rows = rowsPerStrip(width, height);
+    const int strips = (height + rows - 1) / rows;
+    bool ok = TIFFSetField(m_tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE)
+              && setPageFields(m_tiff, width, height, rows, m_compression)
+              && TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT)
+              && TIFFSetField(m_tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH)
+              && TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, float(m_dotsPerInch))
+              && TIFFSetField(m_tiff, TIFFTAG_YRESOLUTION, float(m_dotsPerInch));
+    if (ok && m_compression == COMPRESSION_JPEG)
+        ok = TIFFSetField(m_tiff, TIFFTAG_JPEGQUALITY, m_jpegQuality);
+    const auto rgbStrip = [&](int index) {
+        cv::Mat strip;
+        const int y = index * rows;
+        cv::cvtColor(page.rowRange(y, std::min(height, y + rows)), strip, cv::COLOR_BGR2RGB);
+        return strip;
+    };
+    if (ok && m_compression == COMPRESSION_LZW && strips > 1) {
+        // LZW takes most of the time: the strips are packed on every core,
+        // each independent of the others, and written in order.
+        std::vector<std::vector<char>> packed(static_cast<size_t>(strips));
+        std::atomic<int> next{0};
+        const auto pack = [&] {
+            for (int i = next++; i < strips; i = next++)
+                packed[size_t(i)] = packedStrip(rgbStrip(i));
+        };
+        std::vector<std::thread> helpers;
+        const int threads = std::min<int>(strips, std::max(1u, std::thread::hardware_concurrency()));
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(pack);
+        pack();
+        for (std::thread &helper : helpers)
+            helper.join();
+        for (int i = 0; ok && i < strips; ++i) {
+            const std::vector<char> &strip = packed[size_t(i)];
+            if (strip.empty()) {
+                m_error = "a strip could not be packed";
+                ok = false;
+            } else {
+                ok = TIFFWriteRawStrip(m_tiff, uint32_t(i), const_cast<char *>(strip.data()), tmsize_t(strip.size())) >= 0;
+            }
+        }
+    } else {
+        // One strip at a time from a buffer of its own (the predictor
+        // works in the buffer it is given).
+        for (int i = 0; ok && i < strips; ++i) {
+            const cv::Mat strip = rgbStrip(i);
+            ok = TIFFWriteEncodedStrip(m_tiff, uint32_t(i), strip.data, tmsize_t(strip.total() * strip.elemSize())) >= 0;
+        }
+    }
+    ok = ok && TIFFWriteDirectory(m_tiff);
+    if (!ok) {
+        if (m_error.isEmpty())
+            m_error = "the page could not be written";
+        m_failed = true;
+        return false;
+    }
+    ++m_pages;
+    return true;
+}
+
+bool ITifDocumentWriter::finish()
+{
+    if (!m_tiff)
+        return false;
+    const bool flushed = m_failed || TIFFFlush(m_tiff);
+    TIFFClose(m_tiff);
+    m_tiff = nullptr;
+    if (!flushed && m_error.isEmpty())
+        m_error = "the document could not be completed";
+    return !m_failed && flushed;
+}
