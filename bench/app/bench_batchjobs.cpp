@@ -12,6 +12,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "benchhome.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
@@ -59,15 +60,11 @@ double bareLoop(const QStringList &pages, const QString &folder, const char *ext
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    useScratchHome(home);
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     const int mode = argc > 2 ? std::atoi(argv[2]) : 0;
-    g_dpiValue = 300;
-    g_mjpgCompres = 100;
-    g_scale = 1.0;
+    useBenchSettings();
 
     kvscene::DocumentScene scene;
     scene.size = cv::Size(4208, 3120);
