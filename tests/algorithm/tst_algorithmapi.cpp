@@ -119,30 +119,42 @@ void TestAlgorithmApi::borderSearchGivesWayImageWorkWaits()
     scene.camera = kvscene::Camera::forMachineType(2);
     const cv::Mat spread = kvscene::renderBook(scene);
     const cv::Mat page = document();
-    std::atomic<bool> started{false};
-    QElapsedTimer clock;
-    clock.start();
-    qint64 flattenEnd = 0;
-    std::thread flattening([&] {
-        cv::Mat whole, left, right;
-        int blank[2] = {};
-        started = true;
-        IAlgorithmApi::cvBookSpreadNoLaser(spread, &whole, &left, &right, 1, blank, 0, 0, 0);
-        flattenEnd = clock.nsecsElapsed();
-    });
-    while (!started)
-        std::this_thread::yield();
-    QThread::msleep(20);
-    // The border search gives up at once; the page work waits its turn.
-    cv::Point quad[4];
-    const int search = IAlgorithmApi::cvFindQuad(page, quad);
-    const cv::Mat blackWhite = IAlgorithmApi::cvImagePatternBlackWhite(page);
-    const qint64 blackWhiteEnd = clock.nsecsElapsed();
-    flattening.join();
-    if (search != IAlgorithmApi::Busy)
-        QSKIP("the flattening ended before the border search ran");
-    QVERIFY(!blackWhite.empty());
-    QVERIFY(blackWhiteEnd > flattenEnd);
+    const cv::Mat tiny(8, 8, CV_8UC3, cv::Scalar::all(128));
+    // The search is asked until it meets the held library, so the outcome
+    // does not hang on which thread the machine runs first; a run where the
+    // flattening came and went between two asks is tried again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::atomic<bool> done{false};
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<qint64> flattenEnd{0};
+        std::thread flattening([&] {
+            cv::Mat whole, left, right;
+            int blank[2] = {};
+            IAlgorithmApi::cvBookSpreadNoLaser(spread, &whole, &left, &right, 1, blank, 0, 0, 0);
+            flattenEnd = clock.nsecsElapsed();
+            done = true;
+        });
+        bool busy = false;
+        cv::Point quad[4];
+        while (!done && !busy) {
+            busy = IAlgorithmApi::cvFindQuad(tiny, quad) == IAlgorithmApi::Busy;
+            if (!busy)
+                std::this_thread::yield();
+        }
+        if (!busy) {
+            flattening.join();
+            continue;
+        }
+        // The border search gave up at once; the page work waits its turn.
+        const cv::Mat blackWhite = IAlgorithmApi::cvImagePatternBlackWhite(page);
+        const qint64 blackWhiteEnd = clock.nsecsElapsed();
+        flattening.join();
+        QVERIFY(!blackWhite.empty());
+        QVERIFY(blackWhiteEnd >= flattenEnd);
+        return;
+    }
+    QFAIL("the border search never met the flattening's hold on the library");
 }
 
 void TestAlgorithmApi::operateFinishReachesTheScanner()

@@ -147,10 +147,16 @@ void TestOverlays::scannerModeClearsAtOnce()
 
 void TestOverlays::scannerStateTimerDiesWithItem()
 {
-    auto *item = new IScannerItem(nullptr, QSize(100, 100));
-    item->setMode(5);
-    delete item;
-    QTest::qWait(200);
+    // Two items get the same delayed state; one is gone before it is due.
+    auto *gone = new IScannerItem(nullptr, QSize(100, 100));
+    IScannerItem kept(nullptr, QSize(100, 100));
+    gone->setMode(5);
+    kept.setMode(5);
+    delete gone;
+    QCOMPARE(kept.mode(), 4);
+    // Once the kept item has its state, the gone one's change was due too: had
+    // it run, it wrote into freed memory, which the sanitizer build reports.
+    QTRY_COMPARE_WITH_TIMEOUT(kept.mode(), 5, 10000);
 }
 
 void TestOverlays::scannerTips_data()

@@ -59,7 +59,8 @@ cv::Mat sheetScene(cv::Size frame, double yaw, double tilt, std::vector<cv::Poin
     return docscene::placeSheet(frame, docscene::gridSheet(kSheet, kStep), corners);
 }
 
-// A camera of the size the users have, 3200 x 2400.
+// The frame of a large document camera, 3200 x 2400: the pictures users
+// actually search, not a reduced test size.
 const cv::Size kCamera(3200, 2400);
 
 cv::Mat deskPicture(int kind, int grey, unsigned seed)

@@ -3,6 +3,7 @@
 // naming rules on every way out, the language restart and the hotkey.
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <QComboBox>
@@ -808,14 +809,24 @@ void TestSettingFrame::screenshots()
     const char *names[] = {"general", "format", "storage", "watermark", "hotkey"};
     for (int page = 0; page < 5; ++page) {
         frame->pageStack()->setCurrentIndex(page);
+        QWidget *shown = frame->pageStack()->currentWidget();
+        QVERIFY(shown);
+        QVERIFY2(shown->isVisible(), names[page]);
+        const QList<QWidget *> controls = shown->findChildren<QWidget *>();
+        QVERIFY2(std::any_of(controls.begin(), controls.end(), [](QWidget *w) { return w->isVisible(); }),
+                 names[page]);
         kvtest::screenshot(frame, QString("settings-%1").arg(names[page]));
     }
-    onNextModal<IHotkeySetting>([](IHotkeySetting *dialog) {
+    QString recorded;
+    onNextModal<IHotkeySetting>([&recorded](IHotkeySetting *dialog) {
         QTest::keyClick(dialog, Qt::Key_F5);
+        recorded = dialog->keyText();
         kvtest::screenshot(dialog, "hotkey-dialog");
         dialog->getButton(IHotkeySetting::CancelButton)->click();
     });
     frame->openHotkeySetting();
+    QCOMPARE(recorded, IHotkeySetting::recordedText(Qt::Key_F5, Qt::NoModifier));
+    QVERIFY(!recorded.isEmpty());
 }
 
 int main(int argc, char *argv[])
