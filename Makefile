@@ -31,7 +31,7 @@ TSAN_REPORTS = $(CURDIR)/$(TSAN_BUILD)/tsan
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=0:exitcode=0:second_deadlock_stack=1:history_size=4:log_path=$(TSAN_REPORTS)/report \
 	OMP_NUM_THREADS=1
 
-.PHONY: run test deps configure build clean sanitize tsan translations
+.PHONY: run test deps configure build clean sanitize tsan translations install-udev-rule
 
 run: build
 	$(BUILD)/bin/kestavon-scanner
@@ -49,6 +49,19 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# A scanner's lights and laser ride on its roll control, which uvcvideo
+# shows only once mapped: the mapping tool and the udev rule that runs it
+# when a scanner is plugged (as root).
+UDEV_RULES_DIR ?= /etc/udev/rules.d
+ROLLMAP_DIR ?= /usr/local/libexec/kestavon
+install-udev-rule: build
+	install -d $(ROLLMAP_DIR)
+	install -m 0755 $(BUILD)/bin/kvcapture_rollmap $(ROLLMAP_DIR)/kvcapture_rollmap
+	sed 's|KVROLLMAP|$(ROLLMAP_DIR)/kvcapture_rollmap|' platform/capture/udev/70-kestavon-scanner.rules \
+	  > $(UDEV_RULES_DIR)/70-kestavon-scanner.rules
+	-udevadm control --reload-rules
+	-udevadm trigger --subsystem-match=video4linux --action=add
 
 # The translation catalogues in src/lang take the program's current texts
 # (new ones unfinished, gone ones dropped); a developer step, not a build one.

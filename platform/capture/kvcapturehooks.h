@@ -247,6 +247,12 @@ struct ExtensionUnitRequest {
 };
 KVCAPTURE_API std::vector<ExtensionUnitRequest> extensionUnitHistory(const std::wstring& devicePath);
 KVCAPTURE_API void clearExtensionUnitHistory(const std::wstring& devicePath);
+// One request on the chip's extension unit, past its device's filter: how
+// a scripted real camera (a test's KernelCalls) carries a virtual chip.
+// Events follow as through the filter (a reboot re-enumerates the device).
+KVCAPTURE_API HResult extensionUnitRequest(const std::wstring& anyPathOfChip, uint32_t selector,
+                                           ExtensionUnitRequest::Direction direction, uint8_t* data,
+                                           uint32_t length, uint32_t* returned);
 // Called at every request to tag it (tests pass the upgrade step of the
 // flashing library); null: tag 0.
 KVCAPTURE_API void setExtensionUnitTagProbe(std::function<int()> probe);
@@ -342,12 +348,38 @@ public:
     virtual int openMonitor() = 0;
     virtual bool readMonitor(VideoNodeEvent* event) = 0;
     virtual void closeMonitor() = 0;
+    // The raw descriptors of the node's USB device (its device descriptor,
+    // then its configurations with their class-specific descriptors), as
+    // sysfs gives them; empty when they cannot be read.
+    virtual std::vector<uint8_t> usbDescriptors(const VideoNode& node);
 };
 // The system's calls (libudev and the kernel).
 KVCAPTURE_API std::shared_ptr<KernelCalls> systemKernelCalls();
 // Replaces the calls (null: the system's) and forgets the real devices seen
 // so far; a running plug monitor moves to the new calls.
 KVCAPTURE_API void setKernelCalls(std::shared_ptr<KernelCalls> calls);
+
+// The units of a real camera's video function, as its descriptors give
+// them, and how its roll control stands (a scanner's register channel rides
+// on roll and focus; uvcvideo shows roll only once it is mapped).
+struct ExtensionUnitInfo {
+    int unitId = 0;
+    Guid guid;
+    int controlCount = 0;
+};
+struct RealCameraUnits {
+    std::string devnode;
+    bool descriptorsRead = false;     // false: its descriptors could not be read
+    std::vector<ExtensionUnitInfo> extensionUnits;
+    bool rollAdvertised = false;      // the camera terminal has a roll control
+    bool rollMapped = false;          // a V4L2 control carries it
+};
+// false when the path is no real camera present now.
+KVCAPTURE_API bool realCameraUnits(const std::wstring& devicePath, RealCameraUnits* out);
+// Asks uvcvideo to show the camera terminal's roll control of the camera at
+// the node as a V4L2 control (UVCIOC_CTRL_MAP), through the system's calls:
+// 0, or the errno of the refusal (EEXIST: it is there already).
+KVCAPTURE_API int mapRollControl(const std::string& devnode);
 
 // Frames a device's stream dropped: short, corrupt or overlong buffers and
 // buffers the driver flagged as faulty. Any device, virtual or real.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/usb/video.h>
+#include <linux/uvcvideo.h>
 #include <linux/videodev2.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
@@ -66,6 +69,18 @@ struct ScriptedFrame {
     int dequeueErrno = 0;         // the dequeue fails with this instead (ENODEV: the device is gone)
 };
 
+// An extension unit of a camera's video function.
+struct ScriptedUnit {
+    uint8_t id = 0;
+    kvcap::Guid guid;
+};
+
+// Answers one control request the driver passes to an extension unit
+// (UVC request code, selector, data of the request's size): 0, or the
+// errno the driver reports (EPIPE: the device stalled it).
+using ScriptedUnitControl =
+    std::function<int(uint8_t unit, uint8_t selector, uint8_t query, uint8_t *data, uint16_t size)>;
+
 struct ScriptedCamera {
     kvcap::VideoNode node;
     std::string card = "Scripted Camera";
@@ -74,6 +89,18 @@ struct ScriptedCamera {
     std::vector<ScriptedControl> controls;
     int openErrno = 0;    // opening fails with this
     int fps = 100;        // rendered frames per second
+
+    // USB video-class descriptors: without them the camera has none to read.
+    // The VideoControl interface is node.interfaceNumber; it holds a camera
+    // terminal (unit 1, roll among its controls when rollControl), a
+    // processing unit (2), the extension units and an output terminal.
+    bool uvcDescriptors = false;
+    bool rollControl = false;
+    std::vector<ScriptedUnit> extensionUnits;
+    ScriptedUnitControl unitControl;
+    // UVCIOC_CTRL_MAP fails with this; 0: the camera terminal's roll is
+    // mapped as asked (as a kernel that allows it would).
+    int mapErrno = 0;
 
     // A USB camera at the given node and place on the bus.
     static ScriptedCamera usb(const std::string &devnode, uint16_t vid, uint16_t pid, const std::string &usbPath,
@@ -106,6 +133,43 @@ inline ScriptedControl scriptedControl(uint32_t id, const char *name, int32_t mi
     c.defaultValue = def;
     c.value = value;
     return c;
+}
+
+// The descriptors a camera's USB device shows (sysfs "descriptors"): its
+// device descriptor, then its configuration.
+inline std::vector<uint8_t> uvcDescriptorBytes(const ScriptedCamera &c)
+{
+    std::vector<uint8_t> d = {18, 1, 0x00, 0x02, 0xEF, 0x02, 0x01, 64,
+                              uint8_t(c.node.vendorId), uint8_t(c.node.vendorId >> 8),
+                              uint8_t(c.node.productId), uint8_t(c.node.productId >> 8), 0, 1, 1, 2, 3, 1};
+    const size_t config = d.size();
+    d.insert(d.end(), {9, 2, 0, 0, 2, 1, 0, 0x80, 250});
+    const uint8_t vc = uint8_t(c.node.interfaceNumber);
+    d.insert(d.end(), {8, 11, vc, 2, 0x0E, 0x03, 0x00, 0});                  // interface association
+    d.insert(d.end(), {9, 4, vc, 0, 1, 0x0E, 0x01, 0x00, 0});                // VideoControl interface
+    d.insert(d.end(), {13, 0x24, 0x01, 0x10, 0x01, 0, 0, 0x80, 0x8D, 0x5B, 0x00, 1, uint8_t(vc + 1)});
+    const uint32_t ct = 0x0000000A | (c.rollControl ? 1u << 13 : 0u);        // exposure, focus (, roll)
+    d.insert(d.end(), {18, 0x24, 0x02, 1, 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 3,
+                       uint8_t(ct), uint8_t(ct >> 8), uint8_t(ct >> 16)});
+    d.insert(d.end(), {13, 0x24, 0x05, 2, 1, 0, 0, 2, 0x7F, 0x15, 0, 0, 0});
+    uint8_t source = 2;
+    for (const auto &u : c.extensionUnits) {
+        std::vector<uint8_t> x = {27, 0x24, 0x06, u.id};
+        const kvcap::Guid &g = u.guid;
+        x.insert(x.end(), {uint8_t(g.d1), uint8_t(g.d1 >> 8), uint8_t(g.d1 >> 16), uint8_t(g.d1 >> 24),
+                           uint8_t(g.d2), uint8_t(g.d2 >> 8), uint8_t(g.d3), uint8_t(g.d3 >> 8)});
+        x.insert(x.end(), g.d4, g.d4 + 8);
+        x.insert(x.end(), {16, 1, source, 2, 0xFF, 0xFF, 0});
+        d.insert(d.end(), x.begin(), x.end());
+        source = u.id;
+    }
+    d.insert(d.end(), {9, 0x24, 0x03, 9, 0x01, 0x01, 0, source, 0});
+    d.insert(d.end(), {7, 5, 0x83, 3, 16, 0, 6});
+    d.insert(d.end(), {9, 4, uint8_t(vc + 1), 0, 1, 0x0E, 0x02, 0x00, 0});    // VideoStreaming interface
+    const size_t total = d.size() - config;
+    d[config + 2] = uint8_t(total);
+    d[config + 3] = uint8_t(total >> 8);
+    return d;
 }
 
 // A USB camera as many are: MJPG at three sizes, YUYV at two, and the
@@ -429,6 +493,15 @@ public:
         m_monitorFd = -1;
         m_events.clear();
     }
+    std::vector<uint8_t> usbDescriptors(const kvcap::VideoNode &node) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_nodes.find(node.devnode);
+        if (it == m_nodes.end() || it->second.gone || !it->second.cam.uvcDescriptors)
+            return {};
+        return uvcDescriptorBytes(it->second.cam);
+    }
+
     bool monitoring()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -457,6 +530,7 @@ private:
         std::map<unsigned long, std::deque<int>> failures;
         std::vector<std::pair<uint32_t, int32_t>> writes;
         std::vector<std::string> log;
+        std::map<std::pair<int, int>, int> unitLengths;   // learnt by the driver at the first request
     };
 
     static int fail(int error)
@@ -710,9 +784,74 @@ private:
             c->value = v->value;
             return 0;
         }
+        case UVCIOC_CTRL_QUERY:
+            return unitQuery(n, static_cast<uvc_xu_control_query *>(arg));
+        case UVCIOC_CTRL_MAP:
+            return mapControl(n, static_cast<uvc_xu_control_mapping *>(arg));
         default:
             return fail(ENOTTY);
         }
+    }
+
+    static std::string queryName(uint8_t q)
+    {
+        switch (q) {
+        case UVC_SET_CUR:
+            return "SET_CUR";
+        case UVC_GET_CUR:
+            return "GET_CUR";
+        case UVC_GET_LEN:
+            return "GET_LEN";
+        case UVC_GET_INFO:
+            return "GET_INFO";
+        default:
+            return "0x" + std::to_string(q);
+        }
+    }
+
+    // As uvcvideo checks a query: the unit must be an extension unit, the
+    // control one of its own, the size the control's; the device answers
+    // the rest.
+    int unitQuery(Node &n, uvc_xu_control_query *q)
+    {
+        n.log.push_back("XU " + std::to_string(q->unit) + " " + std::to_string(q->selector) + " " +
+                        queryName(q->query) + " " + std::to_string(q->size));
+        bool known = false;
+        for (const auto &u : n.cam.extensionUnits)
+            known = known || (n.cam.uvcDescriptors && u.id == q->unit);
+        if (!known || q->selector == 0 || q->selector > 16)
+            return fail(ENOENT);
+        const auto key = std::make_pair(int(q->unit), int(q->selector));
+        if (!n.unitLengths.count(key)) {
+            uint8_t len[2] = {0, 0};
+            if (!n.cam.unitControl || n.cam.unitControl(q->unit, q->selector, UVC_GET_LEN, len, 2) != 0)
+                return fail(ENOENT);
+            n.unitLengths[key] = len[0] | len[1] << 8;
+        }
+        const int size = q->query == UVC_GET_LEN ? 2 : q->query == UVC_GET_INFO ? 1 : n.unitLengths[key];
+        if (q->size != size)
+            return fail(ENOBUFS);
+        const int error = n.cam.unitControl(q->unit, q->selector, q->query, q->data, q->size);
+        return error ? fail(error) : 0;
+    }
+
+    int mapControl(Node &n, uvc_xu_control_mapping *m)
+    {
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%08x", m->id);
+        const std::string name(reinterpret_cast<const char *>(m->name), strnlen(reinterpret_cast<const char *>(m->name), sizeof m->name));
+        n.log.push_back(std::string("MAP ") + id + " " + name + " selector " + std::to_string(m->selector) + " size " +
+                        std::to_string(m->size));
+        if (n.cam.mapErrno)
+            return fail(n.cam.mapErrno);
+        static const uint8_t cameraTerminal[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        if (!n.cam.uvcDescriptors || !n.cam.rollControl || std::memcmp(m->entity, cameraTerminal, 16) != 0 ||
+            m->selector != 0x0F || m->size != 16 || m->offset != 0)
+            return fail(ENOENT);
+        if (control(n, m->id))
+            return fail(EEXIST);
+        n.cam.controls.push_back(scriptedControl(m->id, name.c_str(), -32768, 32767, 1, 0, 0));
+        return 0;
     }
 
     int dequeue(Node &n, int fd, v4l2_buffer *b)

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <mutex>
 #include <thread>
 
 using namespace kvcap;
@@ -55,6 +57,8 @@ private slots:
     void failedReadIsReported();
     void transactionsOfTwoThreadsStayWhole();
     void registerWritesReachARealScanner();
+    void registerChannelThroughTheRollMapping_data();
+    void registerChannelThroughTheRollMapping();
 };
 
 void TestWirelink::nothingReachesADeviceBeforeABinding()
@@ -266,6 +270,86 @@ void TestWirelink::registerWritesReachARealScanner()
     QVERIFY(SendProtcol(0x70, 0) < 0);
     QCOMPARE(ReadProtcol(0x82), -1);
 
+    setKernelCalls(nullptr);
+    qputenv("KV_VIRTUAL_CAMERA", setting);
+    loadStartupDevices();
+}
+
+void TestWirelink::registerChannelThroughTheRollMapping_data()
+{
+    QTest::addColumn<bool>("rollAdvertised");
+    QTest::addColumn<bool>("mappedBefore");
+    QTest::addColumn<int>("mapErrno");
+    QTest::addColumn<bool>("works");
+    QTest::newRow("mapped by the program") << true << false << 0 << true;
+    QTest::newRow("mapped before (the udev rule)") << true << true << 0 << true;
+    QTest::newRow("mapping refused without the right") << true << false << int(EPERM) << false;
+    QTest::newRow("mapping refused by the kernel") << true << false << int(ENOENT) << false;
+    QTest::newRow("camera without roll") << false << false << 0 << false;
+}
+
+void TestWirelink::registerChannelThroughTheRollMapping()
+{
+    QFETCH(bool, rollAdvertised);
+    QFETCH(bool, mappedBefore);
+    QFETCH(int, mapErrno);
+    QFETCH(bool, works);
+    // A scanner as uvcvideo shows it: focus, and roll only once mapped.
+    kvtest::ScriptedCamera scanner = kvtest::scriptedScanner("/dev/video0", "2-1");
+    if (!mappedBefore)
+        scanner.controls.erase(scanner.controls.begin() + 1);
+    scanner.uvcDescriptors = true;
+    scanner.rollControl = rollAdvertised;
+    scanner.mapErrno = mapErrno;
+    auto kernel = std::make_shared<kvtest::ScriptedKernel>();
+    kernel->add(scanner);
+    setKernelCalls(kernel);
+    const QByteArray setting = qgetenv("KV_VIRTUAL_CAMERA");
+    qputenv("KV_VIRTUAL_CAMERA", "real");
+    loadStartupDevices();
+    std::mutex mutex;
+    std::vector<std::string> log;
+    setLogHandler([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        log.push_back(line);
+    });
+
+    QCOMPARE(Add_USB_Devices("vid_4b56&pid_0102"), 1);
+    const int first = SendProtcol(0x70, 1);
+    const int second = SendProtcol(0x72, 1);
+    std::vector<std::string> maps;
+    for (const auto& c : kernel->calls("/dev/video0"))
+        if (c.rfind("MAP ", 0) == 0)
+            maps.push_back(c);
+    if (rollAdvertised && !mappedBefore) {
+        // Tried once, for the camera terminal's roll, 16 bits.
+        QCOMPARE(int(maps.size()), 1);
+        QCOMPARE(maps.front(), std::string("MAP 0x009a0940 Roll, Absolute selector 15 size 16"));
+    } else {
+        QVERIFY(maps.empty());
+    }
+    const std::vector<std::pair<uint32_t, int32_t>> expected = {{kvtest::kScriptedRollId, 0x70},
+                                                                {V4L2_CID_FOCUS_ABSOLUTE, 1},
+                                                                {kvtest::kScriptedRollId, 0x72},
+                                                                {V4L2_CID_FOCUS_ABSOLUTE, 1}};
+    if (works) {
+        QCOMPARE(first, 0);
+        QCOMPARE(second, 0);
+        QVERIFY(kernel->controlWrites("/dev/video0") == expected);
+    } else {
+        // No register is reached: focus alone would be a lens command.
+        QVERIFY(kernel->controlWrites("/dev/video0").empty() ||
+                kernel->controlWrites("/dev/video0").front().first != kvtest::kScriptedRollId);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const int refusals = int(std::count_if(log.begin(), log.end(), [](const std::string& l) {
+            return l.find("roll control cannot be mapped") != std::string::npos;
+        }));
+        QCOMPARE(refusals, rollAdvertised && mapErrno != 0 && mapErrno != EEXIST ? 1 : 0);
+    }
+
+    setLogHandler(nullptr);
     setKernelCalls(nullptr);
     qputenv("KV_VIRTUAL_CAMERA", setting);
     loadStartupDevices();

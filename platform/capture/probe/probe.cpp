@@ -1,10 +1,13 @@
 // kvcapture_probe: checks cameras by hand through the capture layer, the way
 // the program reaches them.
-//   kvcapture_probe                 lists the cameras with their formats
+//   kvcapture_probe                 lists the cameras with their formats and,
+//                                   for real ones, their extension units and
+//                                   whether roll is mapped
 //   kvcapture_probe N [folder]      opens camera N (from 1), streams two
 //                                   seconds, takes a still and writes
 //                                   preview.png and still.jpg to the folder
 #include "capture/kvcapturehooks.h"
+#include "capture/kvextensionunit.h"
 
 #include <atomic>
 #include <chrono>
@@ -84,6 +87,24 @@ int fail(const char* what, HResult hr)
     return 1;
 }
 
+// A real camera's extension units (the chip's marked) and its roll control.
+void printUnits(const std::string& path)
+{
+    RealCameraUnits units;
+    if (!realCameraUnits(std::wstring(path.begin(), path.end()), &units))
+        return;
+    if (!units.descriptorsRead)
+        std::printf("   units: descriptors not readable\n");
+    if (units.descriptorsRead && units.extensionUnits.empty())
+        std::printf("   extension units: none\n");
+    for (const auto& u : units.extensionUnits)
+        std::printf("   extension unit %d %s, %d controls%s\n", u.unitId, guidToString(u.guid).c_str(), u.controlCount,
+                    u.guid == xu::kPropertySet ? " (firmware flashing)" : "");
+    std::printf("   roll: %s\n", units.rollMapped       ? "mapped (register channel available)"
+                                 : units.rollAdvertised ? "not mapped (make install-udev-rule)"
+                                                        : "none");
+}
+
 int list()
 {
     const auto all = cameras();
@@ -106,6 +127,7 @@ int list()
             if (succeeded(config->getStreamCaps(i, &t)))
                 std::printf("   %s\n", typeText(t).c_str());
         }
+        printUnits(text(m, L"DevicePath"));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // node property requests, which reach the virtual flash chip through its
 // extension-unit node. Also the hooks of the flash chip.
 #include "flashchip.h"
+#include "graphinternal.h"
 #include "registry.h"
 
 namespace kvcap {
@@ -63,27 +64,18 @@ public:
     HResult ksProperty(const KsPropertyNode* property, uint32_t propertyLength, void* data, uint32_t dataLength,
                        uint32_t* bytesReturned) override
     {
-        if (!property || !bytesReturned)
-            return E_POINTER;
-        *bytesReturned = 0;
-        if (propertyLength < sizeof(KsPropertyNode) || property->reserved != 0)
-            return E_INVALIDARG;
-        if (!m_device->attached())
-            return E_DEVICE_REMOVED;
         int ours = 0;
         const size_t count = nodeTypes(*m_device, &ours).size();
-        if (property->nodeId >= count)
-            return E_NOT_FOUND;
+        NodeRequest r;
         // Only our extension unit knows our property set.
-        if (int(property->nodeId) != ours || property->set != xu::kPropertySet)
-            return E_PROP_ID_UNSUPPORTED;
-        const uint32_t kind = property->flags & ~uint32_t(KSPROPERTY_TYPE_TOPOLOGY);
-        if (!(property->flags & KSPROPERTY_TYPE_TOPOLOGY) ||
-            (kind != KSPROPERTY_TYPE_GET && kind != KSPROPERTY_TYPE_SET))
-            return E_INVALIDARG;
-        ExtensionUnitRequest::Direction direction = ExtensionUnitRequest::Set;
-        if (kind == KSPROPERTY_TYPE_GET)
-            direction = !data && dataLength == 0 ? ExtensionUnitRequest::LengthQuery : ExtensionUnitRequest::Get;
+        const HResult checked = checkNodeRequest(
+            property, propertyLength, data, dataLength, bytesReturned, m_device->attached(), count,
+            [ours](uint32_t node, const Guid& set) { return int(node) == ours && set == xu::kPropertySet; }, &r);
+        if (failed(checked))
+            return checked;
+        const ExtensionUnitRequest::Direction direction =
+            r.lengthQuery ? ExtensionUnitRequest::LengthQuery
+                          : r.get ? ExtensionUnitRequest::Get : ExtensionUnitRequest::Set;
         FlashChip::Event event = FlashChip::Event::None;
         const HResult hr = m_device->flashChip()->request(property->id, direction, static_cast<uint8_t*>(data),
                                                           dataLength, bytesReturned, &event);
@@ -128,6 +120,28 @@ void clearExtensionUnitHistory(const std::wstring& devicePath)
 {
     if (auto chip = Registry::instance().findChip(devicePath))
         chip->clearHistory();
+}
+
+HResult extensionUnitRequest(const std::wstring& devicePath, uint32_t selector,
+                             ExtensionUnitRequest::Direction direction, uint8_t* data, uint32_t length,
+                             uint32_t* returned)
+{
+    auto chip = Registry::instance().findChip(devicePath);
+    if (!chip)
+        return E_NOT_FOUND;
+    auto device = Registry::instance().find(chip->lastPath());
+    if (!device || !device->attached() || device->flashChip() != chip)
+        return E_DEVICE_REMOVED;
+    uint32_t got = 0;
+    detail::FlashChip::Event event = detail::FlashChip::Event::None;
+    const HResult hr = chip->request(selector, direction, data, length, &got, &event);
+    if (returned)
+        *returned = got;
+    if (event == detail::FlashChip::Event::Reboot)
+        Registry::instance().reenumerate(device);
+    else if (event == detail::FlashChip::Event::PowerLost)
+        Registry::instance().powerLoss(device);
+    return hr;
 }
 
 void setExtensionUnitTagProbe(std::function<int()> probe)

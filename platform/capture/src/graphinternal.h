@@ -200,6 +200,38 @@ protected:
     std::shared_ptr<Device> m_device;
 };
 
+// A node property request as both families check it, in this order:
+// pointers, the request's size, the device, the node, whether that node's
+// unit answers the property set, the flags. On success: whether it is a
+// GET, and a GET without data asking for the control's length.
+struct NodeRequest {
+    bool get = false;
+    bool lengthQuery = false;
+};
+inline HResult checkNodeRequest(const KsPropertyNode* property, uint32_t propertyLength, const void* data,
+                                uint32_t dataLength, uint32_t* bytesReturned, bool attached, size_t nodeCount,
+                                const std::function<bool(uint32_t node, const Guid& set)>& answers,
+                                NodeRequest* out)
+{
+    if (!property || !bytesReturned)
+        return E_POINTER;
+    *bytesReturned = 0;
+    if (propertyLength < sizeof(KsPropertyNode) || property->reserved != 0)
+        return E_INVALIDARG;
+    if (!attached)
+        return E_DEVICE_REMOVED;
+    if (property->nodeId >= nodeCount)
+        return E_NOT_FOUND;
+    if (!answers(property->nodeId, property->set))
+        return E_PROP_ID_UNSUPPORTED;
+    const uint32_t kind = property->flags & ~uint32_t(KSPROPERTY_TYPE_TOPOLOGY);
+    if (!(property->flags & KSPROPERTY_TYPE_TOPOLOGY) || (kind != KSPROPERTY_TYPE_GET && kind != KSPROPERTY_TYPE_SET))
+        return E_INVALIDARG;
+    out->get = kind == KSPROPERTY_TYPE_GET;
+    out->lengthQuery = out->get && !data && dataLength == 0;
+    return S_OK;
+}
+
 // Waits for a stream thread taken out of its filter; called on that thread
 // itself (a callback stopped its own stream), lets it end after this sample.
 inline void endStreamThread(std::thread t)

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <libudev.h>
 #include <mutex>
 #include <sys/ioctl.h>
@@ -13,6 +15,11 @@
 namespace kvcap {
 
 KernelCalls::~KernelCalls() = default;
+
+std::vector<uint8_t> KernelCalls::usbDescriptors(const VideoNode&)
+{
+    return {};
+}
 
 namespace {
 
@@ -121,6 +128,22 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         closeLocked();
+    }
+
+    std::vector<uint8_t> usbDescriptors(const VideoNode& node) override
+    {
+        // The bus place comes from udev ("1-1.4"); anything else names no
+        // device of the bus.
+        if (node.usbPath.empty() || node.usbPath.find_first_not_of("0123456789.-") != std::string::npos)
+            return {};
+        std::ifstream in("/sys/bus/usb/devices/" + node.usbPath + "/descriptors", std::ios::binary);
+        if (!in)
+            return {};
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A configuration is at most 64 KB; more is no descriptor file.
+        if (bytes.size() > 0x40000)
+            bytes.clear();
+        return bytes;
     }
 
 private:

@@ -4,6 +4,7 @@
 // KernelCalls, so a test can stand a scripted device in for the hardware.
 #pragma once
 
+#include "capture/rollmapping.h"
 #include "graphinternal.h"
 
 #include <functional>
@@ -17,6 +18,26 @@ namespace detail {
 HResult hresultFromErrno(int error);
 // An ioctl, repeated while a signal interrupts it.
 int xioctl(KernelCalls& calls, int fd, unsigned long request, void* arg);
+
+// A unit of a camera's video function, from its VideoControl interface's
+// class-specific descriptors.
+struct UvcUnit {
+    enum Kind { CameraTerminal, ProcessingUnit, ExtensionUnit };
+    Kind kind = ExtensionUnit;
+    uint8_t id = 0;
+    Guid guid;              // extension units only
+    uint8_t controlCount = 0;   // extension units: bNumControls
+    uint64_t controls = 0;  // bmControls, bit 0 first (at most 8 bytes of it)
+};
+// The terminal and units of the VideoControl interface with this number,
+// in descriptor order; empty when the descriptors hold none.
+std::vector<UvcUnit> parseVideoControlUnits(const std::vector<uint8_t>& descriptors, int interfaceNumber);
+
+// Asks uvcvideo to show the camera terminal's roll as a V4L2 control: 0, or
+// the errno of the refusal (EEXIST: mapped already).
+int mapRollControl(KernelCalls& calls, int fd);
+// The V4L2 control carrying roll on an open node, 0 when there is none.
+uint32_t findRollControl(KernelCalls& calls, int fd);
 
 // One format the node streams: MJPG (or JPEG) or YUYV at one size, with the
 // shortest frame interval the node offers for it.
@@ -51,12 +72,21 @@ public:
     const V4l2Format* find(const MediaType& type) const;
     // What a failed call's errno says; ENODEV marks the device unplugged.
     HResult failure(int error);
+    // The units of its video function, read once from its descriptors.
+    const std::vector<UvcUnit>& units();
+    bool rollAdvertised();
+    // The roll mapping is tried once per device; whether it is refused.
+    bool tryRollMapping(int fd);
 
 private:
     const std::shared_ptr<KernelCalls> m_calls;
     const VideoNode m_node;
     const std::wstring m_name;
     const std::vector<V4l2Format> m_formats;
+    std::once_flag m_unitsOnce;
+    std::vector<UvcUnit> m_units;
+    std::mutex m_rollMutex;
+    bool m_rollTried = false;
 };
 
 // Camera-control and picture properties of an open node as V4L2 controls.
@@ -84,6 +114,12 @@ private:
     std::once_flag m_rollOnce;
     uint32_t m_rollId = 0;
 };
+
+// KsTopologyInfo and KsControl of a real camera's filter: its units as
+// nodes, extension-unit properties through UVCIOC_CTRL_QUERY. keep holds
+// the filter, and with it the open node, while an interface lives.
+bool queryV4l2Units(const std::shared_ptr<void>& keep, const std::shared_ptr<V4l2Device>& device, int fd,
+                    const Guid& iid, HResult* hr, std::shared_ptr<Unknown>* out);
 
 // A new capture filter of the device; opens its node.
 HResult makeV4l2Filter(const std::shared_ptr<V4l2Device>& device, std::shared_ptr<BaseFilter>* filter);

@@ -134,26 +134,13 @@ HResult V4l2Controls::write(uint32_t id, int32_t value)
 
 uint32_t V4l2Controls::rollId()
 {
-    // No standard control carries roll; a driver that maps it names it so.
     std::call_once(m_rollOnce, [this] {
-        v4l2_queryctrl q;
-        uint32_t next = V4L2_CTRL_FLAG_NEXT_CTRL;
-        for (int guard = 0; guard < 1024; ++guard) {
-            std::memset(&q, 0, sizeof q);
-            q.id = next;
-            if (xioctl(*m_device->calls(), m_fd, VIDIOC_QUERYCTRL, &q) != 0)
-                break;
-            next = q.id | V4L2_CTRL_FLAG_NEXT_CTRL;
-            if (q.type == V4L2_CTRL_TYPE_CTRL_CLASS || (q.flags & V4L2_CTRL_FLAG_DISABLED))
-                continue;
-            std::string name(reinterpret_cast<const char*>(q.name), strnlen(reinterpret_cast<const char*>(q.name), sizeof q.name));
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-            if (name.find("roll") != std::string::npos && name.find("relative") == std::string::npos &&
-                name.find("speed") == std::string::npos) {
-                m_rollId = q.id;
-                break;
-            }
-        }
+        KernelCalls& calls = *m_device->calls();
+        m_rollId = findRollControl(calls, m_fd);
+        // uvcvideo shows no roll control of its own; a camera that has one
+        // gets it mapped here when the system lets us (or by the udev rule).
+        if (!m_rollId && m_device->tryRollMapping(m_fd))
+            m_rollId = findRollControl(calls, m_fd);
     });
     return m_rollId;
 }

@@ -71,6 +71,10 @@ public:
     {
         return m_controls.set(iface, property, value, flags);
     }
+    bool queryMore(const Guid& iid, HResult* hr, std::shared_ptr<Unknown>* out) override
+    {
+        return queryV4l2Units(shared_from_this(), m_v4l2, m_fd, iid, hr, out);
+    }
 
 private:
     enum class Got { Frame, Nothing, Gone, Failed };
