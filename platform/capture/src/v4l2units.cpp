@@ -116,7 +116,7 @@ bool V4l2Device::tryRollMapping(int fd)
     const int error = mapRollControl(*m_calls, fd);
     if (error != 0 && error != EEXIST) {
         logLine(m_node.devnode + ": the camera's roll control cannot be mapped to a V4L2 control (" +
-                std::strerror(error) + "); the scanner's lights and laser cannot be driven");
+                std::strerror(error) + "); the scanner's lights and laser cannot be driven (README, Cameras: sudo make install-udev-rule)");
         return false;
     }
     return true;
