@@ -501,7 +501,9 @@ bool validScene(const BookScene &sc)
         && sc.stackHeight >= 0;
 }
 
-cv::Mat render(const BookScene &sc, BookTruth *truth, int spread, const Turn *turn)
+// finished: the lens blur, vignetting, sensor noise and cross line are added;
+// a turned book is rendered without them and gets them once it is turned.
+cv::Mat render(const BookScene &sc, BookTruth *truth, int spread, const Turn *turn, bool finished = true)
 {
     if (!validScene(sc))
         return {};
@@ -532,9 +534,11 @@ cv::Mat render(const BookScene &sc, BookTruth *truth, int spread, const Turn *tu
     cv::Mat fingerMask;
     std::vector<cv::Rect> boxes;
     drawFingers(f.img, fingerMask, g, sc, &boxes);
-    if (sc.crossLine)
-        drawCross(f.img, g.cam);
-    finish(f.img, sc.light, noiseSeedOf(sc.light, sc.seed + uint32_t(spread)));
+    if (finished) {
+        if (sc.crossLine)
+            drawCross(f.img, g.cam);
+        finish(f.img, sc.light, noiseSeedOf(sc.light, sc.seed + uint32_t(spread)));
+    }
 
     if (truth) {
         BookTruth &t = *truth;
@@ -612,6 +616,136 @@ cv::Mat render(const BookScene &sc, BookTruth *truth, int spread, const Turn *tu
     return f.img;
 }
 
+// Where a pixel of an image whose camera is turned about its optical axis
+// lands in the upright camera's image: 2x3, in normalised coordinates a
+// rotation by angleDeg (counter-clockwise on screen), so that it also holds
+// for pixels that are not square.
+cv::Matx23d axisTurn(const Camera &from, const Camera &to, double angleDeg)
+{
+    const double a = angleDeg * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const double m01 = s * to.fx / from.fy, m10 = -s * to.fy / from.fx, m11 = c * to.fy / from.fy;
+    const double k00 = c * to.fx / from.fx;
+    return {k00, m01, to.cx - k00 * from.cx - m01 * from.cy,
+            m10, m11, to.cy - m10 * from.cx - m11 * from.cy};
+}
+
+cv::Point2f turned(const cv::Matx23d &m, cv::Point2d p)
+{
+    return {float(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2)), float(m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2))};
+}
+
+cv::Rect turnedBox(const cv::Matx23d &m, const cv::Rect &r, const cv::Rect &all)
+{
+    if (r.area() == 0)
+        return r;
+    std::vector<cv::Point2f> p;
+    for (const cv::Point2d q : {cv::Point2d(r.x, r.y), cv::Point2d(r.br().x, r.y), cv::Point2d(r.br()),
+                                cv::Point2d(r.x, r.br().y)})
+        p.push_back(turned(m, q));
+    return cv::boundingRect(p) & all;
+}
+
+// A book turned on the desk under a camera and lasers that stay put is the
+// upright book seen by a camera turned the other way about its optical axis,
+// with the laser planes turned along: rendered so on a larger frame, then
+// turned back into the camera's own frame.
+cv::Mat renderTurned(const BookScene &sc, BookTruth *truth)
+{
+    if (!validScene(sc))
+        return {};
+    const Setup g = makeSetup(sc);
+    const Camera cam = g.cam;
+    const double a = sc.turnDeg * kPi / 180, c = std::cos(a), s = std::sin(a);
+
+    // The frame the upright book is rendered on: large enough that turning
+    // it leaves no corner of the picture uncovered.
+    Camera up = cam;
+    const cv::Matx23d back = axisTurn(cam, cam, -sc.turnDeg);
+    double x0 = 0, x1 = sc.size.width - 1, y0 = 0, y1 = sc.size.height - 1;
+    for (const cv::Point2d q : {cv::Point2d(0, 0), cv::Point2d(sc.size.width, 0),
+                                cv::Point2d(sc.size.width, sc.size.height), cv::Point2d(0, sc.size.height)}) {
+        const cv::Point2f p = turned(back, q);
+        x0 = std::min(x0, double(p.x));
+        x1 = std::max(x1, double(p.x));
+        y0 = std::min(y0, double(p.y));
+        y1 = std::max(y1, double(p.y));
+    }
+    const int padX = int(std::ceil(std::max(-x0, x1 - (sc.size.width - 1)))) + 2;
+    const int padY = int(std::ceil(std::max(-y0, y1 - (sc.size.height - 1)))) + 2;
+    BookScene pre = sc;
+    pre.turnDeg = 0;
+    pre.size = cv::Size(sc.size.width + 2 * padX, sc.size.height + 2 * padY);
+    up.cx += padX;
+    up.cy += padY;
+    up.refHeight = pre.size.height;
+    // Plane n . P + d = 0 of the turned world is (R^T n) . P + d = 0 here.
+    for (auto &p : up.laserPlanes) {
+        const double pa = p[0], pb = p[1];
+        p[0] = c * pa - s * pb;
+        p[1] = s * pa + c * pb;
+    }
+    pre.camera = up;
+    // The same book: its sizes and place as the scene's defaults make them.
+    pre.pageWidth = g.shape.pw;
+    pre.pageHeight = g.shape.ph;
+    pre.lift = g.shape.lift;
+    pre.stackHeight = g.shape.stack;
+    pre.spineX = g.spineX;
+    pre.centreY = (g.yTop + g.yBot) / 2;
+
+    BookTruth preTruth;
+    const cv::Mat upright = render(pre, truth ? &preTruth : nullptr, 0, nullptr, false);
+    if (upright.empty())
+        return {};
+    const cv::Matx23d toImage = axisTurn(up, cam, sc.turnDeg);
+    cv::Mat img;
+    const cv::Scalar desk = sc.light.desk * g.gain;
+    cv::warpAffine(upright, img, cv::Mat(toImage), sc.size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, desk);
+    if (sc.crossLine)
+        drawCross(img, cam);
+    finish(img, sc.light, noiseSeedOf(sc.light, sc.seed));
+
+    if (truth) {
+        BookTruth &t = *truth;
+        t = preTruth;
+        t.camera = cam;
+        const cv::Rect all(0, 0, sc.size.width, sc.size.height);
+        const cv::Point2f top = turned(toImage, {preTruth.foldColumn, preTruth.foldTop});
+        const cv::Point2f bottom = turned(toImage, {preTruth.foldColumn, preTruth.foldBottom});
+        t.foldColumn = (top.x + bottom.x) / 2;
+        t.foldTop = top.y;
+        t.foldBottom = bottom.y;
+        t.leftPage = turnedBox(toImage, preTruth.leftPage, all);
+        t.rightPage = turnedBox(toImage, preTruth.rightPage, all);
+        t.book = turnedBox(toImage, preTruth.book, all);
+        for (cv::Rect &r : t.fingerBoxes)
+            r = turnedBox(toImage, r, all);
+        for (TextLine &line : t.lines)
+            for (cv::Point2f &p : line.image)
+                p = turned(toImage, p);
+        // Stripe rows per column of the picture, between the turned samples.
+        for (size_t k = 0; k < 4; ++k) {
+            const std::vector<float> &from = preTruth.laserRows[k];
+            std::vector<float> &out = t.laserRows[k];
+            out.assign(size_t(sc.size.width), -1.f);
+            for (size_t x = 0; x + 1 < from.size(); ++x) {
+                if (from[x] < 0 || from[x + 1] < 0)
+                    continue;
+                const cv::Point2f p = turned(toImage, {double(x), from[x]});
+                const cv::Point2f q = turned(toImage, {double(x + 1), from[x + 1]});
+                for (int u = int(std::ceil(std::min(p.x, q.x))); u <= int(std::floor(std::max(p.x, q.x))); ++u) {
+                    if (u < 0 || u >= sc.size.width || q.x == p.x)
+                        continue;
+                    const float v = p.y + (q.y - p.y) * (float(u) - p.x) / (q.x - p.x);
+                    if (v >= 0 && v <= sc.size.height - 1)
+                        out[size_t(u)] = v;
+                }
+            }
+        }
+    }
+    return img;
+}
+
 } // namespace
 
 double bookHeightAt(const BookScene &scene, double x)
@@ -624,6 +758,8 @@ double bookHeightAt(const BookScene &scene, double x)
 
 cv::Mat renderBook(const BookScene &scene, BookTruth *truth)
 {
+    if (scene.turnDeg != 0)
+        return renderTurned(scene, truth);
     return render(scene, truth, 0, nullptr);
 }
 

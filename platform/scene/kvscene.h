@@ -115,6 +115,10 @@ struct BookScene {
     double spineX = 0;             // X of the spine on the desk, 0: under the image centre column
     double centreY = 0;            // Y of the page middle, 0: under the image centre row
                                    //   (the book must cover the camera's row cy)
+    double turnDeg = 0;            // the book lies turned on the desk by this many degrees,
+                                   //   counter-clockwise on screen for positive values, about
+                                   //   the desk point under the principal point; the camera and
+                                   //   the laser planes stay put (book and fingers turn)
 
     Print print;
     bool blankLeft = false;
@@ -143,7 +147,8 @@ struct TextLine {
 struct BookTruth {
     Camera camera;                     // the camera scaled to the image
     double pageWidth = 0, pageHeight = 0, lift = 0, stackHeight = 0;
-    double foldColumn = 0;             // image column of the fold (the fold is vertical in the image)
+    double foldColumn = 0;             // image column of the fold (the fold is vertical in the image;
+                                       //   on a turned book the column of its middle)
     double foldTop = 0, foldBottom = 0;// image rows where the fold meets the page edges
     cv::Rect leftPage, rightPage;      // bounding boxes of the two top pages in the image
     cv::Rect book;                     // bounding box of the whole book (pages and stack edges)

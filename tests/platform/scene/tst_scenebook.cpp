@@ -61,11 +61,15 @@ void TestSceneBook::laserStripesWhereTruthSays_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<cv::Size>("size");
-    QTest::newRow("type 0 2304x1728") << 0 << cv::Size(2304, 1728);
-    QTest::newRow("type 1 2048x1536") << 1 << cv::Size(2048, 1536);
-    QTest::newRow("type 2 2592x1944") << 2 << cv::Size(2592, 1944);
-    QTest::newRow("type 2 3264x2448") << 2 << cv::Size(3264, 2448);
-    QTest::newRow("type 2 640x480") << 2 << cv::Size(640, 480);
+    QTest::addColumn<double>("turn");
+    QTest::newRow("type 0 2304x1728") << 0 << cv::Size(2304, 1728) << 0.0;
+    QTest::newRow("type 1 2048x1536") << 1 << cv::Size(2048, 1536) << 0.0;
+    QTest::newRow("type 2 2592x1944") << 2 << cv::Size(2592, 1944) << 0.0;
+    QTest::newRow("type 2 3264x2448") << 2 << cv::Size(3264, 2448) << 0.0;
+    QTest::newRow("type 2 640x480") << 2 << cv::Size(640, 480) << 0.0;
+    // The book turned on the desk; camera and lasers stay put.
+    QTest::newRow("type 0 2304x1728, book turned 4 degrees") << 0 << cv::Size(2304, 1728) << 4.0;
+    QTest::newRow("type 2 2592x1944, book turned -5 degrees") << 2 << cv::Size(2592, 1944) << -5.0;
 }
 
 // Laser on minus laser off leaves red exactly along the truth rows, nowhere else,
@@ -74,7 +78,9 @@ void TestSceneBook::laserStripesWhereTruthSays()
 {
     QFETCH(int, type);
     QFETCH(cv::Size, size);
+    QFETCH(double, turn);
     BookScene b = quietBook(type, size);
+    b.turnDeg = turn;
     b.blankLeft = b.blankRight = true; // print would tilt the stripe's profile
     const cv::Mat plain = renderBook(b);
     b.laser = true;
@@ -116,7 +122,10 @@ void TestSceneBook::laserStripesWhereTruthSays()
             const double *p = c.laserPlanes[k];
             const double rx = (x - c.cx) / c.fx, ry = (r - c.cy) / c.fy;
             const double Z = -p[3] / (p[0] * rx + p[1] * ry + p[2]);
-            const double X = Z * rx;
+            // Across the book: the desk point turned back by the book's turn
+            // (counter-clockwise on screen) about the optical axis.
+            const double a = turn * CV_PI / 180;
+            const double X = std::cos(a) * Z * rx - std::sin(a) * Z * ry;
             const double h = bookHeightAt(b, X);
             if (h > 0) {
                 QVERIFY2(std::abs((D - Z) - h) < 0.05 * t.lift + 0.2,
