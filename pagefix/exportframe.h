@@ -27,6 +27,16 @@ inline bool anyEmpty(std::initializer_list<const cv::Mat*> images)
     return false;
 }
 
+// Working copies are scaled to a fixed width, the height with it. A picture
+// so flat that this leaves no row, or so tall and narrow that the copy would
+// grow past ten times its width (gigabytes for a strip a few pixels wide),
+// cannot be worked on.
+bool widthScaledCopyFits(cv::Size image, int workWidth);
+
+// The same for a copy scaled by one factor in both directions: at least one
+// row and column, and no side over ten times the other.
+bool scaledCopyFits(cv::Size image, double scale);
+
 // The BGR image an export works on. A four-channel input (B, G, R, and an
 // ignored fourth byte, as the application hands over 32-bit pictures) is
 // converted into a new buffer with the channel order kept, so the caller's

@@ -18,6 +18,28 @@ cv::Mat pagefix::threeChannelInput(const cv::Mat& image)
     return bgr;
 }
 
+namespace {
+
+// No camera gives a picture ten times as long as it is wide.
+const double kLongestSideRatio = 10.0;
+
+} // namespace
+
+bool pagefix::widthScaledCopyFits(cv::Size image, int workWidth)
+{
+    if (image.width <= 0 || image.height <= 0)
+        return false;
+    const double rows = double(image.height) * float(double(workWidth) / image.width);
+    return rows >= 1.0 && rows <= kLongestSideRatio * workWidth;
+}
+
+bool pagefix::scaledCopyFits(cv::Size image, double scale)
+{
+    const double cols = image.width * scale, rows = image.height * scale;
+    return cols >= 1.0 && rows >= 1.0 && rows <= kLongestSideRatio * cols
+           && cols <= kLongestSideRatio * rows;
+}
+
 const char* getVesion()
 {
     return "20261106";
@@ -85,6 +107,9 @@ int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad)
         return pagefix::kNullPointer;
     if (quad[0].x <= 0 && quad[1].x <= 0 && quad[2].x <= 0 && quad[3].x <= 0)
         return pagefix::kNothingFound;
+    // Corners beside the picture would give a picture of pure border fill.
+    if (!QuadCorrector::cornersUsable(image.size(), quad))
+        return pagefix::kNothingFound;
     return storeCorrection(result, [&image, quad](QuadCorrector& corrector) {
         return corrector.correctQuadGiven(image, quad);
     });
@@ -93,23 +118,30 @@ int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad)
 int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2,
                   float* x3, float* y3, float* x4, float* y4)
 {
-    // The detectors write their outputs only at the very end, so a picture
-    // they cannot work on leaves them as they were, like an empty one.
+    for (const float* out : {angle, x1, y1, x2, y2, x3, y3, x4, y4})
+        if (!out)
+            return pagefix::kNullPointer;
+    // The detectors write their outputs only once a document stands out, so
+    // a failure leaves them as they were: the caller keeps its last border.
     try {
         DocumentTools tools;
         if (g_machineType == 2)
-            tools.findDocBorderType2(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
-        else
-            tools.findDocBorderDefault(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+            return tools.findDocBorderType2(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+        return tools.findDocBorderDefault(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
     } catch (...) {
+        return pagefix::kEmptySource; // not 8-bit colour
     }
-    return pagefix::kOk;
 }
 
 int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1,
                        float* x2, float* y2, float* x3, float* y3, float* x4, float* y4)
 {
-    if (image.empty())
+    if (!count)
+        return pagefix::kNullPointer;
+    for (const float* out : {angles, x1, y1, x2, y2, x3, y3, x4, y4})
+        if (!out)
+            return pagefix::kNullPointer;
+    if (image.empty() || !pagefix::widthScaledCopyFits(image.size(), DocumentTools::kMultiWorkWidth))
         return pagefix::kEmptySource;
     try {
         DocumentTools tools;

@@ -40,15 +40,12 @@ cv::Mat runPattern(const cv::Mat& image, Mode mode)
     }
 }
 
-// Pagination and the inpainting tools scale the picture to a width of 800
-// whatever its height. A picture so thin that this leaves no row, or so tall
-// and narrow that the copy would grow past ten times its width (gigabytes
-// for a strip a few pixels wide), cannot be worked on.
+// Pagination and the inpainting tools scale the picture to this width.
+const int kRepairWidth = 800;
+
 bool widthScaledCopyFits(const cv::Mat& image)
 {
-    const float s = float(800.0 / image.cols);
-    const double rows = double(image.rows) * s;
-    return rows >= 1.0 && rows <= 8000.0;
+    return pagefix::widthScaledCopyFits(image.size(), kRepairWidth);
 }
 
 // The inpainting tools crop a frame of a few pixels; smaller pictures, or

@@ -49,87 +49,109 @@ void cleanBrightMask(cv::Mat& bw)
     cv::dilate(bw, bw, element, cv::Point(2, 2), 2);
 }
 
-// The largest region, unless it reaches three or more sides of the working
-// picture: then Otsu has split a desk as bright as the paper's surroundings
-// (or a uniform frame), and there is no document to outline.
+// The largest region, if it stands out as a document: not the desk or the
+// whole frame (a region reaching three sides of the picture), not a speck.
 bool documentRegion(const Contours& contours, cv::Size work, cv::RotatedRect& region)
 {
     if (contours.empty())
         return false;
     size_t index = 0;
     region = largestRect(contours, &index);
-    return frameregion::sidesTouched(contours[index], work) < 3;
+    return frameregion::standsOut(contours[index], int(region.size.width * region.size.height), work);
+}
+
+// Black-and-white image of what is brighter than the desk: Otsu's level
+// (the given one is not used), raised above the bright side of the desk
+// where the desk is light. On a light grey, wood or mottled desk Otsu may
+// split the desk itself, which then reaches every side and hides the
+// document. The desk is read along the picture's border, of which a page
+// running past one side may cover a part; over a very light desk the level
+// stays halfway between the desk and white, clear of the paper's own grey.
+void brighterThanDesk(const cv::Mat& grey, cv::Mat& bw, double unusedLevel)
+{
+    const double deskShare = 0.75;
+    const int aboveDesk = 15;
+    const double otsu = cv::threshold(grey, bw, unusedLevel, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    const int desk = frameregion::deskGrey(grey, deskShare);
+    if (desk < 0)
+        return;
+    const int level = std::min(desk + aboveDesk, (desk + 255) / 2);
+    if (level > otsu)
+        cv::threshold(grey, bw, level, 255, cv::THRESH_BINARY);
+}
+
+// The four corners of a found rectangle as p1..p4 (its corners 0, 1, 3, 2),
+// each divided by the working scale.
+void storeOutline(const cv::Point2f b[4], double scale, float angle, float* a, float* x1, float* y1,
+                  float* x2, float* y2, float* x3, float* y3, float* x4, float* y4)
+{
+    *a = angle;
+    *x1 = float(b[0].x / scale), *y1 = float(b[0].y / scale);
+    *x2 = float(b[1].x / scale), *y2 = float(b[1].y / scale);
+    *x3 = float(b[3].x / scale), *y3 = float(b[3].y / scale);
+    *x4 = float(b[2].x / scale), *y4 = float(b[2].y / scale);
 }
 
 } // namespace
 
-void DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1,
-                                         float* x2, float* y2, float* x3, float* y3, float* x4,
-                                         float* y4)
+int DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1,
+                                        float* x2, float* y2, float* x3, float* y3, float* x4,
+                                        float* y4)
 {
-    if (image.empty())
-        return;
     const double s = 0.5;
+    if (image.empty() || !pagefix::scaledCopyFits(image.size(), s))
+        return pagefix::kEmptySource;
     cv::Mat grey;
     cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
     cv::resize(grey, grey, cv::Size(int(image.cols * s), int(image.rows * s)), 0, 0,
                cv::INTER_NEAREST);
 
     cv::Mat bw;
-    cv::threshold(grey, bw, 70, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    brighterThanDesk(grey, bw, 70);
     cleanBrightMask(bw);
 
     Contours contours;
     cv::findContours(bw, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     cv::RotatedRect r;
-    if (!documentRegion(contours, bw.size(), r)) {
-        // Nothing stands out: the whole frame, its corners in the order a
-        // found rectangle would give them (p1, p2, p4, p3 run round it).
-        const float w = float(image.cols), h = float(image.rows);
-        *angle = 0;
-        *x1 = w, *y1 = h;
-        *x2 = 0, *y2 = h;
-        *x3 = w, *y3 = 0;
-        *x4 = 0, *y4 = 0;
-        return;
-    }
+    if (!documentRegion(contours, bw.size(), r))
+        return pagefix::kNothingFound;
 
-    if (r.size.height > 10)
-        r.size.height -= 6;
-    if (r.size.width > 10)
-        r.size.width -= 6;
+    // 3 working pixels off each side; one of the lower corners a pixel down.
+    const float shrink = 6, smallest = 10;
+    if (r.size.height > smallest)
+        r.size.height -= shrink;
+    if (r.size.width > smallest)
+        r.size.width -= shrink;
     cv::Point2f b[4];
     r.points(b);
-    *angle = -r.angle;
     if (b[1].y > b[3].y)
         b[1].y += 1;
     else
         b[3].y += 1;
-
-    *x1 = float(b[0].x / s), *y1 = float(b[0].y / s);
-    *x2 = float(b[1].x / s), *y2 = float(b[1].y / s);
-    *x3 = float(b[3].x / s), *y3 = float(b[3].y / s);
-    *x4 = float(b[2].x / s), *y4 = float(b[2].y / s);
+    storeOutline(b, s, -r.angle, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+    return pagefix::kOk;
 }
 
-void DocumentTools::findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1,
-                                       float* x2, float* y2, float* x3, float* y3, float* x4,
-                                       float* y4)
+int DocumentTools::findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1,
+                                      float* x2, float* y2, float* x3, float* y3, float* x4,
+                                      float* y4)
 {
-    // An empty frame has nothing to outline (and would make the resize throw).
-    if (image.empty())
-        return;
-    // The working copy is always 640 x 480, so each axis has its own factor.
-    const float sx = float(640.0 / image.cols);
-    const float sy = float(480.0 / image.rows);
-    cv::Mat copy(480, 640, CV_8UC3);
-    cv::resize(image, copy, cv::Size(640, 480), 0, 0, cv::INTER_LINEAR);
+    // The working copy keeps the frame's aspect: squeezing a 16:9 frame into
+    // 4:3 would skew a turned sheet, whose rectangle then no longer fits it.
+    const int workWidth = 640;
+    if (image.empty() || !pagefix::widthScaledCopyFits(image.size(), workWidth))
+        return pagefix::kEmptySource;
+    const double s = float(double(workWidth) / image.cols);
+    const int workHeight = std::max(1, cvRound(image.rows * s));
+    cv::Mat copy(workHeight, workWidth, CV_8UC3);
+    cv::resize(image, copy, copy.size(), 0, 0, cv::INTER_LINEAR);
 
     cv::Mat grey;
     cv::cvtColor(copy, grey, cv::COLOR_BGR2GRAY);
     cv::GaussianBlur(grey, grey, cv::Size(5, 5), 0, 0, cv::BORDER_REPLICATE);
     cv::Mat bw;
-    cv::threshold(grey, bw, 40, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    brighterThanDesk(grey, bw, 40);
+    // Closing that joins print and paper.
     const cv::Point anchor(4, 4);
     const cv::Mat element = rect(7, 7, anchor);
     cv::dilate(bw, bw, element, anchor, 1);
@@ -139,30 +161,26 @@ void DocumentTools::findDocBorderType2(cv::Mat image, float* angle, float* x1, f
     cv::findContours(bw, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     cv::RotatedRect r;
     if (!documentRegion(contours, bw.size(), r))
-        return;
+        return pagefix::kNothingFound;
 
-    r.center.x -= 1.3f;
-    r.center.y -= 1.3f;
-    r.size.width -= 2.6f;
-    r.size.height -= 2.6f;
+    // The closing moves the region right and down; shift it back and keep
+    // it a little inside the paper.
+    const float shift = 1.3f;
+    r.center.x -= shift;
+    r.center.y -= shift;
+    r.size.width -= 2 * shift;
+    r.size.height -= 2 * shift;
     cv::Point2f b[4];
     r.points(b);
-    *angle = -r.angle;
-    for (cv::Point2f& p : b) {
-        p.x /= sx;
-        p.y /= sy;
-    }
-    *x1 = b[0].x, *y1 = b[0].y;
-    *x2 = b[1].x, *y2 = b[1].y;
-    *x3 = b[3].x, *y3 = b[3].y;
-    *x4 = b[2].x, *y4 = b[2].y;
+    storeOutline(b, s, -r.angle, angle, x1, y1, x2, y2, x3, y3, x4, y4);
+    return pagefix::kOk;
 }
 
 void DocumentTools::findDocMultiBorder(cv::Mat image, int* count, float* angles, float* x1,
                                        float* y1, float* x2, float* y2, float* x3, float* y3,
                                        float* x4, float* y4)
 {
-    const int work = 400;
+    const int work = kMultiWorkWidth;
     const float s = float(double(work) / image.cols);
     const int h = int(work * 1.0 / image.cols * image.rows);
     cv::Mat copy(h, work, CV_MAKETYPE(CV_8U, image.channels()));

@@ -14,16 +14,19 @@ class DocumentTools
 public:
     static const int kMaxDocuments = 10;
 
-    // Machine type 2. Writes nothing for an empty image or when no region
-    // is found (a region reaching three sides of the picture counts as none).
-    void findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
-                            float* y2, float* x3, float* y3, float* x4, float* y4);
+    // The border of the document brighter than the desk. 0 with the nine
+    // values written; nothing written and -1 for an empty picture or one too
+    // thin to work on, -3 when no document stands out (no region, only the
+    // desk reaching three sides of the picture, or a speck).
+    // Machine type 2: on a copy 640 pixels wide.
+    int findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
+                           float* y2, float* x3, float* y3, float* x4, float* y4);
+    // Every other machine type: on a copy of half the size.
+    int findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
+                             float* y2, float* x3, float* y3, float* x4, float* y4);
 
-    // Every other machine type. The full frame when no region is found (a
-    // region reaching three sides counts as none); nothing written for an
-    // empty image.
-    void findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
-                              float* y2, float* x3, float* y3, float* x4, float* y4);
+    // Width of the copy the multi-document search works on.
+    static const int kMultiWorkWidth = 400;
 
     // Up to kMaxDocuments documents into the caller's arrays (at least that
     // many elements each); always writes count.

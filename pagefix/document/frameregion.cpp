@@ -31,4 +31,37 @@ int sidesTouched(const std::vector<cv::Point>& outline, cv::Size size)
            + int(onSide(bottomRight, size, Right)) + int(onSide(bottomRight, size, Bottom));
 }
 
+bool standsOut(const std::vector<cv::Point>& outline, int rectArea, cv::Size size)
+{
+    const int speck = size.area() / 100;
+    return sidesTouched(outline, size) < 3 && rectArea >= speck;
+}
+
+int deskGrey(const cv::Mat& grey, double share)
+{
+    // Width of the border read.
+    const int ring = 3;
+    if (grey.rows <= 2 * ring || grey.cols <= 2 * ring)
+        return -1;
+    int histogram[256] = {};
+    int count = 0;
+    for (int y = 0; y < grey.rows; ++y) {
+        const uchar* row = grey.ptr<uchar>(y);
+        const bool band = y < ring || y >= grey.rows - ring;
+        for (int x = 0; x < grey.cols; ++x) {
+            if (band || x < ring || x >= grey.cols - ring) {
+                ++histogram[row[x]];
+                ++count;
+            }
+        }
+    }
+    int level = 0;
+    for (int seen = 0; level < 255; ++level) {
+        seen += histogram[level];
+        if (seen >= share * count)
+            break;
+    }
+    return level;
+}
+
 } // namespace frameregion

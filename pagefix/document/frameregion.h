@@ -17,4 +17,18 @@ bool onSide(const cv::Point& p, cv::Size size, Side side);
 // reaches three or four is the desk or the whole frame, not a document.
 int sidesTouched(const std::vector<cv::Point>& outline, cv::Size size);
 
+// Whether the region (its outline and the area of its rectangle, working
+// pixels) can be a document: it neither reaches three sides of the picture
+// (the desk or the whole frame) nor is a speck. Cards and ID cards on a
+// document camera's view cover a few percent, well above the limit.
+bool standsOut(const std::vector<cv::Point>& outline, int rectArea, cv::Size size);
+
+// The grey level that the given share of the picture's border (where the
+// desk shows) does not pass: the median for 0.5. -1 for a picture too small
+// to have such a border.
+int deskGrey(const cv::Mat& grey, double share = 0.5);
+
+// How far above the desk's grey paper must lie to count as page.
+const int kDeskMargin = 40;
+
 } // namespace frameregion

@@ -1,5 +1,6 @@
 #include "quadcorrector.h"
 
+#include "exportframe.h"
 #include "frameregion.h"
 #include "rotatedrectangle.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -22,34 +24,13 @@ cv::Mat ellipse(int size)
 }
 
 // Brightness above which the working copy counts as page: 100 on a dark
-// desk, else a margin above the desk's median grey, read along the picture
-// border where the desk shows. A light desk (wood, grey laminate) lies above
-// 100 and would otherwise be taken for the page.
+// desk, else the desk's own level. A light desk (wood, grey laminate) lies
+// above 100 and would otherwise be taken for the page.
 int pageLevel(const cv::Mat& grey)
 {
-    const int ring = 3;
-    const int deskMargin = 40;
-    if (grey.rows <= 2 * ring || grey.cols <= 2 * ring)
-        return 100;
-    int histogram[256] = {};
-    int count = 0;
-    for (int y = 0; y < grey.rows; ++y) {
-        const uchar* row = grey.ptr<uchar>(y);
-        const bool band = y < ring || y >= grey.rows - ring;
-        for (int x = 0; x < grey.cols; ++x) {
-            if (band || x < ring || x >= grey.cols - ring) {
-                ++histogram[row[x]];
-                ++count;
-            }
-        }
-    }
-    int median = 0;
-    for (int seen = 0; median < 255; ++median) {
-        seen += histogram[median];
-        if (2 * seen >= count)
-            break;
-    }
-    return std::max(100, median + deskMargin);
+    const int darkDeskLevel = 100;
+    const int desk = deskGrey(grey);
+    return desk < 0 ? darkDeskLevel : std::max(darkDeskLevel, desk + kDeskMargin);
 }
 
 // A page running past one side of the picture shows as a pentagon whose two
@@ -100,9 +81,12 @@ int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
 {
     if (image.empty())
         return -2;
+    // A frame so wide that it shrinks to no rows, or so tall and narrow that
+    // the copy would not fit in memory, leaves nothing to search.
+    if (!pagefix::widthScaledCopyFits(image.size(), kWorkWidth))
+        return -1;
     m_scale = float(image.cols * 1.0 / double(kWorkWidth));
     const int h = int(image.rows * 1.0 / double(m_scale));
-    // A frame so wide that it shrinks to no rows leaves nothing to search.
     if (h <= 0)
         return -1;
     cv::Mat copy(h, kWorkWidth, CV_8UC3);
@@ -143,12 +127,10 @@ int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
         }
     }
 
-    // A region that reaches three sides of the picture is the desk itself
-    // (or a uniform frame), and one that is a speck is no document either:
-    // nothing found rather than the frame's corners. Cards and ID cards on
-    // a document camera's view cover a few percent, well above the limit.
+    // The desk itself, a uniform frame or a speck: nothing found rather
+    // than the frame's corners.
     const cv::Size work = mask.size();
-    if (sidesTouched(contours[best], work) >= 3 || bestArea < work.area() / 100)
+    if (!standsOut(contours[best], bestArea, work))
         return -3;
 
     std::vector<cv::Point> hull;
@@ -197,6 +179,31 @@ int QuadCorrector::detectQuad(cv::Mat image, cv::Point* quad)
             quad[k] = cv::Point(int(box[k].x * m_scale), int(box[k].y * m_scale));
     }
     return 0;
+}
+
+bool QuadCorrector::cornersUsable(cv::Size image, const cv::Point* quad)
+{
+    const int reach = 2 * std::max(image.width, image.height);
+    std::vector<cv::Point2f> corners;
+    for (int k = 0; k < 4; ++k) {
+        if (std::llabs(quad[k].x) > reach + image.width || std::llabs(quad[k].y) > reach + image.height)
+            return false;
+        corners.emplace_back(float(quad[k].x), float(quad[k].y));
+    }
+    const cv::RotatedRect r = minAreaRectLegacy(corners);
+    if (r.size.width > reach || r.size.height > reach)
+        return false;
+    std::vector<cv::Point2f> hull;
+    cv::convexHull(corners, hull);
+    // Corners on one line span nothing; the correction says so itself.
+    if (cv::contourArea(hull) < 1.0)
+        return true;
+    const std::vector<cv::Point2f> frame{{0, 0},
+                                         {float(image.width), 0},
+                                         {float(image.width), float(image.height)},
+                                         {0, float(image.height)}};
+    std::vector<cv::Point2f> shared;
+    return cv::intersectConvexConvex(hull, frame, shared, true) >= 1.0f;
 }
 
 bool QuadCorrector::cornersNearRightAngles(const cv::Point corner[4])

@@ -27,6 +27,11 @@ public:
     // the corners span no area.
     cv::Mat correctQuadGiven(cv::Mat image, const cv::Point* quad);
 
+    // Whether four given corners can be corrected to: some of the picture
+    // lies inside them, and they span no more than twice the picture's
+    // longer side either way (a stray corner would ask for gigabytes).
+    static bool cornersUsable(cv::Size image, const cv::Point* quad);
+
     float scale() const { return m_scale; }
 
     // True when every corner of the polygon is within about 14.5 degrees of

@@ -74,7 +74,8 @@ PAGEFIX_API int bookSpreadWithLaserByPath(const char* imagePath, const char* noL
 // Quadrilateral of the largest bright document, four corners in source
 // pixels (a corner of a page running past the picture's edge may lie outside
 // it). -6 null quad; -2 empty image; -1 empty working copy or an image the
-// detector cannot work on (not 8-bit colour); -3 nothing found: no region
+// detector cannot work on (not 8-bit colour, or a strip whose copy 640 pixels
+// wide would be over ten times as tall); -3 nothing found: no region
 // brighter than the desk, or only the desk itself (a region reaching three
 // sides of the picture) or a speck; 0 found (quad written only then).
 PAGEFIX_API int findQuad(cv::Mat image, cv::Point* quad);
@@ -85,23 +86,26 @@ PAGEFIX_API int findQuad(cv::Mat image, cv::Point* quad);
 PAGEFIX_API int CorrectQuadAuto(cv::Mat image, cv::Mat& result);
 
 // The rectangle spanned by four corners given in any order into result.
-// -1 empty image; -6 null quad; -3 all four x <= 0; -2 empty or failed
-// correction (result unchanged); 0 done.
+// -1 empty image; -6 null quad; -3 all four x <= 0, corners beside the
+// picture, or corners spanning more than twice the picture's longer side;
+// -2 empty or failed correction (result unchanged); 0 done.
 PAGEFIX_API int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad);
 
 // Outline of one document: angle in degrees and the four corners of its
 // rectangle in source pixels (p1, p2, p4, p3 run round it). The detector
-// follows the machine type. Always 0; when nothing is found, or only a
-// region reaching three sides of the picture (the desk), the outputs are
-// left as they were (machine type 2) or give the whole frame (other types),
-// and an empty or unusable image (not 8-bit colour, too small) writes
-// nothing, so callers initialise them.
+// follows the machine type; a document counts when it is brighter than the
+// desk, read along the picture's border. 0 with the nine values written;
+// otherwise nothing is written, so the caller keeps its previous border:
+// -6 a null output; -1 an empty or unusable image (not 8-bit colour, too
+// small, or over ten times as long as it is wide); -3 no document stands
+// out (no region, only the desk reaching three sides of the picture, or a
+// speck).
 PAGEFIX_API int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
                               float* y2, float* x3, float* y3, float* x4, float* y4);
 
 // Outlines of up to 10 coloured documents; every array holds at least 10
-// elements, element n describes document n < *count. -1 empty or unusable
-// image (nothing written), else 0.
+// elements, element n describes document n < *count. -6 a null output;
+// -1 empty or unusable image (nothing written), else 0.
 PAGEFIX_API int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1,
                                    float* y1, float* x2, float* y2, float* x3, float* y3,
                                    float* x4, float* y4);

@@ -21,18 +21,33 @@ struct Outline
 
 const float kUnset = -12345.0f;
 
-Outline findBorder(const cv::Mat& image)
+// The detector's outline; code receives the export's result (the outputs
+// keep kUnset when nothing was written). Any code but 0 is fatal unless the
+// caller asks for it.
+Outline findBorder(const cv::Mat& image, int* code = nullptr)
 {
     float v[9];
     std::fill(v, v + 9, kUnset);
-    const int code = findDOCBorder(image, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
-    if (code != 0)
-        qFatal("findDOCBorder returned %d", code);
+    const int rc = findDOCBorder(image, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
+    if (code)
+        *code = rc;
+    else if (rc != 0)
+        qFatal("findDOCBorder returned %d", rc);
     Outline o;
     o.angle = v[0];
     for (int k = 0; k < 4; ++k)
         o.p[k] = cv::Point2f(v[1 + 2 * k], v[2 + 2 * k]);
     return o;
+}
+
+bool untouched(const Outline& o)
+{
+    if (o.angle != kUnset)
+        return false;
+    for (const auto& p : o.p)
+        if (p != cv::Point2f(kUnset, kUnset))
+            return false;
+    return true;
 }
 
 // The outline a rectangle gives: p1..p4 are its corners 0, 1, 3, 2.
@@ -147,8 +162,8 @@ private slots:
     void borderOfSheet();
     void typeTwoOnWideFrame();
     void borderWithoutDocument();
-    void borderOnBrightDesk_data();
-    void borderOnBrightDesk();
+    void borderOnDesk_data();
+    void borderOnDesk();
     void multiCountsUpToTen();
     void multiOnRenderedCards();
     void multiSizeLimit();
@@ -167,6 +182,36 @@ void TestDocumentTools::borderOfSheet_data()
     QTest::newRow("type 2 4000 cw") << 2 << QSize(4000, 3000) << 8.0;
 }
 
+// What a detector reports for a sheet with these corners: the rectangle of
+// the corners at the working scale, moved and shrunk as the detector's
+// cleaning does, in source pixels. The default detector works at half size.
+// Its opening (one erosion and two dilations with a 4 x 4 element anchored at
+// (2, 2)) grows the region 3 working pixels to the right and down, the
+// contour runs through pixel centres (1 pixel less), and the rectangle is
+// shrunk by 6. The type-2 detector works on a copy 640 pixels wide; its
+// closing (7 x 7 anchored at (4, 4)) moves the region 2 working pixels right
+// and down, which the 1.3 pixel shift mostly takes back, and it shrinks the
+// rectangle by 2.6 + 1.
+Outline expectedBorder(const std::vector<cv::Point2f>& truth, cv::Size size, int machineType, double* work)
+{
+    *work = machineType == 2 ? 640.0 / size.width : 0.5;
+    std::vector<cv::Point2f> small;
+    for (const auto& p : truth)
+        small.push_back(p * float(*work));
+    cv::RotatedRect r = minAreaRectLegacy(small);
+    if (machineType == 2) {
+        r.center += cv::Point2f(0.7f, 0.7f);
+        r.size -= cv::Size2f(3.6f, 3.6f);
+    } else {
+        r.center += cv::Point2f(1.5f, 1.5f);
+        r.size -= cv::Size2f(4, 4);
+    }
+    Outline expected = outlineOf(r);
+    for (auto& p : expected.p)
+        p = p * float(1.0 / *work);
+    return expected;
+}
+
 void TestDocumentTools::borderOfSheet()
 {
     QFETCH(int, machineType);
@@ -178,29 +223,8 @@ void TestDocumentTools::borderOfSheet()
     const auto truth = sheetCorners(size, yaw);
     QCOMPARE(setMachineType(machineType), 0);
     const Outline found = findBorder(image);
-
-    // The default detector works at half size. Its opening (one erosion and
-    // two dilations with a 4 x 4 element anchored at (2, 2)) grows the region
-    // 3 working pixels to the right and down, the contour runs through pixel
-    // centres (1 pixel less), and the rectangle is shrunk by 6. The type-2
-    // detector works at 640 x 480; its closing (7 x 7 anchored at (4, 4))
-    // moves the region 2 working pixels right and down, which the 1.3 pixel
-    // shift mostly takes back, and it shrinks the rectangle by 2.6 + 1.
-    const double work = machineType == 2 ? 640.0 / size.width : 0.5;
-    std::vector<cv::Point2f> small;
-    for (const auto& p : truth)
-        small.push_back(p * float(work));
-    cv::RotatedRect r = minAreaRectLegacy(small);
-    if (machineType == 2) {
-        r.center += cv::Point2f(0.7f, 0.7f);
-        r.size -= cv::Size2f(3.6f, 3.6f);
-    } else {
-        r.center += cv::Point2f(1.5f, 1.5f);
-        r.size -= cv::Size2f(4, 4);
-    }
-    Outline expected = outlineOf(r);
-    for (auto& p : expected.p)
-        p = p * float(1.0 / work);
+    double work = 1;
+    const Outline expected = expectedBorder(truth, size, machineType, &work);
 
     QVERIFY2(std::fabs(found.angle - expected.angle) < 1.0f,
              qPrintable(describe(found) + " expected " + describe(expected)));
@@ -232,71 +256,93 @@ void TestDocumentTools::typeTwoOnWideFrame()
              qPrintable(describe(other) + " vs " + describe(typeTwo)));
 }
 
+// Nothing to outline, or nowhere to write it: a code, and the caller's
+// values stay as they were, so it keeps its previous border.
 void TestDocumentTools::borderWithoutDocument()
 {
     const cv::Mat plain = cv::Mat::zeros(600, 800, CV_8UC3);
-
-    // Default detector: the whole frame, running round with p1, p2, p4, p3.
-    setMachineType(0);
-    Outline o = findBorder(plain);
-    QCOMPARE(o.angle, 0.0f);
-    QCOMPARE(o.p[0], cv::Point2f(800, 600));
-    QCOMPARE(o.p[1], cv::Point2f(0, 600));
-    QCOMPARE(o.p[3], cv::Point2f(0, 0));
-    QCOMPARE(o.p[2], cv::Point2f(800, 0));
-
-    // Nothing found or nothing given: the outputs keep their values.
     for (int type : {0, 2}) {
         setMachineType(type);
-        o = findBorder(cv::Mat());
-        QCOMPARE(o.angle, kUnset);
-        QCOMPARE(o.p[2], cv::Point2f(kUnset, kUnset));
+        int code = 0;
+        QVERIFY(untouched(findBorder(plain, &code)));
+        QCOMPARE(code, -3);
+        QVERIFY(untouched(findBorder(cv::Mat(), &code)));
+        QCOMPARE(code, -1);
+        // A picture no camera gives: over ten times as tall as it is wide.
+        QVERIFY(untouched(findBorder(cv::Mat(4000, 30, CV_8UC3, cv::Scalar::all(200)), &code)));
+        QCOMPARE(code, -1);
+
+        // A missing output is refused before any work.
+        float v[8];
+        std::fill(v, v + 8, kUnset);
+        const cv::Mat sheet = sheetScene(cv::Size(800, 600), 5);
+        QCOMPARE(findDOCBorder(sheet, nullptr, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]), -6);
+        QCOMPARE(findDOCBorder(sheet, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], nullptr), -6);
+        for (float f : v)
+            QCOMPARE(f, kUnset);
     }
-    setMachineType(2);
-    o = findBorder(plain);
-    QCOMPARE(o.angle, kUnset);
-    QCOMPARE(o.p[0], cv::Point2f(kUnset, kUnset));
 }
 
-void TestDocumentTools::borderOnBrightDesk_data()
+void TestDocumentTools::borderOnDesk_data()
 {
     QTest::addColumn<int>("machineType");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("grey");
-    for (int type : {0, 2}) {
-        QTest::addRow("type %d, daylight 150", type) << type << int(docscene::DeskKind::Daylight) << 150;
-        QTest::addRow("type %d, daylight 190", type) << type << int(docscene::DeskKind::Daylight) << 190;
-        QTest::addRow("type %d, mottled 170", type) << type << int(docscene::DeskKind::Mottled) << 170;
-    }
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<double>("yaw");
+    using docscene::DeskKind;
+    const struct {
+        const char* name;
+        DeskKind kind;
+        int grey;
+    } desks[] = {{"dark", DeskKind::Uniform, 30},           {"grey 110", DeskKind::Uniform, 110},
+                 {"grey 140", DeskKind::Uniform, 140},      {"grey 170", DeskKind::Uniform, 170},
+                 {"wood 150", DeskKind::Wood, 150},         {"mottled 170", DeskKind::Mottled, 170},
+                 {"daylight 150", DeskKind::Daylight, 150}, {"daylight 170", DeskKind::Daylight, 170}};
+    for (int type : {0, 2})
+        for (const auto& d : desks)
+            for (const QSize frame : {QSize(1280, 960), QSize(1280, 720)})
+                for (double yaw : {0.0, 12.0})
+                    QTest::addRow("type %d, %s, %dx%d, %s", type, d.name, frame.width(), frame.height(),
+                                  yaw == 0 ? "upright" : "turned")
+                        << type << int(d.kind) << d.grey << frame << yaw;
 }
 
-void TestDocumentTools::borderOnBrightDesk()
+// A sheet on dark, grey, wood, mottled and daylit desks, upright and turned,
+// on 4:3 and 16:9 frames: its border comes back as on a dark desk. The desk
+// alone is nothing found, and the caller's values stay.
+void TestDocumentTools::borderOnDesk()
 {
     QFETCH(int, machineType);
     QFETCH(int, kind);
     QFETCH(int, grey);
-    const cv::Size size(2000, 1500);
+    QFETCH(QSize, frame);
+    QFETCH(double, yaw);
+    const cv::Size size(frame.width(), frame.height());
     const cv::Mat desk = docscene::desk(size, docscene::DeskKind(kind), grey, 3);
     setMachineType(machineType);
 
-    // A page on it stands out from the desk as it does on a dark one.
-    const auto corners = sheetCorners(size, 8);
-    const Outline onDesk =
-        findBorder(docscene::placeSheet(desk, docscene::gridSheet(cv::Size(1414, 1000), 100), corners));
-    const Outline onDark = findBorder(sheetScene(size, 8));
-    QVERIFY2(worstCorner(onDesk, onDark) <= 8, qPrintable(describe(onDesk) + " vs " + describe(onDark)));
+    // Unlit paper, as the scene renderer's, only 30 grey levels above the
+    // lightest desks. Grid lines darker than a light desk split off whatever
+    // paper lies beyond them; this sheet keeps a blank margin, as documents
+    // do.
+    const auto truth = docscene::cameraCorners(size, 1.414, yaw, 0, 0.35, cv::Point2d(0.1, -0.05));
+    cv::Mat sheet = docscene::gridSheet(cv::Size(1414, 1000), 101);
+    sheet.setTo(kvscene::Lighting().paper, sheet > 200);
+    int code = 1;
+    const Outline found = findBorder(docscene::placeSheet(desk, sheet, truth), &code);
+    QCOMPARE(code, 0);
+    double work = 1;
+    const Outline expected = expectedBorder(truth, size, machineType, &work);
+    QVERIFY2(std::fabs(found.angle - expected.angle) < 1.0f,
+             qPrintable(describe(found) + " expected " + describe(expected)));
+    // Within 4 working pixels: 0.6 % of the frame's width.
+    QVERIFY2(worstCorner(found, expected) <= float(4 / work),
+             qPrintable(describe(found) + " expected " + describe(expected)));
 
-    // The desk alone: Otsu splits it somewhere, and a part that reaches three
-    // sides of the picture is the desk, not a document. Each detector says
-    // nothing found in its own way: the whole frame, or nothing written.
-    const Outline empty = findBorder(desk);
-    if (machineType == 2) {
-        QCOMPARE(empty.angle, kUnset);
-        QCOMPARE(empty.p[0], cv::Point2f(kUnset, kUnset));
-    } else {
-        QVERIFY2(empty.angle == 0 && empty.p[0] == cv::Point2f(2000, 1500) && empty.p[3] == cv::Point2f(0, 0),
-                 qPrintable(describe(empty)));
-    }
+    const Outline empty = findBorder(desk, &code);
+    QCOMPARE(code, -3);
+    QVERIFY2(untouched(empty), qPrintable(describe(empty)));
 }
 
 void TestDocumentTools::multiCountsUpToTen()
@@ -400,6 +446,14 @@ void TestDocumentTools::multiEmpty()
     const Multi none = findMulti(cv::Mat(1500, 2000, CV_8UC3, docscene::kDesk), &code);
     QCOMPARE(code, 0);
     QCOMPARE(none.count, 0);
+
+    // Nowhere to write: refused before any work.
+    float a[9][10];
+    int count = 7;
+    const cv::Mat cards = cardScene({cv::RotatedRect(cv::Point2f(100, 100), cv::Size2f(90, 60), 0)}).image;
+    QCOMPARE(findDOCMultiBorder(cards, nullptr, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]), -6);
+    QCOMPARE(findDOCMultiBorder(cards, &count, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], nullptr), -6);
+    QCOMPARE(count, 7);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentTools)

@@ -127,16 +127,20 @@ void TestExportFrame::unusableImageGivesCode_data()
     QTest::addColumn<int>("cols");
     QTest::addColumn<int>("quadCode");
     QTest::addColumn<int>("multiCode");
+    QTest::addColumn<int>("borderCode"); // both detectors
 
-    QTest::newRow("grey") << int(CV_8UC1) << 600 << 800 << -1 << -1;
-    QTest::newRow("two channels") << int(CV_8UC2) << 600 << 800 << -1 << -1;
-    QTest::newRow("16-bit colour") << int(CV_16UC3) << 600 << 800 << -1 << -1;
-    QTest::newRow("float colour") << int(CV_32FC3) << 600 << 800 << -1 << -1;
+    QTest::newRow("grey") << int(CV_8UC1) << 600 << 800 << -1 << -1 << -1;
+    QTest::newRow("two channels") << int(CV_8UC2) << 600 << 800 << -1 << -1 << -1;
+    QTest::newRow("16-bit colour") << int(CV_16UC3) << 600 << 800 << -1 << -1 << -1;
+    QTest::newRow("float colour") << int(CV_32FC3) << 600 << 800 << -1 << -1 << -1;
     // Scales to no rows at the working widths.
-    QTest::newRow("one row") << int(CV_8UC3) << 1 << 4000 << -1 << -1;
+    QTest::newRow("one row") << int(CV_8UC3) << 1 << 4000 << -1 << -1 << -1;
     // Halves to nothing for the default border detector; the quad search
     // sees one uniform grey frame, which is no document.
-    QTest::newRow("one pixel") << int(CV_8UC3) << 1 << 1 << -3 << 0;
+    QTest::newRow("one pixel") << int(CV_8UC3) << 1 << 1 << -3 << 0 << -1;
+    // A strip no camera gives, whose working copies would take gigabytes.
+    QTest::newRow("tall strip") << int(CV_8UC3) << 4000 << 1 << -1 << -1 << -1;
+    QTest::newRow("long strip") << int(CV_8UC3) << 60000 << 3 << -1 << -1 << -1;
 }
 
 void TestExportFrame::unusableImageGivesCode()
@@ -146,6 +150,7 @@ void TestExportFrame::unusableImageGivesCode()
     QFETCH(int, cols);
     QFETCH(int, quadCode);
     QFETCH(int, multiCode);
+    QFETCH(int, borderCode);
     const cv::Mat image(rows, cols, type, cv::Scalar::all(200));
 
     cv::Point quad[4] = {{7, 7}, {7, 7}, {7, 7}, {7, 7}};
@@ -163,13 +168,13 @@ void TestExportFrame::unusableImageGivesCode()
         setMachineType(machineType);
         float v[9];
         std::fill(v, v + 9, -7.0f);
-        QCOMPARE(findDOCBorder(image, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]),
-                 0);
-        // The 640 x 480 copy of the type-2 detector works on any 8-bit colour
-        // frame; the default one halves the frame and has nothing left.
-        if (machineType == 0 || type != CV_8UC3)
-            for (float f : v)
-                QCOMPARE(f, -7.0f);
+        const int code =
+            findDOCBorder(image, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
+        // The type-2 detector's copy 640 pixels wide of a single pixel is one
+        // uniform frame: nothing stands out.
+        QCOMPARE(code, machineType == 2 && rows == 1 && cols == 1 ? -3 : borderCode);
+        for (float f : v)
+            QCOMPARE(f, -7.0f);
     }
     setMachineType(0);
 
