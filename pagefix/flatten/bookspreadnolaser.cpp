@@ -6,18 +6,27 @@
 
 using namespace spreadexport;
 
+namespace {
+
+// The engine scales the picture to this width.
+const int kWorkWidth = 800;
+
+} // namespace
+
 int bookSpreadNoLaser(cv::Mat image, cv::Mat *spreadOut, cv::Mat *leftOut, cv::Mat *rightOut,
                       int splitPages, int *blankPages, int trim, int removeBlankPage,
                       int fingerCots)
 {
-    if (image.empty())
-        return pagefix::kEmptySource;
-    if (splitPages != 0 && splitPages != 1)
+    if (image.empty() || !outputsFor(splitPages, spreadOut, leftOut, rightOut))
         return pagefix::kEmptySource;
     // A second call must never hand back the pages of the first.
     releaseAll(spreadOut, leftOut, rightOut);
     int localFlags[2];
     blankPages = clearedBlankFlags(blankPages, localFlags);
+    // A strip whose working copy would have no row, or would not fit in
+    // memory, holds no book.
+    if (!pagefix::widthScaledCopyFits(image.size(), kWorkWidth))
+        return pagefix::kEmptySource;
 
     try {
         cv::Mat bgr = pagefix::threeChannelInput(image);
@@ -42,13 +51,13 @@ int bookSpreadNoLaserByPath(const char *imagePath, const char *spreadPath, const
                             const char *rightPath, int splitPages, int *blankPages, int trim,
                             int removeBlankPage)
 {
-    if (splitPages != 0 && splitPages != 1)
+    if (!outputsFor(splitPages, spreadPath, leftPath, rightPath))
         return pagefix::kEmptySource;
     int localFlags[2];
     blankPages = clearedBlankFlags(blankPages, localFlags);
 
     cv::Mat image = readImage(imagePath);
-    if (image.empty())
+    if (image.empty() || !pagefix::widthScaledCopyFits(image.size(), kWorkWidth))
         return pagefix::kEmptySource;
 
     cv::Mat spread, left, right;

@@ -11,11 +11,6 @@ using namespace spreadexport;
 
 namespace {
 
-bool outputsFor(int splitPages, const cv::Mat *spreadOut, const cv::Mat *leftOut, const cv::Mat *rightOut)
-{
-    return splitPages == 0 ? spreadOut != nullptr : leftOut != nullptr && rightOut != nullptr;
-}
-
 int outputCheck(int splitPages, const cv::Mat *spreadOut, const cv::Mat *leftOut, const cv::Mat *rightOut)
 {
     if (splitPages == 1 && (leftOut->empty() || rightOut->empty()))
@@ -35,27 +30,29 @@ int flattenWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv
         g_laserBookFlattener.setMachine(g_machineType);
     if (image.empty() || noLaserFrame.empty() || laserFrame.empty())
         return pagefix::kEmptySource;
-    if ((splitPages != 0 && splitPages != 1) || !outputsFor(splitPages, spreadOut, leftOut, rightOut))
+    if (!outputsFor(splitPages, spreadOut, leftOut, rightOut))
         return pagefix::kEmptySource;
     // A second call must never hand back the pages of the first.
     releaseAll(spreadOut, leftOut, rightOut);
     int localFlags[2];
     blankPages = clearedBlankFlags(blankPages, localFlags);
 
-    cv::Mat photo, plain, laser;
+    // The engine never writes the caller's images; the backup guards the
+    // fallback against whatever a failed laser run left behind.
+    cv::Mat photo, plain, laser, backup;
     try {
         photo = pagefix::threeChannelInput(image);
         plain = pagefix::threeChannelInput(noLaserFrame);
         laser = pagefix::threeChannelInput(laserFrame);
+        if (photo.type() != CV_8UC3 || plain.type() != CV_8UC3 || laser.type() != CV_8UC3)
+            return pagefix::kEmptySource;
+        if (!g_laserBookFlattener.inputsUsable(photo.size(), plain.size(), laser.size()))
+            return pagefix::kEmptySource;
+        if (fallback)
+            backup = photo.clone();
     } catch (...) {
-        return pagefix::kEmptySource;
+        return pagefix::kEmptySource; // no room for the copies
     }
-    if (photo.type() != CV_8UC3 || plain.type() != CV_8UC3 || laser.type() != CV_8UC3)
-        return pagefix::kEmptySource;
-
-    // The engine never writes the caller's images; the backup guards the
-    // fallback against whatever a failed laser run left behind.
-    const cv::Mat backup = fallback ? photo.clone() : cv::Mat();
     int result = -1;
     try {
         result = g_laserBookFlattener.process(plain, laser, photo, spreadOut, leftOut, rightOut, splitPages,
@@ -103,12 +100,13 @@ int bookSpreadWithLaserByPath(const char *imagePath, const char *noLaserPath, co
 {
     // Always the first calibration set; the machine type stays as it is.
     g_laserBookFlattener.setMachine(0);
-    if (!imagePath || !noLaserPath || !laserPath || (splitPages != 0 && splitPages != 1))
+    if (!imagePath || !noLaserPath || !laserPath || !outputsFor(splitPages, spreadPath, leftPath, rightPath))
         return pagefix::kEmptySource;
     int localFlags[2];
     blankPages = clearedBlankFlags(blankPages, localFlags);
     const cv::Mat image = readImage(imagePath), plain = readImage(noLaserPath), laser = readImage(laserPath);
-    if (image.empty() || plain.empty() || laser.empty())
+    if (image.empty() || plain.empty() || laser.empty()
+        || !g_laserBookFlattener.inputsUsable(image.size(), plain.size(), laser.size()))
         return pagefix::kEmptySource;
 
     cv::Mat spread, left, right;

@@ -13,6 +13,13 @@ void releaseAll(cv::Mat *a, cv::Mat *b, cv::Mat *c)
             m->release();
 }
 
+bool outputsFor(int splitPages, const void *spread, const void *left, const void *right)
+{
+    if (splitPages == 0)
+        return spread != nullptr;
+    return splitPages == 1 && left != nullptr && right != nullptr;
+}
+
 bool allEmpty(const cv::Mat *a, const cv::Mat *b, const cv::Mat *c)
 {
     return (!a || a->empty()) && (!b || b->empty()) && (!c || c->empty());

@@ -11,6 +11,10 @@ namespace spreadexport {
 const int kWriteFailed = -5;
 
 void releaseAll(cv::Mat *a, cv::Mat *b, cv::Mat *c);
+
+// Whether the outputs the split mode writes were given: the spread for 0,
+// both pages for 1 (pointers or paths alike). Any other split mode has none.
+bool outputsFor(int splitPages, const void *spread, const void *left, const void *right);
 bool allEmpty(const cv::Mat *a, const cv::Mat *b, const cv::Mat *c);
 
 // blankPages cleared, or local (cleared) when the caller passed none.

@@ -25,16 +25,17 @@ PAGEFIX_API int setMachineType(int machineType);
 // splitPages 0 writes *spreadOut, 1 writes *leftOut and *rightOut; the
 // outputs are released and blankPages[0..1] cleared on entry, and with
 // removeBlankPage 1 they receive 1 for a blank left / right page.
-// -1 empty or unusable image or a splitPages other than 0 and 1;
+// -1 empty or unusable image (not 8-bit colour, or a strip no camera gives),
+// a splitPages other than 0 and 1, or no output for it (outputs untouched);
 // -2 no output came out; else 0.
 PAGEFIX_API int bookSpreadNoLaser(cv::Mat image, cv::Mat* spreadOut, cv::Mat* leftOut,
                                   cv::Mat* rightOut, int splitPages, int* blankPages, int trim,
                                   int removeBlankPage, int fingerCots);
 
-// The same from and to image files (format by extension). -1 unreadable
-// input or a splitPages other than 0 and 1; -4 no output came out; -2 a page
-// missing in split mode; -3 the spread missing; -5 an output file could not
-// be written; else 0.
+// The same from and to image files (format by extension). -1 unreadable or
+// unusable input, a splitPages other than 0 and 1, or no output path for it;
+// -4 no output came out; -2 a page missing in split mode; -3 the spread
+// missing; -5 an output file could not be written; else 0.
 PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* spreadPath,
                                         const char* leftPath, const char* rightPath,
                                         int splitPages, int* blankPages, int trim,
@@ -45,24 +46,28 @@ PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* sprea
 // on, with the calibration set of the machine type. When the four lines are
 // not found, the book is flattened from the photo alone. The outputs are
 // released and blankPages[0..1] cleared on entry; the inputs are never
-// changed. -1 an input empty or unusable, a splitPages other than 0 and 1,
-// or no output for it; -2 a page missing (split 1); -3 the spread missing
-// (split 0); else 0.
+// changed. -1 an input empty or unusable (not 8-bit colour, or of a size
+// whose working copy at the calibration's height would be narrower than a
+// quarter or wider than four times the calibration's picture: an aspect no
+// camera gives), a splitPages other than 0 and 1, or no output for it; -2 a
+// page missing (split 1); -3 the spread missing (split 0); else 0.
 PAGEFIX_API int bookSpreadWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame,
                                     cv::Mat* spreadOut, cv::Mat* leftOut, cv::Mat* rightOut,
                                     int splitPages, int* blankPages, int trim, int removeBlankPage,
                                     int fingerCots);
 
 // The same without the fallback, and with paintFingers 1 painting the
-// fingers out before the flattening.
+// fingers out before the flattening. Frames without any laser light give no
+// pages (-2 / -3), also for a photo small enough to be only cropped.
 PAGEFIX_API int bookSpreadWithLaser_PFinger(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame,
                                             cv::Mat* spreadOut, cv::Mat* leftOut, cv::Mat* rightOut,
                                             int splitPages, int* blankPages, int trim,
                                             int removeBlankPage, int fingerCots, int paintFingers);
 
 // The laser flattening from and to image files (format by extension), always
-// with the first calibration set and without the fallback. -1 a null or
-// unreadable input or a splitPages other than 0 and 1; -2 a page missing
+// with the first calibration set and without the fallback. -1 a null,
+// unreadable or unusable input, a splitPages other than 0 and 1 or no output
+// path for it; -2 a page missing
 // (split 1); -3 the spread missing (split 0); -5 an output file could not be
 // written; else 0.
 PAGEFIX_API int bookSpreadWithLaserByPath(const char* imagePath, const char* noLaserPath,

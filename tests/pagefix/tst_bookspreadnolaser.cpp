@@ -250,16 +250,18 @@ void TestBookSpreadNoLaser::resultCodes()
     // A good call first, then calls that produce nothing: never the old pages.
     QCOMPARE(bookSpreadNoLaser(book, &spread, &left, &right, 1, blank, 0, 1, 0), 0);
     QVERIFY(!left.empty());
-    struct Case { const char *what; cv::Mat image; };
+    struct Case { const char *what; cv::Mat image; int code; };
     const Case failing[] = {
-        {"800 columns: too narrow", cv::Mat(600, 800, CV_8UC3, cv::Scalar::all(200))},
-        {"too dark", cv::Mat(1200, 1600, CV_8UC3, cv::Scalar::all(40))},
-        {"flat strip scales to no row", cv::Mat(3, 4000, CV_8UC3, cv::Scalar::all(200))},
+        {"800 columns: too narrow", cv::Mat(600, 800, CV_8UC3, cv::Scalar::all(200)), -2},
+        {"too dark", cv::Mat(1200, 1600, CV_8UC3, cv::Scalar::all(40)), -2},
+        // Pictures no camera gives, refused before any work.
+        {"flat strip scales to no row", cv::Mat(3, 4000, CV_8UC3, cv::Scalar::all(200)), -1},
+        {"tall strip", cv::Mat(9000, 801, CV_8UC3, cv::Scalar::all(200)), -1},
     };
     for (const Case &c : failing) {
         QCOMPARE(bookSpreadNoLaser(book, &spread, &left, &right, 1, blank, 0, 1, 0), 0);
         blank[0] = blank[1] = 5;
-        QVERIFY2(bookSpreadNoLaser(c.image, &spread, &left, &right, 1, blank, 0, 1, 0) == -2, c.what);
+        QVERIFY2(bookSpreadNoLaser(c.image, &spread, &left, &right, 1, blank, 0, 1, 0) == c.code, c.what);
         QVERIFY2(spread.empty() && left.empty() && right.empty(), c.what);
         QCOMPARE(blank[0], 0);
         QCOMPARE(blank[1], 0);
@@ -354,7 +356,9 @@ void TestBookSpreadNoLaser::pathExport()
     QCOMPARE(bookSpreadNoLaserByPath(in, spreadPath, leftPath, rightPath, 2, blank, 0, 1), -1);
     // No path at all: a code, not an exception out of the library.
     QCOMPARE(bookSpreadNoLaserByPath(nullptr, spreadPath, leftPath, rightPath, 1, blank, 0, 1), -1);
-    QCOMPARE(bookSpreadNoLaserByPath(in, spreadPath, nullptr, rightPath, 1, blank, 0, 1), -5);
+    // No path for a page the split mode writes: refused before any work.
+    QCOMPARE(bookSpreadNoLaserByPath(in, spreadPath, nullptr, rightPath, 1, blank, 0, 1), -1);
+    QCOMPARE(bookSpreadNoLaserByPath(in, nullptr, leftPath, rightPath, 0, blank, 0, 1), -1);
     const QByteArray narrow = tmpPath("narrow.png").toUtf8();
     QVERIFY(cv::imwrite(narrow.constData(), cv::Mat(600, 800, CV_8UC3, cv::Scalar::all(200))));
     QCOMPARE(bookSpreadNoLaserByPath(narrow, spreadPath, leftPath, rightPath, 1, blank, 0, 1), -4);

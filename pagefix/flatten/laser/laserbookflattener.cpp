@@ -21,6 +21,23 @@ void LaserBookFlattener::setMachine(int type)
     surfaceModel.setMachine(type);
 }
 
+bool LaserBookFlattener::inputsUsable(cv::Size photo, cv::Size plainFrame, cv::Size laserFrame) const
+{
+    // The calibration pictures are 4:3.
+    const double calibrationAspect = 4.0 / 3.0;
+    const double widest = 4.0;
+    const double height = surfaceModel.workHeight;
+    const double calibrationWidth = height * calibrationAspect;
+    for (const cv::Size &s : {photo, plainFrame, laserFrame}) {
+        if (s.width <= 0 || s.height <= 0)
+            return false;
+        const double width = height / s.height * s.width;
+        if (width > widest * calibrationWidth || width * widest < calibrationWidth)
+            return false;
+    }
+    return true;
+}
+
 int LaserBookFlattener::detectAvx(int *level)
 {
     int found = 0;

@@ -45,12 +45,19 @@ public:
     // level is stored through level when it is not null.
     static int detectAvx(int *level);
 
+    // Whether a photo and two frames of these sizes can be worked on: each
+    // scaled to the calibration's working height must come out between a
+    // quarter of and four times the calibration's width. Anything else is
+    // an aspect no camera gives, and its working copies would not fit in
+    // memory (a 5000 x 3 picture asks for gigabytes).
+    bool inputsUsable(cv::Size photo, cv::Size plainFrame, cv::Size laserFrame) const;
+
     // Flattens a spread from the plain frame, the laser frame and the photo
     // into out1 (joined, splitPages 0) or out2 and out3. 0 when it wrote its
-    // outputs; -2 when four laser lines were not found, -3 when no surface
-    // could be built from them (outputs untouched). A photo narrower than
-    // 2500 columns is only deskewed, cropped and split. The caller's images
-    // are never written.
+    // outputs; -2 when four laser lines were not found (or the frames show
+    // no laser light at all), -3 when no surface could be built from them
+    // (outputs untouched). A photo narrower than 2500 columns is only
+    // deskewed, cropped and split. The caller's images are never written.
     int process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, cv::Mat *out1, cv::Mat *out2,
                 cv::Mat *out3, int splitPages, int *blankPages, int trim, int removeBlankPage, int fingerCots,
                 int paintFingers);
@@ -64,6 +71,8 @@ public:
     // the photo and both frames at that size and the difference image. The
     // caller's images are never written.
     void prepareCapture(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, LaserCapture *run);
+    // Whether the laser frame shows any laser light against the plain frame.
+    bool framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame);
     // Marks laser pixels of the difference image in the caller's zeroed mask.
     void buildLaserMask(cv::Mat diff, cv::Mat mask);
     // Laser mask, page rectangle and fingers, trace completion, trim search

@@ -88,6 +88,21 @@ void LaserBookFlattener::prepareCapture(cv::Mat plainFrame, cv::Mat laserFrame, 
         run->photo = run->photo.clone();
 }
 
+bool LaserBookFlattener::framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame)
+{
+    // A small copy is enough to see a stripe across the picture.
+    const int width = 640;
+    const double s = std::min(1.0, double(width) / plainFrame.cols);
+    const cv::Size size(std::max(1, int(plainFrame.cols * s)), std::max(1, int(plainFrame.rows * s)));
+    cv::Mat plain, laser;
+    cv::resize(plainFrame, plain, size, 0, 0, cv::INTER_AREA);
+    cv::resize(laserFrame, laser, size, 0, 0, cv::INTER_AREA);
+    const cv::Mat diff = differenceImage(plain, laser, surfaceModel.machineType == 2 ? 1.2 : 1.0);
+    cv::Mat mask = cv::Mat::zeros(size, CV_8UC1);
+    buildLaserMask(diff, mask);
+    return cv::countNonZero(mask) > 0;
+}
+
 void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat mask)
 {
     cv::Mat grey;

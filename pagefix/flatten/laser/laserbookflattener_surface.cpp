@@ -166,6 +166,10 @@ int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat 
                                 int removeBlankPage, int fingerCots, int paintFingers)
 {
     if (photo.cols < kNarrowPhoto) {
+        // Without any laser light this would be a crop passed off as a
+        // flattening from the laser lines.
+        if (!framesShowLaser(plainFrame, laserFrame))
+            return -2;
         const int narrow = deskewNarrow(photo, out1, out2, out3);
         if (narrow <= 0)
             return narrow;
