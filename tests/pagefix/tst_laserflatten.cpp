@@ -187,8 +187,9 @@ void TestLaserFlatten::aspectAndSplit_data()
     QTest::newRow("type 2") << 2;
 }
 
-// Grid cells keep the aspect a flat sheet has in the camera (fx / fy), the
-// printed grid its proportions, and each page only its own ink.
+// Grid cells come out square and the printed grid keeps its proportions on
+// every camera, also where the camera's pixels are not square (fx / fy is
+// 0.97 on type 0, 1.19 on type 2); each page holds only its own ink.
 void TestLaserFlatten::aspectAndSplit()
 {
     QFETCH(int, machineType);
@@ -204,7 +205,7 @@ void TestLaserFlatten::aspectAndSplit()
         const cv::Rect grid = inkExtent(page, p == 0 ? blueInk : greenInk);
         const double cell = rules(page, grid, false).spacing / rules(page, grid, true).spacing;
         const double outline = double(grid.width) / grid.height;
-        const double flat = (pw - 2 * margin) / (ph - 2 * margin) * camera;
+        const double flat = (pw - 2 * margin) / (ph - 2 * margin);
         // The spine side's margin: what the inner page limits, the split and
         // the finger strips leave of it.
         const double unitsPerPixel = (pw - 2 * margin) / grid.width;
@@ -212,7 +213,7 @@ void TestLaserFlatten::aspectAndSplit()
         qInfo("type %d page %d: cell aspect %.3f (camera %.3f), grid %.3f (flat %.3f), spine margin %.1f of "
               "%.1f",
               machineType, p, cell, camera, outline, flat, spineMargin, margin);
-        QVERIFY(std::abs(cell / camera - 1) <= 0.03);
+        QVERIFY(std::abs(cell - 1) <= 0.03);
         QVERIFY(std::abs(outline / flat - 1) <= 0.05);
         QVERIFY(spineMargin > 0.25 * margin && spineMargin <= margin + 0.01 * pw);
         QCOMPARE(countOf(page, p == 0 ? greenInk : blueInk), 0);

@@ -97,11 +97,13 @@ bool LaserBookFlattener::flattenGrid(SurfaceGrid *surface, bool left)
         std::vector<cv::Point3f> &t = target[r];
         float x = float(c[0].x * m.fx / desk + m.cx);
         t.emplace_back(x, float(c[0].y * m.fy / desk + m.cy), float(desk));
-        // Unrolled: each step along the page is its length across and in depth.
+        // Unrolled: each step along the page is its length across and in
+        // depth, in the rows' scale (fy), so that the page keeps its true
+        // proportions on a camera whose pixels are not square.
         for (size_t j = 0; j + 1 < c.size(); ++j) {
             const float dx = c[j + 1].x - c[j].x, dz = c[j + 1].z - c[j].z;
             const float length = std::sqrt(dx * dx + dz * dz);
-            x = x + float(length * m.fx / desk);
+            x = x + float(length * m.fy / desk);
             t.emplace_back(x, float(c[j + 1].y * m.fy / desk + m.cy), float(desk));
         }
         for (cv::Point3f &p : t) {
