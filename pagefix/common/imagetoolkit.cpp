@@ -120,6 +120,59 @@ cv::Mat ImageToolkit::rotateImageInPlace(cv::Mat src, float angleDeg, float cx, 
     return src;
 }
 
+double ImageToolkit::deskAngle(double imageAngle, double pixelAspect)
+{
+    return pixelAspect == 1.0 ? imageAngle : std::atan(std::tan(imageAngle) / pixelAspect);
+}
+
+namespace {
+
+// Content turned by the desk angle of angleDeg about (cx, cy): in normalised
+// coordinates the rotation cv::getRotationMatrix2D makes.
+cv::Mat turnMatrix(float angleDeg, float cx, float cy, double pixelAspect)
+{
+    const double a = ImageToolkit::deskAngle(angleDeg * CV_PI / 180, pixelAspect);
+    const double c = std::cos(a), s = std::sin(a);
+    const double m00 = c, m01 = s * pixelAspect, m10 = -s / pixelAspect, m11 = c;
+    const cv::Mat m = (cv::Mat_<double>(2, 3) << m00, m01, cx - m00 * cx - m01 * cy, m10, m11,
+                       cy - m10 * cx - m11 * cy);
+    cv::Mat f;
+    m.convertTo(f, CV_32F);
+    return f;
+}
+
+} // namespace
+
+cv::Mat ImageToolkit::turnImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy,
+                                    double pixelAspect)
+{
+    if (pixelAspect == 1.0)
+        return rotateImageCopy(src, angleDeg, cx, cy);
+    cv::Mat out;
+    cv::warpAffine(src, out, turnMatrix(angleDeg, cx, cy, pixelAspect), src.size(), cv::INTER_CUBIC,
+                   cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    return out;
+}
+
+cv::Mat ImageToolkit::turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy,
+                                       double pixelAspect)
+{
+    turnImageCopy(src, angleDeg, cx, cy, pixelAspect).copyTo(src);
+    return src;
+}
+
+cv::Point2f ImageToolkit::turnPoint(cv::Point2f p, cv::Point2f c, float angleRad, double pixelAspect)
+{
+    if (pixelAspect == 1.0)
+        return rotatePoint(p, c, angleRad);
+    // rotatePoint's angle turns content by -angleRad; the desk turns by its
+    // own angle, and x and y follow the pixel shape.
+    const double a = deskAngle(double(angleRad), pixelAspect);
+    const double cs = std::cos(a), sn = std::sin(a);
+    const double dx = p.x - c.x, dy = p.y - c.y;
+    return cv::Point2f(float(dx * cs - dy * sn * pixelAspect + c.x), float(dx * sn / pixelAspect + dy * cs + c.y));
+}
+
 void ImageToolkit::warpBlockPerspective(const cv::Mat& src, cv::Mat dst,
                                         const cv::Point2f srcPts[4], const cv::Point2f dstPts[4])
 {

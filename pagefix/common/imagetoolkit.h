@@ -38,6 +38,22 @@ public:
     // The same rotation written back into src's pixels; returns src.
     static cv::Mat rotateImageInPlace(cv::Mat src, float angleDeg, float cx, float cy);
 
+    // A book turned on the desk, seen by a camera whose pixels are
+    // pixelAspect (fx / fy) times as wide as tall: a line leaning by
+    // angleDeg in the picture is set upright by turning the desk, not the
+    // picture, by deskAngle. The turn is then an affine map of the picture
+    // (a rotation in the camera's normalised coordinates) that also sets the
+    // page's rows level. For square pixels these are exactly the rotations
+    // above.
+    static double deskAngle(double imageAngle, double pixelAspect);
+    static cv::Mat turnImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy,
+                                 double pixelAspect);
+    static cv::Mat turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy,
+                                    double pixelAspect);
+    // The point turned as turnImageCopy turns the picture, with the angle in
+    // the radians rotatePoint takes (the negated degrees).
+    static cv::Point2f turnPoint(cv::Point2f p, cv::Point2f c, float angleRad, double pixelAspect);
+
     // Perspective warp of src into every pixel of dst (a caller-allocated
     // image, usually a region of a larger page). Pixels whose source lies
     // outside src become pure red (BGR 0, 0, 255).

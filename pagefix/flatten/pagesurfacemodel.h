@@ -53,6 +53,15 @@ public:
     // Finger mask of bare fingers at the page's outer edges; clears the finger
     // pixels in pageMask.
     cv::Mat findSkinFingers(cv::Mat work, cv::Mat pageMask);
+    // The same for a book lying turned on the desk: the search reads the
+    // page column by column, so it runs on the page turned upright (when it
+    // lies turned by kLeastPageTurn or more) and its mask is turned back.
+    cv::Mat findSkinFingersUpright(cv::Mat work, cv::Mat pageMask);
+    // Degrees the largest region of the mask lies turned from level (its
+    // longer side), within +-45; 0 for no region. Turning the picture by it
+    // about the region's centre (cv::getRotationMatrix2D) sets it level.
+    static float pageTurn(cv::Mat pageMask);
+    static constexpr float kLeastPageTurn = 0.5f;
     void traceFingerSide(cv::Mat work, cv::Mat region, cv::Mat out, int *topRow, int *bottomRow,
                          int columnCount, int edge, int limit, int band, bool left);
     // Share of skin-coloured pixels under mask; 1 when there are too few to tell.
@@ -160,6 +169,10 @@ public:
     bool findPageEdges(cv::Mat mask, cv::Point rows, float *devTop, float *devBottom,
                        SurfaceGrid *surface, bool left);
     void correctEdgeRows(SurfaceGrid *surface, float *devBottom, float *devTop, bool left);
+
+    // Width over height of the camera's pixels (fx / fy): how a turn on the
+    // desk shows in the picture. Square before a calibration set is loaded.
+    double pixelAspect() const { return fx > 0 && fy > 0 ? fx / fy : 1.0; }
 
     int machineType;
     int slopeOffsets[20][2000];

@@ -1,11 +1,13 @@
 // Page boundary with bare fingers: the page's own height and colour along its
 // outer margins show where skin covers it.
 #include "pagesurfacemodel.h"
+#include "rotatedrectangle.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -102,8 +104,53 @@ cv::RotatedRect PageSurfaceModel::findPageBoundarySkinWith(cv::Mat source, cv::M
         otsuSkinBackground(k, g);
 
     cv::Mat gc = g.clone();
-    cv::Mat fingers = findSkinFingers(k, gc);
+    cv::Mat fingers = findSkinFingersUpright(k, gc);
     return finishPageBoundary(k, fingers, gc, source, work, fingerMask, s, scaleToWork, paint);
+}
+
+cv::Mat PageSurfaceModel::findSkinFingersUpright(cv::Mat work, cv::Mat pageMask)
+{
+    const float turn = pageTurn(pageMask);
+    if (std::abs(turn) < kLeastPageTurn)
+        return findSkinFingers(work, pageMask);
+
+    // Turned upright about the page centre, on a canvas large enough to keep
+    // every corner of the picture.
+    cv::Mat region = pageMask.clone();
+    const std::vector<cv::Point> outline = ImageToolkit::keepLargestContour(region);
+    const cv::RotatedRect box = minAreaRectLegacy(outline);
+    cv::Mat upright = cv::getRotationMatrix2D(box.center, turn, 1.0);
+    const cv::Rect2f bounds = cv::RotatedRect(box.center, cv::Size2f(float(work.cols), float(work.rows)), turn)
+                                  .boundingRect2f();
+    const cv::Point2f shift(std::max(0.0f, -bounds.x) + 1, std::max(0.0f, -bounds.y) + 1);
+    upright.at<double>(0, 2) += shift.x;
+    upright.at<double>(1, 2) += shift.y;
+    const cv::Size canvas(int(std::ceil(std::max(bounds.br().x, float(work.cols)) + shift.x)) + 1,
+                          int(std::ceil(std::max(bounds.br().y, float(work.rows)) + shift.y)) + 1);
+    cv::Mat workUp, maskUp;
+    cv::warpAffine(work, workUp, upright, canvas, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    cv::warpAffine(pageMask, maskUp, upright, canvas, cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar(0));
+
+    const cv::Mat fingersUp = findSkinFingers(workUp, maskUp);
+    cv::Mat fingers;
+    cv::warpAffine(fingersUp, fingers, upright, work.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+                   cv::BORDER_CONSTANT, cv::Scalar(0));
+    pageMask.setTo(0, fingers > 200);
+    return fingers;
+}
+
+float PageSurfaceModel::pageTurn(cv::Mat pageMask)
+{
+    cv::Mat region = pageMask.clone();
+    const std::vector<cv::Point> outline = ImageToolkit::keepLargestContour(region);
+    if (outline.size() < 5)
+        return 0;
+    const cv::RotatedRect box = minAreaRectLegacy(outline);
+    // The angle that turns the longer side level, within +-45 degrees.
+    float turn = box.angle;
+    if (box.size.width < box.size.height)
+        turn += 90;
+    return turn;
 }
 
 cv::Mat PageSurfaceModel::findSkinFingers(cv::Mat work, cv::Mat pageMask)

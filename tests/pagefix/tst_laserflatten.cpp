@@ -4,6 +4,7 @@
 // for any thread count.
 #include "lasercapturefixture.h"
 #include "laserbookflattener.h"
+#include "pagefix.h"
 #include "ruletrace.h"
 
 #include <opencv2/imgproc.hpp>
@@ -130,6 +131,8 @@ private slots:
     void narrowPhotoIsOnlyCropped();
     void identicalFramesFail();
     void sameForAnyThreadCount();
+    void turnedSpread_data();
+    void turnedSpread();
 };
 
 void TestLaserFlatten::rulesComeOutStraight_data()
@@ -352,6 +355,68 @@ void TestLaserFlatten::sameForAnyThreadCount()
         }
     }
     omp_set_num_threads(omp_get_num_procs());
+}
+
+void TestLaserFlatten::turnedSpread_data()
+{
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<double>("turn"); // degrees, counter-clockwise on screen
+    for (int type : {0, 1, 2})
+        for (double turn : {-5.0, -2.5, -1.5, 2.5, 5.0})
+            QTest::addRow("type %d, %+.1f degrees", type, turn) << type << turn;
+}
+
+// A book lying a little crooked on the desk, held open by bare fingers, with
+// the camera and lasers where they always are: the export without fallback
+// flattens it from the laser lines into upright pages whose rules are
+// straight and level, with the fingers gone.
+void TestLaserFlatten::turnedSpread()
+{
+    QFETCH(int, machineType);
+    QFETCH(double, turn);
+    kvscene::BookScene scene = lasercapture::scene(machineType);
+    scene.turnDeg = turn;
+    scene.print.grid = true;
+    scene.print.textLines = false;
+    scene.leftInk = kLeftInk;
+    scene.rightInk = kRightInk;
+    const double width = machineType == 2 ? 40 : 0;
+    scene.fingers.push_back({false, 0.6, false, width, 0});
+    scene.fingers.push_back({true, 0.3, false, width, 0});
+    const lasercapture::Capture c = lasercapture::render(scene);
+    QVERIFY(countOf(c.photo, skin) > 1000);
+
+    setMachineType(machineType);
+    cv::Mat spread, pages[2];
+    QCOMPARE(bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1], 1, nullptr,
+                                         0, 1, 0, 1),
+             0);
+    for (int p = 0; p < 2; ++p) {
+        const cv::Mat &page = pages[p];
+        const cv::Rect grid = inkExtent(page, p == 0 ? blueInk : greenInk);
+        // The rules clear of the outer edge, where the fingertips were
+        // painted out with the print under them.
+        cv::Rect inner(grid.x + 8, grid.y + 8, grid.width - 16, grid.height - 16);
+        const int outerFifth = inner.width / 5;
+        if (p == 0)
+            inner.x += outerFifth;
+        inner.width -= outerFifth;
+        const cv::Mat dark = ruletrace::darkMask(page);
+        const ruletrace::Result across = ruletrace::horizontalRules(dark, inner, 12);
+        const ruletrace::Result down = ruletrace::verticalRules(dark, inner, 12);
+        double lean = 0;
+        for (const ruletrace::Rule &r : across.rules)
+            lean = std::max(lean, std::abs(r.slope));
+        qInfo("type %d turned %+.1f page %d: %zu / %zu rules, %.1f / %.1f rows off straight, lean %.4f, "
+              "%d skin pixels",
+              machineType, turn, p, across.rules.size(), down.rules.size(), across.worst, down.worst, lean,
+              countOf(page, skin));
+        QVERIFY(across.rules.size() >= 15 && down.rules.size() >= 7);
+        QVERIFY(across.worst <= 0.005 * page.rows);
+        QVERIFY(down.worst <= 0.005 * page.rows);
+        QVERIFY(lean <= 0.012);
+        QVERIFY2(countOf(page, skin) < 20, qPrintable(QString::number(countOf(page, skin))));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLaserFlatten)

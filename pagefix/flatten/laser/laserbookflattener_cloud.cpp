@@ -25,7 +25,8 @@ SpaceLines LaserBookFlattener::turnImageLines(const PointLines &lines, cv::Point
     for (size_t i = 0; i < lines.size(); ++i)
         for (size_t j = 0; j < lines[i].size(); ++j) {
             const float angle = fold.spineTurn + (int(j) < split ? fold.leftTurn : fold.rightTurn);
-            const cv::Point2f p = ImageToolkit::rotatePoint(cv::Point2f(lines[i][j]), centre, angle);
+            const cv::Point2f p =
+                ImageToolkit::turnPoint(cv::Point2f(lines[i][j]), centre, angle, surfaceModel.pixelAspect());
             out[i].emplace_back(p.x, p.y, 0.0f);
         }
     return out;
@@ -37,8 +38,9 @@ void LaserBookFlattener::snapFoldToGutter(const SpaceLines &imageLines, const Sp
 {
     if (fold->gutterBottom.x <= 0)
         return;
-    const cv::Point2f g = ImageToolkit::rotatePoint(
-        fold->gutterBottom, cv::Point2f(float(fold->foldPoint.x), float(fold->foldPoint.y)), spineTurn);
+    const cv::Point2f g = ImageToolkit::turnPoint(fold->gutterBottom,
+                                                  cv::Point2f(float(fold->foldPoint.x), float(fold->foldPoint.y)),
+                                                  spineTurn, surfaceModel.pixelAspect());
     for (size_t i = 0; i < imageLines.size() && i < 4; ++i) {
         const std::vector<cv::Point3f> &line = imageLines[i];
         // Signed: a line shorter than 200 points has nothing to search.

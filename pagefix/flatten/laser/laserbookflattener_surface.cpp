@@ -103,9 +103,10 @@ bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv
     if (c1 <= 0 || c2 >= workImage.cols || int(fx) <= 0 || int(fx) > c1)
         return false;
     cv::Mat leftHalf = workImage.colRange(0, c1).clone();
-    ImageToolkit::rotateImageInPlace(leftHalf, fold.spineAngle + fold.leftEdgeTilt, fx, fy);
-    ImageToolkit::rotateImageInPlace(workImage.colRange(c2, workImage.cols),
-                                     fold.spineAngle + fold.rightEdgeTilt, fx, fy);
+    const double aspect = model.pixelAspect();
+    ImageToolkit::turnImageInPlace(leftHalf, fold.spineAngle + fold.leftEdgeTilt, fx, fy, aspect);
+    ImageToolkit::turnImageInPlace(workImage.colRange(c2, workImage.cols), fold.spineAngle + fold.rightEdgeTilt,
+                                   fx, fy, aspect);
     leftHalf.colRange(0, int(fx)).copyTo(workImage.colRange(0, int(fx)));
 
     if (!refineSurface(workImage, pageMask, pageRect, p1, fold, &surface, outRect))

@@ -66,7 +66,9 @@ void PageSurfaceModel::turnCloud(SpaceLines &cloud, cv::Point2f centre, int spli
     for (std::vector<cv::Point3f> &line : cloud)
         for (size_t j = 0; j < line.size(); ++j) {
             const float angle = fold.spineTurn + (int(j) < split ? fold.leftTurn : fold.rightTurn);
-            const cv::Point2f p = ImageToolkit::rotatePoint(cv::Point2f(line[j].x, line[j].y), centre, angle);
+            // Space has square units: the desk's own angle.
+            const float deskAngle = float(ImageToolkit::deskAngle(angle, pixelAspect()));
+            const cv::Point2f p = ImageToolkit::rotatePoint(cv::Point2f(line[j].x, line[j].y), centre, deskAngle);
             line[j].x = p.x;
             line[j].y = p.y;
         }
@@ -79,7 +81,7 @@ FloatLines PageSurfaceModel::unturnLines(const FloatLines &lines, cv::Point2f ce
     for (size_t i = 0; i < lines.size(); ++i)
         for (size_t j = 0; j < lines[i].size(); ++j) {
             const float angle = fold.spineTurn + (int(j) < split ? fold.leftTurn : fold.rightTurn);
-            out[i].push_back(ImageToolkit::rotatePoint(lines[i][j], centre, -angle));
+            out[i].push_back(ImageToolkit::turnPoint(lines[i][j], centre, -angle, pixelAspect()));
         }
     return out;
 }

@@ -259,7 +259,7 @@ void PageSurfaceModel::measureEdgeTilts(cv::Mat photo, FoldGeometry *fold, cv::R
     cv::cvtColor(photo, grey, cv::COLOR_BGR2GRAY);
     const cv::Point2f c(float(fold->foldPoint.x), float(fold->foldPoint.y));
     const float a = fold->spineAngle;
-    grey = ImageToolkit::rotateImageCopy(grey, a, c.x, c.y);
+    grey = ImageToolkit::turnImageCopy(grey, a, c.x, c.y, pixelAspect());
 
     cv::Mat background;
     cv::threshold(grey, background, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
@@ -272,7 +272,7 @@ void PageSurfaceModel::measureEdgeTilts(cv::Mat photo, FoldGeometry *fold, cv::R
     pageRect.points(corners);
     const float theta = float(double(-a / 180) * 3.141593);
     for (cv::Point2f &corner : corners)
-        corner = ImageToolkit::rotatePoint(corner, c, theta);
+        corner = ImageToolkit::turnPoint(corner, c, theta, pixelAspect());
 
     float tilts[2] = {0, 0};
     findInnerEdges(grey, background, c, corners, tilts);
