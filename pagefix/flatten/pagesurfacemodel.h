@@ -50,6 +50,11 @@ public:
                                          float scaleToWork, int paint);
     cv::RotatedRect findPageBoundarySkinOtsu(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
                                              float scaleToWork, int paint);
+    // Page mask for desks lighter than the dark mat, shared by both boundary
+    // finders: the working grey g (of the working image k) median-filtered
+    // and split at Otsu's level, and whatever is clearly reddish (skin, a
+    // coloured cot) counted as page as well. g is written in place.
+    static void otsuPageMask(const cv::Mat &k, cv::Mat g);
     // Finger mask of bare fingers at the page's outer edges; clears the finger
     // pixels in pageMask.
     cv::Mat findSkinFingers(cv::Mat work, cv::Mat pageMask);

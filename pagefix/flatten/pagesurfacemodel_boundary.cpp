@@ -49,20 +49,9 @@ void otsuBackground(const cv::Mat &k, cv::Mat g)
     cv::dilate(e, e, rectElement(5, 5), cv::Point(3, 3));
     cv::erode(e, e, rectElement(7, 7), cv::Point(4, 4));
 
-    cv::medianBlur(g, g, 3);
-    cv::threshold(g, g, 30, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    for (int x = 0; x < k.cols; ++x) {
-        for (int y = 0; y < k.rows; ++y) {
-            uchar &gv = g.at<uchar>(y, x);
-            if (gv == 255)
-                continue;
-            const cv::Vec3b &p = k.at<cv::Vec3b>(y, x);
-            if (std::abs(p[2] - p[1]) > 22 && std::abs(p[2] - p[0]) > 22)
-                gv = 255;
-            if (e.at<uchar>(y, x) == 255)
-                gv = 255;
-        }
-    }
+    PageSurfaceModel::otsuPageMask(k, g);
+    // Every edge counts as page too.
+    g.setTo(255, e == 255);
     const cv::Mat wide = rectElement(6, 4);
     cv::medianBlur(g, g, 3);
     cv::dilate(g, g, wide, cv::Point(3, 2));
@@ -83,6 +72,26 @@ cv::RotatedRect scaledBox(cv::RotatedRect box, float s)
 }
 
 } // namespace
+
+void PageSurfaceModel::otsuPageMask(const cv::Mat &k, cv::Mat g)
+{
+    // The level Otsu's method overrides; colour apart by more than this in
+    // red against both green and blue is skin or a cot.
+    const double unusedLevel = 30;
+    const int reddish = 22;
+    cv::medianBlur(g, g, 3);
+    cv::threshold(g, g, unusedLevel, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    for (int x = 0; x < k.cols; ++x) {
+        for (int y = 0; y < k.rows; ++y) {
+            uchar &gv = g.at<uchar>(y, x);
+            if (gv == 255)
+                continue;
+            const cv::Vec3b &p = k.at<cv::Vec3b>(y, x);
+            if (std::abs(p[2] - p[1]) > reddish && std::abs(p[2] - p[0]) > reddish)
+                gv = 255;
+        }
+    }
+}
 
 cv::RotatedRect PageSurfaceModel::findPageBoundary(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
                                                    float scaleToWork, int paint)

@@ -54,18 +54,7 @@ void neutralDarkSkinBackground(const cv::Mat &k, cv::Mat g)
 
 void otsuSkinBackground(const cv::Mat &k, cv::Mat g)
 {
-    cv::medianBlur(g, g, 3);
-    cv::threshold(g, g, 30, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    for (int x = 0; x < k.cols; ++x) {
-        for (int y = 0; y < k.rows; ++y) {
-            uchar &gv = g.at<uchar>(y, x);
-            if (gv == 255)
-                continue;
-            const cv::Vec3b &p = k.at<cv::Vec3b>(y, x);
-            if (std::abs(p[2] - p[1]) > 22 && std::abs(p[2] - p[0]) > 22)
-                gv = 255;
-        }
-    }
+    PageSurfaceModel::otsuPageMask(k, g);
     cleanBackground(g);
     // A shaded gutter falls below the Otsu level and would cut the spread
     // into two page regions; close such narrow upright gaps.

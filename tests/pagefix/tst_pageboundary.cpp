@@ -25,13 +25,13 @@ struct Spread
     std::vector<cv::Rect> innerFingers; // the part of each finger lying on the page
 };
 
-Spread drawSpread(cv::Size size, double scale, Fingers fingers)
+Spread drawSpread(cv::Size size, double scale, Fingers fingers, const cv::Scalar &desk = kDesk)
 {
     Spread s;
     const int w = size.width, h = size.height;
     s.page = cv::Rect(int(w * 0.125), int(h * 0.125), int(w * 0.75), int(h * 0.75));
 
-    cv::Mat img(cv::Size(int(w * scale), int(h * scale)), CV_8UC3, kDesk);
+    cv::Mat img(cv::Size(int(w * scale), int(h * scale)), CV_8UC3, desk);
     cv::Mat noise(img.size(), CV_8UC3);
     cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(6));
     img += noise;
@@ -134,7 +134,57 @@ private slots:
     void mirroredSpreadGivesMirroredResult();
     void regionHelpers();
     void narrowOrEmptyPicture();
+    void otsuMaskOnDesks_data();
+    void otsuMaskOnDesks();
 };
+
+void TestPageBoundary::otsuMaskOnDesks_data()
+{
+    QTest::addColumn<int>("fingers");
+    QTest::addColumn<int>("desk"); // grey level of a colourless desk
+    for (int desk : {25, 110, 150})
+        for (int fingers : {int(Cots), int(BareFingers)})
+            QTest::addRow("%s, desk %d", fingers == Cots ? "cots" : "bare fingers", desk) << fingers << desk;
+}
+
+// The page mask both boundary finders start from on desks lighter than the
+// mat: the page and the fingers holding it, none of the desk.
+void TestPageBoundary::otsuMaskOnDesks()
+{
+    QFETCH(int, fingers);
+    QFETCH(int, desk);
+    const cv::Size size(1200, 800);
+    const Spread spread = drawSpread(size, 1.0, Fingers(fingers), cv::Scalar::all(desk));
+    cv::Mat grey;
+    cv::cvtColor(spread.image, grey, cv::COLOR_BGR2GRAY);
+    PageSurfaceModel::otsuPageMask(spread.image, grey);
+
+    const cv::Rect page = spread.page;
+    // Blank paper above the text, away from the spine and the fingers.
+    const cv::Rect margin(page.x + page.width / 8, page.y + 2, page.width / 4, page.height / 40);
+    QCOMPARE(cv::countNonZero(grey(margin)), margin.area());
+    QVERIFY(cv::countNonZero(grey(page)) > 0.8 * page.area());
+    // The fingers count as page where they lie on the desk, too.
+    for (const cv::Rect &inner : spread.innerFingers) {
+        const bool right = inner.x > page.x + page.width / 2;
+        const int outside = int(size.width * 0.08) / 2;
+        const cv::Rect onDesk(right ? page.x + page.width + 2 : page.x - outside - 2, inner.y + inner.height / 4,
+                              outside, inner.height / 2);
+        QVERIFY2(cv::countNonZero(grey(onDesk)) > 0.9 * onDesk.area(),
+                 qPrintable(QString::number(cv::countNonZero(grey(onDesk)))));
+    }
+    // None of the desk above and below the page.
+    const cv::Rect above(0, 0, size.width, page.y - 3), below(0, page.y + page.height + 3, size.width,
+                                                              size.height - page.y - page.height - 3);
+    QCOMPARE(cv::countNonZero(grey(above)), 0);
+    QCOMPARE(cv::countNonZero(grey(below)), 0);
+
+    // The finder built on it outlines the page on every one of these desks.
+    cv::Mat source = spread.image.clone(), work = spread.image.clone();
+    cv::Mat fingerMask = cv::Mat::zeros(size, CV_8UC1);
+    auto model = std::make_unique<PageSurfaceModel>();
+    verifyBox(model->findPageBoundaryOtsu(source, work, fingerMask, 1.0f, 0), page, 4.0);
+}
 
 void TestPageBoundary::findsPageAndPaintsCots_data()
 {
