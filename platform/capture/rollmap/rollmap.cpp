@@ -20,15 +20,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const int fd = ::open(argv[1], O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        uvc_xu_control_mapping m;
-        kvcap::fillRollMapping(&m);
-        do
-            error = ::ioctl(fd, UVCIOC_CTRL_MAP, &m) == 0 ? 0 : errno;
-        while (error == EINTR);
-        ::close(fd);
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: cannot be opened: %s\n", argv[1], std::strerror(errno));
+        return 1;
     }
+    uvc_xu_control_mapping m;
+    kvcap::fillRollMapping(&m);
+    int error = 0;
+    do
+        error = ::ioctl(fd, UVCIOC_CTRL_MAP, &m) == 0 ? 0 : errno;
+    while (error == EINTR);
+    ::close(fd);
     if (error == 0 || error == EEXIST)
         return 0;
     std::fprintf(stderr, "%s: the roll control cannot be mapped: %s%s\n", argv[1], std::strerror(error),
