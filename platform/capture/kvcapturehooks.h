@@ -374,6 +374,10 @@ struct RealCameraUnits {
     bool rollAdvertised = false;      // the camera terminal has a roll control
     bool rollMapped = false;          // a V4L2 control carries it
 };
+// Whether the layer tried to map the roll control of this real camera and
+// was refused: its register channel (a scanner's lights and laser) cannot
+// be driven.
+KVCAPTURE_API bool rollMappingRefused(const std::wstring& devicePath);
 // false when the path is no real camera present now.
 KVCAPTURE_API bool realCameraUnits(const std::wstring& devicePath, RealCameraUnits* out);
 // Asks uvcvideo to show the camera terminal's roll control of the camera at

@@ -10,6 +10,7 @@
 #include <QSound>
 
 #include "autoedgedata.h"
+#include "capture/kvcapturehooks.h"
 #include "board/iboard.h"
 #include "board/iboardenum.h"
 #include "board/item/icommonelementframe.h"
@@ -102,6 +103,20 @@ QList<AutoEdgeData> boxedEdges(IBoard *board)
 void showScreenToast(const QString &text)
 {
     ITimeMsgBox::instance()->showMessage(text, 1000, -1000, -1000);
+}
+
+void reportRegisterChannel(const QString &devicePath)
+{
+    static bool told = false;
+    if (told || !kvcap::rollMappingRefused(devicePath.toStdWString()))
+        return;
+    told = true;
+    const QString text = translated(
+        QT_TRANSLATE_NOOP("IScanner", "The scanner's lights and laser cannot be driven: this system shows no roll "
+                                      "control for the camera. Install the rule with \"sudo make "
+                                      "install-udev-rule\" (README, Cameras)."));
+    qWarning().noquote() << text;
+    ITimeMsgBox::instance()->showMessage(text, 6000, -1000, -1000);
 }
 
 void reportCameraOpenFailure(IResult result, const QString &device, const QString &previewDevice)

@@ -47,6 +47,10 @@ void showScreenToast(const QString &text);
 // name ("--->打开<device>--->失败" and so on) and the toast.
 void reportCameraOpenFailure(IResult result, const QString &device, const QString &previewDevice);
 
+// A scanner whose roll control this system does not show (so its lights
+// and laser cannot be driven) is said once a run: in the log and as a toast.
+void reportRegisterChannel(const QString &devicePath);
+
 // The shutter sound, when the configuration asks for it.
 void playShutterSound();
 

@@ -2191,6 +2191,10 @@ Release Notes:
         <source>Feature not supported on this device...</source>
         <translation>此裝置不支援該功能…</translation>
     </message>
+    <message>
+        <source>The scanner&apos;s lights and laser cannot be driven: this system shows no roll control for the camera. Install the rule with &quot;sudo make install-udev-rule&quot; (README, Cameras).</source>
+        <translation>無法控制掃描器的燈光與雷射：此系統未顯示相機的滾轉控制。請以「sudo make install-udev-rule」安裝規則（README，Cameras）。</translation>
+    </message>
 </context>
 <context>
     <name>IScannerItem</name>

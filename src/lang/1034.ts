@@ -2191,6 +2191,10 @@ Notas de la versión:
         <source>Feature not supported on this device...</source>
         <translation>Este dispositivo no admite la función...</translation>
     </message>
+    <message>
+        <source>The scanner&apos;s lights and laser cannot be driven: this system shows no roll control for the camera. Install the rule with &quot;sudo make install-udev-rule&quot; (README, Cameras).</source>
+        <translation>No se pueden controlar las luces ni el láser del escáner: este sistema no muestra el control de giro de la cámara. Instale la regla con &quot;sudo make install-udev-rule&quot; (README, Cameras).</translation>
+    </message>
 </context>
 <context>
     <name>IScannerItem</name>

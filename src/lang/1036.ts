@@ -2191,6 +2191,10 @@ Notes de version :
         <source>Feature not supported on this device...</source>
         <translation>Fonction non prise en charge par cet appareil...</translation>
     </message>
+    <message>
+        <source>The scanner&apos;s lights and laser cannot be driven: this system shows no roll control for the camera. Install the rule with &quot;sudo make install-udev-rule&quot; (README, Cameras).</source>
+        <translation>Impossible de commander les lumières et le laser du scanner : ce système n&apos;affiche pas le contrôle de rotation de la caméra. Installez la règle avec « sudo make install-udev-rule » (README, Cameras).</translation>
+    </message>
 </context>
 <context>
     <name>IScannerItem</name>

@@ -2191,6 +2191,10 @@ Note di rilascio:
         <source>Feature not supported on this device...</source>
         <translation>Funzione non supportata da questo dispositivo...</translation>
     </message>
+    <message>
+        <source>The scanner&apos;s lights and laser cannot be driven: this system shows no roll control for the camera. Install the rule with &quot;sudo make install-udev-rule&quot; (README, Cameras).</source>
+        <translation>Impossibile comandare le luci e il laser dello scanner: questo sistema non mostra il controllo di rotazione della fotocamera. Installare la regola con &quot;sudo make install-udev-rule&quot; (README, Cameras).</translation>
+    </message>
 </context>
 <context>
     <name>IScannerItem</name>

@@ -2191,6 +2191,10 @@ Release Notes:
         <source>Feature not supported on this device...</source>
         <translation>このデバイスではこの機能を使用できません…</translation>
     </message>
+    <message>
+        <source>The scanner&apos;s lights and laser cannot be driven: this system shows no roll control for the camera. Install the rule with &quot;sudo make install-udev-rule&quot; (README, Cameras).</source>
+        <translation>スキャナーのライトとレーザーを制御できません：このシステムではカメラのロール制御が表示されません。「sudo make install-udev-rule」でルールをインストールしてください（README、Cameras）。</translation>
+    </message>
 </context>
 <context>
     <name>IScannerItem</name>

@@ -2191,6 +2191,10 @@ Release Notes:
         <source>Feature not supported on this device...</source>
         <translation>Устройство не поддерживает эту функцию...</translation>
     </message>
+    <message>
+        <source>The scanner&apos;s lights and laser cannot be driven: this system shows no roll control for the camera. Install the rule with &quot;sudo make install-udev-rule&quot; (README, Cameras).</source>
+        <translation>Невозможно управлять подсветкой и лазером сканера: эта система не показывает управление поворотом камеры. Установите правило командой «sudo make install-udev-rule» (README, Cameras).</translation>
+    </message>
 </context>
 <context>
     <name>IScannerItem</name>

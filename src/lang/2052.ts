@@ -2191,6 +2191,10 @@ Release Notes:
         <source>Feature not supported on this device...</source>
         <translation>此设备不支持该功能…</translation>
     </message>
+    <message>
+        <source>The scanner&apos;s lights and laser cannot be driven: this system shows no roll control for the camera. Install the rule with &quot;sudo make install-udev-rule&quot; (README, Cameras).</source>
+        <translation>无法控制扫描仪的灯光和激光：此系统未显示相机的滚转控制。请用“sudo make install-udev-rule”安装规则（README，Cameras）。</translation>
+    </message>
 </context>
 <context>
     <name>IScannerItem</name>

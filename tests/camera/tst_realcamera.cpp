@@ -5,6 +5,8 @@
 
 #include "camera/icamera.h"
 #include "camera/iwinusbdevice.h"
+#include "customui/capturescreen.h"
+#include "widgets/itimemsgbox.h"
 #include "camerarig.h"
 #include "scriptedkernel.h"
 
@@ -36,6 +38,7 @@ private slots:
     void framesReachTheCameraThread();
     void stillAtTheStillSize();
     void plugNoticesReachTheWatcher();
+    void scannerWithoutRollSaysSoOnce();
 
 private:
     QString onlyCamera(const kvtest::ScriptedCamera &camera)
@@ -143,6 +146,35 @@ void TestRealCamera::plugNoticesReachTheWatcher()
     QCOMPARE(notices.at(2), qMakePair(false, real));
     QCOMPARE(notices.at(3), qMakePair(true, standIn));
     QVERIFY(onGuiThread);
+}
+
+void TestRealCamera::scannerWithoutRollSaysSoOnce()
+{
+    // A scanner as a stock uvcvideo shows it: roll listed by the camera,
+    // no V4L2 control for it, and the mapping refused.
+    kvtest::ScriptedCamera scanner = kvtest::scriptedScanner("/dev/video0", "2-1");
+    scanner.controls.erase(scanner.controls.begin() + 1);
+    scanner.uvcDescriptors = true;
+    scanner.rollControl = true;
+    scanner.mapErrno = ENOENT;
+    const QString path = onlyCamera(scanner);
+    QVERIFY(!kvcap::rollMappingRefused(path.toStdWString()));
+    Rig rig;
+    rig.cam->init(path, false);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
+    QVERIFY(kvcap::rollMappingRefused(path.toStdWString()));
+    reportRegisterChannel(path);
+    ITimeMsgBox *toast = ITimeMsgBox::instance();
+    QVERIFY(toast->text().contains("lights and laser cannot be driven"));
+    QVERIFY(toast->text().contains("sudo make install-udev-rule"));
+    // Once a run: the next open says nothing again.
+    toast->showMessage(QStringLiteral("other"), 0, -1000, -1000);
+    reportRegisterChannel(path);
+    QCOMPARE(toast->text(), QStringLiteral("other"));
+    int maps = 0;
+    for (const auto &c : m_kernel->calls("/dev/video0"))
+        maps += c.rfind("MAP ", 0) == 0 ? 1 : 0;
+    QCOMPARE(maps, 1);
 }
 
 QTEST_MAIN(TestRealCamera)

@@ -77,6 +77,7 @@ public:
     bool rollAdvertised();
     // The roll mapping is tried once per device; whether it is refused.
     bool tryRollMapping(int fd);
+    bool rollRefused();
 
 private:
     const std::shared_ptr<KernelCalls> m_calls;
@@ -87,6 +88,7 @@ private:
     std::vector<UvcUnit> m_units;
     std::mutex m_rollMutex;
     bool m_rollTried = false;
+    bool m_rollRefused = false;
 };
 
 // Camera-control and picture properties of an open node as V4L2 controls.

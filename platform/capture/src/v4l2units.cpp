@@ -115,11 +115,18 @@ bool V4l2Device::tryRollMapping(int fd)
     m_rollTried = true;
     const int error = mapRollControl(*m_calls, fd);
     if (error != 0 && error != EEXIST) {
+        m_rollRefused = true;
         logLine(m_node.devnode + ": the camera's roll control cannot be mapped to a V4L2 control (" +
                 std::strerror(error) + "); the scanner's lights and laser cannot be driven (README, Cameras: sudo make install-udev-rule)");
         return false;
     }
     return true;
+}
+
+bool V4l2Device::rollRefused()
+{
+    std::lock_guard<std::mutex> lock(m_rollMutex);
+    return m_rollRefused;
 }
 
 int mapRollControl(KernelCalls& calls, int fd)
@@ -285,6 +292,13 @@ bool queryV4l2Units(const std::shared_ptr<void>& keep, const std::shared_ptr<V4l
 }
 
 } // namespace detail
+
+bool rollMappingRefused(const std::wstring& devicePath)
+{
+    auto device = std::dynamic_pointer_cast<detail::V4l2Device>(
+        detail::Registry::instance().realFamily().find(devicePath));
+    return device && device->rollRefused();
+}
 
 bool realCameraUnits(const std::wstring& devicePath, RealCameraUnits* out)
 {

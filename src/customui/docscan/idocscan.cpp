@@ -174,6 +174,7 @@ void IDocScan::slResult(const IResult &result)
     switch (result) {
     case IResult::OpenSuccess: {
         m_flow->cameraOpened(g_docscanCaptureSize);
+        reportRegisterChannel(currentDevicePath());
         {
             const ICameraProperties properties = ICamera::instance()->cameraProperties();
             QMutexLocker lock(&g_currentResolutionLock);

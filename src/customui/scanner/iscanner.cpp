@@ -155,6 +155,7 @@ void IScanner::slResult(const IResult &result)
             ICamera::instance()->setDocBorderFlags(true, false);
         else if (g_scannerMode == ScannerModeCertificate)
             resetCertificateSide();
+        reportRegisterChannel(currentDevicePath());
         qDebug() << QStringLiteral("--->打开拍书设备--->成功");
         break;
     }
