@@ -1,5 +1,5 @@
-// Documents and pages: loading the pictures, recognising them in page order,
-// and the export from the kept results.
+// Documents and pages: loading the pictures, recognising them on the
+// engine's threads, and the export from the kept results.
 #include "ocrengine/internal.h"
 
 #include <leptonica/allheaders.h>
@@ -7,12 +7,20 @@
 #include <tesseract/renderer.h>
 #include <tesseract/resultiterator.h>
 
+#include <tesseract/ocrclass.h>
+
 #include <omp.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace ocrengine::detail {
@@ -24,12 +32,28 @@ struct PixDeleter {
 };
 using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 
+// What a page is recognised with; a page recognised otherwise is done again.
+struct Recipe {
+    std::string codes;       // "chi_sim+eng"
+    int segmentation = SegmentationAuto;
+    int resolution = 300;    // assumed when the file gives none
+
+    bool operator==(const Recipe& other) const
+    {
+        return codes == other.codes && segmentation == other.segmentation && resolution == other.resolution;
+    }
+};
+
 struct PageData {
     std::string path;
     int frame = 0;           // frame of a multi-frame file
     bool multiFrame = false;
     int resolution = 300;    // assumed when the file gives none
-    bool recognised = false;
+
+    enum State { Waiting, Running, Done } state = Waiting;
+    Recipe recipe;           // of the result, once Done
+    Status status = Ok;      // a failure, with its description
+    std::string error;
     PageLines lines;
 };
 
@@ -52,11 +76,11 @@ int frameCount(const std::string& path)
     return pixReadHeader(path.c_str(), nullptr, &width, &height, &bits, &samples, nullptr) == 0 ? 1 : 0;
 }
 
-PixPtr loadFrame(const PageData& page)
+PixPtr loadFrame(const PageData& page, int resolution)
 {
     PixPtr pix(page.multiFrame ? pixReadTiff(page.path.c_str(), page.frame) : pixRead(page.path.c_str()));
     if (pix && (pixGetXRes(pix.get()) <= 0 || pixGetYRes(pix.get()) <= 0))
-        pixSetResolution(pix.get(), page.resolution, page.resolution);
+        pixSetResolution(pix.get(), resolution, resolution);
     return pix;
 }
 
@@ -165,50 +189,232 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Pages recognised at once: one a core. A single page runs alone, and the
+// recogniser's own threads then share its work out over the cores.
+int recognisingThreads(int pages)
+{
+    return std::max(1, std::min(omp_get_num_procs(), pages));
+}
+
 struct DocumentState {
-    std::vector<PageData> pages;
+    std::vector<PageData> pages;   // under mutex once recognition started
     PdfStream pdf;
     bool closed = false;
+
+    // ---- recognition on the engine's threads --------------------------------
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    Recipe wanted;                 // codes and segmentation of the caller's last request
+    bool pdfLayer = true;
+    std::atomic<int> needed{-1};   // pages up to here are waited for and never given up
+    std::atomic<bool> closing{false};
+    std::atomic<StopQuery> stopQuery{nullptr};
+    std::atomic<void*> stopContext{nullptr};
+    bool teamRunning = false;
+    std::thread team;
+    // The PDF takes the pages in order, each from the recogniser that has
+    // just read it.
+    int pdfNext = 0;
+    std::string pdfProblem;        // why the PDF cannot be made; empty while it can
+
+    ~DocumentState() { close(); }
 
     Status checkOpen() const
     {
         return closed ? fail(WrongState, "The document is closed.") : Ok;
     }
 
-    Status recognise(int index, const PageProcessingParamsImpl& params)
+    int pageCount()
     {
-        PageData& page = pages[index];
-        if (Status status = enterStep(hooks::Step::Page); failed(status))
-            return status;
-        std::string error;
-        tesseract::TessBaseAPI* api = recognizer(params.recognizer.codes, &error);
-        if (!api)
-            return fail(Failed, error);
-        PixPtr pix = loadFrame(page);
+        std::lock_guard<std::mutex> lock(mutex);
+        return int(pages.size());
+    }
+
+    bool stopRequested() const
+    {
+        const StopQuery query = stopQuery;
+        return query && query(stopContext);
+    }
+
+    // Work on a page that nobody waits for yet is given up on a stop.
+    bool givingUp(int index) const { return closing || (index > needed && stopRequested()); }
+
+    Recipe recipeOf(const PageData& page) const
+    {
+        Recipe recipe = wanted;
+        recipe.resolution = page.resolution;
+        return recipe;
+    }
+
+    int firstWaiting() const
+    {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i].state == PageData::Waiting)
+                return int(i);
+        }
+        return -1;
+    }
+
+    struct CancelContext {
+        const DocumentState* document;
+        int index;
+    };
+
+    static bool cancelRecognition(void* context, int /*words*/)
+    {
+        const auto* cancel = static_cast<const CancelContext*>(context);
+        return cancel->document->givingUp(cancel->index);
+    }
+
+    enum class Outcome { Recognised, Failed, GivenUp };
+
+    // On an engine thread, without the lock; api is this thread's recogniser
+    // (borrowed on its first page), codes its languages.
+    Outcome recognise(int index, const PageData& page, const Recipe& recipe, bool layer, const std::string& title,
+                      tesseract::TessBaseAPI*& api, std::string& codes, PageData& result)
+    {
+        const auto failure = [&](Status status, const std::string& error) {
+            result.status = status;
+            result.error = error;
+            return Outcome::Failed;
+        };
+        if (failed(enterStep(hooks::Step::Page))) {
+            const char* error = TakeLastError();
+            return failure(Failed, error ? error : "");
+        }
+        if (givingUp(index))
+            return Outcome::GivenUp;
+        if (!api || codes != recipe.codes) {
+            if (api)
+                returnRecognizer(codes, api);
+            std::string error;
+            api = borrowRecognizer(recipe.codes, &error);
+            codes = recipe.codes;
+            if (!api)
+                return failure(Failed, error);
+        }
+        PixPtr pix = loadFrame(page, recipe.resolution);
         if (!pix)
-            return fail(IoError, "The picture " + page.path + " could not be read.");
-        api->SetPageSegMode(params.segmentation == SegmentationSingleBlock ? tesseract::PSM_SINGLE_BLOCK
+            return failure(IoError, "The picture " + page.path + " could not be read.");
+        api->SetPageSegMode(recipe.segmentation == SegmentationSingleBlock ? tesseract::PSM_SINGLE_BLOCK
                                                                             : tesseract::PSM_AUTO);
         api->SetInputName(page.path.c_str());
         api->SetImage(pix.get());
-        // The recogniser runs its inner loops on OpenMP threads that spin
-        // while they wait: on a machine already busy that made a page take a
-        // hundred times longer. Let the runtime fit the threads to the free
-        // cores (this thread's setting only).
-        omp_set_dynamic(1);
-        if (api->Recognize(nullptr) != 0) {
+        CancelContext cancel{this, index};
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = &DocumentState::cancelRecognition;
+        monitor.cancel_this = &cancel;
+        if (api->Recognize(&monitor) != 0) {
             api->Clear();
-            return fail(Failed, "Page " + std::to_string(index + 1) + " could not be recognised.");
+            if (givingUp(index))
+                return Outcome::GivenUp;
+            return failure(Failed, "Page " + std::to_string(index + 1) + " could not be recognised.");
         }
-        page.lines = recognisedLines(api);
-        pdf.addPage(api, index, baseName(pages.front().path));
+        result.lines = recognisedLines(api);
+        if (layer && !addToPdf(index, api, title)) {
+            api->Clear();
+            return Outcome::GivenUp;
+        }
         api->Clear();
-        page.recognised = true;
-        notePageRecognised();
-        return Ok;
+        return Outcome::Recognised;
     }
 
-    // Pages are recognised in order, so the PDF gets them in order.
+    // Waits for the page's turn in the PDF; false when the page is given up
+    // meanwhile.
+    bool addToPdf(int index, tesseract::TessBaseAPI* api, const std::string& title)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (pdfNext < index && pdfProblem.empty()) {
+            if (givingUp(index))
+                return false;
+            // A stop is asked of the caller's flag, which tells no one: look
+            // again now and then.
+            changed.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        if (pdfNext > index) {
+            // Done again with other settings: the PDF already has the first.
+            pdfProblem = "The pages were recognised with other settings than the PDF's.";
+            return true;
+        }
+        if (!pdfProblem.empty())
+            return true;
+        lock.unlock();
+        pdf.addPage(api, index, title);
+        lock.lock();
+        ++pdfNext;
+        changed.notify_all();
+        return true;
+    }
+
+    // One engine thread: recognises waiting pages, lowest first, until none
+    // is left or the rest are given up.
+    void work()
+    {
+        tesseract::TessBaseAPI* api = nullptr;
+        std::string codes;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            const int index = firstWaiting();
+            if (index < 0 || givingUp(index))
+                break;
+            pages[index].state = PageData::Running;
+            const PageData page = pages[index];
+            const Recipe recipe = recipeOf(page);
+            const bool layer = pdfLayer;
+            const std::string title = baseName(pages.front().path);
+            lock.unlock();
+            PageData result;
+            const Outcome outcome = recognise(index, page, recipe, layer, title, api, codes, result);
+            lock.lock();
+            PageData& stored = pages[index];
+            if (outcome == Outcome::GivenUp || !(recipeOf(stored) == recipe)) {
+                // Asked for again later, or with other settings.
+                stored.state = PageData::Waiting;
+            } else {
+                stored.state = PageData::Done;
+                stored.recipe = recipe;
+                stored.status = outcome == Outcome::Failed ? result.status : Ok;
+                stored.error = result.error;
+                stored.lines = std::move(result.lines);
+                if (outcome == Outcome::Recognised)
+                    notePageRecognised();
+                else if (layer && pdfProblem.empty())
+                    pdfProblem = "The PDF does not hold every page.";
+            }
+            changed.notify_all();
+        }
+        lock.unlock();
+        if (api)
+            returnRecognizer(codes, api);
+    }
+
+    // Caller's thread, with the lock held.
+    void startTeam(std::unique_lock<std::mutex>& lock)
+    {
+        if (team.joinable()) {
+            lock.unlock();
+            team.join();
+            lock.lock();
+        }
+        int waiting = 0;
+        for (const PageData& page : pages)
+            waiting += page.state == PageData::Waiting ? 1 : 0;
+        const int threads = recognisingThreads(waiting);
+        teamRunning = true;
+        // One OpenMP team: the recogniser's own parallel loops then run
+        // inside each page's thread instead of starting threads of their own
+        // for every page.
+        team = std::thread([this, threads] {
+#pragma omp parallel num_threads(threads)
+            work();
+            std::lock_guard<std::mutex> guard(mutex);
+            teamRunning = false;
+            changed.notify_all();
+        });
+    }
+
+    // Gives the recognition of every page up to last.
     Status recogniseUpTo(int last, PageProcessingParams* params)
     {
         if (Status status = checkOpen(); failed(status))
@@ -218,11 +424,34 @@ struct DocumentState {
         const auto& impl = *static_cast<PageProcessingParamsImpl*>(params);
         if (impl.recognizer.codes.empty())
             return fail(InvalidArgument, "No recognition language was set.");
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!started) {
+            started = true;
+            pdfLayer = impl.pdfLayer;
+        } else if (impl.pdfLayer && !pdfLayer && pdfProblem.empty()) {
+            pdfProblem = "The document was recognised without its PDF layer.";
+        }
+        wanted.codes = impl.recognizer.codes;
+        wanted.segmentation = impl.segmentation;
+        needed = std::max(needed.load(), last);
+        for (;;) {
+            bool done = true;
+            for (size_t i = 0; i < pages.size(); ++i) {
+                PageData& page = pages[i];
+                if (page.state == PageData::Done && !(page.recipe == recipeOf(page)))
+                    page.state = PageData::Waiting;
+                if (int(i) <= last && page.state != PageData::Done)
+                    done = false;
+            }
+            if (done)
+                break;
+            if (!teamRunning)
+                startTeam(lock);
+            changed.wait(lock);
+        }
         for (int i = 0; i <= last; ++i) {
-            if (pages[i].recognised)
-                continue;
-            if (Status status = recognise(i, impl); failed(status))
-                return status;
+            if (failed(pages[i].status))
+                return fail(pages[i].status, pages[i].error);
         }
         return Ok;
     }
@@ -235,20 +464,26 @@ struct DocumentState {
             return fail(InvalidArgument, "Unknown export format " + std::to_string(format) + ".");
         if (params && params->Format() != format)
             return fail(InvalidArgument, "The export parameters are for another format.");
+        std::unique_lock<std::mutex> lock(mutex);
         if (pages.empty())
             return fail(WrongState, "The document has no pages.");
         std::vector<PageLines> text;
         for (size_t i = 0; i < pages.size(); ++i) {
-            if (!pages[i].recognised)
+            if (pages[i].state != PageData::Done || failed(pages[i].status))
                 return fail(WrongState, "Page " + std::to_string(i + 1) + " is not recognised yet.");
             text.push_back(pages[i].lines);
         }
+        const int pageCount = int(pages.size());
+        const std::string pdfError = !pdfLayer ? "The document was recognised without its PDF layer." : pdfProblem;
+        lock.unlock();
         const ExportParamsImpl defaults(format);
         const auto& options = params ? *static_cast<const ExportParamsImpl*>(params) : defaults;
         switch (format) {
         case ExportPdf: {
+            if (!pdfError.empty())
+                return fail(WrongState, pdfError);
             std::string error;
-            const std::string file = pdf.finish(int(pages.size()), &error);
+            const std::string file = pdf.finish(pageCount, &error);
             return file.empty() ? fail(Failed, error) : copyFile(file, path);
         }
         case ExportText:
@@ -262,6 +497,13 @@ struct DocumentState {
 
     void close()
     {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            closing = true;
+            changed.notify_all();
+        }
+        if (team.joinable())
+            team.join();
         pages.clear();
         pdf.discard();
         closed = true;
@@ -281,8 +523,10 @@ public:
     {
         if (Status status = m_document->checkOpen(); failed(status))
             return status;
-        if (settings)
+        if (settings) {
+            std::lock_guard<std::mutex> lock(m_document->mutex);
             m_document->pages[m_index].resolution = static_cast<ImagePreparationSettingsImpl*>(settings)->resolution;
+        }
         return Ok;
     }
 
@@ -298,6 +542,13 @@ private:
 class DocumentImpl final : public Counted<Document>
 {
 public:
+    Status SetStopQuery(StopQuery query, void* context) override
+    {
+        m_state->stopContext = context;
+        m_state->stopQuery = query;
+        return Ok;
+    }
+
     Status AddImageFile(const char* path, ImagePreparationSettings* settings) override
     {
         if (Status status = m_state->checkOpen(); failed(status))
@@ -312,6 +563,7 @@ public:
         page.multiFrame = frames > 1;
         if (settings)
             page.resolution = static_cast<ImagePreparationSettingsImpl*>(settings)->resolution;
+        std::lock_guard<std::mutex> lock(m_state->mutex);
         for (int frame = 0; frame < frames; ++frame) {
             page.frame = frame;
             m_state->pages.push_back(page);
@@ -325,7 +577,7 @@ public:
             return status;
         if (!count)
             return fail(InvalidArgument, "No place for the count.");
-        *count = int(m_state->pages.size());
+        *count = m_state->pageCount();
         return Ok;
     }
 
@@ -335,7 +587,7 @@ public:
             return status;
         if (!page)
             return fail(InvalidArgument, "No place for the page.");
-        if (index < 0 || index >= int(m_state->pages.size()))
+        if (index < 0 || index >= m_state->pageCount())
             return fail(InvalidArgument, "There is no page " + std::to_string(index + 1) + ".");
         *page = new PageImpl(m_state, index);
         return Ok;
@@ -347,9 +599,10 @@ public:
             return status;
         if (!params)
             return fail(InvalidArgument, "No document processing parameters.");
-        if (m_state->pages.empty())
+        const int pages = m_state->pageCount();
+        if (pages == 0)
             return fail(WrongState, "The document has no pages.");
-        return m_state->recogniseUpTo(int(m_state->pages.size()) - 1, params->PageProcessing());
+        return m_state->recogniseUpTo(pages - 1, params->PageProcessing());
     }
 
     Status Export(const char* path, int format, ExportParams* params) override

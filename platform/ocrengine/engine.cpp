@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace ocrengine;
@@ -45,10 +46,13 @@ std::atomic<bool> g_initialized{false};
 std::atomic<int> g_liveObjects{0};
 std::atomic<int> g_recognisedPages{0};
 
-// The recogniser is slow to start (its models load from disk), so the
-// engine keeps the one of the last languages until it stops.
-std::unique_ptr<tesseract::TessBaseAPI> g_recognizer;
+// Recognisers given back, all of one set of languages.
+std::mutex g_recognizerMutex;
+std::vector<std::unique_ptr<tesseract::TessBaseAPI>> g_idleRecognizers;
 std::string g_recognizerCodes;
+// Starting a recogniser sets Tesseract's process-wide parameters: one at a
+// time.
+std::mutex g_startMutex;
 
 bool folderExists(const std::string& path)
 {
@@ -199,11 +203,23 @@ Status PageProcessingParamsImpl::SetSegmentation(int value)
     return Ok;
 }
 
-tesseract::TessBaseAPI* recognizer(const std::string& codes, std::string* error)
+Status PageProcessingParamsImpl::SetPdfLayer(bool on)
 {
-    if (g_recognizer && g_recognizerCodes == codes)
-        return g_recognizer.get();
-    dropRecognizer();
+    pdfLayer = on;
+    return Ok;
+}
+
+tesseract::TessBaseAPI* borrowRecognizer(const std::string& codes, std::string* error)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_recognizerMutex);
+        if (g_recognizerCodes == codes && !g_idleRecognizers.empty()) {
+            tesseract::TessBaseAPI* api = g_idleRecognizers.back().release();
+            g_idleRecognizers.pop_back();
+            return api;
+        }
+    }
+    std::lock_guard<std::mutex> start(g_startMutex);
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     if (api->Init(dataFolder().c_str(), codes.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
         *error = "The recogniser could not start with the languages " + codes + ".";
@@ -211,14 +227,26 @@ tesseract::TessBaseAPI* recognizer(const std::string& codes, std::string* error)
     }
     // Its notes on each page would only fill the program's error output.
     api->SetVariable("debug_file", "/dev/null");
-    g_recognizer = std::move(api);
-    g_recognizerCodes = codes;
-    return g_recognizer.get();
+    return api.release();
 }
 
-void dropRecognizer()
+void returnRecognizer(const std::string& codes, tesseract::TessBaseAPI* api)
 {
-    g_recognizer.reset();
+    std::unique_ptr<tesseract::TessBaseAPI> owned(api);
+    std::lock_guard<std::mutex> lock(g_recognizerMutex);
+    // Only the last languages are kept: another set would hold its models
+    // in memory for nothing.
+    if (g_recognizerCodes != codes) {
+        g_idleRecognizers.clear();
+        g_recognizerCodes = codes;
+    }
+    g_idleRecognizers.push_back(std::move(owned));
+}
+
+void dropRecognizers()
+{
+    std::lock_guard<std::mutex> lock(g_recognizerMutex);
+    g_idleRecognizers.clear();
     g_recognizerCodes.clear();
 }
 
@@ -245,7 +273,7 @@ Status DeinitializeEngine()
         return status;
     if (const int alive = g_liveObjects; alive > 0)
         return fail(WrongState, std::to_string(alive) + " engine objects are still in use.");
-    dropRecognizer();
+    dropRecognizers();
     g_initialized = false;
     return Ok;
 }

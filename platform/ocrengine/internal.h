@@ -61,9 +61,11 @@ class PageProcessingParamsImpl final : public PageProcessingParams
 public:
     RecognizerParams* Recognizer() override { return &recognizer; }
     Status SetSegmentation(int value) override;
+    Status SetPdfLayer(bool on) override;
 
     RecognizerParamsImpl recognizer;
     int segmentation = SegmentationAuto;
+    bool pdfLayer = true;
 };
 
 class ImagePreparationSettingsImpl final : public Counted<ImagePreparationSettings>
@@ -100,11 +102,14 @@ bool knownExportFormat(int format);
 
 Document* newDocument();
 
-// The recogniser for these languages, kept by the engine between pages
-// and documents; null and a description when it cannot start.
-tesseract::TessBaseAPI* recognizer(const std::string& codes, std::string* error);
-// Drops the kept recogniser (the engine stops).
-void dropRecognizer();
+// A recogniser for these languages, for one thread at a time until given
+// back; null and a description when it cannot start. Recognisers are slow
+// to start (their models load from disk), so the engine keeps those given
+// back for the next pages and documents of the same languages.
+tesseract::TessBaseAPI* borrowRecognizer(const std::string& codes, std::string* error);
+void returnRecognizer(const std::string& codes, tesseract::TessBaseAPI* api);
+// Drops the kept recognisers (the engine stops).
+void dropRecognizers();
 
 // ---- output ----------------------------------------------------------------
 // The recognised lines of one page, valid UTF-8.

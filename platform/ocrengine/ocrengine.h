@@ -16,14 +16,16 @@
 //   getter (the page processing of document processing, its recognizer)
 //   live as long as their owner and are not released.
 // - One thread drives an engine at a time; the calls block for as long as
-//   the work takes.
+//   the work takes. The engine recognises on threads of its own.
 // - Paths and texts are UTF-8.
 //
 // A document is a list of pages: adding an image file adds one page per
-// frame (a TIFF may hold several). Analysing a page recognises it (and every
-// earlier page not recognised yet, so pages are always recognised in order)
-// and keeps its lines; processing recognises whatever is left; exporting
-// writes the kept results.
+// frame (a TIFF may hold several). Analysing a page gives the recognition of
+// it and of every earlier page and keeps their lines; processing does the
+// same for every page; exporting writes the kept results. The first of
+// these calls starts recognising all pages at once, each page on a core of
+// its own with a recogniser of its own (as many as there are cores), so
+// later pages are usually done by the time they are asked for.
 #pragma once
 
 #define OCRENGINE_API __attribute__((visibility("default")))
@@ -95,6 +97,10 @@ class PageProcessingParams
 public:
     virtual RecognizerParams* Recognizer() = 0;
     virtual Status SetSegmentation(int segmentation) = 0;
+    // Keep what an export to PDF needs (each page's picture with the
+    // positions of its text) while recognising; on unless switched off. A
+    // document recognised without it cannot be exported to PDF.
+    virtual Status SetPdfLayer(bool on) = 0;
 
 protected:
     ~PageProcessingParams() = default;
@@ -126,9 +132,16 @@ public:
     virtual Status Analyze(PageProcessingParams* params) = 0;
 };
 
+// Asked from the engine's own threads while pages are recognised ahead of
+// the one the caller waits for: true gives that work up (the page asked for
+// is always finished).
+using StopQuery = bool (*)(void* context);
+
 class Document : public Object
 {
 public:
+    // Null (the default) never gives up.
+    virtual Status SetStopQuery(StopQuery query, void* context) = 0;
     // Adds one page per frame of the picture; nothing is added on failure.
     virtual Status AddImageFile(const char* path, ImagePreparationSettings* settings) = 0;
     virtual Status GetPageCount(int* count) = 0;

@@ -143,6 +143,8 @@ private slots:
     void outputs();
     void progressOfPagesAndFrames_data();
     void progressOfPagesAndFrames();
+    void pagesInOrder_data();
+    void pagesInOrder();
     void stopDuringPagesKeepsEarlierFile();
     void stopBeforeQueuedStartIsForgotten();
     void stopDuringExportRemovesOutput();
@@ -321,6 +323,58 @@ void TestOcrEngine::progressOfPagesAndFrames()
     QCOMPARE(m_recorder->progressOf(run), progress);
     const QString info = QString::fromUtf8(runTool("pdfinfo", {output}));
     QVERIFY2(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pdfPages))), qPrintable(info));
+}
+
+// More pages than one recogniser takes at a time: each page's text lands
+// on its own page, in the order of the pictures, whichever is done first.
+void TestOcrEngine::pagesInOrder_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("txt") << 3 << "txt";
+    QTest::newRow("pdf") << 0 << "pdf";
+    QTest::newRow("docx") << 1 << "docx";
+}
+
+void TestOcrEngine::pagesInOrder()
+{
+    QFETCH(int, type);
+    QFETCH(QString, suffix);
+    const QStringList words{"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf"};
+    Pages expected;
+    QStringList images;
+    for (int i = 0; i < words.size(); ++i) {
+        // Pages of different lengths take different times.
+        QStringList lines{QString("Batch page %1 reads %2").arg(i + 1).arg(words[i])};
+        for (int extra = 0; extra < (i * 3) % 5; ++extra)
+            lines << QString("Line %1 under %2").arg(extra + 2).arg(words[i]);
+        expected << lines;
+        images << page(QString("batch-%1.png").arg(words[i]), lines);
+    }
+    const QString output = QDir(m_out).filePath("batch." + suffix);
+
+    const int run = start(images, output, type, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
+    if (type == 3) {
+        const QStringList pageTexts = QString::fromUtf8(readAll(output)).split('\f');
+        QCOMPARE(pageTexts.size(), words.size());
+        for (int i = 0; i < words.size(); ++i)
+            QCOMPARE(pageTexts[i].split('\n', Qt::SkipEmptyParts), expected[i]);
+    } else if (type == 0) {
+        const QString info = QString::fromUtf8(runTool("pdfinfo", {output}));
+        QVERIFY2(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(words.size()))), qPrintable(info));
+        for (int i = 0; i < words.size(); ++i) {
+            const QString number = QString::number(i + 1);
+            const QString text = withoutBlanks(
+                QString::fromUtf8(runTool("pdftotext", {"-f", number, "-l", number, "-enc", "UTF-8", output, "-"})));
+            for (const QString &line : expected[i])
+                QVERIFY2(text.contains(withoutBlanks(line)), qPrintable(line + " on page " + number + ": " + text));
+        }
+    } else {
+        QCOMPARE(docxPages(zipEntry(output, "word/document.xml")), expected);
+    }
 }
 
 void TestOcrEngine::stopDuringPagesKeepsEarlierFile()

@@ -201,8 +201,15 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             checkResult(engine->CreateDocumentProcessingParams(processing.out()));
             ocrengine::PageProcessingParams *pageProcessing = processing->PageProcessing();
             checkResult(pageProcessing->SetSegmentation(ocrengine::SegmentationAuto));
+            // The PDF layer costs a picture and a text layer a page: only
+            // when the document is to be a PDF.
+            checkResult(pageProcessing->SetPdfLayer(engineFormat(parameter.exportType) == ocrengine::ExportPdf));
             checkResult(pageProcessing->Recognizer()->SetLanguages(toEnginePath(parameter.languages).constData()));
             checkResult(engine->CreateDocument(document.out()));
+            // The engine recognises later pages while the run waits for one;
+            // a stop gives that work up at once.
+            checkResult(document->SetStopQuery(
+                [](void *stop) { return static_cast<std::atomic<bool> *>(stop)->load(); }, &m_stop));
             progress(20);
 
             checkResult(engine->CreateImagePreparationSettings(preparing.out()));
