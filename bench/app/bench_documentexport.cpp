@@ -138,47 +138,9 @@ bool tifPagesAreThePictures(const QString &ours, const QString &peer, const QStr
     return equal == files.size();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 double fileMb(const QString &path)
 {
     return QFileInfo(path).size() / 1048576.0;
-}
-
-// Paired runs of ours and the peer; false when a run failed.
-bool compare(const char *title, const std::vector<std::string> &ours, const std::vector<std::string> &peer,
-             int pairs, double target)
-{
-    std::printf("%s\n", title);
-    std::vector<double> ratios;
-    long ourPeak = 0, peerPeak = 0;
-    for (int i = 0; i < pairs; ++i) {
-        MeasuredRun a, b;
-        if (i % 2 == 0) {
-            a = measuredRun(ours);
-            b = measuredRun(peer);
-        } else {
-            b = measuredRun(peer);
-            a = measuredRun(ours);
-        }
-        if (!a.ok || !b.ok) {
-            std::printf("  pair %d: a run failed (ours %s, peer %s)\n", i + 1, a.ok ? "ok" : "failed",
-                        b.ok ? "ok" : "failed");
-            return false;
-        }
-        ratios.push_back(a.seconds / b.seconds);
-        ourPeak = std::max(ourPeak, a.peakKb);
-        peerPeak = std::max(peerPeak, b.peakKb);
-        std::printf("  pair %d: ours %.2f s, peer %.2f s, ratio %.2f\n", i + 1, a.seconds, b.seconds,
-                    ratios.back());
-    }
-    std::printf("  median ratio %.2f (target at most %.2f); peak memory ours %ld MB, peer %ld MB\n", median(ratios),
-                target, ourPeak / 1024, peerPeak / 1024);
-    return true;
 }
 
 std::vector<std::string> withFiles(std::vector<std::string> argv, const QStringList &files)
@@ -197,6 +159,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     useBenchSettings();
     const QStringList args = app.arguments();
+    // Each line as it is printed, also into a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (args.size() > 3 && args.at(1) == "--job")
         return runJob(args.at(2), args.at(3), args.mid(4));
 
@@ -233,7 +197,7 @@ int main(int argc, char **argv)
     if (what == "all" || what == "pdf") {
         const QString ours = work.path() + "/ours.pdf";
         const QString peer = work.path() + "/img2pdf.pdf";
-        ok = compare("PDF export, pages the size of their pictures, against img2pdf:",
+        ok = pairedRuns("PDF export, pages the size of their pictures, against img2pdf:",
                      withFiles({self, "--job", "pdf", ours.toStdString()}, files),
                      withFiles({"img2pdf", "-o", peer.toStdString()}, files), pairs, 1.3)
              && ok;
@@ -248,7 +212,7 @@ int main(int argc, char **argv)
         for (const char *a : {"-compress", "lzw"})
             convert.push_back(a);
         convert.push_back(peer.toStdString());
-        ok = compare("TIF export, LZW, against ImageMagick's convert:",
+        ok = pairedRuns("TIF export, LZW, against ImageMagick's convert:",
                      withFiles({self, "--job", "tif", ours.toStdString()}, files), convert, pairs, 1.0)
              && ok;
         std::printf("  sizes: ours %.1f MB, ImageMagick %.1f MB\n", fileMb(ours), fileMb(peer));

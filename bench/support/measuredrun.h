@@ -4,6 +4,7 @@
 // Runs a program as a child process and measures it the same way whoever it
 // is (a peer tool, or this benchmark running one of our jobs alone): wall
 // time and peak resident memory, from the kernel's account of the child.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -52,6 +53,45 @@ inline MeasuredRun measuredRun(const std::vector<std::string> &argv, const std::
 inline bool hasProgram(const char *name)
 {
     return measuredRun({"sh", "-c", std::string("command -v ") + name}).ok;
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Runs ours and the peer pairs times, the order swapped every pair (the
+// machine is shared: the ratios are what compares), printing each pair, the
+// median ratio against target and the peak memory; false when a run failed.
+inline bool pairedRuns(const char *title, const std::vector<std::string> &ours, const std::vector<std::string> &peer,
+                       int pairs, double target)
+{
+    std::printf("%s\n", title);
+    std::vector<double> ratios;
+    long ourPeak = 0, peerPeak = 0;
+    for (int i = 0; i < pairs; ++i) {
+        MeasuredRun a, b;
+        if (i % 2 == 0) {
+            a = measuredRun(ours);
+            b = measuredRun(peer);
+        } else {
+            b = measuredRun(peer);
+            a = measuredRun(ours);
+        }
+        if (!a.ok || !b.ok) {
+            std::printf("  pair %d: a run failed (ours %s, peer %s)\n", i + 1, a.ok ? "ok" : "failed",
+                        b.ok ? "ok" : "failed");
+            return false;
+        }
+        ratios.push_back(a.seconds / b.seconds);
+        ourPeak = std::max(ourPeak, a.peakKb);
+        peerPeak = std::max(peerPeak, b.peakKb);
+        std::printf("  pair %d: ours %.2f s, peer %.2f s, ratio %.2f\n", i + 1, a.seconds, b.seconds, ratios.back());
+    }
+    std::printf("  median ratio %.2f (target at most %.2f); peak memory ours %ld MB, peer %ld MB\n", median(ratios),
+                target, ourPeak / 1024, peerPeak / 1024);
+    return true;
 }
 
 #endif // BENCH_MEASUREDRUN_H
