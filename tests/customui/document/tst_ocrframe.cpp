@@ -29,6 +29,8 @@ using ocrengine::hooks::Step;
 namespace {
 
 const int kStart = 12;
+// A recognition run on a busy machine: waited for, never timed.
+const int kRunCeilingMs = 60000;
 
 // Answers every message box that comes up (from inside its modal loop) and
 // keeps what it said.
@@ -201,7 +203,7 @@ void TestOcrFrame::languages()
         shownListEnabled = m_frame->findChild<QListWidget *>()->isEnabled();
         click(kStart);
         QVERIFY(!idle());
-        QTRY_VERIFY(idle());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), kRunCeilingMs);
     });
     QCOMPARE(m_requests.size(), 1);
     QCOMPARE(m_requests.first().languages, languages);
@@ -239,7 +241,7 @@ void TestOcrFrame::exportChoice()
         if (clearName)
             m_frame->findChildren<QLineEdit *>().first()->clear();
         click(kStart);
-        QTRY_VERIFY(idle());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), kRunCeilingMs);
     });
     QCOMPARE(m_requests.size(), 1);
     QCOMPARE(int(m_requests.first().exportType), type);
@@ -284,7 +286,7 @@ void TestOcrFrame::overwriteQuestion()
     runDialog({m_page}, 0, [&] {
         m_frame->findChildren<QLineEdit *>().first()->setText("existing");
         click(kStart);
-        QTRY_VERIFY(idle());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), kRunCeilingMs);
     });
     QCOMPARE(m_requests.size(), requests);
     QVERIFY(!m_boxes->texts.isEmpty());
@@ -304,11 +306,11 @@ void TestOcrFrame::otherCallersRunIsIgnored()
         other.exportType = ExportTxt;
         other.languages = "English";
         otherRun = IOcrEngine::instance()->startOcr(other);
-        QTRY_VERIFY(m_recorder->progressOf(otherRun).contains(100));
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->progressOf(otherRun).contains(100), kRunCeilingMs);
         OcrParameter failing = other;
         failing.languages = "Klingon";
         const int failingRun = IOcrEngine::instance()->startOcr(failing);
-        QTRY_VERIFY(!m_recorder->errorsOf(failingRun).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_recorder->errorsOf(failingRun).isEmpty(), kRunCeilingMs);
         QTest::qWait(100);
         barDuringOtherRun = m_frame->findChild<QProgressBar *>()->value();
     });
@@ -331,7 +333,7 @@ void TestOcrFrame::closingDuringRunUnloadsAfterIt()
     QVERIFY(idleAfterClose);
     // The run goes on; its result is still shown, then the engine unloads.
     const QStringList done{"File Processing Done"};
-    QTRY_COMPARE(m_boxes->texts, done);
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->texts, done, kRunCeilingMs);
     OcrRunRecorder::drain();
     QVERIFY(!ocrengine::hooks::isInitialized());
     QCOMPARE(m_requests.size(), 1);
