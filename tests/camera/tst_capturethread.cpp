@@ -328,18 +328,43 @@ void TestCaptureThread::resolutionChangeAfterUnplug()
 void TestCaptureThread::stopEndsCallbacks()
 {
     const std::wstring device = kvcap::attachDevice(smallScanner());
+    // Holds the camera thread inside one frame, so the frames after it are
+    // still queued when the thread is told to end.
+    enum Phase { Streaming, HoldNext, Holding, Released };
+    std::atomic<int> phase{Streaming};
     Rig rig;
+    connect(rig.cam, &IAbstractCamera::sgPreviewImage, rig.cam,
+            [&phase](QImage) {
+                int expected = HoldNext;
+                if (!phase.compare_exchange_strong(expected, Holding))
+                    return;
+                QDeadlineTimer ceiling(60000);
+                while (phase.load() != Released && !ceiling.hasExpired())
+                    QThread::yieldCurrentThread();
+            },
+            Qt::DirectConnection);
     rig.cam->init(QString::fromStdWString(device), true);
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
     QTRY_VERIFY(rig.previews >= 2);
 
+    phase = HoldNext;
+    QTRY_COMPARE_WITH_TIMEOUT(phase.load(), int(Holding), kOpenTimeout);
+    const int queued = kvcap::framesDelivered(device) + 2;
+    QTRY_VERIFY_WITH_TIMEOUT(kvcap::framesDelivered(device) >= queued, kOpenTimeout);
+    // What stop() asks first, asked while the thread cannot act on it.
+    rig.cam->thread()->quit();
+    phase = Released;
     rig.cam->stop();
     QVERIFY(rig.threadEnded());
     QVERIFY(logHas(QStringLiteral("exit direct show thread.")));
+
+    // Whatever the camera emitted went out before stop() returned; nothing
+    // of the queued frames runs afterwards, on this thread or any other.
     const int delivered = kvcap::framesDelivered(device);
     QCoreApplication::processEvents();
     const int seen = rig.previews;
     QTest::qWait(300);
+    QCOMPARE(rig.offCameraThread.load(), 0);
     QCOMPARE(kvcap::framesDelivered(device), delivered);
     QCOMPARE(rig.previews, seen);
     rig.cam->triggerStillCapture();
@@ -370,7 +395,9 @@ void TestCaptureThread::unplugWhileStreaming()
     QTRY_VERIFY(rig.previews >= 2);
 
     QVERIFY(kvcap::detachDevice(device));
-    QTest::qWait(200);
+    // The frames delivered before the device went are still worked off;
+    // after them nothing comes.
+    QVERIFY(rig.settle(device));
     const int seen = rig.previews;
     QTest::qWait(200);
     QCOMPARE(rig.previews, seen);

@@ -6,12 +6,15 @@
 // thread.
 
 #include <atomic>
+#include <memory>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QMutex>
 #include <QStringList>
 #include <QThread>
+#include <QtTest>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -82,6 +85,35 @@ public:
     }
 
     bool threadEnded() const { return cam->thread() == QCoreApplication::instance()->thread(); }
+
+    // Waits until whatever the camera had queued when called has reached the
+    // test: a marker goes through the camera object's queue, then the
+    // test's own queue is emptied once.
+    bool drain(int timeoutMs = 20000)
+    {
+        const auto through = std::make_shared<std::atomic<bool>>(false);
+        QMetaObject::invokeMethod(cam, [through] { *through = true; }, Qt::QueuedConnection);
+        if (!QTest::qWaitFor([&] { return through->load(); }, timeoutMs))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    // Waits until the device has stopped delivering (unplugged or stopped)
+    // and every frame it delivered has reached the test.
+    bool settle(const std::wstring &device, int timeoutMs = 20000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            const int delivered = kvcap::framesDelivered(device);
+            if (!drain(int(qMax<qint64>(1, deadline.remainingTime()))))
+                return false;
+            if (kvcap::framesDelivered(device) == delivered)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+        }
+    }
 };
 
 // Mean absolute difference of two BGR pictures of one size.

@@ -103,6 +103,10 @@ void IDShowThread::slThreadFinished()
     if (m_bStillCapture)
         disconnect(&m_stillGrabber, &IStillCaptureImageGrabber::sgStillImage, this,
                    &IDShowThread::slStillCaptureCallback);
+    // Frames and stills the loop had not reached end with the thread:
+    // handed on with the object, they would run on the GUI thread once
+    // stop() has returned, or on the next thread after a restart.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     if (m_bRestart) {
         init(m_devicePath, m_bStillCapture);
         return;
