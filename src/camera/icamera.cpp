@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QMutexLocker>
 #include <QPointer>
@@ -77,6 +78,18 @@ ICamera *ICamera::instance()
     return &camera;
 }
 
+void ICamera::closeAtExit()
+{
+    ICamera *facade = instance();
+    facade->m_bExitRoutine = false;
+    IAbstractCamera *camera = facade->m_pCamera;
+    facade->m_pCamera = nullptr;
+    if (camera) {
+        camera->stop();
+        delete camera;
+    }
+}
+
 ICamera::ICamera()
 {
     for (const ModelRow &row : kModels) {
@@ -140,6 +153,13 @@ bool ICamera::openCamera(ICameraInfo info, bool stillCapture)
     }
     IAbstractCamera *camera = createCamera(false);
     m_pCamera = camera;
+    // The camera's thread works with the program's services, which end with
+    // the program's statics: a camera still open when the application
+    // object goes is closed then, before anything it uses is gone.
+    if (!m_bExitRoutine && QCoreApplication::instance()) {
+        qAddPostRoutine(&ICamera::closeAtExit);
+        m_bExitRoutine = true;
+    }
     camera->setResolution(info.resolution);
     camera->init(QVariant(info.devicePath), stillCapture);
     return true;

@@ -79,7 +79,12 @@ private:
     // size and tag stay.
     void openAtSize(ICameraInfo info, const QSize &size, bool stillCapture);
 
+    // Run by the application object's destructor: stops and deletes the
+    // open camera without the event loop.
+    static void closeAtExit();
+
     IAbstractCamera *m_pCamera = nullptr;
+    bool m_bExitRoutine = false;   // closeAtExit is registered with the application
     QList<ICameraModel> m_models;
 };
 
