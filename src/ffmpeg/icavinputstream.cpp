@@ -67,7 +67,7 @@ void stopCurrentPump()
 
 } // namespace
 
-ICAVInputStream::ICAVInputStream()
+ICAVInputStream::ICAVInputStream(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<AVFrame>("AVFrame");
     qRegisterMetaType<AVStream>("AVStream");

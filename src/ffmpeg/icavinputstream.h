@@ -28,7 +28,7 @@ class ICAVInputStream : public QObject
 {
     Q_OBJECT
 public:
-    ICAVInputStream();
+    explicit ICAVInputStream(QObject *parent = nullptr);
     ~ICAVInputStream() override;
 
     void SetVideoDevice(QString device);

@@ -29,7 +29,8 @@ IFFmpegApi *IFFmpegApi::instance()
     return &api;
 }
 
-IFFmpegApi::IFFmpegApi()
+// The input is a child, so whoever holds the facade can watch its frames.
+IFFmpegApi::IFFmpegApi() : m_input(this)
 {
     connect(&m_input, &ICAVInputStream::sgWriteVideoFrame, this, &IFFmpegApi::slWriteVideoFrame,
             Qt::DirectConnection);

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -116,6 +117,27 @@ private:
     qint64 m_outerFrom = 0, m_innerFrom = 0, m_inner = 0, m_outer = 0;
 };
 
+// Counts the pictures the recorder's input hands on, from whatever thread.
+class PictureCount
+{
+public:
+    explicit PictureCount(IFFmpegApi &recorder)
+    {
+        if (ICAVInputStream *input = recorder.findChild<ICAVInputStream *>())
+            m_connection = QObject::connect(
+                input, &ICAVInputStream::sgWriteVideoFrame, input, [this](AVFrame *, qint64) { ++m_count; },
+                Qt::DirectConnection);
+    }
+    ~PictureCount() { QObject::disconnect(m_connection); }
+    int value() const { return m_count.load(); }
+    // Waits (generously) until count pictures have been handed on in all.
+    bool waitFor(int count) { return QTest::qWaitFor([&] { return m_count.load() >= count; }, 60000); }
+
+private:
+    std::atomic<int> m_count{0};
+    QMetaObject::Connection m_connection;
+};
+
 // Records for about the given time and waits for the announcement.
 struct Result {
     QString path;
@@ -162,7 +184,11 @@ private slots:
 
 private:
     QString folder() const { return m_dir.path() + "/"; }
-    Result record(Recorder &recorder, int milliseconds, const std::function<void(RecordingClock &)> &during = {});
+    // Records for about the given time, and on until the input has handed
+    // on at least the given number of pictures (a slow machine grabs fewer
+    // a second).
+    Result record(Recorder &recorder, int milliseconds, const std::function<void(RecordingClock &)> &during = {},
+                  int pictures = 12);
 
     QTemporaryDir m_dir;
     ColourWindow *m_window = nullptr;
@@ -203,10 +229,11 @@ void TestScreenRecord::cleanup()
 }
 
 Result TestScreenRecord::record(Recorder &recorder, int milliseconds,
-                                const std::function<void(RecordingClock &)> &during)
+                                const std::function<void(RecordingClock &)> &during, int pictures)
 {
     Result result;
     QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
+    PictureCount grabbed(recorder);
     result.ran.beforeRun();
     if (!recorder.startScreenRecord(folder(), kAsked))
         return result;
@@ -214,10 +241,13 @@ Result TestScreenRecord::record(Recorder &recorder, int milliseconds,
     if (during)
         during(result.ran);
     QTest::qWait(milliseconds);
+    grabbed.waitFor(pictures);
     result.ran.beforeHalt();
     recorder.stopScreenRecord();
     result.ran.afterHalt();
-    if (!announced.wait(15000) || announced.size() != 1)
+    if (announced.isEmpty() && !announced.wait(60000))
+        return result;
+    if (announced.size() != 1)
         return result;
     result.path = announced.at(0).at(0).toString();
     const QPoint centre = kGrabbed.center() - kGrabbed.topLeft() + QPoint(100, 100);
@@ -341,14 +371,18 @@ void TestScreenRecord::stopAndRestart()
     Recorder recorder;
     recorder.microphones = QStringList{"Test microphone"};
     QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
+    PictureCount grabbed(recorder);
     QVERIFY(recorder.startScreenRecord(folder(), kAsked));
     QTest::qWait(600);
+    QVERIFY(grabbed.waitFor(8));
     recorder.stopScreenRecord();
+    const int firstPictures = grabbed.value();
     QVERIFY(recorder.startScreenRecord(folder(), kAsked));
     const QString second = recorder.screenVideoPath();
     QTest::qWait(600);
+    QVERIFY(grabbed.waitFor(firstPictures + 8));
     recorder.stopScreenRecord();
-    QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 2, 60000);
     const QString first = announced.at(0).at(0).toString();
     QCOMPARE(announced.at(1).at(0).toString(), second);
     QVERIFY(first != second);
