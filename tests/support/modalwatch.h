@@ -16,7 +16,9 @@ namespace kvtest {
 template <typename Dialog>
 QTimer *onNextModal(const std::function<void(Dialog *)> &act)
 {
-    auto *timer = new QTimer;
+    // The application's child: a dialog that never shows (a failed test)
+    // leaves no timer behind.
+    auto *timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());

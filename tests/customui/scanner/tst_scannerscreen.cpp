@@ -65,6 +65,7 @@ class TestScannerScreen : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void jobRecords_data();
     void jobRecords();
@@ -125,6 +126,21 @@ void TestScannerScreen::initTestCase()
     QCOMPARE(g_cameraMachineType, 2);
     QVERIFY(g_laserAvailable);
     kvtest::grabScreen("scanner-live-view");
+}
+
+void TestScannerScreen::cleanup()
+{
+    // A test that failed during an automatic or continuous run leaves it
+    // stopped, as the user would, so the next test starts on an idle screen.
+    if (g_currentMode != PageScanner)
+        return;
+    IViewImglist *list = scanner()->imgList();
+    if (list->isAutoScanning() || list->isContinuousShooting()) {
+        QAbstractButton *stop = scanner()->getButton(IScanner::StopId);
+        if (stop && stop->isVisible() && stop->isEnabled())
+            stop->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isAutoScanning() && !list->isContinuousShooting(), 60000);
+    }
 }
 
 void TestScannerScreen::init()
@@ -449,7 +465,7 @@ void TestScannerScreen::autoScanOverPageTurns()
 
     for (int turn = 1; turn <= 2; ++turn) {
         kvcap::startPageTurn(m_camera, 1500);
-        QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), before + turn, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), before + turn, kBookMs);
         QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0, kBookMs);
     }
     kvtest::clickButton(scanner(), IScanner::StopId);
