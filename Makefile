@@ -10,10 +10,10 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 SANITIZE_TYPE ?= RelWithDebInfo
 # Tests `make sanitize` leaves out, as a ctest regular expression (empty: it
-# runs every test). Left out until their owners mend what the run found:
-# tst_ocrengine, tst_ocrframe and tst_ocrloader (the engine is opened with RTLD_DEEPBIND,
-# which the address sanitizer cannot run).
-SANITIZE_EXCLUDE ?= ^(tst_ocrengine|tst_ocrframe|tst_ocrloader)$$
+# runs every test). None: the OCR engine, opened with RTLD_DEEPBIND
+# elsewhere, is opened without it in sanitizer builds (the address
+# sanitizer's runtime refuses deep binding), so its tests run here too.
+SANITIZE_EXCLUDE ?=
 # The threaded tests `make tsan` runs.
 TSAN_TESTS ?= tst_(capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
 

@@ -28,9 +28,22 @@
 // later pages are usually done by the time they are asked for.
 #pragma once
 
+#include <dlfcn.h>
+
 #define OCRENGINE_API __attribute__((visibility("default")))
 
 namespace ocrengine {
+
+// How the program opens the library: the library and its own libraries look
+// up symbols among themselves first, as some of them share function names
+// with libraries of the program (minizip's with QuaZip's). The address
+// sanitizer's runtime refuses a library opened that way, so its builds open
+// the library plainly; the program and the engine use the same QuaZip there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#else
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
+#endif
 
 using Status = int;
 

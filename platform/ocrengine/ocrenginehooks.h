@@ -4,7 +4,7 @@
 // thread.
 //
 // The program opens the engine by path with its own libraries first
-// (RTLD_DEEPBIND), so a test must not link the library: it calls attach()
+// (ocrengine::kOpenFlags), so a test must not link the library: it calls attach()
 // with the path the program uses, which opens the same instance the same
 // way. A test that links the engine's objects directly needs no attach().
 #pragma once
@@ -37,9 +37,6 @@ enum class Step {
     Export,        // Document::Export
     Deinitialize,  // DeinitializeEngine
 };
-
-// The flags the program opens the engine with.
-constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
 
 namespace internal {
 inline void*& library()

@@ -67,10 +67,7 @@ void LoadFREngine()
         return;
     if (!g_module) {
         const QString path = frEngineLibraryPath();
-        // The engine and its libraries look up symbols among themselves
-        // first: some of its libraries share function names with libraries
-        // of the program (minizip's with QuaZip's).
-        g_module = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        g_module = dlopen(path.toUtf8().constData(), ocrengine::kOpenFlags);
         if (!g_module) {
             qDebug().noquote() << "LoadLibraryEx error;" + path;
             qDebug().noquote() << dlerror();
