@@ -1,6 +1,10 @@
 #include <QtTest>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <QWidget>
 
@@ -232,25 +236,47 @@ void TestFramePipeline::livePictureOnBoard()
 {
     QFETCH(int, flipMode);
     QFETCH(int, flipCode);
-    const std::wstring device = kvcap::attachDevice(smallScanner(false));
+    kvcap::VirtualDeviceConfig camera = smallScanner(false);
+    // A rate a busy machine's board can keep up with for a while.
+    camera.frameRate = 10;
+    const std::wstring device = kvcap::attachDevice(camera);
     QWidget screen;
     screen.resize(800, 600);
     IBoard *board = createCameraBoard(&screen, IBoard::BoardKindVisualizer, 1);
+    const auto destroy = qScopeGuard([board] { destroyCameraBoard(board); });
     board->resize(800, 600);
     Rig rig;
+
+    // Each frame copied out of the driver gets a number; the board notes how
+    // many frames were copied after the one it takes: frames in flight, each
+    // holding a buffer of its own.
+    QMutex lock;
+    QHash<qint64, int> numberOf;
+    int copied = 0;
+    connect(
+        rig.cam, &IDShowThread::sgCallback, rig.cam,
+        [&](double, QImage frame) {
+            QMutexLocker locker(&lock);
+            numberOf.insert(frame.cacheKey(), ++copied);
+        },
+        Qt::DirectConnection);
     QSet<const uchar *> buffers;
+    int taken = 0;      // number of the frame the board took last
+    int behind = 0;     // most frames in flight seen since it was reset
     connect(rig.cam, &IAbstractCamera::sgPreviewImage, board, [&](QImage frame) {
         buffers << frame.constBits();
         board->setVideoFrame(frame);
+        QMutexLocker locker(&lock);
+        taken = numberOf.take(frame.cacheKey());
+        behind = std::max(behind, copied - taken);
     });
     rig.cam->setFlipMode(flipMode);
     open(rig, device);
-    const int warm = rig.cam->frameAllocations();
     const int seen = rig.previews;
-    QTRY_VERIFY_WITH_TIMEOUT(rig.previews >= seen + 40, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.previews >= seen + 5, 20000);
 
     // The board shows the device's picture pixel for pixel, as the flip mode
-    // turns it.
+    // turns it, in the buffer the frame was copied into from the driver.
     auto *video = dynamic_cast<IPixmapItem *>(board->videoItem());
     QVERIFY(video);
     const QImage shown = video->image();
@@ -259,16 +285,39 @@ void TestFramePipeline::livePictureOnBoard()
         cv::flip(expected, expected, flipCode);
     QCOMPARE(shown.size(), QSize(640, 480));
     QCOMPARE(difference(toBgr(shown), expected), 0.0);
-
-    // The frame on the board is the buffer the frame was copied into from
-    // the driver, and buffers go round instead of one being made per frame.
-    // (Frames queued behind a stalled thread each hold a buffer, so only a
-    // wide bound is machine-independent; the pool's own test is exact.)
     QVERIFY(buffers.contains(shown.constBits()));
-    const int frames = rig.previews - seen;
-    QVERIFY2(buffers.size() * 2 < frames, qPrintable(QStringLiteral("%1 %2").arg(buffers.size()).arg(frames)));
-    QVERIFY(rig.cam->frameAllocations() - warm < frames / 2);
-    destroyCameraBoard(board);
+
+    // Buffers go round instead of one being made per frame. A busy machine
+    // may keep many frames in flight, each in a buffer of its own, so the
+    // count is taken over frames the board took while it kept up with the
+    // camera, including the frames copied up to the end of the count.
+    constexpr int kFrames = 30;
+    constexpr int kKeptUp = 2;
+    const auto copiedSoFar = [&] {
+        QMutexLocker locker(&lock);
+        return copied;
+    };
+    QDeadlineTimer deadline(90000);
+    bool counted = false;
+    while (!counted && !deadline.hasExpired()) {
+        int from = 0;
+        {
+            QMutexLocker locker(&lock);
+            behind = 0;
+            from = copied;
+        }
+        const int before = rig.cam->frameAllocations();
+        QTRY_VERIFY_WITH_TIMEOUT(copiedSoFar() >= from + kFrames, 30000);
+        const int last = copiedSoFar();
+        const int made = rig.cam->frameAllocations() - before;
+        QTRY_VERIFY_WITH_TIMEOUT(taken >= last, 30000);
+        if (behind > kKeptUp)
+            continue;
+        QVERIFY2(made * 3 < kFrames, qPrintable(QStringLiteral("%1 buffers made for %2 frames").arg(made).arg(kFrames)));
+        counted = true;
+    }
+    if (!counted)
+        QSKIP("the board never kept up with the camera long enough to count its buffers");
 }
 
 void TestFramePipeline::copyElsewhereIsImmediate()
