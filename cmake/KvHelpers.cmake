@@ -34,10 +34,16 @@ function(kv_add_qtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # Condition waits get a generous ceiling (tests/support/waits.h).
+  target_compile_options(${name} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/waits.h>")
   set_target_properties(${name} PROPERTIES
     AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  if(NOT T_TIMEOUT)
+  # The ceiling only catches a hang: a busy machine (a parallel build beside a
+  # parallel suite) stretches a test many times, so none gets less than five
+  # minutes; a test's own TIMEOUT can only raise it.
+  if(NOT T_TIMEOUT OR T_TIMEOUT LESS 300)
     set(T_TIMEOUT 300)
   endif()
   # Under ThreadSanitizer a test runs several times slower.

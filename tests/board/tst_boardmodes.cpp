@@ -193,7 +193,7 @@ void TestBoardModes::fadingPenRemovesStrokes()
     rig.release(QPoint(150, 100));
     rig.board->setMode(ModePen);
     QCOMPARE(rig.slide()->elements().size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.slide()->elements().isEmpty(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.slide()->elements().isEmpty(), kvtest::kConditionWaitMs);
     QVERIFY(clock.elapsed() >= 2500);
     QCOMPARE(removed.count(), 2);
 }

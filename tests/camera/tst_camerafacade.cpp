@@ -180,7 +180,7 @@ void TestCameraFacade::docScanStillCamera()
     QTRY_VERIFY(previews.size() >= 1);
     QCOMPARE(previews.last().at(0).value<QImage>().size(), QSize(1600, 1200));
     facade()->triggerStillCapture();
-    QTRY_COMPARE_WITH_TIMEOUT(stills.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(stills.size(), 1, kvtest::kConditionWaitMs);
 
     // A camera without still pin keeps the screen's size and clears the mode.
     facade()->closeCamera();

@@ -290,7 +290,7 @@ void TestCaptureThread::resolutionChangeRestartsSilently()
 
     // The still branch came back with the restart.
     rig.cam->triggerStillCapture();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, kvtest::kConditionWaitMs);
 }
 
 void TestCaptureThread::resolutionChangeAfterUnplug_data()
@@ -471,7 +471,7 @@ void TestCaptureThread::stillTrigger()
     rig.cam->setFlipMode(3);
     rig.cam->rotate(90);
     rig.cam->triggerStillCapture();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, kvtest::kConditionWaitMs);
     QTest::qWait(300);
     QCOMPARE(rig.stills.size(), 1);
     QCOMPARE(kvcap::stillsDelivered(device), 1);

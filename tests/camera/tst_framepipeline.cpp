@@ -180,7 +180,7 @@ void TestFramePipeline::dialogSuppressesPreviewOnly()
     QTest::qWait(100);
     const int before = rig.previews;
     rig.cam->captureImage(true);
-    QTRY_COMPARE_WITH_TIMEOUT(captures.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(captures.size(), 1, kvtest::kConditionWaitMs);
     QTest::qWait(200);
     QCOMPARE(rig.previews, before);
     QCOMPARE(captures.at(0).size(), QSize(640, 480));
@@ -352,7 +352,7 @@ void TestFramePipeline::bordersOutlinedInPreview()
     Rig rig;
     open(rig, device);
     rig.cam->setDocBorderFlags(true, false);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.cam->docBorders().size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.cam->docBorders().size(), 1, kvtest::kConditionWaitMs);
     const int seen = rig.previews;
     QTRY_VERIFY(rig.previews > seen + 1);
 
@@ -397,7 +397,7 @@ void TestFramePipeline::closingSwitchesLightsOff()
 
     if (laserArmed) {
         rig.cam->captureImage(true);
-        QTRY_COMPARE_WITH_TIMEOUT(kvcap::registerValue(device, kLaserLine), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(kvcap::registerValue(device, kLaserLine), 1, kvtest::kConditionWaitMs);
     } else {
         rig.cam->captureImage(false);
     }

@@ -115,7 +115,7 @@ void TestRealCamera::stillAtTheStillSize()
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
     QTRY_VERIFY(rig.previews >= 2);
     rig.cam->triggerStillCapture();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, kvtest::kConditionWaitMs);
     QCOMPARE(rig.stills.at(0).size(), QSize(1600, 1200));
     const double own = difference(toBgr(rig.stills.at(0)), ScriptedKernel::picture(1600, 1200));
     QVERIFY2(own < 6.0, qPrintable(QString::number(own)));

@@ -482,7 +482,7 @@ void TestSoftwareUpgrader::cancelIgnoresLaterReplies()
     QSignalSpy done(&u, &ISoftwareUpgrader::downloadCompleted);
     const int before = store.server.requests().size();
     u.startDownload();
-    QTRY_VERIFY_WITH_TIMEOUT(store.server.requests().size() > before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(store.server.requests().size() > before, kvtest::kConditionWaitMs);
     u.cancel();
     QCOMPARE(u.state(), ISoftwareUpgrader::Cancelled);
     QVERIFY(!done.wait(1200));

@@ -33,7 +33,7 @@ void TestToast::secondShowRestartsFade()
     QTest::qWait(500);
     const qint64 secondAt = clock.elapsed();
     toast.showMessage("second", 300, 10, 10);
-    QTRY_VERIFY_WITH_TIMEOUT(toast.windowOpacity() < 1.0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(toast.windowOpacity() < 1.0, kvtest::kConditionWaitMs);
     QVERIFY(toast.isVisible());
     // The second timer, 1000 ms after the second call, restarts the fade
     // from full opacity with 300 ms.

@@ -297,7 +297,7 @@ void TestDoccameraScreen::jobRecords()
         closePopup();
     }
     if (tab == 2)
-        QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), kvtest::kConditionWaitMs);
     const DoccameraData job = m_screen->buildCaptureData();
     QCOMPARE(job.colorMode, colorMode);
     QCOMPARE(job.cropMode, cropMode);
@@ -358,7 +358,7 @@ void TestDoccameraScreen::originalAndAutoEdging()
     QCOMPARE(original.size(), QSize(640, 480));
 
     clickLeftbar(IDoccameraLeftbar::AutoEdging);
-    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->docBorders().size() == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->docBorders().size() == 1, kvtest::kConditionWaitMs);
     click(IDoccamera::TakePictures);
     waitForPhotos(before + 2);
     files = photos();
@@ -409,7 +409,7 @@ void TestDoccameraScreen::manualArea()
 void TestDoccameraScreen::certificateWithoutReader()
 {
     click(IDoccamera::CertificateTab);
-    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), kvtest::kConditionWaitMs);
     const int before = photos().size();
     ITimeMsgBox::instance()->showMessage("-", 1, -1000, -1000);
     click(IDoccamera::TakePictures);
@@ -441,7 +441,7 @@ void TestDoccameraScreen::certificateWithReader()
     QTest::mouseClick(m_screen->popupBar()->getButton(IDoccameraPopupbar::IDCardReader), Qt::LeftButton);
     QCOMPARE(m_screen->cardSide(), 2);
     closePopup();
-    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), kvtest::kConditionWaitMs);
     kvtest::grabScreen("doccamera-certificate-reader-prompt");
 
     // First read: the dialog shows the card; "Save picture" adds it to the strip.
@@ -502,7 +502,7 @@ void TestDoccameraScreen::failingReader()
         QTest::mouseClick(m_screen->popupBar()->getButton(IDoccameraPopupbar::IDCardReader), Qt::LeftButton);
     closePopup();
     QCOMPARE(m_screen->cardSide(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), kvtest::kConditionWaitMs);
 
     const int before = photos().size();
     click(IDoccamera::TakePictures);
@@ -619,7 +619,7 @@ void TestDoccameraScreen::multiTarget()
     useCamera(folderCamera(folder.path()));
 
     clickLeftbar(IDoccameraLeftbar::MultiTargetEdging);
-    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->docBorders().size() == 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->docBorders().size() == 2, kvtest::kConditionWaitMs);
     kvtest::grabScreen("doccamera-multi-target-overlay");
     const int before = photos().size();
     click(IDoccamera::TakePictures);
@@ -646,7 +646,7 @@ void TestDoccameraScreen::unplugDuringContinuousShooting()
             dialog->checkSettings();
         }));
     click(IDoccamera::ContinuousShooting);
-    QTRY_VERIFY_WITH_TIMEOUT(m_screen->imgList()->isContinuousShooting(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->imgList()->isContinuousShooting(), kvtest::kConditionWaitMs);
     QVERIFY(m_screen->getButton(IDoccamera::Stop)->isVisible());
     QVERIFY(!m_screen->isButtonEnabled(IDoccamera::CertificateTab));
     const int before = photos().size();
@@ -678,7 +678,7 @@ void TestDoccameraScreen::unplugDuringContinuousShooting()
 
     m_device = kvcap::attachDevice(documentCamera());
     QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isEnabled(), kvtest::kConditionWaitMs);
     QVERIFY(m_screen->isButtonEnabled(IDoccamera::CertificateTab));
 }
 

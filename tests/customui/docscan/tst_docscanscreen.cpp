@@ -19,6 +19,7 @@
 #include "board/iboard.h"
 #include "board/model/iscanneritem.h"
 #include "camera/icamera.h"
+#include "csvreader.h"
 #include "customui/doccamera/ibarcodeframe.h"
 #include "customui/docscan/idocscan.h"
 #include "customui/docscan/idocscanleftbar.h"
@@ -300,7 +301,7 @@ void TestDocScanScreen::codeScan()
     const QString csv = m_documents + "barcode.csv";
     QVERIFY(QFileInfo::exists(csv));
     QProcess python;
-    python.start("python3", {"-c",
+    python.start(kvtest::systemPython(), {"-c",
                              "import csv,sys\n"
                              "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
                              "print(len(rows))\n"

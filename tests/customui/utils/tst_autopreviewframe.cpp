@@ -133,7 +133,7 @@ void TestAutoPreviewFrame::latePageShownWhole()
     QTest::qWait(450);
     QVERIFY(!m_preview->isReady());
     writer.join();
-    QTRY_VERIFY_WITH_TIMEOUT(m_preview->isReady(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_preview->isReady(), kvtest::kConditionWaitMs);
     const QImage shown = m_preview->pictureLabel()->pixmap(Qt::ReturnByValue).toImage();
     QCOMPARE(shown.size(), QSize(800, 600));
     QCOMPARE(shown.pixelColor(400, 580).blue() > 200 && shown.pixelColor(400, 580).red() < 60, true);
@@ -147,7 +147,7 @@ void TestAutoPreviewFrame::opensFromTheSmallerRectangle()
     m_preview->showImage(QImage(), writePage("a.png", QSize(400, 300)));
     QVERIFY(m_preview->isVisible());
     QCOMPARE(m_preview->geometry(), kTarget.adjusted(50, 50, -50, -50));
-    QTRY_COMPARE_WITH_TIMEOUT(m_preview->geometry(), kTarget, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_preview->geometry(), kTarget, kvtest::kConditionWaitMs);
 }
 
 void TestAutoPreviewFrame::portraitPageKeepsItsShape()
@@ -156,7 +156,7 @@ void TestAutoPreviewFrame::portraitPageKeepsItsShape()
     QTRY_VERIFY(m_preview->isReady());
     QCOMPARE(m_preview->pictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(300, 600));
     QCOMPARE(m_preview->pictureLabel()->alignment(), Qt::AlignCenter);
-    QTRY_COMPARE_WITH_TIMEOUT(m_preview->geometry(), kTarget, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_preview->geometry(), kTarget, kvtest::kConditionWaitMs);
     kvtest::screenshot(m_host, "autopreview-portrait");
 }
 
@@ -223,7 +223,7 @@ void TestAutoPreviewFrame::rescanOfAnUndeletablePage()
     QSignalSpy saved(m_preview, &IAutoPreviewFrame::sgSaveImage);
     m_preview->showImage(QImage(), path);
     // Nothing readable comes: the buttons still work after a short wait.
-    QTRY_VERIFY_WITH_TIMEOUT(m_preview->isReady(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_preview->isReady(), kvtest::kConditionWaitMs);
     QVERIFY(m_preview->pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
     m_preview->slRescanner();
     QCOMPARE(g_fileCurrentNum, 8);

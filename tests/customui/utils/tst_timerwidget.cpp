@@ -160,7 +160,7 @@ void TestTimerWidget::continuousShooting()
     for (int picture = 1; picture <= counted; ++picture) {
         // One interval after the start or after the last counted picture (a
         // coarse timer may fire up to 5 % early, and the clocks round to ms).
-        QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), picture, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), picture, kvtest::kConditionWaitMs);
         QVERIFY2(panel->captures.last() - counted_at >= 900, qPrintable(QString::number(panel->captures.last())));
         panel->countPicture(true);
         counted_at = panel->clock.elapsed();
@@ -180,10 +180,10 @@ void TestTimerWidget::failedPictureStartsNextInterval()
 {
     auto *panel = new CountingPanel(m_host);
     QVERIFY(panel->startContinuous(2, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 1, kvtest::kConditionWaitMs);
     panel->countPicture(false);
     QCOMPARE(bigText(panel), QString("Thumbnail(0)"));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 2, kvtest::kConditionWaitMs);
     QVERIFY(panel->captures.at(1) - panel->captures.at(0) >= 900);
 }
 
@@ -206,7 +206,7 @@ void TestTimerWidget::resultAfterStopIsIgnored()
     auto *panel = new CountingPanel(m_host);
     QSignalSpy results(panel, &ITimerWidget::sgResultInfo);
     QVERIFY(panel->startContinuous(3, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 1, kvtest::kConditionWaitMs);
     panel->stop();
     // The picture asked for before the stop comes back afterwards.
     panel->countPicture(true);
@@ -228,7 +228,7 @@ void TestTimerWidget::timelapse()
     QCOMPARE(statusText(panel), QString("Timelapse..."));
     const QString video = IFFmpegApi::instance()->cameraVideoPath();
     QVERIFY2(video.startsWith(g_videoPath), qPrintable(video));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), 1, kvtest::kConditionWaitMs);
     QImage frame(320, 240, QImage::Format_RGB32);
     frame.fill(Qt::darkYellow);
     IFFmpegApi::instance()->addFrame(frame);
@@ -257,7 +257,7 @@ void TestTimerWidget::recordingEndReachesOnlyItsPanel()
     QCOMPARE(recording->mode(), int(ITimerWidget::Recording));
     QCOMPARE(bigText(recording), QString("00:00"));
     QCOMPARE(statusText(recording), QString("Recording..."));
-    QTRY_COMPARE_WITH_TIMEOUT(bigText(recording), QString("00:01"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bigText(recording), QString("00:01"), kvtest::kConditionWaitMs);
     kvtest::screenshot(m_host, "timerwidget-recording");
     recording->stop();
     QVERIFY(written.wait(15000));

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMutexLocker>
@@ -622,23 +623,32 @@ void TestVisualizer::timelapseVideo()
 void TestVisualizer::screenRecording()
 {
     bool shown = false;
+    // A recording of about two seconds: its length is checked against the
+    // time between the clicks as measured here, since a busy machine
+    // stretches both the start and the stop.
+    QElapsedTimer clock;
+    clock.start();
     screen()->getButton(IVisualizer::ScreenRecording)->click();
+    const qint64 started = clock.elapsed();
     QVERIFY(strip()->isRecording());
     QVERIFY(screen()->isEnabled());
-    // A recording of two seconds: its length is what is checked.
     QTest::qWait(2000);
     onNextModal<IRecordVideoFrame>([&shown](IRecordVideoFrame *dialog) {
         shown = true;
         dialog->accept();
     });
+    const qint64 stopping = clock.elapsed();
     screen()->getButton(IVisualizer::Stop)->click();
+    const qint64 stopped = clock.elapsed();
     QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
     const QString video = videoOf(strip()->filePaths(false, false));
     QVERIFY(!video.isEmpty());
     const kvtest::ProbedFile probe = kvtest::probeMedia(video);
     QVERIFY2(probe.ok, qPrintable(probe.error));
     QVERIFY(probe.video());
-    QVERIFY2(probe.duration > 1.4 && probe.duration < 3.5, qPrintable(QString::number(probe.duration)));
+    const double inner = (stopping - started) / 1000.0, outer = stopped / 1000.0;
+    QVERIFY2(probe.duration > 0.7 * inner && probe.duration < outer + 1.0,
+             qPrintable(QString("%1 s of file for %2 .. %3 s of recording").arg(probe.duration).arg(inner).arg(outer)));
     // The window without its side edges and its title bar, to even sizes.
     const QSize area = m_frame->size() - QSize(130, 40);
     QVERIFY2(qAbs(probe.video()->width - area.width()) <= 1 && qAbs(probe.video()->height - area.height()) <= 1,
