@@ -258,7 +258,9 @@ public:
     // name did not come from the counter).
     QString nextOutputPath(const QString &format, QString suffix, const bool &video, int *counterAfter = nullptr);
     // The number behind path is handed out again (several pages of one
-    // capture numbered from the capture's own number, a page thrown away).
+    // capture numbered from the capture's own number, a page thrown away),
+    // provided path was the counter's last name and the counter has not moved
+    // since; otherwise only path's reservation goes.
     void stepBackOutputNumber(const QString &path);
     // Frees the names the calling thread took and did not write; the GUI
     // thread's own writers call it after their write.
@@ -526,6 +528,9 @@ private:
     QHash<QString, QThread *> reservedPaths;
     // New page of a retake -> the page it replaces.
     QHash<QString, QString> retakeTargets;
+    // The counter's last name and the counter as that name left it.
+    QString lastCounterPath;
+    int lastCounterAfter = -1;
     // The folder the last captured page failed to be written into; empty
     // after a page was written.
     QString failingOutputFolder;

@@ -199,8 +199,11 @@ void IImageTansformThread::failDoccameraCapture()
         // handed out; otherwise the next capture would be named after an
         // existing file.
         QMutexLocker lock(&namingLock);
-        if (doccameraCounterAfter >= 0 && g_fileCurrentNum == doccameraCounterAfter)
+        if (doccameraCounterAfter >= 0 && g_fileCurrentNum == doccameraCounterAfter) {
             IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum - g_fileNumOffset);
+            lastCounterPath.clear();
+            lastCounterAfter = -1;
+        }
         doccameraCounterAfter = -1;
     }
     emit sgError(NoImage, QString());

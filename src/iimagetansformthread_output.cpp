@@ -143,7 +143,9 @@ QString IImageTansformThread::nextOutputPath(const QString &format, QString suff
     IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum + g_fileNumOffset);
     if (counterAfter)
         *counterAfter = g_fileCurrentNum;
-    return claimPathLocked(folder, name + suffix, format);
+    lastCounterPath = claimPathLocked(folder, name + suffix, format);
+    lastCounterAfter = g_fileCurrentNum;
+    return lastCounterPath;
 }
 
 QString IImageTansformThread::rightPagePath(const QString &leftPath, const QString &format)
@@ -175,7 +177,14 @@ QString IImageTansformThread::rightPagePath(const QString &leftPath, const QStri
 void IImageTansformThread::stepBackOutputNumber(const QString &path)
 {
     QMutexLocker lock(&namingLock);
-    IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum - g_fileNumOffset);
+    // Only the counter's last name, and only while the counter stands where
+    // that name left it: after a later name (another job, the settings) the
+    // number would be handed out twice.
+    if (!path.isEmpty() && path == lastCounterPath && g_fileCurrentNum == lastCounterAfter) {
+        IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum - g_fileNumOffset);
+        lastCounterPath.clear();
+        lastCounterAfter = -1;
+    }
     reservedPaths.remove(path);
     retakeTargets.remove(path);
 }

@@ -57,6 +57,8 @@ private slots:
     void retakeTargetGoesOnlyOnceTheNewPageIsWritten();
     void handedOutNamesAreTakenUntilWritten();
     void twoThreadsNeverShareAName();
+    void stepBack_data();
+    void stepBack();
 
 private:
     pipelinerig::PhotoFolders m_folders;
@@ -256,6 +258,39 @@ void TestOutputNaming::twoThreadsNeverShareAName()
     const QStringList all = names[0] + names[1];
     QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 800);
     QCOMPARE(g_fileCurrentNum, 801);
+}
+
+void TestOutputNaming::stepBack_data()
+{
+    QTest::addColumn<QString>("between"); // what happens after the name is handed out
+    QTest::addColumn<QString>("next");
+    QTest::newRow("nothing: the number comes again") << "" << "img0004.jpg";
+    QTest::newRow("a later name written") << "later" << "img0006.jpg";
+    QTest::newRow("the settings moved the counter") << "settings" << "img0020.jpg";
+    QTest::newRow("stepped back already") << "twice" << "img0004.jpg";
+}
+
+void TestOutputNaming::stepBack()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, next);
+    IImageTansformThread thread(nullptr, nullptr);
+    g_fileCurrentNum = 4;
+    const QString first = thread.nextOutputPath("jpg", "", false);
+    QCOMPARE(first, m_folder + "img0004.jpg");
+    if (between == "later") {
+        const QString later = thread.nextOutputPath("jpg", "", false);
+        QVERIFY(thread.SaveMat(page(), later, WatermarkData(), QString()));
+    } else if (between == "settings") {
+        g_fileCurrentNum = 20;
+    } else if (between == "twice") {
+        thread.stepBackOutputNumber(first);
+    }
+    thread.stepBackOutputNumber(first);
+    const QString taken = thread.nextOutputPath("jpg", "", false);
+    QCOMPARE(taken, m_folder + next);
+    QVERIFY(thread.SaveMat(page(), taken, WatermarkData(), QString()));
+    QCOMPARE(storedCounter(), g_fileCurrentNum);
 }
 
 QTEST_MAIN(TestOutputNaming)

@@ -10,6 +10,8 @@
 #include "apprig.h"
 #include "customui/utils/iautopreviewframe.h"
 #include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "mainframe.h"
 #include "screenshots.h"
 #include "service/iconfigureservice.h"
 
@@ -190,24 +192,39 @@ void TestAutoPreviewFrame::saveWhileHiddenEmitsNothing()
 void TestAutoPreviewFrame::rescanGivesTheNumberBack_data()
 {
     QTest::addColumn<int>("increment");
-    QTest::newRow("by one") << 1;
-    QTest::newRow("by two") << 2;
+    QTest::addColumn<bool>("laterName");
+    QTest::newRow("by one") << 1 << false;
+    QTest::newRow("by two") << 2 << false;
+    // Another capture was named since: its number is not handed out twice.
+    QTest::newRow("a later name handed out") << 1 << true;
 }
 
 void TestAutoPreviewFrame::rescanGivesTheNumberBack()
 {
     QFETCH(int, increment);
+    QFETCH(bool, laterName);
+    g_photoPath = m_dir.path() + "/";
+    g_createFolderByDate = false;
+    g_fileName = "img";
+    g_fileNumLength = 4;
     g_fileNumOffset = increment;
-    IConfigureService::instance()->setFileCurrentNum(8);
-    const QString path = writePage("img0006.png", QSize(400, 300));
+    IConfigureService::instance()->setFileCurrentNum(6);
+    IImageTansformThread *thread = kvtest::mainFrame()->imageThread();
+    const QString path = thread->nextOutputPath("png", QString(), false);
+    QCOMPARE(path, m_dir.filePath("img0006.png"));
+    page(QSize(400, 300)).save(path);
+    if (laterName)
+        thread->nextOutputPath("png", QString(), false);
+    thread->releaseOutputPaths();
+    const int expected = laterName ? 6 + 2 * increment : 6;
     QSignalSpy saved(m_preview, &IAutoPreviewFrame::sgSaveImage);
     m_preview->showImage(page(QSize(40, 30)), path);
     QTRY_VERIFY(m_preview->isReady());
     QTest::mouseClick(m_preview->rescanButton(), Qt::LeftButton);
     QVERIFY(m_preview->isHidden());
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(g_fileCurrentNum, 8 - increment);
-    QCOMPARE(storedCounter(), 8 - increment);
+    QCOMPARE(g_fileCurrentNum, expected);
+    QCOMPARE(storedCounter(), expected);
     QCOMPARE(saved.count(), 1);
     QVERIFY(saved.at(0).at(0).value<QImage>().isNull());
     QCOMPARE(saved.at(0).at(1).toString(), QString());
