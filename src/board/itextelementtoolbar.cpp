@@ -121,12 +121,11 @@ void ITextElementToolBar::setTextItem(QGraphicsItem *item)
             m_textItem = nullptr;
     });
     m_colorBar->setStyleSheet(QStringLiteral("background:%1;").arg(text->defaultTextColor().name()));
-    // Showing the text's state must not write it back: a 13.5-point text
-    // shows 14 and keeps its size.
+    // Showing the text's state must not write it back.
     {
         const QSignalBlocker sizes(m_sizeList);
         const QSignalBlocker families(m_familyList);
-        m_sizeList->setCurrentText(QString::number(qRound(text->font().pointSizeF())));
+        m_sizeList->setCurrentText(QString::number(text->font().pointSizeF()));
         m_familyList->setCurrentText(text->font().family());
     }
     m_palette->setCurrentColor(text->textColor());

@@ -180,18 +180,20 @@ void TestTextBar::sizeChoiceAndFraming()
 {
     TextRig rig;
     ITextElementToolBar *bar = rig.bar();
-    // The text keeps whole points: 13.5 becomes 13.
-    bar->sizeList()->setCurrentText("13.5");
-    QCOMPARE(rig.text->font().pointSize(), 13);
+    // The size chosen is the text's size, fractions included.
+    for (const char *size : {"6.5", "8.8", "13.5", "12"}) {
+        bar->sizeList()->setCurrentText(size);
+        QCOMPARE(rig.text->font().pointSizeF(), QByteArray(size).toDouble());
+    }
 
-    // Framing a text of 13.5 points shows 14 and leaves it at 13.5.
+    // Framing a text of 13.5 points shows 13.5 and leaves it at 13.5.
     auto *other = new ITextElement(QStringLiteral("second"), nullptr);
     QFont f = other->font();
     f.setPointSizeF(13.5);
     other->setFont(f);
     rig.slide()->addElement(other, false);
     bar->setTextItem(other);
-    QCOMPARE(bar->sizeList()->currentText(), QString("14"));
+    QCOMPARE(bar->sizeList()->currentText(), QString("13.5"));
     QCOMPARE(other->font().pointSizeF(), 13.5);
     QCOMPARE(bar->familyList()->currentText(), other->font().family());
 }

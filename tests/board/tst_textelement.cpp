@@ -36,6 +36,8 @@ private slots:
     void toggleBold_data();
     void toggleBold();
     void fontOperations();
+    void pointSizeIsKept_data();
+    void pointSizeIsKept();
     void textColourNeedsSelection();
     void adjustTextWidth_data();
     void adjustTextWidth();
@@ -91,8 +93,6 @@ void TestTextElement::toggleBold()
 void TestTextElement::fontOperations()
 {
     ITextElement text;
-    text.setFontPointSize(12.9);
-    QCOMPARE(text.font().pointSize(), 12);
     text.toggleItalic();
     QVERIFY(text.font().italic());
     text.toggleItalic();
@@ -102,6 +102,39 @@ void TestTextElement::fontOperations()
     text.setFontFamily("Liberation Serif");
     QCOMPARE(text.font().family(), QString("Liberation Serif"));
     QCOMPARE(text.chosenFont(), text.font());
+}
+
+void TestTextElement::pointSizeIsKept_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<QString>("record");
+    for (const double size : {6.5, 7.5, 8.8, 9.5, 10.5, 13.5, 12.9})
+        QTest::newRow(qPrintable(QString::number(size)))
+            << size << size << QString("Arial,%1,50,0").arg(QString::number(size));
+    QTest::newRow("whole") << 24.0 << 24.0 << "Arial,24,50,0";
+    // Sizes Qt refuses leave the text at its own.
+    QTest::newRow("0") << 0.0 << 24.0 << "Arial,24,50,0";
+    QTest::newRow("negative") << -6.5 << 24.0 << "Arial,24,50,0";
+    QTest::newRow("not a number") << qQNaN() << 24.0 << "Arial,24,50,0";
+}
+
+void TestTextElement::pointSizeIsKept()
+{
+    QFETCH(double, size);
+    QFETCH(double, expected);
+    QFETCH(QString, record);
+    ITextElement text(QString(), nullptr);
+    prepare(text);
+    text.setFontPointSize(size);
+    QCOMPARE(text.font().pointSizeF(), expected);
+    QCOMPARE(text.chosenFont().pointSizeF(), expected);
+    // The size goes into the font record and comes back from it.
+    QCOMPARE(text.property(TextFont).toString(), record);
+    ITextElement copy(QString(), nullptr);
+    copy.setProperty(TextFont, record);
+    QCOMPARE(copy.font().pointSizeF(), expected);
+    QCOMPARE(copy.editingFont().pointSizeF(), expected);
 }
 
 void TestTextElement::textColourNeedsSelection()
@@ -223,6 +256,10 @@ void TestTextElement::fontRecord_data()
                                << "Arial,24,50,0";
     QTest::newRow("size not a number") << "Arial,big,75,1"
                                        << "Arial,24,50,0";
+    QTest::newRow("size infinite") << "Arial,inf,75,1"
+                                   << "Arial,24,50,0";
+    QTest::newRow("half points") << "Arial,7.5,75,1"
+                                 << "Arial,7.5,75,1";
 }
 
 void TestTextElement::fontRecord()

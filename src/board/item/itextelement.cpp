@@ -85,8 +85,11 @@ void ITextElement::setFontFamily(const QString &family)
 
 void ITextElement::setFontPointSize(double size)
 {
+    // Qt refuses such sizes; the text keeps its own.
+    if (!std::isfinite(size) || size <= 0)
+        return;
     QFont f = font();
-    f.setPointSize(int(size));
+    f.setPointSizeF(size);
     applyFont(f);
 }
 
@@ -199,7 +202,7 @@ QString ITextElement::fontRecord() const
     const QFont f = font();
     return QStringLiteral("%1,%2,%3,%4")
         .arg(f.family())
-        .arg(f.pointSize())
+        .arg(QString::number(f.pointSizeF()))
         .arg(f.weight())
         .arg(f.style() == QFont::StyleNormal ? 0 : 1);
 }
@@ -212,13 +215,15 @@ void ITextElement::setFontRecord(const QString &record)
     bool sizeOk = false;
     bool weightOk = false;
     bool italicOk = false;
-    const int pointSize = parts.at(1).toInt(&sizeOk);
+    const double pointSize = parts.at(1).toDouble(&sizeOk);
     const int weight = parts.at(2).toInt(&weightOk);
     const int italic = parts.at(3).toInt(&italicOk);
     // Qt rejects such sizes and weights; a damaged record leaves the text alone.
-    if (!sizeOk || !weightOk || !italicOk || pointSize <= 0 || weight < 0 || weight > 99)
+    if (!sizeOk || !weightOk || !italicOk || !std::isfinite(pointSize) || pointSize <= 0 || weight < 0 ||
+        weight > 99)
         return;
-    const QFont f(parts.at(0), pointSize, weight, italic != 0);
+    QFont f(parts.at(0), -1, weight, italic != 0);
+    f.setPointSizeF(pointSize);
     setFont(f);
     m_editingFont = f;
 }

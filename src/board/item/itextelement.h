@@ -21,7 +21,7 @@ public:
     QVariant property(int key) const override;
 
     void setFontFamily(const QString &family);
-    // Whole points: the fraction is dropped.
+    // Fractions are kept (6.5, 8.8); a size that is not above 0 changes nothing.
     void setFontPointSize(double size);
     // The width becomes the larger of width and the line height (and, for an
     // empty text, of the placeholder's width plus 20). A width that is not
