@@ -36,6 +36,12 @@ bool showsResolution(int pageType)
 
 } // namespace
 
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's function.
+static void initTitleResources()
+{
+    Q_INIT_RESOURCE(document2); // the sub-mode bars' folder icon
+}
+
 QString getResolutionText(const QSize &size)
 {
     const qint64 pixels = qint64(size.width()) * size.height();
@@ -93,6 +99,7 @@ IIToolButton *IEditTitle::createWindowButton(int id, const QString &name, const 
 
 void IEditTitle::InitUI()
 {
+    initTitleResources();
     setFixedHeight(int(40 * g_scale));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(19, 23, 32));
@@ -239,6 +246,25 @@ void IEditTitle::InitUI()
 
     connect(m_resolutionCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &IEditTitle::slCurrentIndexChanged);
+}
+
+IIToolButton *IEditTitle::windowButton(WindowButtonId id) const
+{
+    switch (id) {
+    case ButtonWebsite:
+        return m_websiteButton;
+    case ButtonSettings:
+        return m_settingButton;
+    case ButtonMinimize:
+        return m_minimizeButton;
+    case ButtonMaximize:
+        return m_maximizeButton;
+    case ButtonRestore:
+        return m_restoreButton;
+    case ButtonClose:
+        return m_closeButton;
+    }
+    return nullptr;
 }
 
 IIToolButton *IEditTitle::tabButton(int pageType) const

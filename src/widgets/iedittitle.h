@@ -47,6 +47,8 @@ public:
 
     // The tab of a page type, or null.
     IIToolButton *tabButton(int pageType) const;
+    IIToolButton *windowButton(WindowButtonId id) const;
+    QLabel *logoLabel() const { return m_logo; }
     QComboBox *resolutionCombo() const { return m_resolutionCombo; }
     QComboBox *cameraCombo() const { return m_cameraCombo; }
 
