@@ -24,10 +24,11 @@ enum MenuFlag { OpenFlag, OpenFolderFlag, SelectAllFlag, InvertFlag, DeleteFlag,
 
 const char *const kFileIcons[] = {
     ":/utils/utils/pdf.svg", ":/utils/utils/docx.svg", ":/utils/utils/xlsx.svg",
-    ":/utils/utils/txt.svg", ":/utils/utils/video.svg",
+    ":/utils/utils/txt.svg", ":/utils/utils/video.svg", ":/utils/utils/csv.svg",
 };
 
-constexpr int BarcodeFileType = 2;
+// The barcode list is comma-separated text, shown as such.
+constexpr int BarcodeFileType = 5;
 
 bool isImagePath(const QString &path)
 {

@@ -29,7 +29,7 @@ public:
 
     QListWidgetItem *addItem(const QImage &image, const QString &path, const QImage &image2 = QImage(),
                              const QString &path2 = QString());
-    // type: 0 pdf, 1 docx, 2 xlsx, 3 txt, 4 video.
+    // type: 0 pdf, 1 docx, 2 xlsx, 3 txt, 4 video, 5 csv.
     QListWidgetItem *addFileItem(int type, const QString &path);
     QListWidgetItem *addTempItem(const QString &key, const QImage &image);
     // Replaces the placeholder of key by the result; null images mark the

@@ -63,6 +63,8 @@ private slots:
     void barcodeLine();
     void twoBarcodesOneEntry();
     void barcodeFolderUnwritable();
+    void fileEntryShowsItsType_data();
+    void fileEntryShowsItsType();
     void visibleRows_data();
     void visibleRows();
     void look();
@@ -441,6 +443,40 @@ void TestDoccameraList::barcodeFolderUnwritable()
     QCOMPARE(m_list->count(), 1);
     QVERIFY(counts.isEmpty());
     QCOMPARE(m_list->filePaths(false, false), QStringList{m_dir->filePath("barcode.csv")});
+}
+
+void TestDoccameraList::fileEntryShowsItsType_data()
+{
+    QTest::addColumn<int>("type");   // -1: the barcode list
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("pdf") << 0 << ":/utils/utils/pdf.svg";
+    QTest::newRow("docx") << 1 << ":/utils/utils/docx.svg";
+    QTest::newRow("xlsx") << 2 << ":/utils/utils/xlsx.svg";
+    QTest::newRow("txt") << 3 << ":/utils/utils/txt.svg";
+    QTest::newRow("video") << 4 << ":/utils/utils/video.svg";
+    QTest::newRow("csv") << 5 << ":/utils/utils/csv.svg";
+    // barcode.csv is comma-separated text, not a workbook.
+    QTest::newRow("barcode list") << -1 << ":/utils/utils/csv.svg";
+}
+
+void TestDoccameraList::fileEntryShowsItsType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, icon);
+    if (type < 0)
+        m_list->addBarcode(m_dir->filePath("p0.jpg"), "123");
+    else
+        m_list->addFileItem(type, m_dir->filePath("file"));
+    QImage expected(icon);
+    QVERIFY(!expected.isNull());
+    expected = expected.scaled(150, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage shown = m_list->entryAt(0)->image();
+    QCOMPARE(shown.size(), expected.size());
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+    if (type < 0) {
+        showList();
+        kvtest::screenshot(m_host, "doccamera-list-barcode-csv");
+    }
 }
 
 void TestDoccameraList::visibleRows_data()
