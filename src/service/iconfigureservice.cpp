@@ -1,14 +1,20 @@
 #include "service/iconfigureservice.h"
 
+#include <limits>
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "board/iboard.h"
 #include "iglobals.h"
+#include "iimagetansformthread.h"
 #include "service/iboardservice.h"
 
 namespace {
@@ -19,23 +25,12 @@ const char kBuildStamp[] = "2026/11/17 14:46:59";
 // percentage of that, so the default must be at most 100 (opaque).
 const int kDefaultPencilTransparent = 100;
 
-// A missing key or a value that does not convert gives the key's default, so
-// one bad line in a hand-edited file costs only that key.
-int readInt(QSettings &s, const QString &key, int def)
+// A value is taken only as the settings dialog could have written it: a bool
+// as text or bool, a number within its key's range, a text its key accepts.
+// Anything else gives the key's default, so one bad line in a hand-edited
+// file costs only that key.
+QVariant boolOf(const QVariant &v)
 {
-    const QVariant v = s.value(key);
-    if (!v.isValid())
-        return def;
-    bool ok = false;
-    const int i = v.toInt(&ok);
-    return ok ? i : def;
-}
-
-bool readBool(QSettings &s, const QString &key, bool def)
-{
-    const QVariant v = s.value(key);
-    if (!v.isValid())
-        return def;
     if (v.type() == QVariant::Bool)
         return v.toBool();
     const QString text = v.toString().trimmed().toLower();
@@ -43,23 +38,46 @@ bool readBool(QSettings &s, const QString &key, bool def)
         return true;
     if (text == "false" || text == "0")
         return false;
-    return def;
+    return QVariant();
 }
 
-QString readString(QSettings &s, const QString &key, const QString &def)
+// A text as written; QSettings hands an unquoted text with commas over as
+// a list.
+QString textOf(const QVariant &v)
 {
-    const QVariant v = s.value(key);
-    return v.isValid() ? v.toString() : def;
+    return v.type() == QVariant::StringList ? v.toStringList().join(", ") : v.toString();
 }
 
-QColor readColor(QSettings &s, const QString &key, const QColor &def)
+// What a line edit takes at most.
+constexpr int kMaxTextLength = 32767;
+
+// An output folder is absolute, and it or the nearest folder it would be made
+// in takes files.
+bool writableFolder(const QString &folder)
 {
-    const QVariant v = s.value(key);
-    if (!v.isValid())
-        return def;
-    // A colour the setter stored as a value converts to its name first.
-    const QColor color(v.toString());
-    return color.isValid() ? color : def;
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return false;
+    QFileInfo place(QDir::cleanPath(folder));
+    while (!place.exists() && !place.isRoot())
+        place = QFileInfo(place.absolutePath());
+    return place.isDir() && place.isWritable();
+}
+
+bool validColour(const QString &text)
+{
+    return QColor::isValidColor(text);
+}
+
+bool singleKey(const QString &text)
+{
+    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    return sequence.count() == 1 && sequence[0] != Qt::Key_unknown
+           && sequence.toString(QKeySequence::PortableText) == text;
+}
+
+bool nonZero(const QString &text)
+{
+    return text.toInt() != 0;
 }
 
 // ---- the key table -----------------------------------------------------------
@@ -81,19 +99,27 @@ struct ConfigKey
     void *global;   // bool, int, QString (Text and Folder), QColor or QSize
     QVariant def;
     KeyUse use;
+    // What a read value must be: an Int (each side of a Size) within
+    // [min, max]; a Text matching pattern as a whole, when one is given; and
+    // for either, accepted by check, when one is given.
+    int min = 0;
+    int max = 0;
+    const char *pattern = nullptr;
+    bool (*check)(const QString &) = nullptr;
 };
 
 ConfigKey flagKey(const char *key, bool *global, bool def, KeyUse use = ReadAndWrite)
 {
     return {key, KeyType::Bool, global, def, use};
 }
-ConfigKey intKey(const char *key, int *global, int def)
+ConfigKey intKey(const char *key, int *global, int def, int min, int max, bool (*check)(const QString &) = nullptr)
 {
-    return {key, KeyType::Int, global, def, ReadAndWrite};
+    return {key, KeyType::Int, global, def, ReadAndWrite, min, max, nullptr, check};
 }
-ConfigKey textKey(const char *key, QString *global, const char *def, KeyUse use = ReadAndWrite)
+ConfigKey textKey(const char *key, QString *global, const char *def, const char *pattern = nullptr,
+                  KeyUse use = ReadAndWrite, bool (*check)(const QString &) = nullptr)
 {
-    return {key, KeyType::Text, global, QString(def), use};
+    return {key, KeyType::Text, global, QString(def), use, 0, 0, pattern, check};
 }
 ConfigKey folderKey(const char *key, QString *global, const char *subFolder)
 {
@@ -103,9 +129,10 @@ ConfigKey colourKey(const char *key, QColor *global, const QColor &def)
 {
     return {key, KeyType::Color, global, def.name(), ReadAndWrite};
 }
+// Each side from 0 (none chosen yet) to the largest picture a camera gives.
 ConfigKey sizeKeys(const char *keyPrefix, QSize *global)
 {
-    return {keyPrefix, KeyType::Size, global, QVariant(), ReadAndWrite};
+    return {keyPrefix, KeyType::Size, global, QVariant(), ReadAndWrite, 0, 32768};
 }
 
 // Every key of "application.ini", once. The settings screens add their keys
@@ -113,41 +140,45 @@ ConfigKey sizeKeys(const char *keyPrefix, QSize *global)
 const std::vector<ConfigKey> &configKeys()
 {
     static const std::vector<ConfigKey> keys = {
-        textKey("lang/langid", &g_langId, "", WriteAtClose),   // read by loadLanguage
+        textKey("lang/langid", &g_langId, "", nullptr, WriteAtClose),   // read by loadLanguage
         flagKey("common/3photo", &g_threePhoto, false, ReadAtStart),
         flagKey("common/take_photo_sound", &g_takePhotoSound, false),
-        intKey("common/backup_photo", &g_backupPhoto, 0),
-        textKey("format/photo", &g_photoFormat, "jpg"),
-        textKey("format/video", &g_videoFormat, "mp4"),
-        intKey("format/dpi_value", &g_dpiValue, 275),
-        intKey("format/mjpg_compres", &g_mjpgCompres, 100),
+        intKey("common/backup_photo", &g_backupPhoto, 0, 0, 2),
+        textKey("format/photo", &g_photoFormat, "jpg", "png|jpg|tiff|bmp"),
+        textKey("format/video", &g_videoFormat, "mp4", "mp4|flv|avi|mov"),
+        intKey("format/dpi_value", &g_dpiValue, 275, 1, 999),
+        intKey("format/mjpg_compres", &g_mjpgCompres, 100, 1, 100),
         folderKey("path/photo", &g_photoPath, "photo/"),
         folderKey("path/video", &g_videoPath, "video/"),
         folderKey("path/document", &g_documentPath, "document/"),
         colourKey("pencil/color", &g_pencilColor, QColor(Qt::red)),
-        intKey("pencil/transparent", &g_pencilTransparent, kDefaultPencilTransparent),
-        intKey("pencil/thickness", &g_pencilThickness, 5),
-        intKey("pencil/linestyle", &g_pencilLineStyle, 1),
-        intKey("erase/size", &g_eraseSize, 100),
+        // Above 100: a value of the older opacity scale, converted after reading.
+        intKey("pencil/transparent", &g_pencilTransparent, kDefaultPencilTransparent, 0,
+               std::numeric_limits<int>::max()),
+        intKey("pencil/thickness", &g_pencilThickness, 5, 1, 30),
+        intKey("pencil/linestyle", &g_pencilLineStyle, 1, 1, 2),
+        intKey("erase/size", &g_eraseSize, 100, 20, 200),
         sizeKeys("cameraresolution/", &g_cameraResolution),
-        textKey("hotkey/take_photo", &g_takePhotoHotkey, "Space"),
-        textKey("file/file_name", &g_fileName, "img"),
-        intKey("file/num", &g_fileNum, 1),
-        intKey("file/current_num", &g_fileCurrentNum, 1),
-        intKey("file/num_length", &g_fileNumLength, 4),
-        intKey("file/num_offset", &g_fileNumOffset, 1),
+        textKey("hotkey/take_photo", &g_takePhotoHotkey, "Space", nullptr, ReadAndWrite, singleKey),
+        // A name, never a path: letters and hyphens, as the dialog takes them.
+        textKey("file/file_name", &g_fileName, "img", "[a-zA-Z][a-zA-Z-]{0,4}"),
+        intKey("file/num", &g_fileNum, 1, 1, 99999),
+        // Far from the ends of int, so the counter never wraps.
+        intKey("file/current_num", &g_fileCurrentNum, 1, -999999999, 999999999),
+        intKey("file/num_length", &g_fileNumLength, 4, 1, 6),
+        intKey("file/num_offset", &g_fileNumOffset, 1, -99, 99, nonZero),
         flagKey("file/createfolder_bydate", &g_createFolderByDate, true),
         flagKey("watermark/enable", &g_watermarkEnable, false),
         flagKey("watermark/date_enable", &g_watermarkDateEnable, false),
         textKey("watermark/content", &g_watermarkContent, ""),
-        intKey("watermark/content_pos", &g_watermarkContentPos, 0),
-        intKey("watermark/content_transparent", &g_watermarkContentTransparent, 100),
-        textKey("watermark/font_name", &g_watermarkFontName, "Arial"),
-        intKey("watermark/font_point", &g_watermarkFontPoint, 10),
-        textKey("watermark/font_color", &g_watermarkFontColor, "#000000"),
-        intKey("scanner/color_mode", &g_scannerColorMode, 0),
-        intKey("scanner/mode", &g_scannerMode, 5),
-        intKey("scanner/type", &g_scannerType, 9),
+        intKey("watermark/content_pos", &g_watermarkContentPos, 0, 0, 4),
+        intKey("watermark/content_transparent", &g_watermarkContentTransparent, 100, 0, 100),
+        textKey("watermark/font_name", &g_watermarkFontName, "Arial", ".+"),
+        intKey("watermark/font_point", &g_watermarkFontPoint, 10, 10, 60),
+        textKey("watermark/font_color", &g_watermarkFontColor, "#000000", nullptr, ReadAndWrite, validColour),
+        intKey("scanner/color_mode", &g_scannerColorMode, 0, ColorModeColor, ColorModeGrey),
+        intKey("scanner/mode", &g_scannerMode, 5, ScannerModeDocument, ScannerModeOriginal),
+        intKey("scanner/type", &g_scannerType, 9, ScannerTypeManual, ScannerTypeContinuous),
         flagKey("scanner/auto_preview", &g_scannerAutoPreview, false),
         flagKey("scanner/fill_holes", &g_scannerFillHoles, false),
         flagKey("scanner/remove_black_border", &g_scannerRemoveBlackBorder, false),
@@ -157,17 +188,17 @@ const std::vector<ConfigKey> &configKeys()
         flagKey("scanner/left_right_page", &g_scannerLeftRightPage, true),
         flagKey("scanner/iscot", &g_scannerIscot, false),
         flagKey("scanner/old_book", &g_scannerOldBook, false),
-        intKey("scanner/certificates_merge", &g_scannerCertificatesMerge, 1),
+        intKey("scanner/certificates_merge", &g_scannerCertificatesMerge, 1, 0, 2),
         sizeKeys("scanner/capture_", &g_scannerCaptureSize),
-        intKey("scanner/timer_time", &g_scannerTimerTime, 5),
-        intKey("scanner/sensitivity", &g_scannerSensitivity, 9),
-        textKey("ocr/lang1", &g_ocrLang1, "ChinesePRC"),
-        textKey("ocr/lang2", &g_ocrLang2, "English"),
-        intKey("screenRecording/frameRate", &g_screenRecordingFrameRate, 20),
+        intKey("scanner/timer_time", &g_scannerTimerTime, 5, 1, 3600),
+        intKey("scanner/sensitivity", &g_scannerSensitivity, 9, 1, 100),
+        textKey("ocr/lang1", &g_ocrLang1, "ChinesePRC", "[A-Za-z]{1,40}"),
+        textKey("ocr/lang2", &g_ocrLang2, "English", "[A-Za-z]{1,40}"),
+        intKey("screenRecording/frameRate", &g_screenRecordingFrameRate, 20, 1, 60),
         sizeKeys("docscan/capture_", &g_docscanCaptureSize),
-        intKey("docscan/color_mode", &g_docscanColorMode, 9),
-        intKey("docscan/mode", &g_docscanMode, 4),
-        intKey("docscan/type", &g_docscanType, 0),
+        intKey("docscan/color_mode", &g_docscanColorMode, 9, ScannerTypeManual, ScannerTypeContinuous),
+        intKey("docscan/mode", &g_docscanMode, 4, ScannerModeDocument, ScannerModeCodeScan),
+        intKey("docscan/type", &g_docscanType, 0, ColorModeColor, ColorModeGrey),
         flagKey("docscan/singlepage_auto_hole_filling", &g_docscanSinglepageAutoHoleFilling, false),
         flagKey("docscan/singlepage_remove_black_border", &g_docscanSinglepageRemoveBlackBorder, true),
         flagKey("docscan/singlepage_preview_after_scanning", &g_docscanSinglepagePreviewAfterScanning, false),
@@ -175,24 +206,26 @@ const std::vector<ConfigKey> &configKeys()
         flagKey("docscan/book_finger_cots", &g_docscanBookFingerCots, false),
         flagKey("docscan/book_ancient_book", &g_docscanBookAncientBook, false),
         flagKey("docscan/book_remove_white_page", &g_docscanBookRemoveWhitePage, true),
-        intKey("docscan/card_merge_direction", &g_docscanCardMergeDirection, 1),
+        intKey("docscan/card_merge_direction", &g_docscanCardMergeDirection, 1, 1, 2),
         // The service issues key and secret to whoever deploys the program:
-        // nothing is built in, and without them no picture is sent.
+        // nothing is built in, and without them no picture is sent. The
+        // addresses are checked where they are used, which refuses and says
+        // so: no setting names them.
         textKey("translate/url", &g_translateUrl, "https://openapi.youdao.com/ocrtransapi"),
         textKey("translate/app_key", &g_translateAppKey, ""),
         textKey("translate/app_secret", &g_translateAppSecret, ""),
         // The update store: addresses default to a reserved domain that never
         // resolves; the credentials have no default. Only ever read.
-        textKey("OTA/FirmwareUrl", &g_otaFirmwareUrl, "https://kestavon-firmware.oss-regional.store.invalid/",
+        textKey("OTA/FirmwareUrl", &g_otaFirmwareUrl, "https://kestavon-firmware.oss-regional.store.invalid/", nullptr,
                 ReadAtStart),
         textKey("OTA/FirmwareAccelerateUrl", &g_otaFirmwareAccelerateUrl,
-                "https://kestavon-firmware.oss-accelerate.store.invalid/", ReadAtStart),
-        textKey("OTA/SoftwareUrl", &g_otaSoftwareUrl, "https://kestavon-software.oss-regional.store.invalid/",
+                "https://kestavon-firmware.oss-accelerate.store.invalid/", nullptr, ReadAtStart),
+        textKey("OTA/SoftwareUrl", &g_otaSoftwareUrl, "https://kestavon-software.oss-regional.store.invalid/", nullptr,
                 ReadAtStart),
         textKey("OTA/SoftwareAccelerateUrl", &g_otaSoftwareAccelerateUrl,
-                "https://kestavon-software.oss-accelerate.store.invalid/", ReadAtStart),
-        textKey("OTA/AccessKeyId", &g_otaAccessKeyId, "", ReadAtStart),
-        textKey("OTA/AccessKeySecret", &g_otaAccessKeySecret, "", ReadAtStart),
+                "https://kestavon-software.oss-accelerate.store.invalid/", nullptr, ReadAtStart),
+        textKey("OTA/AccessKeyId", &g_otaAccessKeyId, "", nullptr, ReadAtStart),
+        textKey("OTA/AccessKeySecret", &g_otaAccessKeySecret, "", nullptr, ReadAtStart),
     };
     return keys;
 }
@@ -206,28 +239,81 @@ const ConfigKey &keyOf(const void *global)
     qFatal("configuration: a global without a key");
 }
 
+// The value v as key k takes it, or an invalid QVariant when the settings
+// dialog could not have written it.
+QVariant accepted(const ConfigKey &k, const QVariant &v)
+{
+    switch (k.type) {
+    case KeyType::Bool:
+        return boolOf(v);
+    case KeyType::Int:
+    case KeyType::Size: {
+        bool ok = false;
+        const int i = textOf(v).trimmed().toInt(&ok);
+        if (!ok || i < k.min || i > k.max || (k.check && !k.check(QString::number(i))))
+            return QVariant();
+        return i;
+    }
+    case KeyType::Text: {
+        const QString text = textOf(v);
+        if (text.size() > kMaxTextLength
+            || (k.pattern
+                && !QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(k.pattern)))
+                        .match(text)
+                        .hasMatch())
+            || (k.check && !k.check(text)))
+            return QVariant();
+        return text;
+    }
+    case KeyType::Folder: {
+        const QString folder = textOf(v);
+        return writableFolder(folder) ? QVariant(folder) : QVariant();
+    }
+    case KeyType::Color: {
+        // A colour the setter stored as a value converts to its name first.
+        const QColor colour(v.toString());
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    }
+    return QVariant();
+}
+
+// key's value in the file when k takes it, else def, said once in the log.
+QVariant readChecked(QSettings &s, const ConfigKey &k, const QString &key, const QVariant &def)
+{
+    const QVariant v = s.value(key);
+    if (!v.isValid())
+        return def;
+    const QVariant value = accepted(k, v);
+    if (value.isValid())
+        return value;
+    qDebug().noquote() << "configuration:" << key << "=" << textOf(v).left(80)
+                       << "is not a value the settings allow; using" << def.toString();
+    return def;
+}
+
 void readKey(QSettings &s, const ConfigKey &k)
 {
     const QString key = QString::fromLatin1(k.key);
     switch (k.type) {
     case KeyType::Bool:
-        *static_cast<bool *>(k.global) = readBool(s, key, k.def.toBool());
+        *static_cast<bool *>(k.global) = readChecked(s, k, key, k.def.toBool()).toBool();
         break;
     case KeyType::Int:
-        *static_cast<int *>(k.global) = readInt(s, key, k.def.toInt());
+        *static_cast<int *>(k.global) = readChecked(s, k, key, k.def.toInt()).toInt();
         break;
     case KeyType::Text:
-        *static_cast<QString *>(k.global) = readString(s, key, k.def.toString());
+        *static_cast<QString *>(k.global) = readChecked(s, k, key, k.def.toString()).toString();
         break;
     case KeyType::Folder:
-        *static_cast<QString *>(k.global) = readString(s, key, getAppDataPath(k.def.toString()));
+        *static_cast<QString *>(k.global) = readChecked(s, k, key, getAppDataPath(k.def.toString())).toString();
         break;
     case KeyType::Color:
-        *static_cast<QColor *>(k.global) = readColor(s, key, QColor(k.def.toString()));
+        *static_cast<QColor *>(k.global) = readChecked(s, k, key, QColor(k.def.toString())).value<QColor>();
         break;
     case KeyType::Size: {
-        const int height = readInt(s, key + "height", 0);
-        const int width = readInt(s, key + "width", 0);
+        const int height = readChecked(s, k, key + "height", 0).toInt();
+        const int width = readChecked(s, k, key + "width", 0).toInt();
         *static_cast<QSize *>(k.global) = QSize(width, height);
         break;
     }
