@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -100,6 +101,43 @@ QStringList deletableRoots()
 }
 
 } // namespace
+
+QStringList removeStaleWriteFiles(const QString &folder)
+{
+    // <final>.XXXXXX of a page write, .<final>.XXXXXX[.suffix] of an export;
+    // the X are letters. Only finals with a suffix the program writes.
+    static const QRegularExpression pattern(
+        "^\\.?[^/]+\\.(jpg|jpeg|png|tif|tiff|bmp|pdf|ofd|mp4|flv|avi|mov)\\.[A-Za-z]{6}(\\.[a-z]{3})?$",
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList removed;
+    if (folder.isEmpty())
+        return removed;
+    QStringList folders{folder};
+    for (const QFileInfo &sub : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        folders << sub.filePath();
+    for (const QString &place : folders) {
+        const QFileInfoList files = QDir(place).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QFileInfo &file : files) {
+            const QRegularExpressionMatch match = pattern.match(file.fileName());
+            if (!match.hasMatch())
+                continue;
+            // A page write's file is never hidden and has no suffix after
+            // the letters; an export's is hidden and may repeat its suffix
+            // there (.book.tiff.AbCdEf.tif).
+            const QString extension = match.captured(1).toLower();
+            const QString after = match.captured(2).mid(1).toLower();
+            const bool hidden = file.fileName().startsWith('.');
+            if (!hidden ? !after.isEmpty()
+                        : !after.isEmpty() && after != extension && !(after == "tif" && extension == "tiff"))
+                continue;
+            if (QFile::remove(file.filePath())) {
+                qDebug() << "removed the temporary file of an interrupted write:" << file.filePath();
+                removed << file.filePath();
+            }
+        }
+    }
+    return removed;
+}
 
 bool deleteParentDirectory(const QString &path)
 {
