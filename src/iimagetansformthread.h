@@ -544,6 +544,11 @@ bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b);
 // Both pages read at their thumbnail size and scaled as a pair.
 QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height);
 
+// Several documents of one picture in reading order: rows from top to
+// bottom (a document whose middle lies above the bottom of a row's first
+// document is in that row), each row from left to right.
+QList<AutoEdgeData> inReadingOrder(QList<AutoEdgeData> edges);
+
 // The JPEG quality of every written page, from g_mjpgCompres (0..99 onto
 // 40..100, 100 stays 100).
 int jpegQuality();

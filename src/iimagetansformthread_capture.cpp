@@ -116,8 +116,12 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.drawImage(0, 0, overlay);
     }
-    // Taken before any crop: every job uses one number, also one that fails.
-    const QString path = nextOutputPath(job.format, QString(), false, &doccameraCounterAfter);
+    // Taken before any crop: every job of one page uses one number, given
+    // back when it fails; several documents take one each as they are written.
+    const bool severalDocuments = job.cropMode == 1 && (job.edges.size() != 1 || job.multiTarget);
+    doccameraCounterAfter = -1;
+    const QString path =
+        severalDocuments ? QString() : nextOutputPath(job.format, QString(), false, &doccameraCounterAfter);
     cv::Mat image = ownedMat(frame);
 
     if (g_currentMode == PageDoccamera) {
@@ -143,22 +147,21 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
         SaveDoccameraMat(job, path, image);
         break;
     case 1:
-        if (job.edges.size() == 1 && !job.multiTarget) {
+        if (!severalDocuments) {
             const cv::Mat page = TrapezoidalTrim(image, job.edges.first(), job.scaleX, job.scaleY);
             if (page.empty())
                 failDoccameraCapture();
             else
                 SaveDoccameraMat(job, path, page);
         } else {
-            // Each document is a page of its own, numbered from the number
-            // the capture took.
-            stepBackOutputNumber(path);
+            // Each document is a page of its own, numbered in reading order
+            // without gaps: a border that gives nothing takes no number.
             bool saved = false;
-            for (const AutoEdgeData &edge : job.edges) {
+            for (const AutoEdgeData &edge : inReadingOrder(job.edges)) {
                 const cv::Mat page = BorderTrim(image, edge, job.captureSize, job.scaleX, job.scaleY);
                 if (page.empty())
                     continue;
-                SaveDoccameraMat(job, nextOutputPath(job.format, QString(), false), page);
+                SaveDoccameraMat(job, nextOutputPath(job.format, QString(), false, &doccameraCounterAfter), page);
                 saved = true;
             }
             if (!saved)
@@ -240,7 +243,9 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
 
     switch (job.cardSide) {
     case 0:
+        // The front side is kept for the back's page: its name is not used.
         keepFirstCardSide(image);
+        stepBackOutputNumber(path);
         emit sgError(CardFirstSide, QString());
         return false;
     case 1:
@@ -303,7 +308,10 @@ void IImageTansformThread::processDocscanData(const DocscanData &job)
     case ScannerModeManual:
     case ScannerModeMultiAutoEdge: {
         bool saved = false;
-        for (const AutoEdgeData &edge : job.edges) {
+        // Drawn areas in the order drawn, detected documents in reading order.
+        const QList<AutoEdgeData> edges =
+            job.scanMode == ScannerModeManual ? job.edges : inReadingOrder(job.edges);
+        for (const AutoEdgeData &edge : edges) {
             const cv::Mat page =
                 job.scanMode == ScannerModeManual
                     ? cropScaledArea(image, scaleRectF(edge.corners.boundingRect(), job.scaleX, job.scaleY))
@@ -361,6 +369,7 @@ bool IImageTansformThread::SaveDocscanMat(DocscanData job, const QString &path, 
     switch (job.cardSide) {
     case 0:
         keepFirstCardSide(image);
+        stepBackOutputNumber(path);
         emit sgError(CardFirstSide, QString());
         return false;
     case 1:

@@ -539,6 +539,7 @@ void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermar
     switch (cardSide) {
     case 0:
         keepFirstCardSide(image);
+        stepBackOutputNumber(path);
         emit sgError(CardFirstSide, QString());
         return;
     case 1:

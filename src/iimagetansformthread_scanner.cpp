@@ -94,7 +94,7 @@ void IImageTansformThread::processScannerData(const ScannerData &job)
                 saved = true;
             }
         } else {
-            for (const AutoEdgeData &edge : job.edges) {
+            for (const AutoEdgeData &edge : inReadingOrder(job.edges)) {
                 const cv::Mat page = BorderTrim(image, edge, job.captureSize, job.scaleX, job.scaleY);
                 if (page.empty())
                     continue;

@@ -104,7 +104,8 @@ private slots:
     void doccameraBarcodes();
     void doccameraCropModes_data();
     void doccameraCropModes();
-    void doccameraSeveralDocumentsNumberFromTheJob();
+    void severalDocumentsInReadingOrder_data();
+    void severalDocumentsInReadingOrder();
     void doccameraOffersTheUserResolution();
     void cardSides_data();
     void cardSides();
@@ -321,28 +322,50 @@ void TestCaptureJobs::doccameraCropModes()
     }
 }
 
-void TestCaptureJobs::doccameraSeveralDocumentsNumberFromTheJob()
+void TestCaptureJobs::severalDocumentsInReadingOrder_data()
 {
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("document camera, several documents") << "doccamera";
+    QTest::newRow("document scan, multi-target auto edging") << "docscan";
+}
+
+void TestCaptureJobs::severalDocumentsInReadingOrder()
+{
+    QFETCH(QString, screen);
     g_fileCurrentNum = 5;
+    // Two rows of two; the right one of the top row lies a little lower.
+    const QRectF topLeft(60, 50, 200, 120), topRight(420, 70, 150, 100), bottomLeft(80, 330, 120, 200),
+        bottomRight(400, 300, 220, 160);
     QImage frame = filled(QSize(800, 600), QColor(30, 30, 30));
     QPainter painter(&frame);
-    painter.fillRect(100, 100, 200, 120, QColor(220, 220, 220));
-    painter.fillRect(450, 300, 150, 200, QColor(220, 220, 220));
+    for (const QRectF &r : {topLeft, topRight, bottomLeft, bottomRight})
+        painter.fillRect(r, QColor(220, 220, 220));
     painter.end();
+    // As a detector may list them; the border outside the frame gives nothing.
+    QList<AutoEdgeData> edges{border(upright(bottomRight)), border(upright(topRight)),
+                              border(upright(QRectF(2000, 2000, 10, 10))), border(upright(bottomLeft)),
+                              border(upright(topLeft))};
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    DoccameraData job = doccameraJob(frame, 1);
-    job.multiTarget = true;
-    job.edges << border(upright(QRectF(100, 100, 200, 120))) << border(upright(QRectF(2000, 2000, 10, 10)))
-              << border(upright(QRectF(450, 300, 150, 200)));
-    thread.addDoccameraData(job);
+    if (screen == "doccamera") {
+        DoccameraData job = doccameraJob(frame, 1);
+        job.multiTarget = true;
+        job.edges = edges;
+        thread.addDoccameraData(job);
+    } else {
+        DocscanData job = docscanJob(frame, ScannerModeMultiAutoEdge);
+        job.edges = edges;
+        thread.addDocscanData(job);
+    }
     QVERIFY(pipelinerig::drain(thread));
-    // The border outside the frame gives nothing, and no error.
-    QCOMPARE(recorder.kinds(), (QStringList{"DoccameraImage", "DoccameraImage"}));
-    QCOMPARE(pagesIn(m_folder), (QStringList{"img0005.png", "img0006.png"}));
-    QCOMPARE(g_fileCurrentNum, 7);
-    const cv::Mat second = readBack(m_folder + "img0006.png");
-    QCOMPARE(cv::Size(second.cols, second.rows), cv::Size(150, 200));
+    QVERIFY(recorder.of("Error").isEmpty());
+    QCOMPARE(pagesIn(m_folder), (QStringList{"img0005.png", "img0006.png", "img0007.png", "img0008.png"}));
+    QCOMPARE(g_fileCurrentNum, 9);
+    const QList<QRectF> order{topLeft, topRight, bottomLeft, bottomRight};
+    for (int i = 0; i < order.size(); ++i) {
+        const cv::Mat file = readBack(m_folder + QString("img%1.png").arg(5 + i, 4, 10, QChar('0')));
+        QCOMPARE(cv::Size(file.cols, file.rows), cv::Size(int(order[i].width()), int(order[i].height())));
+    }
 }
 
 void TestCaptureJobs::doccameraOffersTheUserResolution()
@@ -406,8 +429,10 @@ void TestCaptureJobs::cardSides()
     QVERIFY(pipelinerig::drain(thread));
 
     QCOMPARE(recorder.errorCodes().first(), int(IImageTansformThread::CardFirstSide));
+    // The front side takes no number of its own: the card is the first page.
     const QStringList files = pagesIn(m_folder);
-    QCOMPARE(files.size(), 1);
+    QCOMPARE(files, QStringList{"img0001.png"});
+    QCOMPARE(g_fileCurrentNum, 2);
     const cv::Mat card = readBack(m_folder + files.first());
     QCOMPARE(card.channels(), 3);
     if (failedFrontBetween) {
