@@ -15,7 +15,7 @@ SANITIZE_TYPE ?= RelWithDebInfo
 # sanitizer's runtime refuses deep binding), so its tests run here too.
 SANITIZE_EXCLUDE ?=
 # The threaded tests `make tsan` runs.
-TSAN_TESTS ?= tst_(capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
+TSAN_TESTS ?= tst_(bookjobs|capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
 
 # An error of either sanitizer fails its test. Leaks are reported except for
 # the ones wholly inside system libraries listed in the suppression file.

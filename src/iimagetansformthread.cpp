@@ -260,9 +260,10 @@ void IImageTansformThread::ScannerBookImage()
             waiting = scannerBookDatas.size();
         }
         qDebug() << "scannerBookDatas: " << waiting << job.taskId;
-        runJob(job.taskId, [&] { processBookData(job); });
+        BookPairing pairing;
+        runJob(job.taskId, [&] { processBookData(job, pairing); });
         // Whatever ended the job, the spread's pages are settled.
-        failBookPage(job.taskId);
+        failBookPage(job.taskId, pairing);
         QMutexLocker lock(&mutex);
         if (generation == bookGeneration && !scannerBookDatas.isEmpty())
             scannerBookDatas.removeFirst();

@@ -332,7 +332,16 @@ private:
 
     void processVisualizerData(const VisualizerData &job);
     void processScannerData(const ScannerData &job);
-    void processBookData(const ScannerData &job);
+    // The pages of the spread a book job is saving, the job's own: a job
+    // never sees another's, whichever pool thread runs it.
+    struct BookPairing
+    {
+        bool leftPending = false;
+        bool rightPending = false;
+        QImage heldLeftImage;
+        QString heldLeftPath;
+    };
+    void processBookData(const ScannerData &job, BookPairing &pairing);
     void processDoccameraData(DoccameraData job);
     void processDocscanData(const DocscanData &job);
     // Result steps of one document-camera or document-scan picture; true
@@ -443,14 +452,14 @@ private:
     void announcePage(const QString &path, const QString &next, bool *paired);
 
     // ---- scanner pages: the book task's pairing of a spread's pages ----------
+    // pairing: the book job's, or null for a page of no spread.
     void saveScannerPage(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image, int cardSide,
-                         const QString &taskId, bool bookPage);
+                         const QString &taskId, BookPairing *pairing);
     bool savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark, const QString &taskId,
-                  bool bookPage);
+                  BookPairing *pairing);
     // A page of the spread failed: the held left page, whose file exists, is
     // announced alone, and the spread's pairing ends.
-    void failBookPage(const QString &taskId);
-    void resetPairing();
+    void failBookPage(const QString &taskId, BookPairing &pairing);
 
     // ---- naming ----------------------------------------------------------------
     // The right page's path of a spread whose left page is leftPath.
@@ -502,11 +511,6 @@ private:
     QString documentFolder;
     QStringList capturePaths{QString()};
     QList<QImage> captureThumbnails;
-    // The book task's alone: the pages of the spread it is saving.
-    bool leftPagePending = false;
-    bool rightPagePending = false;
-    QImage heldLeftImage;
-    QString heldLeftPath;
     bool listingRunning = false;
     bool capturedWhileListing = false;
     // Batch jobs waiting for the batch step; the stop flag is set whenever

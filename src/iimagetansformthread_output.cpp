@@ -506,16 +506,16 @@ cv::Mat IImageTansformThread::mergeCardSides(const cv::Mat &front, const cv::Mat
 void IImageTansformThread::SaveScannerMat(int colorMode, WatermarkData watermark, const QString &path,
                                           cv::Mat image, int cardSide, QString taskId)
 {
-    saveScannerPage(colorMode, watermark, path, image, cardSide, taskId, false);
+    saveScannerPage(colorMode, watermark, path, image, cardSide, taskId, nullptr);
 }
 
 bool IImageTansformThread::SaveMat(cv::Mat image, const QString &path, WatermarkData watermark, QString taskId)
 {
-    return savePage(image, path, watermark, taskId, false);
+    return savePage(image, path, watermark, taskId, nullptr);
 }
 
 void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermark, const QString &path,
-                                           cv::Mat image, int cardSide, const QString &taskId, bool bookPage)
+                                           cv::Mat image, int cardSide, const QString &taskId, BookPairing *pairing)
 {
     switch (colorMode) {
     case ColorModeStamp:
@@ -548,27 +548,19 @@ void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermar
     default:
         break;
     }
-    savePage(image, path, watermark, taskId, bookPage);
+    savePage(image, path, watermark, taskId, pairing);
 }
 
-void IImageTansformThread::resetPairing()
+void IImageTansformThread::failBookPage(const QString &taskId, BookPairing &pairing)
 {
-    leftPagePending = false;
-    rightPagePending = false;
-    heldLeftPath.clear();
-    heldLeftImage = QImage();
-}
-
-void IImageTansformThread::failBookPage(const QString &taskId)
-{
-    if (!heldLeftPath.isEmpty())
-        emit sgScannerImage(thumbnail(heldLeftImage, Qt::SmoothTransformation), heldLeftPath, QImage(), QString(),
-                            taskId);
-    resetPairing();
+    if (!pairing.heldLeftPath.isEmpty())
+        emit sgScannerImage(thumbnail(pairing.heldLeftImage, Qt::SmoothTransformation), pairing.heldLeftPath,
+                            QImage(), QString(), taskId);
+    pairing = BookPairing();
 }
 
 bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark,
-                                    const QString &taskId, bool bookPage)
+                                    const QString &taskId, BookPairing *pairing)
 {
     QImage page = IOpencvApi::cvMat2Image(image);
     bool written = false;
@@ -583,30 +575,30 @@ bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, c
         written = writeOutput(output, path);
     }
     if (!written) {
-        if (bookPage)
-            failBookPage(taskId);
+        if (pairing)
+            failBookPage(taskId, *pairing);
         emit sgError(NoImage, taskId);
         return false;
     }
 
-    if (bookPage && leftPagePending && rightPagePending) {
+    if (pairing && pairing->leftPending && pairing->rightPending) {
         // The left page of a spread: announced with its right page.
-        leftPagePending = false;
-        heldLeftImage = page.copy();
-        heldLeftPath = path;
+        pairing->leftPending = false;
+        pairing->heldLeftImage = page.copy();
+        pairing->heldLeftPath = path;
         return true;
     }
     const int side = int(150 * g_scale);
     if (g_scannerAutoPreview && g_scannerMode == ScannerModeDocument) {
         emit sgScannerImage(scaledDown(page, QSize(int(g_scale * 1000), int(g_scale * 750)), Qt::SmoothTransformation),
                             path, QImage(), QString(), QString());
-    } else if (bookPage && !heldLeftPath.isEmpty()) {
-        const QPair<QImage, QImage> pair = scaleImagePair(heldLeftImage, page, side / 2, side);
-        emit sgScannerImage(pair.first, heldLeftPath, pair.second, path, taskId);
+    } else if (pairing && !pairing->heldLeftPath.isEmpty()) {
+        const QPair<QImage, QImage> pair = scaleImagePair(pairing->heldLeftImage, page, side / 2, side);
+        emit sgScannerImage(pair.first, pairing->heldLeftPath, pair.second, path, taskId);
     } else {
         emit sgScannerImage(thumbnail(page, Qt::SmoothTransformation), path, QImage(), QString(), taskId);
     }
-    if (bookPage)
-        resetPairing();
+    if (pairing)
+        *pairing = BookPairing();
     return true;
 }

@@ -114,9 +114,8 @@ void IImageTansformThread::processScannerData(const ScannerData &job)
     }
 }
 
-void IImageTansformThread::processBookData(const ScannerData &job)
+void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &pairing)
 {
-    resetPairing();
     if (job.stillImage.isNull() || job.stillImage.size().isEmpty()) {
         qDebug() << "IImageTansformThread-->error---->still image is null";
         emit sgError(NoImage, job.taskId);
@@ -197,25 +196,25 @@ void IImageTansformThread::processBookData(const ScannerData &job)
             return;
         }
         const QString path = nextOutputPath(job.format, QString(), false);
-        saveScannerPage(job.colorMode, job.watermark, path, inpaint(spread, ""), job.cardSide, job.taskId, true);
+        saveScannerPage(job.colorMode, job.watermark, path, inpaint(spread, ""), job.cardSide, job.taskId, &pairing);
         return;
     }
 
-    leftPagePending = !job.removeBlankPage || blank[0] == 0;
-    rightPagePending = !job.removeBlankPage || blank[1] == 0;
-    const bool saveLeft = leftPagePending;
-    const bool saveRight = rightPagePending;
+    pairing.leftPending = !job.removeBlankPage || blank[0] == 0;
+    pairing.rightPending = !job.removeBlankPage || blank[1] == 0;
+    const bool saveLeft = pairing.leftPending;
+    const bool saveRight = pairing.rightPending;
     QString leftPath;
     if (saveLeft) {
         leftPath = nextOutputPath(job.format, "-l", false);
         saveScannerPage(job.colorMode, job.watermark, leftPath, inpaint(left, "-left"), job.cardSide, job.taskId,
-                        true);
+                        &pairing);
     }
     if (saveRight) {
         const QString path =
             leftPath.isEmpty() ? nextOutputPath(job.format, "-r", false) : rightPagePath(leftPath, job.format);
         saveScannerPage(job.colorMode, job.watermark, path, inpaint(right, "-right"), job.cardSide, job.taskId,
-                        true);
+                        &pairing);
     }
     if (!saveLeft && !saveRight)
         emit sgError(NoImage, job.taskId);

@@ -101,6 +101,7 @@ private slots:
     void rightPageNames();
     void retakeOfAPair();
     void hundredsOfPagesFromTwoThreads();
+    void spreadsOfTasksOnPoolThreads();
 
 private:
     pipelinerig::PhotoFolders m_folders;
@@ -293,6 +294,32 @@ void TestBookJobs::hundredsOfPagesFromTwoThreads()
     QCOMPARE(numbers.size(), books + singles); // every capture one number, none twice
     QCOMPARE(pipelinerig::filesIn(m_folder).size(), 2 * books + singles);
     QCOMPARE(g_fileCurrentNum, 1 + books + singles);
+}
+
+void TestBookJobs::spreadsOfTasksOnPoolThreads()
+{
+    // Spreads that lose their right page (the left one is announced alone as
+    // the job is settled) between whole ones; half of them each in a book
+    // task of its own, which the pool may run on another thread than the
+    // task before. No spread's pages end up in another's announcement.
+    const int spreads = 60;
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    for (int i = 0; i < spreads; ++i) {
+        thread.addScannerData(bookJob(i, i % 3 == 1 ? NoRightPage : Pages));
+        if (i % 2)
+            QTRY_VERIFY_WITH_TIMEOUT(!thread.isBusy(), 30000);
+    }
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(recorder.of("ScannerImage").size(), spreads);
+    QCOMPARE(recorder.of("Error").size(), spreads / 3);
+    for (const pipelinerig::Event &e : recorder.of("ScannerImage")) {
+        const int id = idOf(cv::imread(e.path().toStdString()));
+        QCOMPARE(e.args.value(4).toString(), QString("{book %1}").arg(id));
+        QCOMPARE(e.args.value(3).toString().isEmpty(), id % 3 == 1);
+        if (id % 3 != 1)
+            QCOMPARE(idOf(cv::imread(e.args.value(3).toString().toStdString())), id);
+    }
 }
 
 QTEST_MAIN(TestBookJobs)
