@@ -366,7 +366,8 @@ public:
 };
 
 // Brightness, contrast, saturation, white balance (and hue, sharpness,
-// gamma, gain). Brightness, contrast and saturation change the picture.
+// gamma, gain, power line frequency). Brightness, contrast and saturation
+// change the picture.
 //
 // On a real camera every property maps to the V4L2 control of the same
 // meaning, with the auto flag on its auto control where it has one. Units

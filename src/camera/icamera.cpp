@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "camera/directshow/idshowthread.h"
+#include "camera/icameracontrolsdialog.h"
 #include "camera/iabstractcamera.h"
 #include "capture/kvcapture.h"
 #include "iglobals.h"
@@ -347,7 +348,9 @@ bool ICamera::setFocusAuto()
 
 bool ICamera::videoCaptureFilter(QWidget *parent)
 {
-    return m_pCamera && m_pCamera->videoCaptureFilter(parent);
+    if (!m_pCamera)
+        return ICameraControlsDialog::run(nullptr, parent);
+    return m_pCamera->videoCaptureFilter(parent);
 }
 
 QList<ICameraInfo> ICamera::cameras()

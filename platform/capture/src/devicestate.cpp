@@ -40,6 +40,7 @@ DeviceState::DeviceState(const VirtualDeviceConfig& config, std::wstring path, s
     m_procAmp[VideoProcAmp_Gamma] = {72, 500, 1, 100, manual, 100, manual};
     m_procAmp[VideoProcAmp_WhiteBalance] = {2800, 6500, 10, 4600, kAutoManual, 4600, VideoProcAmp_Flags_Auto};
     m_procAmp[VideoProcAmp_Gain] = {0, 100, 1, 0, manual, 0, manual};
+    m_procAmp[VideoProcAmp_PowerLineFrequency] = {0, 3, 1, 1, manual, 1, manual};
     for (const auto& r : config.registers)
         m_registers[r.first] = r.second;
 }

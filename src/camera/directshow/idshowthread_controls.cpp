@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include "algorithm/ialgorithmapi.h"
+#include "camera/icameracontrolsdialog.h"
 #include "iglobals.h"
 
 using namespace kvcap;
@@ -194,9 +195,9 @@ bool IDShowThread::setWhiteBalanceAuto()
 
 bool IDShowThread::videoCaptureFilter(QWidget *parent)
 {
-    Q_UNUSED(parent);
-    // The layer's capture filters offer no property pages of their own.
-    return deviceHandles().filter != nullptr;
+    // The layer's capture filters offer no property pages of their own: the
+    // device's controls are shown instead.
+    return ICameraControlsDialog::run(deviceHandles().filter, parent);
 }
 
 IDShowThread::DeviceHandles IDShowThread::deviceHandles()

@@ -382,7 +382,7 @@ void IDoccamera::slButtonClick(bool checked, QVariant id)
     m_board->hideElementFrames();
     switch (button) {
     case MoreSettings:
-        // The driver's property pages; a camera here has none.
+        // The camera's own controls, in place of a driver's property pages.
         ICamera::instance()->videoCaptureFilter(this);
         break;
     case DocumentTab:
