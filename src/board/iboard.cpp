@@ -337,16 +337,14 @@ void IBoard::rotateView(double degrees)
 {
     m_viewAngle = wrapAngle(int(m_viewAngle + degrees));
     rotate(degrees);
-    hideElementFrames();
-    centreOnVideo();
+    fitVideoToView();
 }
 
 void IBoard::resetRotation()
 {
     rotate(-m_viewAngle);
-    hideElementFrames();
-    centreOnVideo();
     m_viewAngle = 0;
+    fitVideoToView();
 }
 
 void IBoard::rotateImage(double degrees)
@@ -359,8 +357,7 @@ void IBoard::resetView()
     m_viewAngle = 0;
     m_imageAngle = 0;
     resetTransform();
-    hideElementFrames();
-    centreOnVideo();
+    fitVideoToView();
     zoom(1.0, true);
 }
 
@@ -748,8 +745,16 @@ void IBoard::resizeEvent(QResizeEvent *event)
     m_viewSize = QSizeF(size());
     if (scene())
         scene()->setSceneRect(0, 0, width(), height());
+    fitVideoToView();
+    QGraphicsView::resizeEvent(event);
+}
+
+void IBoard::fitVideoToView()
+{
     if (auto *video = dynamic_cast<IAbstractVideoElement *>(m_videoItem)) {
-        video->setSize(size());
+        // A view turned on its side shows the picture's width upright: the
+        // picture fits the board as it is seen.
+        video->setSize(m_viewAngle % 180 ? size().transposed() : size());
         hideElementFrames();
         centreOnVideo();
     }
@@ -758,7 +763,6 @@ void IBoard::resizeEvent(QResizeEvent *event)
         item->setSize(overlay);
     if (auto *item = dynamic_cast<IDoccameraItem *>(m_doccameraItem))
         item->setSize(overlay);
-    QGraphicsView::resizeEvent(event);
 }
 
 void IBoard::dragEnterEvent(QDragEnterEvent *event)

@@ -146,6 +146,8 @@ private:
 
     void replaceItem(QGraphicsItem **role, QGraphicsItem *item);
     void centreOnVideo();
+    // Sizes the picture and its overlays to the board as the view turns it.
+    void fitVideoToView();
     void resizeOverlays();
     double currentScale() const;
     void showZoom();

@@ -2891,6 +2891,10 @@ Release Notes:
         <source>Screen recording is abnormal...</source>
         <translation>螢幕錄影異常…</translation>
     </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暫停</translation>
+    </message>
 </context>
 <context>
     <name>ITranslateWidget</name>

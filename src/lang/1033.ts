@@ -2891,6 +2891,10 @@ Release Notes:
         <source>Screen recording is abnormal...</source>
         <translation>Screen recording is abnormal...</translation>
     </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
 </context>
 <context>
     <name>ITranslateWidget</name>

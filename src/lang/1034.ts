@@ -2891,6 +2891,10 @@ Notas de la versión:
         <source>Screen recording is abnormal...</source>
         <translation>Error en la grabación de pantalla...</translation>
     </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pausa</translation>
+    </message>
 </context>
 <context>
     <name>ITranslateWidget</name>

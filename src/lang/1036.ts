@@ -2891,6 +2891,10 @@ Notes de version :
         <source>Screen recording is abnormal...</source>
         <translation>Anomalie de l&apos;enregistrement d&apos;écran...</translation>
     </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
 </context>
 <context>
     <name>ITranslateWidget</name>

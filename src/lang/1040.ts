@@ -2891,6 +2891,10 @@ Note di rilascio:
         <source>Screen recording is abnormal...</source>
         <translation>Anomalia nella registrazione dello schermo...</translation>
     </message>
+    <message>
+        <source>Paused</source>
+        <translation>In pausa</translation>
+    </message>
 </context>
 <context>
     <name>ITranslateWidget</name>

@@ -2891,6 +2891,10 @@ Release Notes:
         <source>Screen recording is abnormal...</source>
         <translation>画面録画に異常があります…</translation>
     </message>
+    <message>
+        <source>Paused</source>
+        <translation>一時停止中</translation>
+    </message>
 </context>
 <context>
     <name>ITranslateWidget</name>

@@ -2891,6 +2891,10 @@ Release Notes:
         <source>Screen recording is abnormal...</source>
         <translation>Сбой записи экрана...</translation>
     </message>
+    <message>
+        <source>Paused</source>
+        <translation>Пауза</translation>
+    </message>
 </context>
 <context>
     <name>ITranslateWidget</name>

@@ -2891,6 +2891,10 @@ Release Notes:
         <source>Screen recording is abnormal...</source>
         <translation>录屏异常…</translation>
     </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
 </context>
 <context>
     <name>ITranslateWidget</name>

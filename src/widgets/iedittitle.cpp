@@ -79,7 +79,7 @@ QComboBox *IEditTitle::createTitleComboBox(const QStringList &items)
                        "background-color:transparent;}"
                        "QComboBox QAbstractItemView{outline:0px;}"
                        "QComboBox QAbstractItemView::item{border:none;height:%6px;}"
-                       "QComboBox QAbstractItemView::item:hover{background:red;}"
+                       "QComboBox QAbstractItemView::item:hover{background:red;color:white;}"
                        "QComboBox QAbstractItemView::item:selected{background:rgb(44,48,61);}"
                        "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;width:%4px;"
                        "color:white;border-left-width:0px;border-left-color:darkgray;border-left-style:solid;"

@@ -91,6 +91,23 @@ inline QString grabScreen(const QString &name)
     return path;
 }
 
+// A document camera for the screen tests: the document scene in 4:3 and
+// 16:9 sizes but no 1920 x 1080, so that a first open falls back to
+// 1600 x 1200; a slow frame rate and no flash chip keep it cheap.
+inline kvcap::VirtualDeviceConfig screenDocumentCamera(const std::wstring &name, uint16_t productId)
+{
+    kvcap::VirtualDeviceConfig c = kvcap::defaultScannerCamera();
+    c.friendlyName = name;
+    c.productId = productId;
+    c.scene = kvcap::SceneKind::Document;
+    c.mjpgSizes = {{1600, 1200}, {1280, 720}, {640, 480}};
+    c.yuy2Sizes.clear();
+    c.stillSizes = {{1600, 1200}};
+    c.frameRate = 10;
+    c.flashChip.present = false;
+    return c;
+}
+
 // The one virtual camera attached, or the first.
 inline std::wstring virtualCamera()
 {

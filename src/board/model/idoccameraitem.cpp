@@ -245,7 +245,7 @@ void IDoccameraItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
             painter->drawRect(m_area);
         }
         painter->drawText(
-            QRect(0, 0, m_size.width(), kPromptHeight), Qt::AlignCenter,
+            QRect(0, 0, m_size.width(), kPromptHeight), Qt::AlignCenter | Qt::TextWordWrap,
             QCoreApplication::translate("IDoccameraItem", "Please manually select the scanning area"));
         break;
     case kStatePortrait: {
@@ -255,7 +255,7 @@ void IDoccameraItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     }
     case kStateCard:
         if (m_tip >= 0 && m_tip < 3)
-            painter->drawText(boundingRect(), Qt::AlignCenter,
+            painter->drawText(boundingRect(), Qt::AlignCenter | Qt::TextWordWrap,
                               QCoreApplication::translate("IDoccameraItem", kCardPrompts[m_tip]));
         break;
     default:

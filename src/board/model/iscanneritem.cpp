@@ -167,7 +167,7 @@ void IScannerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         break;
     }
     case kStateManual:
-        painter->drawText(QRect(0, 0, m_size.width(), kPromptHeight), Qt::AlignCenter,
+        painter->drawText(QRect(0, 0, m_size.width(), kPromptHeight), Qt::AlignCenter | Qt::TextWordWrap,
                           QCoreApplication::translate("IScannerItem", "Please manually box the area"));
         if (m_currentBox != kNoBox)
             painter->drawRect(m_currentBox);
@@ -176,7 +176,7 @@ void IScannerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         break;
     case kStateCertificate:
         if (m_tip >= 0 && m_tip < 3)
-            painter->drawText(boundingRect(), Qt::AlignCenter,
+            painter->drawText(boundingRect(), Qt::AlignCenter | Qt::TextWordWrap,
                               QCoreApplication::translate("IScannerItem", kCardPrompts[m_tip]));
         break;
     default:

@@ -94,6 +94,7 @@ void ITimerWidget::begin(int mode, int pictureLimit, int tickLimit, const QStrin
     m_tickCount = 0;
     m_bigLabel->setText(bigText);
     m_bigLabel->setFont(getNormalFont(bigSize));
+    m_status = status;
     m_statusLabel->setText(status);
     m_progress->setRange(0, tickLimit);
     m_progress->setValue(0);
@@ -259,6 +260,7 @@ void ITimerWidget::pause()
     m_paused = true;
     m_timer->stop();
     m_progress->setRange(0, 100);
+    m_statusLabel->setText(tr("Paused"));
     if (m_mode == Recording)
         IFFmpegApi::instance()->pauseScreenRecord(true);
     else if (m_mode == AutoScan)
@@ -272,6 +274,7 @@ void ITimerWidget::resume()
     m_paused = false;
     m_timer->start();
     m_progress->setRange(0, m_tickLimit);
+    m_statusLabel->setText(m_status);
     if (m_mode == Recording)
         IFFmpegApi::instance()->pauseScreenRecord(false);
     else if (m_mode == AutoScan)

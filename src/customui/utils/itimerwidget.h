@@ -66,6 +66,8 @@ private:
     QTimer *m_timer = nullptr;
     QLabel *m_bigLabel = nullptr;
     QLabel *m_statusLabel = nullptr;
+    // What the status label says while the mode runs; a pause says so instead.
+    QString m_status;
     QProgressBar *m_progress = nullptr;
     // Between a start and its stop.
     bool m_active = false;

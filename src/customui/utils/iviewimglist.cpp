@@ -112,14 +112,34 @@ void IViewImglist::onCountChange(int count)
     }
     if (count > m_maxRows || panelRuns(ITimerWidget::AutoScan) || panelRuns(ITimerWidget::Continuous))
         return;
-    m_list->setVisibleRows(m_maxRows, false);
+    m_list->setVisibleRows(rowLimit(), false);
     if (count >= 2 && !m_header->isChecked())
         m_header->click();
 }
 
 void IViewImglist::onFold(bool unfolded)
 {
-    m_list->setVisibleRows(unfolded ? m_maxRows : 1, false);
+    m_list->setVisibleRows(unfolded ? rowLimit() : 1, false);
+}
+
+int IViewImglist::rowLimit() const
+{
+    if (m_heightLimit <= 0)
+        return m_maxRows;
+    // The header, its spacing and the bar stay in view below the rows.
+    const int fixed = m_header->height() + int(5 * g_scale) + m_bar->height();
+    const int row = itemSize().height() + int(5 * g_scale);
+    return qBound(1, (m_heightLimit - fixed) / row, m_maxRows);
+}
+
+void IViewImglist::setHeightLimit(int height)
+{
+    if (height == m_heightLimit)
+        return;
+    m_heightLimit = height;
+    setMaximumHeight(height > 0 ? height : QWIDGETSIZE_MAX);
+    if (m_header->isChecked())
+        m_list->setVisibleRows(rowLimit(), false);
 }
 
 void IViewImglist::onBarButton(bool, const QVariant &id)

@@ -30,6 +30,11 @@ public:
     int pendingCount() const;
     // Entries the list grows to before it scrolls (4 unless set).
     void setMaxRows(int rows) { m_maxRows = rows; }
+    // The height the strip may take on its screen (0: no limit): an
+    // unfolded list shows only the rows that fit above the bar.
+    void setHeightLimit(int height);
+    // How many rows an unfolded list shows.
+    int rowLimit() const;
     QStringList filePaths(bool onlySelected, bool onlyImages) const;
     int allFiles(QStringList &paths, QList<QImage> &images, bool onlyImages) const;
     QStringList lastFiles(int n, bool onlyImages) const;
@@ -79,6 +84,7 @@ private:
 
     IApplication *m_app = nullptr;
     int m_maxRows = 4;
+    int m_heightLimit = 0;
     IPopupButton *m_header = nullptr;
     IDoccameraList *m_list = nullptr;
     QWidget *m_bar = nullptr;

@@ -213,7 +213,7 @@ void IVisualizer::buildLayout()
     left->addWidget(m_leftBar, 0, Qt::AlignLeft);
     left->addWidget(m_boardToolBar, 0, Qt::AlignLeft);
 
-    auto *cluster = new QGridLayout;
+    auto *cluster = m_cluster = new QGridLayout;
     cluster->setContentsMargins(0, 0, 0, int(20 * g_scale));
     cluster->addWidget(getButton(SeeMoreFeatures), 0, 1, Qt::AlignCenter);
     cluster->addWidget(getButton(Timelapse), 1, 0, Qt::AlignCenter);
@@ -224,7 +224,7 @@ void IVisualizer::buildLayout()
         cluster->addWidget(getButton(id), 1, 2, Qt::AlignCenter);
     cluster->setColumnMinimumWidth(2, getButton(ScreenRecording)->width());
 
-    auto *right = new QVBoxLayout;
+    auto *right = m_rightColumn = new QVBoxLayout;
     right->setContentsMargins(0, int(15 * g_scale), int(10 * g_scale), int(20 * g_scale));
     right->addStretch();
     right->addWidget(m_imgList);
@@ -238,6 +238,32 @@ void IVisualizer::buildLayout()
     grid->addLayout(cluster, 0, 0, Qt::AlignBottom | Qt::AlignHCenter);
     grid->addLayout(right, 0, 0, Qt::AlignBottom | Qt::AlignRight);
     setBackgroundColor(QColor(28, 26, 28));
+    // The views beside the board push the overlays onto the live picture.
+    m_compareWidget->installEventFilter(this);
+    m_translateWidget->installEventFilter(this);
+}
+
+bool IVisualizer::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_compareWidget || watched == m_translateWidget)
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
+        fitOverlays();
+    return IBaseFrame::eventFilter(watched, event);
+}
+
+void IVisualizer::fitOverlays()
+{
+    // The cluster and the strip lie over the board, never over the views
+    // beside it.
+    int beside = 0;
+    for (QWidget *view : {static_cast<QWidget *>(m_compareWidget), static_cast<QWidget *>(m_translateWidget)})
+        if (!view->isHidden())
+            beside += view->width();
+    m_cluster->setContentsMargins(0, 0, beside, int(20 * g_scale));
+    const QMargins right(0, int(15 * g_scale), int(10 * g_scale) + beside, int(20 * g_scale));
+    m_rightColumn->setContentsMargins(right);
+    // The strip's rows stop short of the screen's top.
+    m_imgList->setHeightLimit(height() - right.top() - right.bottom());
 }
 
 void IVisualizer::connectAll()
@@ -290,6 +316,7 @@ void IVisualizer::resizeEvent(QResizeEvent *event)
 {
     if (m_spotlight->isVisible())
         m_spotlight->parentResized();
+    fitOverlays();
     IBaseFrame::resizeEvent(event);
 }
 

@@ -33,6 +33,8 @@ class ITimelapseFrame;
 class ITransparentFrame;
 class ITranslateWidget;
 class IViewImglist;
+class QGridLayout;
+class QVBoxLayout;
 class IVisualizerLeftbar;
 class IVisualizerPopupbar;
 
@@ -136,6 +138,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -143,6 +146,7 @@ private:
     void buildChildren();
     void buildButtons();
     void buildLayout();
+    void fitOverlays();
     void connectAll();
     // The pop-up bar closed through its button, the option pop-ups hidden.
     void tidyPopups();
@@ -163,6 +167,9 @@ private:
     int m_pageType;
     IBoard *m_board = nullptr;
     IViewImglist *m_imgList = nullptr;
+    // The overlay columns over the live picture.
+    QGridLayout *m_cluster = nullptr;
+    QVBoxLayout *m_rightColumn = nullptr;
     IVisualizerLeftbar *m_leftBar = nullptr;
     IBoardToolBar *m_boardToolBar = nullptr;
     IVisualizerPopupbar *m_popupBar = nullptr;

@@ -88,7 +88,10 @@ void IVisualizer::captureWithAnnotations()
     }
     setCaptureButtonsEnabled(false);
 
-    const QSizeF shown = QSizeF(frame.size()).scaled(QSizeF(m_board->size()), Qt::KeepAspectRatio);
+    // The picture as the board shows it, which a turned view fits on its side.
+    QSizeF shown = m_board->videoRect().size();
+    if (shown.isEmpty())
+        shown = QSizeF(frame.size()).scaled(QSizeF(m_board->size()), Qt::KeepAspectRatio);
     const double scaleX = 1.0 / (shown.width() / frame.width());
     const double scaleY = 1.0 / (shown.height() / frame.height());
     VisualizerData job;

@@ -259,6 +259,12 @@ void TestTimerWidget::recordingEndReachesOnlyItsPanel()
     QCOMPARE(statusText(recording), QString("Recording..."));
     QTRY_COMPARE_WITH_TIMEOUT(bigText(recording), QString("00:01"), kvtest::kConditionWaitMs);
     kvtest::screenshot(m_host, "timerwidget-recording");
+    // A paused recording says so, and says it records again once resumed.
+    recording->pause();
+    QCOMPARE(statusText(recording), QString("Paused"));
+    kvtest::screenshot(m_host, "timerwidget-recording-paused");
+    recording->resume();
+    QCOMPARE(statusText(recording), QString("Recording..."));
     recording->stop();
     QVERIFY(written.wait(15000));
     QTRY_COMPARE(results.size(), 1);
@@ -324,7 +330,9 @@ void TestTimerWidget::autoScanArmsPerPicture()
     QVERIFY(panel->startAutoScan());
     QCOMPARE(statusText(panel), QString("Auto Scan..."));
     panel->pause();
+    QCOMPARE(statusText(panel), QString("Paused"));
     panel->resume();
+    QCOMPARE(statusText(panel), QString("Auto Scan..."));
     QCOMPARE(triggerCalls(), (QStringList{"setAutoScannerFlag 1 1", "setAutoScannerFlag 0 0",
                                           "setAutoScannerFlag 1 1"}));
 

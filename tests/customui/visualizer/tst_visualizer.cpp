@@ -53,6 +53,7 @@
 #include "mediaprobe.h"
 #include "modalwatch.h"
 #include "msgboxanswer.h"
+#include "screenrig.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
@@ -68,19 +69,10 @@ const QSize kFrame(1600, 1200);
 // The ink of the known-answer strokes: nowhere in the document scene.
 const QColor kInk(0, 255, 0);
 
+// No 1920 x 1080: the screen's first open falls back to 1600 x 1200.
 kvcap::VirtualDeviceConfig documentCamera()
 {
-    kvcap::VirtualDeviceConfig c = kvcap::defaultScannerCamera();
-    c.friendlyName = L"Kestavon Visualizer Test";
-    c.productId = 0x0105;
-    c.scene = kvcap::SceneKind::Document;
-    // No 1920 x 1080: the screen's first open falls back to 1600 x 1200.
-    c.mjpgSizes = {{1600, 1200}, {1280, 720}, {640, 480}};
-    c.yuy2Sizes.clear();
-    c.stillSizes = {{1600, 1200}};
-    c.frameRate = 10;
-    c.flashChip.present = false;
-    return c;
+    return kvtest::screenDocumentCamera(L"Kestavon Visualizer Test", 0x0105);
 }
 
 bool isInk(QRgb p)
