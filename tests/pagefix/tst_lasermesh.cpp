@@ -3,6 +3,7 @@
 // of the grids, the refinement and the dewarp.
 #include "laserbookflattener.h"
 #include "meshcells.h"
+#include "meshreference.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -96,6 +97,8 @@ private slots:
     void lastAndBorderCellsStayBlack();
     void wideGridsDoNotOverrun();
     void sameForAnyThreadCount();
+    void followsPixelRules_data();
+    void followsPixelRules();
     void foldParabola_data();
     void foldParabola();
     void jumpsAreBridged();
@@ -212,6 +215,47 @@ void TestLaserMesh::sameForAnyThreadCount()
         QVERIFY(largestDifference(remapped(source, g, size, false, 4), remapped(source, g, size, true, 4),
                                   inside) <= 2);
     }
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+void TestLaserMesh::followsPixelRules_data()
+{
+    QTest::addColumn<bool>("avx");
+    QTest::addColumn<std::vector<float>>("spacing");
+    QTest::addColumn<float>("shift");
+    const bool avx = LaserBookFlattener::detectAvx(nullptr) > 0;
+    for (bool vector : {false, true}) {
+        if (vector && !avx)
+            continue;
+        const char *path = vector ? "vector" : "scalar";
+        QTest::addRow("%s, wide cells", path) << vector << std::vector<float>{3.4f} << 0.0f;
+        QTest::addRow("%s, narrow cells", path) << vector << std::vector<float>{0.3f, 0.65f, 1.45f} << 0.0f;
+        // The photo positions run past its top and left edges: left black
+        // by the scalar path, clamped by the vector path.
+        QTest::addRow("%s, past the photo's edges", path) << vector << std::vector<float>{1.3f, 2.7f} << -40.0f;
+    }
+}
+
+// Each path writes, byte for byte, the bilinear sample at the position its
+// rules give for the pixel, whatever the thread count.
+void TestLaserMesh::followsPixelRules()
+{
+    QFETCH(bool, avx);
+    QFETCH(std::vector<float>, spacing);
+    QFETCH(float, shift);
+    const cv::Mat source = texture(cv::Size(900, 800));
+    Grids g({650, 523.5f, 380, 241.2f, 120, 40}, 20.95f, spacing, 240);
+    for (int i = 0; i < g.n; ++i)
+        for (int j = 0; j < g.m; ++j) {
+            g.source[i][j].x += shift;
+            g.source[i][j].y += shift + 0.01f * float(j % 7);
+        }
+    const cv::Size size(int(g.target[0][g.m - 1].x) + 40, 700);
+    const MeshCells cells = buildMeshCells(g.n, g.m, g.source, g.target);
+    const cv::Mat expected = meshreference::remapped(cells, source, size, avx);
+    QVERIFY(cv::countNonZero(expected.reshape(1)) > size.area());
+    for (int threads : {1, 3, 8})
+        QCOMPARE(cv::norm(remapped(source, g, size, avx, threads), expected, cv::NORM_INF), 0.0);
     omp_set_num_threads(omp_get_num_procs());
 }
 

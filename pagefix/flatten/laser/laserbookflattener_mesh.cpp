@@ -1,5 +1,5 @@
 // Drawing a page through its mesh of perspective cells, in parallel, with an
-// 8-lane AVX path on processors that have it.
+// AVX path on processors that have it.
 #include "laserbookflattener.h"
 #include "meshcells.h"
 
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -18,6 +19,8 @@ namespace {
 // Pixels this close to the border of the canvas or the photo are not drawn
 // (scalar path) or sampled from clamped positions (vector path).
 const int kMargin = 3;
+// Canvas rows drawn together: the eight lanes of the vector path.
+const int kBand = 8;
 
 struct CellBounds
 {
@@ -43,6 +46,22 @@ inline bool scalarSource(const cv::Matx33f &m, int x, int y, const cv::Size &sou
     *sx = (m(0, 0) * fx + m(0, 1) * fy + m(0, 2)) / w;
     *sy = (m(1, 0) * fx + m(1, 1) * fy + m(1, 2)) / w;
     return !(*sx < kMargin || *sy < kMargin || *sx > source.width - kMargin || *sy > source.height - kMargin);
+}
+
+// The same as the vector path computes it: another denominator term, and
+// the position clamped (NaN to the low end, as the vector max does).
+inline void vectorSource(const cv::Matx33f &m, int x, int y, const cv::Size &source, float *sx, float *sy)
+{
+    const float fx = float(x), fy = float(y);
+    const float w = m(2, 0) * fx + m(2, 1) * fy + m(2, 2) + 0.00001f;
+    float px = (m(0, 0) * fx + m(0, 1) * fy + m(0, 2)) / w;
+    float py = (m(1, 0) * fx + m(1, 1) * fy + m(1, 2)) / w;
+    const float lowest = kMargin + 1, right = float(source.width - kMargin - 2),
+                bottom = float(source.height - kMargin - 2);
+    px = px > lowest ? px : lowest;
+    py = py > lowest ? py : lowest;
+    *sx = px < right ? px : right;
+    *sy = py < bottom ? py : bottom;
 }
 
 // The drawable cells of each row of cells (all but the last, away from the
@@ -75,124 +94,112 @@ struct DrawList
         }
     }
 
-    // Visits the cells covering canvas row y, left to right: a canvas row at
-    // a time keeps the writes and the photo reads close together. Every
-    // pixel depends on its own cell only, so the order changes nothing.
+    // Visits the cells that cover canvas rows y0 .. y1 - 1, with the rows of
+    // each inside that band, in the order of the rows of cells and, within
+    // a row, from left to right: where cells of two rows overlap, the later
+    // one is drawn last, whatever the band. A band of rows at a time keeps
+    // the writes and the photo reads close together.
     template <typename Visit>
-    void forRow(int y, Visit visit) const
+    void forBand(int y0, int y1, Visit visit) const
     {
         for (const Row &row : rows) {
-            if (y < row.yMin || y >= row.yMax)
+            if (y1 <= row.yMin || y0 >= row.yMax)
                 continue;
-            for (size_t c = 0; c < row.bounds.size(); ++c)
-                if (y >= row.bounds[c].ya && y < row.bounds[c].yb)
-                    visit(row.bounds[c], *row.transforms[c]);
+            for (size_t c = 0; c < row.bounds.size(); ++c) {
+                const CellBounds &b = row.bounds[c];
+                const int from = std::max(b.ya, y0), to = std::min(b.yb, y1);
+                if (from < to)
+                    visit(b, *row.transforms[c], from, to);
+            }
         }
     }
 };
 
-void remapCanvasRowScalar(const DrawList &list, const cv::Mat &source, cv::Mat &canvas, int y)
+void remapBandScalar(const DrawList &list, const cv::Mat &source, cv::Mat &canvas, int y0, int y1)
 {
-    list.forRow(y, [&](const CellBounds &b, const cv::Matx33f &m) {
-        for (int x = b.xa; x <= b.xb; ++x) {
-            float sx, sy;
-            if (scalarSource(m, x, y, source.size(), &sx, &sy))
-                ImageToolkit::sampleBilinear(source, canvas, x, y, sx, sy);
-        }
+    list.forBand(y0, y1, [&](const CellBounds &b, const cv::Matx33f &m, int from, int to) {
+        for (int x = b.xa; x <= b.xb; ++x)
+            for (int y = from; y < to; ++y) {
+                float sx, sy;
+                if (scalarSource(m, x, y, source.size(), &sx, &sy))
+                    ImageToolkit::sampleBilinear(source, canvas, x, y, sx, sy);
+            }
     });
 }
 
 #ifdef KV_HAVE_AVX_PATH
-// Eight canvas pixels at a time, each with its own cell's coefficients.
-struct Lanes
+// One cell column, eight canvas rows at a time: the lanes share the cell's
+// coefficients, so the positions and weights take a few vector operations;
+// each pixel's four neighbours are two 8-byte reads and its blend one
+// 4-lane sum in the order of the scalar sum, so the bytes are those of the
+// blend computed lane by lane. No fused multiply-add: the rounding stays
+// that of the separate operations.
+__attribute__((target("avx"))) void drawCellAvx(const cv::Matx33f &m, const CellBounds &b, int band, int from,
+                                                int to, const cv::Mat &source, cv::Mat &canvas)
 {
-    alignas(32) float x[8], y[8], k[9][8];
-    int px[8];
-    int count = 0;
-};
+    const __m256 k0 = _mm256_set1_ps(m.val[0]), k2 = _mm256_set1_ps(m.val[2]);
+    const __m256 k3 = _mm256_set1_ps(m.val[3]), k5 = _mm256_set1_ps(m.val[5]);
+    const __m256 k6 = _mm256_set1_ps(m.val[6]), k8 = _mm256_set1_ps(m.val[8]);
+    const __m256 y = _mm256_add_ps(_mm256_set1_ps(float(band)), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256 k1y = _mm256_mul_ps(_mm256_set1_ps(m.val[1]), y);
+    const __m256 k4y = _mm256_mul_ps(_mm256_set1_ps(m.val[4]), y);
+    const __m256 k7y = _mm256_mul_ps(_mm256_set1_ps(m.val[7]), y);
+    const __m256 tiny = _mm256_set1_ps(0.00001f), one = _mm256_set1_ps(1.0f);
+    const __m256 low = _mm256_set1_ps(float(kMargin + 1));
+    const __m256 right = _mm256_set1_ps(float(source.cols - kMargin - 2));
+    const __m256 bottom = _mm256_set1_ps(float(source.rows - kMargin - 2));
+    const int rows = ((1 << (to - band)) - 1) & ~((1 << (from - band)) - 1);
+    const uchar *photo = source.data;
+    const size_t step = source.step[0];
 
-__attribute__((target("avx"))) void flushLanes(Lanes &l, const cv::Mat &source, cv::Mat &canvas, int y)
-{
-    if (l.count < 8) {
-        // Unused lanes compute a harmless copy of the first one.
-        for (int i = l.count; i < 8; ++i) {
-            l.x[i] = l.x[0];
-            l.y[i] = l.y[0];
-            for (int e = 0; e < 9; ++e)
-                l.k[e][i] = l.k[e][0];
+    for (int x = b.xa; x <= b.xb; ++x) {
+        const __m256 xv = _mm256_set1_ps(float(x));
+        const __m256 w = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k6, xv), k7y), k8), tiny);
+        __m256 sx = _mm256_div_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k0, xv), k1y), k2), w);
+        __m256 sy = _mm256_div_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k3, xv), k4y), k5), w);
+        sx = _mm256_min_ps(_mm256_max_ps(sx, low), right);
+        sy = _mm256_min_ps(_mm256_max_ps(sy, low), bottom);
+        const __m256 x0 = _mm256_floor_ps(sx), y0 = _mm256_floor_ps(sy);
+        const __m256 fx = _mm256_sub_ps(sx, x0), fy = _mm256_sub_ps(sy, y0);
+        const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
+        alignas(32) float weight[4][8];
+        _mm256_store_ps(weight[0], _mm256_mul_ps(gx, gy));
+        _mm256_store_ps(weight[1], _mm256_mul_ps(gx, fy));
+        _mm256_store_ps(weight[2], _mm256_mul_ps(fx, gy));
+        _mm256_store_ps(weight[3], _mm256_mul_ps(fx, fy));
+        alignas(32) int ix[8], iy[8];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(ix), _mm256_cvttps_epi32(x0));
+        _mm256_store_si256(reinterpret_cast<__m256i *>(iy), _mm256_cvttps_epi32(y0));
+
+        for (int lanes = rows; lanes != 0; lanes &= lanes - 1) {
+            const int i = __builtin_ctz(unsigned(lanes));
+            // Bytes 0-2 are the left neighbour, 3-5 the right one; the reads
+            // stay inside the row, as positions keep 5 columns off the end.
+            const uchar *p = photo + size_t(iy[i]) * step + size_t(3 * ix[i]);
+            const __m128i upper = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+            const __m128i lower = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + step));
+            const __m128 p00 = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(upper));
+            const __m128 p10 = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_srli_si128(upper, 3)));
+            const __m128 p01 = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(lower));
+            const __m128 p11 = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_srli_si128(lower, 3)));
+            __m128 v = _mm_mul_ps(p00, _mm_broadcast_ss(&weight[0][i]));
+            v = _mm_add_ps(v, _mm_mul_ps(p01, _mm_broadcast_ss(&weight[1][i])));
+            v = _mm_add_ps(v, _mm_mul_ps(p10, _mm_broadcast_ss(&weight[2][i])));
+            v = _mm_add_ps(v, _mm_mul_ps(p11, _mm_broadcast_ss(&weight[3][i])));
+            // Truncated; the packs saturate at 0 and 255 as the clamp does.
+            const __m128i whole = _mm_cvttps_epi32(v);
+            const int bgr = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(whole, whole), whole));
+            std::memcpy(canvas.ptr<uchar>(band + i) + 3 * x, &bgr, 3);
         }
     }
-    const __m256 x = _mm256_load_ps(l.x), yv = _mm256_load_ps(l.y);
-    __m256 k[9];
-    for (int i = 0; i < 9; ++i)
-        k[i] = _mm256_load_ps(l.k[i]);
-    __m256 w = _mm256_add_ps(_mm256_mul_ps(k[6], x), _mm256_mul_ps(k[7], yv));
-    w = _mm256_add_ps(w, k[8]);
-    w = _mm256_add_ps(w, _mm256_set1_ps(0.00001f));
-    __m256 sx = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k[0], x), _mm256_mul_ps(k[1], yv)), k[2]);
-    __m256 sy = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k[3], x), _mm256_mul_ps(k[4], yv)), k[5]);
-    sx = _mm256_div_ps(sx, w);
-    sy = _mm256_div_ps(sy, w);
-    sx = _mm256_min_ps(_mm256_max_ps(sx, _mm256_set1_ps(4.0f)), _mm256_set1_ps(float(source.cols - 5)));
-    sy = _mm256_min_ps(_mm256_max_ps(sy, _mm256_set1_ps(4.0f)), _mm256_set1_ps(float(source.rows - 5)));
-    const __m256 x0 = _mm256_floor_ps(sx), y0 = _mm256_floor_ps(sy);
-    const __m256 fx = _mm256_sub_ps(sx, x0), fy = _mm256_sub_ps(sy, y0);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
-    const __m256 w00 = _mm256_mul_ps(gx, gy), w01 = _mm256_mul_ps(gx, fy);
-    const __m256 w10 = _mm256_mul_ps(fx, gy), w11 = _mm256_mul_ps(fx, fy);
-    alignas(32) int ix[8], iy[8];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(ix), _mm256_cvttps_epi32(x0));
-    _mm256_store_si256(reinterpret_cast<__m256i *>(iy), _mm256_cvttps_epi32(y0));
-
-    // The four neighbours of every lane, per channel; the blend itself runs
-    // in the lanes, in the order the scalar sum takes.
-    alignas(32) float p[4][3][8];
-    for (int i = 0; i < 8; ++i) {
-        const uchar *r0 = source.ptr<uchar>(iy[i]) + 3 * ix[i];
-        const uchar *r1 = source.ptr<uchar>(iy[i] + 1) + 3 * ix[i];
-        for (int ch = 0; ch < 3; ++ch) {
-            p[0][ch][i] = r0[ch];
-            p[1][ch][i] = r1[ch];
-            p[2][ch][i] = r0[3 + ch];
-            p[3][ch][i] = r1[3 + ch];
-        }
-    }
-    alignas(32) int v[3][8];
-    const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f);
-    for (int ch = 0; ch < 3; ++ch) {
-        __m256 sum = _mm256_mul_ps(_mm256_load_ps(p[0][ch]), w00);
-        sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_load_ps(p[1][ch]), w01));
-        sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_load_ps(p[2][ch]), w10));
-        sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_load_ps(p[3][ch]), w11));
-        sum = _mm256_min_ps(_mm256_max_ps(sum, zero), top);
-        _mm256_store_si256(reinterpret_cast<__m256i *>(v[ch]), _mm256_cvttps_epi32(sum));
-    }
-    uchar *out = canvas.ptr<uchar>(y);
-    for (int i = 0; i < l.count; ++i)
-        for (int ch = 0; ch < 3; ++ch)
-            out[3 * l.px[i] + ch] = uchar(v[ch][i]);
-    l.count = 0;
 }
 
-__attribute__((target("avx"))) void remapCanvasRowAvx(const DrawList &list, const cv::Mat &source,
-                                                      cv::Mat &canvas, int y)
+__attribute__((target("avx"))) void remapBandAvx(const DrawList &list, const cv::Mat &source, cv::Mat &canvas,
+                                                 int y0, int y1)
 {
-    Lanes lanes;
-    list.forRow(y, [&](const CellBounds &b, const cv::Matx33f &m) {
-        for (int x = b.xa; x <= b.xb; ++x) {
-            const int i = lanes.count++;
-            lanes.x[i] = float(x);
-            lanes.y[i] = float(y);
-            lanes.px[i] = x;
-            for (int e = 0; e < 9; ++e)
-                lanes.k[e][i] = m.val[e];
-            if (lanes.count == 8)
-                flushLanes(lanes, source, canvas, y);
-        }
+    list.forBand(y0, y1, [&](const CellBounds &b, const cv::Matx33f &m, int from, int to) {
+        drawCellAvx(m, b, y0, from, to, source, canvas);
     });
-    if (lanes.count > 0)
-        flushLanes(lanes, source, canvas, y);
 }
 #endif
 
@@ -277,40 +284,48 @@ MeshCells buildMeshCells(int n, int m, cv::Point3f **source, cv::Point3f **targe
 
 void remapRowsAvx(const MeshCells &cells, const cv::Mat &source, cv::Mat &canvas, bool useAvx)
 {
-    // Canvas rows shared out over the threads in small blocks: the few rows
-    // of cells of a page would keep most threads idle, and a busy machine
-    // leaves a fixed share of rows waiting on a descheduled thread.
-    const int rows = canvas.rows;
+    // Bands of canvas rows shared out over the threads: the few rows of
+    // cells of a page would keep most threads idle, and a busy machine
+    // leaves a fixed share of rows waiting on a descheduled thread. Each
+    // band is written by one thread only.
     const DrawList list(cells, canvas.size());
-#pragma omp parallel for schedule(dynamic, 16)
-    for (int y = 0; y < rows; ++y) {
+    const int bands = (canvas.rows + kBand - 1) / kBand;
 #ifdef KV_HAVE_AVX_PATH
-        if (useAvx) {
-            remapCanvasRowAvx(list, source, canvas, y);
+    const bool vector = useAvx && LaserBookFlattener::detectAvx(nullptr) > 0;
+#else
+    (void)useAvx;
+    const bool vector = false;
+#endif
+#pragma omp parallel for schedule(dynamic, 2)
+    for (int band = 0; band < bands; ++band) {
+        const int y0 = band * kBand, y1 = std::min(y0 + kBand, canvas.rows);
+#ifdef KV_HAVE_AVX_PATH
+        if (vector) {
+            remapBandAvx(list, source, canvas, y0, y1);
             continue;
         }
-#else
-        (void)useAvx;
 #endif
-        remapCanvasRowScalar(list, source, canvas, y);
+        remapBandScalar(list, source, canvas, y0, y1);
     }
 }
 
-void meshSourceMaps(const MeshCells &cells, cv::Size sourceSize, cv::Mat &mapX, cv::Mat &mapY)
+void meshSourceMaps(const MeshCells &cells, cv::Size sourceSize, cv::Mat &mapX, cv::Mat &mapY, bool vectorRules)
 {
     mapX.setTo(-1);
     mapY.setTo(-1);
     const DrawList list(cells, mapX.size());
-    for (int y = 0; y < mapX.rows; ++y)
-        list.forRow(y, [&](const CellBounds &b, const cv::Matx33f &m) {
-            for (int x = b.xa; x <= b.xb; ++x) {
+    list.forBand(0, mapX.rows, [&](const CellBounds &b, const cv::Matx33f &m, int from, int to) {
+        for (int x = b.xa; x <= b.xb; ++x)
+            for (int y = from; y < to; ++y) {
                 float sx, sy;
-                if (scalarSource(m, x, y, sourceSize, &sx, &sy)) {
-                    mapX.at<float>(y, x) = sx;
-                    mapY.at<float>(y, x) = sy;
-                }
+                if (vectorRules)
+                    vectorSource(m, x, y, sourceSize, &sx, &sy);
+                else if (!scalarSource(m, x, y, sourceSize, &sx, &sy))
+                    continue;
+                mapX.at<float>(y, x) = sx;
+                mapY.at<float>(y, x) = sy;
             }
-        });
+    });
 }
 
 void LaserBookFlattener::buildMesh(cv::Mat source, cv::Mat canvas, int n, int m, cv::Point3f **sourceGrid,

@@ -24,11 +24,13 @@ struct MeshCells
 // column; the last one of a row keeps its single column.
 MeshCells buildMeshCells(int n, int m, cv::Point3f **source, cv::Point3f **target);
 
-// Draws every cell but the last of each row into the canvas, rows of cells
-// shared out over OpenMP threads; the 8-lane AVX path when useAvx is set
-// and the build targets x86.
+// Draws every cell but the last of each row into the canvas, bands of
+// canvas rows shared out over OpenMP threads; the AVX path when useAvx is
+// set and the processor has AVX.
 void remapRowsAvx(const MeshCells &cells, const cv::Mat &source, cv::Mat &canvas, bool useAvx);
 
-// The source position the scalar path samples for every canvas pixel, into
-// two CV_32F maps of the canvas size; -1 where it writes nothing.
-void meshSourceMaps(const MeshCells &cells, cv::Size sourceSize, cv::Mat &mapX, cv::Mat &mapY);
+// The source position the remap samples for every canvas pixel, into two
+// CV_32F maps of the canvas size, by the scalar path's rules (-1 where it
+// writes nothing) or the vector path's (clamped positions).
+void meshSourceMaps(const MeshCells &cells, cv::Size sourceSize, cv::Mat &mapX, cv::Mat &mapY,
+                    bool vectorRules = false);
