@@ -414,16 +414,19 @@ void ImagePattern::enhanceShading(cv::Mat img)
     cv::resize(edges, edges, img.size(), 0, 0, cv::INTER_LINEAR);
 
     // Every pixel reads only the blur and edge map taken before any change,
-    // so the result does not depend on how the columns are shared out.
+    // so the result does not depend on how the rows are shared out. A row
+    // at a time, all three channels: the pixels are read in memory order.
     const int cols = img.cols;
-    for (int ch = 0; ch < 3; ++ch) {
 #pragma omp parallel for schedule(static)
-        for (int x = 0; x < cols; ++x) {
-            for (int y = 0; y < img.rows; ++y) {
-                uchar& v = img.ptr<uchar>(y)[3 * x + ch];
-                const int t = lut(e1, v, edges.ptr<uchar>(y)[x]);
-                v = lut(e2, t, blur.ptr<uchar>(y)[3 * x + ch]);
+    for (int y = 0; y < img.rows; ++y) {
+        uchar* row = img.ptr<uchar>(y);
+        const uchar* edge = edges.ptr<uchar>(y);
+        const uchar* smooth = blur.ptr<uchar>(y);
+        for (int x = 0; x < cols; ++x)
+            for (int ch = 0; ch < 3; ++ch) {
+                uchar& v = row[3 * x + ch];
+                const int t = lut(e1, v, edge[x]);
+                v = lut(e2, t, smooth[3 * x + ch]);
             }
-        }
     }
 }
