@@ -251,7 +251,8 @@ int main(int argc, char **argv)
     // a second start with the runtime's own spin count shows what it saves.
     idleWorkers(processors);
     std::fflush(stdout);
-    const std::string self = "GOMP_SPINCOUNT=300000 /proc/" + std::to_string(getpid()) + "/exe " + kIdleOnly;
+    const std::string self =
+        "env -u OMP_WAIT_POLICY GOMP_SPINCOUNT=300000 /proc/" + std::to_string(getpid()) + "/exe " + kIdleOnly;
     if (std::system(self.c_str()) != 0)
         std::printf("the run with the runtime's spin count failed\n");
     spreads(runs, processors);
