@@ -100,6 +100,18 @@ QStringList deletableRoots()
     return roots;
 }
 
+// The six letters a temporary file's name ends in are drawn from both
+// cases; a user's own "photo.jpg.backup" or ".Backup" is a word, and stays.
+// (A rare page write's letters that look like a word stay too: harmless.)
+bool looksRandom(const QString &letters)
+{
+    const QString rest = letters.mid(1);
+    const bool upper = letters != letters.toLower();
+    const bool lower = letters != letters.toUpper();
+    const bool capitalisedWord = letters.at(0).isUpper() && rest == rest.toLower();
+    return upper && lower && !capitalisedWord;
+}
+
 } // namespace
 
 QStringList removeStaleWriteFiles(const QString &folder)
@@ -107,7 +119,7 @@ QStringList removeStaleWriteFiles(const QString &folder)
     // <final>.XXXXXX of a page write, .<final>.XXXXXX[.suffix] of an export;
     // the X are letters. Only finals with a suffix the program writes.
     static const QRegularExpression pattern(
-        "^\\.?[^/]+\\.(jpg|jpeg|png|tif|tiff|bmp|pdf|ofd|mp4|flv|avi|mov)\\.[A-Za-z]{6}(\\.[a-z]{3})?$",
+        "^\\.?[^/]+\\.(jpg|jpeg|png|tif|tiff|bmp|pdf|ofd|mp4|flv|avi|mov)\\.([A-Za-z]{6})(\\.[a-z]{3})?$",
         QRegularExpression::CaseInsensitiveOption);
     QStringList removed;
     if (folder.isEmpty())
@@ -125,8 +137,10 @@ QStringList removeStaleWriteFiles(const QString &folder)
             // the letters; an export's is hidden and may repeat its suffix
             // there (.book.tiff.AbCdEf.tif).
             const QString extension = match.captured(1).toLower();
-            const QString after = match.captured(2).mid(1).toLower();
+            const QString after = match.captured(3).mid(1).toLower();
             const bool hidden = file.fileName().startsWith('.');
+            if (!hidden && !looksRandom(match.captured(2)))
+                continue;
             if (!hidden ? !after.isEmpty()
                         : !after.isEmpty() && after != extension && !(after == "tif" && extension == "tiff"))
                 continue;
