@@ -195,6 +195,11 @@ QStringList removeStaleWriteFiles(const QString &folder);
 // (leading =, +, -, @, tab or CR) gets an apostrophe inside its quotes; any
 // other text is returned unchanged.
 QString csvField(const QString &text);
+// Appends bytes to the file at path (created when missing) by writing the
+// earlier content and the new bytes to a new file that replaces it at once:
+// an interrupted append leaves the file as it was. error receives the
+// system's reason when that fails.
+bool appendToFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 QImage loadLocalImage(const QString &path, const QSize &size = QSize(0, 0),
                       Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 QPixmap loadLocalPixmap(const QString &path, const QSize &size = QSize(0, 0));

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -63,6 +64,26 @@ QString csvField(const QString &text)
     QString quoted = text;
     quoted.replace('"', QLatin1String("\"\""));
     return '"' + (formula ? "'" + quoted : quoted) + '"';
+}
+
+bool appendToFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QByteArray content;
+    if (QFileInfo::exists(path)) {
+        QFile earlier(path);
+        if (!earlier.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = earlier.errorString();
+            return false;
+        }
+        content = earlier.readAll();
+    }
+    content += bytes;
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
 bool openUrl(const QString &path)

@@ -92,7 +92,7 @@ bool IImageTansformThread::exportTif(const QString &file, const QStringList &fil
     report.output = file;
     const int count = files.size();
     const int divisor = count < 10 ? count + 1 : int(count * 1.1);
-    IReplacingFile output(file, ".tif");
+    IReplacingFile output(file);
     if (!output.isOpen()) {
         failed("TIF", file);
         report.outputError = output.errorString();
@@ -140,9 +140,9 @@ bool IImageTansformThread::exportOfd(const QString &file, const QStringList &fil
     report.pages = files.size();
     report.output = file;
     IOfdOperation *writer = IOfdOperation::instance();
-    IReplacingFile output(IOfdOperation::packagePath(file), ".ofd");
-    // A failed begin makes finish write nothing.
-    writer->begin(output.path());
+    // The package replaces the target only once it is whole; a failed
+    // begin makes finish write nothing.
+    writer->begin(file);
     int added = 0;
     if (runExportPages(files.size(), files.size(), report, [&](int i) {
             const QImage picture = readBatchPicture(files.at(i));
@@ -156,18 +156,16 @@ bool IImageTansformThread::exportOfd(const QString &file, const QStringList &fil
                 ++added;
             }
         })) {
-        // The temporary package goes with output; the target is untouched.
-        writer->finish();
+        // The target is untouched.
+        writer->discard();
         endBatchJob(report);
         return true;
     }
     if (added == 0) {
-        writer->finish();
+        writer->discard();
         report.outputError = tr("none of its pages could be read");
     } else if (!writer->finish()) {
         report.outputError = tr("the OFD package could not be made");
-    } else if (!output.commit()) {
-        report.outputError = output.errorString();
     }
     if (!report.outputError.isEmpty())
         failed("OFD", file);

@@ -1,7 +1,6 @@
 #include "ffmpeg/avhelpers.h"
 
 #include <QDebug>
-#include <QFile>
 
 extern "C" {
 #include <libavutil/error.h>
@@ -102,13 +101,20 @@ int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContex
     return result;
 }
 
-bool openFile(AVFormatContext *container, const char *failText)
+bool openFile(AVFormatContext *container, std::unique_ptr<IReplacingFile> &file, const char *failText)
 {
     if (container->oformat->flags & AVFMT_NOFILE)
         return true;
-    const int ret = avio_open(&container->pb, container->url, AVIO_FLAG_READ_WRITE);
+    file = std::make_unique<IReplacingFile>(QString::fromUtf8(container->url));
+    if (!file->isOpen()) {
+        qDebug() << failText << file->errorString();
+        file.reset();
+        return false;
+    }
+    const int ret = avio_open(&container->pb, file->path().toUtf8().constData(), AVIO_FLAG_READ_WRITE);
     if (ret < 0) {
         qDebug() << failText << errorText(ret);
+        file.reset();
         return false;
     }
     return true;
@@ -128,18 +134,25 @@ bool writeTrailer(AVFormatContext *container)
     return true;
 }
 
-void releaseContainer(AVFormatContext **container, bool removeFile)
+void releaseContainer(AVFormatContext **container)
 {
     if (!*container)
         return;
-    const QString path = QString::fromUtf8((*container)->url);
-    const bool ownFile = !((*container)->oformat->flags & AVFMT_NOFILE) && (*container)->pb;
-    if (ownFile)
+    if (!((*container)->oformat->flags & AVFMT_NOFILE) && (*container)->pb)
         avio_closep(&(*container)->pb);
     avformat_free_context(*container);
     *container = nullptr;
-    if (removeFile && ownFile)
-        QFile::remove(path);
+}
+
+bool publishFile(std::unique_ptr<IReplacingFile> &file)
+{
+    if (!file)
+        return true;
+    const bool published = file->commit();
+    if (!published)
+        qDebug() << "the recording could not be put in place:" << file->target() << file->errorString();
+    file.reset();
+    return published;
 }
 
 } // namespace kvav

@@ -3,7 +3,7 @@
 
 // Small pieces the recorder's two encoders share: FFmpeg error texts, the
 // H.264 tuning for live capture, sending frames and writing what comes out,
-// and finishing or throwing away an output file.
+// and opening, finishing and publishing an output file.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,6 +13,8 @@ extern "C" {
 #include <memory>
 
 #include <QString>
+
+#include "ireplacingfile.h"
 
 namespace kvav {
 
@@ -49,14 +51,17 @@ void setH264Tuning(AVCodecContext *context, AVDictionary **options, const char *
 int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContext *container, AVStream *stream,
                    int64_t shift, const char *encodeErrorText);
 
-// Opens the file of an allocated container; false (logged with failText)
-// when it cannot be created.
-bool openFile(AVFormatContext *container, const char *failText);
+// Opens the file of an allocated container: a temporary file beside the
+// container's url, which takes that name only in publishFile, so a recording
+// broken off by a crash never lies under its name half written. False
+// (logged with failText, nothing left behind) when it cannot be created.
+bool openFile(AVFormatContext *container, std::unique_ptr<IReplacingFile> &file, const char *failText);
 // Writes the trailer; false when it or an earlier write failed.
 bool writeTrailer(AVFormatContext *container);
-// Closes the file and frees the container; removes the file when asked
-// (a failed opening leaves nothing behind).
-void releaseContainer(AVFormatContext **container, bool removeFile);
+// Closes the file and frees the container.
+void releaseContainer(AVFormatContext **container);
+// Puts the closed file under its name; false (logged) when it cannot be.
+bool publishFile(std::unique_ptr<IReplacingFile> &file);
 
 } // namespace kvav
 

@@ -103,7 +103,7 @@ bool ICAVOutputStream::openOutputStream(QString path)
         m_hasAudio = false;
     }
 
-    if (!kvav::openFile(m_pFormatContext, "Failed to open output file! (输出文件打开失败！)\n")) {
+    if (!kvav::openFile(m_pFormatContext, m_file, "Failed to open output file! (输出文件打开失败！)\n")) {
         releaseAll(false);
         return false;
     }
@@ -485,8 +485,10 @@ bool ICAVOutputStream::closeOutputStream()
         QMutexLocker locker(&m_videoLock);
         m_open = false;
     }
-    const bool ok = !wasOpen || !m_pFormatContext || kvav::writeTrailer(m_pFormatContext);
+    bool ok = !wasOpen || !m_pFormatContext || kvav::writeTrailer(m_pFormatContext);
     releaseAll(false);
+    // A file whose writing failed is kept too: what was recorded stays.
+    ok = kvav::publishFile(m_file) && ok;
     qDebug() << "closeOutputStream" << ok;
     return ok;
 }
@@ -512,7 +514,9 @@ void ICAVOutputStream::releaseAll(bool removeFile)
             av_frame_free(&entry.frame);
         m_frameCache.clear();
     }
-    kvav::releaseContainer(&m_pFormatContext, removeFile);
+    kvav::releaseContainer(&m_pFormatContext);
+    if (removeFile)
+        m_file.reset();
     avcodec_free_context(&m_pVideoContext);
     avcodec_free_context(&m_pAudioContext);
     m_pVideoStream = nullptr;

@@ -3,11 +3,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVector>
+
+#include "ireplacingfile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -47,8 +50,8 @@ public:
     // failed (the file is closed and kept), 0 when no file was open.
     int startEncode();
     int stopEncode();
-    // Writes the trailer and frees everything; false when the trailer or an
-    // earlier write failed.
+    // Writes the trailer, frees everything and puts the file under its name;
+    // false when the trailer, an earlier write or the renaming failed.
     bool closeOutputStream();
 
     QString outputPath() const;
@@ -92,6 +95,7 @@ private:
     SwsContext *m_pSwsContext = nullptr;
     SwrContext *m_pSwrContext = nullptr;
     QString m_path;
+    std::unique_ptr<IReplacingFile> m_file;   // written under a temporary name until closed
     AVFormatContext *m_pFormatContext = nullptr;
     AVCodecContext *m_pVideoContext = nullptr;
     AVCodecContext *m_pAudioContext = nullptr;

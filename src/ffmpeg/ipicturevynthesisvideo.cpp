@@ -102,7 +102,7 @@ bool IPictureVynthesisVideo::openOutputStream(QString path)
         return false;
     }
     m_videoIndex = m_pStream->index;
-    if (!kvav::openFile(m_pFormatContext, "Failed to open output file! (输出文件打开失败！)\n")) {
+    if (!kvav::openFile(m_pFormatContext, m_file, "Failed to open output file! (输出文件打开失败！)\n")) {
         closeOutputStream();
         return false;
     }
@@ -111,7 +111,8 @@ bool IPictureVynthesisVideo::openOutputStream(QString path)
     if (ret < 0) {
         qDebug() << "Failed to write output header:" << kvav::errorText(ret);
         avcodec_free_context(&m_pCodecContext);
-        kvav::releaseContainer(&m_pFormatContext, true);
+        kvav::releaseContainer(&m_pFormatContext);
+        m_file.reset();
         return false;
     }
     m_headerWritten = true;
@@ -126,7 +127,8 @@ bool IPictureVynthesisVideo::closeOutputStream()
     m_headerWritten = false;
     sws_freeContext(m_pSwsContext);
     m_pSwsContext = nullptr;
-    kvav::releaseContainer(&m_pFormatContext, false);
+    kvav::releaseContainer(&m_pFormatContext);
+    ok = kvav::publishFile(m_file) && ok;
     avcodec_free_context(&m_pCodecContext);
     m_pStream = nullptr;
     qDebug() << "closeOutputStream";

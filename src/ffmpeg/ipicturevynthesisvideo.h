@@ -2,6 +2,7 @@
 #define IPICTUREVYNTHESISVIDEO_H
 
 #include <atomic>
+#include <memory>
 
 #include <QImage>
 #include <QList>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
+
+#include "ireplacingfile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -51,6 +54,7 @@ private:
     int m_counter = 0;
     bool m_firstPicture = true;
     QString m_path;
+    std::unique_ptr<IReplacingFile> m_file;   // written under a temporary name until closed
     bool m_stop = false;
     int m_width = 0;
     int m_height = 0;

@@ -125,7 +125,7 @@ bool IOfdOperation::finish()
     const QString output = packagePath(m_outputPath);
     bool written = !m_broken && m_creator->writeDocument();
     if (written) {
-        IReplacingFile package(output, ".ofd");
+        IReplacingFile package(output);
         written = package.isOpen() && JlCompress::compressDir(package.path(), m_workingFolder, true)
                   && package.commit();
     }

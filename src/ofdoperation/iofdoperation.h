@@ -29,6 +29,9 @@ public:
     // once the whole package is written. Closes the document and removes its
     // working folder; true when the package was written.
     bool finish();
+    // Closes the document without writing anything and removes its
+    // working folder.
+    void discard() { closeDocument(); }
 
     // The file finish writes for outputPath.
     static QString packagePath(const QString &outputPath);

@@ -267,7 +267,7 @@ void TestBatchExports::pdfModes()
     const auto at = [&page](QPointF f) { return page.pixelColor(int(f.x() * page.width()), int(f.y() * page.height())); };
     QVERIFY(at(inked).red() > 200 && at(inked).green() < 60);
     QCOMPARE(at(blank), QColor(Qt::white));
-    QCOMPARE(pipelinerig::filesIn(m_folder).filter(".out.pdf"), QStringList()); // no temporary file left
+    QCOMPARE(pipelinerig::filesIn(m_folder).filter("out.pdf."), QStringList()); // no temporary file left
 }
 
 void TestBatchExports::pdfPageSizedToEachPicture()
@@ -475,7 +475,7 @@ void TestBatchExports::ofdPackage()
     const QImage decoded(package.path("Doc_0/Res/" + media.at(1).text));
     QCOMPARE(decoded.size(), QSize(640, 480));
     QVERIFY(decoded.pixelColor(320, 240).blue() > 200);
-    QCOMPARE(pipelinerig::filesIn(m_folder).filter(".out.ofd"), QStringList()); // no temporary file left
+    QCOMPARE(pipelinerig::filesIn(m_folder).filter("out.ofd."), QStringList()); // no temporary file left
     QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 

@@ -3,13 +3,10 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextCodec>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include "customui/doccamera/idoccamera.h"
@@ -191,20 +188,12 @@ bool IDCardFrame::exportTo(const QString &folder)
         folder + "/IDCard-" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + ".csv";
     qInfo() << "ID card export:" << path;
     m_lastExport = path;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qWarning() << "ID card export cannot open" << path << file.errorString();
-        return false;
-    }
-    QTextStream stream(&file);
-    // The local code page of this system.
-    stream.setCodec(QTextCodec::codecForName("UTF-8"));
-    stream << csvText(m_info);
-    stream.flush();
-    const bool written = stream.status() == QTextStream::Ok && file.flush() && file.error() == QFile::NoError;
+    // A second export within the same second appends its record; the file
+    // is replaced at once, so an export broken off leaves no half record.
+    QString error;
+    const bool written = appendToFile(path, csvText(m_info).toUtf8(), &error);
     if (!written)
-        qWarning() << "ID card export cannot write" << path << file.errorString();
-    file.close();
+        qWarning() << "ID card export cannot write" << path << error;
     return written;
 }
 

@@ -31,8 +31,6 @@ bool replaceWith(const QString &page, const QString &result, QString *error)
     if (!ok)
         *error = written.errorString();
     written.close();
-    if (ok && QFileInfo::exists(page))
-        QFile::setPermissions(target.path(), QFileInfo(page).permissions());
     if (ok && !target.commit())
         *error = target.errorString();
     if (!error->isEmpty()) {

@@ -10,10 +10,8 @@
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTextStream>
 #include <QTimer>
 
 #include <iterator>
@@ -171,16 +169,11 @@ int IDoccameraList::updateTempItem(const QString &key, const QImage &image, cons
 QString IDoccameraList::addBarcode(const QString &imagePath, const QString &text)
 {
     const QString file = QDir(g_documentPath).filePath("barcode.csv");
-    QFile csv(file);
-    if (!csv.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qWarning() << "barcode.csv cannot be written:" << file << csv.errorString();
+    QString error;
+    if (!appendToFile(file, (csvField(text) + ',' + csvField(imagePath) + "\r\n").toUtf8(), &error)) {
+        qWarning() << "barcode.csv cannot be written:" << file << error;
         return QString();
     }
-    QTextStream stream(&csv);
-    stream.setCodec("UTF-8");
-    stream << csvField(text) << ',' << csvField(imagePath) << "\r\n";
-    stream.flush();
-    csv.close();
 
     if (m_barcodeItem) {
         delete takeItem(row(m_barcodeItem));

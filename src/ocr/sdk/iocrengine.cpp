@@ -2,16 +2,15 @@
 
 #include "ocr/sdk/cabbyyexception.h"
 #include "ocr/sdk/frengineloader.h"
+#include "ireplacingfile.h"
 #include "ocrengine/ocrengine.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QThread>
 
-#include <cstdio>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -61,26 +60,6 @@ int engineFormat(ExportFileType type)
     default:
         return ocrengine::ExportDocx;
     }
-}
-
-// The engine writes here first; only a finished document replaces the
-// caller's file, so a stop or a failure never touches an earlier one.
-QString temporaryBeside(const QString &outputFile)
-{
-    const QFileInfo info(outputFile);
-    QString path;
-    do {
-        path = info.absoluteDir().filePath(
-            QString(".%1.%2.part").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                             QLatin1Char('0')));
-    } while (QFileInfo::exists(path));
-    return path;
-}
-
-void removeEngineFile(const QString &path)
-{
-    if (!path.isEmpty())
-        ::unlink(IOcrEngine::toEnginePath(path).constData());
 }
 
 } // namespace
@@ -187,7 +166,9 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
     progress(10);
 
     ocrengine::Engine *engine = loadedFREngine();
-    QString temporary;
+    // The engine writes beside the caller's file; only a finished document
+    // replaces it, so a stop, a failure or a kill never touches an earlier one.
+    std::unique_ptr<IReplacingFile> output;
     bool failed = false;
     {
         EngineRef<ocrengine::ImagePreparationSettings> loading;
@@ -250,8 +231,10 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                 checkResult(exporting->SetPageBreaks(true));
             if (format == ocrengine::ExportText)
                 checkResult(exporting->SetByteOrderMark(false));
-            temporary = temporaryBeside(parameter.outputFile);
-            checkResult(document->Export(toEnginePath(temporary).constData(), format, exporting.get()));
+            output = std::make_unique<IReplacingFile>(parameter.outputFile);
+            if (!output->isOpen())
+                throw CAbbyyException(tr("Cannot write %1").arg(parameter.outputFile));
+            checkResult(document->Export(toEnginePath(output->path()).constData(), format, exporting.get()));
             progress(95);
         } catch (const CAbbyyException &e) {
             failed = true;
@@ -267,19 +250,16 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
     }
 
     if (m_stop) {
-        removeEngineFile(temporary);
         m_stop = false;
         return;
     }
-    if (failed) {
-        removeEngineFile(temporary);
+    if (failed)
         return;
-    }
-    if (std::rename(toEnginePath(temporary).constData(), toEnginePath(parameter.outputFile).constData()) != 0) {
-        removeEngineFile(temporary);
+    // A text document of pages without text is empty, and still the document.
+    if (!output->commit(IReplacingFile::Empty::Allowed)) {
         const QString message = tr("Cannot write %1").arg(parameter.outputFile);
         emit sgOcrError(message, m_run);
-        qDebug().noquote() << "OCR Error:" + message;
+        qDebug().noquote() << "OCR Error:" + message << output->errorString();
         return;
     }
     progress(100);

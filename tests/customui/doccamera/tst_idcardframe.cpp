@@ -326,7 +326,7 @@ void TestIDCardFrame::unwritableFolder()
     dialog->setInfo(card(idreaderfixture::chineseCard()));
     QCOMPARE(ITimeMsgBox::instance()->text(), QString("Export failed"));
     QVERIFY(QDir(locked).entryList({"IDCard-*"}, QDir::Files).isEmpty());
-    QVERIFY(kvtest::logHas("ID card export cannot open"));
+    QVERIFY(kvtest::logHas("ID card export cannot write"));
     QVERIFY(kvtest::logHas(locked));
 }
 
