@@ -90,6 +90,42 @@ QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode m
     return source.scaled(box, aspect, mode);
 }
 
+// Pixels a page can be written and shown from: 8 bits, grey, colour or
+// colour with alpha.
+bool isPicture(const cv::Mat &page)
+{
+    return !page.empty() && page.depth() == CV_8U
+           && (page.channels() == 1 || page.channels() == 3 || page.channels() == 4);
+}
+
+// The size of the page fitted into box, and its size at a height.
+QSize fitOf(const cv::Mat &page, const QSize &box)
+{
+    return QSize(page.cols, page.rows).scaled(box, Qt::KeepAspectRatio);
+}
+
+QSize heightOf(const cv::Mat &page, int height)
+{
+    return QSize(qMax(1, qRound(page.cols * double(height) / page.rows)), height);
+}
+
+// The page as a small picture of this size, made from its pixels, so the
+// whole page never becomes a QImage. A page many times larger is first
+// thinned out fast to four times the size, as scaledDown does.
+QImage smallPicture(const cv::Mat &page, const QSize &size)
+{
+    if (size.isEmpty())
+        return QImage();
+    cv::Mat source = page;
+    if (page.cols > 4 * size.width() && page.rows > 4 * size.height())
+        cv::resize(page, source, cv::Size(4 * size.width(), 4 * size.height()), 0, 0, cv::INTER_NEAREST);
+    cv::Mat small;
+    const bool shrinking = size.width() < source.cols || size.height() < source.rows;
+    cv::resize(source, small, cv::Size(size.width(), size.height()), 0, 0,
+               shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+    return IOpencvApi::cvMat2Image(small);
+}
+
 } // namespace
 
 // ---- naming ------------------------------------------------------------------
@@ -562,15 +598,17 @@ void IImageTansformThread::failBookPage(const QString &taskId, BookPairing &pair
 bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark,
                                     const QString &taskId, BookPairing *pairing)
 {
-    QImage page = IOpencvApi::cvMat2Image(image);
+    // The page is encoded from its own pixels; only a watermark needs it as
+    // a picture to paint on.
+    cv::Mat output = image;
+    QImage painted;
     bool written = false;
-    if (page.isNull()) {
+    if (!isPicture(image)) {
         qDebug() << "IMAGE ERROR: " << image.cols << image.rows << image.type();
     } else {
-        cv::Mat output = image;
         if (!watermark.text.isEmpty()) {
-            page = DrawWatermark(page, watermark, 1.0);
-            output = IOpencvApi::cvImage2Mat(page);
+            painted = DrawWatermark(IOpencvApi::cvMat2Image(image), watermark, 1.0);
+            output = IOpencvApi::cvImage2Mat(painted);
         }
         written = writeOutput(output, path);
     }
@@ -581,22 +619,23 @@ bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, c
         return false;
     }
 
+    const int side = int(150 * g_scale);
     if (pairing && pairing->leftPending && pairing->rightPending) {
         // The left page of a spread: announced with its right page.
         pairing->leftPending = false;
-        pairing->heldLeftImage = page.copy();
+        pairing->heldLeftImage = smallPicture(output, heightOf(output, side));
         pairing->heldLeftPath = path;
         return true;
     }
-    const int side = int(150 * g_scale);
     if (g_scannerAutoPreview && g_scannerMode == ScannerModeDocument) {
-        emit sgScannerImage(scaledDown(page, QSize(int(g_scale * 1000), int(g_scale * 750)), Qt::SmoothTransformation),
-                            path, QImage(), QString(), QString());
+        emit sgScannerImage(smallPicture(output, fitOf(output, QSize(int(g_scale * 1000), int(g_scale * 750)))), path,
+                            QImage(), QString(), QString());
     } else if (pairing && !pairing->heldLeftPath.isEmpty()) {
-        const QPair<QImage, QImage> pair = scaleImagePair(pairing->heldLeftImage, page, side / 2, side);
+        const QPair<QImage, QImage> pair =
+            scaleImagePair(pairing->heldLeftImage, smallPicture(output, heightOf(output, side)), side / 2, side);
         emit sgScannerImage(pair.first, pairing->heldLeftPath, pair.second, path, taskId);
     } else {
-        emit sgScannerImage(thumbnail(page, Qt::SmoothTransformation), path, QImage(), QString(), taskId);
+        emit sgScannerImage(smallPicture(output, fitOf(output, QSize(side, side))), path, QImage(), QString(), taskId);
     }
     if (pairing)
         *pairing = BookPairing();

@@ -1,5 +1,7 @@
 // Median time to name, encode and atomically write one 4208 x 3120 page
-// (nextOutputPath + SaveMat), against a bare cv::imwrite of the same page.
+// (nextOutputPath + SaveMat), against a bare cv::imwrite of the same page at
+// the same quality, the two taking turns; checks that both files decode to
+// the same pixels.
 // Usage: bench_pagewriting [runs] [format] (default 11 runs after one warm-up, jpg)
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include "iglobals.h"
@@ -19,27 +22,23 @@
 
 namespace {
 
-std::vector<double> timed(int runs, const std::function<bool()> &run)
+double timedMs(const std::function<bool()> &run)
 {
-    std::vector<double> ms;
-    for (int i = 0; i <= runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!run()) {
-            std::fprintf(stderr, "write failed\n");
-            std::exit(1);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        if (i > 0) // the first run warms caches
-            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!run()) {
+        std::fprintf(stderr, "write failed\n");
+        std::exit(1);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms;
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
-void report(const char *what, const std::vector<double> &ms)
+double report(const char *what, std::vector<double> ms)
 {
-    std::printf("%-28s min %.1f ms, median %.1f ms, max %.1f ms\n", what, ms.front(), ms[ms.size() / 2],
-                ms.back());
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("%-28s min %.1f ms, median %.1f ms, max %.1f ms\n", what, ms.front(), median, ms.back());
+    return median;
 }
 
 } // namespace
@@ -70,10 +69,28 @@ int main(int argc, char **argv)
     const std::string bare = (out.path() + "/bare." + format).toStdString();
 
     std::printf("%dx%d page, %s, %d runs\n", page.cols, page.rows, qPrintable(format), runs);
-    report("cv::imwrite", timed(runs, [&] { return cv::imwrite(bare, page, imageWriteParams()); }));
-    report("nextOutputPath + SaveMat", timed(runs, [&] {
-               return thread.SaveMat(page, thread.nextOutputPath(format, QString(), false), WatermarkData(),
-                                     QString());
-           }));
-    return 0;
+    std::vector<double> bareMs, oursMs;
+    QString ours;
+    // Turn about, so a busy machine slows both alike; the first pair warms caches.
+    for (int i = 0; i <= runs; ++i) {
+        const double bareRun = timedMs([&] { return cv::imwrite(bare, page, imageWriteParams()); });
+        const double ourRun = timedMs([&] {
+            ours = thread.nextOutputPath(format, QString(), false);
+            return thread.SaveMat(page, ours, WatermarkData(), QString());
+        });
+        if (i > 0) {
+            bareMs.push_back(bareRun);
+            oursMs.push_back(ourRun);
+        }
+    }
+    const double bareMedian = report("cv::imwrite", bareMs);
+    const double ourMedian = report("nextOutputPath + SaveMat", oursMs);
+    std::printf("ratio of medians: %.2f (target at most 1.20)\n", ourMedian / bareMedian);
+
+    const cv::Mat expected = cv::imread(bare, cv::IMREAD_UNCHANGED);
+    const cv::Mat written = cv::imread(ours.toStdString(), cv::IMREAD_UNCHANGED);
+    const bool same = !expected.empty() && expected.size() == written.size() && expected.type() == written.type()
+                      && cv::norm(expected, written, cv::NORM_INF) == 0;
+    std::printf("decoded pixels: %s\n", same ? "identical to cv::imwrite's" : "DIFFERENT from cv::imwrite's");
+    return same ? 0 : 1;
 }
