@@ -85,7 +85,24 @@ void IImgList::insertItem(int row, const QImage &image, const QString &path, con
 void IImgList::appendItem(const QImage &image, const QString &path, const QImage &image2, const QString &path2)
 {
     insertItem(count(), image, path, image2, path2);
-    scrollToBottom();
+    // A hidden list scrolls without moving its row widgets (a hidden widget
+    // does not scroll its children), which would leave every row widget one
+    // row off its item: it scrolls once it shows.
+    if (isVisible())
+        scrollToBottom();
+    else
+        m_bottomPending = true;
+}
+
+void IImgList::showEvent(QShowEvent *event)
+{
+    QListWidget::showEvent(event);
+    if (m_bottomPending) {
+        m_bottomPending = false;
+        scrollToBottom();
+    }
+    // Row widgets are placed for the scroll position the list has now.
+    updateEditorGeometries();
 }
 
 void IImgList::insertAtCurrentRow(const QImage &image, const QString &path, const QImage &image2,

@@ -70,6 +70,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     IImgListItem *rowOf(QListWidgetItem *item) const;
@@ -89,6 +90,8 @@ private:
     bool m_leftChecked = false;
     bool m_rightChecked = false;
     bool m_editMode = false;
+    // Rows were appended while the list was hidden.
+    bool m_bottomPending = false;
 };
 
 #endif // IIMGLIST_H

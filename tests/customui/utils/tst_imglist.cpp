@@ -67,6 +67,7 @@ private slots:
     void toggleCheckAll();
     void updateCheckedItems();
     void doubleClickOpensFirstPage();
+    void rowsAddedWhileHidden();
 
 private:
     // Writes a picture file into the test folder and returns its path.
@@ -544,6 +545,34 @@ void TestImgList::doubleClickOpensFirstPage()
     QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(urls.opened, QStringList{m_dir->filePath("a-l.jpg")});
+}
+
+
+// Rows appended while the list is hidden (the workspace behind another
+// screen) lie on their own rows once it shows, the newest in view.
+void TestImgList::rowsAddedWhileHidden()
+{
+    showList();
+    for (int i = 0; i < 3; ++i)
+        addPage(QString("before%1.png").arg(i));
+    m_host->hide();
+    for (int i = 0; i < 8; ++i)
+        addPage(QString("hidden%1.png").arg(i));
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+    QCoreApplication::processEvents();
+    for (int row = 0; row < m_list->count(); ++row) {
+        const QRect place = m_list->visualItemRect(m_list->item(row));
+        QCOMPARE(m_list->rowItem(row)->geometry(), place);
+    }
+    const QRect newest = m_list->visualItemRect(m_list->item(m_list->count() - 1));
+    QVERIFY(m_list->viewport()->rect().contains(newest));
+    // And a row added while it shows.
+    addPage("shown.png");
+    QCoreApplication::processEvents();
+    const QRect added = m_list->visualItemRect(m_list->item(m_list->count() - 1));
+    QCOMPARE(m_list->rowItem(m_list->count() - 1)->geometry(), added);
+    QVERIFY(m_list->viewport()->rect().contains(added));
 }
 
 QTEST_MAIN(TestImgList)
