@@ -200,9 +200,24 @@ QString csvField(const QString &text);
 // an interrupted append leaves the file as it was. error receives the
 // system's reason when that fails.
 bool appendToFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Pictures of more pixels than this are not decoded: one small file could
+// take gigabytes.
+constexpr qint64 kMaxPicturePixels = 200000000;
+// The picture scaled into size (0 x 0: as it is), JPEGs decoded at a reduced
+// size. A null image when the file cannot be read: empty, not a picture,
+// damaged, incomplete or too large; failure, when given, then says why.
 QImage loadLocalImage(const QString &path, const QSize &size = QSize(0, 0),
-                      Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
+                      Qt::AspectRatioMode mode = Qt::KeepAspectRatio, QString *failure = nullptr);
 QPixmap loadLocalPixmap(const QString &path, const QSize &size = QSize(0, 0));
+// A list's thumbnail box, and the thumbnail of a file in it: the picture, or
+// for a file that cannot be read the plain tile that says so.
+QSize thumbnailBox();
+QImage loadThumbnail(const QString &path, const QSize &box);
+// The picture of a file that cannot be read; the reason is kept in the
+// image's text and also written on it when shown is set.
+QImage unreadablePicture(const QSize &size, const QString &reason, bool reasonShown);
+// Why the file behind a thumbnail cannot be read; empty for a real picture.
+QString unreadableReason(const QImage &picture);
 void delayMSec(const int &msec);
 
 // ---- fonts and text --------------------------------------------------------

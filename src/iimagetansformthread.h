@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <opencv2/core.hpp>
 
@@ -198,6 +199,17 @@ public:
     void setDocumentImages(const QStringList &files);
     // A camera screen's captures with their thumbnails, listed as they are.
     void setCaptureImages(const QStringList &paths, const QList<QImage> &thumbnails);
+    // A page or spread of a listing, as the workspace's list takes it.
+    struct ListedPage
+    {
+        QImage image;
+        QString path;
+        QImage image2;
+        QString path2;
+    };
+    // The pages listed since the last call, in order, and whether a new
+    // listing began meanwhile (the list is emptied before they go in).
+    QList<ListedPage> takeListedPages(bool *reset);
 
     // ---- batch document jobs ------------------------------------------------
     // A page job writes each page's result into a new batch output folder,
@@ -289,6 +301,9 @@ signals:
     // A new photo folder is being listed: pages announced before this belong
     // to an earlier listing.
     void sgDocumentListReset();
+    // Pages wait in takeListedPages: one notice for however many came
+    // since the last take.
+    void sgDocumentPagesListed();
     void sgScannerImage(const QImage &image, const QString &path, const QImage &image2 = QImage(),
                         const QString &path2 = QString(), const QString &taskId = QString());
     void sgDocscanImage(const QImage &image, const QString &path);
@@ -450,6 +465,10 @@ private:
     bool aborting();
     // A page, or a pair when the next entry is its right page.
     void announcePage(const QString &path, const QString &next, bool *paired);
+    // Queues a page for takeListedPages, with copies of its own, and
+    // announces it.
+    void announceDocumentImage(const QImage &image, const QString &path, const QImage &image2 = QImage(),
+                               const QString &path2 = QString());
 
     // ---- scanner pages: the book task's pairing of a spread's pages ----------
     // pairing: the book job's, or null for a page of no spread.
@@ -511,6 +530,12 @@ private:
     QString documentFolder;
     QStringList capturePaths{QString()};
     QList<QImage> captureThumbnails;
+    // Listed pages on their way to the workspace. A standard mutex: the list
+    // is handed across threads and ThreadSanitizer sees only such locks, not
+    // Qt's event queue.
+    std::mutex listedLock;
+    QList<ListedPage> listedPages;
+    bool listedReset = false;
     bool listingRunning = false;
     bool capturedWhileListing = false;
     // Batch jobs waiting for the batch step; the stop flag is set whenever

@@ -17,7 +17,7 @@ namespace {
 
 int side()
 {
-    return int(150 * g_scale);
+    return thumbnailBox().width();
 }
 
 // The right page of a left page's path: the last "-l" of its file name
@@ -61,7 +61,19 @@ bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b)
 QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height)
 {
     const QSize box(2 * halfWidth, height);
-    return scaleImagePair(loadLocalImage(leftPath, box), loadLocalImage(rightPath, box), halfWidth, height);
+    QString leftFailure, rightFailure;
+    QPair<QImage, QImage> pair = scaleImagePair(loadLocalImage(leftPath, box, Qt::KeepAspectRatio, &leftFailure),
+                                                loadLocalImage(rightPath, box, Qt::KeepAspectRatio, &rightFailure),
+                                                halfWidth, height);
+    // A page that cannot be read takes the other's place, or a page's shape.
+    const auto tileSize = [&](const QImage &other) {
+        return other.isNull() ? QSize(qMin(halfWidth, height * 3 / 4), height) : other.size();
+    };
+    if (pair.first.isNull())
+        pair.first = unreadablePicture(tileSize(pair.second), leftFailure, false);
+    if (pair.second.isNull())
+        pair.second = unreadablePicture(tileSize(pair.first), rightFailure, false);
+    return pair;
 }
 
 // ---- hand-overs ----------------------------------------------------------------
@@ -122,7 +134,13 @@ bool IImageTansformThread::listDocumentFolder()
         return true;
     // Delivered in order with the announcements: whatever an earlier listing
     // still had on its way to the list is cleared before this one's pages.
+    {
+        std::lock_guard<std::mutex> lock(listedLock);
+        listedPages.clear();
+        listedReset = true;
+    }
     emit sgDocumentListReset();
+    emit sgDocumentPagesListed();
     QString today;
     if (g_createFolderByDate && QDir(folder).exists()) {
         const QString date = QDate::currentDate().toString("yyyy-MM-dd");
@@ -149,10 +167,36 @@ void IImageTansformThread::announcePage(const QString &path, const QString &next
     *paired = isPairOf(path, next);
     if (*paired) {
         const QPair<QImage, QImage> pair = loadImagePair(path, next, side() / 2, side());
-        emit sgDocumentImage(pair.first, path, pair.second, next);
+        announceDocumentImage(pair.first, path, pair.second, next);
     } else {
-        emit sgDocumentImage(loadLocalImage(path, QSize(side(), int(120 * g_scale))), path, QImage(), QString());
+        announceDocumentImage(loadThumbnail(path, thumbnailBox()), path, QImage(), QString());
     }
+}
+
+void IImageTansformThread::announceDocumentImage(const QImage &image, const QString &path, const QImage &image2,
+                                                 const QString &path2)
+{
+    // Deep copies: nothing the queue holds is shared with this thread.
+    const auto own = [](const QString &text) { return QString(text.constData(), text.size()); };
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(listedLock);
+        first = listedPages.isEmpty();
+        listedPages.append({image.copy(), own(path), image2.copy(), own(path2)});
+    }
+    if (first)
+        emit sgDocumentPagesListed();
+    emit sgDocumentImage(image, path, image2, path2);
+}
+
+QList<IImageTansformThread::ListedPage> IImageTansformThread::takeListedPages(bool *reset)
+{
+    std::lock_guard<std::mutex> lock(listedLock);
+    *reset = listedReset;
+    listedReset = false;
+    QList<ListedPage> pages;
+    pages.swap(listedPages);
+    return pages;
 }
 
 bool IImageTansformThread::listListingFolder()
@@ -226,11 +270,11 @@ bool IImageTansformThread::copyImportedFiles()
         for (int n = 1; QFileInfo::exists(target); ++n)
             target = QDir(folder).filePath(base + QString::number(n) + suffix);
         if (QFile::copy(file, target)) {
-            emit sgDocumentImage(loadLocalImage(target, QSize(side(), int(120 * g_scale))), target, QImage(),
+            announceDocumentImage(loadThumbnail(target, thumbnailBox()), target, QImage(),
                                  QString());
         } else {
             qDebug() << QStringLiteral("拷贝失败:") << file;
-            emit sgDocumentImage(loadLocalImage(file, QSize(side(), int(120 * g_scale))), file, QImage(),
+            announceDocumentImage(loadThumbnail(file, thumbnailBox()), file, QImage(),
                                  QString());
         }
     }
@@ -255,10 +299,10 @@ bool IImageTansformThread::listCaptures()
         const QString path = paths.value(i);
         const QString next = paths.value(i + 1);
         if (i + 1 < thumbnails.size() && isPairOf(path, next)) {
-            emit sgDocumentImage(thumbnails.at(i), path, thumbnails.at(i + 1), next);
+            announceDocumentImage(thumbnails.at(i), path, thumbnails.at(i + 1), next);
             ++i;
         } else {
-            emit sgDocumentImage(thumbnails.at(i), path, QImage(), QString());
+            announceDocumentImage(thumbnails.at(i), path, QImage(), QString());
         }
     }
     return true;

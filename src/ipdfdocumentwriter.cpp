@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QPainter>
 
-#include <jpeglib.h>
 #include <podofo/podofo.h>
 
 #include "iimagetansformthread.h"
+#include "jpegerrors.h"
 
 namespace {
 
@@ -20,18 +20,6 @@ constexpr double PointsPerMm = 72.0 / 25.4;
 const QSizeF A4Points(210.0 * PointsPerMm, 297.0 * PointsPerMm);
 // The centred mode fits the picture into this many pixels of the A4 page.
 const QSize CentredArea(2479, 3508);
-
-// libjpeg reports errors by calling exit() unless told otherwise.
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void jumpOnJpegError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegErrors *>(info->err)->jump, 1);
-}
 
 // A JPEG that PDF readers decode as it is: 8-bit grey or colour, Huffman
 // coded. CMYK files are left out: writers disagree on whether they store
@@ -47,9 +35,7 @@ bool embeddableJpeg(const QString &file)
         std::rewind(stream);
         jpeg_decompress_struct info;
         JpegErrors errors;
-        info.err = jpeg_std_error(&errors.manager);
-        errors.manager.error_exit = jumpOnJpegError;
-        errors.manager.output_message = [](j_common_ptr) {};
+        setQuietJpegErrors(info, errors);
         jpeg_create_decompress(&info);
         if (setjmp(errors.jump) == 0) {
             jpeg_stdio_src(&info, stream);

@@ -147,9 +147,15 @@ void MainFrame::InitUI()
 IDocument *MainFrame::createDocument()
 {
     auto *page = new IDocument(PageDocument, m_app, this);
-    connect(m_imageThread, &IImageTansformThread::sgDocumentImage, page, &IDocument::slDocumentImage);
-    connect(m_imageThread, &IImageTansformThread::sgDocumentListReset, page,
-            [page] { page->imgList()->removeItems(false); });
+    // However many pages came since the last notice go in at once.
+    connect(m_imageThread, &IImageTansformThread::sgDocumentPagesListed, page, [this, page] {
+        bool reset = false;
+        const QList<IImageTansformThread::ListedPage> pages = m_imageThread->takeListedPages(&reset);
+        if (reset)
+            page->imgList()->removeItems(false);
+        for (const IImageTansformThread::ListedPage &listed : pages)
+            page->slDocumentImage(listed.image, listed.path, listed.image2, listed.path2);
+    });
     connect(m_imageThread, &IImageTansformThread::sgBatchReport, page, &IDocument::slBatchReport);
     connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IDocument::slScheduleValue);
     return page;

@@ -3381,6 +3381,33 @@ Release Notes:
     </message>
 </context>
 <context>
+    <name>PictureFile</name>
+    <message>
+        <source>The picture is damaged or incomplete.</source>
+        <translation>The picture is damaged or incomplete.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>The file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels.</source>
+        <translation>The picture is too large to show: %1 x %2 pixels.</translation>
+    </message>
+    <message>
+        <source>The file is not a picture this program can read.</source>
+        <translation>The file is not a picture this program can read.</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>Cannot be read</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Close</source>

@@ -3381,6 +3381,33 @@ Note di rilascio:
     </message>
 </context>
 <context>
+    <name>PictureFile</name>
+    <message>
+        <source>The picture is damaged or incomplete.</source>
+        <translation>L&apos;immagine è danneggiata o incompleta.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Il file è vuoto.</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>Impossibile aprire il file.</translation>
+    </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels.</source>
+        <translation>L&apos;immagine è troppo grande da mostrare: %1 x %2 pixel.</translation>
+    </message>
+    <message>
+        <source>The file is not a picture this program can read.</source>
+        <translation>Il file non è un&apos;immagine che questo programma può leggere.</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>Impossibile leggere</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Close</source>

@@ -3381,6 +3381,33 @@ Release Notes:
     </message>
 </context>
 <context>
+    <name>PictureFile</name>
+    <message>
+        <source>The picture is damaged or incomplete.</source>
+        <translation>画像が破損しているか不完全です。</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>ファイルが空です。</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>ファイルを開けません。</translation>
+    </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels.</source>
+        <translation>画像が大きすぎて表示できません: %1 x %2 ピクセル。</translation>
+    </message>
+    <message>
+        <source>The file is not a picture this program can read.</source>
+        <translation>このプログラムで読み込める画像ではありません。</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>読み込めません</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Close</source>

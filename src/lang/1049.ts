@@ -3381,6 +3381,33 @@ Release Notes:
     </message>
 </context>
 <context>
+    <name>PictureFile</name>
+    <message>
+        <source>The picture is damaged or incomplete.</source>
+        <translation>Изображение повреждено или неполное.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Файл пуст.</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>Не удаётся открыть файл.</translation>
+    </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels.</source>
+        <translation>Изображение слишком большое для показа: %1 x %2 пикселей.</translation>
+    </message>
+    <message>
+        <source>The file is not a picture this program can read.</source>
+        <translation>Файл не является изображением, которое может прочитать эта программа.</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>Не удаётся прочитать</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Close</source>

@@ -3381,6 +3381,33 @@ Release Notes:
     </message>
 </context>
 <context>
+    <name>PictureFile</name>
+    <message>
+        <source>The picture is damaged or incomplete.</source>
+        <translation>图片已损坏或不完整。</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>文件为空。</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels.</source>
+        <translation>图片太大，无法显示：%1 x %2 像素。</translation>
+    </message>
+    <message>
+        <source>The file is not a picture this program can read.</source>
+        <translation>此文件不是本程序可读取的图片。</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>无法读取</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Close</source>

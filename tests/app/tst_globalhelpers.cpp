@@ -12,7 +12,25 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "badpictures.h"
 #include "iglobals.h"
+
+namespace {
+
+// The most memory the process has held so far, in kB.
+qint64 peakMemoryKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
 
 class TestGlobalHelpers : public QObject
 {
@@ -181,6 +199,68 @@ private slots:
         junk.write("not an image");
         junk.close();
         QVERIFY(loadLocalImage(junk.fileName()).isNull());
+    }
+
+    // A camera-size JPEG comes back as a thumbnail of the right size and
+    // colours, decoded small: the process never holds the whole picture.
+    void jpegThumbnailsDecodeSmall()
+    {
+        const QString path = tmp() + "/camera.jpg";
+        QVERIFY(kvtest::writeBytes(path, kvtest::jpegSheet(QSize(6000, 4000), QColor(30, 90, 200))));
+        const qint64 before = peakMemoryKb();
+        const QImage thumbnail = loadLocalImage(path, QSize(150, 120));
+        QCOMPARE(thumbnail.size(), QSize(150, 100));
+        // Under a quarter of the 96 MB the whole picture takes.
+        QVERIFY2(peakMemoryKb() - before < 24 * 1024, qPrintable(QString::number(peakMemoryKb() - before)));
+        const QColor sheet = thumbnail.pixelColor(75, 10);
+        QVERIFY2(qAbs(sheet.red() - 30) < 12 && qAbs(sheet.green() - 90) < 12 && qAbs(sheet.blue() - 200) < 12,
+                 qPrintable(sheet.name()));
+        QVERIFY(qGray(thumbnail.pixel(75, 41)) < 30);
+        QVERIFY(unreadableReason(loadThumbnail(path, QSize(150, 120))).isEmpty());
+        // The whole picture when asked for.
+        QCOMPARE(loadLocalImage(path).size(), QSize(6000, 4000));
+    }
+
+    void unreadablePictures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QByteArray() << "empty.jpg" << "The file is empty.";
+        QTest::newRow("cut JPEG") << kvtest::cutJpeg() << "cut.jpg" << "The picture is damaged or incomplete.";
+        QTest::newRow("text named .png") << QByteArray("shopping list\nmilk\n") << "text.png"
+                                         << "The file is not a picture this program can read.";
+        QTest::newRow("huge PNG") << kvtest::pngBomb(20000, 20000) << "huge.png"
+                                  << "The picture is too large to show: 20000 x 20000 pixels.";
+    }
+
+    // Each is refused with its reason; its thumbnail is the tile that says
+    // so and carries the reason. The huge picture is never decoded.
+    void unreadablePictures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QString path = tmp() + "/" + name;
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        const qint64 before = peakMemoryKb();
+        QString failure;
+        QVERIFY(loadLocalImage(path, QSize(150, 120), Qt::KeepAspectRatio, &failure).isNull());
+        QCOMPARE(failure, reason);
+        failure.clear();
+        QVERIFY(loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure).isNull());
+        QCOMPARE(failure, reason);
+        QVERIFY2(peakMemoryKb() - before < 100 * 1024, qPrintable(QString::number(peakMemoryKb() - before)));
+        const QImage tile = loadThumbnail(path, QSize(150, 120));
+        QCOMPARE(tile.size(), QSize(90, 120));
+        QCOMPARE(unreadableReason(tile), reason);
+        // A plain tile: light grey with dark writing on it.
+        QCOMPARE(tile.pixelColor(2, 2), QColor(240, 240, 240));
+        int writing = 0;
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 2; x < tile.width() - 2; ++x)
+                writing += qGray(tile.pixel(x, y)) < 150 ? 1 : 0;
+        QVERIFY(writing > 20);
     }
 
     void deleteParentDirectoryRemovesOwnFolders()

@@ -7,14 +7,26 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSettings>
 
 #include "apprig.h"
 #include "customui/document/idocument.h"
 #include "customui/utils/iimglist.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "service/iconfigureservice.h"
 
 namespace kvtest {
+
+// The configuration the main window reads: pictures in photos, documents in
+// documents, no folders by date.
+inline void configureFolders(const QString &photos, const QString &documents)
+{
+    QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
+    ini.setValue("path/photo", photos);
+    ini.setValue("path/document", documents);
+    ini.setValue("file/createfolder_bydate", false);
+}
 
 // The main window, shown, once its first listing of the photo folder is
 // over: that listing comes shortly after the window shows and would empty

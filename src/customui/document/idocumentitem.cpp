@@ -69,12 +69,23 @@ void IDocumentItem::setImages(const QString &path, const QString &path2)
     m_mode = PagesMode;
     m_leftFull = QImage();
     m_rightFull = QImage();
+    // A file that cannot be read shows the list's tile, with the reason.
+    const auto load = [](const QString &file, const QSize &box, Qt::AspectRatioMode mode) {
+        if (file.isEmpty())
+            return QImage();
+        QString failure;
+        const QImage picture = loadLocalImage(file, box, mode, &failure);
+        if (!picture.isNull())
+            return picture;
+        return unreadablePicture(mode == Qt::IgnoreAspectRatio ? box : QSize(qMin(box.width(), box.height() * 3 / 4), box.height()),
+                                 failure, true);
+    };
     if (!path2.isEmpty()) {
         const QSize half = halfRect(true).size();
-        m_left = path.isEmpty() ? QImage() : loadLocalImage(path, half, Qt::IgnoreAspectRatio);
-        m_right = loadLocalImage(path2, half, Qt::IgnoreAspectRatio);
+        m_left = load(path, half, Qt::IgnoreAspectRatio);
+        m_right = load(path2, half, Qt::IgnoreAspectRatio);
     } else {
-        m_left = path.isEmpty() ? QImage() : loadLocalImage(path, m_size, Qt::KeepAspectRatio);
+        m_left = load(path, m_size, Qt::KeepAspectRatio);
         m_right = QImage();
     }
     update();

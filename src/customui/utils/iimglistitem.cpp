@@ -86,6 +86,8 @@ IImgListItem::IImgListItem(QListWidgetItem *item, const QImage &image, const QSt
     setGraphicsEffect(new QGraphicsBlurEffect(this));
     static_cast<QGraphicsBlurEffect *>(graphicsEffect())->setBlurRadius(0);
     initUI();
+    showPicture(m_imageLabel, m_image, unreadableReason(image));
+    showPicture(m_imageLabel2, m_image2, unreadableReason(image2));
     if (m_mode != 0)
         setItemSize(m_mode);
 }
@@ -157,8 +159,6 @@ void IImgListItem::initUI()
         setActionsVisible(false);
     }
     setFixedSize(rowSize(m_mode));
-    showPicture(m_imageLabel, m_image);
-    showPicture(m_imageLabel2, m_image2);
 }
 
 void IImgListItem::setItemSize(int mode)
@@ -180,10 +180,11 @@ void IImgListItem::setItemSize(int mode)
     layout()->invalidate();
 }
 
-void IImgListItem::showPicture(QLabel *label, const QPixmap &picture)
+void IImgListItem::showPicture(QLabel *label, const QPixmap &picture, const QString &unreadable)
 {
     if (!label)
         return;
+    label->setToolTip(unreadable);
     if (picture.isNull()) {
         label->clear();
         return;
@@ -196,9 +197,9 @@ bool IImgListItem::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
         if (watched == m_imageLabel)
-            showPicture(m_imageLabel, m_image);
+            showPicture(m_imageLabel, m_image, m_imageLabel->toolTip());
         else if (watched == m_imageLabel2)
-            showPicture(m_imageLabel2, m_image2);
+            showPicture(m_imageLabel2, m_image2, m_imageLabel2->toolTip());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -290,8 +291,7 @@ void IImgListItem::setPath(const QString &path)
 {
     m_path = path;
     m_nameEdit->setFilePath(path);
-    m_image = loadLocalPixmap(path);
-    showPicture(m_imageLabel, m_image);
+    setImage(loadThumbnail(path, thumbnailBox()));
 }
 
 QString IImgListItem::path() const
@@ -317,7 +317,7 @@ QImage IImgListItem::image() const
 void IImgListItem::setImage(const QImage &image)
 {
     m_image = QPixmap::fromImage(image);
-    showPicture(m_imageLabel, m_image);
+    showPicture(m_imageLabel, m_image, unreadableReason(image));
 }
 
 void IImgListItem::setPath2(const QString &path)
@@ -326,8 +326,7 @@ void IImgListItem::setPath2(const QString &path)
         return;
     m_path2 = path;
     m_nameEdit2->setFilePath(path);
-    m_image2 = loadLocalPixmap(path);
-    showPicture(m_imageLabel2, m_image2);
+    setImage2(loadThumbnail(path, thumbnailBox()));
 }
 
 QString IImgListItem::path2() const
@@ -356,7 +355,7 @@ void IImgListItem::setImage2(const QImage &image)
     if (!m_nameEdit2)
         return;
     m_image2 = QPixmap::fromImage(image);
-    showPicture(m_imageLabel2, m_image2);
+    showPicture(m_imageLabel2, m_image2, unreadableReason(image));
 }
 
 void IImgListItem::editName()

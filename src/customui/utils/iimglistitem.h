@@ -82,7 +82,8 @@ protected:
 private:
     void initUI();
     QWidget *createPage(QLabel *&label, IIineEdit *&edit, const QString &path);
-    void showPicture(QLabel *label, const QPixmap &picture);
+    // unreadable: why the file cannot be read, shown as the tool tip.
+    void showPicture(QLabel *label, const QPixmap &picture, const QString &unreadable);
     void markChecked(int type);
     void makeCurrent();
 

@@ -18,6 +18,7 @@
 #include "customui/utils/iviewimglist.h"
 #include "iglobals.h"
 #include "screenrig.h"
+#include "workspacerig.h"
 #include "service/iconfigureservice.h"
 
 namespace {
@@ -59,12 +60,7 @@ void TestDocumentRescan::initTestCase()
     QVERIFY(m_dir.isValid());
     m_photos = m_dir.path() + "/.local.share/photos/";
     QDir().mkpath(m_photos);
-    {
-        QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
-        ini.setValue("path/photo", m_photos);
-        ini.setValue("path/document", m_dir.path() + "/documents/");
-        ini.setValue("file/createfolder_bydate", false);
-    }
+    kvtest::configureFolders(m_photos, m_dir.path() + "/documents/");
     qputenv("KV_VIRTUAL_CAMERA", "none");
     kvtest::forceBuildVariant(8);
     m_frame = kvtest::mainFrame();

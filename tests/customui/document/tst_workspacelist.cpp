@@ -1,0 +1,299 @@
+// The workspace's page list in the real main window (variant 8) under Xvfb:
+// pages captured on the document-scan screen and on the visualizer while the
+// workspace is hidden are listed at the end, and every row's label, its
+// thumbnail and the picture the board shows on a click name the same file;
+// files that cannot be read say so on their tile and on the board.
+#include <QtTest>
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "apprig.h"
+#include "badpictures.h"
+#include "board/iboard.h"
+#include "camera/icamera.h"
+#include "customui/docscan/idocscan.h"
+#include "customui/document/idocument.h"
+#include "customui/document/idocumentboard.h"
+#include "customui/document/idocumentitem.h"
+#include "customui/utils/idoccameralist.h"
+#include "customui/utils/idoccameralistitem.h"
+#include "customui/utils/iimglist.h"
+#include "customui/utils/iimglistitem.h"
+#include "customui/utils/iviewimglist.h"
+#include "customui/visualizer/ivisualizer.h"
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "screenrig.h"
+#include "workspacerig.h"
+#include "service/iconfigureservice.h"
+
+namespace {
+
+const int kJobMs = 30000;
+
+// Sheets of clearly different colours, more than the list shows at once.
+const QColor kSheets[] = {
+    {220, 40, 40}, {40, 160, 40}, {40, 60, 220}, {230, 200, 30}, {200, 40, 200},
+    {30, 200, 200}, {240, 130, 20}, {120, 60, 20}, {130, 130, 130}, {20, 20, 90},
+};
+
+struct BadFile
+{
+    const char *name;
+    const char *reason;
+};
+
+const BadFile kBadFiles[] = {
+    {"zcut.jpg", "The picture is damaged or incomplete."},
+    {"zempty.jpg", "The file is empty."},
+    {"zhuge.png", "The picture is too large to show: 20000 x 20000 pixels."},
+    {"ztext.png", "The file is not a picture this program can read."},
+};
+
+QColor meanColour(const QImage &picture)
+{
+    const QImage small = picture.convertToFormat(QImage::Format_RGB32).scaled(16, 16);
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QRgb p = small.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+    }
+    return QColor(int(r / 256), int(g / 256), int(b / 256));
+}
+
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+// The row widget a point of the list's viewport shows.
+IImgListItem *rowWidgetAt(IImgList *list, const QPoint &pos)
+{
+    for (QWidget *w = list->viewport()->childAt(pos); w && w != list->viewport(); w = w->parentWidget()) {
+        if (auto *row = qobject_cast<IImgListItem *>(w))
+            return row;
+    }
+    return nullptr;
+}
+
+QLabel *thumbnailLabel(IImgListItem *row)
+{
+    const QList<QLabel *> labels = row->findChildren<QLabel *>();
+    return labels.isEmpty() ? nullptr : labels.first();
+}
+
+} // namespace
+
+class TestWorkspaceList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void capturesWhileHidden();
+    void unreadableFilesSaySo();
+
+private:
+    IImgList *list() const { return m_doc->imgList(); }
+    IDocScan *docScan() const { return m_frame->docScan(); }
+    IVisualizer *visualizer() const { return m_frame->visualizer(); }
+    // Clicks the thumbnail the user sees for the file and returns what the
+    // board shows then.
+    QImage clickThumbnailOf(const QString &path);
+    void checkRowsInStep();
+
+    QTemporaryDir m_dir;
+    QString m_photos;
+    MainFrame *m_frame = nullptr;
+    IDocument *m_doc = nullptr;
+    QStringList m_sheets;
+};
+
+void TestWorkspaceList::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_photos = m_dir.path() + "/photos/";
+    QDir().mkpath(m_photos);
+    for (int i = 0; i < int(std::size(kSheets)); ++i) {
+        const QString path = m_photos + QString("sheet%1.jpg").arg(i + 1, 2, 10, QChar('0'));
+        QVERIFY(kvtest::writeBytes(path, kvtest::jpegSheet(QSize(800, 600), kSheets[i])));
+        m_sheets << path;
+    }
+    QVERIFY(kvtest::writeBytes(m_photos + "zcut.jpg", kvtest::cutJpeg()));
+    QVERIFY(kvtest::writeBytes(m_photos + "zempty.jpg", QByteArray()));
+    QVERIFY(kvtest::writeBytes(m_photos + "zhuge.png", kvtest::pngBomb(20000, 20000)));
+    QVERIFY(kvtest::writeBytes(m_photos + "ztext.png", "a shopping list, not a picture\n"));
+    kvtest::configureFolders(m_photos, m_dir.path() + "/documents/");
+    qputenv("KV_VIRTUAL_CAMERA", "none");
+    kvtest::forceBuildVariant(8);
+    m_frame = kvtest::mainFrame();
+    QVERIFY(m_frame && docScan() && visualizer());
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_doc = kvtest::application()->getDocument();
+    const int files = m_sheets.size() + int(std::size(kBadFiles));
+    QTRY_COMPARE_WITH_TIMEOUT(list()->count(), files, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), 30000);
+}
+
+QImage TestWorkspaceList::clickThumbnailOf(const QString &path)
+{
+    IImgListItem *row = nullptr;
+    for (int r = 0; r < list()->count(); ++r) {
+        if (list()->rowItem(r)->path() == path)
+            row = list()->rowItem(r);
+    }
+    if (!row)
+        return QImage();
+    list()->scrollToItem(row->listItem());
+    QCoreApplication::processEvents();
+    // Where the user sees the file's thumbnail, the click goes to whatever
+    // is drawn there, as on a real screen.
+    QLabel *label = thumbnailLabel(row);
+    const QPoint pos = label->mapTo(list()->viewport(), label->rect().center());
+    QWidget *target = list()->viewport()->childAt(pos);
+    if (!target)
+        target = list()->viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(list()->viewport(), pos));
+    QCoreApplication::processEvents();
+    return m_doc->documentBoard()->pageItem()->leftImage();
+}
+
+void TestWorkspaceList::checkRowsInStep()
+{
+    IImgList *rows = list();
+    QList<QColor> fileColours;
+    for (int r = 0; r < rows->count(); ++r)
+        fileColours << meanColour(loadLocalImage(rows->rowItem(r)->path(), QSize(64, 64)));
+    for (int r = 0; r < rows->count(); ++r) {
+        IImgListItem *row = rows->rowItem(r);
+        const QString name = QFileInfo(row->path()).fileName();
+        const QRect place = rows->visualItemRect(rows->item(r));
+        // The row widget lies on its own row, so its label is read there.
+        QVERIFY2(row->geometry() == place, qPrintable(QString("%1 drawn at %2,%3, its row at %4,%5")
+                                                           .arg(name)
+                                                           .arg(row->x())
+                                                           .arg(row->y())
+                                                           .arg(place.x())
+                                                           .arg(place.y())));
+        if (rows->viewport()->rect().contains(place.center()))
+            QCOMPARE(rowWidgetAt(rows, place.center()), row);
+        // The thumbnail is the picture of that file, not of a neighbour.
+        if (!unreadableReason(row->image()).isEmpty() || !thumbnailLabel(row)->toolTip().isEmpty())
+            continue;
+        const QColor thumbnail = meanColour(row->image());
+        int nearest = -1;
+        for (int f = 0; f < fileColours.size(); ++f) {
+            if (nearest < 0 || colourDistance(thumbnail, fileColours[f]) < colourDistance(thumbnail, fileColours[nearest]))
+                nearest = f;
+        }
+        QVERIFY2(colourDistance(thumbnail, fileColours[r]) <= colourDistance(thumbnail, fileColours[nearest]) + 6,
+                 qPrintable(name + " looks like " + rows->rowItem(nearest)->path()));
+    }
+}
+
+void TestWorkspaceList::capturesWhileHidden()
+{
+    const int listed = list()->count();
+    // A page from the document-scan screen.
+    kvcap::VirtualDeviceConfig camera = kvcap::defaultScannerCamera();
+    camera.scene = kvcap::SceneKind::Document;
+    camera.laser = false;
+    kvcap::attachDevice(camera);
+    m_frame->switchMode(PageDocScan, true);
+    QTRY_VERIFY_WITH_TIMEOUT(docScan()->isCameraOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!docScan()->board()->videoFrameSize().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(docScan()->isButtonEnabled(IDocScan::CaptureId), 20000);
+    IDoccameraList *docStrip = docScan()->imgList()->list();
+    const int entries = docStrip->count();
+    kvtest::clickButton(docScan(), IDocScan::CaptureId);
+    QTRY_COMPARE_WITH_TIMEOUT(docStrip->count(), entries + 1, kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(docScan()->isButtonEnabled(IDocScan::CaptureId), kJobMs);
+    const QString scanned = docStrip->entryAt(docStrip->count() - 1)->path();
+    QVERIFY(QFileInfo::exists(scanned));
+
+    // The visualizer next, on a document camera: the scan is listed while
+    // the workspace is hidden.
+    kvcap::detachAllDevices(false);
+    kvcap::attachDevice(kvtest::screenDocumentCamera(L"Kestavon Visualizer Test", 0x0105));
+    m_frame->switchMode(PageVisualizer, true);
+    QTRY_COMPARE_WITH_TIMEOUT(list()->count(), listed + 1, kJobMs);
+    QVERIFY(!list()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!visualizer()->board()->videoFrameSize().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(visualizer()->isEnabled()
+                                 && visualizer()->getButton(IVisualizer::TakePictures)->isEnabled(),
+                             20000);
+    IViewImglist *strip = visualizer()->imgList();
+    const int shots = strip->itemCount();
+    visualizer()->getButton(IVisualizer::TakePictures)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(strip->itemCount(), shots + 1, kJobMs);
+    QStringList paths;
+    QList<QImage> images;
+    strip->lastFile(paths, images, true);
+    const QString shot = paths.value(0);
+    QVERIFY(QFileInfo::exists(shot));
+
+    m_frame->switchMode(PageDocument, true);
+    QTRY_COMPARE_WITH_TIMEOUT(list()->count(), listed + 2, kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isBusy(), kJobMs);
+    QCoreApplication::processEvents();
+    QVERIFY(list()->isVisible());
+    kvtest::grabScreen("workspace-after-captures");
+
+    // The newest captures come last, in the order they were taken, and the
+    // list shows the newest.
+    const int last = list()->count() - 1;
+    QCOMPARE(list()->rowItem(last - 1)->path(), scanned);
+    QCOMPARE(list()->rowItem(last)->path(), shot);
+    QVERIFY(list()->viewport()->rect().contains(list()->visualItemRect(list()->item(last))));
+    checkRowsInStep();
+
+    // A click on each thumbnail shows that very file on the board.
+    const QSize boardSize = m_doc->documentBoard()->pageItem()->itemSize();
+    for (int r = 0; r < list()->count(); ++r) {
+        const QString path = list()->rowItem(r)->path();
+        const QImage shown = clickThumbnailOf(path);
+        QCOMPARE(list()->currentPaths().value(0), path);
+        QString failure;
+        const QImage expected = loadLocalImage(path, boardSize, Qt::KeepAspectRatio, &failure);
+        if (expected.isNull())
+            QCOMPARE(unreadableReason(shown), failure);
+        else
+            QVERIFY2(shown == expected, qPrintable(QFileInfo(path).fileName()));
+    }
+    clickThumbnailOf(shot);
+    kvtest::grabScreen("workspace-newest-capture-shown");
+    kvcap::detachAllDevices(false);
+}
+
+// Each unreadable file: a plain tile with the reason as its tool tip, and the
+// board says the same when it is clicked.
+void TestWorkspaceList::unreadableFilesSaySo()
+{
+    for (const BadFile &bad : kBadFiles) {
+        const QString path = m_photos + bad.name;
+        IImgListItem *row = nullptr;
+        for (int r = 0; r < list()->count(); ++r) {
+            if (list()->rowItem(r)->path() == path)
+                row = list()->rowItem(r);
+        }
+        QVERIFY2(row, bad.name);
+        QCOMPARE(thumbnailLabel(row)->toolTip(), QString(bad.reason));
+        const QImage shown = clickThumbnailOf(path);
+        QCOMPARE(unreadableReason(shown), QString(bad.reason));
+        QVERIFY(!shown.isNull());
+    }
+    clickThumbnailOf(m_photos + "zcut.jpg");
+    kvtest::grabScreen("workspace-unreadable-file");
+}
+
+KV_APP_TEST_MAIN(TestWorkspaceList)
+#include "tst_workspacelist.moc"
