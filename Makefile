@@ -14,8 +14,9 @@ SANITIZE_TYPE ?= RelWithDebInfo
 # elsewhere, is opened without it in sanitizer builds (the address
 # sanitizer's runtime refuses deep binding), so its tests run here too.
 SANITIZE_EXCLUDE ?=
-# The threaded tests `make tsan` runs.
-TSAN_TESTS ?= tst_(bookjobs|capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
+# The threaded tests `make tsan` runs (workspacelist: the listing thread hands
+# pages to the rows of the workspace list).
+TSAN_TESTS ?= tst_(bookjobs|capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|workspacelist|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
 
 # An error of either sanitizer fails its test. Leaks are reported except for
 # the ones wholly inside system libraries listed in the suppression file.
