@@ -121,11 +121,12 @@ QStringList deletableRoots()
     return roots;
 }
 
-// The six letters a temporary file's name ends in are drawn from both
-// cases; a user's own "photo.jpg.backup" or ".Backup" is a word, and stays.
-// (A rare page write's letters that look like a word stay too: harmless.)
-bool looksRandom(const QString &letters)
+} // namespace
+
+bool isTemporaryNameTail(const QString &letters)
 {
+    if (letters.isEmpty())
+        return false;
     const QString rest = letters.mid(1);
     const bool upper = letters != letters.toLower();
     const bool lower = letters != letters.toUpper();
@@ -133,12 +134,10 @@ bool looksRandom(const QString &letters)
     return upper && lower && !capitalisedWord;
 }
 
-} // namespace
-
 QStringList removeStaleWriteFiles(const QString &folder)
 {
-    // <final>.XXXXXX of a page write, .<final>.XXXXXX[.suffix] of an export;
-    // the X are letters. Only finals with a suffix the program writes.
+    // <final>.XXXXXX of a page write or an export, .<final>.XXXXXX[.suffix]
+    // of an earlier version's export; the X are letters. Only finals with a suffix the program writes.
     static const QRegularExpression pattern(
         "^\\.?[^/]+\\.(jpg|jpeg|png|tif|tiff|bmp|pdf|ofd|mp4|flv|avi|mov)\\.([A-Za-z]{6})(\\.[a-z]{3})?$",
         QRegularExpression::CaseInsensitiveOption);
@@ -154,13 +153,15 @@ QStringList removeStaleWriteFiles(const QString &folder)
             const QRegularExpressionMatch match = pattern.match(file.fileName());
             if (!match.hasMatch())
                 continue;
-            // A page write's file is never hidden and has no suffix after
-            // the letters; an export's is hidden and may repeat its suffix
-            // there (.book.tiff.AbCdEf.tif).
+            // A page write's or an export's file has no suffix after the
+            // letters; an export of an earlier version's is hidden and may
+            // repeat its suffix there (.book.tiff.AbCdEf.tif).
             const QString extension = match.captured(1).toLower();
             const QString after = match.captured(3).mid(1).toLower();
             const bool hidden = file.fileName().startsWith('.');
-            if (!hidden && !looksRandom(match.captured(2)))
+            // A page write's letters (QSaveFile's) read as a word now and then:
+            // such a leftover stays, harmless. The exports' names never do.
+            if (!hidden && !isTemporaryNameTail(match.captured(2)))
                 continue;
             if (!hidden ? !after.isEmpty()
                         : !after.isEmpty() && after != extension && !(after == "tif" && extension == "tiff"))

@@ -1,5 +1,7 @@
 #include "ireplacingfile.h"
 
+#include "iglobals.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,12 +24,17 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Letters the start-up clean-up recognises as a temporary file's, so a
+// killed export's file is always removed and a user's never.
 QString randomLetters()
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     QString text;
-    for (int i = 0; i < kRandomLength; ++i)
-        text += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    do {
+        text.clear();
+        for (int i = 0; i < kRandomLength; ++i)
+            text += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    } while (!isTemporaryNameTail(text));
     return text;
 }
 
