@@ -90,6 +90,7 @@ void TestSmoke::crashLeavesADump()
 {
     const QString dumps = programData() + "/dump";
     QDir(dumps).removeRecursively();
+    QDir(programData() + "/log").removeRecursively();
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(KV_PROGRAM_PATH), QStringList());
@@ -99,6 +100,10 @@ void TestSmoke::crashLeavesADump()
     QSize size;
     QTRY_VERIFY_WITH_TIMEOUT(findWindowOf(display, program.processId(), &size) != 0, 30000);
     XCloseDisplay(display);
+    // The outcome line waits only briefly for the log's lock, which a thread
+    // stopped mid-record would hold for ever: crash once the start-up records
+    // are written, as a user's crash in use would.
+    QTRY_VERIFY_WITH_TIMEOUT(readLog(programData()).contains("ImageTansformThread eixt!"), 30000);
 
     ::kill(pid_t(program.processId()), SIGSEGV);
     QVERIFY(program.waitForFinished(30000));
