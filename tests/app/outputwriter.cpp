@@ -3,12 +3,14 @@
 // OCR document, barcode.csv, an ID-card record, a screen recording or a
 // time-lapse video. Run by tst_outputwrites.
 //
-// Usage: outputwriter <kind> <folder> [umask, octal]
+// Usage: outputwriter <kind>[,<kind>...] <folder> [umask, octal]
+// (several kinds: each into a folder of its name inside <folder>)
 //
 // With KV_STOP_IN set to the folder, the program stops itself at the first
 // write into a file of that folder (after half of that write's bytes) or at
 // the first rename or link into it, says "stopped <how>" on its standard
 // output and waits there to be killed.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -229,29 +231,10 @@ int linkat(int fromFolder, const char *from, int toFolder, const char *to, int f
 
 } // extern "C"
 
-int main(int argc, char **argv)
+// 0 when the output of kind was written into folder, 1 when it failed, 2 for
+// an unknown kind.
+int writeKind(const QString &kind, const QString &folder, const QString &scratch)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: outputwriter <kind> <folder> [umask]\n");
-        return 2;
-    }
-    if (argc > 3)
-        umask(mode_t(std::strtol(argv[3], nullptr, 8)));
-    QApplication app(argc, argv);
-    const QString kind = argv[1];
-    const QString folder = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
-    // Pictures the outputs are made from lie outside the watched folder.
-    const QString scratch = folder + ".scratch";
-    QDir().mkpath(scratch);
-    const QByteArray stopIn = qgetenv("KV_STOP_IN");
-    if (!stopIn.isEmpty()) {
-        const QByteArray watched = QFile::encodeName(QFileInfo(QString::fromLocal8Bit(stopIn)).canonicalFilePath()) + '/';
-        std::strncpy(g_stopFolder, watched.constData(), sizeof g_stopFolder - 1);
-    }
-    g_dpiValue = 300;
-    g_mjpgCompres = 100;
-    g_scale = 1.0;
-
     bool ok = false;
     if (kind == "page") {
         IImageTansformThread thread(nullptr, nullptr);
@@ -283,8 +266,44 @@ int main(int argc, char **argv)
     } else if (kind == "timelapse") {
         ok = runTimelapse(folder + "/timelapse.mp4");
     } else {
-        std::fprintf(stderr, "unknown kind %s\n", argv[1]);
+        std::fprintf(stderr, "unknown kind %s\n", qPrintable(kind));
         return 2;
     }
     return ok ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: outputwriter <kind>[,<kind>...] <folder> [umask]\n");
+        return 2;
+    }
+    if (argc > 3)
+        umask(mode_t(std::strtol(argv[3], nullptr, 8)));
+    QApplication app(argc, argv);
+    const QString kind = argv[1];
+    const QString folder = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    // Pictures the outputs are made from lie outside the watched folder.
+    const QString scratch = folder + ".scratch";
+    QDir().mkpath(scratch);
+    const QByteArray stopIn = qgetenv("KV_STOP_IN");
+    if (!stopIn.isEmpty()) {
+        const QByteArray watched = QFile::encodeName(QFileInfo(QString::fromLocal8Bit(stopIn)).canonicalFilePath()) + '/';
+        std::strncpy(g_stopFolder, watched.constData(), sizeof g_stopFolder - 1);
+    }
+    g_dpiValue = 300;
+    g_mjpgCompres = 100;
+    g_scale = 1.0;
+
+    // Several kinds, comma-separated: each into a folder of its own name.
+    const QStringList kinds = kind.split(',');
+    if (kinds.size() == 1)
+        return writeKind(kind, folder, scratch);
+    int worst = 0;
+    for (const QString &one : kinds) {
+        const QString own = folder + '/' + one;
+        QDir().mkpath(own);
+        worst = std::max(worst, writeKind(one, own, scratch));
+    }
+    return worst;
 }

@@ -163,44 +163,54 @@ void TestOutputWrites::killedWhileWriting()
 
 void TestOutputWrites::modeFollowsUmask_data()
 {
-    QTest::addColumn<QString>("kind");
+    // One writer a row: it writes each kind into a folder of the kind's name.
+    QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<QString>("umask");
-    QTest::addColumn<QString>("earlier"); // a file of the output's name, with mode 0604, or none
+    QTest::addColumn<bool>("earlier"); // a file of each output's name, with mode 0604, before
     QTest::addColumn<int>("mode");
     const QStringList kinds = {"page",    "pdf",    "tif",     "ocr-txt",         "ocr-pdf",
                                "barcode", "idcard", "ocr-docx", "screenrecording", "timelapse"};
-    for (const QString &kind : kinds) {
-        QTest::addRow("%s, umask 022", qPrintable(kind)) << kind << "022" << "" << 0644;
-        QTest::addRow("%s, umask 027", qPrintable(kind)) << kind << "027" << "" << 0640;
-    }
+    QTest::newRow("umask 022") << kinds << "022" << false << 0644;
+    QTest::newRow("umask 027") << kinds << "027" << false << 0640;
     // A file replaced or appended to keeps its mode.
-    QTest::newRow("page over a 0604 file") << "page" << "022" << "page.jpg" << 0604;
-    QTest::newRow("PDF over a 0604 file") << "pdf" << "022" << "export.pdf" << 0604;
-    QTest::newRow("TIF over a 0604 file") << "tif" << "022" << "export.tif" << 0604;
-    QTest::newRow("OCR text over a 0604 file") << "ocr-txt" << "022" << "result.txt" << 0604;
-    QTest::newRow("barcode.csv of mode 0604") << "barcode" << "022" << "barcode.csv" << 0604;
+    QTest::newRow("over 0604 files") << QStringList{"page", "pdf", "tif", "ocr-txt", "barcode"} << "022" << true
+                                     << 0604;
 }
 
 void TestOutputWrites::modeFollowsUmask()
 {
-    QFETCH(QString, kind);
+    QFETCH(QStringList, kinds);
     QFETCH(QString, umask);
-    QFETCH(QString, earlier);
+    QFETCH(bool, earlier);
     QFETCH(int, mode);
+    const QMap<QString, QString> earlierNames{{"page", "page.jpg"},
+                                              {"pdf", "export.pdf"},
+                                              {"tif", "export.tif"},
+                                              {"ocr-txt", "result.txt"},
+                                              {"barcode", "barcode.csv"}};
     const QString folder = newFolder();
-    if (!earlier.isEmpty()) {
-        QVERIFY(writeFile(folder + '/' + earlier, "earlier\n"));
-        QVERIFY(::chmod(QFile::encodeName(folder + '/' + earlier).constData(), 0604) == 0);
+    for (const QString &kind : kinds) {
+        QVERIFY(QDir().mkpath(folder + '/' + kind));
+        if (earlier) {
+            const QString path = folder + '/' + kind + '/' + earlierNames.value(kind);
+            QVERIFY2(earlierNames.contains(kind), qPrintable(kind));
+            QVERIFY(writeFile(path, "earlier\n"));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0604) == 0);
+        }
     }
     QProcess child;
-    startWriter(child, {kind, folder, umask});
-    QVERIFY(child.waitForFinished(kChildCeilingMs));
+    startWriter(child, {kinds.join(','), folder, umask});
+    QVERIFY(child.waitForFinished(kChildCeilingMs * 2));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(names.size(), 1);
-    QVERIFY(readAll(folder + '/' + names.first()).size() > 8);
-    QCOMPARE(QString::number(modeOf(folder + '/' + names.first()), 8), QString::number(mode, 8));
+    for (const QString &kind : kinds) {
+        const QString own = folder + '/' + kind;
+        const QStringList names = QDir(own).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(names.size() == 1, qPrintable(kind + ": " + names.join(", ")));
+        const QString path = own + '/' + names.first();
+        QVERIFY2(readAll(path).size() > 8, qPrintable(kind));
+        QCOMPARE(kind + ' ' + QString::number(modeOf(path), 8), kind + ' ' + QString::number(mode, 8));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOutputWrites)
