@@ -32,7 +32,8 @@
 
 namespace {
 
-const int kJobMs = 30000;
+// A capture or listing job; generous, for sanitizer builds on a busy machine.
+const int kJobMs = 120000;
 
 // Sheets of clearly different colours, more than the list shows at once.
 const QColor kSheets[] = {
@@ -139,8 +140,8 @@ void TestWorkspaceList::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     m_doc = kvtest::application()->getDocument();
     const int files = m_sheets.size() + int(std::size(kBadFiles));
-    QTRY_COMPARE_WITH_TIMEOUT(list()->count(), files, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(list()->count(), files, kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), kJobMs);
 }
 
 QImage TestWorkspaceList::clickThumbnailOf(const QString &path)
@@ -208,9 +209,9 @@ void TestWorkspaceList::capturesWhileHidden()
     camera.laser = false;
     kvcap::attachDevice(camera);
     m_frame->switchMode(PageDocScan, true);
-    QTRY_VERIFY_WITH_TIMEOUT(docScan()->isCameraOpen(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!docScan()->board()->videoFrameSize().isEmpty(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(docScan()->isButtonEnabled(IDocScan::CaptureId), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(docScan()->isCameraOpen(), kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!docScan()->board()->videoFrameSize().isEmpty(), kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(docScan()->isButtonEnabled(IDocScan::CaptureId), kJobMs);
     IDoccameraList *docStrip = docScan()->imgList()->list();
     const int entries = docStrip->count();
     kvtest::clickButton(docScan(), IDocScan::CaptureId);
@@ -226,8 +227,8 @@ void TestWorkspaceList::capturesWhileHidden()
     m_frame->switchMode(PageVisualizer, true);
     QTRY_COMPARE_WITH_TIMEOUT(list()->count(), listed + 1, kJobMs);
     QVERIFY(!list()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!visualizer()->board()->videoFrameSize().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!visualizer()->board()->videoFrameSize().isEmpty(), kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(visualizer()->isEnabled()
                                  && visualizer()->getButton(IVisualizer::TakePictures)->isEnabled(),
                              20000);
