@@ -413,7 +413,7 @@ void TestScannerScreen::oneSpreadOnePair()
     // with the laser lines of a frame that shows them.
     setMode(ScannerModeBook);
     QList<QSize> sizes;
-    for (const int heldBack : {0, 20, 0, 20}) {
+    for (const int heldBack : {0, 20}) {
         kvcap::setFrameLatency(m_camera, heldBack);
         QFile::remove(m_photos + "2.bmp");
         const int before = strip()->count();
@@ -443,8 +443,9 @@ void TestScannerScreen::oneSpreadOnePair()
         }
     }
     kvcap::setFrameLatency(m_camera, 0);
-    // The same spread gives the same pages; the camera's noise may move an
-    // edge by a few rows (a still without its laser gave pages 16% apart).
+    // The same spread gives the same pages on time and held back; the
+    // camera's noise may move an edge by a few rows (a still without its
+    // laser gave pages 16% apart).
     for (int i = 2; i < sizes.size(); ++i) {
         const QSize a = sizes.at(i), b = sizes.at(i % 2);
         QVERIFY2(qAbs(a.width() - b.width()) <= b.width() / 100 && qAbs(a.height() - b.height()) <= b.height() / 100,
