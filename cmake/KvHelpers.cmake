@@ -54,8 +54,13 @@ function(kv_add_qtest name)
   if(T_XVFB)
     set(mode xvfb)
   endif()
+  # QtTest's own limit for one test function (five minutes) follows the
+  # test's ceiling, less the time to print where it hung: on a busy machine
+  # one long function may take most of the test's time.
+  math(EXPR function_ms "(${T_TIMEOUT} - 20) * 1000")
   add_test(NAME ${name}
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-test.sh ${mode} $<TARGET_FILE:${name}>)
+    COMMAND ${CMAKE_COMMAND} -E env QTEST_FUNCTION_TIMEOUT=${function_ms}
+            ${PROJECT_SOURCE_DIR}/tests/support/run-test.sh ${mode} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
