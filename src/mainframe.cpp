@@ -153,8 +153,11 @@ IDocument *MainFrame::createDocument()
         const QList<IImageTansformThread::ListedPage> pages = m_imageThread->takeListedPages(&reset);
         if (reset)
             page->imgList()->removeItems(false);
+        QList<IImgList::Page> rows;
+        rows.reserve(pages.size());
         for (const IImageTansformThread::ListedPage &listed : pages)
-            page->slDocumentImage(listed.image, listed.path, listed.image2, listed.path2);
+            rows.append({listed.image, listed.path, listed.image2, listed.path2});
+        page->imgList()->appendItems(rows);
     });
     connect(m_imageThread, &IImageTansformThread::sgBatchReport, page, &IDocument::slBatchReport);
     connect(m_imageThread, &IImageTansformThread::sgScheduleValue, page, &IDocument::slScheduleValue);

@@ -110,6 +110,7 @@ void IIineEdit::finishEdit()
             m_baseName = name;
     }
     setDisplayText(fullName());
+    emit sgEditFinished();
 }
 
 void IIineEdit::mousePressEvent(QMouseEvent *event)

@@ -32,6 +32,8 @@ public:
 
 signals:
     void sgClickLineEdit();
+    // An edit ended (renamed or not); filePath() is the file's path now.
+    void sgEditFinished();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

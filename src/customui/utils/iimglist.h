@@ -3,29 +3,50 @@
 
 #include <QImage>
 #include <QList>
-#include <QListWidget>
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
 
 class IImgListItem;
+class IImgListModel;
+class IImgListRowEditor;
 
 // The page list of the document workspace: one row per page or book spread.
-// Rows are checked for batch work, renamed in place and opened by a
-// double-click; the current row shows four action buttons. The list keeps its
-// own current row beside the widget's current item.
-class IImgList : public QListWidget
+// Rows are data drawn by a delegate, so thousands of pages cost no widgets;
+// the current row alone carries live controls (check button, renaming in
+// place, four action buttons). Rows are checked for batch work and opened by
+// a double-click. The list keeps its own current row beside the view's
+// current index.
+class IImgList : public QListView
 {
     Q_OBJECT
 public:
+    // The checked look of the program's check buttons is checkbox1.
+    static constexpr const char *kCheckOnIcon = ":/document2/document2/checkbox1.svg";
+    static constexpr const char *kCheckOffIcon = ":/document2/document2/checkbox2.svg";
+
+    struct Page
+    {
+        QImage image;
+        QString path;
+        QImage image2;
+        QString path2;
+    };
+
     // mode: the row look, 0 to 4 (see IImgListItem::rowSize).
     explicit IImgList(int mode, QWidget *parent = nullptr);
+    ~IImgList() override;
 
     void insertItem(int row, const QImage &image, const QString &path, const QImage &image2 = QImage(),
                     const QString &path2 = QString());
     void appendItem(const QImage &image, const QString &path, const QImage &image2 = QImage(),
                     const QString &path2 = QString());
+    // Many rows at the end at once: one count notice and one scroll.
+    void appendItems(const QList<Page> &pages);
     void insertAtCurrentRow(const QImage &image, const QString &path, const QImage &image2 = QImage(),
                             const QString &path2 = QString());
     void replaceCurrentItem(const QImage &image, const QString &path, const QImage &image2 = QImage(),
@@ -38,7 +59,8 @@ public:
 
     QStringList currentPaths() const;
     QList<QStringList> paths(bool onlyChecked) const;
-    int checkedCount() const;
+    int count() const;
+    int checkedCount() const { return m_checkedCount; }
     int visibleCount() const;
     void setNonBookItemsHidden(bool hide);
     // Returns the row count.
@@ -50,8 +72,22 @@ public:
     // New thumbnails for the checked rows, one entry per checked row.
     void updateCheckedItems(const QList<QList<QImage>> &images);
 
+    int mode() const { return m_mode; }
     IImgListItem *rowItem(int row) const;
-    QListWidgetItem *currentRowItem() const { return m_currentItem; }
+    // The view's current row, and the list's own (the row showing its
+    // actions; -1 when none).
+    int currentRow() const { return currentIndex().row(); }
+    void setCurrentRow(int row);
+    int currentPageRow() const { return m_current.isValid() ? m_current.row() : -1; }
+    // The live controls of the list's current row.
+    IImgListRowEditor *rowEditor() const;
+    IImgListRowEditor *editorOf(const IImgListItem *row) const;
+    // Where a row and its parts lie in the viewport.
+    QRect rowRect(int row) const;
+    QRect checkRect(int row) const;
+    QRect pictureRect(int row, int page) const;
+    QRect nameRect(int row, int page) const;
+    void scrollToRow(int row);
 
 signals:
     void sgCurrentImg(const QString &path, const QString &path2 = QString());
@@ -60,33 +96,41 @@ signals:
     void sgCountChange(int checked, int count);
     void sgButtonClick(bool checked, QVariant id);
 
-public slots:
-    virtual void slItemClicked(QListWidgetItem *item);
-    virtual void slItemDoubleClicked(QListWidgetItem *item);
-    virtual void slCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous);
-
 protected:
-    virtual void initUI();
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
-    IImgListItem *rowOf(QListWidgetItem *item) const;
-    Qt::ItemFlags rowFlags() const;
-    void forVisibleRows(const std::function<void(IImgListItem *)> &apply);
-    void onCheckChanged(bool checked);
+    friend class IImgListItem;
+    friend class IImgListDelegate;
+    void rowChanged(IImgListItem *row);
+    void checkCountChanged(int change) { m_checkedCount += change; }
+    // A click on a drawn row's check button: true when it was one.
+    bool clickCheck(const QModelIndex &index, const QPoint &pos);
+    void onClicked(const QModelIndex &index);
+    void onDoubleClicked(const QModelIndex &index);
+    void onCurrentChanged(const QModelIndex &current);
     void onCurrentRowChanged(int row);
-    void makeCurrentRow(QListWidgetItem *item);
+    void makeCurrentRow(const QModelIndex &index);
+    void forVisibleRows(const std::function<void(IImgListItem *)> &apply);
+    void scrollToNewest();
     // Takes out and deletes a row; the list's current row is forgotten when
     // it is that row.
     void dropRow(int row);
     // Removes the checked rows; files are deleted unless keepFiles.
     void removeCheckedRows(bool keepFiles);
 
-    QListWidgetItem *m_currentItem = nullptr;
+    IImgListModel *m_model = nullptr;
+    QPersistentModelIndex m_current;
+    // A drawn check button was pressed here.
+    QPersistentModelIndex m_checkPressed;
+    QPointer<IImgListRowEditor> m_editor;
     int m_mode = 0;
+    int m_checkedCount = 0;
     bool m_leftChecked = false;
     bool m_rightChecked = false;
     bool m_editMode = false;

@@ -1,16 +1,14 @@
 #include "customui/utils/iimglistitem.h"
 
 #include "customui/utils/iiineedit.h"
+#include "customui/utils/iimglist.h"
 #include "iglobals.h"
 #include "widgets/iitoolbutton.h"
 
 #include <QCheckBox>
-#include <QEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QGraphicsBlurEffect>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -28,18 +26,9 @@ const RowAction kRowActions[] = {
     {":/document2/document2/fileInsert.svg", QT_TRANSLATE_NOOP("IImgListItem", "File Insertion")},
 };
 
-// The checked look of the program's check buttons is checkbox1.
-const char *const kCheckOnIcon = ":/document2/document2/checkbox1.svg";
-const char *const kCheckOffIcon = ":/document2/document2/checkbox2.svg";
-
 int scaled(double value)
 {
     return int(value * g_scale);
-}
-
-QString frameStyle(bool framed)
-{
-    return framed ? QString("border:%1px solid #666666;").arg(2 * g_scale) : QString("border:none;");
 }
 
 } // namespace
@@ -72,169 +61,66 @@ bool IImgListItem::isBookPagePath(const QString &path)
     return pageSuffix.match(QFileInfo(path).completeBaseName()).hasMatch();
 }
 
-IImgListItem::IImgListItem(QListWidgetItem *item, const QImage &image, const QString &path, const QImage &image2,
-                           const QString &path2, int mode, QWidget *parent)
-    : QWidget(parent)
+IImgListRowLayout IImgListItem::layout(const QRect &rect, int mode, bool spread)
+{
+    IImgListRowLayout parts;
+    const QRect inner = rect.adjusted(scaled(10), scaled(5), -scaled(10), -scaled(5));
+    int left = inner.left();
+    int right = inner.right() + 1;
+    if (mode != 3) {
+        const int side = scaled(20);
+        parts.check = QRect(left, inner.center().y() - side / 2, side, side);
+        left += side + scaled(10);
+        const int column = scaled(24);
+        parts.actions = QRect(right - column, inner.top(), column, inner.height());
+        right -= column + scaled(10);
+    }
+    const bool pictures = mode != 1;
+    const bool names = mode != 2;
+    const int nameHeight = QFontMetrics(getNormalFont(10)).height() + 8;
+    const int gap = spread ? scaled(6) : 0;
+    const int pageWidth = spread ? (right - left - gap) / 2 : right - left;
+    // Room under the name, as on every row.
+    const int bottom = inner.bottom() + 1 - scaled(5);
+    for (int page = 0; page < (spread ? 2 : 1); ++page) {
+        const int x = left + page * (pageWidth + gap);
+        if (names && pictures)
+            parts.name[page] = QRect(x, bottom - nameHeight, pageWidth, nameHeight);
+        else if (names)
+            parts.name[page] = QRect(x, (inner.top() + bottom - nameHeight) / 2, pageWidth, nameHeight);
+        if (pictures)
+            parts.picture[page] = QRect(x, inner.top(), pageWidth, (names ? bottom - nameHeight : bottom) - inner.top());
+    }
+    return parts;
+}
+
+IImgListItem::IImgListItem(IImgList *list, const QImage &image, const QString &path, const QImage &image2,
+                           const QString &path2)
+    : m_list(list)
     , m_path(path)
-    , m_image(QPixmap::fromImage(image))
+    , m_image(image)
+    , m_unreadable(unreadableReason(image))
     , m_path2(path2)
-    , m_image2(QPixmap::fromImage(image2))
-    , m_item(item)
-    , m_mode(mode)
+    , m_image2(image2)
+    , m_unreadable2(unreadableReason(image2))
 {
-    initImgListResources();
-    setGraphicsEffect(new QGraphicsBlurEffect(this));
-    static_cast<QGraphicsBlurEffect *>(graphicsEffect())->setBlurRadius(0);
-    initUI();
-    showPicture(m_imageLabel, m_image, unreadableReason(image));
-    showPicture(m_imageLabel2, m_image2, unreadableReason(image2));
-    if (m_mode != 0)
-        setItemSize(m_mode);
 }
 
-QWidget *IImgListItem::createPage(QLabel *&label, IIineEdit *&edit, const QString &path)
+void IImgListItem::changed()
 {
-    auto *page = new QWidget(this);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    label = new QLabel(page);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::NoFrame);
-    label->setStyleSheet(frameStyle(false));
-    // The picture is fitted to the room the row gives, never the reverse.
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    label->installEventFilter(this);
-    edit = new IIineEdit(page);
-    edit->setFilePath(path);
-    connect(edit, &IIineEdit::sgClickLineEdit, this, &IImgListItem::makeCurrent);
-    layout->addWidget(label, 1);
-    layout->addWidget(edit);
-    layout->addSpacing(scaled(5));
-    return page;
-}
-
-void IImgListItem::initUI()
-{
-    resize(scaled(230), scaled(150));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(scaled(10), scaled(5), scaled(10), scaled(5));
-    layout->setSpacing(0);
-
-    m_checkButton = new QCheckBox(this);
-    m_checkButton->setStyleSheet(QString("QCheckBox::indicator{width:%1px;height:%1px;border-radius:%2px;}"
-                                         "QCheckBox::indicator:checked{image:url(%3);}"
-                                         "QCheckBox::indicator:unchecked{image:url(%4);}")
-                                     .arg(scaled(20))
-                                     .arg(scaled(10))
-                                     .arg(kCheckOnIcon, kCheckOffIcon));
-    connect(m_checkButton, &QCheckBox::clicked, this, [this](bool checked) {
-        setChecked(checked);
-        emit sgSelectChange(checked);
-    });
-    layout->addWidget(m_checkButton);
-    if (m_mode != 3)
-        layout->addSpacing(scaled(10));
-
-    layout->addWidget(createPage(m_imageLabel, m_nameEdit, m_path), 1);
-    if (hasSecondPage()) {
-        layout->addSpacing(scaled(6));
-        layout->addWidget(createPage(m_imageLabel2, m_nameEdit2, m_path2), 1);
-    }
-
-    if (m_mode != 3) {
-        layout->addSpacing(scaled(10));
-        m_actionColumn = new QWidget(this);
-        auto *column = new QVBoxLayout(m_actionColumn);
-        column->setContentsMargins(0, scaled(15), 0, scaled(15));
-        for (int id = 0; id < int(std::size(kRowActions)); ++id) {
-            auto *button = new IIToolButton(id, tr(kRowActions[id].toolTip), kRowActions[id].icon, QSize(20, 20),
-                                            Qt::ToolButtonIconOnly, QColor(51, 51, 51), m_actionColumn);
-            connect(button, &IIToolButton::sgButtonClick, this, &IImgListItem::sgButtonClick);
-            column->addWidget(button);
-            m_actions << button;
-        }
-        layout->addWidget(m_actionColumn);
-        m_actionColumn->setFixedSize(m_actionColumn->sizeHint());
-        setActionsVisible(false);
-    }
-    setFixedSize(rowSize(m_mode));
-}
-
-void IImgListItem::setItemSize(int mode)
-{
-    if (mode != 4) {
-        const bool thumbnails = mode != 1;
-        const bool names = mode != 2;
-        m_checkButton->setVisible(mode != 3);
-        for (QLabel *label : {m_imageLabel, m_imageLabel2}) {
-            if (label)
-                label->setVisible(thumbnails);
-        }
-        for (IIineEdit *edit : {m_nameEdit, m_nameEdit2}) {
-            if (edit)
-                edit->setVisible(names);
-        }
-    }
-    setFixedSize(rowSize(mode));
-    layout()->invalidate();
-}
-
-void IImgListItem::showPicture(QLabel *label, const QPixmap &picture, const QString &unreadable)
-{
-    if (!label)
-        return;
-    label->setToolTip(unreadable);
-    if (picture.isNull()) {
-        label->clear();
-        return;
-    }
-    const QSize room = label->contentsRect().size().expandedTo(QSize(1, 1));
-    label->setPixmap(picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-bool IImgListItem::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_imageLabel)
-            showPicture(m_imageLabel, m_image, m_imageLabel->toolTip());
-        else if (watched == m_imageLabel2)
-            showPicture(m_imageLabel2, m_image2, m_imageLabel2->toolTip());
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void IImgListItem::makeCurrent()
-{
-    if (m_item && m_item->listWidget())
-        m_item->listWidget()->setCurrentItem(m_item);
-}
-
-void IImgListItem::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange) {
-        if (auto *blur = qobject_cast<QGraphicsBlurEffect *>(graphicsEffect()))
-            blur->setBlurRadius(isEnabled() ? 0 : 10);
-        update();
-    }
-    QWidget::changeEvent(event);
-}
-
-int IImgListItem::checkType() const
-{
-    return m_checkType;
+    if (m_list)
+        m_list->rowChanged(this);
 }
 
 void IImgListItem::markChecked(int type)
 {
+    if (type == m_checkType)
+        return;
+    const bool was = isChecked();
     m_checkType = type;
-    m_checkButton->setChecked(type != 0);
-    if (m_imageLabel)
-        m_imageLabel->setStyleSheet(frameStyle(type == 1 || type == 2));
-    if (m_imageLabel2)
-        m_imageLabel2->setStyleSheet(frameStyle(type == 1 || type == 3));
-    if (m_item)
-        m_item->setBackground(type != 0 ? QBrush(Qt::white) : QBrush(Qt::transparent));
+    if (m_list && was != isChecked())
+        m_list->checkCountChanged(isChecked() ? 1 : -1);
+    changed();
 }
 
 void IImgListItem::setChecked(bool checked)
@@ -250,26 +136,6 @@ void IImgListItem::setLeftChecked(bool checked)
 void IImgListItem::setRightChecked(bool checked)
 {
     markChecked(checked && hasSecondPage() ? 3 : 0);
-}
-
-bool IImgListItem::isChecked() const
-{
-    return m_checkButton->isChecked();
-}
-
-void IImgListItem::setUserFlag(bool flag)
-{
-    m_userFlag = flag;
-}
-
-bool IImgListItem::userFlag() const
-{
-    return m_userFlag;
-}
-
-bool IImgListItem::hasSecondPage() const
-{
-    return !m_path2.isEmpty();
 }
 
 bool IImgListItem::isBookPage() const
@@ -290,101 +156,169 @@ QStringList IImgListItem::checkedPaths() const
 void IImgListItem::setPath(const QString &path)
 {
     m_path = path;
-    m_nameEdit->setFilePath(path);
     setImage(loadThumbnail(path, thumbnailBox()));
-}
-
-QString IImgListItem::path() const
-{
-    return m_nameEdit->filePath();
-}
-
-void IImgListItem::setBaseName(const QString &name)
-{
-    m_nameEdit->setBaseName(name);
-}
-
-QString IImgListItem::baseName() const
-{
-    return m_nameEdit->baseName();
 }
 
 QImage IImgListItem::image() const
 {
-    return m_image.toImage();
+    return m_image;
 }
 
 void IImgListItem::setImage(const QImage &image)
 {
-    m_image = QPixmap::fromImage(image);
-    showPicture(m_imageLabel, m_image, unreadableReason(image));
+    m_image = image;
+    m_unreadable = unreadableReason(image);
+    changed();
 }
 
 void IImgListItem::setPath2(const QString &path)
 {
-    if (!m_nameEdit2)
+    // A one-page row stays one.
+    if (!hasSecondPage())
         return;
     m_path2 = path;
-    m_nameEdit2->setFilePath(path);
     setImage2(loadThumbnail(path, thumbnailBox()));
-}
-
-QString IImgListItem::path2() const
-{
-    return m_nameEdit2 ? m_nameEdit2->filePath() : QString();
-}
-
-void IImgListItem::setBaseName2(const QString &name)
-{
-    if (m_nameEdit2)
-        m_nameEdit2->setBaseName(name);
-}
-
-QString IImgListItem::baseName2() const
-{
-    return m_nameEdit2 ? m_nameEdit2->baseName() : QString();
 }
 
 QImage IImgListItem::image2() const
 {
-    return m_nameEdit2 ? m_image2.toImage() : QImage();
+    return hasSecondPage() ? m_image2 : QImage();
 }
 
 void IImgListItem::setImage2(const QImage &image)
 {
-    if (!m_nameEdit2)
+    if (!hasSecondPage())
         return;
-    m_image2 = QPixmap::fromImage(image);
-    showPicture(m_imageLabel2, m_image2, unreadableReason(image));
+    m_image2 = image;
+    m_unreadable2 = unreadableReason(image);
+    changed();
 }
 
-void IImgListItem::editName()
+void IImgListItem::renamed(int page, const QString &path)
 {
-    m_nameEdit->startEdit();
+    (page == 0 ? m_path : m_path2) = path;
+    changed();
 }
 
-void IImgListItem::setActionsVisible(bool visible)
+void IImgListItem::setEnabled(bool enabled)
 {
-    if (m_mode == 3)
-        return;
-    for (IIToolButton *button : qAsConst(m_actions))
-        button->setVisible(visible);
+    m_enabled = enabled;
+    changed();
+}
+
+void IImgListItem::setControlsEnabled(bool enabled)
+{
+    m_controlsEnabled = enabled;
+    changed();
 }
 
 bool IImgListItem::actionsVisible() const
 {
-    return !m_actions.isEmpty() && !m_actions.first()->isHidden();
+    return m_list && m_list->editorOf(this) && m_list->mode() != 3;
 }
 
-void IImgListItem::setItemEnabled(bool enabled)
+QCheckBox *IImgListItem::checkButton() const
 {
-    if (m_mode == 3)
+    IImgListRowEditor *editor = m_list ? m_list->editorOf(this) : nullptr;
+    return editor ? editor->checkButton() : nullptr;
+}
+
+IIineEdit *IImgListItem::nameEdit() const
+{
+    IImgListRowEditor *editor = m_list ? m_list->editorOf(this) : nullptr;
+    return editor ? editor->nameEdit(0) : nullptr;
+}
+
+IIineEdit *IImgListItem::nameEdit2() const
+{
+    IImgListRowEditor *editor = m_list ? m_list->editorOf(this) : nullptr;
+    return editor ? editor->nameEdit(1) : nullptr;
+}
+
+// ---- the current row's controls ----------------------------------------------
+
+IImgListRowEditor::IImgListRowEditor(IImgListItem *row, int mode, QWidget *parent)
+    : QWidget(parent)
+    , m_row(row)
+    , m_mode(mode)
+{
+    initImgListResources();
+    if (mode != 3) {
+        m_checkButton = new QCheckBox(this);
+        m_checkButton->setStyleSheet(QString("QCheckBox::indicator{width:%1px;height:%1px;border-radius:%2px;}"
+                                             "QCheckBox::indicator:checked{image:url(%3);}"
+                                             "QCheckBox::indicator:unchecked{image:url(%4);}")
+                                         .arg(scaled(20))
+                                         .arg(scaled(10))
+                                         .arg(IImgList::kCheckOnIcon, IImgList::kCheckOffIcon));
+        connect(m_checkButton, &QCheckBox::clicked, this, [this](bool checked) {
+            if (m_row)
+                m_row->setChecked(checked);
+            emit sgSelectChange(checked);
+        });
+    }
+    if (mode != 2) {
+        for (int page = 0; page < (row->hasSecondPage() ? 2 : 1); ++page) {
+            auto *edit = new IIineEdit(this);
+            edit->setFilePath(page == 0 ? row->path() : row->path2());
+            connect(edit, &IIineEdit::sgClickLineEdit, this, &IImgListRowEditor::sgClicked);
+            connect(edit, &IIineEdit::sgEditFinished, this, [this, edit, page] {
+                if (m_row)
+                    m_row->renamed(page, edit->filePath());
+            });
+            m_nameEdit[page] = edit;
+        }
+    }
+    if (mode != 3) {
+        m_actionColumn = new QWidget(this);
+        auto *column = new QVBoxLayout(m_actionColumn);
+        column->setContentsMargins(0, scaled(15), 0, scaled(15));
+        for (int id = 0; id < int(std::size(kRowActions)); ++id) {
+            auto *button = new IIToolButton(id, QCoreApplication::translate("IImgListItem", kRowActions[id].toolTip),
+                                            kRowActions[id].icon, QSize(20, 20), Qt::ToolButtonIconOnly,
+                                            QColor(51, 51, 51), m_actionColumn);
+            connect(button, &IIToolButton::sgButtonClick, this, &IImgListRowEditor::sgButtonClick);
+            column->addWidget(button, 0, Qt::AlignHCenter);
+            m_actions << button;
+        }
+    }
+    // Placed for a row's size at once: a list not shown yet sends no resize.
+    resize(IImgListItem::rowSize(mode));
+    placeControls();
+    sync();
+}
+
+void IImgListRowEditor::sync()
+{
+    if (!m_row)
         return;
-    m_checkButton->setEnabled(enabled);
-    for (IIineEdit *edit : {m_nameEdit, m_nameEdit2}) {
+    if (m_checkButton) {
+        m_checkButton->setChecked(m_row->isChecked());
+        m_checkButton->setEnabled(m_row->controlsEnabled());
+    }
+    for (IIineEdit *edit : m_nameEdit) {
         if (edit)
-            edit->setEnabled(enabled);
+            edit->setEnabled(m_row->controlsEnabled());
     }
     for (IIToolButton *button : qAsConst(m_actions))
-        button->setEnabled(enabled);
+        button->setEnabled(m_row->controlsEnabled());
+}
+
+void IImgListRowEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void IImgListRowEditor::placeControls()
+{
+    const IImgListRowLayout parts = IImgListItem::layout(rect(), m_mode, m_nameEdit[1] != nullptr);
+    if (m_checkButton)
+        m_checkButton->setGeometry(parts.check);
+    for (int page = 0; page < 2; ++page) {
+        if (m_nameEdit[page])
+            m_nameEdit[page]->setGeometry(parts.name[page]);
+    }
+    if (m_actionColumn)
+        m_actionColumn->setGeometry(parts.actions);
 }

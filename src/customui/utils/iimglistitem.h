@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <QVariant>
@@ -10,98 +12,131 @@
 
 class IIineEdit;
 class IIToolButton;
+class IImgList;
 class QCheckBox;
-class QLabel;
-class QListWidgetItem;
-class QWidget;
 
 // The square of a captured-file entry and of the list rows of mode 4:
 // smaller for the Chinese interface, whose texts are shorter.
 QSize itemSize();
 
-// One row of a page list: one page, or the left and right page of a spread,
-// each with a thumbnail and a file-name field, a check button and (except in
-// mode 3) four action buttons. The check type says what is checked: 0
-// nothing, 1 the whole row, 2 the left page, 3 the right page.
-class IImgListItem : public QWidget
+// Where the parts of a page-list row lie inside the row's rectangle; pages
+// index 0 (left, or the only page) and 1 (right).
+struct IImgListRowLayout
 {
-    Q_OBJECT
-public:
-    IImgListItem(QListWidgetItem *item, const QImage &image, const QString &path, const QImage &image2,
-                 const QString &path2, int mode, QWidget *parent = nullptr);
+    QRect check;
+    QRect picture[2];
+    QRect name[2];
+    QRect actions;
+};
 
-    virtual int checkType() const;
-    virtual void setChecked(bool checked);
-    virtual void setLeftChecked(bool checked);
-    virtual void setRightChecked(bool checked);
-    virtual bool isChecked() const;
-    virtual void setUserFlag(bool flag);
-    virtual bool userFlag() const;
-    virtual bool hasSecondPage() const;
+// One row of a page list: one page, or the left and right page of a spread,
+// each with a thumbnail and a file name. The list draws every row from these
+// data; only its current row gets live controls (IImgListRowEditor). The
+// check type says what is checked: 0 nothing, 1 the whole row, 2 the left
+// page, 3 the right page.
+class IImgListItem
+{
+public:
+    IImgListItem(IImgList *list, const QImage &image, const QString &path, const QImage &image2,
+                 const QString &path2);
+
+    int checkType() const { return m_checkType; }
+    void setChecked(bool checked);
+    void setLeftChecked(bool checked);
+    void setRightChecked(bool checked);
+    bool isChecked() const { return m_checkType != 0; }
+    bool hasSecondPage() const { return !m_path2.isEmpty(); }
     // The file is a page of a book spread: its name ends in "-l" or "-r",
     // perhaps followed by the collision mark "(n)".
-    virtual bool isBookPage() const;
+    bool isBookPage() const;
     // The checked page first; two entries, or none when nothing is checked.
-    virtual QStringList checkedPaths() const;
-    virtual void setPath(const QString &path);
-    virtual QString path() const;
-    virtual void setBaseName(const QString &name);
-    virtual QString baseName() const;
-    virtual QImage image() const;
-    virtual void setImage(const QImage &image);
-    virtual void setPath2(const QString &path);
-    virtual QString path2() const;
-    virtual void setBaseName2(const QString &name);
-    virtual QString baseName2() const;
-    virtual QImage image2() const;
-    virtual void setImage2(const QImage &image);
-    virtual void editName();
-    virtual void setActionsVisible(bool visible);
-    virtual void setItemEnabled(bool enabled);
+    QStringList checkedPaths() const;
+    // A new file for the page: its thumbnail is read again.
+    void setPath(const QString &path);
+    QString path() const { return m_path; }
+    QImage image() const;
+    void setImage(const QImage &image);
+    void setPath2(const QString &path);
+    QString path2() const { return m_path2; }
+    QImage image2() const;
+    void setImage2(const QImage &image);
+    // Why a page's file cannot be read (page 0 or 1); empty for a picture.
+    QString unreadable(int page) const { return page == 0 ? m_unreadable : m_unreadable2; }
+    const QImage &picture(int page) const { return page == 0 ? m_image : m_image2; }
 
-    void setItemSize(int mode);
-    QListWidgetItem *listItem() const { return m_item; }
-    IIineEdit *nameEdit() const { return m_nameEdit; }
-    IIineEdit *nameEdit2() const { return m_nameEdit2; }
-    QCheckBox *checkButton() const { return m_checkButton; }
+    // A disabled row is drawn blurred and takes no clicks.
+    bool isEnabled() const { return m_enabled; }
+    // The row's check button, names and actions take input.
+    bool controlsEnabled() const { return m_controlsEnabled; }
+    // The current row shows its four actions.
     bool actionsVisible() const;
+    // Live controls exist on the current row only; null elsewhere.
+    QCheckBox *checkButton() const;
+    IIineEdit *nameEdit() const;
+    IIineEdit *nameEdit2() const;
 
     // Row size of a list mode (0 to 4).
     static QSize rowSize(int mode);
     static bool isBookPagePath(const QString &path);
+    // Where the parts of a row of the mode lie inside rect.
+    static IImgListRowLayout layout(const QRect &rect, int mode, bool spread);
+
+private:
+    friend class IImgList;
+    friend class IImgListRowEditor;
+    void markChecked(int type);
+    void setEnabled(bool enabled);
+    void setControlsEnabled(bool enabled);
+    // A rename moved the file: the thumbnail stays.
+    void renamed(int page, const QString &path);
+    void changed();
+
+    IImgList *m_list = nullptr;
+    QString m_path;
+    QImage m_image;
+    QString m_unreadable;
+    QString m_path2;
+    QImage m_image2;
+    QString m_unreadable2;
+    int m_checkType = 0;
+    bool m_enabled = true;
+    bool m_controlsEnabled = true;
+};
+
+// The live controls of the list's current row, over its drawn row: the check
+// button, the file-name fields (renamed in place) and, except in mode 3, the
+// four action buttons. Its own background is clear, so the row's drawing of
+// the thumbnails shows through.
+class IImgListRowEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    IImgListRowEditor(IImgListItem *row, int mode, QWidget *parent = nullptr);
+
+    QCheckBox *checkButton() const { return m_checkButton; }
+    IIineEdit *nameEdit(int page) const { return m_nameEdit[page]; }
+    // Takes the row's state again (checks, enabled controls).
+    void sync();
+    // The row is going away: nothing is written to it any more.
+    void detach() { m_row = nullptr; }
 
 signals:
     void sgSelectChange(bool checked);
     void sgButtonClick(bool checked, QVariant id);
+    void sgClicked();
 
 protected:
-    void changeEvent(QEvent *event) override;
-    // Fits the pictures again when the layout gives their labels a new size.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void initUI();
-    QWidget *createPage(QLabel *&label, IIineEdit *&edit, const QString &path);
-    // unreadable: why the file cannot be read, shown as the tool tip.
-    void showPicture(QLabel *label, const QPixmap &picture, const QString &unreadable);
-    void markChecked(int type);
-    void makeCurrent();
+    void placeControls();
 
-    bool m_userFlag = false;
-    QString m_path;
-    QPixmap m_image;
-    QLabel *m_imageLabel = nullptr;
-    IIineEdit *m_nameEdit = nullptr;
-    QString m_path2;
-    QPixmap m_image2;
-    QLabel *m_imageLabel2 = nullptr;
-    IIineEdit *m_nameEdit2 = nullptr;
-    QCheckBox *m_checkButton = nullptr;
-    QListWidgetItem *m_item = nullptr;
+    IImgListItem *m_row = nullptr;
     int m_mode = 0;
-    int m_checkType = 0;
-    QList<IIToolButton *> m_actions;
+    QCheckBox *m_checkButton = nullptr;
+    IIineEdit *m_nameEdit[2] = {nullptr, nullptr};
     QWidget *m_actionColumn = nullptr;
+    QList<IIToolButton *> m_actions;
 };
 
 #endif // IIMGLISTITEM_H

@@ -33,6 +33,7 @@
 #include "iglobals.h"
 #include "ocr/sdk/iocrengine.h"
 #include "msgboxanswer.h"
+#include "pagelistclicks.h"
 #include "screenrig.h"
 #include "screenshots.h"
 #include "toolrun.h"
@@ -218,7 +219,7 @@ void TestBatchApply::listPages(const QStringList &names)
     QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), 20000);
     QCOMPARE(list->count(), names.size() - names.filter("-r.").size());
     for (int row = 0; row < list->count(); ++row)
-        list->rowItem(row)->checkButton()->click();
+        kvtest::clickRowCheck(list, row);
     list->setCurrentRow(0);
 }
 

@@ -19,6 +19,7 @@
 #include "customui/utils/iimglistitem.h"
 #include "iglobals.h"
 #include "msgboxanswer.h"
+#include "pagelistclicks.h"
 #include "widgets/iitoolbutton.h"
 #include "workspacerig.h"
 
@@ -60,7 +61,10 @@ private slots:
 
 private:
     void listPages(const QStringList &names);
+    int rowIndex(const QString &name) const;
     IImgListItem *row(const QString &name) const;
+    // As a user does, by the row's check button.
+    void clickCheck(const QString &name);
 
     QTemporaryDir m_dir;
     QString m_photo;
@@ -109,14 +113,24 @@ void TestBatchFrame::listPages(const QStringList &names)
     QCOMPARE(m_doc->imgList()->count(), names.size());
 }
 
-IImgListItem *TestBatchFrame::row(const QString &name) const
+int TestBatchFrame::rowIndex(const QString &name) const
 {
     IImgList *list = m_doc->imgList();
     for (int i = 0; i < list->count(); ++i) {
         if (QDir::cleanPath(list->rowItem(i)->path()) == QDir::cleanPath(m_photo + name))
-            return list->rowItem(i);
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+IImgListItem *TestBatchFrame::row(const QString &name) const
+{
+    return m_doc->imgList()->rowItem(rowIndex(name));
+}
+
+void TestBatchFrame::clickCheck(const QString &name)
+{
+    kvtest::clickRowCheck(m_doc->imgList(), rowIndex(name));
 }
 
 void TestBatchFrame::stackKeepsPagesById()
@@ -162,7 +176,7 @@ void TestBatchFrame::buttonBar()
     QFETCH(bool, bar);
     QFETCH(QString, apply);
     listPages({"a.jpg"});
-    row("a.jpg")->checkButton()->click();
+    clickCheck("a.jpg");
     // From another page, so that the page really changes.
     m_doc->switchPage(id == 6 ? 7 : 6);
     m_doc->switchPage(id);
@@ -177,7 +191,7 @@ void TestBatchFrame::buttonBar()
 void TestBatchFrame::quitReturnsHome()
 {
     listPages({"a.jpg", "b.jpg"});
-    row("b.jpg")->checkButton()->click();
+    clickCheck("b.jpg");
     m_doc->switchPage(11);
     QVERIFY(m_doc->isEditing());
     barButton(m_batch, "Quit")->click();
@@ -192,8 +206,8 @@ void TestBatchFrame::progressOfARealJob()
 {
     listPages({"a.jpg", "b.jpg", "c.jpg"});
     IImgList *list = m_doc->imgList();
-    row("a.jpg")->checkButton()->click();
-    row("c.jpg")->checkButton()->click();
+    clickCheck("a.jpg");
+    clickCheck("c.jpg");
     m_doc->switchPage(6);
     auto *bar = m_batch->findChild<QProgressBar *>();
     auto *label = m_batch->findChild<QLabel *>("progressLabel");

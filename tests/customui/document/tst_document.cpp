@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "apprig.h"
+#include "pagelistclicks.h"
 #include "workspacerig.h"
 #include "customui/document/ibackupframe.h"
 #include "customui/document/ibatchframe.h"
@@ -194,9 +195,8 @@ void TestDocument::listPages(const QStringList &names)
 void TestDocument::check(int row)
 {
     // As a user does, by the row's check box.
-    QCheckBox *box = m_list->rowItem(row)->checkButton();
-    if (!box->isChecked())
-        box->click();
+    if (!m_list->rowItem(row)->isChecked())
+        kvtest::clickRowCheck(m_list, row);
     QVERIFY(m_list->rowItem(row)->isChecked());
 }
 
@@ -242,9 +242,8 @@ void TestDocument::homeWithNothingChecked()
     g_backupPhoto = 2;
     m_doc->switchPage(9);
     QVERIFY(m_doc->isEditing());
-    QCheckBox *box = m_list->rowItem(0)->checkButton();
-    if (box->isEnabled())
-        box->click();
+    if (m_list->rowItem(0)->controlsEnabled())
+        kvtest::clickRowCheck(m_list, 0);
     else
         m_list->rowItem(0)->setChecked(false);
     QCOMPARE(m_list->checkedCount(), 0);
@@ -617,9 +616,9 @@ void TestDocument::deleteAndCount()
     // "Books List" shows the spreads only.
     auto *switcher = m_doc->findChild<QComboBox *>("listSwitcher");
     switcher->setCurrentIndex(1);
-    QVERIFY(m_list->item(0)->isHidden() && !m_list->item(1)->isHidden() && m_list->item(2)->isHidden());
+    QVERIFY(m_list->isRowHidden(0) && !m_list->isRowHidden(1) && m_list->isRowHidden(2));
     switcher->setCurrentIndex(0);
-    QVERIFY(!m_list->item(0)->isHidden());
+    QVERIFY(!m_list->isRowHidden(0));
 
     DialogAnswerer answers;
     answers.boxAnswer = "Yes";

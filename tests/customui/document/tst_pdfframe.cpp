@@ -19,6 +19,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "apprig.h"
+#include "pagelistclicks.h"
 #include "workspacerig.h"
 #include "customui/document/idocument.h"
 #include "customui/document/ipdfframe.h"
@@ -393,7 +394,7 @@ void TestPdfFrame::checkedPagesOfTheWorkspace()
     m_frame->reloadDocumentImages(photo);
     QTRY_COMPARE(list->paths(false).size(), 3);
     for (int row : {0, 2})
-        list->rowItem(row)->checkButton()->click();
+        kvtest::clickRowCheck(list, row);
     QStringList checked;
     for (const QStringList &entry : list->paths(true)) {
         for (const QString &path : entry) {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "pagelistclicks.h"
 #include "screenrig.h"
 #include "workspacerig.h"
 #include "service/iconfigureservice.h"
@@ -74,22 +76,6 @@ int colourDistance(const QColor &a, const QColor &b)
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
 }
 
-// The row widget a point of the list's viewport shows.
-IImgListItem *rowWidgetAt(IImgList *list, const QPoint &pos)
-{
-    for (QWidget *w = list->viewport()->childAt(pos); w && w != list->viewport(); w = w->parentWidget()) {
-        if (auto *row = qobject_cast<IImgListItem *>(w))
-            return row;
-    }
-    return nullptr;
-}
-
-QLabel *thumbnailLabel(IImgListItem *row)
-{
-    const QList<QLabel *> labels = row->findChildren<QLabel *>();
-    return labels.isEmpty() ? nullptr : labels.first();
-}
-
 } // namespace
 
 class TestWorkspaceList : public QObject
@@ -109,6 +95,7 @@ private:
     // Clicks the thumbnail the user sees for the file and returns what the
     // board shows then.
     QImage clickThumbnailOf(const QString &path);
+    int rowOf(const QString &path);
     void checkRowsInStep();
 
     QTemporaryDir m_dir;
@@ -144,25 +131,25 @@ void TestWorkspaceList::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), kJobMs);
 }
 
-QImage TestWorkspaceList::clickThumbnailOf(const QString &path)
+int TestWorkspaceList::rowOf(const QString &path)
 {
-    IImgListItem *row = nullptr;
     for (int r = 0; r < list()->count(); ++r) {
         if (list()->rowItem(r)->path() == path)
-            row = list()->rowItem(r);
+            return r;
     }
-    if (!row)
+    return -1;
+}
+
+QImage TestWorkspaceList::clickThumbnailOf(const QString &path)
+{
+    const int row = rowOf(path);
+    if (row < 0)
         return QImage();
-    list()->scrollToItem(row->listItem());
+    list()->scrollToRow(row);
     QCoreApplication::processEvents();
     // Where the user sees the file's thumbnail, the click goes to whatever
-    // is drawn there, as on a real screen.
-    QLabel *label = thumbnailLabel(row);
-    const QPoint pos = label->mapTo(list()->viewport(), label->rect().center());
-    QWidget *target = list()->viewport()->childAt(pos);
-    if (!target)
-        target = list()->viewport();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(list()->viewport(), pos));
+    // is shown there, as on a real screen.
+    kvtest::clickListAt(list(), list()->pictureRect(row, 0).center());
     QCoreApplication::processEvents();
     return m_doc->documentBoard()->pageItem()->leftImage();
 }
@@ -173,22 +160,16 @@ void TestWorkspaceList::checkRowsInStep()
     QList<QColor> fileColours;
     for (int r = 0; r < rows->count(); ++r)
         fileColours << meanColour(loadLocalImage(rows->rowItem(r)->path(), QSize(64, 64)));
+    // The current row's controls lie on their own row.
+    if (rows->rowEditor())
+        QCOMPARE(rows->rowEditor()->geometry(), rows->rowRect(rows->currentPageRow()));
+    const QImage shown = rows->viewport()->grab().toImage();
     for (int r = 0; r < rows->count(); ++r) {
         IImgListItem *row = rows->rowItem(r);
         const QString name = QFileInfo(row->path()).fileName();
-        const QRect place = rows->visualItemRect(rows->item(r));
-        // The row widget lies on its own row, so its label is read there.
-        QVERIFY2(row->geometry() == place, qPrintable(QString("%1 drawn at %2,%3, its row at %4,%5")
-                                                           .arg(name)
-                                                           .arg(row->x())
-                                                           .arg(row->y())
-                                                           .arg(place.x())
-                                                           .arg(place.y())));
-        if (rows->viewport()->rect().contains(place.center()))
-            QCOMPARE(rowWidgetAt(rows, place.center()), row);
-        // The thumbnail is the picture of that file, not of a neighbour.
-        if (!unreadableReason(row->image()).isEmpty() || !thumbnailLabel(row)->toolTip().isEmpty())
+        if (!row->unreadable(0).isEmpty())
             continue;
+        // The thumbnail is the picture of that file, not of a neighbour.
         const QColor thumbnail = meanColour(row->image());
         int nearest = -1;
         for (int f = 0; f < fileColours.size(); ++f) {
@@ -197,6 +178,22 @@ void TestWorkspaceList::checkRowsInStep()
         }
         QVERIFY2(colourDistance(thumbnail, fileColours[r]) <= colourDistance(thumbnail, fileColours[nearest]) + 6,
                  qPrintable(name + " looks like " + rows->rowItem(nearest)->path()));
+        // And it is drawn on its own row.
+        const QRect picture = rows->pictureRect(r, 0);
+        if (!rows->viewport()->rect().contains(picture))
+            continue;
+        const QRect middle = picture.adjusted(picture.width() / 3, picture.height() / 3, -picture.width() / 3,
+                                              -picture.height() / 3);
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        QRect target(QPoint(), row->image().size().scaled(picture.size(), Qt::KeepAspectRatio));
+        target.moveCenter(picture.center());
+        painter.drawImage(target, row->image());
+        painter.end();
+        const QColor drawn = meanColour(shown.copy(middle));
+        QVERIFY2(colourDistance(drawn, meanColour(expected.copy(middle))) <= 24,
+                 qPrintable(QString("%1 drawn as %2").arg(name, drawn.name())));
     }
 }
 
@@ -254,7 +251,7 @@ void TestWorkspaceList::capturesWhileHidden()
     const int last = list()->count() - 1;
     QCOMPARE(list()->rowItem(last - 1)->path(), scanned);
     QCOMPARE(list()->rowItem(last)->path(), shot);
-    QVERIFY(list()->viewport()->rect().contains(list()->visualItemRect(list()->item(last))));
+    QVERIFY(list()->viewport()->rect().contains(list()->rowRect(last)));
     checkRowsInStep();
 
     // A click on each thumbnail shows that very file on the board.
@@ -281,13 +278,11 @@ void TestWorkspaceList::unreadableFilesSaySo()
 {
     for (const BadFile &bad : kBadFiles) {
         const QString path = m_photos + bad.name;
-        IImgListItem *row = nullptr;
-        for (int r = 0; r < list()->count(); ++r) {
-            if (list()->rowItem(r)->path() == path)
-                row = list()->rowItem(r);
-        }
-        QVERIFY2(row, bad.name);
-        QCOMPARE(thumbnailLabel(row)->toolTip(), QString(bad.reason));
+        const int row = rowOf(path);
+        QVERIFY2(row >= 0, bad.name);
+        QCOMPARE(list()->rowItem(row)->unreadable(0), QString(bad.reason));
+        list()->scrollToRow(row);
+        QCOMPARE(kvtest::listToolTipAt(list(), list()->pictureRect(row, 0).center()), QString(bad.reason));
         const QImage shown = clickThumbnailOf(path);
         QCOMPARE(unreadableReason(shown), QString(bad.reason));
         QVERIFY(!shown.isNull());

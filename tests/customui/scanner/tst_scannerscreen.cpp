@@ -629,7 +629,7 @@ void TestScannerScreen::scanFromTheWorkspace()
     QCOMPARE(int(g_currentMode), int(PageDocument));
     IImgList *list = m_frame->document()->imgList();
     const int row = 0;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
     QTRY_VERIFY(list->rowItem(row)->actionsVisible());
     const QStringList target = list->currentPaths();
     QCOMPARE(target.size(), 2);
@@ -641,7 +641,7 @@ void TestScannerScreen::scanFromTheWorkspace()
         written << QFileInfo(page).lastModified();
 
     QAbstractButton *button = nullptr;
-    for (QAbstractButton *candidate : list->rowItem(row)->findChildren<QAbstractButton *>()) {
+    for (QAbstractButton *candidate : list->rowEditor()->findChildren<QAbstractButton *>()) {
         if (candidate->toolTip().contains(action))
             button = candidate;
     }

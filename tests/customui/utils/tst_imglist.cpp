@@ -9,6 +9,7 @@
 #include "customui/utils/iimglist.h"
 #include "customui/utils/iimglistitem.h"
 #include "iglobals.h"
+#include "pagelistclicks.h"
 #include "screenshots.h"
 #include "urlrecorder.h"
 
@@ -68,6 +69,8 @@ private slots:
     void updateCheckedItems();
     void doubleClickOpensFirstPage();
     void rowsAddedWhileHidden();
+    void manyRowsDrawn();
+    void unreadablePageKeepsReason();
 
 private:
     // Writes a picture file into the test folder and returns its path.
@@ -128,7 +131,7 @@ void TestImgList::showList()
 
 QPoint TestImgList::rowCentre(int row) const
 {
-    return m_list->visualItemRect(m_list->item(row)).center();
+    return m_list->rowRect(row).center();
 }
 
 void TestImgList::firstRowBecomesCurrent()
@@ -139,14 +142,14 @@ void TestImgList::firstRowBecomesCurrent()
     QCOMPARE(current.count(), 1);
     QCOMPARE(current.at(0).at(0).toString(), m_dir->filePath("one.jpg"));
     QCOMPARE(current.at(0).at(1).toString(), QString());
-    QCOMPARE(m_list->currentRowItem(), m_list->item(0));
+    QCOMPARE(m_list->currentPageRow(), 0);
     QVERIFY(m_list->rowItem(0)->actionsVisible());
     QCOMPARE(counts.last(), (QList<QVariant>{0, 1}));
 
     // A second row does not take over.
     addPage("two.jpg");
     QCOMPARE(current.count(), 1);
-    QCOMPARE(m_list->currentRowItem(), m_list->item(0));
+    QCOMPARE(m_list->currentPageRow(), 0);
     QVERIFY(!m_list->rowItem(1)->actionsVisible());
 }
 
@@ -203,6 +206,20 @@ void TestImgList::checkButtonClick()
     QCOMPARE(selected.last().at(0).toBool(), true);
     QTest::mouseClick(check, Qt::LeftButton);
     QCOMPARE(m_list->rowItem(0)->checkType(), 0);
+    QCOMPARE(selected.last().at(0).toBool(), false);
+
+    // A row that is not current has no live check button: its drawn one
+    // takes the click the same way, and the row does not become current.
+    addPage("b.jpg");
+    QVERIFY(!m_list->rowItem(1)->checkButton());
+    kvtest::clickRowCheck(m_list, 1);
+    QCOMPARE(m_list->rowItem(1)->checkType(), 1);
+    QCOMPARE(m_list->checkedCount(), 1);
+    QCOMPARE(selected.last().at(0).toBool(), true);
+    QCOMPARE(m_list->currentPageRow(), 0);
+    kvtest::clickRowCheck(m_list, 1);
+    QCOMPARE(m_list->rowItem(1)->checkType(), 0);
+    QCOMPARE(m_list->checkedCount(), 0);
     QCOMPARE(selected.last().at(0).toBool(), false);
 }
 
@@ -339,7 +356,7 @@ void TestImgList::replaceCurrentItem()
     QCOMPARE(m_list->count(), 2);
     QCOMPARE(m_list->paths(false).at(1), (QStringList{path(row.at(0)), path(row.at(1))}));
     QCOMPARE(m_list->rowItem(1)->image().pixelColor(0, 0), QColor(Qt::yellow));
-    QCOMPARE(m_list->currentRowItem(), m_list->item(1));
+    QCOMPARE(m_list->currentPageRow(), 1);
     QVERIFY(!current.isEmpty());
     QCOMPARE(current.last().at(0).toString(), path(row.at(0)));
     QCOMPARE(filesIn(m_dir->path()), files);
@@ -409,11 +426,12 @@ void TestImgList::clickWithoutEditKeepsElidedName()
     QVERIFY2(shown != name && shown.endsWith(QChar(0x2026)), qPrintable(shown));
 
     QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::mouseClick(m_list->rowItem(1)->nameEdit(), Qt::LeftButton);
-    QCOMPARE(m_list->currentRowItem(), m_list->item(1));
+    QCOMPARE(edit->text(), shown);
+    kvtest::clickListAt(m_list, m_list->nameRect(1, 0).center());
+    QCOMPARE(m_list->currentPageRow(), 1);
+    QVERIFY(m_list->rowItem(1)->nameEdit());
     QVERIFY(QFile::exists(m_dir->filePath(name)));
     QCOMPARE(filesIn(m_dir->path()), (QStringList{name, "other.jpg"}));
-    QCOMPARE(edit->text(), shown);
     QCOMPARE(m_list->rowItem(0)->path(), m_dir->filePath(name));
 }
 
@@ -455,13 +473,13 @@ void TestImgList::editModeDisablesUnchecked()
     QSignalSpy current(m_list, &IImgList::sgCurrentImg);
     QCOMPARE(m_list->setEditMode(true), 3);
 
-    QCOMPARE(m_list->currentRowItem(), m_list->item(1));
+    QCOMPARE(m_list->currentPageRow(), 1);
     QVERIFY(!current.isEmpty());
     QCOMPARE(current.last(), (QList<QVariant>{m_dir->filePath("b-r.jpg"), QString()}));
     QCOMPARE(m_list->currentPaths(), (QStringList{m_dir->filePath("b-r.jpg"), QString()}));
     for (int row : {0, 2}) {
         QVERIFY(!m_list->rowItem(row)->isEnabled());
-        QVERIFY(!(m_list->item(row)->flags() & Qt::ItemIsEnabled));
+        QVERIFY(!(m_list->model()->index(row, 0).flags() & Qt::ItemIsEnabled));
     }
     QVERIFY(m_list->rowItem(1)->isEnabled());
     QVERIFY(!m_list->rowItem(1)->checkButton()->isEnabled());
@@ -469,16 +487,16 @@ void TestImgList::editModeDisablesUnchecked()
 
     // A click on a disabled row does not move the current row.
     QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(0));
-    QCOMPARE(m_list->currentRowItem(), m_list->item(1));
+    QCOMPARE(m_list->currentPageRow(), 1);
 
     m_list->setEditMode(false);
     for (int row = 0; row < 3; ++row) {
         QVERIFY(m_list->rowItem(row)->isEnabled());
-        QVERIFY(m_list->item(row)->flags() & Qt::ItemIsEnabled);
+        QVERIFY(m_list->model()->index(row, 0).flags() & Qt::ItemIsEnabled);
     }
     QVERIFY(m_list->rowItem(1)->checkButton()->isEnabled());
     QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(0));
-    QCOMPARE(m_list->currentRowItem(), m_list->item(0));
+    QCOMPARE(m_list->currentPageRow(), 0);
     QVERIFY(m_list->rowItem(0)->actionsVisible());
     QVERIFY(!m_list->rowItem(1)->actionsVisible());
 }
@@ -549,7 +567,8 @@ void TestImgList::doubleClickOpensFirstPage()
 
 
 // Rows appended while the list is hidden (the workspace behind another
-// screen) lie on their own rows once it shows, the newest in view.
+// screen) are drawn on their rows once it shows, the newest in view, and the
+// current row's controls lie on that row.
 void TestImgList::rowsAddedWhileHidden()
 {
     showList();
@@ -561,18 +580,70 @@ void TestImgList::rowsAddedWhileHidden()
     m_host->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host));
     QCoreApplication::processEvents();
-    for (int row = 0; row < m_list->count(); ++row) {
-        const QRect place = m_list->visualItemRect(m_list->item(row));
-        QCOMPARE(m_list->rowItem(row)->geometry(), place);
-    }
-    const QRect newest = m_list->visualItemRect(m_list->item(m_list->count() - 1));
-    QVERIFY(m_list->viewport()->rect().contains(newest));
+    const int newest = m_list->count() - 1;
+    QVERIFY(m_list->viewport()->rect().contains(m_list->rowRect(newest)));
+    m_list->setCurrentRow(newest);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_list->rowEditor()->geometry(), m_list->rowRect(newest));
     // And a row added while it shows.
     addPage("shown.png");
     QCoreApplication::processEvents();
-    const QRect added = m_list->visualItemRect(m_list->item(m_list->count() - 1));
-    QCOMPARE(m_list->rowItem(m_list->count() - 1)->geometry(), added);
-    QVERIFY(m_list->viewport()->rect().contains(added));
+    QVERIFY(m_list->viewport()->rect().contains(m_list->rowRect(m_list->count() - 1)));
+    QCOMPARE(m_list->rowEditor()->geometry(), m_list->rowRect(newest));
+}
+
+// A long listing: rows cost no widget each (the current row's controls are
+// the only ones), one notice of the count for a batch, and the newest in view.
+void TestImgList::manyRowsDrawn()
+{
+    showList();
+    QSignalSpy counts(m_list, &IImgList::sgCountChange);
+    QList<IImgList::Page> pages;
+    for (int i = 0; i < 1000; ++i)
+        pages.append({page(QColor::fromHsv(i % 360, 200, 200), QSize(40, 30)), m_dir->filePath(QString("p%1.jpg").arg(i))});
+    m_list->appendItems(pages);
+    QCOMPARE(m_list->count(), 1000);
+    QCOMPARE(counts.count(), 1);
+    QCOMPARE(counts.at(0), (QList<QVariant>{0, 1000}));
+    QCOMPARE(m_list->currentPageRow(), 0);
+    const QList<QWidget *> widgets = m_list->viewport()->findChildren<QWidget *>();
+    QVERIFY2(widgets.size() < 20, qPrintable(QString::number(widgets.size())));
+    QCoreApplication::processEvents();
+    QVERIFY(m_list->viewport()->rect().contains(m_list->rowRect(999)));
+    // The drawn row shows its own picture and name.
+    const QImage shown = m_list->viewport()->grab().toImage();
+    const QRect picture = m_list->pictureRect(999, 0);
+    QCOMPARE(shown.pixel(picture.center()), QColor::fromHsv(999 % 360, 200, 200).rgb());
+    QCOMPARE(kvtest::listToolTipAt(m_list, m_list->nameRect(999, 0).center()).contains("p999.jpg"), true);
+    // Rows clicked one after the other: one row shows live controls.
+    for (int row = 995; row < 1000; ++row) {
+        kvtest::clickListAt(m_list, m_list->pictureRect(row, 0).center());
+        QCOMPARE(m_list->currentPageRow(), row);
+    }
+    int shownEditors = 0;
+    for (IImgListRowEditor *editor : m_list->viewport()->findChildren<IImgListRowEditor *>())
+        shownEditors += editor->isVisible() ? 1 : 0;
+    QCOMPARE(shownEditors, 1);
+    QVERIFY(m_list->rowItem(999)->actionsVisible());
+    QVERIFY(!m_list->rowItem(998)->actionsVisible());
+    kvtest::screenshot(m_host, "imglist-many-rows");
+}
+
+// A page that cannot be read says why in its tool tip, also once the other
+// page of its spread is gone and it stands alone.
+void TestImgList::unreadablePageKeepsReason()
+{
+    const QString reason = "The file is not a picture";
+    m_list->appendItem(page(Qt::red), file("a-l.jpg", Qt::red), unreadablePicture(QSize(90, 120), reason, false),
+                       m_dir->filePath("a-r.jpg"));
+    showList();
+    QCOMPARE(kvtest::listToolTipAt(m_list, m_list->pictureRect(0, 1).center()), reason);
+    QCOMPARE(kvtest::listToolTipAt(m_list, m_list->pictureRect(0, 0).center()), QString());
+    m_list->rowItem(0)->setLeftChecked(true);
+    m_list->deleteCheckedItems(false);
+    QCOMPARE(rowPaths(m_list), QStringList{m_dir->filePath("a-r.jpg") + '|'});
+    QCOMPARE(unreadableReason(m_list->rowItem(0)->image()), reason);
+    QCOMPARE(kvtest::listToolTipAt(m_list, m_list->pictureRect(0, 0).center()), reason);
 }
 
 QTEST_MAIN(TestImgList)
