@@ -3,7 +3,7 @@
 
 // Runs a program as a child process and measures it the same way whoever it
 // is (a peer tool, or this benchmark running one of our jobs alone): wall
-// time and peak resident memory, from the kernel's account of the child.
+// time and peak resident memory of the child's own program.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +21,22 @@ struct MeasuredRun
     double seconds = 0;
     long peakKb = 0;
 };
+
+// The high-water mark of a process's resident memory since its exec (kB).
+inline long ownPeakKb(pid_t pid)
+{
+    std::FILE *status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            break;
+    }
+    std::fclose(status);
+    return kb;
+}
 
 // argv[0] is looked up on PATH; the child's output goes to outputFile (or
 // nowhere when empty).
@@ -40,12 +56,19 @@ inline MeasuredRun measuredRun(const std::vector<std::string> &argv, const std::
         execvp(args[0], args.data());
         _exit(127);
     }
+    // The kernel's ru_maxrss of a forked child counts the parent's pages
+    // from before the exec: the child's own high-water mark is read instead,
+    // while it runs.
     int status = 0;
     rusage usage{};
-    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+    pid_t done = 0;
+    while (child > 0 && (done = wait4(child, &status, WNOHANG, &usage)) == 0) {
+        result.peakKb = std::max(result.peakKb, ownPeakKb(child));
+        usleep(2000);
+    }
+    if (child > 0 && done == child) {
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        result.peakKb = usage.ru_maxrss;
     }
     return result;
 }

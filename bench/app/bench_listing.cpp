@@ -1,0 +1,306 @@
+// Listing a photo folder of camera JPEGs in the document workspace: the
+// processing thread reads every file's thumbnail and the page list shows the
+// rows, against ImageMagick making the same thumbnails (mogrify -thumbnail).
+// Ours runs alone in a child process (wall time until every file is listed,
+// time until the list first draws a full screen of rows, peak resident
+// memory); ours and the peer take turns, the order swapped every pair (the
+// machine is shared: compare the ratios). Ours is also timed at a quarter
+// and a half of the files: the time should grow in step with the count.
+// Usage: bench_listing [files] [pairs] [width] [height]
+//   defaults: 2000 files, 3 pairs, 2592 x 1944 (a 5-megapixel camera)
+// The pictures are made once and kept in $TMPDIR/kv-bench-listing; the peer
+// is installed by setup-listing-peers.sh beside this file.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "benchhome.h"
+#include "customui/utils/iimglist.h"
+#include "customui/utils/iimglistitem.h"
+#include "iglobals.h"
+#include "iimagetansformthread.h"
+#include "kvscene.h"
+#include "measuredrun.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int DistinctScenes = 8;
+// The workspace list's height on a 1080-line screen, under its header.
+constexpr int ListHeight = 900;
+
+double since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Notes the first paint of the list's viewport that shows a full screen of
+// rows.
+class ScreenfulWatch : public QObject
+{
+public:
+    ScreenfulWatch(IImgList *list, int rows, Clock::time_point start)
+        : m_list(list)
+        , m_rows(rows)
+        , m_start(start)
+    {
+    }
+    double seconds = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && seconds < 0 && m_list->count() >= m_rows)
+            seconds = since(m_start);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    IImgList *m_list;
+    int m_rows;
+    Clock::time_point m_start;
+};
+
+// The child: the folder listed into a shown page list, as the workspace does
+// it; prints its timings, writes its first row's thumbnail to firstPicture.
+int runJob(const QString &folder, int files, const QString &firstPicture)
+{
+    g_createFolderByDate = false;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *list = new IImgList(0, &window);
+    layout->addWidget(list);
+    window.resize(list->width(), ListHeight);
+    window.show();
+    QCoreApplication::processEvents();
+
+    IImageTansformThread thread(nullptr, nullptr);
+    QObject::connect(&thread, &IImageTansformThread::sgDocumentPagesListed, list, [&] {
+        bool reset = false;
+        const QList<IImageTansformThread::ListedPage> pages = thread.takeListedPages(&reset);
+        if (reset)
+            list->removeItems(false);
+        QList<IImgList::Page> rows;
+        rows.reserve(pages.size());
+        for (const IImageTansformThread::ListedPage &listed : pages)
+            rows.append({listed.image, listed.path, listed.image2, listed.path2});
+        list->appendItems(rows);
+    });
+    const int screenful = ListHeight / IImgListItem::rowSize(0).height() + 1;
+    const Clock::time_point start = Clock::now();
+    ScreenfulWatch watch(list, std::min(screenful, files), start);
+    list->viewport()->installEventFilter(&watch);
+    thread.setDocumentFolder(folder);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (list->count() >= files && watch.seconds >= 0)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    const double all = since(start);
+    thread.stopBatchDocument();
+    int pictures = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        const IImgListItem *item = list->rowItem(row);
+        pictures += !item->image().isNull() && item->unreadable(0).isEmpty() ? 1 : 0;
+    }
+    list->rowItem(0)->image().save(firstPicture);
+    std::printf("listed %d rows, %d with their picture; all %.3f s; first screenful %.3f s\n", list->count(), pictures,
+                all, watch.seconds);
+    return list->count() == files && pictures == files ? 0 : 1;
+}
+
+// The camera pictures, made once: scenes of a page under the camera, each
+// file stamped with its number so that no two are alike.
+QStringList cameraPictures(const QString &folder, int count, cv::Size size)
+{
+    QDir().mkpath(folder);
+    std::vector<cv::Mat> scenes;
+    for (int i = 0; i < DistinctScenes; ++i) {
+        kvscene::DocumentScene scene;
+        scene.size = size;
+        scene.seed = uint32_t(i + 1);
+        scene.corners = kvscene::centredCorners(scene.size, scene.sheetSize, 0.8, 3 * i - 10);
+        scenes.push_back(kvscene::renderDocument(scene));
+    }
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files << folder + QString("/img%1.jpg").arg(i + 1, 5, 10, QChar('0'));
+    cv::parallel_for_(cv::Range(0, count), [&](const cv::Range &range) {
+        for (int i = range.start; i < range.end; ++i) {
+            if (QFileInfo::exists(files.at(i)))
+                continue;
+            cv::Mat picture = scenes[size_t(i % DistinctScenes)].clone();
+            cv::putText(picture, std::to_string(i + 1), {60, 160}, cv::FONT_HERSHEY_SIMPLEX, 5, {20, 20, 200}, 12);
+            const std::string part = (files.at(i) + ".part.jpg").toStdString();
+            cv::imwrite(part, picture, {cv::IMWRITE_JPEG_QUALITY, 92});
+            std::rename(part.c_str(), files.at(i).toStdString().c_str());
+        }
+    });
+    return files;
+}
+
+// A folder holding the first count pictures (hard links, no copies).
+QString folderOf(const QString &root, const QStringList &files, int count)
+{
+    const QString folder = root + QString("/list%1").arg(count);
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        const QString target = folder + '/' + QFileInfo(files.at(i)).fileName();
+        if (::link(QFile::encodeName(files.at(i)).constData(), QFile::encodeName(target).constData()) != 0)
+            QFile::copy(files.at(i), target);
+    }
+    return folder;
+}
+
+struct OurRun
+{
+    MeasuredRun run;
+    double all = 0;
+    double firstScreen = -1;
+};
+
+OurRun runOurs(const std::string &self, const QString &folder, int count, const QString &scratch)
+{
+    OurRun ours;
+    const QString log = scratch + "/ours.log";
+    ours.run = measuredRun({self, "--job", folder.toStdString(), std::to_string(count),
+                            (scratch + "/ours-first.png").toStdString()},
+                           log.toStdString());
+    QFile file(log);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromLocal8Bit(file.readAll());
+        const int at = text.indexOf("; all ");
+        if (at >= 0) {
+            ours.all = text.mid(at + 6).section(' ', 0, 0).toDouble();
+            ours.firstScreen = text.mid(text.indexOf("first screenful ") + 16).section(' ', 0, 0).toDouble();
+        }
+        if (!ours.run.ok)
+            std::printf("  ours: %s", qPrintable(text));
+    }
+    return ours;
+}
+
+// The mean difference of two thumbnails of one file, per channel (0-255).
+double thumbnailDifference(const QString &ours, const QString &peer)
+{
+    const cv::Mat a = cv::imread(ours.toStdString(), cv::IMREAD_COLOR);
+    cv::Mat b = cv::imread(peer.toStdString(), cv::IMREAD_COLOR);
+    if (a.empty() || b.empty())
+        return 255;
+    cv::resize(b, b, a.size(), 0, 0, cv::INTER_AREA);
+    const cv::Scalar diff = cv::mean(cv::abs(cv::Mat_<cv::Vec3s>(a) - cv::Mat_<cv::Vec3s>(b)));
+    return (diff[0] + diff[1] + diff[2]) / 3;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    useScratchHome(home);
+    QApplication app(argc, argv);
+    useBenchSettings();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList args = app.arguments();
+    if (args.size() > 4 && args.at(1) == "--job")
+        return runJob(args.at(2), args.at(3).toInt(), args.at(4));
+
+    const int count = std::max(4, args.value(1, "2000").toInt());
+    const int pairs = std::max(1, args.value(2, "3").toInt());
+    const cv::Size size(args.value(3, "2592").toInt(), args.value(4, "1944").toInt());
+    if (!hasProgram("mogrify")) {
+        std::printf("mogrify is missing: run bench/app/setup-listing-peers.sh\n");
+        return 2;
+    }
+    const QString cache = QDir::tempPath() + QString("/kv-bench-listing/%1x%2").arg(size.width).arg(size.height);
+    std::printf("Making (once) %d camera pictures of %dx%d in %s ...\n", count, size.width, size.height,
+                qPrintable(cache));
+    const QStringList files = cameraPictures(cache + "/pictures", count, size);
+    QTemporaryDir work;
+    const QString folder = folderOf(work.path(), files, count);
+    const QString peerOut = work.path() + "/magick";
+    QDir().mkpath(peerOut);
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const QSize box = thumbnailBox();
+    std::vector<std::string> peer{"mogrify", "-path", peerOut.toStdString(), "-thumbnail",
+                                  QString("%1x%2").arg(box.width()).arg(box.height()).toStdString()};
+    for (const QString &f : files)
+        peer.push_back(QDir(folder).filePath(QFileInfo(f).fileName()).toStdString());
+
+    std::printf("Listing %d files with thumbnails (%dx%d box), against ImageMagick's mogrify -thumbnail, %d paired "
+                "runs:\n",
+                count, box.width(), box.height(), pairs);
+    std::vector<double> ratios, screens;
+    long ourPeak = 0, peerPeak = 0;
+    for (int i = 0; i < pairs; ++i) {
+        OurRun a;
+        MeasuredRun b;
+        if (i % 2 == 0) {
+            a = runOurs(self, folder, count, work.path());
+            b = measuredRun(peer);
+        } else {
+            b = measuredRun(peer);
+            a = runOurs(self, folder, count, work.path());
+        }
+        if (!a.run.ok || !b.ok) {
+            std::printf("  pair %d: a run failed (ours %s, peer %s)\n", i + 1, a.run.ok ? "ok" : "failed",
+                        b.ok ? "ok" : "failed");
+            return 1;
+        }
+        ratios.push_back(a.run.seconds / b.seconds);
+        screens.push_back(a.firstScreen);
+        ourPeak = std::max(ourPeak, a.run.peakKb);
+        peerPeak = std::max(peerPeak, b.peakKb);
+        std::printf("  pair %d: ours %.2f s (listed in %.2f s, first screenful %.3f s, peak %ld MB), ImageMagick "
+                    "%.2f s, ratio %.2f\n",
+                    i + 1, a.run.seconds, a.all, a.firstScreen, a.run.peakKb / 1024, b.seconds, ratios.back());
+    }
+    std::printf("  median ratio %.2f (target at most 0.50); peak memory ours %ld MB (target under 200), ImageMagick "
+                "%ld MB; first screenful %.3f s (target under 1 s)\n",
+                median(ratios), ourPeak / 1024, peerPeak / 1024, median(screens));
+    const double difference = thumbnailDifference(work.path() + "/ours-first.png",
+                                                  peerOut + '/' + QFileInfo(files.first()).fileName());
+    std::printf("  first thumbnail against ImageMagick's: mean difference %.1f of 255 per channel\n", difference);
+
+    std::printf("Growth with the number of files (ours, from the folder handed over until every row is in the "
+                "list, median of %d):\n",
+                pairs);
+    std::vector<int> counts{count / 4, count / 2, count};
+    std::vector<double> perFile;
+    for (int n : counts) {
+        const QString part = n == count ? folder : folderOf(work.path(), files, n);
+        std::vector<double> times;
+        for (int i = 0; i < pairs; ++i) {
+            const OurRun run = runOurs(self, part, n, work.path());
+            if (!run.run.ok)
+                return 1;
+            times.push_back(run.all);
+        }
+        perFile.push_back(median(times) / n * 1000);
+        std::printf("  %d files listed in %.2f s, %.2f ms a file\n", n, median(times), perFile.back());
+    }
+    std::printf("  per-file time at %d against %d files: %.2fx (1.00 when linear)\n", count, counts.front(),
+                perFile.back() / perFile.front());
+    return difference < 12 ? 0 : 1;
+}
