@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <map>
+
 namespace {
 
 kvscene::BookScene bookScene()
@@ -23,13 +25,35 @@ const kvscene::BookScene& scene()
     return s;
 }
 
+kvscene::PageTurnScript script()
+{
+    kvscene::PageTurnScript s;
+    s.rest = 4.0;
+    s.turn = 1.0;
+    return s;
+}
+
+// The frame the camera sees at `ms`. A resting spread looks the same at
+// every moment of its rest (the renderer's noise follows the spread), so it
+// is rendered once; the detector gets its own copy of every frame.
+cv::Mat frameAt(int ms, kvscene::PageTurnState* state = nullptr)
+{
+    static std::map<int, cv::Mat> resting;
+    const kvscene::PageTurnState s = kvscene::pageTurnState(script(), ms / 1000.0);
+    if (state)
+        *state = s;
+    if (s.moving)
+        return kvscene::renderPageTurn(scene(), script(), ms / 1000.0);
+    cv::Mat& frame = resting[s.spread];
+    if (frame.empty())
+        frame = kvscene::renderPageTurn(scene(), script(), ms / 1000.0);
+    return frame.clone();
+}
+
 // The spread at rest, shown `spread` turns in.
 cv::Mat restingSpread(int spread)
 {
-    kvscene::PageTurnScript script;
-    script.rest = 4.0;
-    script.turn = 1.0;
-    return kvscene::renderPageTurn(scene(), script, spread * 5.0 + 1.0);
+    return frameAt(spread * 5000 + 1000);
 }
 
 } // namespace
@@ -62,16 +86,13 @@ void TestPageTurnDetector::turnsReported()
 {
     QFETCH(int, stepMs);
     QFETCH(int, interval);
-    kvscene::PageTurnScript script;
-    script.rest = 4.0;
-    script.turn = 1.0;
     PageTurnDetector detector;
     int lastSpread = 0;
     int turnsSeen = 0;
     // Three turns, each followed by four seconds of rest.
     for (int ms = 0; ms < 3 * 5000 + 4000; ms += stepMs) {
         kvscene::PageTurnState state;
-        const cv::Mat frame = kvscene::renderPageTurn(scene(), script, ms / 1000.0, &state);
+        const cv::Mat frame = frameAt(ms, &state);
         const int result = detector.detectAt(frame, interval, false, ms);
         QVERIFY(result == 0 || result == 1);
         if (result == 0) {
