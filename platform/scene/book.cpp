@@ -750,10 +750,18 @@ cv::Mat renderTurned(const BookScene &sc, BookTruth *truth)
 
 double bookHeightAt(const BookScene &scene, double x)
 {
+    return bookHeightsAt(scene, {x})[0];
+}
+
+std::vector<double> bookHeightsAt(const BookScene &scene, const std::vector<double> &xs)
+{
+    std::vector<double> heights(xs.size(), 0.0);
     if (!validScene(scene))
-        return 0;
+        return heights;
     const Setup g = makeSetup(scene);
-    return g.shape.height(x - g.spineX);
+    for (size_t i = 0; i < xs.size(); ++i)
+        heights[i] = g.shape.height(xs[i] - g.spineX);
+    return heights;
 }
 
 cv::Mat renderBook(const BookScene &scene, BookTruth *truth)

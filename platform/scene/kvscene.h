@@ -168,6 +168,8 @@ cv::Mat renderBook(const BookScene &scene, BookTruth *truth = nullptr);
 // Surface height above the desk at desk X (0 off the book), for the given scene
 // after its defaults are filled in.
 double bookHeightAt(const BookScene &scene, double x);
+// The same at many X: the surface is built once (milliseconds) for all.
+std::vector<double> bookHeightsAt(const BookScene &scene, const std::vector<double> &xs);
 
 // ---------------------------------------------------------------- page turn
 

@@ -149,10 +149,15 @@ void TestLaserSurface::cloudMatchesTheSurface()
     QCOMPARE(int(cloud.size()), 4);
     for (const std::vector<cv::Point3f> &line : cloud) {
         QVERIFY(line.size() > 1000);
-        for (const cv::Point3f &p : line) {
-            const double z = s.scene.camera.deskDepth - kvscene::bookHeightAt(s.scene, p.x);
-            QVERIFY2(std::abs(p.z - z) <= 0.01 * z,
-                     qPrintable(QString("%1 for %2 at X %3").arg(p.z).arg(z).arg(p.x)));
+        std::vector<double> xs;
+        for (const cv::Point3f &p : line)
+            xs.push_back(p.x);
+        const std::vector<double> heights = kvscene::bookHeightsAt(s.scene, xs);
+        for (size_t i = 0; i < line.size(); ++i) {
+            const cv::Point3f &p = line[i];
+            const double z = s.scene.camera.deskDepth - heights[i];
+            if (std::abs(p.z - z) > 0.01 * z)
+                QFAIL(qPrintable(QString("%1 for %2 at X %3").arg(p.z).arg(z).arg(p.x)));
         }
     }
 }

@@ -99,6 +99,7 @@ void TestSceneBook::laserStripesWhereTruthSays()
     const Camera &c = t.camera;
     const double D = c.deskDepth;
     int checked = 0, onBook = 0;
+    std::vector<double> across, depth; // desk X and Z of each stripe point
     for (int k = 0; k < 4; ++k) {
         const std::vector<float> &rows = t.laserRows[size_t(k)];
         QCOMPARE(int(rows.size()), size.width);
@@ -125,15 +126,19 @@ void TestSceneBook::laserStripesWhereTruthSays()
             // Across the book: the desk point turned back by the book's turn
             // (counter-clockwise on screen) about the optical axis.
             const double a = turn * CV_PI / 180;
-            const double X = std::cos(a) * Z * rx - std::sin(a) * Z * ry;
-            const double h = bookHeightAt(b, X);
-            if (h > 0) {
-                QVERIFY2(std::abs((D - Z) - h) < 0.05 * t.lift + 0.2,
-                         qPrintable(QString("height %1 vs %2").arg(D - Z).arg(h)));
-                ++onBook;
-            } else {
-                QVERIFY(std::abs(Z - D) < 0.5);
-            }
+            across.push_back(std::cos(a) * Z * rx - std::sin(a) * Z * ry);
+            depth.push_back(Z);
+        }
+    }
+    const std::vector<double> heights = bookHeightsAt(b, across);
+    for (size_t i = 0; i < heights.size(); ++i) {
+        const double h = heights[i], Z = depth[i];
+        if (h > 0) {
+            QVERIFY2(std::abs((D - Z) - h) < 0.05 * t.lift + 0.2,
+                     qPrintable(QString("height %1 vs %2").arg(D - Z).arg(h)));
+            ++onBook;
+        } else {
+            QVERIFY(std::abs(Z - D) < 0.5);
         }
     }
     QVERIFY(checked > size.width / 7);
@@ -154,7 +159,8 @@ void TestSceneBook::laserStripesWhereTruthSays()
                     near = r >= 0 && std::abs(y - r) < 12 + 8 * std::min(3.0, std::abs(m));
                 }
             }
-            QVERIFY2(near, qPrintable(QString("stray red at %1,%2").arg(x).arg(y)));
+            if (!near)
+                QFAIL(qPrintable(QString("stray red at %1,%2").arg(x).arg(y)));
         }
     }
 }
