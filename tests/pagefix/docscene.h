@@ -98,14 +98,11 @@ inline cv::Mat desk(cv::Size frame, DeskKind kind, int grey, unsigned seed = 1)
     // Wood is brownish at the same grey; the others are neutral.
     const cv::Vec3f tint = kind == DeskKind::Wood ? cv::Vec3f(0.75f, 0.98f, 1.18f)
                                                   : cv::Vec3f(1.0f, 1.0f, 1.0f);
-    cv::Mat image(frame, CV_8UC3);
-    for (int y = 0; y < frame.height; ++y) {
-        const float* l = level.ptr<float>(y);
-        cv::Vec3b* p = image.ptr<cv::Vec3b>(y);
-        for (int x = 0; x < frame.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                p[x][c] = cv::saturate_cast<uchar>(l[x] * tint[c]);
-    }
+    std::vector<cv::Mat> channels(3);
+    for (int c = 0; c < 3; ++c)
+        level.convertTo(channels[size_t(c)], CV_8U, double(tint[c]));
+    cv::Mat image;
+    cv::merge(channels, image);
     return image;
 }
 

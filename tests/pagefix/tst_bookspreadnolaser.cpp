@@ -18,7 +18,13 @@
 
 namespace {
 
-enum class Scene { Drawn, DrawnBlankLeft, DrawnBlankRight, DrawnFingers, RayCast, RayCastBlankRight, RayCastFingers };
+// Small: the drawn spread at half size, for the checks of result codes, split
+// modes and files, which need pages but not their geometry.
+enum class Scene {
+    Drawn, DrawnBlankLeft, DrawnBlankRight, DrawnFingers,
+    RayCast, RayCastBlankRight, RayCastFingers,
+    Small, SmallBlankRight
+};
 
 struct Rendered
 {
@@ -42,6 +48,16 @@ Rendered renderScene(Scene which)
         r.flatAspect = t.flatAspect;
         r.bowBefore = spreadfixture::textBow(r.image, s.fold - s.pageWidth + 200, s.fold - 100);
         r.colourCoded = true;
+        return r;
+    }
+    if (which == Scene::Small || which == Scene::SmallBlankRight) {
+        spreadfixture::Spread s;
+        s.size = cv::Size(1632, 1224);
+        s.fold = 820;
+        s.pageWidth = 675;
+        s.pageHeight = 950;
+        s.blankRight = which == Scene::SmallBlankRight;
+        r.image = spreadfixture::render(s);
         return r;
     }
     kvscene::BookScene sc;
@@ -235,7 +251,7 @@ void TestBookSpreadNoLaser::fingersFilled()
 
 void TestBookSpreadNoLaser::resultCodes()
 {
-    const cv::Mat &book = scene(Scene::Drawn).image;
+    const cv::Mat &book = scene(Scene::Small).image;
     cv::Mat spread, left, right;
     int blank[2] = {5, 5};
 
@@ -270,7 +286,7 @@ void TestBookSpreadNoLaser::resultCodes()
 
 void TestBookSpreadNoLaser::oneImageOrTwoPages()
 {
-    const cv::Mat &book = scene(Scene::Drawn).image;
+    const cv::Mat &book = scene(Scene::Small).image;
     cv::Mat spread, left, right;
     int blank[2] = {0, 0};
     QCOMPARE(bookSpreadNoLaser(book, &spread, &left, &right, 1, blank, 0, 1, 0), 0);
@@ -324,7 +340,9 @@ void TestBookSpreadNoLaser::sameOutputForAnyThreadCount()
 void TestBookSpreadNoLaser::pathExport()
 {
     const QByteArray in = tmpPath("spread.png").toUtf8();
-    QVERIFY(cv::imwrite(in.constData(), scene(Scene::DrawnBlankRight).image));
+    // Stored uncompressed: the exports read them many times over.
+    QVERIFY(cv::imwrite(in.constData(), scene(Scene::SmallBlankRight).image,
+                        {cv::IMWRITE_PNG_COMPRESSION, 0}));
     const QByteArray spreadPath = tmpPath("out-spread.jpg").toUtf8();
     const QByteArray leftPath = tmpPath("out-left.png").toUtf8();
     const QByteArray rightPath = tmpPath("out-right.tif").toUtf8();

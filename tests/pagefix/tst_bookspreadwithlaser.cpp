@@ -217,9 +217,11 @@ void TestBookSpreadWithLaser::pathExport()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     auto path = [&](const char *name) { return dir.filePath(name).toStdString(); };
-    QVERIFY(cv::imwrite(path("photo.png"), c.photo));
-    QVERIFY(cv::imwrite(path("plain.png"), c.plain));
-    QVERIFY(cv::imwrite(path("laser.png"), c.laser));
+    // Stored uncompressed: the exports read them many times over.
+    const std::vector<int> fast = {cv::IMWRITE_PNG_COMPRESSION, 0};
+    QVERIFY(cv::imwrite(path("photo.png"), c.photo, fast));
+    QVERIFY(cv::imwrite(path("plain.png"), c.plain, fast));
+    QVERIFY(cv::imwrite(path("laser.png"), c.laser, fast));
     const std::string photo = path("photo.png"), plain = path("plain.png"), laser = path("laser.png");
     const std::string left = path("left.png"), right = path("right.png"), spread = path("spread.jpg");
 

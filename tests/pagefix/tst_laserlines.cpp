@@ -23,8 +23,9 @@ struct Traced
 };
 
 // Captures are slow to render; each test run traces every one once. Fingers
-// hold both outer page edges at the given heights (0 top .. 1 bottom).
-const Traced &traced(int machineType, double laserStrength, double leftAt, double rightAt)
+// hold both outer page edges at the given heights (0 top .. 1 bottom). The
+// scene without fingers is rendered only when its stripe rows are asked for.
+const Traced &traced(int machineType, double laserStrength, double leftAt, double rightAt, bool bare)
 {
     static std::map<std::tuple<int, double, double, double>, std::unique_ptr<Traced>> cache;
     std::unique_ptr<Traced> &slot = cache[{machineType, laserStrength, leftAt, rightAt}];
@@ -34,7 +35,8 @@ const Traced &traced(int machineType, double laserStrength, double leftAt, doubl
     kvscene::BookScene scene = lasercapture::scene(machineType);
     scene.laserStrength = laserStrength;
     scene.laser = true;
-    kvscene::renderBook(scene, &slot->bare);
+    if (bare)
+        kvscene::renderBook(scene, &slot->bare);
     // Machine type 2 sees the book smaller: broader fingers so that the
     // finder still takes them for fingers.
     const double width = machineType == 2 ? 40 : 0;
@@ -131,7 +133,7 @@ void TestLaserLines::renderedLines()
     QFETCH(double, leftFinger);
     QFETCH(double, rightFinger);
     QFETCH(double, hiddenTolerance);
-    const Traced &t = traced(machineType, strength, leftFinger, rightFinger);
+    const Traced &t = traced(machineType, strength, leftFinger, rightFinger, hiddenTolerance > 0);
     const double s = t.scale;
     QCOMPARE(int(t.lines.size()), 4);
 

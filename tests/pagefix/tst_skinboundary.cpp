@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 bool skinColoured(const cv::Vec3b &p)
@@ -22,22 +25,29 @@ struct Rendered
 };
 
 // The spread with and without the fingers; the same noise makes every other
-// pixel equal, so the difference is exactly the fingers.
-Rendered renderWithFingers(int machineType, double fingerWidth, bool withFingers)
+// pixel equal, so the difference is exactly the fingers. Each picture is
+// rendered once per test run for the rows that share it.
+const Rendered &renderWithFingers(int machineType, double fingerWidth, bool withFingers)
 {
+    static std::map<std::tuple<int, double, bool>, Rendered> cache;
+    Rendered &slot = cache[{machineType, withFingers ? fingerWidth : 0.0, withFingers}];
+    if (!slot.photo.empty())
+        return slot;
     kvscene::BookScene scene = lasercapture::scene(machineType);
-    Rendered r;
-    const cv::Mat bare = kvscene::renderBook(scene);
-    if (withFingers) {
-        scene.fingers.push_back({false, 0.6, false, fingerWidth, 0});
-        scene.fingers.push_back({true, 0.3, false, fingerWidth, 0});
+    if (!withFingers) {
+        slot.photo = kvscene::renderBook(scene, &slot.truth);
+        slot.fingers = cv::Mat::zeros(slot.photo.size(), CV_8UC1);
+        return slot;
     }
-    r.photo = kvscene::renderBook(scene, &r.truth);
+    const cv::Mat bare = renderWithFingers(machineType, 0, false).photo;
+    scene.fingers.push_back({false, 0.6, false, fingerWidth, 0});
+    scene.fingers.push_back({true, 0.3, false, fingerWidth, 0});
+    slot.photo = kvscene::renderBook(scene, &slot.truth);
     cv::Mat diff;
-    cv::absdiff(r.photo, bare, diff);
+    cv::absdiff(slot.photo, bare, diff);
     cv::cvtColor(diff, diff, cv::COLOR_BGR2GRAY);
-    r.fingers = diff > 0;
-    return r;
+    slot.fingers = diff > 0;
+    return slot;
 }
 
 } // namespace
@@ -75,7 +85,7 @@ void TestSkinBoundary::fingersAndPage()
     QFETCH(double, fingerWidth);
     QFETCH(bool, withFingers);
 
-    const Rendered r = renderWithFingers(machineType, fingerWidth, withFingers);
+    const Rendered &r = renderWithFingers(machineType, fingerWidth, withFingers);
     PageSurfaceModel model;
     model.setMachine(machineType);
     const double s = model.workHeight / r.photo.rows;
