@@ -10,54 +10,73 @@
 
 namespace {
 
+// Level above which a pixel of a binary (0 / 255) mask counts as set.
+constexpr int kSetLevel = 200;
+
 cv::Mat rectElement(int cols, int rows)
 {
     return cv::getStructuringElement(cv::MORPH_RECT, cv::Size(cols, rows));
 }
 
+// Edges of the working image: Canny at this upper level, grown by a small
+// square and then opened, so text speckle goes and outlines stay.
+constexpr int kBackgroundEdgeLevel = 120;
+constexpr int kEdgeGrowSize = 5, kEdgeGrowAnchor = 3;
+constexpr int kEdgeOpenSize = 7, kEdgeOpenAnchor = 4;
+// Grey above kLitGrey is page, below kUnlitGrey desk; in between only
+// colourless pixels (channels within kNeutralSpread) are desk.
+constexpr int kLitGrey = 55;
+constexpr int kUnlitGrey = 15;
+constexpr int kNeutralSpread = 22;
+// The page grown sideways so thin desk gaps between fingers close.
+constexpr int kSidewaysCols = 6, kSidewaysRows = 4;
+constexpr int kSidewaysAnchorX = 3, kSidewaysAnchorY = 2;
+constexpr int kMedianAperture = 3;
+
 // Dark, colourless pixels are the desk; page, print, coloured objects and
 // every edge count as page.
 void neutralDarkBackground(const cv::Mat &k, cv::Mat g)
 {
-    cv::Mat e = ImageToolkit::cannyEdges(k, 120);
-    cv::dilate(e, e, rectElement(5, 5), cv::Point(3, 3));
-    cv::erode(e, e, rectElement(7, 7), cv::Point(4, 4));
-    cv::dilate(e, e, rectElement(7, 7), cv::Point(4, 4));
+    cv::Mat e = ImageToolkit::cannyEdges(k, kBackgroundEdgeLevel);
+    cv::dilate(e, e, rectElement(kEdgeGrowSize, kEdgeGrowSize), cv::Point(kEdgeGrowAnchor, kEdgeGrowAnchor));
+    cv::erode(e, e, rectElement(kEdgeOpenSize, kEdgeOpenSize), cv::Point(kEdgeOpenAnchor, kEdgeOpenAnchor));
+    cv::dilate(e, e, rectElement(kEdgeOpenSize, kEdgeOpenSize), cv::Point(kEdgeOpenAnchor, kEdgeOpenAnchor));
 
     for (int x = 0; x < k.cols; ++x) {
         for (int y = 0; y < k.rows; ++y) {
             uchar &gv = g.at<uchar>(y, x);
-            if (e.at<uchar>(y, x) > 200 || gv > 55) {
+            if (e.at<uchar>(y, x) > kSetLevel || gv > kLitGrey) {
                 gv = 255;
-            } else if (gv < 15) {
+            } else if (gv < kUnlitGrey) {
                 gv = 0;
             } else {
                 const cv::Vec3b &p = k.at<cv::Vec3b>(y, x);
-                const bool neutral = std::abs(p[0] - p[1]) < 22 && std::abs(p[2] - p[0]) < 22;
+                const bool neutral = std::abs(p[0] - p[1]) < kNeutralSpread && std::abs(p[2] - p[0]) < kNeutralSpread;
                 gv = neutral ? 0 : 255;
             }
         }
     }
-    cv::medianBlur(g, g, 3);
+    cv::medianBlur(g, g, kMedianAperture);
     cv::erode(g, g, cv::Mat());
-    cv::dilate(g, g, rectElement(6, 4), cv::Point(3, 2));
+    cv::dilate(g, g, rectElement(kSidewaysCols, kSidewaysRows), cv::Point(kSidewaysAnchorX, kSidewaysAnchorY));
 }
 
 void otsuBackground(const cv::Mat &k, cv::Mat g)
 {
-    cv::Mat e = ImageToolkit::cannyEdges(k, 120);
-    cv::dilate(e, e, rectElement(5, 5), cv::Point(3, 3));
-    cv::erode(e, e, rectElement(7, 7), cv::Point(4, 4));
+    cv::Mat e = ImageToolkit::cannyEdges(k, kBackgroundEdgeLevel);
+    cv::dilate(e, e, rectElement(kEdgeGrowSize, kEdgeGrowSize), cv::Point(kEdgeGrowAnchor, kEdgeGrowAnchor));
+    cv::erode(e, e, rectElement(kEdgeOpenSize, kEdgeOpenSize), cv::Point(kEdgeOpenAnchor, kEdgeOpenAnchor));
 
     PageSurfaceModel::otsuPageMask(k, g);
     // Every edge counts as page too.
     g.setTo(255, e == 255);
-    const cv::Mat wide = rectElement(6, 4);
-    cv::medianBlur(g, g, 3);
-    cv::dilate(g, g, wide, cv::Point(3, 2));
-    cv::erode(g, g, wide, cv::Point(3, 2));
+    const cv::Mat wide = rectElement(kSidewaysCols, kSidewaysRows);
+    const cv::Point wideAnchor(kSidewaysAnchorX, kSidewaysAnchorY);
+    cv::medianBlur(g, g, kMedianAperture);
+    cv::dilate(g, g, wide, wideAnchor);
+    cv::erode(g, g, wide, wideAnchor);
     cv::erode(g, g, cv::Mat());
-    cv::dilate(g, g, wide, cv::Point(3, 2));
+    cv::dilate(g, g, wide, wideAnchor);
 }
 
 cv::RotatedRect scaledBox(cv::RotatedRect box, float s)
@@ -71,6 +90,30 @@ cv::RotatedRect scaledBox(cv::RotatedRect box, float s)
     return box;
 }
 
+// The page's top and bottom rows are measured over this share of the columns
+// either side of the middle; a page lower than kLeastPageRows is taken whole.
+constexpr double kMidBandShare = 0.05;
+constexpr int kLeastPageRows = 100;
+// The band searched for desk beside the page leaves out this share of the
+// page height at its top and at its bottom.
+constexpr double kBandInset = 0.1;
+// Desk regions: outlines of fewer points, narrower regions or ones nearly as
+// tall as the band are not desk beside a finger.
+constexpr size_t kLeastDeskOutline = 40;
+constexpr int kLeastDeskCols = 20;
+constexpr double kMostDeskHeight = 0.8;
+// Rows from the band's top or bottom within which a region touches it.
+constexpr int kBandTouchRows = 5;
+// A finger is where desk reaches past kLeastFingerCols from the border and
+// the desk above and below it lies more than kLeastFingerGap rows apart.
+constexpr int kLeastFingerCols = 10;
+constexpr int kLeastFingerGap = 5;
+// The cot window: kCotMargin rows above and below the finger, kCotTallMargin
+// more for its tall twin, and kCotWindowShare of the band's width wide.
+constexpr int kCotMargin = 20;
+constexpr int kCotTallMargin = 40;
+constexpr double kCotWindowShare = 0.12;
+
 } // namespace
 
 void PageSurfaceModel::otsuPageMask(const cv::Mat &k, cv::Mat g)
@@ -79,7 +122,7 @@ void PageSurfaceModel::otsuPageMask(const cv::Mat &k, cv::Mat g)
     // red against both green and blue is skin or a cot.
     const double unusedLevel = 30;
     const int reddish = 22;
-    cv::medianBlur(g, g, 3);
+    cv::medianBlur(g, g, kMedianAperture);
     cv::threshold(g, g, unusedLevel, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     for (int x = 0; x < k.cols; ++x) {
         for (int y = 0; y < k.rows; ++y) {
@@ -124,17 +167,17 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
     // Page height from the columns around the middle. Very narrow images
     // still measure at least the two middle columns.
     const int mid = g.cols / 2;
-    const int band = std::max(static_cast<int>(g.cols * 0.05), 1);
+    const int band = std::max(static_cast<int>(g.cols * kMidBandShare), 1);
     double sumTop = 0, sumBottom = 0;
     for (int x = std::max(mid - band, 0); x < std::min(mid + band, g.cols); ++x) {
         for (int y = 0; y < g.rows; ++y) {
-            if (g.at<uchar>(y, x) > 200) {
+            if (g.at<uchar>(y, x) > kSetLevel) {
                 sumTop += y;
                 break;
             }
         }
         for (int y = g.rows - 1; y >= 2; --y) {
-            if (g.at<uchar>(y, x) > 200) {
+            if (g.at<uchar>(y, x) > kSetLevel) {
                 sumBottom += y;
                 break;
             }
@@ -145,11 +188,11 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
     const int pageHeight = bottom - top;
     cv::Mat gc = g.clone();
 
-    if (pageHeight <= 100)
+    if (pageHeight <= kLeastPageRows)
         return scaledBox(largestRegionBox(g), s);
 
-    const int bandTop = std::max(static_cast<int>(top + pageHeight * 0.1), 0);
-    const int bandBottom = std::min(static_cast<int>(bottom - pageHeight * 0.1), g.rows - 1);
+    const int bandTop = std::max(static_cast<int>(top + pageHeight * kBandInset), 0);
+    const int bandBottom = std::min(static_cast<int>(bottom - pageHeight * kBandInset), g.rows - 1);
     const cv::Rect r = cv::boundingRect(outline);
 
     // Desk showing between the page's side limits in the middle of its height.
@@ -162,13 +205,13 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
     int bestTopRight = inv.cols, bestBottomRight = inv.cols;
     int yTopLeft = 0, yTopRight = 0, yBottomLeft = inv.rows, yBottomRight = inv.rows;
     for (const std::vector<cv::Point> &contour : contours) {
-        if (contour.size() < 40)
+        if (contour.size() < kLeastDeskOutline)
             continue;
         const cv::Rect cr = cv::boundingRect(contour);
-        if (cr.width < 20 || cr.height > inv.rows * 0.8)
+        if (cr.width < kLeastDeskCols || cr.height > inv.rows * kMostDeskHeight)
             continue;
         const bool leftHalf = cr.x + cr.width < inv.cols / 2;
-        if (cr.y <= 5) {
+        if (cr.y <= kBandTouchRows) {
             int out = cr.y + cr.height;
             if (leftHalf) {
                 if (cr.x + cr.width > bestTopLeft) {
@@ -181,7 +224,7 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
                 contourEdgeRow(inv, contour, cr, cr.x, true, false, &out);
                 yTopRight = out;
             }
-        } else if (cr.y + cr.height >= inv.rows - 5) {
+        } else if (cr.y + cr.height >= inv.rows - kBandTouchRows) {
             int out = cr.y;
             if (leftHalf) {
                 if (cr.x + cr.width > bestBottomLeft) {
@@ -201,24 +244,24 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
     // without desk stay at the image border).
     const int leftEdge = std::max(bestTopLeft, bestBottomLeft);
     const int rightEdge = std::min(bestTopRight, bestBottomRight);
-    const bool leftFinger = leftEdge > 10 && yBottomLeft - yTopLeft > 5;
-    const bool rightFinger = rightEdge < inv.cols - 10 && yBottomRight - yTopRight > 5;
+    const bool leftFinger = leftEdge > kLeastFingerCols && yBottomLeft - yTopLeft > kLeastFingerGap;
+    const bool rightFinger = rightEdge < inv.cols - kLeastFingerCols && yBottomRight - yTopRight > kLeastFingerGap;
 
     auto cotWindow = [&](int yTop, int yBottom, int x0, int x1, bool leftSide, cv::Rect *area) {
-        const int y0 = std::max(yTop - 20, 0);
-        const int y1 = std::min(yBottom + 20, inv.rows - 1);
+        const int y0 = std::max(yTop - kCotMargin, 0);
+        const int y1 = std::min(yBottom + kCotMargin, inv.rows - 1);
         if (y1 <= y0 || x1 <= x0)
             return cv::Mat();
         *area = cv::Rect(x0, bandTop + y0, x1 - x0, y1 - y0);
-        const int tallTop = std::max(bandTop + y0 - 40, 0);
-        const int tallEnd = std::min(bandTop + y1 + 40, k.rows - 1);
+        const int tallTop = std::max(bandTop + y0 - kCotTallMargin, 0);
+        const int tallEnd = std::min(bandTop + y1 + kCotTallMargin, k.rows - 1);
         const cv::Mat window = k(*area);
         const cv::Mat tallWindow = k(cv::Range(tallTop, tallEnd), cv::Range(x0, x1));
         return fingerCotMask(window, tallWindow, leftSide);
     };
 
     if (leftFinger) {
-        const int x1 = std::min(static_cast<int>(leftEdge + inv.cols * 0.12), inv.cols - 1);
+        const int x1 = std::min(static_cast<int>(leftEdge + inv.cols * kCotWindowShare), inv.cols - 1);
         cv::Rect area;
         const cv::Mat fm = cotWindow(yTopLeft, yBottomLeft, leftEdge, x1, true, &area);
         gc.colRange(0, std::min(leftEdge, gc.cols)).setTo(0);
@@ -228,7 +271,7 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
         }
     }
     if (rightFinger) {
-        const int x0 = std::max(static_cast<int>(rightEdge - inv.cols * 0.12), 0);
+        const int x0 = std::max(static_cast<int>(rightEdge - inv.cols * kCotWindowShare), 0);
         const int x1 = std::min(rightEdge, inv.cols - 1);
         cv::Rect area;
         const cv::Mat fm = cotWindow(yTopRight, yBottomRight, x0, x1, false, &area);
@@ -244,6 +287,14 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
     return finishPageBoundary(k, removed, gc, source, work, fingerMask, s, scaleToWork, paint);
 }
 
+namespace {
+
+// Finger masks taller than this are worked on at kLargeWorkCols x kLargeWorkRows.
+constexpr int kMostWorkRows = 1000;
+constexpr int kLargeWorkCols = 800, kLargeWorkRows = 600;
+
+} // namespace
+
 void PageSurfaceModel::workingImages(cv::Mat source, cv::Mat fingerMask, cv::Mat *k, cv::Mat *g,
                                      float *s)
 {
@@ -254,9 +305,9 @@ void PageSurfaceModel::workingImages(cv::Mat source, cv::Mat fingerMask, cv::Mat
 
     cv::Size size(fingerMask.cols, fingerMask.rows);
     *s = 1.0f;
-    if (fingerMask.rows > 1000) {
-        size = cv::Size(800, 600);
-        *s = static_cast<float>(1.0 / (800.0 / fingerMask.cols));
+    if (fingerMask.rows > kMostWorkRows) {
+        size = cv::Size(kLargeWorkCols, kLargeWorkRows);
+        *s = static_cast<float>(1.0 / (static_cast<double>(kLargeWorkCols) / fingerMask.cols));
     }
     cv::resize(source, *k, size, 0, 0, cv::INTER_LINEAR);
     cv::cvtColor(*k, *g, cv::COLOR_BGR2GRAY);
@@ -310,11 +361,18 @@ cv::RotatedRect PageSurfaceModel::largestRegionBox(cv::Mat mask)
     return minAreaRectLegacy(contours[best]);
 }
 
+namespace {
+
+// Columns kept clear of the box's ends when looking for the contour's row.
+constexpr int kEdgeRowMargin = 7;
+
+} // namespace
+
 void PageSurfaceModel::contourEdgeRow(cv::Mat image, const std::vector<cv::Point> &contour,
                                       cv::Rect box, int /*edgeColumn*/, bool fromBottom,
                                       bool fromRight, int *row)
 {
-    const int margin = 7;
+    const int margin = kEdgeRowMargin;
     if (box.width < margin)
         return;
     cv::Mat mask = cv::Mat::zeros(image.size(), CV_8UC1);
@@ -325,7 +383,7 @@ void PageSurfaceModel::contourEdgeRow(cv::Mat image, const std::vector<cv::Point
     const int rowStep = fromBottom ? -1 : 1;
     const int startCol = fromRight ? box.x + box.width - margin : box.x + margin;
     const int colStep = fromRight ? -1 : 1;
-    for (int i = 0; i <= box.width - 8; ++i) {
+    for (int i = 0; i <= box.width - (margin + 1); ++i) {
         const int x = startCol + i * colStep;
         for (int j = 0; j < box.height; ++j) {
             const int y = startRow + j * rowStep;
@@ -339,6 +397,36 @@ void PageSurfaceModel::contourEdgeRow(cv::Mat image, const std::vector<cv::Point
     }
 }
 
+namespace {
+
+// Yellowish cot rubber: red and green each above blue by kCotOverBlue, red
+// above green by less than kCotRedOverGreen. Grown by a kCotGrow square.
+constexpr int kCotOverBlue = 35;
+constexpr int kCotRedOverGreen = 45;
+constexpr int kCotGrowSize = 9, kCotGrowAnchor = 5;
+// Edges in the cot window: Canny at this level, closed upright by a
+// kCloseCols x kCloseRows element after a thinner grow.
+constexpr int kCotEdgeLevel = 100;
+constexpr int kCloseCols = 5, kCloseRows = 9, kCloseAnchorX = 3, kCloseAnchorY = 5;
+constexpr int kGrowCols = 3, kGrowRows = 7, kGrowAnchorX = 2, kGrowAnchorY = 4;
+// The outline must start within kLeftBorderCols of the left border, or end
+// (one past its last column) within kRightBorderCols of the right one.
+constexpr int kLeftBorderCols = 2;
+constexpr int kRightBorderCols = 3;
+// The cot outline grown sideways by a flat ellipse to meet the cot colour.
+constexpr int kOutlineGrowCols = 50, kOutlineGrowRows = 5;
+constexpr int kOutlineGrowAnchorX = 25, kOutlineGrowAnchorY = 3;
+// The finger tip drawn over the cot: an ellipse kTipWidth wide whose centre
+// lies kTipInset columns back from the middle of the gap to the page edge,
+// kTipRowMargin rows taller than the cot on each side; on the left the cot
+// body reaches kBodyShare of the way to that middle.
+constexpr int kTipRowMargin = 6;
+constexpr int kTipInset = 25;
+constexpr float kTipWidth = 40.0f;
+constexpr double kBodyShare = 0.75;
+
+} // namespace
+
 cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool leftSide)
 {
     CV_Assert(window.type() == CV_8UC3);
@@ -347,20 +435,20 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
         for (int y = 0; y < window.rows; ++y) {
             const cv::Vec3b &p = window.at<cv::Vec3b>(y, x);
             const int b = p[0], gr = p[1], r = p[2];
-            if (r - b > 35 && gr - b > 35 && r - gr < 45)
+            if (r - b > kCotOverBlue && gr - b > kCotOverBlue && r - gr < kCotRedOverGreen)
                 mask.at<uchar>(y, x) = 255;
         }
     }
-    cv::dilate(mask, mask, rectElement(9, 9), cv::Point(5, 5));
+    cv::dilate(mask, mask, rectElement(kCotGrowSize, kCotGrowSize), cv::Point(kCotGrowAnchor, kCotGrowAnchor));
 
-    cv::Mat edges = ImageToolkit::cannyEdges(window, 100);
-    cv::Mat tallEdges = ImageToolkit::cannyEdges(tallWindow, 100);
-    const cv::Mat a = rectElement(5, 9);
-    const cv::Mat b = rectElement(3, 7);
+    cv::Mat edges = ImageToolkit::cannyEdges(window, kCotEdgeLevel);
+    cv::Mat tallEdges = ImageToolkit::cannyEdges(tallWindow, kCotEdgeLevel);
+    const cv::Mat a = rectElement(kCloseCols, kCloseRows);
+    const cv::Mat b = rectElement(kGrowCols, kGrowRows);
     for (cv::Mat *e : {&edges, &tallEdges}) {
-        cv::dilate(*e, *e, b, cv::Point(2, 4));
-        cv::erode(*e, *e, a, cv::Point(3, 5));
-        cv::dilate(*e, *e, b, cv::Point(2, 4));
+        cv::dilate(*e, *e, b, cv::Point(kGrowAnchorX, kGrowAnchorY));
+        cv::erode(*e, *e, a, cv::Point(kCloseAnchorX, kCloseAnchorY));
+        cv::dilate(*e, *e, b, cv::Point(kGrowAnchorX, kGrowAnchorY));
     }
 
     // The cot's outline reaches in from the window's outer border.
@@ -369,9 +457,9 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
     int bestArea = 0;
     for (size_t i = 0; i < contours.size(); ++i) {
         const cv::Rect r = cv::boundingRect(contours[i]);
-        if (leftSide && r.x > 2)
+        if (leftSide && r.x > kLeftBorderCols)
             continue;
-        if (!leftSide && r.x + r.width < edges.cols - 3)
+        if (!leftSide && r.x + r.width < edges.cols - kRightBorderCols)
             continue;
         if (r.width * r.height > bestArea) {
             bestArea = r.width * r.height;
@@ -383,8 +471,9 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
 
     edges.setTo(0);
     cv::drawContours(edges, contours, kept, cv::Scalar(255), -1, 8, cv::noArray(), INT_MAX);
-    cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(50, 5)),
-               cv::Point(25, 3));
+    cv::dilate(edges, edges,
+               cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kOutlineGrowCols, kOutlineGrowRows)),
+               cv::Point(kOutlineGrowAnchorX, kOutlineGrowAnchorY));
     cv::bitwise_and(mask, edges, mask);
 
     const std::vector<cv::Point> g = ImageToolkit::keepLargestContour(mask);
@@ -397,13 +486,15 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
         if (n < 0 || n >= tallEdges.cols)
             return false;
         for (int y = 0; y < tallEdges.rows; ++y)
-            if (tallEdges.at<uchar>(y, n) > 200)
+            if (tallEdges.at<uchar>(y, n) > kSetLevel)
                 return true;
         return false;
     };
 
     const cv::Scalar white(255, 255, 255, 0);
-    const int tipY = (gb.y - 6) + (gb.height + 12) / 2;
+    const int tipTop = gb.y - kTipRowMargin;
+    const int tipHeight = gb.height + 2 * kTipRowMargin;
+    const int tipY = tipTop + tipHeight / 2;
     if (leftSide) {
         const int start = kb.x + kb.width;
         int found = start;
@@ -414,10 +505,10 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
             }
         }
         const int mid = (found - start) / 2 + start;
-        cv::ellipse(mask, cv::RotatedRect(cv::Point2f(float(mid - 25), float(tipY)),
-                                          cv::Size2f(40.0f, float(gb.height + 12)), 0.0f),
+        cv::ellipse(mask, cv::RotatedRect(cv::Point2f(float(mid - kTipInset), float(tipY)),
+                                          cv::Size2f(kTipWidth, float(tipHeight)), 0.0f),
                     white, -1, 8);
-        cv::rectangle(mask, cv::Rect(gb.x, gb.y - 6, static_cast<int>((mid - gb.x) * 0.75), gb.height + 12),
+        cv::rectangle(mask, cv::Rect(gb.x, tipTop, static_cast<int>((mid - gb.x) * kBodyShare), tipHeight),
                       white, -1, 8, 0);
     } else {
         const int start = kb.x;
@@ -429,10 +520,10 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
             }
         }
         const int mid = start - (start - found) / 2;
-        cv::ellipse(mask, cv::RotatedRect(cv::Point2f(float(mid + 25), float(tipY)),
-                                          cv::Size2f(40.0f, float(gb.height + 12)), 0.0f),
+        cv::ellipse(mask, cv::RotatedRect(cv::Point2f(float(mid + kTipInset), float(tipY)),
+                                          cv::Size2f(kTipWidth, float(tipHeight)), 0.0f),
                     white, -1, 8);
-        cv::rectangle(mask, cv::Rect(mid + 25, gb.y - 6, gb.x + gb.width - mid, gb.height + 12),
+        cv::rectangle(mask, cv::Rect(mid + kTipInset, tipTop, gb.x + gb.width - mid, tipHeight),
                       white, -1, 8, 0);
     }
     return mask;
