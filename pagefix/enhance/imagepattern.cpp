@@ -37,6 +37,9 @@ void buildTable(cv::Mat& table, Entry entry)
     table = t;
 }
 
+// The blend modes of a picture editor (screen, high pass, colour burn, hard
+// light, divide), tabled by (upper, lower) grey; 128 and 255 are the modes'
+// own mid and full levels.
 void buildTables()
 {
     buildTable(g_lutScreen, [](int r, int q) {
@@ -123,13 +126,30 @@ ImagePattern::ImagePattern()
     std::call_once(once, buildTables);
 }
 
+namespace {
+
+// The page mask is found on a copy whose longer side is kMaskSide pixels,
+// smoothed by a kSmoothSize Gaussian of sigma kSmoothSigma and screened with
+// itself; paper is above Otsu's level (kUnusedLevel is the level Otsu
+// overrides) or above kPaperGrey, closed by an ellipse of kCloseSize.
+constexpr double kMaskSide = 1500.0;
+constexpr int kSmoothSize = 5;
+constexpr double kSmoothSigma = 1.0;
+constexpr int kUnusedLevel = 15;
+constexpr int kPaperGrey = 65;
+constexpr int kCloseSize = 9, kCloseAnchor = 5;
+// A page box covering this share of the picture or more is the whole picture.
+constexpr float kWholeShare = 0.97f;
+
+} // namespace
+
 bool ImagePattern::preparePageMask(const cv::Mat& src, PageMask& page)
 {
     if (src.channels() < 3)
         return false;
     cv::cvtColor(src, page.grey, cv::COLOR_BGR2GRAY);
 
-    const float s = static_cast<float>(1500.0 / std::max(src.rows, src.cols));
+    const float s = static_cast<float>(kMaskSide / std::max(src.rows, src.cols));
     cv::Mat small;
     cv::resize(src, small,
                cv::Size(static_cast<int>(src.cols * s), static_cast<int>(src.rows * s)), 0, 0,
@@ -137,7 +157,7 @@ bool ImagePattern::preparePageMask(const cv::Mat& src, PageMask& page)
 
     cv::Mat a;
     cv::cvtColor(small, a, cv::COLOR_BGR2GRAY);
-    gaussianSmooth(a, 5, 1.0);
+    gaussianSmooth(a, kSmoothSize, kSmoothSigma);
     for (int y = 0; y < a.rows; ++y) {
         uchar* p = a.ptr<uchar>(y);
         for (int x = 0; x < a.cols; ++x)
@@ -145,10 +165,10 @@ bool ImagePattern::preparePageMask(const cv::Mat& src, PageMask& page)
     }
 
     cv::Mat& b = page.mask;
-    cv::threshold(a, b, 15, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    b.setTo(255, a > 65);
+    cv::threshold(a, b, kUnusedLevel, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    b.setTo(255, a > kPaperGrey);
 
-    const Element e9 = element(cv::MORPH_ELLIPSE, 9, 5);
+    const Element e9 = element(cv::MORPH_ELLIPSE, kCloseSize, kCloseAnchor);
     dilateWith(b, e9);
     erodeWith(b, e9);
 
@@ -163,12 +183,19 @@ bool ImagePattern::preparePageMask(const cv::Mat& src, PageMask& page)
 
     const float ratio = (box.size.width * box.size.height)
                         / static_cast<float>(small.cols * small.rows);
-    if (ratio >= 0.97f)
+    if (ratio >= kWholeShare)
         b.setTo(255);
 
     page.blend = blendLut(page.grey, &page.rect);
     return true;
 }
+
+namespace {
+
+// A region filling less than this share of its rotated box is not a rectangle.
+constexpr float kRectangularFill = 0.99999f;
+
+} // namespace
 
 cv::RotatedRect ImagePattern::findPaperRegion(cv::Mat mask, cv::Rect* rect, bool* notRectangular)
 {
@@ -196,25 +223,45 @@ cv::RotatedRect ImagePattern::findPaperRegion(cv::Mat mask, cv::Rect* rect, bool
     const cv::RotatedRect box = minAreaRectLegacy(contours[best]);
     const float area = box.size.height * box.size.width;
     const float fill = static_cast<float>(cv::countNonZero(mask) / static_cast<double>(area));
-    *notRectangular = fill < 0.99999f;
+    *notRectangular = fill < kRectangularFill;
     return box;
 }
+
+namespace {
+
+// A page more than kLeastCropSide on both sides is cropped with kCropMargin
+// pixels around it.
+constexpr int kLeastCropSide = 500;
+constexpr int kCropMargin = 10;
+// The paper's lighting: a median over this aperture.
+constexpr int kLightingAperture = 151;
+// The print sharpened from a kSharpenSize Gaussian of sigma kSharpenSigma,
+// kHighPassWeight of it in the high pass.
+constexpr int kSharpenSize = 15;
+constexpr double kSharpenSigma = 0.7;
+constexpr double kHighPassWeight = 0.6;
+// Strokes darker than kStrokeLevel, grown kStrokeGrow pixels, keep the
+// corrected grey.
+constexpr int kStrokeLevel = 30;
+constexpr int kStrokeGrow = 4;
+
+} // namespace
 
 cv::Mat ImagePattern::blendLut(cv::Mat grey, cv::Rect* rect)
 {
     int x0 = 0, y0 = 0, x1 = grey.cols, y1 = grey.rows;
-    if (rect->height > 500 && rect->width > 500) {
-        x0 = std::max(rect->x - 10, 0);
-        x1 = std::min(rect->x + rect->width + 10, grey.cols);
-        y0 = std::max(rect->y - 10, 0);
-        y1 = std::min(rect->y + rect->height + 10, grey.rows);
+    if (rect->height > kLeastCropSide && rect->width > kLeastCropSide) {
+        x0 = std::max(rect->x - kCropMargin, 0);
+        x1 = std::min(rect->x + rect->width + kCropMargin, grey.cols);
+        y0 = std::max(rect->y - kCropMargin, 0);
+        y1 = std::min(rect->y + rect->height + kCropMargin, grey.rows);
         *rect = cv::Rect(x0, y0, x1 - x0, y1 - y0);
     }
     cv::Mat A = grey(cv::Range(y0, y1), cv::Range(x0, x1)).clone();
 
     // The paper's lighting, divided out.
     cv::Mat C;
-    cv::medianBlur(A, C, 151);
+    cv::medianBlur(A, C, kLightingAperture);
     const int rows = A.rows;
 #pragma omp parallel for schedule(static)
     for (int y = 0; y < rows; ++y) {
@@ -226,12 +273,12 @@ cv::Mat ImagePattern::blendLut(cv::Mat grey, cv::Rect* rect)
 
     // Sharpen the print: high pass, colour burn, hard light with itself.
     cv::Mat F = A.clone();
-    gaussianSmooth(F, 15, 0.7);
+    gaussianSmooth(F, kSharpenSize, kSharpenSigma);
     for (int y = 0; y < rows; ++y) {
         const uchar* a = A.ptr<uchar>(y);
         uchar* f = F.ptr<uchar>(y);
         for (int x = 0; x < A.cols; ++x) {
-            int e = lut(g_lutHighPass, static_cast<int>(0.6 * f[x]), a[x]);
+            int e = lut(g_lutHighPass, static_cast<int>(kHighPassWeight * f[x]), a[x]);
             e = lut(g_lutColorBurn, e, a[x]);
             const int h = e <= 128 ? static_cast<int>(e * e / 128.0)
                                    : 255 - static_cast<int>((255 - e) * (255 - e) / 128.0);
@@ -241,11 +288,18 @@ cv::Mat ImagePattern::blendLut(cv::Mat grey, cv::Rect* rect)
 
     // The darkest strokes and their surroundings keep the corrected grey.
     cv::Mat G;
-    cv::threshold(F, G, 30, 255, cv::THRESH_BINARY_INV);
-    ImageToolkit::dilateRect(G, 4, 4);
+    cv::threshold(F, G, kStrokeLevel, 255, cv::THRESH_BINARY_INV);
+    ImageToolkit::dilateRect(G, kStrokeGrow, kStrokeGrow);
     A.copyTo(F, G);
     return F;
 }
+
+namespace {
+
+// A page that is no rectangle is shrunk by this square before it masks.
+constexpr int kShrinkSize = 7, kShrinkAnchor = 4;
+
+} // namespace
 
 cv::Mat ImagePattern::blackWhite(cv::Mat src)
 {
@@ -258,7 +312,7 @@ cv::Mat ImagePattern::blackWhite(cv::Mat src)
     const bool cropped = e.size() != grey.size();
 
     if (page.notRectangular) {
-        erodeWith(page.mask, element(cv::MORPH_RECT, 7, 4));
+        erodeWith(page.mask, element(cv::MORPH_RECT, kShrinkSize, kShrinkAnchor));
         cv::Mat m;
         cv::resize(page.mask, m, grey.size(), 0, 0, cv::INTER_LINEAR);
         const int px = cropped ? rect.x : 0;
@@ -299,13 +353,24 @@ cv::Mat ImagePattern::seal(cv::Mat src)
         return firstChannel(src);
     cv::Mat mask;
     if (page.notRectangular) {
-        erodeWith(page.mask, element(cv::MORPH_ELLIPSE, 9, 5));
+        erodeWith(page.mask, element(cv::MORPH_ELLIPSE, kCloseSize, kCloseAnchor));
         cv::resize(page.mask, mask, src.size(), 0, 0, cv::INTER_LINEAR);
     } else {
         mask = cv::Mat(src.size(), CV_8UC1, cv::Scalar(255));
     }
     return composeSeal(src, page.grey, page.blend, page.rect, mask);
 }
+
+namespace {
+
+// The stamp's saturation: scaled by the blend's darkness over
+// kSaturationDivisor, then raised by kSealSaturation. Off the page, what is
+// darker than kSealPaperGrey turns white.
+constexpr int kSaturationDivisor = 50;
+constexpr int kSealSaturation = 30;
+constexpr int kSealPaperGrey = 55;
+
+} // namespace
 
 cv::Mat ImagePattern::composeSeal(cv::Mat src, cv::Mat grey, cv::Mat blend, cv::Rect rect,
                                   cv::Mat mask)
@@ -326,11 +391,11 @@ cv::Mat ImagePattern::composeSeal(cv::Mat src, cv::Mat grey, cv::Mat blend, cv::
         const uchar* b = blend.ptr<uchar>(y);
         for (int x = 0; x < hsv.cols; ++x) {
             p[x][2] = std::max(p[x][2], b[x]);
-            p[x][1] = static_cast<uchar>(std::min((255 - b[x]) * p[x][1] / 50, 255));
+            p[x][1] = static_cast<uchar>(std::min((255 - b[x]) * p[x][1] / kSaturationDivisor, 255));
         }
     }
     cv::cvtColor(hsv, roi, cv::COLOR_HSV2BGR);
-    adjustSaturation(roi, 30);
+    adjustSaturation(roi, kSealSaturation);
 
     for (int y = 0; y < src.rows; ++y) {
         const uchar* m = mask.ptr<uchar>(y);
@@ -339,22 +404,31 @@ cv::Mat ImagePattern::composeSeal(cv::Mat src, cv::Mat grey, cv::Mat blend, cv::
         for (int x = 0; x < src.cols; ++x) {
             if (m[x] != 0)
                 continue;
-            if (x < x0 || x > x1 || y < y0 || y > y1 || g[x] < 55)
+            if (x < x0 || x > x1 || y < y0 || y > y1 || g[x] < kSealPaperGrey)
                 p[x] = cv::Vec3b(255, 255, 255);
         }
     }
     return src;
 }
 
+namespace {
+
+// Saturation per unit of amount (a negative scale raises it) and the largest
+// spread of a pixel's channels from its mean.
+constexpr double kSaturationPerAmount = -0.1;
+constexpr float kMostSpread = 127.0f;
+
+} // namespace
+
 void ImagePattern::adjustSaturation(cv::Mat img, int amount)
 {
-    const float k = static_cast<float>(amount * -0.1);
+    const float k = static_cast<float>(amount * kSaturationPerAmount);
     for (int y = 0; y < img.rows; ++y) {
         cv::Vec3b* p = img.ptr<cv::Vec3b>(y);
         for (int x = 0; x < img.cols; ++x) {
             const int top = std::max({p[x][0], p[x][1], p[x][2]});
             const int mean = (p[x][0] + 2 * p[x][1] + p[x][2]) >> 2;
-            const float f = std::abs(top - mean) / 127.0f * k;
+            const float f = std::abs(top - mean) / kMostSpread * k;
             for (int c = 0; c < 3; ++c) {
                 const int v = p[x][c];
                 if (v != top)
@@ -363,6 +437,15 @@ void ImagePattern::adjustSaturation(cv::Mat img, int amount)
         }
     }
 }
+
+namespace {
+
+// The edge table fades from the grey to the curve over the first kEdgeFade
+// edge levels; the shading table's high pass takes kShadeWeight of the blur.
+constexpr double kEdgeFade = 128.0;
+constexpr double kShadeWeight = 0.3;
+
+} // namespace
 
 void ImagePattern::shadingTables(int curve[256], cv::Mat& e1, cv::Mat& e2)
 {
@@ -381,20 +464,35 @@ void ImagePattern::shadingTables(int curve[256], cv::Mat& e1, cv::Mat& e2)
     for (int r = 0; r < 256; ++r) {
         uchar* row = e1.ptr<uchar>(r);
         for (int col = 0; col < 256; ++col) {
-            const float t = std::min(static_cast<float>(col / 128.0), 1.0f);
+            const float t = std::min(static_cast<float>(col / kEdgeFade), 1.0f);
             row[col] = static_cast<uchar>(static_cast<int>(r * (1.0f - t) + curve[r] * t));
         }
     }
     for (int r = 0; r < 256; ++r) {
         uchar* row = e2.ptr<uchar>(r);
         for (int col = 0; col < 256; ++col) {
-            const int v = static_cast<int>(0.3 * col);
+            const int v = static_cast<int>(kShadeWeight * col);
             const int h = lut(g_lutHighPass, v, r);
             const int k = lut(g_lutColorBurn, h, r);
             row[col] = lut(g_lutHardLight, k, k);
         }
     }
 }
+
+namespace {
+
+// Shading: the picture blurred by a kShadeBlurSize Gaussian of sigma
+// kShadeBlurSigma; edges by Canny on the half-size picture (levels
+// kCannyFirst and kCannySecond, aperture kCannyAperture), blurred by a
+// kEdgeBlurSize Gaussian of sigma kEdgeBlurSigma.
+constexpr int kShadeBlurSize = 15;
+constexpr double kShadeBlurSigma = 0.7;
+constexpr double kCannyFirst = 150, kCannySecond = 100;
+constexpr int kCannyAperture = 3;
+constexpr int kEdgeBlurSize = 5;
+constexpr double kEdgeBlurSigma = 1.5;
+
+} // namespace
 
 void ImagePattern::enhanceShading(cv::Mat img)
 {
@@ -405,12 +503,12 @@ void ImagePattern::enhanceShading(cv::Mat img)
     shadingTables(curve, e1, e2);
 
     cv::Mat blur;
-    cv::GaussianBlur(img, blur, cv::Size(15, 15), 0.7, 0, cv::BORDER_DEFAULT);
+    cv::GaussianBlur(img, blur, cv::Size(kShadeBlurSize, kShadeBlurSize), kShadeBlurSigma, 0, cv::BORDER_DEFAULT);
     cv::Mat half;
     cv::resize(img, half, cv::Size(img.cols / 2, img.rows / 2), 0, 0, cv::INTER_LINEAR);
     cv::Mat edges;
-    cv::Canny(half, edges, 150, 100, 3, false);
-    cv::GaussianBlur(edges, edges, cv::Size(5, 5), 1.5, 0, cv::BORDER_DEFAULT);
+    cv::Canny(half, edges, kCannyFirst, kCannySecond, kCannyAperture, false);
+    cv::GaussianBlur(edges, edges, cv::Size(kEdgeBlurSize, kEdgeBlurSize), kEdgeBlurSigma, 0, cv::BORDER_DEFAULT);
     cv::resize(edges, edges, img.size(), 0, 0, cv::INTER_LINEAR);
 
     // Every pixel reads only the blur and edge map taken before any change,
