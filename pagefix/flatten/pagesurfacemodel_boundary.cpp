@@ -1,4 +1,5 @@
 // Page boundary on the dark desk mat with finger-cot detection.
+#include "desklevels.h"
 #include "pagesurfacemodel.h"
 #include "rotatedrectangle.h"
 
@@ -10,8 +11,7 @@
 
 namespace {
 
-// Level above which a pixel of a binary (0 / 255) mask counts as set.
-constexpr int kSetLevel = 200;
+using namespace desklevels;
 
 cv::Mat rectElement(int cols, int rows)
 {
@@ -23,15 +23,6 @@ cv::Mat rectElement(int cols, int rows)
 constexpr int kBackgroundEdgeLevel = 120;
 constexpr int kEdgeGrowSize = 5, kEdgeGrowAnchor = 3;
 constexpr int kEdgeOpenSize = 7, kEdgeOpenAnchor = 4;
-// Grey above kLitGrey is page, below kUnlitGrey desk; in between only
-// colourless pixels (channels within kNeutralSpread) are desk.
-constexpr int kLitGrey = 55;
-constexpr int kUnlitGrey = 15;
-constexpr int kNeutralSpread = 22;
-// The page grown sideways so thin desk gaps between fingers close.
-constexpr int kSidewaysCols = 6, kSidewaysRows = 4;
-constexpr int kSidewaysAnchorX = 3, kSidewaysAnchorY = 2;
-constexpr int kMedianAperture = 3;
 
 // Dark, colourless pixels are the desk; page, print, coloured objects and
 // every edge count as page.

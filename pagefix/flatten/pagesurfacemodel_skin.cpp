@@ -1,5 +1,6 @@
 // Page boundary with bare fingers: the page's own height and colour along its
 // outer margins show where skin covers it.
+#include "desklevels.h"
 #include "pagesurfacemodel.h"
 #include "rotatedrectangle.h"
 
@@ -12,9 +13,16 @@
 
 namespace {
 
+using namespace desklevels;
+
 // Widest gutter shadow (working columns of the 800-wide image) that still
 // counts as one page region.
 const int kGutterGap = 15;
+
+// Skin: red above blue and green by more than kSkinRedLead, and red above
+// kSkinLeastRed.
+constexpr int kSkinRedLead = 17;
+constexpr int kSkinLeastRed = 30;
 
 cv::Mat rectElement(int cols, int rows)
 {
@@ -25,9 +33,9 @@ cv::Mat rectElement(int cols, int rows)
 // page grown a bit sideways so thin desk gaps between fingers close.
 void cleanBackground(cv::Mat g)
 {
-    cv::medianBlur(g, g, 3);
+    cv::medianBlur(g, g, kMedianAperture);
     cv::erode(g, g, cv::Mat());
-    cv::dilate(g, g, rectElement(6, 4), cv::Point(3, 2));
+    cv::dilate(g, g, rectElement(kSidewaysCols, kSidewaysRows), cv::Point(kSidewaysAnchorX, kSidewaysAnchorY));
 }
 
 // Dark, colourless pixels are the desk; without an edge test, so fingers
@@ -37,14 +45,14 @@ void neutralDarkSkinBackground(const cv::Mat &k, cv::Mat g)
     for (int x = 0; x < k.cols; ++x) {
         for (int y = 0; y < k.rows; ++y) {
             uchar &gv = g.at<uchar>(y, x);
-            if (gv > 55) {
+            if (gv > kLitGrey) {
                 gv = 255;
-            } else if (gv < 15) {
+            } else if (gv < kUnlitGrey) {
                 gv = 0;
             } else {
                 const cv::Vec3b &p = k.at<cv::Vec3b>(y, x);
-                const bool neutral =
-                    std::abs(p[0] - p[1]) < 22 && std::abs(p[2] - p[1]) < 22 && std::abs(p[2] - p[0]) < 22;
+                const bool neutral = std::abs(p[0] - p[1]) < kNeutralSpread && std::abs(p[2] - p[1]) < kNeutralSpread
+                                     && std::abs(p[2] - p[0]) < kNeutralSpread;
                 gv = neutral ? 0 : 255;
             }
         }
@@ -63,7 +71,7 @@ void otsuSkinBackground(const cv::Mat &k, cv::Mat g)
 
 bool reddish(const cv::Vec3b &p)
 {
-    return p[2] - p[0] > 17 && p[2] - p[1] > 17 && p[2] > 30;
+    return p[2] - p[0] > kSkinRedLead && p[2] - p[1] > kSkinRedLead && p[2] > kSkinLeastRed;
 }
 
 } // namespace
@@ -124,15 +132,22 @@ cv::Mat PageSurfaceModel::findSkinFingersUpright(cv::Mat work, cv::Mat pageMask)
     cv::Mat fingers;
     cv::warpAffine(fingersUp, fingers, upright, work.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
                    cv::BORDER_CONSTANT, cv::Scalar(0));
-    pageMask.setTo(0, fingers > 200);
+    pageMask.setTo(0, fingers > kSetLevel);
     return fingers;
 }
+
+namespace {
+
+// Fewer outline points than this give no page turn.
+constexpr size_t kLeastTurnOutline = 5;
+
+} // namespace
 
 float PageSurfaceModel::pageTurn(cv::Mat pageMask)
 {
     cv::Mat region = pageMask.clone();
     const std::vector<cv::Point> outline = ImageToolkit::keepLargestContour(region);
-    if (outline.size() < 5)
+    if (outline.size() < kLeastTurnOutline)
         return 0;
     const cv::RotatedRect box = minAreaRectLegacy(outline);
     // The angle that turns the longer side level, within +-45 degrees.
@@ -142,16 +157,18 @@ float PageSurfaceModel::pageTurn(cv::Mat pageMask)
     return turn;
 }
 
-cv::Mat PageSurfaceModel::findSkinFingers(cv::Mat work, cv::Mat pageMask)
-{
-    CV_Assert(work.type() == CV_8UC3 && pageMask.type() == CV_8UC1);
-    CV_Assert(work.size() == pageMask.size());
-    cv::Mat out = cv::Mat::zeros(work.size(), CV_8UC1);
-    cv::Mat region = cv::Mat::zeros(pageMask.size(), CV_8UC1);
-    pageMask.copyTo(region);
-    ImageToolkit::keepLargestContour(region);
+namespace {
 
-    // Paper and print are neutral; skin is red, with blue and green apart.
+// Paper and print are neutral: blue and green within kNeutralBlueGreen, or
+// red within kNeutralRed of either. Skin is apart on all three counts.
+constexpr int kNeutralBlueGreen = 5;
+constexpr int kNeutralRed = 22;
+// The neutral mask shrunk by this square, so lone neutral pixels in skin go.
+constexpr int kNeutralShrinkSize = 7, kNeutralShrinkAnchor = 3;
+
+// Neutral pixels of the page region, shrunk.
+cv::Mat neutralPagePixels(const cv::Mat &work, const cv::Mat &region)
+{
     cv::Mat neutral = cv::Mat::zeros(region.size(), CV_8UC1);
     for (int x = 0; x < region.cols; ++x) {
         for (int y = 0; y < region.rows; ++y) {
@@ -159,34 +176,54 @@ cv::Mat PageSurfaceModel::findSkinFingers(cv::Mat work, cv::Mat pageMask)
                 continue;
             const cv::Vec3b &p = work.at<cv::Vec3b>(y, x);
             const int b = p[0], gr = p[1], r = p[2];
-            if (std::abs(b - gr) < 5 || std::abs(r - gr) < 22 || std::abs(r - b) < 22)
+            if (std::abs(b - gr) < kNeutralBlueGreen || std::abs(r - gr) < kNeutralRed
+                || std::abs(r - b) < kNeutralRed)
                 neutral.at<uchar>(y, x) = 255;
         }
     }
-    cv::erode(neutral, neutral, rectElement(7, 7), cv::Point(3, 3));
+    cv::erode(neutral, neutral, rectElement(kNeutralShrinkSize, kNeutralShrinkSize),
+              cv::Point(kNeutralShrinkAnchor, kNeutralShrinkAnchor));
+    return neutral;
+}
 
-    // Rows with hardly any neutral page are above or below the page.
+// A row with kLeastNeutralInRow neutral pixels or fewer holds no page; the
+// rows are only cut when more than kLeastPageRows remain.
+constexpr int kLeastNeutralInRow = 5;
+constexpr int kLeastPageRows = 100;
+
+// Rows with hardly any neutral page are above or below the page: cleared
+// from the region.
+void clearRowsWithoutPage(const cv::Mat &neutral, cv::Mat region)
+{
     std::vector<int> rowCounts;
     ImageToolkit::rowProjection(neutral, rowCounts, 255);
     int top = 0;
     for (int y = 0; y < neutral.rows; ++y)
-        if (rowCounts[y] > 5) {
+        if (rowCounts[y] > kLeastNeutralInRow) {
             top = y;
             break;
         }
     int bottom = neutral.rows;
     for (int y = neutral.rows - 1; y >= 1; --y)
-        if (rowCounts[y] > 5) {
+        if (rowCounts[y] > kLeastNeutralInRow) {
             bottom = y;
             break;
         }
-    if (bottom - top > 100) {
+    if (bottom - top > kLeastPageRows) {
         if (top > 0)
             region.rowRange(0, top).setTo(0);
         if (bottom < region.rows)
             region.rowRange(bottom, region.rows).setTo(0);
     }
+}
 
+// Pixels whose mean channel is kDarkestLit or less count neither as page nor
+// as skin.
+constexpr int kDarkestLit = 10;
+
+// Per column, the share of skin among the lit region pixels.
+std::vector<float> columnSkinShares(const cv::Mat &work, const cv::Mat &region)
+{
     const int cols = region.cols;
     std::vector<float> skinShare(cols, 0.0f);
     for (int x = 0; x < cols; ++x) {
@@ -196,50 +233,82 @@ cv::Mat PageSurfaceModel::findSkinFingers(cv::Mat work, cv::Mat pageMask)
                 continue;
             const cv::Vec3b &p = work.at<cv::Vec3b>(y, x);
             const int b = p[0], gr = p[1], r = p[2];
-            if ((b + gr + r) / 3 > 10) {
+            if ((b + gr + r) / 3 > kDarkestLit) {
                 ++bright;
-                if (std::abs(b - gr) > 5 && std::abs(r - gr) > 22 && std::abs(r - b) > 22)
+                if (std::abs(b - gr) > kNeutralBlueGreen && std::abs(r - gr) > kNeutralRed
+                    && std::abs(r - b) > kNeutralRed)
                     ++skin;
             }
         }
         skinShare[x] = float(skin) / float(1 + bright);
     }
+    return skinShare;
+}
 
-    std::vector<int> topRow(cols, 0), bottomRow(cols, 0), pageCount(cols, 0);
+// Per column of the region: its first and last set row and how many are set.
+struct PageColumns
+{
+    std::vector<int> topRow, bottomRow, pageCount;
+};
+
+PageColumns measurePageColumns(const cv::Mat &region)
+{
+    const int cols = region.cols;
+    PageColumns c;
+    c.topRow.assign(cols, 0);
+    c.bottomRow.assign(cols, 0);
+    c.pageCount.assign(cols, 0);
     for (int x = 0; x < cols; ++x) {
         bool first = true;
         for (int y = 0; y < region.rows; ++y) {
-            if (region.at<uchar>(y, x) > 200) {
+            if (region.at<uchar>(y, x) > kSetLevel) {
                 if (first)
-                    topRow[x] = y;
+                    c.topRow[x] = y;
                 first = false;
-                ++pageCount[x];
+                ++c.pageCount[x];
             }
         }
         for (int y = region.rows - 1; y >= 0; --y)
-            if (region.at<uchar>(y, x) > 200) {
-                bottomRow[x] = y;
+            if (region.at<uchar>(y, x) > kSetLevel) {
+                c.bottomRow[x] = y;
                 break;
             }
     }
-    std::vector<int> spare = pageCount;
+    return c;
+}
 
-    int u = 0, v = cols - 1;
+// A page column holds more than kLeastColumnRows page rows; the page spans
+// kLeastSpanCols columns or more.
+constexpr int kLeastColumnRows = 30;
+constexpr int kLeastSpanCols = 30;
+
+// First and last page column (0 and cols - 1 when there is none). False
+// when the page is too narrow to look for fingers.
+bool pageColumnSpan(const std::vector<int> &pageCount, int *u, int *v)
+{
+    const int cols = int(pageCount.size());
+    *u = 0;
+    *v = cols - 1;
     for (int x = 0; x < cols; ++x)
-        if (pageCount[x] > 30) {
-            u = x;
+        if (pageCount[x] > kLeastColumnRows) {
+            *u = x;
             break;
         }
     for (int x = cols - 1; x >= 0; --x)
-        if (pageCount[x] > 30) {
-            v = x;
+        if (pageCount[x] > kLeastColumnRows) {
+            *v = x;
             break;
         }
-    if (v - u <= 29)
-        return region;
+    return *v - *u >= kLeastSpanCols;
+}
 
-    // Typical page height: the mean of the n tallest columns.
-    const int n = int((v - u) * 0.1);
+// The typical page height is the mean of the tallest kTallestShare of the
+// span's columns.
+constexpr double kTallestShare = 0.1;
+
+int typicalPageHeight(std::vector<int> spare, int u, int v)
+{
+    const int n = int((v - u) * kTallestShare);
     double sum = 0;
     for (int i = 0; i < n; ++i) {
         int best = -1, at = u + n;
@@ -251,54 +320,129 @@ cv::Mat PageSurfaceModel::findSkinFingers(cv::Mat work, cv::Mat pageMask)
         sum += spare[at];
         spare[at] = spare[i];
     }
-    const int avg = int(sum / n);
-    const int hi = int(avg * 0.75);
-    const int lo = int(avg * 0.42);
+    return int(sum / n);
+}
+
+// Against the typical height: a column above kWholeShare of it is whole,
+// one below kShortShare short; so is one below kSkinShortShare whose lit
+// pixels are more than kSkinColumnShare skin. The page is whole again after
+// more than kLeastShortRun short columns.
+constexpr double kWholeShare = 0.75;
+constexpr double kShortShare = 0.42;
+constexpr float kSkinColumnShare = 0.7f;
+constexpr double kSkinShortShare = 0.65;
+constexpr int kLeastShortRun = 20;
+// A left limit past kLeftLimitShare of the span falls back to the span's
+// start; a right one below kRightLimitShare of the span's width to its end.
+constexpr double kLeftLimitShare = 0.6;
+constexpr double kRightLimitShare = 0.4;
+
+// Where the page becomes whole again after a run of short columns, from the
+// left (*xl) and from the right (*xr).
+void wholePageLimits(const PageColumns &c, const std::vector<float> &skinShare, int u, int v, int *xl,
+                     int *xr)
+{
+    const std::vector<int> &pageCount = c.pageCount;
+    const int avg = typicalPageHeight(pageCount, u, v);
+    const int hi = int(avg * kWholeShare);
+    const int lo = int(avg * kShortShare);
     auto isShort = [&](int x) {
-        return pageCount[x] < lo || (skinShare[x] > 0.7f && avg * 0.65 > pageCount[x]);
+        return pageCount[x] < lo || (skinShare[x] > kSkinColumnShare && avg * kSkinShortShare > pageCount[x]);
     };
 
-    // Where the page becomes whole again after a run of short columns.
-    int xl = u, xr = v;
+    *xl = u;
+    *xr = v;
     for (int x = u, z = 0; x <= v - 1; ++x) {
         if (isShort(x))
             ++z;
-        if (pageCount[x] > hi && z > 20) {
-            xl = x;
+        if (pageCount[x] > hi && z > kLeastShortRun) {
+            *xl = x;
             break;
         }
     }
     for (int x = v, z = 0; x >= u + 1; --x) {
         if (isShort(x))
             ++z;
-        if (pageCount[x] > hi && z > 20) {
-            xr = x;
+        if (pageCount[x] > hi && z > kLeastShortRun) {
+            *xr = x;
             break;
         }
     }
-    if (xl > (v - u) * 0.6)
-        xl = u;
-    if ((v - u) * 0.4 > xr)
-        xr = v;
+    if (*xl > (v - u) * kLeftLimitShare)
+        *xl = u;
+    if ((v - u) * kRightLimitShare > *xr)
+        *xr = v;
+}
+
+// The margins tested for skin: kLeftMarginReach of the way from the span's
+// start to the left limit, and from kRightMarginStart of the way from the
+// right limit to the span's end.
+constexpr double kLeftMarginReach = 0.9;
+constexpr double kRightMarginStart = 0.1;
+// Fingers are looked for only when the whole page between the limits is
+// kLeastWholeCols wide or more and one margin is at least kFingerSkinRatio skin.
+constexpr int kLeastWholeCols = 200;
+constexpr float kFingerSkinRatio = 0.65f;
+// The fingertip band reaches kTipBandShare of the whole page's width inward.
+constexpr double kTipBandShare = 0.15;
+// The finger mask is opened by this square, then grown by it twice.
+constexpr int kFingerCleanSize = 7, kFingerCleanAnchor = 3, kFingerGrowTimes = 2;
+
+} // namespace
+
+cv::Mat PageSurfaceModel::findSkinFingers(cv::Mat work, cv::Mat pageMask)
+{
+    CV_Assert(work.type() == CV_8UC3 && pageMask.type() == CV_8UC1);
+    CV_Assert(work.size() == pageMask.size());
+    cv::Mat out = cv::Mat::zeros(work.size(), CV_8UC1);
+    cv::Mat region = cv::Mat::zeros(pageMask.size(), CV_8UC1);
+    pageMask.copyTo(region);
+    ImageToolkit::keepLargestContour(region);
+
+    clearRowsWithoutPage(neutralPagePixels(work, region), region);
+    const std::vector<float> skinShare = columnSkinShares(work, region);
+    PageColumns columns = measurePageColumns(region);
+
+    int u = 0, v = 0;
+    if (!pageColumnSpan(columns.pageCount, &u, &v))
+        return region;
+    int xl = u, xr = v;
+    wholePageLimits(columns, skinShare, u, v, &xl, &xr);
 
     const cv::Range all(0, work.rows);
-    const cv::Range leftMargin(u, std::max(u, int((xl - u) * 0.9 + u + 1)));
-    const cv::Range rightMargin(std::min(int((v - xr) * 0.1 + xr), v), v);
+    const cv::Range leftMargin(u, std::max(u, int((xl - u) * kLeftMarginReach + u + 1)));
+    const cv::Range rightMargin(std::min(int((v - xr) * kRightMarginStart + xr), v), v);
     const float r1 = skinRatio(work(all, leftMargin), region(all, leftMargin));
     const float r2 = skinRatio(work(all, rightMargin), region(all, rightMargin));
-    if (std::abs(xl - xr) < 200 || (r1 < 0.65f && r2 < 0.65f))
+    if (std::abs(xl - xr) < kLeastWholeCols || (r1 < kFingerSkinRatio && r2 < kFingerSkinRatio))
         return out;
 
-    const int band = int((xr - xl) * 0.15);
-    traceFingerSide(work, region, out, topRow.data(), bottomRow.data(), cols, u, xl, band, true);
-    traceFingerSide(work, region, out, topRow.data(), bottomRow.data(), cols, v, xr, band, false);
+    const int cols = region.cols;
+    const int band = int((xr - xl) * kTipBandShare);
+    traceFingerSide(work, region, out, columns.topRow.data(), columns.bottomRow.data(), cols, u, xl, band, true);
+    traceFingerSide(work, region, out, columns.topRow.data(), columns.bottomRow.data(), cols, v, xr, band, false);
 
-    const cv::Mat element = rectElement(7, 7);
-    cv::erode(out, out, element, cv::Point(3, 3));
-    cv::dilate(out, out, element, cv::Point(3, 3), 2);
-    pageMask.setTo(0, out > 200);
+    const cv::Mat element = rectElement(kFingerCleanSize, kFingerCleanSize);
+    const cv::Point anchor(kFingerCleanAnchor, kFingerCleanAnchor);
+    cv::erode(out, out, element, anchor);
+    cv::dilate(out, out, element, anchor, kFingerGrowTimes);
+    pageMask.setTo(0, out > kSetLevel);
     return out;
 }
+
+namespace {
+
+// The finger's side is where the page edge profile jumps by more than
+// kJumpRows within kJumpStep columns, looked for over kJumpReachShare of the
+// margin next to the limit when that is more than kLeastJumpReach columns.
+constexpr double kJumpReachShare = 0.3;
+constexpr int kJumpStep = 5;
+constexpr int kJumpRows = 50;
+constexpr int kLeastJumpReach = 20;
+// A margin with fewer page pixels than this tells nothing of skin.
+constexpr int kLeastSkinSample = 300;
+
+} // namespace
 
 void PageSurfaceModel::traceFingerSide(cv::Mat work, cv::Mat region, cv::Mat out, int *topRow, int *bottomRow,
                                        int /*columnCount*/, int edge, int limit, int band, bool left)
@@ -307,29 +451,29 @@ void PageSurfaceModel::traceFingerSide(cv::Mat work, cv::Mat region, cv::Mat out
     if (limit < 0 || limit >= cols)
         return;
     int rowTop = topRow[limit], rowBottom = bottomRow[limit];
-    const int o = int(std::abs(limit - edge) * 0.3);
+    const int o = int(std::abs(limit - edge) * kJumpReachShare);
 
     // Columns strictly between c and the limit, on this side.
     auto between = [&](int c) {
         return left ? cv::Range(std::max(c, 0), std::max(limit, 0))
                     : cv::Range(std::min(limit, cols), std::min(std::max(c, limit), cols));
     };
-    // Where the page edge profile jumps by more than 50 rows within o columns
-    // of the limit: the finger's side.
+    // Where the page edge profile jumps within o columns of the limit: the
+    // finger's side.
     auto jumpColumn = [&](const int *profile) {
         if (left) {
-            for (int k = limit; k > limit - o && k - 5 >= 0; --k)
-                if (std::abs(profile[k] - profile[k - 5]) > 50)
-                    return k - 5;
+            for (int k = limit; k > limit - o && k - kJumpStep >= 0; --k)
+                if (std::abs(profile[k] - profile[k - kJumpStep]) > kJumpRows)
+                    return k - kJumpStep;
         } else {
-            for (int k = limit; k < limit + o && k + 5 < cols; ++k)
-                if (std::abs(profile[k] - profile[k + 5]) > 50)
-                    return k + 5;
+            for (int k = limit; k < limit + o && k + kJumpStep < cols; ++k)
+                if (std::abs(profile[k] - profile[k + kJumpStep]) > kJumpRows)
+                    return k + kJumpStep;
         }
         return limit;
     };
 
-    if (o > 20) {
+    if (o > kLeastJumpReach) {
         const int c1 = jumpColumn(topRow);
         const cv::Range topCols = between(c1);
         const int topEnd = std::min(std::max(topRow[c1], 0), rows);
@@ -367,12 +511,12 @@ float PageSurfaceModel::skinRatio(cv::Mat colour, cv::Mat mask)
     int total = 0, skin = 0;
     for (int x = 0; x < mask.cols; ++x) {
         for (int y = 0; y < mask.rows; ++y) {
-            if (mask.at<uchar>(y, x) <= 200)
+            if (mask.at<uchar>(y, x) <= kSetLevel)
                 continue;
             ++total;
             if (reddish(colour.at<cv::Vec3b>(y, x)))
                 ++skin;
         }
     }
-    return total >= 300 ? float(skin) / float(total) : 1.0f;
+    return total >= kLeastSkinSample ? float(skin) / float(total) : 1.0f;
 }
