@@ -70,6 +70,11 @@ struct BandJob
     cv::Mat out;
 };
 
+// A column is steady when it differs from the next by kSteadyStep rows or
+// less; a profile end is mended after more than kSteadyRun steady columns.
+constexpr int kSteadyStep = 3;
+constexpr int kSteadyRun = 3;
+
 // Repeats the edge value over the first (or last) columns once four steady
 // columns in a row are found near that end.
 void repairProfileEnds(std::vector<int> &p, int w)
@@ -77,63 +82,83 @@ void repairProfileEnds(std::vector<int> &p, int w)
     const int e = (int)(w * kEndShare);
     int count = 0;
     for (int c = 0; c < e && c + 1 < w; ++c) {
-        if (p[c] > 0 && std::abs(p[c] - p[c + 1]) <= 3)
+        if (p[c] > 0 && std::abs(p[c] - p[c + 1]) <= kSteadyStep)
             ++count;
         else
             count = 0;
-        if (count > 3) {
+        if (count > kSteadyRun) {
             std::fill(p.begin(), p.begin() + c, p[c]);
             break;
         }
     }
     count = 0;
     for (int c = w - 1; c > w - 1 - e && c >= 1; --c) {
-        if (p[c] > 0 && std::abs(p[c] - p[c - 1]) <= 3)
+        if (p[c] > 0 && std::abs(p[c] - p[c - 1]) <= kSteadyStep)
             ++count;
         else
             count = 0;
-        if (count > 3) {
+        if (count > kSteadyRun) {
             std::fill(p.begin() + c, p.begin() + w, p[c - 1]);
             break;
         }
     }
 }
 
-} // namespace
-
-cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
+// A bottom row showing the desk all along is evened out to the desk's mean.
+void evenDeskRow(cv::Mat grey)
 {
-    int w = half.cols;
-    const int R = half.rows;
-    if (w < 2 || R < 2)
-        return cv::Mat();
-    cv::Mat grey;
-    cv::cvtColor(half, grey, cv::COLOR_BGR2GRAY);
+    const int w = grey.cols, R = grey.rows;
+    uchar *last = grey.ptr<uchar>(R - 1);
+    int count = 0;
+    long sum = 0;
+    for (int x = 0; x < w; ++x)
+        if (last[x] < kDeskGrey) {
+            ++count;
+            sum += last[x];
+        }
+    if (count > kDeskRowPixels)
+        grey.row(R - 1).setTo((int)(sum * 1.0 / count));
+}
 
-    {
-        uchar *last = grey.ptr<uchar>(R - 1);
-        int count = 0;
-        long sum = 0;
-        for (int x = 0; x < w; ++x)
-            if (last[x] < kDeskGrey) {
-                ++count;
-                sum += last[x];
-            }
-        if (count > kDeskRowPixels)
-            grey.row(R - 1).setTo((int)(sum * 1.0 / count));
-    }
+// The trace copy is blurred by a kTraceBlurSize Gaussian of sigma
+// kTraceBlurSigma; its edge mask grown by a kEdgeGrowSize square, then
+// shrunk by a kEdgeShrinkSize one.
+constexpr int kTraceBlurSize = 3;
+constexpr double kTraceBlurSigma = 0.7;
+constexpr int kEdgeGrowSize = 3;
+constexpr int kEdgeShrinkSize = 5;
 
+// Page edges and paper of the grey half, traced at kTraceRows and brought
+// back to the half's size.
+cv::Mat traceEdgeMask(const cv::Mat &grey)
+{
+    const int w = grey.cols, R = grey.rows;
     cv::Mat work;
     const int workWidth = std::max(1, (int)(kTraceRows * 1.0 / R * w));
     cv::resize(grey, work, cv::Size(workWidth, kTraceRows), 0, 0, cv::INTER_LINEAR);
-    cv::GaussianBlur(work, work, cv::Size(3, 3), 0.7, 0);
+    cv::GaussianBlur(work, work, cv::Size(kTraceBlurSize, kTraceBlurSize), kTraceBlurSigma, 0);
     cv::Mat mask = ImageToolkit::cannyEdges(work, kEdgeThreshold);
     mask.setTo(255, work > kDeskGrey);
-    cv::dilate(mask, mask, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
-    cv::erode(mask, mask, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
+    cv::dilate(mask, mask, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kEdgeGrowSize, kEdgeGrowSize)));
+    cv::erode(mask, mask,
+              cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kEdgeShrinkSize, kEdgeShrinkSize)));
     cv::resize(mask, mask, cv::Size(w, R), 0, 0, cv::INTER_LINEAR);
+    return mask;
+}
 
-    std::vector<int> top(w, -1), bottom(w, -1);
+// Top and bottom page edge row per column (-1 for none).
+struct EdgeProfiles
+{
+    std::vector<int> top, bottom;
+};
+
+// First mask row from the top and from the bottom in every column; a first
+// hit outside the outer band repeats the last edge found. The ends mended.
+EdgeProfiles traceProfiles(const cv::Mat &mask)
+{
+    const int w = mask.cols, R = mask.rows;
+    EdgeProfiles p{std::vector<int>(w, -1), std::vector<int>(w, -1)};
+    std::vector<int> &top = p.top, &bottom = p.bottom;
     const int band = (int)(R * kEdgeBand);
     int lastTop = -1, lastBottom = -1;
     for (int c = 0; c < w; ++c) {
@@ -160,7 +185,20 @@ cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
     }
     repairProfileEnds(top, w);
     repairProfileEnds(bottom, w);
+    return p;
+}
 
+// Both edges must be found in at least 1 / kLeastEdgeDivisor of the columns.
+constexpr int kLeastEdgeDivisor = 5;
+// Farther than any row.
+constexpr int kFarRow = 100000;
+
+// Glitches of the edges (a step of kEdgeStep or more away from the mean
+// edge) replaced by the column before, outside the ends. False when the
+// edges are found in too few columns.
+bool mendGlitches(EdgeProfiles &p, int w)
+{
+    std::vector<int> &top = p.top, &bottom = p.bottom;
     const int m = (int)(w * kEndShare);
     int countTop = 0, countBottom = 0;
     long sumTop = 0, sumBottom = 0;
@@ -174,11 +212,12 @@ cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
             sumBottom += bottom[c];
         }
     }
-    if (countTop < w / 5 || countBottom < w / 5 || countTop == 0 || countBottom == 0)
-        return cv::Mat();
+    if (countTop < w / kLeastEdgeDivisor || countBottom < w / kLeastEdgeDivisor || countTop == 0 ||
+        countBottom == 0)
+        return false;
     const int meanTop = (int)(sumTop / countTop), meanBottom = (int)(sumBottom / countBottom);
 
-    int minTop = 100000, maxBottom = 0;
+    int minTop = kFarRow, maxBottom = 0;
     for (int c = std::max(m, 1); c < w - m; ++c) {
         if (top[c] < minTop && top[c] != -1) {
             if (std::abs(top[c - 1] - top[c]) < kEdgeStep)
@@ -193,36 +232,46 @@ cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
                 bottom[c] = bottom[c - 1];
         }
     }
-    rankFilterProfile(top.data(), w, kRankWindow);
-    rankFilterProfile(bottom.data(), w, kRankWindow);
+    return true;
+}
 
-    bool trimmed = false;
-    if (trim == 2) {
-        int cut = -1;
-        findTrimColumn(top.data(), bottom.data(), w, left, &cut);
-        if (cut > 0 && cut < w) {
-            if (left) {
-                half = half(cv::Range::all(), cv::Range(cut, w));
-                top.erase(top.begin(), top.begin() + cut);
-                bottom.erase(bottom.begin(), bottom.begin() + cut);
-                w -= cut;
-            } else {
-                half = half(cv::Range::all(), cv::Range(0, cut));
-                top.resize(cut);
-                bottom.resize(cut);
-                w = cut;
-            }
-            trimmed = true;
-        }
+// Cuts the half (and its profiles) at the engine's trim column. True when
+// it was cut.
+bool trimHalf(BookFlattener &engine, cv::Mat *half, EdgeProfiles &p, int *w, bool left)
+{
+    int cut = -1;
+    engine.findTrimColumn(p.top.data(), p.bottom.data(), *w, left, &cut);
+    if (cut <= 0 || cut >= *w)
+        return false;
+    if (left) {
+        *half = (*half)(cv::Range::all(), cv::Range(cut, *w));
+        p.top.erase(p.top.begin(), p.top.begin() + cut);
+        p.bottom.erase(p.bottom.begin(), p.bottom.begin() + cut);
+        *w -= cut;
+    } else {
+        *half = (*half)(cv::Range::all(), cv::Range(0, cut));
+        p.top.resize(cut);
+        p.bottom.resize(cut);
+        *w = cut;
     }
-    resampleProfile(top.data(), w);
-    resampleProfile(bottom.data(), w);
-    shapeSpineProfiles(top.data(), bottom.data(), w, left);
+    return true;
+}
 
+// The slope of a band's top edge is measured against a level arm of this
+// length, in degrees from pi rounded as it always was.
+constexpr int kLevelArm = 20;
+constexpr double kPiRounded = 3.1416;
+// Keeps the margin's division away from zero.
+constexpr double kMarginGuard = 1e-05;
+
+// Columns each of the kBands bands (and one more, as wide as the last) is
+// stretched by, from the spine outward; *total is their sum.
+std::vector<float> bandStretches(const EdgeProfiles &p, int w, int R, bool left, float *total)
+{
+    const std::vector<int> &top = p.top, &bottom = p.bottom;
     const int N = kBands;
     const int bw = w / N;
     std::vector<float> stretch;
-    float total = 0;
     for (int k = 0; k < N; ++k) {
         int a, b;
         if (left) {
@@ -236,25 +285,28 @@ cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
         b = std::min(std::max(b, 0), w - 1);
         const int lo = std::min(a, b), hi = std::max(a, b);
         cv::Point v = ImageToolkit::pointDelta(cv::Point(lo, top[lo]), cv::Point(hi, top[hi]));
-        const float c = ImageToolkit::vectorCosine(v, cv::Point(20, 0));
-        const float angle = (float)(std::acos(std::fabs(c)) / 3.1416 * 180);
+        const float c = ImageToolkit::vectorCosine(v, cv::Point(kLevelArm, 0));
+        const float angle = (float)(std::acos(std::fabs(c)) / kPiRounded * 180);
         float sum = 0;
         for (int j = lo; j < hi; ++j)
             sum += top[j] + std::abs((R - 1) - bottom[j]);
-        const float margin = (float)(sum / ((hi - lo) * 2 + 1e-05));
+        const float margin = (float)(sum / ((hi - lo) * 2 + kMarginGuard));
         float s = (float)((margin * kStretchPerMarginRow + angle * kStretchPerDegree) * bw);
         s = std::min(s, kMaxStretch);
         s = std::max(s, 0.0f);
         stretch.push_back(s);
-        total += s;
+        *total += s;
     }
     stretch.push_back(stretch.back());
+    return stretch;
+}
 
-    cv::Mat canvas(R, w + (int)total + 3, CV_8UC3, cv::Scalar::all(0));
-    const int Wc = canvas.cols;
-    if (canvas.cols / (float)w > kMaxWidening && R > kTallRows)
-        return half;
-
+// Canvas column each band starts at, past the stretch of the bands before
+// it; a stretch that does not fit its band counts as none.
+std::vector<float> bandOffsets(const std::vector<float> &stretch, int w, bool left)
+{
+    const int N = kBands;
+    const int bw = w / N;
     std::vector<float> offset(N + 1, 0.0f);
     float Z = 0;
     for (int k = 0; k <= N; ++k) {
@@ -280,9 +332,17 @@ cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
             Z += s;
         }
     }
+    return offset;
+}
 
-    // Lay out every band first; bands with an empty or out-of-range column
-    // span do nothing.
+// Every band's source and canvas columns and the quads that map one onto
+// the other; bands with an empty or out-of-range column span are left out.
+std::vector<BandJob> layOutBands(const EdgeProfiles &p, const std::vector<float> &stretch,
+                                 const std::vector<float> &offset, int w, int R, int Wc, bool left)
+{
+    const std::vector<int> &top = p.top, &bottom = p.bottom;
+    const int N = kBands;
+    const int bw = w / N;
     std::vector<BandJob> jobs;
     for (int k = 0; k <= N; ++k) {
         BandJob job;
@@ -350,10 +410,14 @@ cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
         job.out.create(R, job.dst.width, CV_8UC3);
         jobs.push_back(job);
     }
+    return jobs;
+}
 
-    // Each band warps into its own buffer; the buffers are then laid into the
-    // canvas in band order, so columns that two bands share always come from
-    // the later band whatever the number of threads.
+// Each band warps into its own buffer; the buffers are then laid into the
+// canvas in band order, so columns that two bands share always come from
+// the later band whatever the number of threads. False when a band failed.
+bool warpBands(const cv::Mat &half, std::vector<BandJob> &jobs, cv::Mat canvas)
+{
     const int jobCount = (int)jobs.size();
     int failed = 0;
 #pragma omp parallel for schedule(static) reduction(+ : failed)
@@ -366,9 +430,49 @@ cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
         }
     }
     if (failed)
-        return cv::Mat();
+        return false;
     for (BandJob &job : jobs)
         job.out.copyTo(canvas(job.dst));
+    return true;
+}
+
+// The canvas holds every band and its stretch, plus a few spare columns.
+constexpr int kCanvasSpare = 3;
+
+} // namespace
+
+cv::Mat BookFlattener::warpCells(cv::Mat half, bool left, int trim)
+{
+    int w = half.cols;
+    const int R = half.rows;
+    if (w < 2 || R < 2)
+        return cv::Mat();
+    cv::Mat grey;
+    cv::cvtColor(half, grey, cv::COLOR_BGR2GRAY);
+    evenDeskRow(grey);
+
+    EdgeProfiles profiles = traceProfiles(traceEdgeMask(grey));
+    if (!mendGlitches(profiles, w))
+        return cv::Mat();
+    rankFilterProfile(profiles.top.data(), w, kRankWindow);
+    rankFilterProfile(profiles.bottom.data(), w, kRankWindow);
+
+    const bool trimmed = trim == 2 && trimHalf(*this, &half, profiles, &w, left);
+    resampleProfile(profiles.top.data(), w);
+    resampleProfile(profiles.bottom.data(), w);
+    shapeSpineProfiles(profiles.top.data(), profiles.bottom.data(), w, left);
+
+    float total = 0;
+    const std::vector<float> stretch = bandStretches(profiles, w, R, left, &total);
+    cv::Mat canvas(R, w + (int)total + kCanvasSpare, CV_8UC3, cv::Scalar::all(0));
+    const int Wc = canvas.cols;
+    if (canvas.cols / (float)w > kMaxWidening && R > kTallRows)
+        return half;
+
+    const std::vector<float> offset = bandOffsets(stretch, w, left);
+    std::vector<BandJob> jobs = layOutBands(profiles, stretch, offset, w, R, Wc, left);
+    if (!warpBands(half, jobs, canvas))
+        return cv::Mat();
 
     cv::Mat result = cropToContent(canvas, kCropMargin, kSpineRows, left, trim, trimmed);
     enhancePage(result);
