@@ -189,8 +189,8 @@ std::vector<cv::Rect> missedHoles(const std::vector<cv::Rect> &candidates, const
         if (b.y - a.y < kWideGap * minGap)
             continue;
         for (const cv::Rect& blob : blobs)
-            if (a.y < blob.y && blob.y < b.y && std::abs(blob.x - b.x) < kColumnReach
-                && std::abs(blob.x - a.x) < kColumnReach)
+            if (a.y < blob.y && blob.y < b.y && std::abs(blob.x - b.x) < kColumnReach &&
+                std::abs(blob.x - a.x) < kColumnReach)
                 missing.push_back(blob);
     }
     return missing;
@@ -205,12 +205,14 @@ constexpr int kHoleTopTrim = 4;
 bool holeWindow(const cv::Rect &hole, int bandStart, float scale, const cv::Mat &src, cv::Range *rows,
                 cv::Range *cols)
 {
-    const int x0 = ImageInpainter::clampToRange(int(float(hole.x + bandStart) / scale - kHoleMargin), 0, src.cols);
-    const int x1 = ImageInpainter::clampToRange(int(float(hole.x + bandStart + hole.width) / scale + kHoleMargin), 0,
-                                                src.cols);
+    const int x0 =
+        ImageInpainter::clampToRange(int(float(hole.x + bandStart) / scale - kHoleMargin), 0, src.cols);
+    const int x1 = ImageInpainter::clampToRange(
+        int(float(hole.x + bandStart + hole.width) / scale + kHoleMargin), 0, src.cols);
     const int y0 =
         ImageInpainter::clampToRange(int(float(hole.y) / scale - kHoleMargin + kHoleTopTrim), 0, src.rows);
-    const int y1 = ImageInpainter::clampToRange(int(float(hole.y + hole.height) / scale + kHoleMargin), 0, src.rows);
+    const int y1 =
+        ImageInpainter::clampToRange(int(float(hole.y + hole.height) / scale + kHoleMargin), 0, src.rows);
     if (y1 <= y0 || x1 <= x0)
         return false;
     *rows = cv::Range(y0, y1);
@@ -247,7 +249,7 @@ void fillHole(cv::Mat window, cv::Mat greyWindow, const cv::Mat &patch, float pa
     int count = 0;
     for (int row = 0; row < window.rows; ++row)
         for (int col = 0; col < window.cols; ++col) {
-            uchar& g = greyWindow.at<uchar>(row, col);
+            uchar &g = greyWindow.at<uchar>(row, col);
             if (beyondCircle(row, col) > 0 && int(std::abs(g - paperMean)) < kRingSpread) {
                 sum += g;
                 ++count;
@@ -260,14 +262,14 @@ void fillHole(cv::Mat window, cv::Mat greyWindow, const cv::Mat &patch, float pa
         gain = float(sum / count / paperMean);
 
     for (int row = 0; row < window.rows; ++row) {
-        cv::Vec3b* out = window.ptr<cv::Vec3b>(row);
-        const cv::Vec3b* fill = paper.ptr<cv::Vec3b>(row);
+        cv::Vec3b *out = window.ptr<cv::Vec3b>(row);
+        const cv::Vec3b *fill = paper.ptr<cv::Vec3b>(row);
         for (int col = 0; col < window.cols; ++col) {
             const float e = beyondCircle(row, col);
             const float t = e <= 0 ? 0.0f : std::min(e / ramp, 1.0f);
             for (int ch = 0; ch < 3; ++ch) {
-                const float v = e <= 0 ? fill[col][ch] * gain
-                                       : fill[col][ch] * (1 - t) * gain + out[col][ch] * t;
+                const float v =
+                    e <= 0 ? fill[col][ch] * gain : fill[col][ch] * (1 - t) * gain + out[col][ch] * t;
                 out[col][ch] = uchar(std::min(std::max(v, 0.0f), 255.0f));
             }
         }
@@ -305,8 +307,8 @@ cv::Mat ImageInpainter::billHoleFill(cv::Mat src)
     return billHoleInpaint(src);
 }
 
-void ImageInpainter::findBillHoles(cv::Mat src, cv::Mat fullGrey, cv::Mat threshold,
-                                   cv::Mat edges, int bandStart, int bandEnd, float scale)
+void ImageInpainter::findBillHoles(cv::Mat src, cv::Mat fullGrey, cv::Mat threshold, cv::Mat edges,
+                                   int bandStart, int bandEnd, float scale)
 {
     if (bandEnd <= bandStart)
         return;
@@ -334,7 +336,7 @@ void ImageInpainter::findBillHoles(cv::Mat src, cv::Mat fullGrey, cv::Mat thresh
 
     const std::vector<cv::Rect> missing = missedHoles(candidates, blobs);
     candidates.insert(candidates.end(), missing.begin(), missing.end());
-    for (const cv::Rect& hole : candidates) {
+    for (const cv::Rect &hole : candidates) {
         cv::Range holeRows, holeCols;
         if (!holeWindow(hole, bandStart, scale, src, &holeRows, &holeCols))
             return;
