@@ -503,12 +503,14 @@ void ImagePattern::enhanceShading(cv::Mat img)
     shadingTables(curve, e1, e2);
 
     cv::Mat blur;
-    cv::GaussianBlur(img, blur, cv::Size(kShadeBlurSize, kShadeBlurSize), kShadeBlurSigma, 0, cv::BORDER_DEFAULT);
+    cv::GaussianBlur(img, blur, cv::Size(kShadeBlurSize, kShadeBlurSize), kShadeBlurSigma, 0,
+                     cv::BORDER_DEFAULT);
     cv::Mat half;
     cv::resize(img, half, cv::Size(img.cols / 2, img.rows / 2), 0, 0, cv::INTER_LINEAR);
     cv::Mat edges;
     cv::Canny(half, edges, kCannyFirst, kCannySecond, kCannyAperture, false);
-    cv::GaussianBlur(edges, edges, cv::Size(kEdgeBlurSize, kEdgeBlurSize), kEdgeBlurSigma, 0, cv::BORDER_DEFAULT);
+    cv::GaussianBlur(edges, edges, cv::Size(kEdgeBlurSize, kEdgeBlurSize), kEdgeBlurSigma, 0,
+                     cv::BORDER_DEFAULT);
     cv::resize(edges, edges, img.size(), 0, 0, cv::INTER_LINEAR);
 
     // Every pixel reads only the blur and edge map taken before any change,

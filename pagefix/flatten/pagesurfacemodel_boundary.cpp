@@ -42,14 +42,16 @@ void neutralDarkBackground(const cv::Mat &k, cv::Mat g)
                 gv = 0;
             } else {
                 const cv::Vec3b &p = k.at<cv::Vec3b>(y, x);
-                const bool neutral = std::abs(p[0] - p[1]) < kNeutralSpread && std::abs(p[2] - p[0]) < kNeutralSpread;
+                const bool neutral =
+                    std::abs(p[0] - p[1]) < kNeutralSpread && std::abs(p[2] - p[0]) < kNeutralSpread;
                 gv = neutral ? 0 : 255;
             }
         }
     }
     cv::medianBlur(g, g, kMedianAperture);
     cv::erode(g, g, cv::Mat());
-    cv::dilate(g, g, rectElement(kSidewaysCols, kSidewaysRows), cv::Point(kSidewaysAnchorX, kSidewaysAnchorY));
+    cv::dilate(g, g, rectElement(kSidewaysCols, kSidewaysRows),
+               cv::Point(kSidewaysAnchorX, kSidewaysAnchorY));
 }
 
 void otsuBackground(const cv::Mat &k, cv::Mat g)
@@ -236,7 +238,8 @@ cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat w
     const int leftEdge = std::max(bestTopLeft, bestBottomLeft);
     const int rightEdge = std::min(bestTopRight, bestBottomRight);
     const bool leftFinger = leftEdge > kLeastFingerCols && yBottomLeft - yTopLeft > kLeastFingerGap;
-    const bool rightFinger = rightEdge < inv.cols - kLeastFingerCols && yBottomRight - yTopRight > kLeastFingerGap;
+    const bool rightFinger =
+        rightEdge < inv.cols - kLeastFingerCols && yBottomRight - yTopRight > kLeastFingerGap;
 
     auto cotWindow = [&](int yTop, int yBottom, int x0, int x1, bool leftSide, cv::Rect *area) {
         const int y0 = std::max(yTop - kCotMargin, 0);
@@ -430,7 +433,8 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
                 mask.at<uchar>(y, x) = 255;
         }
     }
-    cv::dilate(mask, mask, rectElement(kCotGrowSize, kCotGrowSize), cv::Point(kCotGrowAnchor, kCotGrowAnchor));
+    cv::dilate(mask, mask, rectElement(kCotGrowSize, kCotGrowSize),
+               cv::Point(kCotGrowAnchor, kCotGrowAnchor));
 
     cv::Mat edges = ImageToolkit::cannyEdges(window, kCotEdgeLevel);
     cv::Mat tallEdges = ImageToolkit::cannyEdges(tallWindow, kCotEdgeLevel);
@@ -496,8 +500,9 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
             }
         }
         const int mid = (found - start) / 2 + start;
-        cv::ellipse(mask, cv::RotatedRect(cv::Point2f(float(mid - kTipInset), float(tipY)),
-                                          cv::Size2f(kTipWidth, float(tipHeight)), 0.0f),
+        cv::ellipse(mask,
+                    cv::RotatedRect(cv::Point2f(float(mid - kTipInset), float(tipY)),
+                                    cv::Size2f(kTipWidth, float(tipHeight)), 0.0f),
                     white, -1, 8);
         cv::rectangle(mask, cv::Rect(gb.x, tipTop, static_cast<int>((mid - gb.x) * kBodyShare), tipHeight),
                       white, -1, 8, 0);
@@ -511,11 +516,12 @@ cv::Mat PageSurfaceModel::fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool
             }
         }
         const int mid = start - (start - found) / 2;
-        cv::ellipse(mask, cv::RotatedRect(cv::Point2f(float(mid + kTipInset), float(tipY)),
-                                          cv::Size2f(kTipWidth, float(tipHeight)), 0.0f),
+        cv::ellipse(mask,
+                    cv::RotatedRect(cv::Point2f(float(mid + kTipInset), float(tipY)),
+                                    cv::Size2f(kTipWidth, float(tipHeight)), 0.0f),
                     white, -1, 8);
-        cv::rectangle(mask, cv::Rect(mid + kTipInset, tipTop, gb.x + gb.width - mid, tipHeight),
-                      white, -1, 8, 0);
+        cv::rectangle(mask, cv::Rect(mid + kTipInset, tipTop, gb.x + gb.width - mid, tipHeight), white, -1, 8,
+                      0);
     }
     return mask;
 }

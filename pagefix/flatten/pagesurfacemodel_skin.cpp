@@ -35,7 +35,8 @@ void cleanBackground(cv::Mat g)
 {
     cv::medianBlur(g, g, kMedianAperture);
     cv::erode(g, g, cv::Mat());
-    cv::dilate(g, g, rectElement(kSidewaysCols, kSidewaysRows), cv::Point(kSidewaysAnchorX, kSidewaysAnchorY));
+    cv::dilate(g, g, rectElement(kSidewaysCols, kSidewaysRows),
+               cv::Point(kSidewaysAnchorX, kSidewaysAnchorY));
 }
 
 // Dark, colourless pixels are the desk; without an edge test, so fingers
@@ -51,8 +52,9 @@ void neutralDarkSkinBackground(const cv::Mat &k, cv::Mat g)
                 gv = 0;
             } else {
                 const cv::Vec3b &p = k.at<cv::Vec3b>(y, x);
-                const bool neutral = std::abs(p[0] - p[1]) < kNeutralSpread && std::abs(p[2] - p[1]) < kNeutralSpread
-                                     && std::abs(p[2] - p[0]) < kNeutralSpread;
+                const bool neutral = std::abs(p[0] - p[1]) < kNeutralSpread &&
+                                     std::abs(p[2] - p[1]) < kNeutralSpread &&
+                                     std::abs(p[2] - p[0]) < kNeutralSpread;
                 gv = neutral ? 0 : 255;
             }
         }
@@ -176,8 +178,8 @@ cv::Mat neutralPagePixels(const cv::Mat &work, const cv::Mat &region)
                 continue;
             const cv::Vec3b &p = work.at<cv::Vec3b>(y, x);
             const int b = p[0], gr = p[1], r = p[2];
-            if (std::abs(b - gr) < kNeutralBlueGreen || std::abs(r - gr) < kNeutralRed
-                || std::abs(r - b) < kNeutralRed)
+            if (std::abs(b - gr) < kNeutralBlueGreen || std::abs(r - gr) < kNeutralRed ||
+                std::abs(r - b) < kNeutralRed)
                 neutral.at<uchar>(y, x) = 255;
         }
     }
@@ -235,8 +237,8 @@ std::vector<float> columnSkinShares(const cv::Mat &work, const cv::Mat &region)
             const int b = p[0], gr = p[1], r = p[2];
             if ((b + gr + r) / 3 > kDarkestLit) {
                 ++bright;
-                if (std::abs(b - gr) > kNeutralBlueGreen && std::abs(r - gr) > kNeutralRed
-                    && std::abs(r - b) > kNeutralRed)
+                if (std::abs(b - gr) > kNeutralBlueGreen && std::abs(r - gr) > kNeutralRed &&
+                    std::abs(r - b) > kNeutralRed)
                     ++skin;
             }
         }
@@ -419,8 +421,10 @@ cv::Mat PageSurfaceModel::findSkinFingers(cv::Mat work, cv::Mat pageMask)
 
     const int cols = region.cols;
     const int band = int((xr - xl) * kTipBandShare);
-    traceFingerSide(work, region, out, columns.topRow.data(), columns.bottomRow.data(), cols, u, xl, band, true);
-    traceFingerSide(work, region, out, columns.topRow.data(), columns.bottomRow.data(), cols, v, xr, band, false);
+    traceFingerSide(work, region, out, columns.topRow.data(), columns.bottomRow.data(), cols, u, xl, band,
+                    true);
+    traceFingerSide(work, region, out, columns.topRow.data(), columns.bottomRow.data(), cols, v, xr, band,
+                    false);
 
     const cv::Mat element = rectElement(kFingerCleanSize, kFingerCleanSize);
     const cv::Point anchor(kFingerCleanAnchor, kFingerCleanAnchor);

@@ -325,7 +325,8 @@ FoldGeometry PageSurfaceModel::findFoldGeometry(const PointLines &lines, cv::Mat
     cv::Point2f gutterLow(-1, 0);
     const bool windowsInside = xmin >= 0 && xmax <= mask.cols;
     if (windowsInside)
-        followGutter(lines, mask, stripCols, xmin, topStart, bottomStart, idx, fold, &gutterAngle, &gutterLow);
+        followGutter(lines, mask, stripCols, xmin, topStart, bottomStart, idx, fold, &gutterAngle,
+                     &gutterLow);
 
     const float laserAngle = laserSpineAngle(fold);
     if (std::fabs(double(gutterAngle) - double(laserAngle)) < kMostAngleGap) {
