@@ -164,7 +164,7 @@ public:
                 text = row->unreadable(page);
                 area = m_list->pictureRect(index.row(), page);
             } else if (!live && m_list->nameRect(index.row(), page).contains(event->pos())) {
-                text = getRichText(QFileInfo(page == 0 ? row->path() : row->path2()).fileName(), getNormalFont(30),
+                text = getRichText(row->shownName(page), getNormalFont(30),
                                    QColor(87, 118, 118));
                 area = m_list->nameRect(index.row(), page);
             }
@@ -213,7 +213,7 @@ private:
             }
             if (controls && !parts.name[page].isNull()) {
                 const QFont font = getNormalFont(10);
-                const QString name = QFileInfo(page == 0 ? row->path() : row->path2()).fileName();
+                const QString name = row->shownName(page);
                 painter->setFont(font);
                 painter->setPen(QColor(80, 80, 80));
                 painter->drawText(parts.name[page], Qt::AlignCenter,
@@ -281,6 +281,17 @@ IImgListRowEditor *IImgList::rowEditor() const
 IImgListRowEditor *IImgList::editorOf(const IImgListItem *row) const
 {
     return m_editor && row && m_current.isValid() && m_model->row(m_current.row()) == row ? m_editor.data() : nullptr;
+}
+
+void IImgList::makeRowCurrent(const IImgListItem *row)
+{
+    const int at = m_model->rows().indexOf(const_cast<IImgListItem *>(row));
+    if (at < 0)
+        return;
+    setCurrentRow(at);
+    // A row the view already had as current gets its controls too.
+    if (!editorOf(row))
+        onCurrentChanged(m_model->index(at));
 }
 
 void IImgList::setCurrentRow(int row)

@@ -108,6 +108,7 @@ private:
     friend class IImgListItem;
     friend class IImgListDelegate;
     void rowChanged(IImgListItem *row);
+    void makeRowCurrent(const IImgListItem *row);
     void checkCountChanged(int change) { m_checkedCount += change; }
     // A click on a drawn row's check button: true when it was one.
     bool clickCheck(const QModelIndex &index, const QPoint &pos);

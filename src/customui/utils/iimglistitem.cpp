@@ -197,7 +197,66 @@ void IImgListItem::setImage2(const QImage &image)
 void IImgListItem::renamed(int page, const QString &path)
 {
     (page == 0 ? m_path : m_path2) = path;
+    m_shownBase[page].clear();
     changed();
+}
+
+namespace {
+
+QString namePart(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf('.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+} // namespace
+
+QString IImgListItem::baseName() const
+{
+    return m_shownBase[0].isEmpty() ? namePart(m_path) : m_shownBase[0];
+}
+
+void IImgListItem::setBaseName(const QString &name)
+{
+    m_shownBase[0] = name;
+    if (IIineEdit *edit = nameEdit())
+        edit->setBaseName(name);
+    changed();
+}
+
+QString IImgListItem::baseName2() const
+{
+    if (!hasSecondPage())
+        return QString();
+    return m_shownBase[1].isEmpty() ? namePart(m_path2) : m_shownBase[1];
+}
+
+void IImgListItem::setBaseName2(const QString &name)
+{
+    if (!hasSecondPage())
+        return;
+    m_shownBase[1] = name;
+    if (IIineEdit *edit = nameEdit2())
+        edit->setBaseName(name);
+    changed();
+}
+
+QString IImgListItem::shownName(int page) const
+{
+    const QString name = QFileInfo(page == 0 ? m_path : m_path2).fileName();
+    if (m_shownBase[page].isEmpty())
+        return name;
+    const int dot = name.lastIndexOf('.');
+    return dot < 0 ? m_shownBase[page] : m_shownBase[page] + name.mid(dot);
+}
+
+void IImgListItem::editName()
+{
+    if (m_list)
+        m_list->makeRowCurrent(this);
+    if (IIineEdit *edit = nameEdit())
+        edit->startEdit();
 }
 
 void IImgListItem::setEnabled(bool enabled)
@@ -261,6 +320,8 @@ IImgListRowEditor::IImgListRowEditor(IImgListItem *row, int mode, QWidget *paren
         for (int page = 0; page < (row->hasSecondPage() ? 2 : 1); ++page) {
             auto *edit = new IIineEdit(this);
             edit->setFilePath(page == 0 ? row->path() : row->path2());
+            if (row->shownName(page) != QFileInfo(page == 0 ? row->path() : row->path2()).fileName())
+                edit->setBaseName(page == 0 ? row->baseName() : row->baseName2());
             connect(edit, &IIineEdit::sgClickLineEdit, this, &IImgListRowEditor::sgClicked);
             connect(edit, &IIineEdit::sgEditFinished, this, [this, edit, page] {
                 if (m_row)

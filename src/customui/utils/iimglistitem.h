@@ -64,6 +64,21 @@ public:
     QString unreadable(int page) const { return page == 0 ? m_unreadable : m_unreadable2; }
     const QImage &picture(int page) const { return page == 0 ? m_image : m_image2; }
 
+    void setUserFlag(bool flag) { m_userFlag = flag; }
+    bool userFlag() const { return m_userFlag; }
+    // The name parts (before the last dot) of the pages' files; a name set
+    // here is shown without touching the file.
+    QString baseName() const;
+    void setBaseName(const QString &name);
+    QString baseName2() const;
+    void setBaseName2(const QString &name);
+    // The name the row shows for a page.
+    QString shownName(int page) const;
+    // Starts renaming the first page; the row becomes the current one.
+    void editName();
+    // The check button, names and actions take input or not.
+    void setItemEnabled(bool enabled) { setControlsEnabled(enabled); }
+
     // A disabled row is drawn blurred and takes no clicks.
     bool isEnabled() const { return m_enabled; }
     // The row's check button, names and actions take input.
@@ -98,7 +113,9 @@ private:
     QString m_path2;
     QImage m_image2;
     QString m_unreadable2;
+    QString m_shownBase[2];
     int m_checkType = 0;
+    bool m_userFlag = false;
     bool m_enabled = true;
     bool m_controlsEnabled = true;
 };

@@ -60,6 +60,7 @@ private slots:
     void replaceCurrentItem();
     void rename_data();
     void rename();
+    void shownNameAndEditName();
     void clickWithoutEditKeepsElidedName();
     void isBookPage_data();
     void isBookPage();
@@ -413,6 +414,27 @@ void TestImgList::rename()
     // Nothing escaped the folder.
     QVERIFY(!QFile::exists(m_dir->filePath("../x.jpg")));
     QVERIFY(QFile::exists(taken));
+}
+
+// A name shown in place of the file's leaves the file alone; renaming from
+// the row's own call starts on its first page and makes the row current.
+void TestImgList::shownNameAndEditName()
+{
+    addPage("a.jpg");
+    addPage("b.jpg");
+    showList();
+    IImgListItem *row = m_list->rowItem(1);
+    row->setBaseName("shown");
+    QCOMPARE(row->baseName(), QString("shown"));
+    QCOMPARE(row->path(), m_dir->filePath("b.jpg"));
+    QVERIFY(kvtest::listToolTipAt(m_list, m_list->nameRect(1, 0).center()).contains("shown.jpg"));
+    row->setUserFlag(true);
+    QVERIFY(row->userFlag());
+    row->editName();
+    QCOMPARE(m_list->currentPageRow(), 1);
+    QVERIFY(row->nameEdit() && row->nameEdit()->isEditing());
+    QCOMPARE(row->nameEdit()->text(), QString("shown.jpg"));
+    QCOMPARE(filesIn(m_dir->path()), (QStringList{"a.jpg", "b.jpg"}));
 }
 
 void TestImgList::clickWithoutEditKeepsElidedName()
