@@ -64,6 +64,20 @@ function(kv_add_qtest name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
+# kv_image_test_environment(<test>)
+# For tests that make and drop pictures of many megabytes over and over:
+# glibc keeps such blocks in its heap for the next picture instead of giving
+# them back to the kernel and faulting their pages in again (a third of these
+# tests' time in a virtual machine; sanitizer builds have their own
+# allocator). Their OpenMP workers sleep between loops as in the programs
+# that link Pagefix_startup, so tests running side by side on few cores do
+# not spin against each other.
+function(kv_image_test_environment test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+    "GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824"
+    "OMP_WAIT_POLICY=passive")
+endfunction()
+
 # kv_c_library(<name> <dir>)
 # A shared library that exports only what is marked for export (plain C
 # functions). Its sources are also compiled into an object library
