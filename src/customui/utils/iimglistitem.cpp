@@ -94,14 +94,25 @@ IImgListRowLayout IImgListItem::layout(const QRect &rect, int mode, bool spread)
     return parts;
 }
 
+namespace {
+
+// Thousands of rows keep their pictures: three bytes a pixel where the
+// fourth is padding.
+QImage compact(const QImage &image)
+{
+    return image.format() == QImage::Format_RGB32 ? image.convertToFormat(QImage::Format_RGB888) : image;
+}
+
+} // namespace
+
 IImgListItem::IImgListItem(IImgList *list, const QImage &image, const QString &path, const QImage &image2,
                            const QString &path2)
     : m_list(list)
     , m_path(path)
-    , m_image(image)
+    , m_image(compact(image))
     , m_unreadable(unreadableReason(image))
     , m_path2(path2)
-    , m_image2(image2)
+    , m_image2(compact(image2))
     , m_unreadable2(unreadableReason(image2))
 {
 }
@@ -166,7 +177,7 @@ QImage IImgListItem::image() const
 
 void IImgListItem::setImage(const QImage &image)
 {
-    m_image = image;
+    m_image = compact(image);
     m_unreadable = unreadableReason(image);
     changed();
 }
@@ -189,7 +200,7 @@ void IImgListItem::setImage2(const QImage &image)
 {
     if (!hasSecondPage())
         return;
-    m_image2 = image;
+    m_image2 = compact(image);
     m_unreadable2 = unreadableReason(image);
     changed();
 }
