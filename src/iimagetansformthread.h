@@ -24,9 +24,9 @@
 
 #include "autoedgedata.h"
 #include "batchreport.h"
+#include "ioutputnamer.h"
 
 class IApplication;
-class QZXing;
 
 // Scan colour mode, as stored in "scanner/color_mode" and "docscan/type".
 enum IColorMode : int {
@@ -480,12 +480,7 @@ private:
     // announced alone, and the spread's pairing ends.
     void failBookPage(const QString &taskId, BookPairing &pairing);
 
-    // ---- naming ----------------------------------------------------------------
-    // The right page's path of a spread whose left page is leftPath.
-    QString rightPagePath(const QString &leftPath, const QString &format);
-    // With namingLock held: folder + stem + "." + format, or the first free
-    // "(n)" variant of it, reserved for the calling thread.
-    QString claimPathLocked(const QString &folder, const QString &stem, const QString &format);
+    // ---- output ------------------------------------------------------------------
     // Writes a page atomically; a retake's old target goes once its new page
     // is written.
     bool writeOutput(const cv::Mat &image, const QString &path);
@@ -551,63 +546,11 @@ private:
     // it did not take.
     quint64 bookGeneration = 0;
 
-    // Counter, its configuration key and the names handed out but not yet
-    // written, shared by the processing thread and the book task.
-    QMutex namingLock;
-    QHash<QString, QThread *> reservedPaths;
-    // New page of a retake -> the page it replaces.
-    QHash<QString, QString> retakeTargets;
-    // The counter's last name and the counter as that name left it.
-    QString lastCounterPath;
-    int lastCounterAfter = -1;
-    // The folder the last captured page failed to be written into; empty
-    // after a page was written.
-    QString failingOutputFolder;
+    // Names of the captured pages, shared by the processing thread, the book
+    // task and the GUI thread's own writers.
+    IOutputNamer outputNamer;
 };
 
 Q_DECLARE_METATYPE(IImageTansformThread::ErrorCode)
-
-// a sorts before b: names split at "-", the second part compared as a number
-// (scan-2-l before scan-10-l), a left page before its right page.
-bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b);
-// Both pages read at their thumbnail size and scaled as a pair.
-QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height);
-
-// Several documents of one picture in reading order: rows from top to
-// bottom (a document whose middle lies above the bottom of a row's first
-// document is in that row), each row from left to right.
-QList<AutoEdgeData> inReadingOrder(QList<AutoEdgeData> edges);
-
-// The JPEG quality of every written page, from g_mjpgCompres (0..99 onto
-// 40..100, 100 stays 100).
-int jpegQuality();
-// The cv::imwrite parameters of every page: resolution g_dpiValue, JPEG
-// quality jpegQuality().
-std::vector<int> imageWriteParams();
-// Writes the resolution into a JPEG file's JFIF header; false when the file
-// cannot be read and written or is no JPEG with a JFIF header.
-bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi);
-// The same on JPEG bytes in memory.
-bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi);
-// Encodes by the path's suffix with imageWriteParams (JPEG density patched)
-// and replaces the file only once everything is written; false, with a log
-// line and the reason in error, when the picture cannot be encoded or the
-// file cannot be written.
-bool writeImageFile(const cv::Mat &image, const QString &path, QString *error = nullptr);
-// The same with other writer parameters, and the JPEG density patched only
-// when asked.
-bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
-                    QString *error = nullptr);
-// QImage's writer (format by suffix, JPEG at jpegQuality(), the picture's own
-// resolution) through a temporary file the same way.
-bool saveImageFile(const QImage &image, const QString &path, QString *error = nullptr);
-// Turned clockwise by angle degrees on a canvas holding all of it, the
-// uncovered corners white.
-cv::Mat rotateMat(cv::Mat image, double angle);
-// Both pages at one height, shrunk together when the wider is wider than
-// maxWidth.
-QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height);
-// The process-wide barcode decoder.
-QZXing &qzxingInstance();
 
 #endif // IIMAGETANSFORMTHREAD_H

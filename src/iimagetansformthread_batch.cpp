@@ -17,6 +17,7 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "opencv/iopencvapi.h"
 
 namespace {

@@ -16,13 +16,14 @@
 #include "opencv/iopencvapi.h"
 #include "service/iconfigureservice.h"
 
+namespace {
+
+// The process-wide barcode decoder.
 QZXing &qzxingInstance()
 {
     static QZXing decoder;
     return decoder;
 }
-
-namespace {
 
 QImage turned(const QImage &image, int degrees)
 {
@@ -197,18 +198,8 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
 
 void IImageTansformThread::failDoccameraCapture()
 {
-    {
-        // The capture's number is given back only while no later name was
-        // handed out; otherwise the next capture would be named after an
-        // existing file.
-        QMutexLocker lock(&namingLock);
-        if (doccameraCounterAfter >= 0 && g_fileCurrentNum == doccameraCounterAfter) {
-            IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum - g_fileNumOffset);
-            lastCounterPath.clear();
-            lastCounterAfter = -1;
-        }
-        doccameraCounterAfter = -1;
-    }
+    outputNamer.giveBackNumber(doccameraCounterAfter);
+    doccameraCounterAfter = -1;
     emit sgError(NoImage, QString());
 }
 

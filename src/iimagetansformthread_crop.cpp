@@ -12,6 +12,7 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "iimagefile.h"
 
 cv::Mat IImageTansformThread::TrapezoidalTrim(cv::Mat image, AutoEdgeData edge, double scaleX, double scaleY)
 {
@@ -114,21 +115,4 @@ cv::Mat IImageTansformThread::cropScaledArea(const cv::Mat &image, const QRectF 
     if (rect.width <= 0 || rect.height <= 0 || (rect & cv::Rect(0, 0, image.cols, image.rows)) != rect)
         return cv::Mat();
     return image(rect);
-}
-
-QList<AutoEdgeData> inReadingOrder(QList<AutoEdgeData> edges)
-{
-    const auto box = [](const AutoEdgeData &edge) { return edge.corners.boundingRect(); };
-    std::stable_sort(edges.begin(), edges.end(),
-                     [&box](const AutoEdgeData &a, const AutoEdgeData &b) { return box(a).top() < box(b).top(); });
-    for (int rowStart = 0; rowStart < edges.size();) {
-        const double rowBottom = box(edges.at(rowStart)).bottom();
-        int rowEnd = rowStart + 1;
-        while (rowEnd < edges.size() && box(edges.at(rowEnd)).center().y() < rowBottom)
-            ++rowEnd;
-        std::stable_sort(edges.begin() + rowStart, edges.begin() + rowEnd,
-                         [&box](const AutoEdgeData &a, const AutoEdgeData &b) { return box(a).left() < box(b).left(); });
-        rowStart = rowEnd;
-    }
-    return edges;
 }

@@ -15,6 +15,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "ipdfdocumentwriter.h"
 #include "itifdocumentwriter.h"
 #include "ireplacingfile.h"

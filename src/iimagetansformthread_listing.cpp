@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include "iglobals.h"
+#include "iimagefile.h"
 
 namespace {
 
@@ -42,39 +43,6 @@ QStringList imageEntries(const QString &folder)
 }
 
 } // namespace
-
-bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b)
-{
-    const QStringList left = a.baseName().split('-');
-    const QStringList right = b.baseName().split('-');
-    if (left.size() < 2 || right.size() < 2)
-        return left < right;
-    if (left.first() != right.first())
-        return left.first() < right.first();
-    const int leftNumber = left.at(1).toInt();
-    const int rightNumber = right.at(1).toInt();
-    if (leftNumber != rightNumber)
-        return leftNumber < rightNumber;
-    return left.last() < right.last();
-}
-
-QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height)
-{
-    const QSize box(2 * halfWidth, height);
-    QString leftFailure, rightFailure;
-    QPair<QImage, QImage> pair = scaleImagePair(loadLocalImage(leftPath, box, Qt::KeepAspectRatio, &leftFailure),
-                                                loadLocalImage(rightPath, box, Qt::KeepAspectRatio, &rightFailure),
-                                                halfWidth, height);
-    // A page that cannot be read takes the other's place, or a page's shape.
-    const auto tileSize = [&](const QImage &other) {
-        return other.isNull() ? QSize(qMin(halfWidth, height * 3 / 4), height) : other.size();
-    };
-    if (pair.first.isNull())
-        pair.first = unreadablePicture(tileSize(pair.second), leftFailure, false);
-    if (pair.second.isNull())
-        pair.second = unreadablePicture(tileSize(pair.first), rightFailure, false);
-    return pair;
-}
 
 // ---- hand-overs ----------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "opencv/iopencvapi.h"
 #include "service/iconfigureservice.h"
 
@@ -32,63 +33,6 @@ namespace {
 // times at most.
 constexpr double kWatermarkFitMargin = 0.95;
 constexpr int kWatermarkFitAttempts = 6;
-
-// Replace the page a retake names (1), or add pages named after it (2).
-constexpr int RetakeReplace = 1;
-constexpr int RetakeAdd = 2;
-
-bool isJpegPath(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
-}
-
-QString withSeparator(const QString &folder)
-{
-    return folder.endsWith('/') ? folder : folder + '/';
-}
-
-// Replaces path's file with bytes only once all of them are written; error
-// receives the system's reason when that fails.
-bool commitFile(const QString &path, const char *bytes, qint64 size, QString *error = nullptr)
-{
-    QSaveFile file(path);
-    const auto fail = [&] {
-        qDebug() << "write failed:" << path << file.errorString();
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    if (file.write(bytes, size) != size) {
-        fail();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return fail();
-    return true;
-}
-
-void cannotEncode(const QString &path, QString *error, const char *detail = "")
-{
-    qDebug() << "write failed, cannot encode:" << path << detail;
-    if (error)
-        *error = QCoreApplication::translate("IImageTansformThread", "the picture cannot be encoded");
-}
-
-// A page scaled into a small box, smoothly: a page many times larger is
-// first thinned out fast to four times the box, which looks the same and
-// spares most of the smooth filter's work.
-QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode mode,
-                  Qt::AspectRatioMode aspect = Qt::KeepAspectRatio)
-{
-    QImage source = page;
-    if (mode == Qt::SmoothTransformation && page.width() > 4 * box.width() && page.height() > 4 * box.height())
-        source = page.scaled(box * 4, aspect, Qt::FastTransformation);
-    return source.scaled(box, aspect, mode);
-}
 
 // Pixels a page can be written and shown from: 8 bits, grey, colour or
 // colour with alpha.
@@ -130,267 +74,35 @@ QImage smallPicture(const cv::Mat &page, const QSize &size)
 
 // ---- naming ------------------------------------------------------------------
 
-QString IImageTansformThread::claimPathLocked(const QString &folder, const QString &stem, const QString &format)
-{
-    const auto taken = [this](const QString &path) {
-        return reservedPaths.contains(path) || QFileInfo::exists(path);
-    };
-    QString path = folder + stem + '.' + format;
-    // Count on as far as needed: an existing file is never the next name.
-    for (int i = 1; taken(path); ++i)
-        path = folder + stem + QString("(%1).").arg(i) + format;
-    reservedPaths.insert(path, QThread::currentThread());
-    return path;
-}
-
 QString IImageTansformThread::nextOutputPath(const QString &format, QString suffix, const bool &video,
                                             int *counterAfter)
 {
-    QMutexLocker lock(&namingLock);
-    if (counterAfter)
-        *counterAfter = -1;
-    if (g_documentScan && g_documentScanType == RetakeReplace) {
-        reservedPaths.insert(g_documentScanPath, QThread::currentThread());
-        return g_documentScanPath;
-    }
-    if (g_documentScan && g_documentScanType == RetakeAdd) {
-        // Named after the target's file name up to its first dot; the target
-        // goes only once the new page is written.
-        const QFileInfo target(g_documentScanPath);
-        const QString folder = withSeparator(target.path());
-        const QString stem = target.fileName().section('.', 0, 0) + suffix;
-        QString path = folder + stem + '.' + format;
-        if (path != g_documentScanPath || reservedPaths.contains(path))
-            path = claimPathLocked(folder, stem, format);
-        else
-            reservedPaths.insert(path, QThread::currentThread());
-        retakeTargets.insert(path, g_documentScanPath);
-        return path;
-    }
-
-    QString folder = withSeparator(video ? g_videoPath : g_photoPath);
-    if (g_createFolderByDate)
-        folder += QDate::currentDate().toString("yyyy-MM-dd") + '/';
-    if (!QDir(folder).exists()) {
-        QDir().mkpath(folder);
-        g_fileCurrentNum = g_fileNum;
-    }
-    const QString name = formatFileNumber(g_fileName, g_fileCurrentNum, g_fileNumLength);
-    IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum + g_fileNumOffset);
-    if (counterAfter)
-        *counterAfter = g_fileCurrentNum;
-    lastCounterPath = claimPathLocked(folder, name + suffix, format);
-    lastCounterAfter = g_fileCurrentNum;
-    return lastCounterPath;
-}
-
-QString IImageTansformThread::rightPagePath(const QString &leftPath, const QString &format)
-{
-    QMutexLocker lock(&namingLock);
-    const QFileInfo left(leftPath);
-    const QString folder = withSeparator(left.path());
-    QString stem = left.fileName();
-    QString extension = format;
-    const int dot = stem.lastIndexOf('.');
-    if (dot >= 0) {
-        extension = stem.mid(dot + 1);
-        stem.truncate(dot);
-    }
-    // Only the page suffix changes: a "(n)" added for a collision goes, an
-    // "-l" earlier in the name stays.
-    stem.remove(QRegularExpression("\\(\\d+\\)$"));
-    const bool pairSuffix = stem.endsWith("-l");
-    stem = pairSuffix ? stem.left(stem.size() - 2) + "-r" : stem + "-r";
-    if (g_documentScan && g_documentScanType == RetakeReplace && pairSuffix) {
-        // Replacing a pair replaces its right page too.
-        const QString path = folder + stem + '.' + extension;
-        reservedPaths.insert(path, QThread::currentThread());
-        return path;
-    }
-    return claimPathLocked(folder, stem, extension);
+    return outputNamer.nextOutputPath(format, suffix, video, counterAfter);
 }
 
 void IImageTansformThread::stepBackOutputNumber(const QString &path)
 {
-    QMutexLocker lock(&namingLock);
-    // Only the counter's last name, and only while the counter stands where
-    // that name left it: after a later name (another job, the settings) the
-    // number would be handed out twice.
-    if (!path.isEmpty() && path == lastCounterPath && g_fileCurrentNum == lastCounterAfter) {
-        IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum - g_fileNumOffset);
-        lastCounterPath.clear();
-        lastCounterAfter = -1;
-    }
-    reservedPaths.remove(path);
-    retakeTargets.remove(path);
+    outputNamer.stepBackOutputNumber(path);
 }
 
 void IImageTansformThread::releaseOutputPaths()
 {
-    QMutexLocker lock(&namingLock);
-    QThread *const self = QThread::currentThread();
-    for (auto it = reservedPaths.begin(); it != reservedPaths.end();) {
-        if (it.value() == self) {
-            retakeTargets.remove(it.key());
-            it = reservedPaths.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    outputNamer.releaseOutputPaths();
 }
 
 bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path)
 {
     QString error;
-    const bool written = writeImageFile(image, path, &error);
-    const QString folder = QFileInfo(path).absolutePath();
-    bool firstFailure = false;
-    QString replaced;
-    {
-        // Said once when a folder starts failing, not for every page after.
-        QMutexLocker lock(&namingLock);
-        firstFailure = !written && failingOutputFolder != folder;
-        failingOutputFolder = written ? QString() : folder;
-        if (written)
-            replaced = retakeTargets.take(path);
+    if (writeImageFile(image, path, &error)) {
+        outputNamer.pageWritten(path);
+        return true;
     }
-    if (firstFailure)
-        emit sgOutputFailed(folder, error);
-    if (!written)
-        return false;
-    if (!replaced.isEmpty() && replaced != path)
-        QFile::remove(replaced);
-    return true;
-}
-
-// ---- writing ---------------------------------------------------------------
-
-int jpegQuality()
-{
-    // 20/33 maps the settings 0..99 onto 40..100 (truncated).
-    return int(g_mjpgCompres * 0.6060606060606061 + 40.0);
-}
-
-std::vector<int> imageWriteParams()
-{
-    return {cv::IMWRITE_TIFF_XDPI, g_dpiValue, cv::IMWRITE_TIFF_YDPI, g_dpiValue, cv::IMWRITE_JPEG_QUALITY,
-            jpegQuality()};
-}
-
-bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi)
-{
-    // Start of image, then the JFIF APP0 segment: FF D8 FF E0, length, "JFIF\0",
-    // version, unit (byte 13), X density (14, 15), Y density (16, 17).
-    static const uchar header[] = {0xFF, 0xD8, 0xFF, 0xE0};
-    static const char identifier[] = "JFIF";
-    if (jpeg.size() < 18 || !std::equal(header, header + 4, jpeg.begin())
-        || std::memcmp(jpeg.data() + 6, identifier, 5) != 0 || ((jpeg[4] << 8) | jpeg[5]) < 16)
-        return false;
-    jpeg[13] = 1;
-    jpeg[14] = uchar((xDpi >> 8) & 0xFF);
-    jpeg[15] = uchar(xDpi & 0xFF);
-    jpeg[16] = uchar((yDpi >> 8) & 0xFF);
-    jpeg[17] = uchar(yDpi & 0xFF);
-    return true;
-}
-
-bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi)
-{
-    if (!isJpegPath(path))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.readAll();
-    file.close();
-    std::vector<uchar> bytes(content.begin(), content.end());
-    if (!patchJfifDensity(bytes, xDpi, yDpi))
-        return false;
-    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
-}
-
-bool writeImageFile(const cv::Mat &image, const QString &path, QString *error)
-{
-    return writeImageFile(image, path, imageWriteParams(), true, error);
-}
-
-bool saveImageFile(const QImage &image, const QString &path, QString *error)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    // JPEG at the configured quality, as every other page; the other
-    // formats take no quality.
-    const QString suffix = QFileInfo(path).suffix();
-    if (image.isNull()
-        || !image.save(&buffer, suffix.toLatin1().constData(), isJpegPath(path) ? jpegQuality() : -1)) {
-        cannotEncode(path, error);
-        return false;
-    }
-    return commitFile(path, bytes.constData(), bytes.size(), error);
-}
-
-bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
-                    QString *error)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    std::vector<uchar> bytes;
-    try {
-        if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, params)) {
-            cannotEncode(path, error);
-            return false;
-        }
-    } catch (const cv::Exception &e) {
-        cannotEncode(path, error, e.what());
-        return false;
-    }
-    if (density && isJpegPath(path))
-        patchJfifDensity(bytes, g_dpiValue, g_dpiValue);
-    // The file appears under its name only once it is complete.
-    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
+    if (outputNamer.pageFailed(path))
+        emit sgOutputFailed(QFileInfo(path).absolutePath(), error);
+    return false;
 }
 
 // ---- pictures ------------------------------------------------------------------
-
-cv::Mat rotateMat(cv::Mat image, double angle)
-{
-    const double a = -angle;
-    const double r = a * pi / 180.0;
-    const int width = int(image.cols * std::fabs(std::cos(r)) + image.rows * std::fabs(std::sin(r)));
-    const int height = int(image.rows * std::fabs(std::cos(r)) + image.cols * std::fabs(std::sin(r)));
-    cv::Mat rotation;
-    cv::getRotationMatrix2D(cv::Point2f(float(image.cols / 2), float(image.rows / 2)), a, 1.0)
-        .convertTo(rotation, CV_32F);
-    rotation.at<float>(0, 2) += float((width - image.cols) / 2);
-    rotation.at<float>(1, 2) += float((height - image.rows) / 2);
-    cv::Mat out;
-    cv::warpAffine(image, out, rotation, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                   cv::Scalar(255, 255, 255, 0));
-    return out;
-}
-
-QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height)
-{
-    const auto toHeight = [height](const QImage &page) {
-        if (page.isNull() || page.height() == 0)
-            return page;
-        const int width = qMax(1, qRound(page.width() * double(height) / page.height()));
-        return scaledDown(page, QSize(width, height), Qt::SmoothTransformation, Qt::IgnoreAspectRatio);
-    };
-    left = toHeight(left);
-    right = toHeight(right);
-    const int wider = qMax(left.width(), right.width());
-    if (wider > maxWidth) {
-        const float factor = float(maxWidth) / float(wider);
-        const auto shrink = [factor](const QImage &page) {
-            return page.scaled(int(page.width() * factor), int(page.height() * factor), Qt::KeepAspectRatio,
-                               Qt::SmoothTransformation);
-        };
-        left = shrink(left);
-        right = shrink(right);
-    }
-    return qMakePair(left, right);
-}
 
 QImage IImageTansformThread::DrawWatermark(QImage image, WatermarkData watermark, double scale)
 {

@@ -212,7 +212,7 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
     }
     if (saveRight) {
         const QString path =
-            leftPath.isEmpty() ? nextOutputPath(job.format, "-r", false) : rightPagePath(leftPath, job.format);
+            leftPath.isEmpty() ? nextOutputPath(job.format, "-r", false) : outputNamer.rightPagePath(leftPath, job.format);
         saveScannerPage(job.colorMode, job.watermark, path, inpaint(right, "-right"), job.cardSide, job.taskId,
                         &pairing);
     }

@@ -14,6 +14,7 @@
 
 #include "benchhome.h"
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
 

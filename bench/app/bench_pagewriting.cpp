@@ -17,6 +17,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
 

@@ -10,6 +10,7 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
 #include "logcollector.h"

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "logcollector.h"
 #include "pipelinerig.h"

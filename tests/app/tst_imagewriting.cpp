@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "pipelinerig.h"
 

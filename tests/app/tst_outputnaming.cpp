@@ -10,6 +10,7 @@
 
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "ioutputnamer.h"
 #include "logcollector.h"
 #include "pipelinerig.h"
 
@@ -59,6 +60,10 @@ private slots:
     void twoThreadsNeverShareAName();
     void stepBack_data();
     void stepBack();
+    void giveBackNumber_data();
+    void giveBackNumber();
+    void releaseFreesOnlyTheCallingThreadsNames();
+    void failingFolderIsReportedOnce();
 
 private:
     pipelinerig::PhotoFolders m_folders;
@@ -138,8 +143,8 @@ void TestOutputNaming::names()
     for (QString name : existing)
         touch(m_folder + name.replace("<date>", today));
 
-    IImageTansformThread thread(nullptr, nullptr);
-    const QString path = thread.nextOutputPath(format, suffix, false);
+    IOutputNamer namer;
+    const QString path = namer.nextOutputPath(format, suffix, false);
     QCOMPARE(path, m_folder + QString(expected).replace("<date>", today));
     QVERIFY(QFileInfo(path).dir().exists());
     QCOMPARE(g_fileCurrentNum, nextCounter);
@@ -185,8 +190,8 @@ void TestOutputNaming::retakes()
     g_documentScanPath = m_folder + target;
     g_fileCurrentNum = 9;
 
-    IImageTansformThread thread(nullptr, nullptr);
-    QCOMPARE(thread.nextOutputPath(format, suffix, false), m_folder + expected);
+    IOutputNamer namer;
+    QCOMPARE(namer.nextOutputPath(format, suffix, false), m_folder + expected);
     QCOMPARE(g_fileCurrentNum, 9); // a retake takes no number
     QVERIFY(QFile::exists(m_folder + target)); // nothing removed before a page is written
     for (const QString &name : existing)
@@ -242,11 +247,11 @@ void TestOutputNaming::handedOutNamesAreTakenUntilWritten()
 
 void TestOutputNaming::twoThreadsNeverShareAName()
 {
-    IImageTansformThread thread(nullptr, nullptr);
+    IOutputNamer namer;
     QStringList names[2];
-    const auto take = [&thread](QStringList *list) {
+    const auto take = [&namer](QStringList *list) {
         for (int i = 0; i < 400; ++i)
-            *list << thread.nextOutputPath("jpg", i % 2 ? "-l" : "", false);
+            *list << namer.nextOutputPath("jpg", i % 2 ? "-l" : "", false);
     };
     QThread *a = QThread::create(take, &names[0]);
     QThread *b = QThread::create(take, &names[1]);
@@ -291,6 +296,77 @@ void TestOutputNaming::stepBack()
     QCOMPARE(taken, m_folder + next);
     QVERIFY(thread.SaveMat(page(), taken, WatermarkData(), QString()));
     QCOMPARE(storedCounter(), g_fileCurrentNum);
+}
+
+void TestOutputNaming::giveBackNumber_data()
+{
+    QTest::addColumn<QString>("between"); // what happens after the capture's name is handed out
+    QTest::addColumn<QString>("next");
+    QTest::newRow("nothing: the number comes again") << "" << "img0004.jpg";
+    QTest::newRow("a later name handed out") << "later" << "img0006.jpg";
+    QTest::newRow("the settings moved the counter") << "settings" << "img0020.jpg";
+    QTest::newRow("the name did not come from the counter") << "retake" << "img0005.jpg";
+}
+
+void TestOutputNaming::giveBackNumber()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, next);
+    IOutputNamer namer;
+    g_fileCurrentNum = 4;
+    int counterAfter = -2;
+    if (between == "retake") {
+        g_documentScan = true;
+        g_documentScanType = 1;
+        g_documentScanPath = m_folder + "old.jpg";
+        QCOMPARE(namer.nextOutputPath("jpg", "", false, &counterAfter), m_folder + "old.jpg");
+        QCOMPARE(counterAfter, -1);
+        g_documentScan = false;
+        // Another capture's name meanwhile.
+        QCOMPARE(namer.nextOutputPath("jpg", "", false), m_folder + "img0004.jpg");
+    } else {
+        QCOMPARE(namer.nextOutputPath("jpg", "", false, &counterAfter), m_folder + "img0004.jpg");
+        QCOMPARE(counterAfter, 5);
+    }
+    if (between == "later")
+        namer.nextOutputPath("jpg", "", false);
+    else if (between == "settings")
+        g_fileCurrentNum = 20;
+    namer.giveBackNumber(counterAfter);
+    // The capture wrote nothing: its name is free again.
+    namer.releaseOutputPaths();
+    QCOMPARE(namer.nextOutputPath("jpg", "", false), m_folder + next);
+    QCOMPARE(storedCounter(), g_fileCurrentNum);
+}
+
+void TestOutputNaming::releaseFreesOnlyTheCallingThreadsNames()
+{
+    IOutputNamer namer;
+    g_fileCurrentNum = 4;
+    QString other;
+    QThread *worker = QThread::create([&] { other = namer.nextOutputPath("jpg", "", false); });
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    delete worker;
+    QCOMPARE(other, m_folder + "img0004.jpg");
+    g_fileCurrentNum = 4;
+    QCOMPARE(namer.nextOutputPath("jpg", "", false), m_folder + "img0004(1).jpg");
+    namer.releaseOutputPaths();
+    // This thread's name is free again; the other thread's stays taken.
+    g_fileCurrentNum = 4;
+    QCOMPARE(namer.nextOutputPath("jpg", "", false), m_folder + "img0004(1).jpg");
+}
+
+void TestOutputNaming::failingFolderIsReportedOnce()
+{
+    IOutputNamer namer;
+    const QString a = m_folder + "a/img0001.jpg", b = m_folder + "b/img0001.jpg";
+    QVERIFY(namer.pageFailed(a));
+    QVERIFY(!namer.pageFailed(a));
+    QVERIFY(namer.pageFailed(b)); // another folder
+    QVERIFY(namer.pageFailed(a));
+    namer.pageWritten(m_folder + "c/img0001.jpg");
+    QVERIFY(namer.pageFailed(a)); // failing again after a page was written
 }
 
 QTEST_MAIN(TestOutputNaming)

@@ -1,0 +1,230 @@
+// Reading, writing and scaling the pictures of page files.
+#include "iimagefile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "iglobals.h"
+
+namespace {
+
+bool isJpegPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+}
+
+// Replaces path's file with bytes only once all of them are written; error
+// receives the system's reason when that fails.
+bool commitFile(const QString &path, const char *bytes, qint64 size, QString *error = nullptr)
+{
+    QSaveFile file(path);
+    const auto fail = [&] {
+        qDebug() << "write failed:" << path << file.errorString();
+        if (error)
+            *error = file.errorString();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
+    if (file.write(bytes, size) != size) {
+        fail();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return fail();
+    return true;
+}
+
+void cannotEncode(const QString &path, QString *error, const char *detail = "")
+{
+    qDebug() << "write failed, cannot encode:" << path << detail;
+    if (error)
+        *error = QCoreApplication::translate("IImageTansformThread", "the picture cannot be encoded");
+}
+
+} // namespace
+
+QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode mode, Qt::AspectRatioMode aspect)
+{
+    QImage source = page;
+    if (mode == Qt::SmoothTransformation && page.width() > 4 * box.width() && page.height() > 4 * box.height())
+        source = page.scaled(box * 4, aspect, Qt::FastTransformation);
+    return source.scaled(box, aspect, mode);
+}
+
+// ---- writing ---------------------------------------------------------------
+
+int jpegQuality()
+{
+    // 20/33 maps the settings 0..99 onto 40..100 (truncated).
+    return int(g_mjpgCompres * 0.6060606060606061 + 40.0);
+}
+
+std::vector<int> imageWriteParams()
+{
+    return {cv::IMWRITE_TIFF_XDPI, g_dpiValue, cv::IMWRITE_TIFF_YDPI, g_dpiValue, cv::IMWRITE_JPEG_QUALITY,
+            jpegQuality()};
+}
+
+bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi)
+{
+    // Start of image, then the JFIF APP0 segment: FF D8 FF E0, length, "JFIF\0",
+    // version, unit (byte 13), X density (14, 15), Y density (16, 17).
+    static const uchar header[] = {0xFF, 0xD8, 0xFF, 0xE0};
+    static const char identifier[] = "JFIF";
+    if (jpeg.size() < 18 || !std::equal(header, header + 4, jpeg.begin())
+        || std::memcmp(jpeg.data() + 6, identifier, 5) != 0 || ((jpeg[4] << 8) | jpeg[5]) < 16)
+        return false;
+    jpeg[13] = 1;
+    jpeg[14] = uchar((xDpi >> 8) & 0xFF);
+    jpeg[15] = uchar(xDpi & 0xFF);
+    jpeg[16] = uchar((yDpi >> 8) & 0xFF);
+    jpeg[17] = uchar(yDpi & 0xFF);
+    return true;
+}
+
+bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi)
+{
+    if (!isJpegPath(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    file.close();
+    std::vector<uchar> bytes(content.begin(), content.end());
+    if (!patchJfifDensity(bytes, xDpi, yDpi))
+        return false;
+    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+}
+
+bool writeImageFile(const cv::Mat &image, const QString &path, QString *error)
+{
+    return writeImageFile(image, path, imageWriteParams(), true, error);
+}
+
+bool saveImageFile(const QImage &image, const QString &path, QString *error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // JPEG at the configured quality, as every other page; the other
+    // formats take no quality.
+    const QString suffix = QFileInfo(path).suffix();
+    if (image.isNull()
+        || !image.save(&buffer, suffix.toLatin1().constData(), isJpegPath(path) ? jpegQuality() : -1)) {
+        cannotEncode(path, error);
+        return false;
+    }
+    return commitFile(path, bytes.constData(), bytes.size(), error);
+}
+
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
+                    QString *error)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    std::vector<uchar> bytes;
+    try {
+        if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, params)) {
+            cannotEncode(path, error);
+            return false;
+        }
+    } catch (const cv::Exception &e) {
+        cannotEncode(path, error, e.what());
+        return false;
+    }
+    if (density && isJpegPath(path))
+        patchJfifDensity(bytes, g_dpiValue, g_dpiValue);
+    // The file appears under its name only once it is complete.
+    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
+}
+
+// ---- pictures ------------------------------------------------------------------
+
+cv::Mat rotateMat(cv::Mat image, double angle)
+{
+    const double a = -angle;
+    const double r = a * pi / 180.0;
+    const int width = int(image.cols * std::fabs(std::cos(r)) + image.rows * std::fabs(std::sin(r)));
+    const int height = int(image.rows * std::fabs(std::cos(r)) + image.cols * std::fabs(std::sin(r)));
+    cv::Mat rotation;
+    cv::getRotationMatrix2D(cv::Point2f(float(image.cols / 2), float(image.rows / 2)), a, 1.0)
+        .convertTo(rotation, CV_32F);
+    rotation.at<float>(0, 2) += float((width - image.cols) / 2);
+    rotation.at<float>(1, 2) += float((height - image.rows) / 2);
+    cv::Mat out;
+    cv::warpAffine(image, out, rotation, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar(255, 255, 255, 0));
+    return out;
+}
+
+QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height)
+{
+    const auto toHeight = [height](const QImage &page) {
+        if (page.isNull() || page.height() == 0)
+            return page;
+        const int width = qMax(1, qRound(page.width() * double(height) / page.height()));
+        return scaledDown(page, QSize(width, height), Qt::SmoothTransformation, Qt::IgnoreAspectRatio);
+    };
+    left = toHeight(left);
+    right = toHeight(right);
+    const int wider = qMax(left.width(), right.width());
+    if (wider > maxWidth) {
+        const float factor = float(maxWidth) / float(wider);
+        const auto shrink = [factor](const QImage &page) {
+            return page.scaled(int(page.width() * factor), int(page.height() * factor), Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation);
+        };
+        left = shrink(left);
+        right = shrink(right);
+    }
+    return qMakePair(left, right);
+}
+
+// ---- page files of a listing ----------------------------------------------------
+
+bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b)
+{
+    const QStringList left = a.baseName().split('-');
+    const QStringList right = b.baseName().split('-');
+    if (left.size() < 2 || right.size() < 2)
+        return left < right;
+    if (left.first() != right.first())
+        return left.first() < right.first();
+    const int leftNumber = left.at(1).toInt();
+    const int rightNumber = right.at(1).toInt();
+    if (leftNumber != rightNumber)
+        return leftNumber < rightNumber;
+    return left.last() < right.last();
+}
+
+QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height)
+{
+    const QSize box(2 * halfWidth, height);
+    QString leftFailure, rightFailure;
+    QPair<QImage, QImage> pair = scaleImagePair(loadLocalImage(leftPath, box, Qt::KeepAspectRatio, &leftFailure),
+                                                loadLocalImage(rightPath, box, Qt::KeepAspectRatio, &rightFailure),
+                                                halfWidth, height);
+    // A page that cannot be read takes the other's place, or a page's shape.
+    const auto tileSize = [&](const QImage &other) {
+        return other.isNull() ? QSize(qMin(halfWidth, height * 3 / 4), height) : other.size();
+    };
+    if (pair.first.isNull())
+        pair.first = unreadablePicture(tileSize(pair.second), leftFailure, false);
+    if (pair.second.isNull())
+        pair.second = unreadablePicture(tileSize(pair.first), rightFailure, false);
+    return pair;
+}

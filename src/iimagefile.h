@@ -1,0 +1,59 @@
+#ifndef IIMAGEFILE_H
+#define IIMAGEFILE_H
+
+// Reading, writing and scaling the pictures of page files, for the
+// processing thread, its batch jobs and the document writers.
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPair>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+// The JPEG quality of every written page, from g_mjpgCompres (0..99 onto
+// 40..100, 100 stays 100).
+int jpegQuality();
+// The cv::imwrite parameters of every page: resolution g_dpiValue, JPEG
+// quality jpegQuality().
+std::vector<int> imageWriteParams();
+// Writes the resolution into a JPEG file's JFIF header; false when the file
+// cannot be read and written or is no JPEG with a JFIF header.
+bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi);
+// The same on JPEG bytes in memory.
+bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi);
+// Encodes by the path's suffix with imageWriteParams (JPEG density patched)
+// and replaces the file only once everything is written; false, with a log
+// line and the reason in error, when the picture cannot be encoded or the
+// file cannot be written.
+bool writeImageFile(const cv::Mat &image, const QString &path, QString *error = nullptr);
+// The same with other writer parameters, and the JPEG density patched only
+// when asked.
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
+                    QString *error = nullptr);
+// QImage's writer (format by suffix, JPEG at jpegQuality(), the picture's own
+// resolution) through a temporary file the same way.
+bool saveImageFile(const QImage &image, const QString &path, QString *error = nullptr);
+
+// A page scaled into a small box, smoothly: a page many times larger is
+// first thinned out fast to four times the box, which looks the same and
+// spares most of the smooth filter's work.
+QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode mode,
+                  Qt::AspectRatioMode aspect = Qt::KeepAspectRatio);
+// Turned clockwise by angle degrees on a canvas holding all of it, the
+// uncovered corners white.
+cv::Mat rotateMat(cv::Mat image, double angle);
+// Both pages at one height, shrunk together when the wider is wider than
+// maxWidth.
+QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height);
+
+// a sorts before b: names split at "-", the second part compared as a number
+// (scan-2-l before scan-10-l), a left page before its right page.
+bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b);
+// Both pages read at their thumbnail size and scaled as a pair.
+QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height);
+
+#endif // IIMAGEFILE_H

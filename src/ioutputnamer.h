@@ -1,0 +1,59 @@
+#ifndef IOUTPUTNAMER_H
+#define IOUTPUTNAMER_H
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+class QThread;
+
+// Names the output files of the captures. A name that exists, or was handed
+// out and is not yet written, is never given again. The processing thread,
+// the book task and the GUI thread's own writers share one namer: every call
+// takes its lock, which also guards the counter and its configuration key.
+class IOutputNamer
+{
+public:
+    // The next output path: the photo (or video) folder, by date when set,
+    // prefix, counter, suffix ("", "-l", "-r") and format; or the page a
+    // retake replaces or is named after. counterAfter receives the counter as
+    // this name left it (-1 when the name did not come from the counter).
+    QString nextOutputPath(const QString &format, const QString &suffix, bool video, int *counterAfter = nullptr);
+    // The right page's path of a spread whose left page is leftPath.
+    QString rightPagePath(const QString &leftPath, const QString &format);
+    // The number behind path is handed out again, provided path was the
+    // counter's last name and the counter has not moved since; otherwise
+    // only path's reservation goes.
+    void stepBackOutputNumber(const QString &path);
+    // A capture that gave no page hands its number back, counterAfter being
+    // the counter as its name left it, while the counter still stands there.
+    void giveBackNumber(int counterAfter);
+    // Frees the names the calling thread took and did not write.
+    void releaseOutputPaths();
+    // The page at path is written: the page a retake replaces with it goes.
+    void pageWritten(const QString &path);
+    // Writing path failed: true when its folder was not failing already, so
+    // that a failing folder is reported once, not for every page after.
+    bool pageFailed(const QString &path);
+
+private:
+    // With the lock held: folder + stem + "." + format, or the first free
+    // "(n)" variant of it, reserved for the calling thread.
+    QString claimPathLocked(const QString &folder, const QString &stem, const QString &format);
+    // With the lock held: the counter goes back one step.
+    void stepBackLocked();
+
+    QMutex namingLock;
+    // Names handed out and not yet written, with the thread that took each.
+    QHash<QString, QThread *> reservedPaths;
+    // New page of a retake -> the page it replaces.
+    QHash<QString, QString> retakeTargets;
+    // The counter's last name and the counter as that name left it.
+    QString lastCounterPath;
+    int lastCounterAfter = -1;
+    // The folder the last captured page failed to be written into; empty
+    // after a page was written.
+    QString failingOutputFolder;
+};
+
+#endif // IOUTPUTNAMER_H
