@@ -41,6 +41,11 @@ IImageTansformThread::IImageTansformThread(IApplication *application, QObject *p
     // A default future counts as finished until the first book task runs.
     qRegisterMetaType<IImageTansformThread::ErrorCode>("IImageTansformThread::ErrorCode");
     qRegisterMetaType<BatchReport>("BatchReport");
+    // Emitted on the processing thread, as the thread's own.
+    connect(&batchRunner, &IBatchRunner::sgScheduleValue, this, &IImageTansformThread::sgScheduleValue,
+            Qt::DirectConnection);
+    connect(&batchRunner, &IBatchRunner::sgBatchReport, this, &IImageTansformThread::sgBatchReport,
+            Qt::DirectConnection);
 }
 
 IImageTansformThread::~IImageTansformThread()
@@ -63,6 +68,20 @@ IImageTansformThread::~IImageTansformThread()
     }
     book.waitForFinished();
     qDebug() << "delete IImageTansformThread--->";
+}
+
+void IImageTansformThread::storeJob(const std::function<void()> &store)
+{
+    bool wasActive;
+    {
+        QMutexLocker lock(&mutex);
+        if (store)
+            store();
+        finishWhenIdle = true;
+        wasActive = loopActive;
+        loopActive = true;
+    }
+    startIfIdle(wasActive);
 }
 
 void IImageTansformThread::startIfIdle(bool wasActive)
@@ -161,7 +180,7 @@ bool IImageTansformThread::idleLocked() const
     return finishWhenIdle && visualizerDatas.isEmpty() && scannerDatas.isEmpty() && scannerBookDatas.isEmpty()
            && doccameraDatas.isEmpty() && docscanDatas.isEmpty() && listingFolder.isEmpty()
            && importedFiles.isEmpty() && documentFolder.isEmpty() && captureThumbnails.isEmpty()
-           && !batch.pending();
+           && !batchRunner.pending();
 }
 
 void IImageTansformThread::run()
@@ -296,4 +315,128 @@ void IImageTansformThread::DocscanImage()
     runJob(QString(), [&] { processDocscanData(job); });
     QMutexLocker lock(&mutex);
     docscanDatas.removeFirst();
+}
+
+// ---- batch document jobs ---------------------------------------------------------
+
+QString IImageTansformThread::handOverBatchJob(const QString &folder)
+{
+    storeJob(nullptr);
+    return folder;
+}
+
+QString IImageTansformThread::setFilterJob(int mode, const QList<QStringList> &pages)
+{
+    return handOverBatchJob(batchRunner.setFilterJob(mode, pages));
+}
+
+QString IImageTansformThread::setCropJob(int method, const QList<QList<QRect>> &margins,
+                                         const QList<QStringList> &pages)
+{
+    return handOverBatchJob(batchRunner.setCropJob(method, margins, pages));
+}
+
+QString IImageTansformThread::setRotateJob(int mode, const QList<QStringList> &pages, int fineAngle)
+{
+    return handOverBatchJob(batchRunner.setRotateJob(mode, pages, fineAngle));
+}
+
+QString IImageTansformThread::setParameterJob(const QList<int> &parameters, const QList<QStringList> &pages)
+{
+    return handOverBatchJob(batchRunner.setParameterJob(parameters, pages));
+}
+
+QString IImageTansformThread::setFormatJob(const QStringList &parameters, const QList<QStringList> &pages)
+{
+    return handOverBatchJob(batchRunner.setFormatJob(parameters, pages));
+}
+
+QString IImageTansformThread::setRenameJob(const QStringList &parameters, const QList<QStringList> &pages)
+{
+    return handOverBatchJob(batchRunner.setRenameJob(parameters, pages));
+}
+
+QString IImageTansformThread::setWatermarkJob(const QString &text, const QFont &font, const QColor &color,
+                                              int position, const QList<QStringList> &pages)
+{
+    return handOverBatchJob(batchRunner.setWatermarkJob(text, font, color, position, pages));
+}
+
+void IImageTansformThread::setPdfJob(const QString &file, const QStringList &files, int pageMode)
+{
+    batchRunner.setPdfJob(file, files, pageMode);
+    storeJob(nullptr);
+}
+
+void IImageTansformThread::setTifJob(const QString &file, const QStringList &files, int compression)
+{
+    batchRunner.setTifJob(file, files, compression);
+    storeJob(nullptr);
+}
+
+void IImageTansformThread::setOfdJob(const QString &file, const QStringList &files)
+{
+    batchRunner.setOfdJob(file, files);
+    storeJob(nullptr);
+}
+
+void IImageTansformThread::setPictureJob(const QString &folder, const QStringList &files, const QString &format)
+{
+    batchRunner.setPictureJob(folder, files, format);
+    storeJob(nullptr);
+}
+
+void IImageTansformThread::stopBatchDocument()
+{
+    batchRunner.stopBatchDocument();
+}
+
+QString IImageTansformThread::batchFolder()
+{
+    return batchRunner.batchFolder();
+}
+
+QList<QStringList> IImageTansformThread::batchOutputs()
+{
+    return batchRunner.batchOutputs();
+}
+
+QList<QStringList> IImageTansformThread::batchOutputPaths(const QString &folder, const QList<QStringList> &entries)
+{
+    return IBatchRunner::batchOutputPaths(folder, entries);
+}
+
+QString IImageTansformThread::batchOutputFolder()
+{
+    return IBatchRunner::batchOutputFolder();
+}
+
+QImage IImageTansformThread::composePage(const QString &path)
+{
+    return batchRunner.composePage(path);
+}
+
+QImage IImageTansformThread::readBatchPicture(const QString &path)
+{
+    return IBatchRunner::readBatchPicture(path);
+}
+
+cv::Mat IImageTansformThread::readBatchMat(const QString &path, int flags)
+{
+    return IBatchRunner::readBatchMat(path, flags);
+}
+
+bool IImageTansformThread::filterMat(cv::Mat &image, int mode)
+{
+    return IBatchRunner::filterMat(image, mode);
+}
+
+cv::Mat IImageTansformThread::adjustMat(cv::Mat image, const QList<int> &parameters)
+{
+    return IBatchRunner::adjustMat(image, parameters);
+}
+
+void IImageTansformThread::DocumentImage()
+{
+    batchRunner.runPending();
 }

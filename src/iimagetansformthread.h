@@ -24,7 +24,9 @@
 
 #include "autoedgedata.h"
 #include "batchreport.h"
+#include "ibatchrunner.h"
 #include "ioutputnamer.h"
+#include "watermarkdata.h"
 
 class IApplication;
 
@@ -57,16 +59,6 @@ enum IScannerType : int {
 Q_DECLARE_METATYPE(IColorMode)
 Q_DECLARE_METATYPE(IScannerMode)
 Q_DECLARE_METATYPE(IScannerType)
-
-// Watermark of a capture; an empty text means none.
-struct WatermarkData
-{
-    QString text;
-    QFont font{QStringLiteral("Arial"), 12};
-    QColor color{Qt::red};
-    int position = 0; // 0 centre, 1 bottom left, 2 bottom right, 3 top left, 4 top right
-};
-Q_DECLARE_METATYPE(WatermarkData)
 
 // Job of the scanner screen, and every book job.
 struct ScannerData
@@ -367,96 +359,12 @@ private:
     void failDoccameraCapture();
     bool SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image);
 
-    // ---- batch jobs ------------------------------------------------------------
-    // Every batch job kind: its parameters and its files; a kind is pending
-    // while it has files.
-    struct BatchJobs
-    {
-        int filterMode = 0;
-        QList<QStringList> filterFiles;
-        int cropMethod = 0;
-        QList<QList<QRect>> cropMargins;
-        QList<QStringList> cropFiles;
-        int rotation = 0;
-        int fineAngle = 0;
-        QList<QStringList> rotateFiles;
-        QList<int> colorParameters;
-        QList<QStringList> colorFiles;
-        QStringList formatParameters;
-        QList<QStringList> formatFiles;
-        QStringList renameParameters;
-        QList<QStringList> renameFiles;
-        WatermarkData watermark;
-        QList<QStringList> watermarkFiles;
-        QString pdfFile;
-        QStringList pdfFiles;
-        int pdfOption = 0;
-        QString tifFile;
-        QStringList tifFiles;
-        int tifOption = 0;
-        QString ofdFile;
-        QStringList ofdFiles;
-        QString pictureFolder;
-        QString pictureFormat;
-        QStringList pictureFiles;
-
-        bool pending() const;
-        // The jobs that write into the batch output folder.
-        void dropPageJobs();
-    };
-    // The unified page format's parameters, checked.
-    struct PageFormat
-    {
-        double widthMm = 0, heightMm = 0, dpi = 0;
-        QColor background;
-        int vertical = 0, horizontal = 0, mode = 0;
-        // False with a log line when a number is no positive number.
-        bool parse(const QStringList &parameters);
-    };
-    // Stores a listing input or batch job under the lock, lets the thread end
-    // once everything is done, and starts it.
+    // Stores a listing input under the lock (store may be empty: the batch
+    // runner keeps its jobs itself), lets the thread end once everything is
+    // done, and starts it.
     void storeJob(const std::function<void()> &store);
-    // The same for a page job with a new batch output folder, returned.
-    QString storePageJob(const std::function<void()> &store);
-    bool batchStopRequested();
-    // Runs the entries of a page job with its progress and ends the job with
-    // its report; true when stopped.
-    bool runEntries(int count, const std::function<QStringList(int)> &entry, bool writesFolder,
-                    const QString &folder, BatchReport &report);
-    // page (entry index, page index, page path, output path, report): true
-    // when written, else the reason is in the report.
-    using BatchPage = std::function<bool(int, int, const QString &, const QString &, BatchReport &)>;
-    bool runPageJob(const QList<QStringList> &entries, const QString &folder, const BatchPage &page);
-    // The pages of an export in order: page(i) adds page i to the output or
-    // notes in the report why not; progress is the share of progressTotal.
-    // True when stopped.
-    bool runExportPages(int count, int progressTotal, BatchReport &report, const std::function<void(int)> &page);
-    // The report, then the job's last progress value (100, or 0 when it was
-    // stopped or its document not written).
-    void endBatchJob(const BatchReport &report);
-    // Colour; an unreadable page is noted in the report.
-    static cv::Mat readColourPage(const QString &path, BatchReport &report);
-    // Written, or the reason noted in the report for the page.
-    static bool writeBatchPage(const cv::Mat &image, const QString &page, const QString &output,
-                               BatchReport &report);
-    // The same through QImage's writer, the picture keeping its resolution.
-    static bool writeBatchPage(const QImage &image, const QString &page, const QString &output,
-                               BatchReport &report);
-    // The clean-up of a stopped job.
-    void stopBatch(bool writesFolder, const QString &folder);
-    bool filterPage(int mode, const QString &page, const QString &output, BatchReport &report);
-    bool cropPage(int method, const QRect &margins, const QString &page, const QString &output,
-                  BatchReport &report);
-    bool rotatePage(int mode, int fineAngle, const QString &page, const QString &output, BatchReport &report);
-    bool adjustPage(const QList<int> &parameters, const QString &page, const QString &output,
-                    BatchReport &report);
-    QStringList renameEntry(const QStringList &parameters, int index, const QStringList &pages,
-                            BatchReport &report);
-    static QImage composePage(const QString &path, const PageFormat &format);
-    bool exportPdf(const QString &file, const QStringList &files, int pageMode);
-    bool exportTif(const QString &file, const QStringList &files, int compression);
-    bool exportOfd(const QString &file, const QStringList &files);
-    bool exportPictures(const QString &folder, const QStringList &files, const QString &format);
+    // storeJob for a batch job stored already; returns folder.
+    QString handOverBatchJob(const QString &folder);
     // Listing stages, false when the thread is being destroyed.
     bool listDocumentFolder();
     bool listListingFolder();
@@ -533,12 +441,8 @@ private:
     bool listedReset = false;
     bool listingRunning = false;
     bool capturedWhileListing = false;
-    // Batch jobs waiting for the batch step; the stop flag is set whenever
-    // no batch step runs.
-    BatchJobs batch;
-    bool batchStopFlag = true;
-    QString batchOutputFolderPath;
-    QList<QStringList> batchOutputList;
+    // The batch document jobs, run by the batch step.
+    IBatchRunner batchRunner;
 
     // True from a start until the loop has decided to end (under the mutex).
     bool loopActive = false;

@@ -211,8 +211,8 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
                         &pairing);
     }
     if (saveRight) {
-        const QString path =
-            leftPath.isEmpty() ? nextOutputPath(job.format, "-r", false) : outputNamer.rightPagePath(leftPath, job.format);
+        const QString path = leftPath.isEmpty() ? nextOutputPath(job.format, "-r", false)
+                                                : outputNamer.rightPagePath(leftPath, job.format);
         saveScannerPage(job.colorMode, job.watermark, path, inpaint(right, "-right"), job.cardSide, job.taskId,
                         &pairing);
     }

@@ -2,10 +2,11 @@
 // per page. Documents are written into a temporary file beside the
 // target and renamed over it only at the end, so a stop or a failure never
 // touches a file that was there before.
-#include "iimagetansformthread.h"
+#include "ibatchrunner.h"
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QImageReader>
@@ -47,7 +48,7 @@ bool needsBigTiff(const QStringList &files, int compression)
 
 } // namespace
 
-bool IImageTansformThread::exportPdf(const QString &file, const QStringList &files, int pageMode)
+bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int pageMode)
 {
     emit sgScheduleValue(1);
     BatchReport report;
@@ -63,7 +64,7 @@ bool IImageTansformThread::exportPdf(const QString &file, const QStringList &fil
     IPdfDocumentWriter writer(output.path());
     if (!writer.isOpen()) {
         failed("PDF", file);
-        report.outputError = tr("the PDF writer could not start");
+        report.outputError = QCoreApplication::translate("IImageTansformThread", "the PDF writer could not start");
         endBatchJob(report);
         return false;
     }
@@ -76,7 +77,7 @@ bool IImageTansformThread::exportPdf(const QString &file, const QStringList &fil
     });
     // A stopped document keeps the pages written so far.
     if (!writer.finish())
-        report.outputError = tr("the PDF writer failed");
+        report.outputError = QCoreApplication::translate("IImageTansformThread", "the PDF writer failed");
     else if (!output.commit())
         report.outputError = output.errorString();
     if (!report.outputError.isEmpty())
@@ -85,7 +86,7 @@ bool IImageTansformThread::exportPdf(const QString &file, const QStringList &fil
     return stopped;
 }
 
-bool IImageTansformThread::exportTif(const QString &file, const QStringList &files, int compression)
+bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int compression)
 {
     emit sgScheduleValue(1);
     BatchReport report;
@@ -122,9 +123,9 @@ bool IImageTansformThread::exportTif(const QString &file, const QStringList &fil
     const int written = writer.pages();
     if (!writer.finish()) {
         qDebug() << "TIF writer:" << writer.errorString();
-        report.outputError = tr("the TIF writer failed");
+        report.outputError = QCoreApplication::translate("IImageTansformThread", "the TIF writer failed");
     } else if (written == 0) {
-        report.outputError = tr("none of its pages could be read");
+        report.outputError = QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
     } else if (!output.commit()) {
         report.outputError = output.errorString();
     }
@@ -134,7 +135,7 @@ bool IImageTansformThread::exportTif(const QString &file, const QStringList &fil
     return false;
 }
 
-bool IImageTansformThread::exportOfd(const QString &file, const QStringList &files)
+bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
 {
     emit sgScheduleValue(1);
     BatchReport report;
@@ -164,9 +165,9 @@ bool IImageTansformThread::exportOfd(const QString &file, const QStringList &fil
     }
     if (added == 0) {
         writer->discard();
-        report.outputError = tr("none of its pages could be read");
+        report.outputError = QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
     } else if (!writer->finish()) {
-        report.outputError = tr("the OFD package could not be made");
+        report.outputError = QCoreApplication::translate("IImageTansformThread", "the OFD package could not be made");
     }
     if (!report.outputError.isEmpty())
         failed("OFD", file);
@@ -174,7 +175,7 @@ bool IImageTansformThread::exportOfd(const QString &file, const QStringList &fil
     return false;
 }
 
-bool IImageTansformThread::exportPictures(const QString &folder, const QStringList &files, const QString &format)
+bool IBatchRunner::exportPictures(const QString &folder, const QStringList &files, const QString &format)
 {
     emit sgScheduleValue(1);
     BatchReport report;
