@@ -13,25 +13,7 @@
 ScannerData DocscanData::toScannerData() const
 {
     ScannerData s;
-    s.colorMode = colorMode;
-    s.scanMode = scanMode;
-    s.trim = trim;
-    s.cardSide = cardSide;
-    s.laserImage = laserImage;
-    s.plainImage = plainImage;
-    s.stillImage = stillImage;
-    s.folder = folder;
-    s.format = format;
-    s.captureSize = captureSize;
-    s.scaleX = scaleX;
-    s.scaleY = scaleY;
-    s.taskId = taskId;
-    s.watermark = watermark;
-    s.edges = edges;
-    s.removeBlankPage = removeBlankPage;
-    s.splitPages = splitPages;
-    s.fingerCots = fingerCots;
-    s.oldBook = oldBook;
+    static_cast<ScanData &>(s) = *this;
     return s;
 }
 

@@ -60,8 +60,8 @@ Q_DECLARE_METATYPE(IColorMode)
 Q_DECLARE_METATYPE(IScannerMode)
 Q_DECLARE_METATYPE(IScannerType)
 
-// Job of the scanner screen, and every book job.
-struct ScannerData
+// What the scanner and the document-scan screen hand over for a capture.
+struct ScanData
 {
     int colorMode = 0;
     int scanMode = 0;
@@ -70,7 +70,6 @@ struct ScannerData
     bool splitPages = false;
     bool fingerCots = false;
     bool oldBook = false;
-    quint8 certificatesMerge = 0;
     int cardSide = -1;
     QImage laserImage;
     QImage plainImage;
@@ -85,31 +84,20 @@ struct ScannerData
     QList<AutoEdgeData> edges;
 };
 
-// Job of the document-scan screen.
-struct DocscanData
+// Job of the scanner screen, and every book job.
+struct ScannerData : ScanData
 {
-    int colorMode = 0;
-    int scanMode = 0;
+    quint8 certificatesMerge = 0;
+};
+
+// Job of the document-scan screen.
+struct DocscanData : ScanData
+{
+    DocscanData() { splitPages = true; }
+
     bool holeFill = false;
     bool blackBorderRemoval = false;
-    int trim = 0;
-    bool fingerCots = false;
-    bool oldBook = false;
-    bool removeBlankPage = false;
-    bool splitPages = true;
-    int cardSide = -1;
     int cardMergeDirection = 1;
-    QImage laserImage;
-    QImage plainImage;
-    QImage stillImage;
-    QString folder;
-    QString format;
-    QSize captureSize;
-    double scaleX = 1.0;
-    double scaleY = 1.0;
-    QString taskId;
-    WatermarkData watermark;
-    QList<AutoEdgeData> edges;
 
     // The book job of this capture, as the book task takes it.
     ScannerData toScannerData() const;
@@ -392,6 +380,14 @@ private:
     // Writes a page atomically; a retake's old target goes once its new page
     // is written.
     bool writeOutput(const cv::Mat &image, const QString &path);
+
+    // The colour mode's treatment of a page (a watermark is drawn before the
+    // page loses its colours, and then cleared), then its card side: the back
+    // (1) is merged with the kept front in mergeDirection; the front (0) is
+    // kept for the back's page, its name given back and CardFirstSide
+    // reported, and false returned: nothing is written.
+    bool colourAndCardStep(cv::Mat &image, int colorMode, WatermarkData &watermark, int cardSide,
+                           int mergeDirection, const QString &path);
 
     // ---- card sides --------------------------------------------------------
     void keepFirstCardSide(const cv::Mat &image);

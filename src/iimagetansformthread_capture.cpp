@@ -214,40 +214,10 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
         if (job.removeBackground)
             image = stampPage(image);
     }
-    switch (job.colorMode) {
-    case ColorModeStamp:
-        image = stampPage(toBgr(image));
-        break;
-    case ColorModeBlackWhite:
-        image = DrawWatermarkMat(image, job.watermark, 1.0);
-        job.watermark.text.clear();
-        image = IAlgorithmApi::cvImagePatternBlackWhite(image);
-        break;
-    case ColorModeGrey:
-        image = DrawWatermarkMat(image, job.watermark, 1.0);
-        job.watermark.text.clear();
-        image = IOpencvApi::cvGray(image);
-        break;
-    default:
-        break;
-    }
-
-    switch (job.cardSide) {
-    case 0:
-        // The front side is kept for the back's page: its name is not used.
-        keepFirstCardSide(image);
-        stepBackOutputNumber(path);
-        emit sgError(CardFirstSide, QString());
+    if (!colourAndCardStep(image, job.colorMode, job.watermark, job.cardSide, g_scannerCertificatesMerge, path))
         return false;
-    case 1:
-        image = mergeCardSides(takeFirstCardSide(), image, g_scannerCertificatesMerge);
-        break;
-    case 2:
+    if (job.cardSide == 2)
         emit sgIDCardInfo(IDCardApi::IDCard_getInfo());
-        break;
-    default:
-        break;
-    }
 
     QImage page = IOpencvApi::cvMat2Image(image);
     if (page.isNull()) {
@@ -339,36 +309,8 @@ bool IImageTansformThread::SaveDocscanMat(DocscanData job, const QString &path, 
         if (job.blackBorderRemoval)
             image = IAlgorithmApi::cvInpainBorder(image);
     }
-    switch (job.colorMode) {
-    case ColorModeStamp:
-        image = stampPage(image);
-        break;
-    case ColorModeBlackWhite:
-        image = DrawWatermarkMat(image, job.watermark, 1.0);
-        job.watermark.text.clear();
-        image = IAlgorithmApi::cvImagePatternBlackWhite(image);
-        break;
-    case ColorModeGrey:
-        image = DrawWatermarkMat(image, job.watermark, 1.0);
-        job.watermark.text.clear();
-        image = IOpencvApi::cvGray(image);
-        break;
-    default:
-        break;
-    }
-
-    switch (job.cardSide) {
-    case 0:
-        keepFirstCardSide(image);
-        stepBackOutputNumber(path);
-        emit sgError(CardFirstSide, QString());
+    if (!colourAndCardStep(image, job.colorMode, job.watermark, job.cardSide, job.cardMergeDirection, path))
         return false;
-    case 1:
-        image = mergeCardSides(takeFirstCardSide(), image, job.cardMergeDirection);
-        break;
-    default:
-        break;
-    }
     if (!job.watermark.text.isEmpty())
         image = DrawWatermarkMat(image, job.watermark, 1.0);
 

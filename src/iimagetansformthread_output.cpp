@@ -262,8 +262,8 @@ bool IImageTansformThread::SaveMat(cv::Mat image, const QString &path, Watermark
     return savePage(image, path, watermark, taskId, nullptr);
 }
 
-void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermark, const QString &path,
-                                           cv::Mat image, int cardSide, const QString &taskId, BookPairing *pairing)
+bool IImageTansformThread::colourAndCardStep(cv::Mat &image, int colorMode, WatermarkData &watermark,
+                                             int cardSide, int mergeDirection, const QString &path)
 {
     switch (colorMode) {
     case ColorModeStamp:
@@ -286,17 +286,25 @@ void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermar
 
     switch (cardSide) {
     case 0:
+        // The front side is kept for the back's page: its name is not used.
         keepFirstCardSide(image);
         stepBackOutputNumber(path);
         emit sgError(CardFirstSide, QString());
-        return;
+        return false;
     case 1:
-        image = mergeCardSides(takeFirstCardSide(), image, g_scannerCertificatesMerge);
+        image = mergeCardSides(takeFirstCardSide(), image, mergeDirection);
         break;
     default:
         break;
     }
-    savePage(image, path, watermark, taskId, pairing);
+    return true;
+}
+
+void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermark, const QString &path,
+                                           cv::Mat image, int cardSide, const QString &taskId, BookPairing *pairing)
+{
+    if (colourAndCardStep(image, colorMode, watermark, cardSide, g_scannerCertificatesMerge, path))
+        savePage(image, path, watermark, taskId, pairing);
 }
 
 void IImageTansformThread::failBookPage(const QString &taskId, BookPairing &pairing)
