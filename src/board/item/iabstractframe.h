@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include "board/item/iframehandles.h"
 #include "iglobals.h"
 
 class QGestureEvent;
@@ -50,19 +51,21 @@ public:
     // handles clockwise from top-left, 0 none.
     virtual int hitTest(const QPoint &pos) = 0;
     virtual void setHandleSize(const QSize &size) = 0;
-    virtual QRectF topLeftHandleRect() const = 0;
-    virtual QRectF topRightHandleRect() const = 0;
-    virtual QRectF bottomLeftHandleRect() const = 0;
-    virtual QRectF bottomRightHandleRect() const = 0;
-    virtual QRectF leftHandleRect() const = 0;
-    virtual QRectF topHandleRect() const = 0;
-    virtual QRectF rightHandleRect() const = 0;
-    virtual QRectF bottomHandleRect() const = 0;
+    // The frame's resize handles, in the frame's own coordinates.
+    virtual const IFrameHandles &handles() const = 0;
+    QRectF topLeftHandleRect() const { return handles().rect(IFrameHandles::TopLeft); }
+    QRectF topRightHandleRect() const { return handles().rect(IFrameHandles::TopRight); }
+    QRectF bottomLeftHandleRect() const { return handles().rect(IFrameHandles::BottomLeft); }
+    QRectF bottomRightHandleRect() const { return handles().rect(IFrameHandles::BottomRight); }
+    QRectF leftHandleRect() const { return handles().rect(IFrameHandles::Left); }
+    QRectF topHandleRect() const { return handles().rect(IFrameHandles::Top); }
+    QRectF rightHandleRect() const { return handles().rect(IFrameHandles::Right); }
+    QRectF bottomHandleRect() const { return handles().rect(IFrameHandles::Bottom); }
     virtual void setSelected(bool selected) { Q_UNUSED(selected); }
     virtual void inputGesture(QGestureEvent *event) { Q_UNUSED(event); }
     virtual double handleMarginX() const { return int(10 * g_scale); }
     virtual double handleMarginY() const { return int(5 * g_scale); }
-    virtual QSize handleSize() const { return QSize(int(10 * g_scale), int(10 * g_scale)); }
+    QSize handleSize() const { return handles().size(); }
     virtual bool isRotateLineVisible() const { return true; }
     virtual void setRotateLineVisible(bool visible, bool update)
     {

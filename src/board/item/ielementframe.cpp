@@ -1,16 +1,10 @@
 #include "board/item/ielementframe.h"
 
-#include <cmath>
-
 #include <QDebug>
-#include <QGestureEvent>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPinchGesture>
-#include <QTouchEvent>
 
 #include "board/iboard.h"
 #include "board/iboardenum.h"
@@ -23,47 +17,6 @@ namespace {
 IAbstractFrame *g_currentElementFrame = nullptr;
 // The group carries the selection above everything else of the scene.
 const double kGroupZ = 2147483647.0;
-// A pinch turn this large in one step is a misreading.
-const double kLargestPinchTurn = 20.0;
-
-bool isPositiveFactor(double f)
-{
-    return std::isfinite(f) && f > 0;
-}
-
-// Where a handle's opposite corner or edge lies on a rectangle; the mask
-// says which axes it holds.
-QPointF anchorOf(const QRectF &r, int code, bool *holdX, bool *holdY)
-{
-    *holdX = true;
-    *holdY = true;
-    switch (code) {
-    case IElementFrame::TopLeftHandle:
-        return r.bottomRight();
-    case IElementFrame::TopHandle:
-        *holdX = false;
-        return r.bottomLeft();
-    case IElementFrame::TopRightHandle:
-        return r.bottomLeft();
-    case IElementFrame::RightHandle:
-        *holdY = false;
-        return r.topLeft();
-    case IElementFrame::BottomRightHandle:
-        return r.topLeft();
-    case IElementFrame::BottomHandle:
-        *holdX = false;
-        return r.topLeft();
-    case IElementFrame::BottomLeftHandle:
-        return r.topRight();
-    case IElementFrame::LeftHandle:
-        *holdY = false;
-        return r.topRight();
-    default:
-        *holdX = false;
-        *holdY = false;
-        return r.topLeft();
-    }
-}
 } // namespace
 
 void setCurrentElementFrame(IAbstractFrame *frame)
@@ -88,8 +41,7 @@ IElementFrame::IElementFrame(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);
-    m_handleSize = QSize(qRound(13 * g_scale), qRound(13 * g_scale));
-    m_topSpace = m_handleSize.height() + int(4 * g_scale);
+    m_topSpace = m_handles.size().height() + int(4 * g_scale);
     layoutHandles();
 }
 
@@ -183,30 +135,17 @@ void IElementFrame::setFrameSize(double width, double height)
 
 void IElementFrame::setHandleSize(const QSize &size)
 {
-    if (!size.isValid() || size.isNull() || size.isEmpty())
-        return;
-    m_handleSize = size;
-    layoutHandles();
+    if (m_handles.setSize(size))
+        layoutHandles();
 }
 
 void IElementFrame::layoutHandles()
 {
     const double mX = handleMarginX();
-    const QRect r(int(mX + m_leftSpace), int(mX + m_topSpace), int(m_frameSize.width()),
-                  int(m_frameSize.height()));
-    const QSizeF s(m_handleSize);
-    const QPoint half(m_handleSize.width() / 2, m_handleSize.height() / 2);
-    auto square = [&](const QPoint &anchor) { return QRectF(anchor - half, s); };
-    m_topLeftRect = square(r.topLeft());
-    m_topRightRect = square(r.topRight());
-    m_bottomLeftRect = square(r.bottomLeft());
-    m_bottomRightRect = square(r.bottomRight());
-    m_leftRect = square(QPoint(r.left(), r.top() + r.height() / 2));
-    m_topRect = square(QPoint(r.left() + r.width() / 2, r.top()));
-    m_rightRect = square(QPoint(r.right(), r.bottom() - r.height() / 2));
-    m_bottomRect = square(QPoint(r.right() - r.width() / 2, r.bottom()));
-    m_rotateRect = QRectF(m_topRect.topLeft() - QPointF(0, m_topSpace), s);
-    m_buttonRect = QRectF(m_topRightRect.topRight(), s);
+    m_handles.layout(QRect(int(mX + m_leftSpace), int(mX + m_topSpace), int(m_frameSize.width()),
+                           int(m_frameSize.height())));
+    m_rotateRect = QRectF(m_handles.rect(IFrameHandles::Top).topLeft() - QPointF(0, m_topSpace),
+                          QSizeF(m_handles.size()));
 }
 
 QRectF IElementFrame::mapToViewRect(const QRectF &rect)
@@ -452,14 +391,14 @@ int IElementFrame::hitTest(const QPoint &pos)
     } order[] = {
         {buttonRect(), true, ButtonHandle},
         {rotateHandleRect(), allowed.rotate, RotateHandle},
-        {m_topLeftRect, allowed.topLeft, TopLeftHandle},
-        {m_topRect, allowed.top, TopHandle},
-        {m_topRightRect, allowed.topRight, TopRightHandle},
-        {m_rightRect, allowed.right, RightHandle},
-        {m_bottomRightRect, allowed.bottomRight, BottomRightHandle},
-        {m_bottomRect, allowed.bottom, BottomHandle},
-        {m_bottomLeftRect, allowed.bottomLeft, BottomLeftHandle},
-        {m_leftRect, allowed.left, LeftHandle},
+        {m_handles.rect(IFrameHandles::TopLeft), allowed.topLeft, TopLeftHandle},
+        {m_handles.rect(IFrameHandles::Top), allowed.top, TopHandle},
+        {m_handles.rect(IFrameHandles::TopRight), allowed.topRight, TopRightHandle},
+        {m_handles.rect(IFrameHandles::Right), allowed.right, RightHandle},
+        {m_handles.rect(IFrameHandles::BottomRight), allowed.bottomRight, BottomRightHandle},
+        {m_handles.rect(IFrameHandles::Bottom), allowed.bottom, BottomHandle},
+        {m_handles.rect(IFrameHandles::BottomLeft), allowed.bottomLeft, BottomLeftHandle},
+        {m_handles.rect(IFrameHandles::Left), allowed.left, LeftHandle},
     };
     for (const auto &handle : order) {
         if (handle.allowed && handle.rect.contains(p))
@@ -492,165 +431,7 @@ QCursor IElementFrame::cursorAt(const QPoint &pos)
     }
 }
 
-// ---- drags --------------------------------------------------------------------
-
-void IElementFrame::inputMousePress(const QPointF &pos, Qt::KeyboardModifiers)
-{
-    const QPoint p = pos.toPoint();
-    if (m_locked) {
-        m_pressCode = hitTest(p);
-        if (m_pressCode == ButtonHandle)
-            unlock(true);
-        update();
-        return;
-    }
-    dropRemovedItems();
-    m_pressed = true;
-    m_pressCode = hitTest(p);
-    m_resizing = m_scaleEnabled && m_pressCode >= TopLeftHandle && m_pressCode <= LeftHandle;
-    if (m_rotationEnabled && m_pressCode == RotateHandle) {
-        // Texts alone do not turn.
-        if (!ungroupTextItems())
-            return;
-        m_rotating = true;
-    } else {
-        m_rotating = false;
-    }
-    m_moving = !m_resizing && !m_rotating && m_translationEnabled;
-    m_transformPending = true;
-    m_pressPoint = p;
-    m_lastPoint = p;
-}
-
-void IElementFrame::inputMouseMove(const QPointF &pos, Qt::KeyboardModifiers)
-{
-    const QPoint p = pos.toPoint();
-    if (!m_pressed || m_gestureActive) {
-        setCursor(m_locked ? QCursor(Qt::ArrowCursor) : cursorAt(p));
-        return;
-    }
-    FrameInternalItemGroup *g = frameGroup();
-    if (!g) {
-        m_lastPoint = p;
-        return;
-    }
-    if (m_resizing) {
-        resizeStep(p - m_lastPoint);
-    } else if (m_rotating) {
-        const QPointF c = QRectF(rect()).center();
-        const double angle = QLineF(m_lastPoint, c).angleTo(QLineF(p, c));
-        beginTransform();
-        g->setTransformOriginPoint(g->boundingRect().center());
-        g->setRotation(g->rotation() - angle);
-        emit transformChanging();
-        update();
-    } else if (m_moving) {
-        const QPoint dv = p - m_pressPoint;
-        move(this->pos() + dv);
-        beginTransform();
-        QPointF step(dv);
-        if (IBoard *b = board())
-            step = b->mapToScene(dv) - b->mapToScene(QPoint(0, 0));
-        g->moveBy(step.x(), step.y());
-        emit transformChanging();
-    }
-    m_lastPoint = p;
-}
-
-void IElementFrame::resizeStep(const QPoint &delta)
-{
-    FrameInternalItemGroup *g = frameGroup();
-    const double w = m_logicalSize.width();
-    const double h = m_logicalSize.height();
-    QSizeF wanted(w, h);
-    bool corner = true;
-    switch (m_pressCode) {
-    case TopLeftHandle:
-        wanted = QSizeF(w - delta.x(), h - delta.y());
-        break;
-    case TopHandle:
-        wanted = QSizeF(w, h - delta.y());
-        corner = false;
-        break;
-    case TopRightHandle:
-        wanted = QSizeF(w + delta.x(), h - delta.y());
-        break;
-    case RightHandle:
-        wanted = QSizeF(w + delta.x(), h);
-        corner = false;
-        break;
-    case BottomRightHandle:
-        wanted = QSizeF(w + delta.x(), h + delta.y());
-        break;
-    case BottomHandle:
-        wanted = QSizeF(w, h + delta.y());
-        corner = false;
-        break;
-    case BottomLeftHandle:
-        wanted = QSizeF(w - delta.x(), h + delta.y());
-        break;
-    case LeftHandle:
-        wanted = QSizeF(w - delta.x(), h);
-        corner = false;
-        break;
-    default:
-        return;
-    }
-    const QSizeF s = boundedSize(wanted);
-    double sx = s.width() / w;
-    double sy = s.height() / h;
-    if (corner)
-        sx = sy = (sx + sy) * 0.5;
-    // Before the first fit the frame has no size: such a step would bake
-    // an infinite scale into the elements.
-    if (!isPositiveFactor(sx) || !isPositiveFactor(sy))
-        return;
-    beginTransform();
-    setFrameSize(s.width(), s.height());
-    const QRectF before = g->sceneBoundingRect();
-    const QPointF c = g->boundingRect().center();
-    g->setTransform(scaledAbout(g->transform(), c, sx, sy));
-    emit transformChanging();
-
-    int code = m_pressCode;
-    IBoard *b = board();
-    if (b && b->mode() == KV_IBOARD_ENUM::ModeDoccamera) {
-        // The document camera's view is turned: the handle under the
-        // pointer is another one of the selection.
-        code -= b->rotation() / 90 * 2;
-        if (code < TopLeftHandle)
-            code += 8;
-    }
-    bool holdX = false;
-    bool holdY = false;
-    const QPointF from = anchorOf(before, code, &holdX, &holdY);
-    const QPointF to = anchorOf(g->sceneBoundingRect(), code, &holdX, &holdY);
-    g->moveBy(holdX ? from.x() - to.x() : 0, holdY ? from.y() - to.y() : 0);
-    update();
-}
-
-void IElementFrame::inputMouseRelease(const QPointF &pos, Qt::KeyboardModifiers)
-{
-    m_pressed = false;
-    if (m_resizing) {
-        m_resizing = false;
-        bakeGroupTransform();
-        endTransform();
-    }
-    if (m_rotating) {
-        m_rotating = false;
-        regroupTextItems();
-        updateFrameOnMouseRelease();
-        endTransform();
-    }
-    if (m_moving) {
-        m_moving = false;
-        updateFrameOnMouseRelease();
-        endTransform();
-    }
-    m_lastPoint = pos.toPoint();
-    update();
-}
+// ---- transforms ---------------------------------------------------------------
 
 void IElementFrame::beginTransform()
 {
@@ -667,172 +448,6 @@ void IElementFrame::endTransform()
         return;
     m_transformRunning = false;
     emit transformAfterChanged(itemSet());
-}
-
-bool IElementFrame::ungroupTextItems()
-{
-    FrameInternalItemGroup *g = frameGroup();
-    if (!g)
-        return false;
-    QList<QGraphicsItem *> taken;
-    bool anyStays = false;
-    for (QGraphicsItem *item : qAsConst(m_items)) {
-        if (!isNonTextItem(item)) {
-            if (item->parentItem() == g)
-                g->removeFromGroup(item);
-            taken << item;
-        } else if (item->parentItem() == g) {
-            anyStays = true;
-        }
-    }
-    if (anyStays)
-        return true;
-    for (QGraphicsItem *item : qAsConst(taken))
-        g->addToGroup(item);
-    return false;
-}
-
-void IElementFrame::regroupTextItems()
-{
-    FrameInternalItemGroup *g = frameGroup();
-    if (!g)
-        return;
-    for (QGraphicsItem *item : qAsConst(m_items)) {
-        if (isTextItem(item))
-            g->addToGroup(item);
-    }
-}
-
-// ---- touch and pinch ------------------------------------------------------------
-
-void IElementFrame::inputGesture(QGestureEvent *event)
-{
-    // A locked selection is not scaled or turned, whichever way the
-    // gesture comes.
-    if (m_locked) {
-        event->ignore();
-        return;
-    }
-    gestureEvent(event);
-}
-
-void IElementFrame::gestureEvent(QGestureEvent *event)
-{
-    auto *pinch = static_cast<QPinchGesture *>(event->gesture(Qt::PinchGesture));
-    if (!pinch)
-        return;
-    m_gestureActive = true;
-    FrameInternalItemGroup *g = frameGroup();
-    if (pinch->state() == Qt::GestureFinished) {
-        if (m_rotating) {
-            regroupTextItems();
-            m_rotating = false;
-        }
-        m_resizing = false;
-        m_moving = false;
-        m_gestureActive = false;
-        m_transformPending = true;
-        endTransform();
-        updateFrame();
-        return;
-    }
-    const QPinchGesture::ChangeFlags changes = pinch->changeFlags();
-    if (changes & QPinchGesture::RotationAngleChanged) {
-        if (!ungroupTextItems()) {
-            m_gestureActive = false;
-            return;
-        }
-        const double delta = pinch->lastRotationAngle() - pinch->rotationAngle();
-        if (qAbs(delta) >= kLargestPinchTurn)
-            return;
-        m_rotating = true;
-        if (g) {
-            beginTransform();
-            g->setTransformOriginPoint(g->boundingRect().center());
-            g->setRotation(g->rotation() - delta);
-            emit transformChanging();
-        }
-    }
-    if (changes & QPinchGesture::ScaleFactorChanged) {
-        m_resizing = true;
-        const double f = pinch->lastScaleFactor();
-        // A factor that is no factor, or one that would take the selection
-        // below the frame's least size, would leave a transform that
-        // cannot be undone.
-        const QSizeF scaled = m_logicalSize * f;
-        const bool usable = isPositiveFactor(f) && boundedSize(scaled) == scaled;
-        if (g && usable) {
-            const QPointF c = g->sceneBoundingRect().center();
-            beginTransform();
-            g->setTransform(scaledAbout(g->transform(), c, f, f));
-            const QPointF moved = g->sceneBoundingRect().center();
-            g->moveBy(c.x() - moved.x(), c.y() - moved.y());
-            emit transformChanging();
-        }
-    }
-    if (pinch->state() == Qt::GestureUpdated && g) {
-        if (IBoard *b = board()) {
-            qDebug() << "board transform:" << b->transform();
-            qDebug() << "board matrix:" << b->viewportTransform();
-        }
-        const QRectF r = groupViewRect();
-        setFramePos(r.topLeft());
-        setFrameSize(r.width(), r.height());
-    }
-    if (pinch->state() == Qt::GestureStarted) {
-        m_gestureActive = true;
-        m_transformPending = true;
-    }
-}
-
-bool IElementFrame::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::Gesture:
-        if (m_locked) {
-            event->ignore();
-            return false;
-        }
-        gestureEvent(static_cast<QGestureEvent *>(event));
-        return true;
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: {
-        auto *touch = static_cast<QTouchEvent *>(event);
-        for (const QTouchEvent::TouchPoint &point : touch->touchPoints()) {
-            if (point.state() == Qt::TouchPointReleased)
-                m_touchIds.removeAll(point.id());
-            else if (!m_touchIds.contains(point.id()))
-                m_touchIds << point.id();
-        }
-        m_touchCount = m_touchIds.size();
-        if (event->type() == QEvent::TouchBegin && touch->touchPoints().size() > 1)
-            m_multiTouch = true;
-        else if (event->type() == QEvent::TouchEnd)
-            m_multiTouch = false;
-        return QWidget::event(event);
-    }
-    default:
-        return QWidget::event(event);
-    }
-}
-
-void IElementFrame::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_multiTouch)
-        inputMousePress(event->localPos(), event->modifiers());
-}
-
-void IElementFrame::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_multiTouch)
-        inputMouseMove(event->localPos(), event->modifiers());
-}
-
-void IElementFrame::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_multiTouch)
-        inputMouseRelease(event->localPos(), event->modifiers());
 }
 
 // ---- painting -----------------------------------------------------------------
@@ -853,7 +468,7 @@ void IElementFrame::paintEvent(QPaintEvent *)
 void IElementFrame::paintFrame(QPainter *painter)
 {
     if (!m_locked && m_rotateLineVisible)
-        painter->drawLine(m_topRect.center(), m_rotateRect.center());
+        painter->drawLine(m_handles.rect(IFrameHandles::Top).center(), m_rotateRect.center());
     const double mX = handleMarginX();
     painter->drawRect(QRectF(mX + m_leftSpace, mX + m_topSpace, m_frameSize.width(), m_frameSize.height()));
 }

@@ -60,18 +60,10 @@ public:
     QWidget *widget() override { return this; }
     int hitTest(const QPoint &pos) override;
     void setHandleSize(const QSize &size) override;
-    QRectF topLeftHandleRect() const override { return m_topLeftRect; }
-    QRectF topRightHandleRect() const override { return m_topRightRect; }
-    QRectF bottomLeftHandleRect() const override { return m_bottomLeftRect; }
-    QRectF bottomRightHandleRect() const override { return m_bottomRightRect; }
-    QRectF leftHandleRect() const override { return m_leftRect; }
-    QRectF topHandleRect() const override { return m_topRect; }
-    QRectF rightHandleRect() const override { return m_rightRect; }
-    QRectF bottomHandleRect() const override { return m_bottomRect; }
+    const IFrameHandles &handles() const override { return m_handles; }
     void setSelected(bool selected) override;
     // A locked frame ignores the gesture.
     void inputGesture(QGestureEvent *event) override;
-    QSize handleSize() const override { return m_handleSize; }
     bool isRotateLineVisible() const override { return m_rotateLineVisible; }
     void setRotateLineVisible(bool visible, bool update) override;
 
@@ -80,7 +72,7 @@ public:
     virtual QRectF mapToViewRect(const QRectF &rect);
     virtual void lock(bool notify);
     virtual void unlock(bool notify);
-    virtual QRectF buttonRect() { return m_buttonRect; }
+    virtual QRectF buttonRect() { return m_handles.rect(IFrameHandles::Button); }
     virtual QRectF rotateHandleRect() { return m_rotateRect; }
     virtual QCursor cursorAt(const QPoint &pos);
 
@@ -146,9 +138,8 @@ private:
     QSizeF m_logicalSize{0, 0};
     QPointF m_framePos;
     QSizeF m_frameSize;
-    QSize m_handleSize;
-    QRectF m_rotateRect, m_buttonRect, m_topLeftRect, m_topRightRect, m_bottomLeftRect, m_bottomRightRect;
-    QRectF m_leftRect, m_topRect, m_rightRect, m_bottomRect;
+    IFrameHandles m_handles;
+    QRectF m_rotateRect;
     double m_topSpace = 0, m_rightSpace = 0, m_leftSpace = 0, m_bottomSpace = 0;
     QList<QGraphicsItem *> m_items;
     QHash<QGraphicsScene *, FrameInternalItemGroup *> m_groups;

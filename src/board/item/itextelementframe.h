@@ -57,18 +57,10 @@ public:
     QWidget *widget() override { return nullptr; }
     int hitTest(const QPoint &) override { return 0; }
     void setHandleSize(const QSize &size) override;
-    QRectF topLeftHandleRect() const override { return m_topLeftRect; }
-    QRectF topRightHandleRect() const override { return m_topRightRect; }
-    QRectF bottomLeftHandleRect() const override { return m_bottomLeftRect; }
-    QRectF bottomRightHandleRect() const override { return m_bottomRightRect; }
-    QRectF leftHandleRect() const override { return m_leftRect; }
-    QRectF topHandleRect() const override { return m_topRect; }
-    QRectF rightHandleRect() const override { return m_rightRect; }
-    QRectF bottomHandleRect() const override { return m_bottomRect; }
+    const IFrameHandles &handles() const override { return m_handles; }
     void setSelected(bool selected) override;
     // A locked frame ignores pinches.
     void inputGesture(QGestureEvent *event) override;
-    QSize handleSize() const override { return m_handleSize; }
 
     void attachItem(QGraphicsItem *item) override;
     QGraphicsItem *item() const override { return m_item; }
@@ -78,7 +70,7 @@ public:
     bool isTextEditing() const override;
     void setCursorRefreshPending(bool pending) override { m_cursorRefreshPending = pending; }
 
-    virtual QRectF buttonRect() const { return m_buttonRect; }
+    virtual QRectF buttonRect() const { return m_handles.rect(IFrameHandles::Button); }
     // Locked: the frame's handles hide and only its lock button shows.
     virtual void lock(bool notify);
     virtual void unlock(bool notify);
@@ -138,6 +130,10 @@ protected:
     void releaseItem();
     void setButtonOpacity(double opacity);
     void enterEditingAfterDrag();
+    // The frame's own cursor, also given back to a text that stops editing.
+    static QCursor moveCursor();
+    // Buttons all but vanish while a drag or pinch transforms the text.
+    static constexpr double kHiddenOpacity = 0.0001;
 
     bool m_moving = false;
     bool m_rotating = false;
@@ -157,9 +153,7 @@ private:
     int m_logicalHeight = 0;
     QPointF m_framePos;
     QSizeF m_frameSize;
-    QSize m_handleSize;
-    QRectF m_buttonRect, m_topLeftRect, m_topRightRect, m_bottomLeftRect, m_bottomRightRect;
-    QRectF m_leftRect, m_topRect, m_rightRect, m_bottomRect;
+    IFrameHandles m_handles;
     double m_topSpace = 0, m_rightSpace = 0, m_leftSpace = 0, m_bottomSpace = 0;
     QList<QGraphicsItem *> m_items;
     QGraphicsItem *m_item = nullptr;
