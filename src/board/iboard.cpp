@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-#include <QDebug>
-#include <QDropEvent>
-#include <QException>
-#include <QFileInfo>
 #include <QGraphicsItem>
-#include <QGestureEvent>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -18,7 +13,6 @@
 #include "board/item/ielementframe.h"
 #include "board/item/ipictureelemnt.h"
 #include "board/model/idoccameraitem.h"
-#include "board/model/ideviceeventargs.h"
 #include "board/model/imodebase.h"
 #include "board/model/imodemanager.h"
 #include "board/model/iscanneritem.h"
@@ -30,8 +24,6 @@ using namespace KV_IBOARD_ENUM;
 namespace {
 const double kMinZoom = 1.0;
 const double kMaxZoom = 10.0;
-const double kWheelZoomIn = 1.1;
-const double kWheelZoomOut = 0.9;
 const int kZoomToastMs = 1000;
 // Centres the toast on the board.
 const int kCentred = -1000;
@@ -48,7 +40,6 @@ const QColor kBackground(0x33, 0x37, 0x3e);
 const int kTextTypes[] = {0x1000A, 0x1000B, 0x1000C, QGraphicsTextItem::Type};
 const int kElementTypes[] = {0x10002, 0x10004, 0x10005, 0x10006, 0x10007, 0x10008, 0x10009,
                              0x1000A, 0x1000B, 0x1000C, 0x1000E, 0x1000F, 0x10010};
-const int kTextElementType = 0x1000B;
 } // namespace
 
 IBoard::IBoard(int kind, QWidget *parent) : QGraphicsView(parent), m_kind(kind)
@@ -570,176 +561,6 @@ void IBoard::onStateChanged(IBoardState::NotifyStatePropertyType type, const QVa
     }
 }
 
-// ---- input ------------------------------------------------------------------
-
-void IBoard::deliver(Phase phase, const QPointF &pos, QEvent *event, int deviceId)
-{
-    IDeviceEventArgs args(pos, event, deviceId);
-    switch (phase) {
-    case Phase::Down:
-        m_modeManager->deviceDown(&args);
-        break;
-    case Phase::Move:
-        m_modeManager->deviceMove(&args);
-        break;
-    case Phase::Up:
-        m_modeManager->deviceUp(&args);
-        break;
-    }
-}
-
-bool IBoard::forward(Phase phase, QMouseEvent *event)
-{
-    const bool tested =
-        m_kind == BoardKindScanner || m_kind == BoardKindVisualizer || m_kind == BoardKindDoccamera;
-    const bool inside = videoRect().contains(mapToScene(event->pos()));
-    if (!tested || inside) {
-        const QPointF pos(event->pos());
-        deliver(phase, pos, event, IDeviceEventArgs::MouseDeviceId);
-        if (phase != Phase::Up) {
-            m_lastDevicePos = pos;
-            m_lastDeviceId = IDeviceEventArgs::MouseDeviceId;
-        }
-        return true;
-    }
-    // A drag that left the picture ends where it was last inside, so no mode
-    // is left with a press that never ends.
-    if (phase == Phase::Up && m_pressedInside) {
-        QMouseEvent last(event->type(), m_lastDevicePos, event->button(), event->buttons(),
-                         event->modifiers());
-        deliver(phase, m_lastDevicePos, &last, m_lastDeviceId);
-        return true;
-    }
-    return false;
-}
-
-void IBoard::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton)
-        return;
-    if (event->button() == Qt::LeftButton && isInteractive()) {
-        emit sgClickOnBoard();
-        if (!m_currentSlide) {
-            event->accept();
-            return;
-        }
-        try {
-            if (forward(Phase::Down, event))
-                m_pressedInside = true;
-        } catch (const QException &) {
-            qDebug().noquote()
-                << QStringLiteral("[Exception]:%1;%2").arg(QFileInfo(__FILE__).fileName()).arg(__LINE__);
-        }
-    }
-    if (!isNavigationMode()) {
-        event->accept();
-        return;
-    }
-    if (QGraphicsItem *item = itemAt(event->pos())) {
-        ISceneElementFrame *text = textElementFrame();
-        if (item->type() == kTextElementType || (text && text->isFrameVisible()))
-            m_pressOnElement = true;
-        if (item->type() == IPictureElemnt::Type || elementFrame()->isVisible())
-            m_pressOnElement = true;
-    }
-    m_panArmed = true;
-    m_pinchFinished = false;
-    m_lastPanPos = event->pos();
-    QGraphicsView::mousePressEvent(event);
-}
-
-void IBoard::mouseMoveEvent(QMouseEvent *event)
-{
-    const int id = mode();
-    if (m_pressedInside || id == ModeScanner || id == ModeDoccamera)
-        forward(Phase::Move, event);
-    if (id != ModeSelect) {
-        event->accept();
-        return;
-    }
-    if (m_panArmed && !m_pressOnElement && !m_pinchFinished) {
-        const QPointF from = mapToScene(m_lastPanPos);
-        const QPointF to = mapToScene(event->pos());
-        translate(to.x() - from.x(), to.y() - from.y());
-        m_lastPanPos = event->pos();
-    }
-    QGraphicsView::mouseMoveEvent(event);
-}
-
-void IBoard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        QGraphicsView::mouseReleaseEvent(event);
-        return;
-    }
-    forward(Phase::Up, event);
-    m_pressedInside = false;
-    if (!isNavigationMode()) {
-        event->accept();
-        return;
-    }
-    m_pressOnElement = false;
-    m_panArmed = false;
-    QGraphicsView::mouseReleaseEvent(event);
-    // The screen sees the release too.
-    event->ignore();
-}
-
-void IBoard::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && isInteractive() && isNavigationMode() && parentWidget()) {
-        m_fullScreen = !m_fullScreen;
-        emit sgIsFullScreen(m_fullScreen);
-    }
-    QGraphicsView::mouseDoubleClickEvent(event);
-}
-
-void IBoard::wheelEvent(QWheelEvent *event)
-{
-    if (mode() == ModeSelect)
-        zoom(event->angleDelta().y() > 0 ? kWheelZoomIn : kWheelZoomOut, false);
-    event->accept();
-}
-
-bool IBoard::event(QEvent *event)
-{
-    if (event->type() == QEvent::Gesture && isNavigationMode()) {
-        handleGesture(static_cast<QGestureEvent *>(event));
-        event->accept();
-        return true;
-    }
-    return QGraphicsView::event(event);
-}
-
-void IBoard::handleGesture(QGestureEvent *event)
-{
-    auto *pinch = static_cast<QPinchGesture *>(event->gesture(Qt::PinchGesture));
-    if (!pinch)
-        return;
-    // Each step carries its own factor against the step before it.
-    if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
-        zoom(pinch->scaleFactor(), true);
-    if (pinch->state() == Qt::GestureFinished)
-        m_pinchFinished = true;
-}
-
-void IBoard::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        // The screen handles these; the view does not scroll.
-        event->ignore();
-        return;
-    default:
-        QGraphicsView::keyPressEvent(event);
-    }
-}
-
 void IBoard::resizeEvent(QResizeEvent *event)
 {
     m_viewSize = QSizeF(size());
@@ -763,20 +584,4 @@ void IBoard::fitVideoToView()
         item->setSize(overlay);
     if (auto *item = dynamic_cast<IDoccameraItem *>(m_doccameraItem))
         item->setSize(overlay);
-}
-
-void IBoard::dragEnterEvent(QDragEnterEvent *event)
-{
-    event->acceptProposedAction();
-}
-
-void IBoard::dragMoveEvent(QDragMoveEvent *event)
-{
-    event->acceptProposedAction();
-}
-
-void IBoard::dropEvent(QDropEvent *event)
-{
-    emit sgDropEvent(event);
-    event->acceptProposedAction();
 }
