@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
 #include "apprig.h"
+#include "batchrig.h"
 #include "customui/document/ibatchframe.h"
 #include "customui/document/icapturewidget.h"
 #include "customui/document/iconvertwidget.h"
@@ -125,14 +125,14 @@ Q_DECLARE_METATYPE(Choose)
 Q_DECLARE_METATYPE(Check)
 Q_DECLARE_METATYPE(Neutral)
 
-class TestBatchApply : public QObject
+class TestBatchApply : public QObject, private kvtest::BatchRig
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { QVERIFY(startBatchRig()); }
+    void init() { freshPhotoFolder(); }
+    void cleanup() { leaveBatch(); }
 
     void pageJobs_data();
     void pageJobs();
@@ -168,41 +168,7 @@ private:
     {
         return qobject_cast<Page *>(m_batch->page(id));
     }
-
-    QTemporaryDir m_dir;
-    QString m_photo;
-    MainFrame *m_frame = nullptr;
-    IDocument *m_doc = nullptr;
-    IBatchFrame *m_batch = nullptr;
 };
-
-void TestBatchApply::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    m_frame = kvtest::workspaceFrame(m_dir.path() + "/startup");
-    QVERIFY(m_frame);
-    m_doc = kvtest::application()->getDocument();
-    m_batch = m_doc->batchFrame();
-    g_documentPath = m_dir.path() + "/documents";
-    QDir().mkpath(g_documentPath);
-}
-
-void TestBatchApply::init()
-{
-    static int count = 0;
-    m_photo = m_dir.path() + QString("/photo%1/").arg(++count);
-    QDir().mkpath(m_photo);
-    g_photoPath = m_photo;
-    g_createFolderByDate = false;
-    g_backupPhoto = 2;
-}
-
-void TestBatchApply::cleanup()
-{
-    if (m_doc->isEditing())
-        m_batch->quit();
-    m_doc->imgList()->removeItems(false);
-}
 
 void TestBatchApply::listPages(const QStringList &names)
 {

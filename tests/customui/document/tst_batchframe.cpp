@@ -6,9 +6,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTemporaryDir>
 
 #include "apprig.h"
+#include "batchrig.h"
 #include "customui/document/iautostackwidget.h"
 #include "customui/document/ibatchframe.h"
 #include "customui/document/idocument.h"
@@ -42,14 +42,14 @@ IIToolButton *barButton(IBatchFrame *frame, const QString &text)
 
 } // namespace
 
-class TestBatchFrame : public QObject
+class TestBatchFrame : public QObject, private kvtest::BatchRig
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { QVERIFY(startBatchRig()); }
+    void init() { freshPhotoFolder(); }
+    void cleanup() { leaveBatch(); }
 
     void stackKeepsPagesById();
     void buttonBar_data();
@@ -65,40 +65,7 @@ private:
     IImgListItem *row(const QString &name) const;
     // As a user does, by the row's check button.
     void clickCheck(const QString &name);
-
-    QTemporaryDir m_dir;
-    QString m_photo;
-    MainFrame *m_frame = nullptr;
-    IDocument *m_doc = nullptr;
-    IBatchFrame *m_batch = nullptr;
 };
-
-void TestBatchFrame::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    m_frame = kvtest::workspaceFrame(m_dir.path() + "/startup");
-    QVERIFY(m_frame);
-    m_doc = kvtest::application()->getDocument();
-    m_batch = m_doc->batchFrame();
-    QVERIFY(m_batch);
-}
-
-void TestBatchFrame::init()
-{
-    static int count = 0;
-    m_photo = m_dir.path() + QString("/photo%1/").arg(++count);
-    QDir().mkpath(m_photo);
-    g_photoPath = m_photo;
-    g_createFolderByDate = false;
-    g_backupPhoto = 2;
-}
-
-void TestBatchFrame::cleanup()
-{
-    if (m_doc->isEditing())
-        m_batch->quit();
-    m_doc->imgList()->removeItems(false);
-}
 
 void TestBatchFrame::listPages(const QStringList &names)
 {
