@@ -1805,36 +1805,12 @@ Release Notes:
         <translation>匯出檔案類型：</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>檔案名稱：</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>儲存路徑：</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>變更資料夾</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>開啟資料夾</translation>
-    </message>
-    <message>
         <source>Generate progress:</source>
         <translation>產生進度：</translation>
     </message>
     <message>
         <source>Start OCR</source>
         <translation>開始辨識</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>開啟</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>確認變更嗎？</translation>
     </message>
     <message>
         <source>Please select a language first!</source>
@@ -1905,6 +1881,33 @@ Release Notes:
     <message>
         <source>Firmware upgrade is in progress and cannot be canceled.</source>
         <translation>韌體正在升級，無法取消。</translation>
+    </message>
+</context>
+<context>
+    <name>IOutputRows</name>
+    <message>
+        <source>File name:</source>
+        <translation>檔案名稱：</translation>
+    </message>
+    <message>
+        <source>Storage path:</source>
+        <translation>儲存路徑：</translation>
+    </message>
+    <message>
+        <source>Modify directory</source>
+        <translation>變更資料夾</translation>
+    </message>
+    <message>
+        <source>Open directory</source>
+        <translation>開啟資料夾</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>Confirm modification?</source>
+        <translation>確認變更嗎？</translation>
     </message>
 </context>
 <context>
@@ -2045,22 +2048,6 @@ Release Notes:
         <translation>JPEG</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>檔案名稱：</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>儲存路徑：</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>變更資料夾</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>開啟資料夾</translation>
-    </message>
-    <message>
         <source>Build progress:</source>
         <translation>產生進度：</translation>
     </message>
@@ -2075,14 +2062,6 @@ Release Notes:
     <message>
         <source>Import File</source>
         <translation>匯入檔案</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>開啟</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>確認變更嗎？</translation>
     </message>
     <message>
         <source>Please add a picture first</source>

@@ -1805,36 +1805,12 @@ Release Notes:
         <translation>Export file type:</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>File name:</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Storage path:</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Modify directory</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Open directory</translation>
-    </message>
-    <message>
         <source>Generate progress:</source>
         <translation>Generate progress:</translation>
     </message>
     <message>
         <source>Start OCR</source>
         <translation>Start OCR</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>Confirm modification?</translation>
     </message>
     <message>
         <source>Please select a language first!</source>
@@ -1905,6 +1881,33 @@ Release Notes:
     <message>
         <source>Firmware upgrade is in progress and cannot be canceled.</source>
         <translation>Firmware upgrade is in progress and cannot be canceled.</translation>
+    </message>
+</context>
+<context>
+    <name>IOutputRows</name>
+    <message>
+        <source>File name:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Storage path:</source>
+        <translation>Storage path:</translation>
+    </message>
+    <message>
+        <source>Modify directory</source>
+        <translation>Modify directory</translation>
+    </message>
+    <message>
+        <source>Open directory</source>
+        <translation>Open directory</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Confirm modification?</source>
+        <translation>Confirm modification?</translation>
     </message>
 </context>
 <context>
@@ -2045,22 +2048,6 @@ Release Notes:
         <translation>JPEG</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>File name:</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Storage path:</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Modify directory</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Open directory</translation>
-    </message>
-    <message>
         <source>Build progress:</source>
         <translation>Build progress:</translation>
     </message>
@@ -2075,14 +2062,6 @@ Release Notes:
     <message>
         <source>Import File</source>
         <translation>Import File</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>Confirm modification?</translation>
     </message>
     <message>
         <source>Please add a picture first</source>

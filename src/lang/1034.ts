@@ -1805,36 +1805,12 @@ Notas de la versión:
         <translation>Tipo de archivo:</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Nombre del archivo:</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Ubicación:</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Cambiar carpeta</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Abrir carpeta</translation>
-    </message>
-    <message>
         <source>Generate progress:</source>
         <translation>Progreso:</translation>
     </message>
     <message>
         <source>Start OCR</source>
         <translation>Iniciar OCR</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>¿Confirmar el cambio?</translation>
     </message>
     <message>
         <source>Please select a language first!</source>
@@ -1905,6 +1881,33 @@ Notas de la versión:
     <message>
         <source>Firmware upgrade is in progress and cannot be canceled.</source>
         <translation>La actualización del firmware está en curso y no se puede cancelar.</translation>
+    </message>
+</context>
+<context>
+    <name>IOutputRows</name>
+    <message>
+        <source>File name:</source>
+        <translation>Nombre del archivo:</translation>
+    </message>
+    <message>
+        <source>Storage path:</source>
+        <translation>Ubicación:</translation>
+    </message>
+    <message>
+        <source>Modify directory</source>
+        <translation>Cambiar carpeta</translation>
+    </message>
+    <message>
+        <source>Open directory</source>
+        <translation>Abrir carpeta</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Confirm modification?</source>
+        <translation>¿Confirmar el cambio?</translation>
     </message>
 </context>
 <context>
@@ -2045,22 +2048,6 @@ Notas de la versión:
         <translation>JPEG</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Nombre del archivo:</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Ubicación:</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Cambiar carpeta</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Abrir carpeta</translation>
-    </message>
-    <message>
         <source>Build progress:</source>
         <translation>Progreso:</translation>
     </message>
@@ -2075,14 +2062,6 @@ Notas de la versión:
     <message>
         <source>Import File</source>
         <translation>Importar archivo</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>¿Confirmar el cambio?</translation>
     </message>
     <message>
         <source>Please add a picture first</source>

@@ -1805,36 +1805,12 @@ Notes de version :
         <translation>Type de fichier :</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Nom du fichier :</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Emplacement :</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Changer de dossier</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Ouvrir le dossier</translation>
-    </message>
-    <message>
         <source>Generate progress:</source>
         <translation>Progression :</translation>
     </message>
     <message>
         <source>Start OCR</source>
         <translation>Lancer l&apos;OCR</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>Confirmer la modification ?</translation>
     </message>
     <message>
         <source>Please select a language first!</source>
@@ -1905,6 +1881,33 @@ Notes de version :
     <message>
         <source>Firmware upgrade is in progress and cannot be canceled.</source>
         <translation>La mise à niveau du micrologiciel est en cours et ne peut pas être annulée.</translation>
+    </message>
+</context>
+<context>
+    <name>IOutputRows</name>
+    <message>
+        <source>File name:</source>
+        <translation>Nom du fichier :</translation>
+    </message>
+    <message>
+        <source>Storage path:</source>
+        <translation>Emplacement :</translation>
+    </message>
+    <message>
+        <source>Modify directory</source>
+        <translation>Changer de dossier</translation>
+    </message>
+    <message>
+        <source>Open directory</source>
+        <translation>Ouvrir le dossier</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Confirm modification?</source>
+        <translation>Confirmer la modification ?</translation>
     </message>
 </context>
 <context>
@@ -2045,22 +2048,6 @@ Notes de version :
         <translation>JPEG</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Nom du fichier :</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Emplacement :</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Changer de dossier</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Ouvrir le dossier</translation>
-    </message>
-    <message>
         <source>Build progress:</source>
         <translation>Progression :</translation>
     </message>
@@ -2075,14 +2062,6 @@ Notes de version :
     <message>
         <source>Import File</source>
         <translation>Importer un fichier</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>Confirmer la modification ?</translation>
     </message>
     <message>
         <source>Please add a picture first</source>

@@ -1805,36 +1805,12 @@ Note di rilascio:
         <translation>Tipo di file:</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Nome file:</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Percorso di salvataggio:</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Cambia cartella</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Apri cartella</translation>
-    </message>
-    <message>
         <source>Generate progress:</source>
         <translation>Avanzamento:</translation>
     </message>
     <message>
         <source>Start OCR</source>
         <translation>Avvia OCR</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Apri</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>Confermare la modifica?</translation>
     </message>
     <message>
         <source>Please select a language first!</source>
@@ -1905,6 +1881,33 @@ Note di rilascio:
     <message>
         <source>Firmware upgrade is in progress and cannot be canceled.</source>
         <translation>L&apos;aggiornamento del firmware è in corso e non può essere annullato.</translation>
+    </message>
+</context>
+<context>
+    <name>IOutputRows</name>
+    <message>
+        <source>File name:</source>
+        <translation>Nome file:</translation>
+    </message>
+    <message>
+        <source>Storage path:</source>
+        <translation>Percorso di salvataggio:</translation>
+    </message>
+    <message>
+        <source>Modify directory</source>
+        <translation>Cambia cartella</translation>
+    </message>
+    <message>
+        <source>Open directory</source>
+        <translation>Apri cartella</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Confirm modification?</source>
+        <translation>Confermare la modifica?</translation>
     </message>
 </context>
 <context>
@@ -2045,22 +2048,6 @@ Note di rilascio:
         <translation>JPEG</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Nome file:</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Percorso di salvataggio:</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Cambia cartella</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Apri cartella</translation>
-    </message>
-    <message>
         <source>Build progress:</source>
         <translation>Avanzamento:</translation>
     </message>
@@ -2075,14 +2062,6 @@ Note di rilascio:
     <message>
         <source>Import File</source>
         <translation>Importa file</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Apri</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>Confermare la modifica?</translation>
     </message>
     <message>
         <source>Please add a picture first</source>

@@ -1805,36 +1805,12 @@ Release Notes:
         <translation>出力ファイルの種類：</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>ファイル名：</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>保存先：</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>フォルダーを変更</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>フォルダーを開く</translation>
-    </message>
-    <message>
         <source>Generate progress:</source>
         <translation>作成の進行状況：</translation>
     </message>
     <message>
         <source>Start OCR</source>
         <translation>OCR を開始</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>開く</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>変更しますか？</translation>
     </message>
     <message>
         <source>Please select a language first!</source>
@@ -1905,6 +1881,33 @@ Release Notes:
     <message>
         <source>Firmware upgrade is in progress and cannot be canceled.</source>
         <translation>ファームウェアのアップグレード中のため、キャンセルできません。</translation>
+    </message>
+</context>
+<context>
+    <name>IOutputRows</name>
+    <message>
+        <source>File name:</source>
+        <translation>ファイル名：</translation>
+    </message>
+    <message>
+        <source>Storage path:</source>
+        <translation>保存先：</translation>
+    </message>
+    <message>
+        <source>Modify directory</source>
+        <translation>フォルダーを変更</translation>
+    </message>
+    <message>
+        <source>Open directory</source>
+        <translation>フォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Confirm modification?</source>
+        <translation>変更しますか？</translation>
     </message>
 </context>
 <context>
@@ -2045,22 +2048,6 @@ Release Notes:
         <translation>JPEG</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>ファイル名：</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>保存先：</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>フォルダーを変更</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>フォルダーを開く</translation>
-    </message>
-    <message>
         <source>Build progress:</source>
         <translation>作成の進行状況：</translation>
     </message>
@@ -2075,14 +2062,6 @@ Release Notes:
     <message>
         <source>Import File</source>
         <translation>ファイルの読み込み</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>開く</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>変更しますか？</translation>
     </message>
     <message>
         <source>Please add a picture first</source>

@@ -1805,36 +1805,12 @@ Release Notes:
         <translation>Тип файла:</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Имя файла:</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Папка сохранения:</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Изменить папку</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Открыть папку</translation>
-    </message>
-    <message>
         <source>Generate progress:</source>
         <translation>Ход создания:</translation>
     </message>
     <message>
         <source>Start OCR</source>
         <translation>Распознать</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Открыть</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>Подтвердить изменение?</translation>
     </message>
     <message>
         <source>Please select a language first!</source>
@@ -1905,6 +1881,33 @@ Release Notes:
     <message>
         <source>Firmware upgrade is in progress and cannot be canceled.</source>
         <translation>Идёт обновление прошивки, отменить его нельзя.</translation>
+    </message>
+</context>
+<context>
+    <name>IOutputRows</name>
+    <message>
+        <source>File name:</source>
+        <translation>Имя файла:</translation>
+    </message>
+    <message>
+        <source>Storage path:</source>
+        <translation>Папка сохранения:</translation>
+    </message>
+    <message>
+        <source>Modify directory</source>
+        <translation>Изменить папку</translation>
+    </message>
+    <message>
+        <source>Open directory</source>
+        <translation>Открыть папку</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Confirm modification?</source>
+        <translation>Подтвердить изменение?</translation>
     </message>
 </context>
 <context>
@@ -2045,22 +2048,6 @@ Release Notes:
         <translation>JPEG</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Имя файла:</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>Папка сохранения:</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>Изменить папку</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>Открыть папку</translation>
-    </message>
-    <message>
         <source>Build progress:</source>
         <translation>Ход создания:</translation>
     </message>
@@ -2075,14 +2062,6 @@ Release Notes:
     <message>
         <source>Import File</source>
         <translation>Импорт файла</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Открыть</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>Подтвердить изменение?</translation>
     </message>
     <message>
         <source>Please add a picture first</source>

@@ -1805,36 +1805,12 @@ Release Notes:
         <translation>导出文件类型：</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>文件名：</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>存储路径：</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>修改目录</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>打开目录</translation>
-    </message>
-    <message>
         <source>Generate progress:</source>
         <translation>生成进度：</translation>
     </message>
     <message>
         <source>Start OCR</source>
         <translation>开始识别</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>确认修改吗？</translation>
     </message>
     <message>
         <source>Please select a language first!</source>
@@ -1905,6 +1881,33 @@ Release Notes:
     <message>
         <source>Firmware upgrade is in progress and cannot be canceled.</source>
         <translation>固件正在升级，无法取消。</translation>
+    </message>
+</context>
+<context>
+    <name>IOutputRows</name>
+    <message>
+        <source>File name:</source>
+        <translation>文件名：</translation>
+    </message>
+    <message>
+        <source>Storage path:</source>
+        <translation>存储路径：</translation>
+    </message>
+    <message>
+        <source>Modify directory</source>
+        <translation>修改目录</translation>
+    </message>
+    <message>
+        <source>Open directory</source>
+        <translation>打开目录</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Confirm modification?</source>
+        <translation>确认修改吗？</translation>
     </message>
 </context>
 <context>
@@ -2045,22 +2048,6 @@ Release Notes:
         <translation>JPEG</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>文件名：</translation>
-    </message>
-    <message>
-        <source>Storage path:</source>
-        <translation>存储路径：</translation>
-    </message>
-    <message>
-        <source>Modify directory</source>
-        <translation>修改目录</translation>
-    </message>
-    <message>
-        <source>Open directory</source>
-        <translation>打开目录</translation>
-    </message>
-    <message>
         <source>Build progress:</source>
         <translation>生成进度：</translation>
     </message>
@@ -2075,14 +2062,6 @@ Release Notes:
     <message>
         <source>Import File</source>
         <translation>导入文件</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Confirm modification?</source>
-        <translation>确认修改吗？</translation>
     </message>
     <message>
         <source>Please add a picture first</source>

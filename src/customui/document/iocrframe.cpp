@@ -1,5 +1,6 @@
 #include "customui/document/iocrframe.h"
 
+#include "customui/document/ioutputrows.h"
 #include "customui/document/ocrlanguages.h"
 #include "iglobals.h"
 #include "ocr/sdk/iocrengine.h"
@@ -10,10 +11,8 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -45,20 +44,6 @@ const char *const kRadioIcon = ":/utils/utils/radio2.svg";
 const char *const kRadioCheckedIcon = ":/utils/utils/radio1.svg";
 const QColor kTextColor(51, 51, 51);
 const QColor kGrey(153, 153, 153);
-
-QString timeStamp()
-{
-    return QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
-}
-
-QLineEdit *createPathEdit(QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setFixedHeight(int(26 * g_scale));
-    edit->setStyleSheet(QString("QLineEdit{border:1px solid gray;color:rgb(100,100,100);border-radius:%1px;}")
-                            .arg(3 * g_scale));
-    return edit;
-}
 
 ITextIconButton *createRadio(IObject *owner, int id, const QString &text, QWidget *parent)
 {
@@ -151,29 +136,7 @@ void IOcrFrame::initUI()
     layout->addLayout(formats);
     setButtonChecked(WordId, true);
 
-    auto *name = new QHBoxLayout;
-    name->addWidget(createColorLabel(tr("File name:"), kTextColor, this));
-    name->addSpacing(int(10 * g_scale));
-    m_nameEdit = createPathEdit(this);
-    name->addWidget(m_nameEdit);
-    layout->addLayout(name);
-
-    auto *folder = new QHBoxLayout;
-    folder->addWidget(createColorLabel(tr("Storage path:"), kTextColor, this));
-    folder->addSpacing(int(10 * g_scale));
-    auto *folderRow = new QHBoxLayout;
-    folderRow->setSpacing(int(8 * g_scale));
-    m_folderEdit = createPathEdit(this);
-    m_folderEdit->setReadOnly(true);
-    folderRow->addWidget(m_folderEdit);
-    folderRow->addWidget(createImageButton(ChangeFolderId, tr("Modify directory"),
-                                           ":/document2/document2/setpath.svg", ":/document2/document2/setpath.svg",
-                                           ":/document2/document2/setpath.svg", QSize(26, 26), false, true, this));
-    folderRow->addWidget(createImageButton(OpenFolderId, tr("Open directory"), ":/document2/document2/Store1.svg",
-                                           ":/document2/document2/Store1.svg", ":/document2/document2/Store1.svg",
-                                           QSize(26, 26), false, true, this));
-    folder->addLayout(folderRow);
-    layout->addLayout(folder);
+    m_outputRows = new IOutputRows(this, layout, ChangeFolderId, OpenFolderId);
 
     auto *progress = new QHBoxLayout;
     progress->addWidget(createColorLabel(tr("Generate progress:"), kGrey, this));
@@ -196,26 +159,18 @@ void IOcrFrame::setData(const QStringList &images, int exportChoice)
     if (exportChoice >= 0 && exportChoice < int(std::size(kOcrExportChoices)))
         setButtonChecked(kOcrExportChoices[exportChoice].id, true);
     m_images = images;
-    m_folderEdit->setText(g_documentPath);
-    m_nameEdit->setText(timeStamp());
+    m_outputRows->reset();
     exec();
 }
 
 void IOcrFrame::onButtonClick(bool, const QVariant &value)
 {
     const int id = value.toInt();
+    if (m_outputRows->handleClick(id))
+        return;
     if (id >= 0 && id <= OtherLanguagesId) {
         m_languageLabel->setText(ocrChoiceText(kOcrLanguageChoices[id].text));
         m_languageList->setEnabled(id == OtherLanguagesId);
-    } else if (id == OpenFolderId) {
-        openUrl(m_folderEdit->text());
-    } else if (id == ChangeFolderId) {
-        const QString folder = selectDirectory(parentWidget(), tr("Open"), QString());
-        if (!folder.isEmpty()
-            && IMsgBox::showMessage(tr("Confirm modification?"), 2, g_appTitle, this) == QMessageBox::Ok) {
-            g_documentPath = folder + "/";
-            m_folderEdit->setText(g_documentPath);
-        }
     } else if (id == StartId) {
         startOcr();
     }
@@ -231,12 +186,7 @@ QString IOcrFrame::languages()
 
 QString IOcrFrame::outputPath() const
 {
-    QString folder = m_folderEdit->text();
-    // A folder typed into the configuration by hand may lack the separator.
-    if (!folder.isEmpty() && !folder.endsWith('/'))
-        folder += '/';
-    const QString name = m_nameEdit->text().isEmpty() ? timeStamp() : m_nameEdit->text();
-    return folder + name + "." + ocrExportSuffix(m_exportGroup->checkedId());
+    return m_outputRows->path("." + ocrExportSuffix(m_exportGroup->checkedId()));
 }
 
 void IOcrFrame::startOcr()

@@ -6,9 +6,9 @@
 #include <QStringList>
 
 class IApplication;
+class IOutputRows;
 class QButtonGroup;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QProgressBar;
 
@@ -37,8 +37,7 @@ private:
     void backToIdle();
 
     IApplication *m_app;
-    QLineEdit *m_nameEdit = nullptr;
-    QLineEdit *m_folderEdit = nullptr;
+    IOutputRows *m_outputRows = nullptr;
     QStringList m_images;
     QList<QStringList> m_languageTable;
     QListWidget *m_languageList = nullptr;

@@ -1,6 +1,7 @@
 #include "customui/document/ipdfframe.h"
 
 #include "customui/document/idocument.h"
+#include "customui/document/ioutputrows.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
@@ -69,23 +70,9 @@ const KindTexts &textsOf(int kind)
     return kKinds[qBound(0, kind, 2)];
 }
 
-QString timeStamp()
-{
-    return QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
-}
-
 void toast(const QString &text)
 {
     ITimeMsgBox::topLevelInstance()->showMessage(text, 1000, -1000, -1000);
-}
-
-QLineEdit *createPathEdit(QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setFixedHeight(int(26 * g_scale));
-    edit->setStyleSheet(QString("QLineEdit{border:1px solid gray;color:rgb(100,100,100);border-radius:%1px;}")
-                            .arg(3 * g_scale));
-    return edit;
 }
 
 } // namespace
@@ -221,31 +208,10 @@ void IPdfFrame::initUI()
     setButtonChecked(LzwId, true);
     layout->addWidget(m_options);
 
-    auto *name = new QHBoxLayout;
-    name->addWidget(createColorLabel(tr("File name:"), dark, this));
-    name->addSpacing(int(10 * g_scale));
-    m_nameEdit = createPathEdit(this);
+    m_outputRows = new IOutputRows(this, layout, ChangeFolderId, OpenFolderId);
     // A name is a name, never a path.
-    m_nameEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[^/]*"), m_nameEdit));
-    name->addWidget(m_nameEdit);
-    layout->addLayout(name);
-
-    auto *folder = new QHBoxLayout;
-    folder->addWidget(createColorLabel(tr("Storage path:"), dark, this));
-    folder->addSpacing(int(10 * g_scale));
-    auto *folderRow = new QHBoxLayout;
-    folderRow->setSpacing(int(8 * g_scale));
-    m_folderEdit = createPathEdit(this);
-    m_folderEdit->setReadOnly(true);
-    folderRow->addWidget(m_folderEdit);
-    folderRow->addWidget(createImageButton(ChangeFolderId, tr("Modify directory"), ":/document2/document2/setpath.svg",
-                                           ":/document2/document2/setpath.svg", ":/document2/document2/setpath.svg",
-                                           QSize(26, 26), false, true, this));
-    folderRow->addWidget(createImageButton(OpenFolderId, tr("Open directory"), ":/document2/document2/Store1.svg",
-                                           ":/document2/document2/Store1.svg", ":/document2/document2/Store1.svg",
-                                           QSize(26, 26), false, true, this));
-    folder->addLayout(folderRow);
-    layout->addLayout(folder);
+    m_outputRows->nameEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[^/]*"), m_outputRows->nameEdit()));
 
     auto *progress = new QHBoxLayout;
     progress->addWidget(createColorLabel(tr("Build progress:"), QColor(153, 153, 153), this));
@@ -286,10 +252,8 @@ void IPdfFrame::reset()
 int IPdfFrame::setData(const QStringList &images, int kind)
 {
     reset();
-    QString folder = g_documentPath;
-    m_folderEdit->setText(folder);
+    m_outputRows->reset();
     m_kind = kind;
-    m_nameEdit->setText(timeStamp());
     setTitle(tr(textsOf(kind).title));
     if (kind == 2) {
         m_options->hide();
@@ -444,17 +408,9 @@ void IPdfFrame::onButtonClick(bool, const QVariant &value)
         break;
     }
     case OpenFolderId:
-        openUrl(m_folderEdit->text());
+    case ChangeFolderId:
+        m_outputRows->handleClick(id);
         break;
-    case ChangeFolderId: {
-        const QString folder = selectDirectory(parentWidget(), tr("Open"), QString());
-        if (!folder.isEmpty()
-            && IMsgBox::showMessage(tr("Confirm modification?"), 2, g_appTitle, this) == QMessageBox::Ok) {
-            g_documentPath = folder + "/";
-            m_folderEdit->setText(g_documentPath);
-        }
-        break;
-    }
     case StartId:
         start();
         break;
@@ -472,12 +428,7 @@ void IPdfFrame::start()
     IImageTansformThread *worker = thread();
     if (!worker)
         return;
-    const QString name = m_nameEdit->text().isEmpty() ? timeStamp() : m_nameEdit->text();
-    QString folder = m_folderEdit->text();
-    // A folder typed into the configuration by hand may lack the separator.
-    if (!folder.isEmpty() && !folder.endsWith('/'))
-        folder += '/';
-    const QString path = folder + name + textsOf(m_kind).suffix;
+    const QString path = m_outputRows->path(textsOf(m_kind).suffix);
     if (QFileInfo::exists(path)
         && IMsgBox::showMessage(tr("The file %1 already exists. Replace it?").arg(QFileInfo(path).fileName()), 0,
                                 g_appTitle, this)

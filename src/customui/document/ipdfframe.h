@@ -8,8 +8,8 @@
 
 class IApplication;
 class IImageTansformThread;
+class IOutputRows;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QStackedLayout;
 class QTableWidget;
@@ -58,8 +58,7 @@ private:
     int m_kind = 0;
     QStringList m_images;
     QLabel *m_preview = nullptr;
-    QLineEdit *m_nameEdit = nullptr;
-    QLineEdit *m_folderEdit = nullptr;
+    IOutputRows *m_outputRows = nullptr;
     QWidget *m_options = nullptr;
     QProgressBar *m_progress = nullptr;
     QTableWidget *m_table = nullptr;
