@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QLocale>
 #include <QMap>
 #include <QMutexLocker>
@@ -213,7 +214,18 @@ void delayMSec(const int &msec)
     // Monotonic: a wait must not end early when the clock jumps or at midnight.
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < msec)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    // Sleeps until an event or the end instead of spinning a core; the wake
+    // timer is armed for what is left each time, so an early wake-up only
+    // loops.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (qint64 left = msec; left > 0; left = msec - timer.elapsed()) {
+        wake.start(int(left));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    // Events that fell due while this thread was not running are handled
+    // before the wait ends.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

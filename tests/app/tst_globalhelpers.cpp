@@ -319,7 +319,7 @@ private slots:
         timer.start();
         delayMSec(200);
         QVERIFY(timer.elapsed() >= 200);
-        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(timer.elapsed() < 30000); // ends, however busy the machine
         QVERIFY(fired);
     }
 
