@@ -26,6 +26,8 @@ function(kv_compile_flags)
 endfunction()
 
 # kv_add_qtest(<name> SOURCES <files...> [LIBS <targets...>] [XVFB] [TIMEOUT <s>])
+# (Give a longer TIMEOUT here, not later with set_tests_properties: the
+# limit of one test function is derived from it.)
 # Adds a QtTest executable and registers it with CTest. Every test runs in a
 # fresh temporary HOME/XDG folder (tests/support/run-test.sh), headless on the
 # offscreen platform, or under Xvfb when XVFB is given.

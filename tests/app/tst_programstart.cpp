@@ -126,7 +126,9 @@ private slots:
 
         QProcess program;
         program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
-        QVERIFY(program.waitForFinished(60000));
+        // Sixty checks for the old program, 50 ms apart: seconds, or minutes
+        // on a crowded machine.
+        QVERIFY(program.waitForFinished(3 * kvtest::kConditionWaitMs));
         QCOMPARE(program.exitCode(), 1);
         QVERIFY2(readProgramLog().contains("restart wait done, isRunning= true retry= 61"),
                  qPrintable(readProgramLog()));

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QElapsedTimer>
 
 #include <opencv2/imgproc.hpp>
 
@@ -172,7 +173,11 @@ void TestDocBorders::busyLibrarySkipsFrame()
     cam.setDocBorderFlags(true, false);
     const cv::Mat desk = emptyDesk(cv::Size(1600, 1200));
     int skipped = 0;
-    for (int i = 0; i < 20; ++i) {
+    // The worker holds the library only part of the time, and on a crowded
+    // machine may not run at all for a while: frames until one finds it busy.
+    QElapsedTimer clock;
+    clock.start();
+    while (skipped == 0 && clock.elapsed() < kvtest::kConditionWaitMs) {
         cam.store({stored});
         cv::Mat frame = desk.clone();
         // An empty desk yields nothing; a skipped frame shows the stored border.
