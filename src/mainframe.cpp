@@ -52,6 +52,11 @@ MainFrame::MainFrame(IApplication *app, QWidget *parent)
     IOTA::instance()->setParentFrame(this, m_app);
 }
 
+IImageTansformThread *MainFrame::imageThread() const
+{
+    return m_imageThread.data();
+}
+
 MainFrame::~MainFrame()
 {
     qDebug() << "delete MainFrame--->";
@@ -289,7 +294,8 @@ void MainFrame::reloadDocumentImages(const QString &folder)
 {
     m_document->documentBoard()->clear();
     m_document->imgList()->removeItems(false);
-    m_imageThread->setDocumentFolder(folder);
+    if (m_imageThread)
+        m_imageThread->setDocumentFolder(folder);
 }
 
 ISettingFrame *MainFrame::settingFrame()
@@ -345,7 +351,7 @@ void MainFrame::switchMode(int page, bool selectTab)
     if (page == g_currentMode)
         return;
 
-    if ((g_currentMode == PageScanner || g_currentMode == PageDocScan) && m_imageThread->isBusy()) {
+    if ((g_currentMode == PageScanner || g_currentMode == PageDocScan) && m_imageThread && m_imageThread->isBusy()) {
         const int answer = IMsgBox::showMessage(
             QCoreApplication::translate("MainFrame",
                                         "Image processing in progress. Exiting will discard unfinished images. "

@@ -1,6 +1,7 @@
 #ifndef MAINFRAME_H
 #define MAINFRAME_H
 
+#include <QPointer>
 #include <QWidget>
 
 class IApplication;
@@ -47,7 +48,7 @@ public:
     IDoccamera *doccamera() const { return m_doccamera; }
     IVisualizer *visualizer() const { return m_visualizer; }
     QStackedLayout *stackedLayout() const { return m_stackedLayout; }
-    IImageTansformThread *imageThread() const { return m_imageThread; }
+    IImageTansformThread *imageThread() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -74,7 +75,9 @@ private:
     IVisualizer *m_visualizer = nullptr;
     ISettingFrame *m_settingFrame = nullptr;
     QStackedLayout *m_stackedLayout = nullptr;
-    IImageTansformThread *m_imageThread = nullptr;
+    // Guarded: a close hands the running thread to deleteLater, and a later
+    // close must not reach it.
+    QPointer<IImageTansformThread> m_imageThread;
 };
 
 #endif // MAINFRAME_H

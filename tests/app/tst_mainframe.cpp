@@ -73,6 +73,7 @@ private slots:
     void busyQuestion();
     void closePath_data();
     void closePath();
+    void secondCloseAfterTheThreadWent();
     void plugNoticeReachesWindow();
     void plugWatcherGoesWithWindow();
 
@@ -379,6 +380,26 @@ void TestMainFrame::closePath()
     QVERIFY(finished);
     QVERIFY(kvtest::logLines().contains("delete IImageTansformThread--->"));
     QVERIFY(kvtest::logLines().contains("delete MainFrame--->"));
+}
+
+// A window closed twice (the window manager's close, then the
+// application's) while a capture kept the thread running: the first close
+// hands the thread to deleteLater, the second must not reach it.
+void TestMainFrame::secondCloseAfterTheThreadWent()
+{
+    startFrame(8);
+    showAndWaitForStartStep();
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<IImageTansformThread> thread = m_frame->imageThread();
+    thread->addVisualizerData(VisualizerData());
+    QVERIFY(thread->isRunning());
+
+    QVERIFY(m_frame->close());
+    QTRY_VERIFY(thread.isNull());
+    QVERIFY(!m_frame->imageThread());
+    m_frame->show();
+    QVERIFY(m_frame->close());
 }
 
 void TestMainFrame::plugNoticeReachesWindow()
