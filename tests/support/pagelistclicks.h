@@ -31,7 +31,8 @@ inline QString listToolTipAt(IImgList *list, const QPoint &pos)
 {
     // A tip still showing fades out first (it goes on a timer).
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000);
+    // Not a check: a tip that stays shows up as a wrong text below.
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000);
     QWidget *target = list->viewport()->childAt(pos);
     if (!target)
         target = list->viewport();

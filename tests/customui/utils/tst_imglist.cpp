@@ -622,7 +622,7 @@ void TestImgList::manyRowsDrawn()
     QSignalSpy counts(m_list, &IImgList::sgCountChange);
     QList<IImgList::Page> pages;
     for (int i = 0; i < 1000; ++i)
-        pages.append({page(QColor::fromHsv(i % 360, 200, 200), QSize(40, 30)), m_dir->filePath(QString("p%1.jpg").arg(i))});
+        pages.append({page(QColor::fromHsv(i % 360, 200, 200), QSize(40, 30)), m_dir->filePath(QString("p%1.jpg").arg(i)), QImage(), QString()});
     m_list->appendItems(pages);
     QCOMPARE(m_list->count(), 1000);
     QCOMPARE(counts.count(), 1);
