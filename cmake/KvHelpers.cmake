@@ -66,6 +66,16 @@ function(kv_add_qtest name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
+# kv_test_paths(<test> <NAME>=<path>...)
+# Programs, libraries and folders of the build and source trees that a test
+# uses reach it in its environment (kvtest::testPath, tests/support/
+# testpaths.h), not as compile definitions: the compiled test is then the
+# same wherever the tree is checked out, and checkouts share the compiler
+# cache.
+function(kv_test_paths test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${ARGN})
+endfunction()
+
 # kv_image_test_environment(<test>)
 # For tests that make and drop pictures of many megabytes over and over:
 # glibc keeps such blocks in its heap for the next picture instead of giving

@@ -22,6 +22,7 @@
 #include "widgets/imsgbox.h"
 
 #include "x11windows.h"
+#include "testpaths.h"
 
 using kvtest::X11Window;
 
@@ -130,7 +131,7 @@ void TestLanguageRestart::okWritesTheLanguageAndRestartsWithTheFlagOnce()
     environment.insert("KV_VIRTUAL_CAMERA", "none");
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
+    program.start(kvtest::testPath("KV_PROGRAM_PATH"), {"--restart_for_language"});
     QVERIFY(program.waitForStarted());
     const qint64 first = program.processId();
 
@@ -209,7 +210,7 @@ void TestLanguageRestart::okWritesTheLanguageAndRestartsWithTheFlagOnce()
 
     // ... and a new one comes up with the flag once.
     QList<qint64> others;
-    QTRY_VERIFY_WITH_TIMEOUT(!(others = otherInstances(KV_PROGRAM_PATH, first)).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(others = otherInstances(kvtest::testPath("KV_PROGRAM_PATH"), first)).isEmpty(), 30000);
     const qint64 second = others.first();
     QCOMPARE(commandLine(second).mid(1), QStringList{"--restart_for_language"});
     QTRY_VERIFY2_WITH_TIMEOUT(kvtest::findWindowOf(display, second, &size) != 0, qPrintable(readLog().right(3000)),

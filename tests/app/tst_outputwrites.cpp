@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "testpaths.h"
+
 namespace {
 
 constexpr int kChildCeilingMs = 120000;
@@ -71,7 +73,7 @@ void startWriter(QProcess &child, const QStringList &arguments, const QString &s
     environment.insert("OMP_THREAD_LIMIT", "1");
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(stopIn.isEmpty() ? QProcess::ForwardedChannels : QProcess::ForwardedErrorChannel);
-    child.start(KV_OUTPUTWRITER_PATH, arguments);
+    child.start(kvtest::testPath("KV_OUTPUTWRITER_PATH"), arguments);
 }
 
 void addKinds()

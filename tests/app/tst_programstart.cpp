@@ -18,6 +18,7 @@
 #include "mainframe.h"
 #include "service/iconfigureservice.h"
 #include "singleinstance.h"
+#include "testpaths.h"
 
 // Tells when another process opens a file: the guard of a starting program
 // reads the lock file of the running instance at its first check.
@@ -81,7 +82,7 @@ private slots:
         }
         // A stand-in for the old instance: it lets go once the new one waits.
         QProcess old;
-        old.start(KV_PEER_PATH, {"hold", "Doccamera", "30"});
+        old.start(kvtest::testPath("KV_PEER_PATH"), {"hold", "Doccamera", "30"});
         QVERIFY(old.waitForReadyRead(15000));
         QCOMPARE(old.readLine().trimmed(), QByteArray("holding"));
 
@@ -90,7 +91,7 @@ private slots:
         LockFileReads reads(SingleInstanceGuard("Doccamera").lockFilePath());
         QVERIFY(reads.isValid());
         QProcess program;
-        program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
+        program.start(kvtest::testPath("KV_PROGRAM_PATH"), {"--restart_for_language"});
         QVERIFY(program.waitForStarted(30000));
         QVERIFY(reads.waitForRead(30000));
         auto *app = static_cast<IApplication *>(qApp);
@@ -120,12 +121,12 @@ private slots:
     {
         QFile::remove(programLog());
         QProcess old;
-        old.start(KV_PEER_PATH, {"hold", "Doccamera", "30"});
+        old.start(kvtest::testPath("KV_PEER_PATH"), {"hold", "Doccamera", "30"});
         QVERIFY(old.waitForReadyRead(15000));
         QCOMPARE(old.readLine().trimmed(), QByteArray("holding"));
 
         QProcess program;
-        program.start(KV_PROGRAM_PATH, {"--restart_for_language"});
+        program.start(kvtest::testPath("KV_PROGRAM_PATH"), {"--restart_for_language"});
         // Sixty checks for the old program, 50 ms apart: seconds, or minutes
         // on a crowded machine.
         QVERIFY(program.waitForFinished(3 * kvtest::kConditionWaitMs));
@@ -134,7 +135,7 @@ private slots:
                  qPrintable(readProgramLog()));
         QVERIFY(old.canReadLine() || old.waitForReadyRead(15000));
         QCOMPARE(old.readLine().trimmed(), QByteArray("got:raise_window_noop"));
-        QProcess::execute(KV_PEER_PATH, {"send", "Doccamera", "quit"});
+        QProcess::execute(kvtest::testPath("KV_PEER_PATH"), {"send", "Doccamera", "quit"});
         QVERIFY(old.waitForFinished(15000));
     }
 
@@ -147,7 +148,7 @@ private slots:
 
         QProcess second;
         QSignalSpy finished(&second, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
-        second.start(KV_PROGRAM_PATH, QStringList());
+        second.start(kvtest::testPath("KV_PROGRAM_PATH"), QStringList());
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 1);

@@ -23,6 +23,7 @@
 #include <sys/types.h>
 
 #include "x11windows.h"
+#include "testpaths.h"
 
 using kvtest::findWindowOf;
 using kvtest::requestClose;
@@ -56,7 +57,7 @@ void TestSmoke::programStartsAndClosesInOrder()
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(KV_PROGRAM_PATH), QStringList());
+    program.start(kvtest::testPath("KV_PROGRAM_PATH"), QStringList());
     QVERIFY(program.waitForStarted());
 
     Display *display = XOpenDisplay(nullptr);
@@ -93,7 +94,7 @@ void TestSmoke::crashLeavesADump()
     QDir(programData() + "/log").removeRecursively();
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(KV_PROGRAM_PATH), QStringList());
+    program.start(kvtest::testPath("KV_PROGRAM_PATH"), QStringList());
     QVERIFY(program.waitForStarted());
     Display *display = XOpenDisplay(nullptr);
     QVERIFY(display);

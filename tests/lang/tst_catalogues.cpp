@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "catalogue.h"
+#include "testpaths.h"
 
 using kvtest::Catalogue;
 using kvtest::CatalogueEntry;
@@ -32,7 +33,7 @@ const Language kLanguages[] = {
 
 QString catalogueOf(const QString &id)
 {
-    return QStringLiteral(KV_LANG_SOURCE_DIR) + "/" + id + ".ts";
+    return kvtest::testPath("KV_LANG_SOURCE_DIR") + "/" + id + ".ts";
 }
 
 // %1 .. %99 and %n, sorted: the translation may reorder them, not lose or add.
@@ -116,9 +117,9 @@ private slots:
         // The same extraction as `make translations`, into an empty catalogue.
         const QString fresh = m_dir.filePath("fresh.ts");
         QProcess lupdate;
-        lupdate.setWorkingDirectory(QStringLiteral(KV_APP_SOURCE_DIR));
+        lupdate.setWorkingDirectory(kvtest::testPath("KV_APP_SOURCE_DIR"));
         QStringList arguments = QString(KV_LUPDATE_OPTIONS).split(' ', Qt::SkipEmptyParts);
-        arguments << QStringLiteral(KV_APP_SOURCE_DIR) << "-ts" << fresh;
+        arguments << kvtest::testPath("KV_APP_SOURCE_DIR") << "-ts" << fresh;
         lupdate.start(QStringLiteral(KV_LUPDATE), arguments);
         QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
         m_lupdateOutput = QString::fromLocal8Bit(lupdate.readAllStandardError() + lupdate.readAllStandardOutput());
@@ -210,7 +211,7 @@ private slots:
         const Catalogue catalogue = kvtest::readCatalogue(catalogueOf(id));
         QVERIFY2(catalogue.error.isEmpty(), qPrintable(catalogue.error));
         QTranslator program;
-        QVERIFY2(program.load(QStringLiteral(KV_LANG_BUILD_DIR) + "/" + id + ".qm"), qPrintable(id));
+        QVERIFY2(program.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm"), qPrintable(id));
         QStringList stale;
         for (const CatalogueEntry &t : catalogue.entries) {
             if (!t.type.isEmpty() || t.numerus || t.translations.isEmpty())
@@ -222,7 +223,7 @@ private slots:
         }
         QVERIFY2(stale.isEmpty(), qPrintable("compiled catalogue differs:\n" + stale.mid(0, 20).join('\n')));
         QTranslator qt;
-        QVERIFY2(qt.load(QStringLiteral(KV_LANG_BUILD_DIR) + "/qt_" + id + ".qm"), qPrintable(id));
+        QVERIFY2(qt.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/qt_" + id + ".qm"), qPrintable(id));
     }
 };
 

@@ -51,6 +51,7 @@
 #include "ota/ionlineprogressframe.h"
 #include "widgets/icolordialog.h"
 #include "widgets/imsgbox.h"
+#include "testpaths.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ private slots:
     {
         QFETCH(QString, id);
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(KV_LANG_BUILD_DIR) + "/" + id + ".qm"));
+        QVERIFY(translator.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm"));
         QCoreApplication::installTranslator(&translator);
         // As at the program's start: the globals (the title among them) are
         // set after the language is loaded.
@@ -167,7 +168,7 @@ private slots:
         g_scale = 1.0;
         g_langId = id;
         const kvtest::Catalogue catalogue =
-            kvtest::readCatalogue(QStringLiteral(KV_LANG_SOURCE_DIR) + "/" + id + ".ts");
+            kvtest::readCatalogue(kvtest::testPath("KV_LANG_SOURCE_DIR") + "/" + id + ".ts");
         QSet<QString> translations, english;
         for (const kvtest::CatalogueEntry &e : catalogue.entries)
             translations += QSet<QString>(e.translations.begin(), e.translations.end());

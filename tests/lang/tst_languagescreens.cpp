@@ -23,6 +23,7 @@
 
 #include "catalogue.h"
 #include "x11windows.h"
+#include "testpaths.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ qint64 newInstance(const QList<qint64> &known)
 
 QString grabScreen(const QString &name)
 {
-    const QString folder = QStringLiteral(KV_TEST_SCREENS_DIR);
+    const QString folder = kvtest::testPath("KV_TEST_SCREENS_DIR");
     QDir().mkpath(folder);
     const QString path = folder + "/" + name + ".png";
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
@@ -165,8 +166,8 @@ struct Language
     explicit Language(const QString &langId)
         : id(langId)
     {
-        translator.load(QStringLiteral(KV_LANG_BUILD_DIR) + "/" + id + ".qm");
-        catalogue = kvtest::readCatalogue(QStringLiteral(KV_LANG_SOURCE_DIR) + "/" + id + ".ts");
+        translator.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm");
+        catalogue = kvtest::readCatalogue(kvtest::testPath("KV_LANG_SOURCE_DIR") + "/" + id + ".ts");
     }
 
     QString tr(const char *context, const char *source) const
@@ -232,11 +233,11 @@ public:
         m_display = XOpenDisplay(nullptr);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KV_VIRTUAL_CAMERA", "none");
-        environment.insert("LD_PRELOAD", KV_TEXT_PROBE);
+        environment.insert("LD_PRELOAD", kvtest::testPath("KV_TEXT_PROBE"));
         environment.insert("KV_TEXT_PROBE_DIR", probeFolder());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(KV_PROGRAM_PATH, QStringList());
+        m_process.start(kvtest::testPath("KV_PROGRAM_PATH"), QStringList());
         if (!m_display || !m_process.waitForStarted())
             return false;
         m_pid = m_process.processId();

@@ -5,6 +5,7 @@
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrrunrecorder.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ void TestOcrLoader::failedLoad()
     QDir(ocrpack()).removeRecursively();
     if (stub) {
         QVERIFY(QDir().mkpath(ocrpack() + "/lib"));
-        QVERIFY(QFile::link(KV_STUB_ENGINE, frEngineLibraryPath()));
+        QVERIFY(QFile::link(kvtest::testPath("KV_STUB_ENGINE"), frEngineLibraryPath()));
     }
 
     // Every request tries again and fails the same way.

@@ -3,6 +3,7 @@
 // with a recording stand-in Updater, without any, and with the real one,
 // which applies the download to that folder and restarts the program.
 #include "httptestserver.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ void TestOtaHandover::init()
         QFileInfo info(dir.filePath(entry));
         info.isDir() ? QDir(info.filePath()).removeRecursively() : QFile::remove(info.filePath());
     }
-    QVERIFY(QFile::copy(KV_PROBE_PATH, dir.filePath("otaprobe")));
+    QVERIFY(QFile::copy(kvtest::testPath("KV_PROBE_PATH"), dir.filePath("otaprobe")));
     QFile(dir.filePath("otaprobe")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -72,7 +73,7 @@ Run TestOtaHandover::runProbe()
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The copy finds the libraries of the build beside the original.
-    env.insert("LD_LIBRARY_PATH", QString(KV_LIBRARY_DIR) + ":" + env.value("LD_LIBRARY_PATH"));
+    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(m_install.filePath("otaprobe"), {"handover", m_store.baseUrl("")});
@@ -130,7 +131,7 @@ void TestOtaHandover::withoutUpdaterTheProgramGoesOn()
 
 void TestOtaHandover::realUpdaterAppliesTheDownload()
 {
-    QVERIFY(QFile::copy(KV_UPDATER_PATH, m_install.filePath("Updater")));
+    QVERIFY(QFile::copy(kvtest::testPath("KV_UPDATER_PATH"), m_install.filePath("Updater")));
     QFile(m_install.filePath("Updater")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const Run run = runProbe();
     QVERIFY2(run.output.contains("WINDOW CLOSED"), qPrintable(run.output.right(2000)));

@@ -1,5 +1,6 @@
 #include "exportframe.h"
 #include "pagefix.h"
+#include "testpaths.h"
 
 #include <QtTest>
 
@@ -79,7 +80,7 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
     QCOMPARE(table.size(), 21);
 
     QProcess nm;
-    nm.start("nm", {"-D", "--defined-only", PAGEFIX_LIBRARY});
+    nm.start("nm", {"-D", "--defined-only", kvtest::testPath("PAGEFIX_LIBRARY")});
     QVERIFY(nm.waitForFinished(30000));
     QCOMPARE(nm.exitCode(), 0);
     QSet<QString> exported;
@@ -90,7 +91,7 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
     }
 
     // Declared in the header exactly when built and exported.
-    QFile header(PAGEFIX_HEADER);
+    QFile header(kvtest::testPath("PAGEFIX_HEADER"));
     QVERIFY(header.open(QIODevice::ReadOnly));
     QSet<QString> declared;
     const QRegularExpression decl("^PAGEFIX_API\\s+[^;(]*?\\b(\\w+)\\s*\\(",

@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+#include "testpaths.h"
+
 class TestGlobalHandler : public QObject
 {
     Q_OBJECT
@@ -18,7 +20,7 @@ private slots:
     void crashStartsReporter();
 
 private:
-    QString probeDir() const { return QFileInfo(QStringLiteral(KV_QBREAKPAD_PROBE)).absolutePath(); }
+    QString probeDir() const { return QFileInfo(kvtest::testPath("KV_QBREAKPAD_PROBE")).absolutePath(); }
 };
 
 void TestGlobalHandler::reporterPath_data()
@@ -39,7 +41,7 @@ void TestGlobalHandler::reporterPath()
     QTemporaryDir tmp;
     const QString dump = tmp.path() + "/a/b/dump";
     QProcess p;
-    p.start(QStringLiteral(KV_QBREAKPAD_PROBE), {"paths", dump, argument});
+    p.start(kvtest::testPath("KV_QBREAKPAD_PROBE"), {"paths", dump, argument});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
@@ -79,7 +81,7 @@ void TestGlobalHandler::crashStartsReporter()
     env.insert("KV_REPORTER_MARKERS", markers);
     env.insert("KV_PROBE_LOG", log);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KV_QBREAKPAD_PROBE), {mode, dump});
+    p.start(kvtest::testPath("KV_QBREAKPAD_PROBE"), {mode, dump});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitStatus(), QProcess::CrashExit);
     QCOMPARE(p.exitCode(), int(SIGSEGV));

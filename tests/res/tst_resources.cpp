@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include "kvresourcelist.h"
+#include "testpaths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QList<Use> namedPaths()
 {
     static const QRegularExpression literal(QStringLiteral("(?:\"|url\\()(:/[^/\"\\)\\s][^\"\\)\\s]*)"));
     QList<Use> uses;
-    QDirIterator it(QStringLiteral(KV_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(kvtest::testPath("KV_SOURCE_DIR"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -32,7 +33,7 @@ QList<Use> namedPaths()
             ++lineNumber;
             auto matches = literal.globalMatch(line);
             while (matches.hasNext()) {
-                const QString where = QDir(QStringLiteral(KV_SOURCE_DIR)).relativeFilePath(file.fileName()) + ":" +
+                const QString where = QDir(kvtest::testPath("KV_SOURCE_DIR")).relativeFilePath(file.fileName()) + ":" +
                                       QString::number(lineNumber);
                 uses << Use{matches.next().captured(1), where};
             }

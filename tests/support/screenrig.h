@@ -65,15 +65,12 @@ inline void clickButton(IObject *owner, const QVariant &id)
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 
-// Where the pictures of the X screen go: the build's test-screens folder,
-// kept after the run.
+// Where the pictures of the X screen go: the build's test-screens folder
+// (kv_test_paths), kept after the run.
 inline QString screenFolder()
 {
-#ifdef KV_TEST_SCREENS_DIR
-    const QString dir = QStringLiteral(KV_TEST_SCREENS_DIR);
-#else
-    const QString dir = qEnvironmentVariable("KV_TEST_TMP") + "/../kv-test-screens";
-#endif
+    const QString dir = qEnvironmentVariable("KV_TEST_SCREENS_DIR",
+                                             qEnvironmentVariable("KV_TEST_TMP") + "/../kv-test-screens");
     QDir().mkpath(dir);
     return dir;
 }

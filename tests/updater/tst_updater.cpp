@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testpaths.h"
+
 namespace {
 
 using Files = QMap<QString, QByteArray>; // path below a folder -> content
@@ -90,9 +92,9 @@ struct Fixture
         program = root + "/install";
         update = root + "/update";
         log = program + "/updater.log";
-        const QByteArray standIn = readFile(KV_STANDIN_PATH);
+        const QByteArray standIn = readFile(kvtest::testPath("KV_STANDIN_PATH"));
         if (standIn.isEmpty())
-            qFatal("no stand-in program at %s", KV_STANDIN_PATH);
+            qFatal("no stand-in program at %s", qPrintable(kvtest::testPath("KV_STANDIN_PATH")));
 
         // The installed program. The stand-in runs with bytes appended, so
         // the old and new program differ.
@@ -102,7 +104,7 @@ struct Fixture
         addOld("data.txt", "old data\n", 0644);
         if (withLang)
             addOld("lang/en.qm", "old en\n", 0644);
-        writeFile(program + "/Updater", readFile(KV_UPDATER_PATH), 0755);
+        writeFile(program + "/Updater", readFile(kvtest::testPath("KV_UPDATER_PATH")), 0755);
 
         // Downloaded files carry no execute bit.
         addNew("app", standIn + "\nnew program\n", 0644);
@@ -130,7 +132,7 @@ struct Fixture
     Files oldProgram() const
     {
         Files files = oldFiles;
-        files.insert("Updater", readFile(KV_UPDATER_PATH));
+        files.insert("Updater", readFile(kvtest::testPath("KV_UPDATER_PATH")));
         return files;
     }
 
@@ -160,7 +162,7 @@ struct Fixture
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KV_UPDATER_RECORD", record.isEmpty() ? log : record);
         if (!killAfter.isEmpty()) {
-            env.insert("LD_PRELOAD", KV_KILLPOINT_PATH);
+            env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
             env.insert("KV_KILL_AFTER", " | " + killAfter + "\n");
         }
         updater.setProcessEnvironment(env);

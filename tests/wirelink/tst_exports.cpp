@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "testpaths.h"
+
 class TestExports : public QObject {
     Q_OBJECT
 private slots:
@@ -15,15 +17,15 @@ void TestExports::exactlyTheNamedFunctions_data()
     QTest::addColumn<QString>("library");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("variables");
-    QTest::newRow("Wirelink") << QString(KV_WIRELINK_LIB)
+    QTest::newRow("Wirelink") << kvtest::testPath("KV_WIRELINK_LIB")
                               << QStringList{"Add_USB_Devices", "ReadProtcol", "SendProtcol"} << QStringList();
-    QTest::newRow("Scanrig") << QString(KV_SCANRIG_LIB)
+    QTest::newRow("Scanrig") << kvtest::testPath("KV_SCANRIG_LIB")
                              << QStringList{"zuna_RL_A3A4Switch", "zuna_RL_CrosslineControl", "zuna_RL_OperateFinish",
                                             "zuna_RL_USBLink", "zuna_RL_bridgeControl", "zuna_RL_deinitS",
                                             "zuna_RL_getPagesizeStatus", "zuna_RL_initS", "zuna_RL_lineControl",
                                             "zuna_RL_readFirmwareVersion", "zuna_RL_readZero"}
                              << QStringList();
-    QTest::newRow("Fwflash") << QString(KV_FWFLASH_LIB)
+    QTest::newRow("Fwflash") << kvtest::testPath("KV_FWFLASH_LIB")
                              << QStringList{"TRV_UpgradeDll_Version_Get", "TRV_Device_Check", "TRV_Upgrade",
                                             "TRV_FlashCtrl_Read", "TRV_Device_Version_Get",
                                             "TRV_Device_PlatformStr_Get", "TRV_Device_BoardStr_Get",

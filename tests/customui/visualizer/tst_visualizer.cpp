@@ -60,6 +60,7 @@
 #include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
 #include "YDTranslate/itranslatewidget.h"
+#include "testpaths.h"
 
 using kvtest::onNextModal;
 
@@ -177,7 +178,7 @@ void TestVisualizer::initTestCase()
     qRegisterMetaType<IResult>("IResult");
     kvcap::detachAllDevices();
     m_camera = kvcap::attachDevice(documentCamera());
-    m_shots = QStringLiteral(KV_SCREENS_DIR);
+    m_shots = kvtest::testPath("KV_SCREENS_DIR");
     QDir().mkpath(m_shots);
     m_frame = kvtest::mainFrame();
     QVERIFY(m_frame);

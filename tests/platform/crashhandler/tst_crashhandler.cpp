@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+#include "testpaths.h"
+
 class TestCrashHandler : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,7 @@ TestCrashHandler::Run TestCrashHandler::runProbe(const QString &folder, const QS
                                                  const QString &where, const QString &kind)
 {
     QProcess p;
-    p.start(QStringLiteral(KV_CRASHPROBE), {folder, marker, where, kind});
+    p.start(kvtest::testPath("KV_CRASHPROBE"), {folder, marker, where, kind});
     if (!p.waitForFinished(30000)) {
         p.kill();
         p.waitForFinished();

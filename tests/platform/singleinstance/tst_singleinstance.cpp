@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include "singleinstance.h"
+#include "testpaths.h"
 
 class TestSingleInstance : public QObject
 {
@@ -14,7 +15,7 @@ private:
     // Starts a holder and waits until it owns the guard.
     bool startHolder(QProcess &p, const QString &id, int seconds = 20)
     {
-        p.setProgram(KV_PEER_PATH);
+        p.setProgram(kvtest::testPath("KV_PEER_PATH"));
         p.setArguments({"hold", id, QString::number(seconds)});
         p.start();
         if (!p.waitForStarted(15000))
@@ -28,7 +29,7 @@ private:
     int runPeer(const QStringList &args)
     {
         QProcess p;
-        p.start(KV_PEER_PATH, args);
+        p.start(kvtest::testPath("KV_PEER_PATH"), args);
         if (!p.waitForFinished(30000))
             return -1;
         return p.exitCode();
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(!guard.isRunning());
         QSignalSpy spy(&guard, &SingleInstanceGuard::messageReceived);
         QProcess sender;
-        sender.start(KV_PEER_PATH, {"send", "epsilon", "raise_window_noop"});
+        sender.start(kvtest::testPath("KV_PEER_PATH"), {"send", "epsilon", "raise_window_noop"});
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 15000);
         QCOMPARE(spy.at(0).at(0).toString(), QString("raise_window_noop"));
         // The event loop above may already have seen it finish.
