@@ -23,6 +23,19 @@ function(kv_compile_flags)
     add_compile_options(${flags})
     add_link_options(${flags})
   endif()
+  # Line tables are all a sanitizer report needs to name file and line; full
+  # debug information of every object made the links of the many test
+  # programs several times slower.
+  if(NOT KV_SANITIZE STREQUAL "")
+    add_compile_options(-g1)
+  endif()
+  # LLVM's linker (Debian package lld) links the test programs, each with the
+  # whole core library, in a fraction of GNU ld's time.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KV_HAVE_LLD)
+  if(KV_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endfunction()
 
 # kv_add_qtest(<name> SOURCES <files...> [LIBS <targets...>] [XVFB] [TIMEOUT <s>])
