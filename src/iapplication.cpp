@@ -6,11 +6,18 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "board/iboard.h"
+#include "customui/doccamera/idoccamera.h"
+#include "customui/docscan/idocscan.h"
+#include "customui/document/idocument.h"
+#include "customui/scanner/iscanner.h"
+#include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
 #include "mainframe.h"
 #include "service/iboardservice.h"
 #include "service/iconfigureservice.h"
 #include "singleinstance.h"
+#include "widgets/toolkitwindow.h"
 
 IApplication::IApplication(const QString &id, int &argc, char **argv)
     : QApplication(argc, argv), m_guard(new SingleInstanceGuard(id, this))
@@ -67,10 +74,14 @@ void IApplication::createMainFrame()
 
     // The main window reads the configuration and writes it back when it closes.
     m_mainFrame = new MainFrame(this, nullptr);
+    setToolkitMainWindow(m_mainFrame);
 
-    IBoardService::instance()->init(this);
+    // The services draw on the visualizer screen's board; a build variant
+    // without that screen leaves it null and the board commands do nothing.
+    IBoard *board = m_mainFrame->visualizer() ? m_mainFrame->visualizer()->board() : nullptr;
+    IBoardService::instance()->init(this, m_mainFrame, board);
     IBoardService::instance()->readConfigure();
-    IConfigureService::instance()->init(this);
+    IConfigureService::instance()->init(this, m_mainFrame, board);
 
     m_mainFrame->InitData();
 }
@@ -162,4 +173,25 @@ IDoccamera *IApplication::getDoccamera() const
 IVisualizer *IApplication::getVisualizer() const
 {
     return m_mainFrame ? m_mainFrame->visualizer() : nullptr;
+}
+
+ICaptureScreen *IApplication::captureScreen(int page) const
+{
+    switch (page) {
+    case PageScanner: return getScanner();
+    case PageVisualizer: return getVisualizer();
+    case PageDoccamera: return getDoccamera();
+    case PageDocScan: return getDocScan();
+    default: return nullptr;
+    }
+}
+
+ICaptureScreen *IApplication::currentCaptureScreen() const
+{
+    return captureScreen(int(g_currentMode));
+}
+
+IDocumentWorkspace *IApplication::documentWorkspace() const
+{
+    return getDocument();
 }

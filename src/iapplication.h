@@ -13,6 +13,8 @@ class IDocScan;
 class IDocument;
 class IDoccamera;
 class IVisualizer;
+class ICaptureScreen;
+class IDocumentWorkspace;
 class SingleInstanceGuard;
 
 // The one application object. It guards against a second instance (id and
@@ -39,6 +41,12 @@ public:
     IDocument *getDocument() const;
     IDoccamera *getDoccamera() const;
     IVisualizer *getVisualizer() const;
+    // The camera screen of a page type (null for the document workspace or a
+    // screen the build variant leaves out), and the one of the current mode.
+    ICaptureScreen *captureScreen(int page) const;
+    ICaptureScreen *currentCaptureScreen() const;
+    // The document workspace, null when the build variant leaves it out.
+    IDocumentWorkspace *documentWorkspace() const;
 
     // Starts the program again once the event loop has ended and the main
     // window, with the processing thread and its queues, is gone: a close that

@@ -12,7 +12,7 @@
 #include <QTranslator>
 
 #include "camera/iresult.h"
-#include "iimagetansformthread.h"
+#include "iscanmodes.h"
 #include "service/iconfigureservice.h"
 
 // The screens and tabs of this build: the CMake option KV_BUILD_VARIANT.

@@ -76,6 +76,12 @@ void MainFrame::InitUI()
 
     m_editTitle = new IEditTitle(m_app, this);
     connect(m_editTitle, &IEditTitle::sgMove, this, [this] { closePopups(g_currentMode); });
+    connect(m_editTitle, &IEditTitle::sgModeTab, this, [this](int page) { switchMode(page, false); });
+    connect(m_editTitle, &IEditTitle::sgSettings, this, [this] {
+        closePopups(-1);
+        if (ISettingFrame *settings = settingFrame())
+            settings->showSettings(true);
+    });
 
     m_document = createDocument();
     m_stackedLayout = new QStackedLayout;

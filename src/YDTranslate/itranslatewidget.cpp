@@ -10,9 +10,6 @@
 #include <QVBoxLayout>
 
 #include "YDTranslate/httputil.h"
-#include "customui/visualizer/ivisualizer.h"
-#include "customui/visualizer/ivisualizerleftbar.h"
-#include "iapplication.h"
 #include "iglobals.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itimemsgbox.h"
@@ -178,12 +175,9 @@ void ITranslateWidget::onButtonClick(bool, const QVariant &id)
 {
     if (id.toInt() != ExitId)
         return;
-    // Through the left bar's tool, so tool and panel close as from the bar.
-    IVisualizer *visualizer = m_app ? m_app->getVisualizer() : nullptr;
-    IBaseFrame *leftBar = visualizer ? visualizer->leftBar() : nullptr;
-    QAbstractButton *tool = leftBar ? leftBar->getButton(kLeftbarToolId) : nullptr;
-    if (tool)
-        tool->click();
+    // Through the screen's tool, so tool and panel close as from the bar.
+    if (m_exitTool)
+        m_exitTool->click();
     else
         showFrame(false);
 }

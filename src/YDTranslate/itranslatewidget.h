@@ -1,7 +1,9 @@
 #ifndef ITRANSLATEWIDGET_H
 #define ITRANSLATEWIDGET_H
 
+#include <QAbstractButton>
 #include <QImage>
+#include <QPointer>
 
 #include "widgets/ibaseframe.h"
 
@@ -19,8 +21,6 @@ class ITranslateWidget : public IBaseFrame
 public:
     enum State { Idle = 0, Loading = 1, Result = 2 };
     enum ButtonId { ExitId = 6 };
-    // Id of the visualizer left bar's "Photo translation" tool.
-    static const int kLeftbarToolId = 13;
 
     ITranslateWidget(IApplication *app, QWidget *parent);
 
@@ -32,11 +32,15 @@ public:
     void translate(const QString &imagePath);
 
     int state() const { return m_state; }
+    // The screen's tool button that opens and closes the panel: "Exit"
+    // clicks it, or only hides the panel without one.
+    void setExitTool(QAbstractButton *tool) { m_exitTool = tool; }
 
 private:
     void onButtonClick(bool checked, const QVariant &id);
 
     IApplication *m_app;
+    QPointer<QAbstractButton> m_exitTool;
     QLabel *m_view = nullptr;
     QMovie *m_loading = nullptr;
     QComboBox *m_sourceBox = nullptr;

@@ -13,6 +13,7 @@
 #include "camera/icamerainfo.h"
 #include "camera/icameramodel.h"
 #include "camera/iresult.h"
+#include "widgets/icameracommands.h"
 
 class IAbstractCamera;
 class QWidget;
@@ -20,7 +21,7 @@ class QWidget;
 // The one way the program reaches the cameras: lists them, opens the camera
 // a screen asks for and re-emits the camera object's signals, so that the
 // screens keep their connections across camera switches. GUI thread only.
-class ICamera : public QObject
+class ICamera : public QObject, public ICameraCommands
 {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
     bool isOpened();
     QList<ICameraInfo> cameras();
     IAbstractCamera *createCamera(bool standalone);
-    bool openCamera(ICameraInfo info, bool stillCapture);
+    bool openCamera(ICameraInfo info, bool stillCapture) override;
     bool openCameraByInfo(const ICameraInfo &info);
     bool closeCamera();
 
@@ -43,12 +44,12 @@ public:
     QList<AutoEdgeData> docBorders();
     ICameraProperties cameraProperties();
     QList<CameraResolution> resolutions();
-    bool setResolution(const CameraResolution &resolution);
+    bool setResolution(const CameraResolution &resolution) override;
     void setPreview(const bool &on);
     void triggerStillCapture();
     void setFlipMode(int mode);
     int flipMode();
-    void setZoomFlag(const bool &on);
+    void setZoomFlag(const bool &on) override;
     void setDocBorderFlags(const bool &border, const bool &multi);
     void setAutoScannerFlag(const bool &on);
     bool setBrightness(const QVariant &value);

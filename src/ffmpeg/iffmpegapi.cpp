@@ -3,7 +3,6 @@
 #include "ffmpeg/ipicturevynthesisvideo.h"
 #include "ffmpeg/wifirtsp/itcpserver.h"
 #include "iglobals.h"
-#include "widgets/imsgbox.h"
 
 #include <QAudioDeviceInfo>
 #include <QDebug>
@@ -188,11 +187,17 @@ QStringList IFFmpegApi::audioInputNames()
 void IFFmpegApi::failStart(const char *message)
 {
     m_input.CloseInputStream();
-    IMsgBox::showMessage(tr(message), 4, g_appTitle, nullptr);
+    m_startError = tr(message);
+}
+
+QString IFFmpegApi::startError() const
+{
+    return m_startError;
 }
 
 bool IFFmpegApi::startScreenRecord(const QString &folder, const QRect &rectangle)
 {
+    m_startError.clear();
     if (m_outsideRecorder) {
         m_path = newVideoPath(folder);
         if (m_server)

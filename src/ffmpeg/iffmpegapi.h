@@ -38,6 +38,9 @@ public:
     virtual void setAudioDevice(QString device);
     virtual void setFrameRate(int frameRate);
     virtual bool startScreenRecord(const QString &folder, const QRect &rectangle);
+    // Why the last screen recording did not start, in the user's language,
+    // for the caller to show; empty when it started or there is nothing to say.
+    QString startError() const;
     virtual bool stopScreenRecord();
     virtual bool pauseScreenRecord(const bool &pause);
     virtual bool ffmpegcmdGetDeviceInfo();
@@ -86,6 +89,7 @@ private:
     void failStart(const char *message);
 
     QString m_path;
+    QString m_startError;
     ICAVInputStream m_input;
     ICAVOutputStream m_output;
     ITcpServer *m_server = nullptr;

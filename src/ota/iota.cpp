@@ -1,8 +1,6 @@
 #include "ota/iota.h"
 
-#include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
 #include "ota/ifirmwareupgrader.h"
 #include "ota/ionlineprogressframe.h"
 #include "ota/isoftwareupgrader.h"
@@ -11,6 +9,7 @@
 #include "service/iconfigureservice.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
+#include "widgets/toolkitwindow.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -97,7 +96,7 @@ bool IOTA::usesAccelerateEndpoints(const QString &localeName)
     return localeName.startsWith("zh", Qt::CaseInsensitive);
 }
 
-void IOTA::setParentFrame(MainFrame *mainFrame, IApplication *application)
+void IOTA::setParentFrame(QWidget *mainFrame, IApplication *application)
 {
     m_parentFrame = mainFrame;
     m_app = application;
@@ -112,8 +111,8 @@ IOnlineProgressFrame *IOTA::progressFrame() const
 
 QWidget *IOTA::mainWindow() const
 {
-    if (m_app && m_app->getMainFrame())
-        return m_app->getMainFrame();
+    if (m_app && toolkitMainWindow())
+        return toolkitMainWindow();
     return m_parentFrame;
 }
 

@@ -11,7 +11,6 @@ class IApplication;
 class IFirmwareUpgrader;
 class IOnlineProgressFrame;
 class ISoftwareUpgrader;
-class MainFrame;
 
 // Coordinates the online update: the weekly automatic check three seconds
 // after start, the manual checks, the update dialogs, the skipped versions,
@@ -23,7 +22,7 @@ public:
     static IOTA *instance();
 
     // The main window parents every message box and the progress dialog.
-    void setParentFrame(MainFrame *mainFrame, IApplication *application);
+    void setParentFrame(QWidget *mainFrame, IApplication *application);
     // Start a check unless one runs: one check at a time, from its start to
     // its last message (the weekly check with its firmware and software
     // links counts as one). A check asked for by the user shows at once
@@ -76,7 +75,7 @@ private:
 
     ISoftwareUpgrader *m_software = nullptr;
     IFirmwareUpgrader *m_firmware = nullptr;
-    QPointer<MainFrame> m_parentFrame;
+    QPointer<QWidget> m_parentFrame;
     // Belongs to the main window, which may go first.
     QPointer<IOnlineProgressFrame> m_progressFrame;
     bool m_silent = false;

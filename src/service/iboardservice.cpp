@@ -185,3 +185,9 @@ void IBoardService::setRectangleMode(bool)
 {
     setMode(ModeRectangle);
 }
+
+void IBoardService::setLogicalSize(const QSizeF &size)
+{
+    if (board())
+        board()->setLogicalSize(size);
+}

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QSet>
 
+#include "service/iboardsettings.h"
 #include "service/iservice.h"
 
 class ISlide;
@@ -12,7 +13,7 @@ class QGraphicsItem;
 // Drives the drawing tools of the visualizer screen's board: pen, eraser,
 // input mode, the fading pen and the clear commands. Without a board every
 // command does nothing but the fading-pen flag.
-class IBoardService : public IService
+class IBoardService : public IService, public IBoardSettings
 {
     Q_OBJECT
 public:
@@ -25,14 +26,14 @@ public:
     virtual void clearElements();
     virtual void clearDrawings();
     virtual void clearPathsAndTexts();
-    virtual void setPenColor(const QColor &color);
-    virtual void setPenWidth(const int &width);
+    void setPenColor(const QColor &color) override;
+    void setPenWidth(const int &width) override;
     // A percentage of full opacity.
-    virtual void setPenOpacity(const int &percent);
-    virtual void setPenStyle(const int &style);
+    void setPenOpacity(const int &percent) override;
+    void setPenStyle(const int &style) override;
     // The opacity is passed on unchanged.
     virtual void setPen(const QColor &color, const int &thickness, const int &opacity, const int &style);
-    virtual void setEraserSize(const int &size);
+    void setEraserSize(const int &size) override;
     virtual void setSelectMode(bool);
     virtual void setTextMode(bool);
     virtual void setEraseMode(int size, bool);
@@ -47,6 +48,7 @@ public:
     virtual void setTriangleMode(bool);
     virtual void setPolygonMode(bool);
     virtual void setRectangleMode(bool);
+    void setLogicalSize(const QSizeF &size) override;
 
 private:
     IBoardService();

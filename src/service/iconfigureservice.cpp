@@ -11,11 +11,11 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSizeF>
 
-#include "board/iboard.h"
 #include "iglobals.h"
-#include "iimagetansformthread.h"
-#include "service/iboardservice.h"
+#include "iscanmodes.h"
+#include "service/iboardsettings.h"
 
 namespace {
 
@@ -466,7 +466,8 @@ QColor IConfigureService::getPencilColor() { return g_pencilColor; }
 void IConfigureService::setPencilColor(const QColor &color)
 {
     g_pencilColor = color;
-    IBoardService::instance()->setPenColor(g_pencilColor);
+    if (IBoardSettings *board = IBoardSettings::current())
+        board->setPenColor(g_pencilColor);
     storeKey(&g_pencilColor);
 }
 
@@ -474,7 +475,8 @@ int IConfigureService::getPencilThickness() { return g_pencilThickness; }
 void IConfigureService::setPencilThickness(const int &thickness)
 {
     g_pencilThickness = thickness;
-    IBoardService::instance()->setPenWidth(g_pencilThickness);
+    if (IBoardSettings *board = IBoardSettings::current())
+        board->setPenWidth(g_pencilThickness);
     storeKey(&g_pencilThickness);
 }
 
@@ -482,7 +484,8 @@ int IConfigureService::getPencilTransparent() { return g_pencilTransparent; }
 void IConfigureService::setPencilTransparent(const int &transparent)
 {
     g_pencilTransparent = transparent;
-    IBoardService::instance()->setPenOpacity(g_pencilTransparent);
+    if (IBoardSettings *board = IBoardSettings::current())
+        board->setPenOpacity(g_pencilTransparent);
     storeKey(&g_pencilTransparent);
 }
 
@@ -490,7 +493,8 @@ int IConfigureService::getPencilLineStyle() { return g_pencilLineStyle; }
 void IConfigureService::setPencilLineStyle(const int &style)
 {
     g_pencilLineStyle = style;
-    IBoardService::instance()->setPenStyle(g_pencilLineStyle);
+    if (IBoardSettings *board = IBoardSettings::current())
+        board->setPenStyle(g_pencilLineStyle);
     storeKey(&g_pencilLineStyle);
 }
 
@@ -498,7 +502,8 @@ int IConfigureService::getEraseSize() { return g_eraseSize; }
 void IConfigureService::setEraseSize(const int &size)
 {
     g_eraseSize = size;
-    IBoardService::instance()->setEraserSize(g_eraseSize);
+    if (IBoardSettings *board = IBoardSettings::current())
+        board->setEraserSize(g_eraseSize);
     storeKey(&g_eraseSize);
 }
 
@@ -514,8 +519,8 @@ void IConfigureService::setCurrentResolution(const CameraResolution &resolution)
         QMutexLocker lock(&g_currentResolutionLock);
         g_currentResolution = resolution;
     }
-    if (board())
-        board()->setLogicalSize(QSizeF(resolution.size));
+    if (IBoardSettings *board = IBoardSettings::current())
+        board->setLogicalSize(QSizeF(resolution.size));
     if (g_currentMode == PageDoccamera) {
         g_cameraResolution = resolution.size;
         storeKey(&g_cameraResolution);

@@ -1,22 +1,14 @@
 #include "service/iservice.h"
 
-#include "iapplication.h"
-#include "mainframe.h"
-#include "customui/visualizer/ivisualizer.h"
-
 IService::IService(QObject *parent) : QObject(parent)
 {
 }
 
-bool IService::init(IApplication *app)
+bool IService::init(IApplication *app, MainFrame *mainFrame, IBoard *board)
 {
     m_app = app;
-    if (m_app)
-        m_mainFrame = m_app->getMainFrame();
-    // The services draw on the visualizer screen's board; a build variant
-    // without that screen leaves it null and the board commands do nothing.
-    if (m_mainFrame && m_mainFrame->visualizer())
-        m_board = m_mainFrame->visualizer()->board();
+    m_mainFrame = mainFrame;
+    m_board = board;
     return true;
 }
 

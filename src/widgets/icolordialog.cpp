@@ -9,12 +9,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
 #include "widgets/icolorimage.h"
 #include "widgets/iicolorbutton2.h"
 #include "widgets/iitoolbutton.h"
+#include "widgets/toolkitwindow.h"
 
 namespace {
 const char *const kPalette[6][5] = {
@@ -38,10 +37,7 @@ QPointer<IColorDialog> g_colorDialog;
 IColorDialog *IColorDialog::instance()
 {
     if (!g_colorDialog) {
-        QWidget *mainWindow = nullptr;
-        if (auto *app = qobject_cast<IApplication *>(QCoreApplication::instance()))
-            mainWindow = app->getMainFrame();
-        g_colorDialog = new IColorDialog(mainWindow);
+        g_colorDialog = new IColorDialog(toolkitMainWindow());
     }
     return g_colorDialog;
 }

@@ -1,7 +1,7 @@
 #include "widgets/icustomwidget.h"
 
-#include "camera/icamera.h"
 #include "iglobals.h"
+#include "widgets/icameracommands.h"
 #include "widgets/iitoolbutton.h"
 
 #include <QKeyEvent>
@@ -181,10 +181,11 @@ void ICustomWidget::keyPressEvent(QKeyEvent *event)
         return;
     }
     // The zoom keys keep working while a dialog has the focus.
-    if (event->key() == Qt::Key_F9)
-        ICamera::instance()->setZoomFlag(false);
-    else if (event->key() == Qt::Key_F10)
-        ICamera::instance()->setZoomFlag(true);
+    ICameraCommands *camera = ICameraCommands::current();
+    if (event->key() == Qt::Key_F9 && camera)
+        camera->setZoomFlag(false);
+    else if (event->key() == Qt::Key_F10 && camera)
+        camera->setZoomFlag(true);
     QDialog::keyPressEvent(event);
 }
 

@@ -12,15 +12,13 @@
 #include <QStackedWidget>
 #include <QUrl>
 
-#include "camera/icamera.h"
-#include "customui/utils/isettingframe.h"
-#include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
 #include "service/iconfigureservice.h"
 #include "widgets/framelesswidget.h"
+#include "widgets/icameracommands.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itexticonbutton.h"
+#include "widgets/toolkitwindow.h"
 
 namespace {
 
@@ -145,12 +143,11 @@ void IEditTitle::InitUI()
         m_tabGroup->addButton(tab);
         m_tabs << tab;
         connect(tab, &IIToolButton::sgButtonClick, this, [this, page](bool, QVariant) {
-            MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
-            if (!frame)
+            if (!mainWindow())
                 return;
             m_resolutionCombo->setVisible(showsResolution(page));
             m_cameraCombo->setVisible(false);
-            frame->switchMode(page, false);
+            emit sgModeTab(page);
         });
     }
     m_tabs[0]->setChecked(true);
@@ -274,7 +271,8 @@ IIToolButton *IEditTitle::tabButton(int pageType) const
 
 QWidget *IEditTitle::mainWindow() const
 {
-    return m_app ? m_app->getMainFrame() : nullptr;
+    // A title bar made without the application (on its own) drives no window.
+    return m_app ? toolkitMainWindow() : nullptr;
 }
 
 void IEditTitle::focusMainWindow()
@@ -285,7 +283,7 @@ void IEditTitle::focusMainWindow()
 
 void IEditTitle::onWindowButton(int id)
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    QWidget *frame = mainWindow();
     if (!frame)
         return;
     switch (id) {
@@ -293,9 +291,7 @@ void IEditTitle::onWindowButton(int id)
         QDesktopServices::openUrl(QUrl(g_websiteUrl, QUrl::TolerantMode));
         break;
     case ButtonSettings:
-        frame->closePopups(-1);
-        if (ISettingFrame *settings = frame->settingFrame())
-            settings->showSettings(true);
+        emit sgSettings();
         break;
     case ButtonMinimize:
         frame->showMinimized();
@@ -425,8 +421,9 @@ void IEditTitle::slCurrentIndexChanged(int index)
         // The document scan's still pin captures at its own fixed size.
         if (!(g_currentMode == 4 && g_stillCaptureMode)) {
             const QSize capture = r.captureSize;
-            ICamera::instance()->setResolution(
-                CameraResolution(capture.width(), capture.height(), capture.width(), capture.height(), 0));
+            if (ICameraCommands *camera = ICameraCommands::current())
+                camera->setResolution(
+                    CameraResolution(capture.width(), capture.height(), capture.width(), capture.height(), 0));
         }
         IConfigureService::instance()->setCurrentResolution(r);
     }
@@ -438,7 +435,8 @@ void IEditTitle::slCurrentCameraResourcesCombox(int index)
     if (index >= 0 && index < m_cameraCombo->count()) {
         ICameraInfo info = m_cameraCombo->itemData(index).value<ICameraInfo>();
         info.resolution = CameraResolution(1600, 1200, 1600, 1200, 0);
-        ICamera::instance()->openCamera(info, false);
+        if (ICameraCommands *camera = ICameraCommands::current())
+            camera->openCamera(info, false);
     }
     focusMainWindow();
 }

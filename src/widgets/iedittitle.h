@@ -54,6 +54,10 @@ public:
 
 signals:
     void sgMove();
+    // A mode tab was clicked (the page type), "Settings" was clicked: the main
+    // window switches or opens its settings.
+    void sgModeTab(int page);
+    void sgSettings();
 
 public slots:
     void slCurrentIndexChanged(int index);

@@ -1,8 +1,7 @@
 #include "widgets/itimemsgbox.h"
 
-#include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "widgets/toolkitwindow.h"
 
 #include <QBoxLayout>
 #include <QCursor>
@@ -36,10 +35,7 @@ ITimeMsgBox::~ITimeMsgBox() = default;
 ITimeMsgBox *ITimeMsgBox::instance()
 {
     if (!g_mainToast) {
-        QWidget *mainWindow = nullptr;
-        if (auto *app = qobject_cast<IApplication *>(QCoreApplication::instance()))
-            mainWindow = app->getMainFrame();
-        g_mainToast = new ITimeMsgBox(mainWindow);
+        g_mainToast = new ITimeMsgBox(toolkitMainWindow());
     }
     return g_mainToast;
 }

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -21,7 +22,6 @@
 #include "logcollector.h"
 #include "mediainput/mediainputhooks.h"
 #include "mediaprobe.h"
-#include "msgboxanswer.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -460,10 +460,10 @@ void TestScreenRecord::openingFailures()
     recorder.microphones = QStringList{"Test microphone"};
     QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
     QSignalSpy broken(&recorder, &IFFmpegApi::recordMessage);
-    QString shown;
-    answerNextMessageBox("Ok", &shown);
+    // The reason is the caller's to show: no dialog comes up here.
     QVERIFY(!recorder.startScreenRecord(folder, kAsked));
-    QCOMPARE(shown, message);
+    QCOMPARE(recorder.startError(), message);
+    QVERIFY(!QApplication::activeModalWidget());
     QTest::qWait(200);
     QCOMPARE(announced.size(), 0);
     QCOMPARE(broken.size(), 0);

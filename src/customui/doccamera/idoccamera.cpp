@@ -17,13 +17,12 @@
 #include "camera/icamera.h"
 #include "customui/cameraboard.h"
 #include "customui/capturescreen.h"
-#include "customui/doccamera/ibarcodeframe.h"
+#include "customui/ibarcodeframe.h"
 #include "customui/doccamera/idcardframe.h"
 #include "customui/doccamera/idoccameraleftbar.h"
 #include "customui/doccamera/idoccameraparameter.h"
 #include "customui/doccamera/idoccamerapopupbar.h"
-#include "customui/document/idocument.h"
-#include "customui/document/ipdfframe.h"
+#include "customui/utils/idocumentworkspace.h"
 #include "customui/utils/icontinuouscameraframe.h"
 #include "customui/utils/icontinuouscamerasettingframe.h"
 #include "customui/utils/irecordvideoframe.h"
@@ -636,8 +635,8 @@ void IDoccamera::slScheduleValue(int percent)
 {
     if (g_currentMode != PageDoccamera || percent != 100)
         return;
-    IDocument *document = m_app ? m_app->getDocument() : nullptr;
-    if (m_continuousFrame && document && !document->pdfFrame()->isVisible())
+    IDocumentWorkspace *document = m_app ? m_app->documentWorkspace() : nullptr;
+    if (m_continuousFrame && document && !document->pdfDialogVisible())
         m_imgList->addFile(0, m_continuousFrame->pdfPath());
     toast(tr("PDF file saved successfully!"));
 }

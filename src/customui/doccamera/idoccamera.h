@@ -6,6 +6,7 @@
 
 #include "camera/iresult.h"
 #include "iimagetansformthread.h"
+#include "customui/utils/icapturescreen.h"
 #include "widgets/ibaseframe.h"
 
 class IApplication;
@@ -28,7 +29,7 @@ class QButtonGroup;
 // DoccameraData job; results come back into the capture strip, the barcode
 // dialog and the ID-card dialog. Continuous shooting and screen recording
 // run through the strip.
-class IDoccamera : public IBaseFrame
+class IDoccamera : public IBaseFrame, public ICaptureScreen
 {
     Q_OBJECT
 public:
@@ -50,9 +51,9 @@ public:
     ~IDoccamera() override;
 
     int pageType() const { return m_pageType; }
-    IBoard *board() const { return m_board; }
+    IBoard *board() const override { return m_board; }
     // The capture strip with its timer panel.
-    IViewImglist *imgList() const { return m_imgList; }
+    IViewImglist *imgList() const override { return m_imgList; }
     IDoccameraLeftbar *leftBar() const { return m_leftbar; }
     // Null until "See more features" was first pressed.
     IDoccameraPopupbar *popupBar() const { return m_popupbar; }
@@ -66,7 +67,7 @@ public:
     void openCamera();
     void leavePage();
     void onConnectionChanged(const bool &connected, const QString &deviceName);
-    void doCaptureImage(bool);
+    void doCaptureImage(bool) override;
     void closePopup(int which);
     void clearSelectArea();
 

@@ -14,7 +14,7 @@
 #include "camera/icamera.h"
 #include "customui/cameraboard.h"
 #include "customui/capturescreen.h"
-#include "customui/doccamera/ibarcodeframe.h"
+#include "customui/ibarcodeframe.h"
 #include "customui/docscan/idocscanleftbar.h"
 #include "customui/utils/icamerasettingframe.h"
 #include "customui/utils/iviewimglist.h"

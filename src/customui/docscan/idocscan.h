@@ -9,6 +9,7 @@
 #include "customui/barcodereports.h"
 #include "customui/scanflow.h"
 #include "iimagetansformthread.h"
+#include "customui/utils/icapturescreen.h"
 #include "widgets/ibaseframe.h"
 
 class IApplication;
@@ -24,7 +25,7 @@ class ICameraSettingFrame;
 // books, cards, boxed areas, several documents and codes: settings in a wide
 // left panel, the scan type under the capture button, DocscanData jobs.
 // Cameras without a still pin capture their current frame.
-class IDocScan : public IBaseFrame
+class IDocScan : public IBaseFrame, public ICaptureScreen
 {
     Q_OBJECT
 public:
@@ -34,8 +35,8 @@ public:
     ~IDocScan() override;
 
     int pageType() const { return m_pageType; }
-    IBoard *board() const { return m_board; }
-    IViewImglist *imgList() const { return m_imgList; }
+    IBoard *board() const override { return m_board; }
+    IViewImglist *imgList() const override { return m_imgList; }
     IDocScanLeftBar *leftBar() const { return m_leftBar; }
     IBarcodeFrame *barcodeFrame() const { return m_barcodeFrame; }
     IAutoPreviewFrame *autoPreviewFrame() const { return m_flow->autoPreviewFrame(); }
@@ -50,7 +51,7 @@ public:
     void openCamera();
     void leavePage();
     void onConnectionChanged(const bool &connected, const QString &devicePath);
-    void doCaptureImage(bool single);
+    void doCaptureImage(bool single) override;
     void scanButtonClick(int type);
     void addScanResult(const QImage &image, const QString &path, const QImage &img, const QString &path2,
                        const QString &taskId);

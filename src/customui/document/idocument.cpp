@@ -498,6 +498,16 @@ IPdfFrame *IDocument::pdfFrame()
     return m_pdfFrame;
 }
 
+bool IDocument::pdfDialogVisible() const
+{
+    return m_pdfFrame && m_pdfFrame->isVisible();
+}
+
+void IDocument::composePdf(const QStringList &paths)
+{
+    pdfFrame()->setData(paths, 0);
+}
+
 IOcrFrame *IDocument::ocrFrame()
 {
     if (!m_ocrFrame)

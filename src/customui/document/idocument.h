@@ -2,6 +2,7 @@
 #define IDOCUMENT_H
 
 #include "batchreport.h"
+#include "customui/utils/idocumentworkspace.h"
 #include "widgets/ibaseframe.h"
 
 #include <QImage>
@@ -23,7 +24,7 @@ class QPrinter;
 // captured and imported pages, the board with the current entry and the
 // right bar with the home panel and the tool pages that edit the checked
 // pages in batches. Owns the PDF/TIF/OFD generator and the OCR dialog.
-class IDocument : public IBaseFrame
+class IDocument : public IBaseFrame, public IDocumentWorkspace
 {
     Q_OBJECT
 public:
@@ -32,24 +33,26 @@ public:
 
     int pageType() const { return m_pageType; }
     IDocumentBoard *documentBoard() const { return m_board; }
-    IImgList *imgList() const { return m_list; }
+    IImgList *imgList() const override { return m_list; }
     IDocumentRightBar *rightBar() const { return m_rightBar; }
     IBatchFrame *batchFrame() const;
     QWidget *header() const { return m_header; }
 
     // True while an edit page of the workspace is open.
-    bool isEditing() const;
+    bool isEditing() const override;
     // Opens tool page id (0 the home panel, 5 prints the checked pages).
     void switchPage(int id);
     void setEditMode(bool on);
     // The open tool page, -1 without a right bar.
     int currentToolPage() const;
     // Print preview of the pictures, one per page; nothing for none.
-    void batchPrint(const QStringList &paths);
+    void batchPrint(const QStringList &paths) override;
     // One picture per printer page, fitted and centred.
     static void paintPrintPages(QPrinter *printer, const QStringList &paths);
     // The PDF, TIF and OFD generator, made on first use.
     IPdfFrame *pdfFrame();
+    bool pdfDialogVisible() const override;
+    void composePdf(const QStringList &paths) override;
     // The text recognition dialog, made on first use.
     IOcrFrame *ocrFrame();
     // Hands the files to the processing thread, which copies them in.

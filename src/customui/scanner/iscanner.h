@@ -8,6 +8,7 @@
 #include "camera/iresult.h"
 #include "customui/scanflow.h"
 #include "iimagetansformthread.h"
+#include "customui/utils/icapturescreen.h"
 #include "widgets/ibaseframe.h"
 
 class IApplication;
@@ -23,7 +24,7 @@ class IViewImglist;
 // on the pop-up bar, options in "Scan Settings". Every capture becomes one
 // ScannerData job; results come back into the strip, and leaving the screen
 // hands the strip's pages to the document workspace.
-class IScanner : public IBaseFrame
+class IScanner : public IBaseFrame, public ICaptureScreen
 {
     Q_OBJECT
 public:
@@ -33,8 +34,8 @@ public:
     ~IScanner() override;
 
     int pageType() const { return m_pageType; }
-    IBoard *board() const { return m_board; }
-    IViewImglist *imgList() const { return m_imgList; }
+    IBoard *board() const override { return m_board; }
+    IViewImglist *imgList() const override { return m_imgList; }
     IScannerLeftBar *leftBar() const { return m_leftBar; }
     IScannerPopupbar *popupBar() const { return m_popupBar; }
     IScannerSettingFrame *settingFrame() const { return m_settingFrame; }
@@ -46,7 +47,7 @@ public:
     void openCamera();
     void leavePage();
     void onConnectionChanged(const bool &connected, const QString &devicePath);
-    void doCaptureImage(bool single);
+    void doCaptureImage(bool single) override;
     void closePopup(int id);
     void scanButtonClick(int type);
     void addScanResult(const QImage &image, const QString &path, const QImage &img, const QString &path2,

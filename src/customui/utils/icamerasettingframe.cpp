@@ -9,13 +9,9 @@
 #include <QMutexLocker>
 
 #include "camera/icamera.h"
-#include "customui/utils/ismallcamera.h"
-#include "customui/visualizer/ivisualizer.h"
-#include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
-#include "widgets/icustomslider.h"
 #include "widgets/iedittitle.h"
+#include "widgets/icustomslider.h"
 #include "widgets/iitoolbutton.h"
 
 namespace {
@@ -340,10 +336,7 @@ void ICameraSettingFrame::refreshCameras()
     if (!m_cameraCombo)
         return;
     m_cameraCombo->clear();
-    ICameraInfo secondary;
-    IVisualizer *visualizer = m_app ? m_app->getVisualizer() : nullptr;
-    if (visualizer && visualizer->smallCamera())
-        secondary = visualizer->smallCamera()->cameraInfo();
+    const ICameraInfo secondary = m_secondaryCamera ? m_secondaryCamera() : ICameraInfo();
     ICameraInfo main;
     {
         QMutexLocker lock(&g_currentResolutionLock);
@@ -411,15 +404,12 @@ void ICameraSettingFrame::slCamerasCombox(int)
     const ICameraInfo info = m_cameraCombo->currentData(Qt::UserRole).value<ICameraInfo>();
     if (info.devicePath.isEmpty())
         return;
-    if (IVisualizer *visualizer = m_app ? m_app->getVisualizer() : nullptr)
-        visualizer->changeCamera(info);
+    emit cameraChosen(info);
 }
 
 void ICameraSettingFrame::slResolutionCombox(int index)
 {
     if (index < 0)
         return;
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
-    if (frame && frame->editTitle())
-        frame->editTitle()->setResolutionIndex(index);
+    emit resolutionChosen(index);
 }

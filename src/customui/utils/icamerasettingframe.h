@@ -1,8 +1,11 @@
 #ifndef ICAMERASETTINGFRAME_H
 #define ICAMERASETTINGFRAME_H
 
+#include <functional>
+
 #include <QVariant>
 
+#include "camera/icamerainfo.h"
 #include "camera/icameraproperties.h"
 #include "widgets/icustomwidget.h"
 
@@ -14,10 +17,10 @@ class QLabel;
 
 // The "Camera settings" dialog of a camera screen. The property sliders and
 // "Auto" boxes act on the open camera at once; a camera or resolution choice
-// goes to the visualizer screen or the title bar; the rotate, flip and scale
-// buttons only report their ids through sgButtonClick. Layout kind 3 is the
-// reduced form (the five properties and "Restore default"), any other kind
-// the full one.
+// is reported to the screen (cameraChosen, resolutionChosen); the rotate,
+// flip and scale buttons only report their ids through sgButtonClick. Layout
+// kind 3 is the reduced form (the five properties and "Restore default"), any
+// other kind the full one.
 class ICameraSettingFrame : public ICustomWidget
 {
     Q_OBJECT
@@ -69,6 +72,14 @@ public:
     ICustomSlider *slider(int property) const { return m_sliders[property]; }
     QComboBox *cameraCombo() const { return m_cameraCombo; }
     QComboBox *resolutionCombo() const { return m_resolutionCombo; }
+    // The camera of the screen's secondary panel, which the camera list
+    // leaves out; none when unset.
+    void setSecondaryCamera(const std::function<ICameraInfo()> &camera) { m_secondaryCamera = camera; }
+
+signals:
+    // A camera or resolution picked in the lists, for the screen to apply.
+    void cameraChosen(const ICameraInfo &info);
+    void resolutionChosen(int index);
 
 public slots:
     void slCamerasCombox(int index);
@@ -90,6 +101,7 @@ private:
     void setRowsVisible(bool visible);
 
     IApplication *m_app = nullptr;
+    std::function<ICameraInfo()> m_secondaryCamera;
     QButtonGroup *m_photoModeGroup = nullptr;
     QComboBox *m_cameraCombo = nullptr;
     QComboBox *m_resolutionCombo = nullptr;

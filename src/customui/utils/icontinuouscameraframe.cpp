@@ -1,11 +1,8 @@
 #include "customui/utils/icontinuouscameraframe.h"
 
-#include "customui/doccamera/idoccamera.h"
-#include "customui/docscan/idocscan.h"
-#include "customui/scanner/iscanner.h"
 #include "customui/utils/dialogbuttons.h"
+#include "customui/utils/icapturescreen.h"
 #include "customui/utils/iviewimglist.h"
-#include "customui/visualizer/ivisualizer.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
@@ -97,15 +94,8 @@ QString IContinuousCameraFrame::freePdfPath(const QString &folder, const QDateTi
 
 IViewImglist *IContinuousCameraFrame::currentStrip() const
 {
-    if (!m_app)
-        return nullptr;
-    switch (int(g_currentMode)) {
-    case PageScanner: return m_app->getScanner() ? m_app->getScanner()->imgList() : nullptr;
-    case PageVisualizer: return m_app->getVisualizer() ? m_app->getVisualizer()->imgList() : nullptr;
-    case PageDoccamera: return m_app->getDoccamera() ? m_app->getDoccamera()->imgList() : nullptr;
-    case PageDocScan: return m_app->getDocScan() ? m_app->getDocScan()->imgList() : nullptr;
-    default: return nullptr;
-    }
+    ICaptureScreen *screen = m_app ? m_app->currentCaptureScreen() : nullptr;
+    return screen ? screen->imgList() : nullptr;
 }
 
 void IContinuousCameraFrame::composePdfAndExit()

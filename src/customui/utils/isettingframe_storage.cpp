@@ -13,7 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QTemporaryFile>
 
-#include "customui/document/idocument.h"
+#include "customui/utils/idocumentworkspace.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "mainframe.h"
@@ -240,7 +240,7 @@ QString ISettingFrame::chooseFolder()
 
 void ISettingFrame::changePhotoPath()
 {
-    IDocument *document = m_app ? m_app->getDocument() : nullptr;
+    IDocumentWorkspace *document = m_app ? m_app->documentWorkspace() : nullptr;
     if (document && document->isEditing()) {
         ITimeMsgBox::topLevelInstance()->showMessage(tr("Processing file, unable to modify image path!"), 1000,
                                                      -1000, -1000);

@@ -2,16 +2,14 @@
 
 #include "board/iboard.h"
 #include "camera/icamera.h"
-#include "customui/doccamera/idoccamera.h"
-#include "customui/docscan/idocscan.h"
-#include "customui/scanner/iscanner.h"
+#include "customui/utils/icapturescreen.h"
 #include "customui/utils/iimglistitem.h"
-#include "customui/visualizer/ivisualizer.h"
 #include "ffmpeg/iffmpegapi.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "mainframe.h"
 #include "service/iconfigureservice.h"
+#include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
 
 #include <QLabel>
@@ -108,6 +106,8 @@ bool ITimerWidget::startRecording()
     IFFmpegApi *recorder = IFFmpegApi::instance();
     if (!recorder->startScreenRecord(IConfigureService::instance()->getVideoPath(),
                                      recordingArea(mainWindow()))) {
+        if (!recorder->startError().isEmpty())
+            IMsgBox::showMessage(recorder->startError(), 4, g_appTitle, nullptr);
         ITimeMsgBox::instance()->showMessage(tr("Screen recording failed to initialize, please check..."), 1000,
                                              -1000, -1000);
         return false;
@@ -124,7 +124,7 @@ bool ITimerWidget::startTimelapse(int interval)
         QMutexLocker lock(&g_currentResolutionLock);
         size = g_currentResolution.size;
     }
-    IVisualizer *visualizer = m_app ? m_app->getVisualizer() : nullptr;
+    ICaptureScreen *visualizer = m_app ? m_app->captureScreen(PageVisualizer) : nullptr;
     const int rotation = visualizer ? visualizer->board()->rotation() : 0;
     if (rotation % 180 != 0)
         size.transpose();
@@ -174,28 +174,8 @@ void ITimerWidget::onTick()
 
 void ITimerWidget::captureOnCurrentScreen()
 {
-    if (!m_app)
-        return;
-    switch (int(g_currentMode)) {
-    case PageScanner:
-        if (IScanner *screen = m_app->getScanner())
-            screen->doCaptureImage(true);
-        break;
-    case PageVisualizer:
-        if (IVisualizer *screen = m_app->getVisualizer())
-            screen->doCaptureImage(true);
-        break;
-    case PageDoccamera:
-        if (IDoccamera *screen = m_app->getDoccamera())
-            screen->doCaptureImage(true);
-        break;
-    case PageDocScan:
-        if (IDocScan *screen = m_app->getDocScan())
-            screen->doCaptureImage(true);
-        break;
-    default:
-        break;
-    }
+    if (ICaptureScreen *screen = m_app ? m_app->currentCaptureScreen() : nullptr)
+        screen->doCaptureImage(true);
 }
 
 void ITimerWidget::countPicture(bool success)

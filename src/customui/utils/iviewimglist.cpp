@@ -1,8 +1,7 @@
 #include "customui/utils/iviewimglist.h"
 
-#include "customui/document/idocument.h"
-#include "customui/document/ipdfframe.h"
 #include "customui/utils/idoccameralist.h"
+#include "customui/utils/idocumentworkspace.h"
 #include "customui/utils/iimglistitem.h"
 #include "customui/utils/ipopupbutton.h"
 #include "customui/utils/itimerwidget.h"
@@ -152,11 +151,11 @@ void IViewImglist::onBarButton(bool, const QVariant &id)
             ITimeMsgBox::instance()->showMessage(tr("Please select an image file first!"), 1000, -1000, -1000);
             return;
         }
-        IDocument *document = m_app ? m_app->getDocument() : nullptr;
+        IDocumentWorkspace *document = m_app ? m_app->documentWorkspace() : nullptr;
         if (!document)
             return;
         if (id.toInt() == PdfButton)
-            document->pdfFrame()->setData(paths, 0);
+            document->composePdf(paths);
         else
             document->batchPrint(paths);
         break;

@@ -131,6 +131,7 @@ void IVisualizer::buildChildren()
     m_translateWidget = new ITranslateWidget(m_app, this);
     m_boardToolBar = new IBoardToolBar(m_app, this);
     m_leftBar = new IVisualizerLeftbar(m_app, this);
+    m_translateWidget->setExitTool(m_leftBar->getButton(IVisualizerLeftbar::PhotoTranslation));
     m_imgList = new IViewImglist(m_app, this);
     m_imgList->setMaxRows(kStripRows);
     if (g_buildVariant == 2) {

@@ -8,6 +8,7 @@
 #include "camera/icamerainfo.h"
 #include "camera/iresult.h"
 #include "iimagetansformthread.h"
+#include "customui/utils/icapturescreen.h"
 #include "widgets/ibaseframe.h"
 
 class IApplication;
@@ -43,7 +44,7 @@ class IVisualizerPopupbar;
 // time-lapse, screen recording and continuous shooting, and the presentation
 // tools of its left bar. Captures go to the processing thread and come back
 // into the strip; leaving the screen hands them to the document workspace.
-class IVisualizer : public IBaseFrame
+class IVisualizer : public IBaseFrame, public ICaptureScreen
 {
     Q_OBJECT
 public:
@@ -69,7 +70,7 @@ public:
     void onConnectionChanged(const bool &arrived, const QString &device);
     // true: one annotated capture (partial-capture Select, timers); false:
     // as the capture button, following the capture mode.
-    void doCaptureImage(bool withAnnotations);
+    void doCaptureImage(bool withAnnotations) override;
     void closePopups(int id, int bar);
     // Escape and every camera opening; false in full screen.
     bool resetTools();
@@ -82,8 +83,8 @@ public:
     // ---- what other parts of the program read -------------------------------
     int pageType() const { return m_pageType; }
     // The screen keeps the board it made at construction for its whole life.
-    IBoard *board() const { return m_board; }
-    IViewImglist *imgList() const { return m_imgList; }
+    IBoard *board() const override { return m_board; }
+    IViewImglist *imgList() const override { return m_imgList; }
     IVisualizerLeftbar *leftBar() const { return m_leftBar; }
     IBoardToolBar *boardToolBar() const { return m_boardToolBar; }
     bool isCameraOpen() const;

@@ -13,8 +13,7 @@
 #include "board/iboard.h"
 #include "camera/icamera.h"
 #include "customui/capturescreen.h"
-#include "customui/document/idocument.h"
-#include "customui/document/ipdfframe.h"
+#include "customui/utils/idocumentworkspace.h"
 #include "customui/utils/icamerasettingframe.h"
 #include "customui/utils/iimglist.h"
 #include "customui/utils/icontinuouscameraframe.h"
@@ -244,8 +243,8 @@ void IVisualizer::slScheduleValue(int value)
 {
     if (g_currentMode != PageVisualizer || value != 100)
         return;
-    IDocument *document = m_app ? m_app->getDocument() : nullptr;
-    const bool workspaceDialog = document && document->pdfFrame() && document->pdfFrame()->isVisible();
+    IDocumentWorkspace *document = m_app ? m_app->documentWorkspace() : nullptr;
+    const bool workspaceDialog = document && document->pdfDialogVisible();
     if (m_continuousFrame && !workspaceDialog && !m_continuousFrame->pdfPath().isEmpty())
         m_imgList->addFile(0, m_continuousFrame->pdfPath());
     toast(tr("PDF file saved successfully!"));
@@ -383,7 +382,7 @@ void IVisualizer::handOverCaptures()
     QList<QImage> images;
     if (g_documentScan) {
         m_imgList->lastFile(paths, images, true);
-        IDocument *document = m_app->getDocument();
+        IDocumentWorkspace *document = m_app->documentWorkspace();
         if (!document || paths.isEmpty())
             return;
         const QImage image = images.value(0);

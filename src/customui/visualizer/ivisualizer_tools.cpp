@@ -30,6 +30,7 @@
 #include "customui/visualizer/ivisualizerpopupbar.h"
 #include "iapplication.h"
 #include "iglobals.h"
+#include "mainframe.h"
 #include "service/iboardservice.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
@@ -138,6 +139,14 @@ void IVisualizer::openCameraSettings()
     if (!m_cameraSettingFrame) {
         m_cameraSettingFrame = new ICameraSettingFrame(m_app, m_pageType, this);
         connect(m_cameraSettingFrame, &ICustomWidget::sgButtonClick, this, &IVisualizer::slCameraSettingsButtonClick);
+        connect(m_cameraSettingFrame, &ICameraSettingFrame::cameraChosen, this, &IVisualizer::changeCamera);
+        connect(m_cameraSettingFrame, &ICameraSettingFrame::resolutionChosen, this, [this](int index) {
+            MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+            if (frame && frame->editTitle())
+                frame->editTitle()->setResolutionIndex(index);
+        });
+        m_cameraSettingFrame->setSecondaryCamera(
+            [this] { return m_smallCamera ? m_smallCamera->cameraInfo() : ICameraInfo(); });
     }
     m_cameraSettingFrame->showDialog(true);
 }

@@ -19,7 +19,7 @@
 #include "camera/icamera.h"
 #include "capture/kvcapturehooks.h"
 #include "csvreader.h"
-#include "customui/doccamera/ibarcodeframe.h"
+#include "customui/ibarcodeframe.h"
 #include "customui/doccamera/idcardframe.h"
 #include "customui/doccamera/idoccamera.h"
 #include "customui/doccamera/idoccameraleftbar.h"

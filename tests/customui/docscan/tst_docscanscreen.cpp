@@ -20,7 +20,7 @@
 #include "board/model/iscanneritem.h"
 #include "camera/icamera.h"
 #include "csvreader.h"
-#include "customui/doccamera/ibarcodeframe.h"
+#include "customui/ibarcodeframe.h"
 #include "customui/docscan/idocscan.h"
 #include "customui/docscan/idocscanleftbar.h"
 #include "customui/docscan/itoolbox.h"

@@ -14,6 +14,7 @@
 #include "iglobals.h"
 #include "kvscene.h"
 #include "mediainput/mediainputhooks.h"
+#include "msgboxanswer.h"
 #include "screenshots.h"
 
 // The timer panel of the capture strip: the intervals of continuous shooting
@@ -84,6 +85,7 @@ private slots:
     void resultAfterStopIsIgnored();
     void timelapse();
     void recordingEndReachesOnlyItsPanel();
+    void recordingFailureIsShown();
     void autoScanArmsPerPicture();
 
 private:
@@ -280,6 +282,21 @@ void TestTimerWidget::recordingEndReachesOnlyItsPanel()
     QTest::qWait(100);
     QCOMPARE(results.size(), 1);
     QVERIFY(otherResults.isEmpty());
+    kvmedia::clearRoutes();
+}
+
+void TestTimerWidget::recordingFailureIsShown()
+{
+    // A screen the recorder cannot open: the panel shows the recorder's reason
+    // in a message box and stays idle.
+    kvmedia::clearRoutes();
+    kvmedia::routeScreen({"x11grab", ":987", {}, true});
+    auto *panel = new CountingPanel(m_host);
+    QString shown;
+    kvtest::answerNextMessageBox("Ok", &shown);
+    QVERIFY(!panel->startRecording());
+    QCOMPARE(shown, QString("Failed to open input stream device"));
+    QVERIFY(!panel->isActive());
     kvmedia::clearRoutes();
 }
 

@@ -1,4 +1,4 @@
-#include "customui/doccamera/ibarcodeframe.h"
+#include "customui/ibarcodeframe.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "customui/doccamera/ibarcodeframe.h"
+#include "customui/ibarcodeframe.h"
 #include "iglobals.h"
 #include "logcollector.h"
 #include "screenshots.h"
