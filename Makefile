@@ -3,6 +3,9 @@ BUILD ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# WERROR=ON: compiler warnings fail the build (CI's `make test`); kept in
+# $(BUILD) until given again.
+WERROR ?=
 
 # Sanitizer builds: their own folders, optimised with debug information so
 # their reports name files and lines.
@@ -32,7 +35,7 @@ TSAN_REPORTS = $(CURDIR)/$(TSAN_BUILD)/tsan
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=0:exitcode=0:second_deadlock_stack=1:history_size=4:log_path=$(TSAN_REPORTS)/report \
 	OMP_NUM_THREADS=1
 
-.PHONY: run test deps configure build clean sanitize tsan translations install-udev-rule
+.PHONY: run test deps configure build clean sanitize tsan translations install-udev-rule check-format
 
 run: build
 	$(BUILD)/bin/kestavon-scanner
@@ -43,9 +46,15 @@ test: build
 deps:
 	@scripts/install-deps.sh
 
+# Every C++ file as clang-format leaves it (fix one: clang-format -i <file>).
+check-format: deps
+	@scripts/check-format.sh
+
 configure: deps
 	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
-	  cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); \
+	  cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(WERROR),-DKV_WERROR=$(WERROR)); \
+	elif [ -n "$(WERROR)" ]; then \
+	  cmake $(BUILD) -DKV_WERROR=$(WERROR); \
 	fi
 
 build: configure

@@ -3,15 +3,20 @@
 # kv_compile_flags()
 # Called once at the top, before any folder is added: every target of the
 # tree, later ones included, compiles with these warnings. The build stays
-# free of them; they are not errors, so a new warning never stops a build.
+# free of them; they are not errors, so a new warning never stops a build,
+# except with KV_WERROR=ON (CI's build), which keeps it free of them.
 #
 # KV_SANITIZE=address builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (`make sanitize`), KV_SANITIZE=thread with
 # ThreadSanitizer (`make tsan`). vptr checks stay off: they make the libraries
 # export type information, which their export checks refuse.
 set(KV_SANITIZE "" CACHE STRING "Sanitizer build: empty, address or thread")
+option(KV_WERROR "Treat compiler warnings as errors" OFF)
 function(kv_compile_flags)
   add_compile_options(-Wall -Wextra -Wshadow)
+  if(KV_WERROR)
+    add_compile_options(-Werror)
+  endif()
   if(KV_SANITIZE STREQUAL "address")
     set(flags -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer)
   elseif(KV_SANITIZE STREQUAL "thread")

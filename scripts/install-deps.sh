@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   # The linker of the build (LLVM's: much faster on the test programs).
   lld
+  # The format check (scripts/check-format.sh).
+  clang-format
   # Qt 5: Core, Gui, Widgets, Network, PrintSupport (qtbase), Multimedia, Svg,
   # Linguist tools for the .qm files, and Qt's own translations.
   qtbase5-dev qtmultimedia5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
