@@ -23,6 +23,7 @@ struct Language
 };
 
 // The service's language codes, in the order the boxes list them.
+// clang-format off
 const Language kLanguages[] = {
     {"auto", "Auto"}, {"zh-CHS", "简体中文"}, {"zh-CHT", "繁体中文"}, {"en", "English"},
     {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"ar", "Arabic"},
@@ -51,6 +52,7 @@ const Language kLanguages[] = {
     {"tr", "Turkish"}, {"uk", "Ukrainian"}, {"ur", "Urdu"}, {"uz", "Uzbek"},
     {"yi", "Yiddish"}, {"yo", "Yoruba"}, {"zu", "Zulu"},
 };
+// clang-format on
 
 QComboBox *createLanguageBox(QWidget *parent)
 {

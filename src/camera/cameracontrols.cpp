@@ -17,6 +17,7 @@ struct Known {
 
 // Roll is left out: on a scanner it selects the register that the next
 // focus access reaches, which no user should move.
+// clang-format off
 const Known kKnown[] = {
     {CameraControls::CameraInterface, CameraControl_Exposure, QT_TRANSLATE_NOOP("ICameraControlsDialog", "Exposure"), {}},
     {CameraControls::CameraInterface, CameraControl_Focus, QT_TRANSLATE_NOOP("ICameraControlsDialog", "Focus"), {}},
@@ -46,6 +47,7 @@ const Known kKnown[] = {
      {QT_TRANSLATE_NOOP("ICameraControlsDialog", "Off"), QT_TRANSLATE_NOOP("ICameraControlsDialog", "50 Hz"),
       QT_TRANSLATE_NOOP("ICameraControlsDialog", "60 Hz"), QT_TRANSLATE_NOOP("ICameraControlsDialog", "Auto")}},
 };
+// clang-format on
 
 } // namespace
 

@@ -134,6 +134,7 @@ void TestHttpUtil::useSettings(const QString &url, const QString &key, const QSt
     IConfigureService::instance()->readConfigure();
 }
 
+// clang-format off
 void TestHttpUtil::sha256Hex_data()
 {
     QTest::addColumn<QString>("text");
@@ -145,6 +146,7 @@ void TestHttpUtil::sha256Hex_data()
                                << QString::fromLatin1(
                                       QCryptographicHash::hash("\xc3\xa9", QCryptographicHash::Sha256).toHex().toUpper());
 }
+// clang-format on
 
 void TestHttpUtil::sha256Hex()
 {
@@ -153,6 +155,7 @@ void TestHttpUtil::sha256Hex()
     QCOMPARE(AuthV3Util::sha256Hex(text), hex);
 }
 
+// clang-format off
 void TestHttpUtil::shortenInput_data()
 {
     QTest::addColumn<QString>("input");
@@ -163,6 +166,7 @@ void TestHttpUtil::shortenInput_data()
     QTest::newRow("5000 characters") << QString(4980, 'q').prepend("HEADHEAD12").append("tailtail34")
                                      << "HEADHEAD125000tailtail34";
 }
+// clang-format on
 
 void TestHttpUtil::shortenInput()
 {
@@ -171,6 +175,7 @@ void TestHttpUtil::shortenInput()
     QCOMPARE(AuthV3Util::shortenInput(input), shortened);
 }
 
+// clang-format off
 void TestHttpUtil::readFileAsBase642_data()
 {
     QTest::addColumn<QString>("kind");
@@ -187,6 +192,7 @@ void TestHttpUtil::readFileAsBase642_data()
     QTest::newRow("too large and no picture") << "garbage" << 1 << "empty" << "Failed to load image!" << 0;
     QTest::newRow("missing file") << "missing" << 5000 << "empty" << "Failed to open file" << 0;
 }
+// clang-format on
 
 void TestHttpUtil::readFileAsBase642()
 {
@@ -300,6 +306,7 @@ void TestHttpUtil::requestOnTheWire()
     QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), rendering());
 }
 
+// clang-format off
 void TestHttpUtil::answers_data()
 {
     QTest::addColumn<int>("status");
@@ -337,6 +344,7 @@ void TestHttpUtil::answers_data()
     QTest::newRow("other scheme") << 200 << json << render << "ftp://127.0.0.1/ocrtransapi" << kKey << kSecret
                                   << false << "refused service address:" << 0;
 }
+// clang-format on
 
 void TestHttpUtil::answers()
 {

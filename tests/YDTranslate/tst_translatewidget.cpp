@@ -138,6 +138,7 @@ void TestTranslateWidget::cleanup()
     delete m_panel;
 }
 
+// clang-format off
 void TestTranslateWidget::languages_data()
 {
     QTest::addColumn<int>("index");
@@ -150,6 +151,7 @@ void TestTranslateWidget::languages_data()
     QTest::newRow("serbian cyrillic") << 86 << "Serbian (Cyrillic)" << "sr-Cyrl";
     QTest::newRow("last") << 102 << "Zulu" << "zu";
 }
+// clang-format on
 
 void TestTranslateWidget::languages()
 {
@@ -263,6 +265,7 @@ void TestTranslateWidget::exitButton()
     QCOMPARE(boxes().at(1)->currentIndex(), 3);
 }
 
+// clang-format off
 void TestTranslateWidget::languageCodes_data()
 {
     QTest::addColumn<int>("source");
@@ -273,6 +276,7 @@ void TestTranslateWidget::languageCodes_data()
     QTest::newRow("simplified chinese to english") << 1 << 3 << "zh-CHS" << "en";
     QTest::newRow("serbian latin to zulu") << 87 << 102 << "sr-Latn" << "zu";
 }
+// clang-format on
 
 void TestTranslateWidget::languageCodes()
 {

@@ -76,6 +76,7 @@ void TestBadSettings::init()
     kvtest::clearLog();
 }
 
+// clang-format off
 void TestBadSettings::valuesOutsideTheDialog_data()
 {
     QTest::addColumn<QString>("key");
@@ -146,6 +147,7 @@ void TestBadSettings::valuesOutsideTheDialog_data()
     QTest::newRow("merge direction") << "docscan/card_merge_direction" << "0" << "1";
     QTest::newRow("ocr language path") << "ocr/lang1" << "../eng" << "ChinesePRC";
 }
+// clang-format on
 
 void TestBadSettings::valuesOutsideTheDialog()
 {

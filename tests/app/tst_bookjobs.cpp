@@ -179,6 +179,7 @@ void TestBookJobs::lostPageOfASpread()
     QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{announced, "img0002-l.png", "img0002-r.png"}));
 }
 
+// clang-format off
 void TestBookJobs::rightPageNames_data()
 {
     QTest::addColumn<QString>("prefix");
@@ -192,6 +193,7 @@ void TestBookJobs::rightPageNames_data()
     QTest::newRow("left page took (1)") << "img" << QStringList{"img0001-l.png"} << "img0001-l(1).png"
                                         << "img0001-r.png";
 }
+// clang-format on
 
 void TestBookJobs::rightPageNames()
 {

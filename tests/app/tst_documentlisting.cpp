@@ -138,6 +138,7 @@ void TestDocumentListing::pairThumbnails()
     QVERIFY(pages.at(1).image(2).isNull());
 }
 
+// clang-format off
 void TestDocumentListing::compareNames_data()
 {
     QTest::addColumn<QString>("a");
@@ -152,6 +153,7 @@ void TestDocumentListing::compareNames_data()
     QTest::newRow("one part against two") << "scan.jpg" << "scan-1.jpg" << true;
     QTest::newRow("up to the first dot") << "a-3.b-1.jpg" << "a-20.jpg" << true;
 }
+// clang-format on
 
 void TestDocumentListing::compareNames()
 {

@@ -221,6 +221,7 @@ private slots:
         QCOMPARE(loadLocalImage(path).size(), QSize(6000, 4000));
     }
 
+    // clang-format off
     void unreadablePictures_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -233,6 +234,7 @@ private slots:
         QTest::newRow("huge PNG") << kvtest::pngBomb(20000, 20000) << "huge.png"
                                   << "The picture is too large to show: 20000 x 20000 pixels.";
     }
+    // clang-format on
 
     // Each is refused with its reason; its thumbnail is the tile that says
     // so and carries the reason. The huge picture is never decoded.

@@ -9,6 +9,7 @@ class TestLanguages : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void localeToId_data()
     {
         QTest::addColumn<QString>("locale");
@@ -27,6 +28,7 @@ private slots:
         QTest::newRow("icelandic not in table") << "is_IS" << "1033";
         QTest::newRow("C locale") << "C" << "1033";
     }
+    // clang-format on
     void localeToId()
     {
         QFETCH(QString, locale);

@@ -80,6 +80,7 @@ void TestOutputNaming::init()
     m_folder = m_folders.next();
 }
 
+// clang-format off
 void TestOutputNaming::names_data()
 {
     QTest::addColumn<QString>("prefix");
@@ -119,6 +120,7 @@ void TestOutputNaming::names_data()
         << "img" << 4 << 1 << 7 << true << QStringList{"<date>/note.txt"} << "" << "jpg" << "<date>/img0007.jpg"
         << 8;
 }
+// clang-format on
 
 void TestOutputNaming::names()
 {
@@ -151,6 +153,7 @@ void TestOutputNaming::names()
     QCOMPARE(storedCounter(), nextCounter); // persisted at once
 }
 
+// clang-format off
 void TestOutputNaming::retakes_data()
 {
     QTest::addColumn<int>("type");
@@ -172,6 +175,7 @@ void TestOutputNaming::retakes_data()
         << 2 << target << QStringList{"v1.2/docs.old/doc0003.png"} << "" << "png"
         << "v1.2/docs.old/doc0003(1).png";
 }
+// clang-format on
 
 void TestOutputNaming::retakes()
 {
@@ -265,6 +269,7 @@ void TestOutputNaming::twoThreadsNeverShareAName()
     QCOMPARE(g_fileCurrentNum, 801);
 }
 
+// clang-format off
 void TestOutputNaming::stepBack_data()
 {
     QTest::addColumn<QString>("between"); // what happens after the name is handed out
@@ -274,6 +279,7 @@ void TestOutputNaming::stepBack_data()
     QTest::newRow("the settings moved the counter") << "settings" << "img0020.jpg";
     QTest::newRow("stepped back already") << "twice" << "img0004.jpg";
 }
+// clang-format on
 
 void TestOutputNaming::stepBack()
 {
@@ -298,6 +304,7 @@ void TestOutputNaming::stepBack()
     QCOMPARE(storedCounter(), g_fileCurrentNum);
 }
 
+// clang-format off
 void TestOutputNaming::giveBackNumber_data()
 {
     QTest::addColumn<QString>("between"); // what happens after the capture's name is handed out
@@ -307,6 +314,7 @@ void TestOutputNaming::giveBackNumber_data()
     QTest::newRow("the settings moved the counter") << "settings" << "img0020.jpg";
     QTest::newRow("the name did not come from the counter") << "retake" << "img0005.jpg";
 }
+// clang-format on
 
 void TestOutputNaming::giveBackNumber()
 {

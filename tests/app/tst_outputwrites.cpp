@@ -76,6 +76,7 @@ void startWriter(QProcess &child, const QStringList &arguments, const QString &s
     child.start(kvtest::testPath("KV_OUTPUTWRITER_PATH"), arguments);
 }
 
+// clang-format off
 void addKinds()
 {
     QTest::addColumn<QString>("kind");
@@ -92,6 +93,7 @@ void addKinds()
     QTest::newRow("screen recording") << "screenrecording" << "";
     QTest::newRow("time-lapse video") << "timelapse" << "";
 }
+// clang-format on
 
 } // namespace
 

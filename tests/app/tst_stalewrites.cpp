@@ -96,6 +96,7 @@ void TestStaleWrites::onlyOurTemporaryFilesGo()
     QVERIFY(QFile::exists(folder + "img0001.jpg"));
 }
 
+// clang-format off
 void TestStaleWrites::whatAKilledWriteLeavesGoes_data()
 {
     QTest::addColumn<QString>("kind");
@@ -106,6 +107,7 @@ void TestStaleWrites::whatAKilledWriteLeavesGoes_data()
     QTest::newRow("page") << "page" << "img0002.jpg" << false;
     QTest::newRow("export") << "export" << "book.pdf" << true;
 }
+// clang-format on
 
 void TestStaleWrites::whatAKilledWriteLeavesGoes()
 {

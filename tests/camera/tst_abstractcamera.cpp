@@ -184,6 +184,7 @@ void TestAbstractCamera::docBorderFlags()
     QCOMPARE(cam.borderCount(), 0);
 }
 
+// clang-format off
 void TestAbstractCamera::extraResolutions_data()
 {
     QTest::addColumn<int>("mode");
@@ -213,6 +214,7 @@ void TestAbstractCamera::extraResolutions_data()
     QTest::newRow("16:9 beside 4:3") << 1 << "4b56" << "0102" << QSize(2592, 1944) << QList<QSize>{QSize(3678, 2736)}
                                      << QSize(3840, 2160);
 }
+// clang-format on
 
 void TestAbstractCamera::extraResolutions()
 {

@@ -22,6 +22,7 @@ private slots:
     void fileName();
 };
 
+// clang-format off
 void TestRecordingChoices::microphone_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -39,6 +40,7 @@ void TestRecordingChoices::microphone_data()
     QTest::newRow("a nameless device is skipped") << QStringList{"", "Webcam"} << "" << "Webcam";
     QTest::newRow("nothing listed") << QStringList() << "" << "";
 }
+// clang-format on
 
 void TestRecordingChoices::microphone()
 {

@@ -433,6 +433,7 @@ void TestScreenRecord::startWhileRecording()
     QCOMPARE(announced.at(0).at(0).toString(), path);
 }
 
+// clang-format off
 void TestScreenRecord::openingFailures_data()
 {
     QTest::addColumn<QString>("folder");
@@ -443,6 +444,7 @@ void TestScreenRecord::openingFailures_data()
     QTest::newRow("unknown extension") << "" << "xyz" << true << "Initialization output failed";
     QTest::newRow("no screen") << "" << "mp4" << false << "Failed to open input stream device";
 }
+// clang-format on
 
 void TestScreenRecord::openingFailures()
 {

@@ -63,6 +63,7 @@ private slots:
     void identityOnOtherChips();
 };
 
+// clang-format off
 void TestFwflashImages::parse_data()
 {
     QTest::addColumn<QByteArray>("image");
@@ -138,6 +139,7 @@ void TestFwflashImages::parse_data()
     QTest::newRow("59 bytes") << edited(container, [](Bytes& b) { b.resize(59); }) << -2 << 0 << "" << "";
     QTest::newRow("no signature") << edited(container, [](Bytes& b) { b[5] = '-'; }) << -2 << 0 << "" << "";
 }
+// clang-format on
 
 void TestFwflashImages::parse()
 {

@@ -225,6 +225,7 @@ void TestFwflashTransport::lockedChipRefusesUntilUnlocked()
     QCOMPARE(unlockRequests, 1);
 }
 
+// clang-format off
 void TestFwflashTransport::informationItems_data()
 {
     QTest::addColumn<bool>("bootRom");
@@ -240,6 +241,7 @@ void TestFwflashTransport::informationItems_data()
     // The version needs four bytes.
     QTest::newRow("too short for the version") << false << 3u << int(kvcap::E_UNEXPECTED) << -1 << "KV" << "kv";
 }
+// clang-format on
 
 void TestFwflashTransport::informationItems()
 {

@@ -134,6 +134,7 @@ void TestOfdOperation::twoPagesTakeIdsOneToEleven()
              QString::fromUtf8("黑体"));
 }
 
+// clang-format off
 void TestOfdOperation::pageSizesAtNinetySixPixelsPerInch_data()
 {
     QTest::addColumn<QSize>("pixels");
@@ -143,6 +144,7 @@ void TestOfdOperation::pageSizesAtNinetySixPixelsPerInch_data()
     QTest::newRow("small page keeps the A4 area") << QSize(96, 192) << "0 0 25 50" << "0 0 210 297";
     QTest::newRow("wide page widens only") << QSize(1200, 300) << "0 0 317 79" << "0 0 317 297";
 }
+// clang-format on
 
 void TestOfdOperation::pageSizesAtNinetySixPixelsPerInch()
 {
@@ -171,6 +173,7 @@ void TestOfdOperation::emptyDocument()
     QCOMPARE(ofd.text("Doc_0/Document.xml", "ofd:MaxUnitID"), QString("3"));
 }
 
+// clang-format off
 void TestOfdOperation::packageSuffix_data()
 {
     QTest::addColumn<QString>("given");
@@ -179,6 +182,7 @@ void TestOfdOperation::packageSuffix_data()
     QTest::newRow("lower case") << "doc.ofd" << "doc.ofd";
     QTest::newRow("upper case kept, suffix added") << "doc.OFD" << "doc.OFD.ofd";
 }
+// clang-format on
 
 void TestOfdOperation::packageSuffix()
 {
@@ -361,6 +365,7 @@ void TestOfdOperation::discardedDocumentLeavesNoFolder()
     QVERIFY(ofd.elements("Doc_0/Document.xml", "ofd:Page").isEmpty());
 }
 
+// clang-format off
 void TestOfdOperation::folderCreator_data()
 {
     QTest::addColumn<QString>("path");
@@ -369,6 +374,7 @@ void TestOfdOperation::folderCreator_data()
     QTest::newRow("no slash") << "c.xml" << "./";
     QTest::newRow("trailing slash") << "/a/b/" << "/a/b/";
 }
+// clang-format on
 
 void TestOfdOperation::folderCreator()
 {

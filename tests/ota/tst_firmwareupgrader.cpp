@@ -189,6 +189,7 @@ void TestFirmwareUpgrader::matching()
     QVERIFY(server.requests().first().headers.value("cache-control") == "no-cache");
 }
 
+// clang-format off
 void TestFirmwareUpgrader::offers_data()
 {
     QTest::addColumn<QString>("device");
@@ -200,6 +201,7 @@ void TestFirmwareUpgrader::offers_data()
     QTest::newRow("older") << "v105" << "104" << false;
     QTest::newRow("hex letters count 0") << "v1a5" << "1" << true;
 }
+// clang-format on
 
 void TestFirmwareUpgrader::offers()
 {

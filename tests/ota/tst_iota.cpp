@@ -364,6 +364,7 @@ void TestIOTA::setFirmwareEntries(const QJsonArray &devices)
     m_store.setFile("/fw/version.json", QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
 }
 
+// clang-format off
 void TestIOTA::firmwareSkipped_data()
 {
     QTest::addColumn<QString>("skipped");
@@ -375,6 +376,7 @@ void TestIOTA::firmwareSkipped_data()
     QTest::newRow("a newer one than skipped") << "V150" << "V151" << false << true;
     QTest::newRow("nothing skipped") << "" << "V150" << false << true;
 }
+// clang-format on
 
 void TestIOTA::firmwareSkipped()
 {
@@ -605,6 +607,7 @@ void TestIOTA::oneCheckAtATime()
     QCOMPARE(checking.count(), 2);
 }
 
+// clang-format off
 void TestIOTA::oneFailureOneMessage_data()
 {
     QTest::addColumn<QString>("failure");
@@ -612,6 +615,7 @@ void TestIOTA::oneFailureOneMessage_data()
     QTest::newRow("version file missing") << "404" << "Network Error: ";
     QTest::newRow("store not reachable") << "closed" << "Network Error: Connection refused";
 }
+// clang-format on
 
 void TestIOTA::oneFailureOneMessage()
 {

@@ -120,6 +120,7 @@ private slots:
     void updateFolderIsOurOwn();
 };
 
+// clang-format off
 void TestSoftwareUpgrader::compareVersion_data()
 {
     QTest::addColumn<QString>("a");
@@ -133,6 +134,7 @@ void TestSoftwareUpgrader::compareVersion_data()
     QTest::newRow("lower-case v") << "v3" << "V2.9" << 1;
     QTest::newRow("older") << "V1.9.99" << "V2.0" << -1;
 }
+// clang-format on
 
 void TestSoftwareUpgrader::compareVersion()
 {
@@ -156,6 +158,7 @@ void TestSoftwareUpgrader::signedListingKnownAnswer()
              QString("OSS KVTS0123456789abcdefghij:dEhYfkO7eH41Vm+oqzrOJoVlaxo="));
 }
 
+// clang-format off
 void TestSoftwareUpgrader::listingKeys_data()
 {
     QTest::addColumn<QString>("key");
@@ -174,6 +177,7 @@ void TestSoftwareUpgrader::listingKeys_data()
     QTest::newRow("backslash") << "kestavon_scanner_pro/..\\x" << "" << true;
     QTest::newRow("dot segment") << "kestavon_scanner_pro/./x" << "" << true;
 }
+// clang-format on
 
 void TestSoftwareUpgrader::listingKeys()
 {
@@ -309,6 +313,7 @@ void TestSoftwareUpgrader::fourFilesWithProgress()
     QVERIFY(!QFile::exists(u.updateFolder() + "/version.json"));
 }
 
+// clang-format off
 void TestSoftwareUpgrader::downloadFailures_data()
 {
     QTest::addColumn<QString>("what");
@@ -320,6 +325,7 @@ void TestSoftwareUpgrader::downloadFailures_data()
     QTest::newRow("no length, whole") << "whole" << "";
     QTest::newRow("truncated listing") << "truncated" << "Server file list is incomplete";
 }
+// clang-format on
 
 void TestSoftwareUpgrader::downloadFailures()
 {
@@ -415,6 +421,7 @@ void TestSoftwareUpgrader::downloadsAreVerified()
         QVERIFY(!QFile::exists(u.updateFolder() + "/" + file));
 }
 
+// clang-format off
 void TestSoftwareUpgrader::stalledRequestGivesUpOnce_data()
 {
     QTest::addColumn<QString>("stalled");   // the request that gets no more data
@@ -423,6 +430,7 @@ void TestSoftwareUpgrader::stalledRequestGivesUpOnce_data()
     QTest::newRow("download, half a file")
         << "file" << "Failed to download or save file: lang/1033.qm\nNetwork Error: No data received for 2 s";
 }
+// clang-format on
 
 void TestSoftwareUpgrader::stalledRequestGivesUpOnce()
 {

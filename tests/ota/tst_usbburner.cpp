@@ -87,6 +87,7 @@ void TestUsbBurner::cleanup()
     kvcap::setExtensionUnitTagProbe(nullptr);
 }
 
+// clang-format off
 void TestUsbBurner::identityTexts_data()
 {
     QTest::addColumn<QString>("board");
@@ -99,6 +100,7 @@ void TestUsbBurner::identityTexts_data()
     QTest::newRow("board without V") << "board-x" << 0x100u << false << "v1" << "v100";
     QTest::newRow("no firmware running") << "KVB V2.0" << 0x100u << true << "v1" << "v0";
 }
+// clang-format on
 
 void TestUsbBurner::identityTexts()
 {

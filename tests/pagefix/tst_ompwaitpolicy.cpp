@@ -21,6 +21,7 @@ private slots:
     void settingsAtStart();
 };
 
+// clang-format off
 void TestOmpWaitPolicy::settingsAtStart_data()
 {
     QTest::addColumn<QString>("variable");
@@ -30,6 +31,7 @@ void TestOmpWaitPolicy::settingsAtStart_data()
     QTest::newRow("the user's policy") << "OMP_WAIT_POLICY" << "active" << "OMP_WAIT_POLICY = 'ACTIVE'";
     QTest::newRow("the user's spin count") << "GOMP_SPINCOUNT" << "12345" << "GOMP_SPINCOUNT = '12345'";
 }
+// clang-format on
 
 void TestOmpWaitPolicy::settingsAtStart()
 {

@@ -23,6 +23,7 @@ private:
     QString probeDir() const { return QFileInfo(kvtest::testPath("KV_QBREAKPAD_PROBE")).absolutePath(); }
 };
 
+// clang-format off
 void TestGlobalHandler::reporterPath_data()
 {
     QTest::addColumn<QString>("argument");
@@ -33,6 +34,7 @@ void TestGlobalHandler::reporterPath_data()
     QTest::newRow("relative") << "../tools/./Pelio" << QDir::cleanPath(dir + "/../tools/Pelio");
     QTest::newRow("absolute") << "/opt/reporter/Pelio" << "/opt/reporter/Pelio";
 }
+// clang-format on
 
 void TestGlobalHandler::reporterPath()
 {
@@ -51,6 +53,7 @@ void TestGlobalHandler::reporterPath()
     QVERIFY(QFileInfo(dump).isDir());
 }
 
+// clang-format off
 void TestGlobalHandler::crashStartsReporter_data()
 {
     QTest::addColumn<QString>("mode");
@@ -63,6 +66,7 @@ void TestGlobalHandler::crashStartsReporter_data()
     QTest::newRow("worker holding the log") << "worker-log-held" << QString();
     QTest::newRow("dump not written") << "no-folder" << "BreakpadQt: writeMinidump() failed.";
 }
+// clang-format on
 
 void TestGlobalHandler::crashStartsReporter()
 {

@@ -12,6 +12,7 @@
 static QList<QPair<QString, QVariant>> defaultKeys()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/";
+    // clang-format off
     return {
         {"common/take_photo_sound", false}, {"common/backup_photo", 0},
         {"format/photo", "jpg"}, {"format/video", "mp4"}, {"format/dpi_value", 275},
@@ -41,6 +42,7 @@ static QList<QPair<QString, QVariant>> defaultKeys()
         {"docscan/book_remove_white_page", true}, {"docscan/card_merge_direction", 1},
         {"translate/url", "https://openapi.youdao.com/ocrtransapi"}, {"translate/app_key", ""},
         {"translate/app_secret", ""}, {"lang/langid", "1033"}};
+    // clang-format on
 }
 
 class TestConfigureService : public QObject

@@ -386,6 +386,7 @@ void TestUpdater::waitsAtMostThirtySeconds()
     QCOMPARE(logLines(f.log).filter(QRegularExpression("^stand-in: start")).size(), 1);
 }
 
+// clang-format off
 void TestUpdater::failureMidway_data()
 {
     QTest::addColumn<QString>("blocked"); // a destination taken by a non-empty folder
@@ -394,6 +395,7 @@ void TestUpdater::failureMidway_data()
     QTest::newRow("fifth file") << "readonly.txt" << "readonly.txt";
     QTest::newRow("last file, in a sub-folder") << "lang/de.qm" << "de.qm";
 }
+// clang-format on
 
 void TestUpdater::failureMidway()
 {
@@ -424,6 +426,7 @@ void TestUpdater::failureMidway()
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
 }
 
+// clang-format off
 void TestUpdater::interruption_data()
 {
     QTest::addColumn<QString>("stopAt"); // the Updater is killed right after this log line
@@ -433,6 +436,7 @@ void TestUpdater::interruption_data()
     QTest::newRow("between swaps in a sub-folder") << "Updated: g005" << "swapping";
     QTest::newRow("before the clean-up") << "Copy successful." << "swapped";
 }
+// clang-format on
 
 // An update of many files, two thirds of them replacing installed ones:
 // f000 to f099, then sub/g000 to sub/g019.
@@ -631,6 +635,7 @@ void TestUpdater::nameNotUtf8RefusesUpdate()
     QVERIFY(QFileInfo::exists(f.update));
 }
 
+// clang-format off
 void TestUpdater::refusedUpdateFolder_data()
 {
     QTest::addColumn<QString>("folder"); // of the update, as given on the command line
@@ -639,6 +644,7 @@ void TestUpdater::refusedUpdateFolder_data()
     QTest::newRow("home folder") << "home" << "the home folder";
     QTest::newRow("folder containing the program") << "root" << "it contains the program folder";
 }
+// clang-format on
 
 void TestUpdater::refusedUpdateFolder()
 {

@@ -101,6 +101,7 @@ IDCardFrame *TestIDCardFrame::frame()
     return m_frame;
 }
 
+// clang-format off
 void TestIDCardFrame::fieldsLikeTheCard_data()
 {
     QTest::addColumn<QString>("birthday");
@@ -117,6 +118,7 @@ void TestIDCardFrame::fieldsLikeTheCard_data()
     QTest::newRow("long-term") << "19870623" << "20150701" << QString::fromUtf8("长期")
                                << QStringList{"1987", "06", "23"} << QString::fromUtf8("2015.07.01 - 长期..长期");
 }
+// clang-format on
 
 void TestIDCardFrame::fieldsLikeTheCard()
 {

@@ -160,6 +160,7 @@ void TestOcrFrame::runDialog(const QStringList &images, int exportChoice, const 
     QVERIFY(ran);
 }
 
+// clang-format off
 void TestOcrFrame::languages_data()
 {
     QTest::addColumn<QList<int>>("clicks");
@@ -184,6 +185,7 @@ void TestOcrFrame::languages_data()
     QTest::newRow("the checks count again under other")
         << QList<int>{5, japanese, 2, 5} << "Japanese" << "Other" << true;
 }
+// clang-format on
 
 void TestOcrFrame::languages()
 {

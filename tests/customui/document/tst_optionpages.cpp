@@ -316,6 +316,7 @@ void TestOptionPages::unifiedFormatColour()
     QVERIFY(page.colorButton()->styleSheet().contains("#ff6347"));
 }
 
+// clang-format off
 void TestOptionPages::renamePreview_data()
 {
     QTest::addColumn<QString>("prefix");
@@ -333,6 +334,7 @@ void TestOptionPages::renamePreview_data()
     QTest::newRow("no prefix, step 5") << "" << "1" << "1" << "5"
                                        << QStringList{"1.jpg", "6.jpg", "11.jpg"} << "1";
 }
+// clang-format on
 
 void TestOptionPages::renamePreview()
 {
@@ -353,6 +355,7 @@ void TestOptionPages::renamePreview()
     QCOMPARE(page.renameParameters(), (QStringList{prefix, length, startParameter, increment}));
 }
 
+// clang-format off
 void TestOptionPages::renamePrefixInput_data()
 {
     QTest::addColumn<QString>("typed");
@@ -363,6 +366,7 @@ void TestOptionPages::renamePrefixInput_data()
     QTest::newRow("digit inside") << "ab3c" << "abc";
     QTest::newRow("more than five") << "abcdefg" << "abcde";
 }
+// clang-format on
 
 void TestOptionPages::renamePrefixInput()
 {
@@ -430,6 +434,7 @@ void TestOptionPages::watermarkRecord()
     QCOMPARE(page.positionBox()->itemText(3), QString("Top left"));
 }
 
+// clang-format off
 void TestOptionPages::watermarkTimeAppended_data()
 {
     QTest::addColumn<QString>("text");
@@ -437,6 +442,7 @@ void TestOptionPages::watermarkTimeAppended_data()
     QTest::newRow("text and time") << "Approved" << "Approved ";
     QTest::newRow("time alone") << "" << "";
 }
+// clang-format on
 
 void TestOptionPages::watermarkTimeAppended()
 {

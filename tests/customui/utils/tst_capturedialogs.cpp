@@ -128,6 +128,7 @@ void TestCaptureDialogs::init()
     m_frame->visualizer()->imgList()->clearItems(false);
 }
 
+// clang-format off
 void TestCaptureDialogs::continuousSettings_data()
 {
     QTest::addColumn<QString>("count");
@@ -142,6 +143,7 @@ void TestCaptureDialogs::continuousSettings_data()
     // Two digits at most; 61 can be typed, but does not start.
     QTest::newRow("interval over its range") << "100" << "61" << false;
 }
+// clang-format on
 
 void TestCaptureDialogs::continuousSettings()
 {

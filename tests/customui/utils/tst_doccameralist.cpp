@@ -377,6 +377,7 @@ void TestDoccameraList::imageFilterIsCaseSensitive()
     QCOMPARE(m_list->filePaths(false, true), (QStringList{m_dir->filePath("lower.jpg"), m_dir->filePath("scan.tif")}));
 }
 
+// clang-format off
 void TestDoccameraList::barcodeLine_data()
 {
     QTest::addColumn<QString>("text");
@@ -396,6 +397,7 @@ void TestDoccameraList::barcodeLine_data()
                              << QByteArray("\xe6\x9d\xa1\xe5\xbd\xa2\xe7\xa0\x81 12,/p/\xe5\x9b\xbe\xe7\x89\x87.jpg\r\n");
     QTest::newRow("comma in the path") << "x" << "/p/a,b.jpg" << QByteArray("x,\"/p/a,b.jpg\"\r\n");
 }
+// clang-format on
 
 void TestDoccameraList::barcodeLine()
 {

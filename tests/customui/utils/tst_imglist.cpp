@@ -363,6 +363,7 @@ void TestImgList::replaceCurrentItem()
     QCOMPARE(filesIn(m_dir->path()), files);
 }
 
+// clang-format off
 void TestImgList::rename_data()
 {
     QTest::addColumn<QString>("start");
@@ -380,6 +381,7 @@ void TestImgList::rename_data()
     QTest::newRow("dots kept in the name") << "a.b.jpg" << "a.b.jpg" << "a.b.jpg";
     QTest::newRow("name with a dot") << "a.b.jpg" << "c.d.jpg" << "c.d.jpg";
 }
+// clang-format on
 
 void TestImgList::rename()
 {
@@ -523,6 +525,7 @@ void TestImgList::editModeDisablesUnchecked()
     QVERIFY(!m_list->rowItem(1)->actionsVisible());
 }
 
+// clang-format off
 void TestImgList::toggleCheckAll_data()
 {
     // Rows a, b, c, d; c and d are not book pages and hidden.
@@ -533,6 +536,7 @@ void TestImgList::toggleCheckAll_data()
     QTest::newRow("hidden rows keep their checks") << "1-1-" << "111-";
     QTest::newRow("visible unchecked beside hidden checked") << "--11" << "1111";
 }
+// clang-format on
 
 void TestImgList::toggleCheckAll()
 {

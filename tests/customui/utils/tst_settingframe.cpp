@@ -757,6 +757,7 @@ void TestSettingFrame::videoFolderNeedsConfirmation()
         QCOMPARE(stored("path/video").toString(), expected);
 }
 
+// clang-format off
 void TestSettingFrame::photoFolderMustTakePictures_data()
 {
     QTest::addColumn<QString>("chosen");
@@ -765,6 +766,7 @@ void TestSettingFrame::photoFolderMustTakePictures_data()
     // Not even root writes there.
     QTest::newRow("not writable") << "/proc" << "The pictures cannot be saved in /proc/: ";
 }
+// clang-format on
 
 void TestSettingFrame::photoFolderMustTakePictures()
 {

@@ -579,6 +579,7 @@ void TestVisualizerTools::transparencyStoredOnHide()
     QCOMPARE(g_pencilTransparent, 37);
 }
 
+// clang-format off
 void TestVisualizerTools::popupsWriteTheirKeys_data()
 {
     QTest::addColumn<QString>("popup");
@@ -589,6 +590,7 @@ void TestVisualizerTools::popupsWriteTheirKeys_data()
     QTest::newRow("dashed line") << "linestyle" << "pencil/linestyle" << QVariant(2);
     QTest::newRow("eraser slider") << "eraser" << "erase/size" << QVariant(150);
 }
+// clang-format on
 
 void TestVisualizerTools::popupsWriteTheirKeys()
 {

@@ -40,6 +40,7 @@ TestCrashHandler::Run TestCrashHandler::runProbe(const QString &folder, const QS
     return {p.exitStatus(), p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput())};
 }
 
+// clang-format off
 void TestCrashHandler::crashLeavesOneDump_data()
 {
     QTest::addColumn<QString>("where");
@@ -55,6 +56,7 @@ void TestCrashHandler::crashLeavesOneDump_data()
     QTest::newRow("main thread, trap") << "main" << "ill" << "SIGILL" << SIGILL;
     QTest::newRow("worker thread, bus error") << "worker" << "bus" << "SIGBUS" << SIGBUS;
 }
+// clang-format on
 
 void TestCrashHandler::crashLeavesOneDump()
 {

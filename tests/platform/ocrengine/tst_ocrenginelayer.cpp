@@ -48,6 +48,7 @@ private slots:
     void textPages();
 };
 
+// clang-format off
 void TestOcrEngineLayer::languageCodes_data()
 {
     QTest::addColumn<QString>("names");
@@ -61,6 +62,7 @@ void TestOcrEngineLayer::languageCodes_data()
     QTest::newRow("unknown name") << "English,Klingon" << "";
     QTest::newRow("nothing") << "" << "";
 }
+// clang-format on
 
 void TestOcrEngineLayer::languageCodes()
 {
@@ -75,6 +77,7 @@ void TestOcrEngineLayer::languageCodes()
         QVERIFY(QString::fromStdString(reason).contains("Klingon"));
 }
 
+// clang-format off
 void TestOcrEngineLayer::forbiddenCharactersLeaveXml_data()
 {
     QTest::addColumn<QString>("suffix");
@@ -83,6 +86,7 @@ void TestOcrEngineLayer::forbiddenCharactersLeaveXml_data()
     QTest::newRow("docx") << "docx" << "word/document.xml" << "t";
     QTest::newRow("xlsx") << "xlsx" << "xl/worksheets/sheet1.xml" << "t";
 }
+// clang-format on
 
 // XML 1.0 has no form feed, no other control characters but tab and line
 // breaks, and no U+FFFE or U+FFFF; a reader refuses a part that has them.
