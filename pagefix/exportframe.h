@@ -11,9 +11,9 @@ namespace pagefix {
 
 enum ResultCode {
     kOk = 0,
-    kEmptySource = -1,     // empty input image or unreadable input file
-    kEmptyResult = -2,     // the expected result came out empty
-    kNothingFound = -3,    // no contour / unusable corners / empty spread
+    kEmptySource = -1,  // empty input image or unreadable input file
+    kEmptyResult = -2,  // the expected result came out empty
+    kNothingFound = -3, // no contour / unusable corners / empty spread
     kAllOutputsEmpty = -4,
     kNullPointer = -6,
 };

@@ -36,8 +36,7 @@ bool pagefix::widthScaledCopyFits(cv::Size image, int workWidth)
 bool pagefix::scaledCopyFits(cv::Size image, double scale)
 {
     const double cols = image.width * scale, rows = image.height * scale;
-    return cols >= 1.0 && rows >= 1.0 && rows <= kLongestSideRatio * cols
-           && cols <= kLongestSideRatio * rows;
+    return cols >= 1.0 && rows >= 1.0 && rows <= kLongestSideRatio * cols && cols <= kLongestSideRatio * rows;
 }
 
 const char* getVesion()
@@ -110,13 +109,12 @@ int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad)
     // Corners beside the picture would give a picture of pure border fill.
     if (!QuadCorrector::cornersUsable(image.size(), quad))
         return pagefix::kNothingFound;
-    return storeCorrection(result, [&image, quad](QuadCorrector& corrector) {
-        return corrector.correctQuadGiven(image, quad);
-    });
+    return storeCorrection(
+        result, [&image, quad](QuadCorrector& corrector) { return corrector.correctQuadGiven(image, quad); });
 }
 
-int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2,
-                  float* x3, float* y3, float* x4, float* y4)
+int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2, float* x3,
+                  float* y3, float* x4, float* y4)
 {
     for (const float* out : {angle, x1, y1, x2, y2, x3, y3, x4, y4})
         if (!out)
@@ -133,8 +131,8 @@ int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2, 
     }
 }
 
-int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1,
-                       float* x2, float* y2, float* x3, float* y3, float* x4, float* y4)
+int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1, float* x2, float* y2,
+                       float* x3, float* y3, float* x4, float* y4)
 {
     if (!count)
         return pagefix::kNullPointer;

@@ -52,8 +52,8 @@ bool widthScaledCopyFits(const cv::Mat& image)
 // ones that are not 8-bit BGR, are handed back as they came.
 bool repairInputUsable(const cv::Mat& image, int minSide)
 {
-    return image.type() == CV_8UC3 && image.rows >= minSide && image.cols >= minSide
-           && widthScaledCopyFits(image);
+    return image.type() == CV_8UC3 && image.rows >= minSide && image.cols >= minSide &&
+           widthScaledCopyFits(image);
 }
 
 template <typename Repair>
@@ -127,8 +127,7 @@ cv::Mat inpainBorder(cv::Mat image)
 
 cv::Mat ancientBookinpain(cv::Mat image)
 {
-    return runRepair(image, 12,
-                     [](ImageInpainter& i, const cv::Mat& m) { return i.inpaintAncientBook(m); });
+    return runRepair(image, 12, [](ImageInpainter& i, const cv::Mat& m) { return i.inpaintAncientBook(m); });
 }
 
 cv::Mat zuna_RL_billHoleFill(cv::Mat image)

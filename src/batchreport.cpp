@@ -16,12 +16,18 @@ void BatchReport::skipUnread(const QString &page)
 QString BatchReport::reasonText(Problem problem, const QString &detail)
 {
     switch (problem) {
-    case Missing: return tr("the file does not exist");
-    case Unreadable: return tr("the file cannot be read as a picture");
-    case NotWritten: return tr("its result could not be written: %1").arg(detail);
-    case NotAdded: return tr("it could not be added to the document");
-    case NotCopied: return tr("it could not be copied: %1").arg(detail);
-    case NotReplaced: return tr("its result could not replace it: %1").arg(detail);
+    case Missing:
+        return tr("the file does not exist");
+    case Unreadable:
+        return tr("the file cannot be read as a picture");
+    case NotWritten:
+        return tr("its result could not be written: %1").arg(detail);
+    case NotAdded:
+        return tr("it could not be added to the document");
+    case NotCopied:
+        return tr("it could not be copied: %1").arg(detail);
+    case NotReplaced:
+        return tr("its result could not replace it: %1").arg(detail);
     }
     return QString();
 }

@@ -16,12 +16,12 @@ struct BatchReport
 
 public:
     enum Problem {
-        Missing,     // the page's file is not there
-        Unreadable,  // the file is no picture that can be read
-        NotWritten,  // its result could not be written (detail: the reason)
-        NotAdded,    // the document's writer did not take it
-        NotCopied,   // a copy of it could not be made (detail: the reason)
-        NotReplaced  // its result could not take the page's place (detail: the reason)
+        Missing,    // the page's file is not there
+        Unreadable, // the file is no picture that can be read
+        NotWritten, // its result could not be written (detail: the reason)
+        NotAdded,   // the document's writer did not take it
+        NotCopied,  // a copy of it could not be made (detail: the reason)
+        NotReplaced // its result could not take the page's place (detail: the reason)
     };
     struct Skipped
     {

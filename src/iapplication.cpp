@@ -43,8 +43,7 @@ bool IApplication::sendMessage(const QString &message, int timeoutMs)
     return m_guard->sendMessage(message, timeoutMs);
 }
 
-void IApplication::computeScaleFactors(const QRect &geometry, double &scaleX, double &scale,
-                                       double &scaleY)
+void IApplication::computeScaleFactors(const QRect &geometry, double &scaleX, double &scale, double &scaleY)
 {
     const int w = geometry.width();
     const int h = geometry.height();
@@ -178,11 +177,16 @@ IVisualizer *IApplication::getVisualizer() const
 ICaptureScreen *IApplication::captureScreen(int page) const
 {
     switch (page) {
-    case PageScanner: return getScanner();
-    case PageVisualizer: return getVisualizer();
-    case PageDoccamera: return getDoccamera();
-    case PageDocScan: return getDocScan();
-    default: return nullptr;
+    case PageScanner:
+        return getScanner();
+    case PageVisualizer:
+        return getVisualizer();
+    case PageDoccamera:
+        return getDoccamera();
+    case PageDocScan:
+        return getDocScan();
+    default:
+        return nullptr;
     }
 }
 

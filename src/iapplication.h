@@ -59,8 +59,7 @@ public:
     void raiseOnMessage(const QString &message);
 
     // The scale factors for a primary screen of this geometry.
-    static void computeScaleFactors(const QRect &geometry, double &scaleX, double &scale,
-                                    double &scaleY);
+    static void computeScaleFactors(const QRect &geometry, double &scaleX, double &scale, double &scaleY);
 
 signals:
     void sgGMouseMoveEvent(QMouseEvent *event);

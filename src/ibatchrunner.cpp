@@ -48,9 +48,10 @@ int runningProgress(int done, int total)
 
 bool IBatchRunner::Jobs::pending() const
 {
-    return !filterFiles.isEmpty() || !cropFiles.isEmpty() || !rotateFiles.isEmpty() || !colorFiles.isEmpty()
-           || !formatFiles.isEmpty() || !renameFiles.isEmpty() || !watermarkFiles.isEmpty() || !pdfFiles.isEmpty()
-           || !tifFiles.isEmpty() || !ofdFiles.isEmpty() || !pictureFiles.isEmpty();
+    return !filterFiles.isEmpty() || !cropFiles.isEmpty() || !rotateFiles.isEmpty() ||
+           !colorFiles.isEmpty() || !formatFiles.isEmpty() || !renameFiles.isEmpty() ||
+           !watermarkFiles.isEmpty() || !pdfFiles.isEmpty() || !tifFiles.isEmpty() || !ofdFiles.isEmpty() ||
+           !pictureFiles.isEmpty();
 }
 
 void IBatchRunner::Jobs::dropPageJobs()
@@ -65,9 +66,7 @@ void IBatchRunner::Jobs::dropPageJobs()
 
 // ---- setters ---------------------------------------------------------------------
 
-IBatchRunner::IBatchRunner(QObject *parent) : QObject(parent)
-{
-}
+IBatchRunner::IBatchRunner(QObject *parent) : QObject(parent) {}
 
 void IBatchRunner::storeJob(const std::function<void()> &store)
 {
@@ -311,11 +310,13 @@ void IBatchRunner::runPending()
                               });
         },
         [&] {
-            return runPageJob(jobs.cropFiles, folder, [&](int entry, int index, const QString &page,
-                                                            const QString &out, BatchReport &report) {
-                // No margin record means no margins.
-                return cropPage(jobs.cropMethod, jobs.cropMargins.value(entry).value(index), page, out, report);
-            });
+            return runPageJob(
+                jobs.cropFiles, folder,
+                [&](int entry, int index, const QString &page, const QString &out, BatchReport &report) {
+                    // No margin record means no margins.
+                    return cropPage(jobs.cropMethod, jobs.cropMargins.value(entry).value(index), page, out,
+                                    report);
+                });
         },
         [&] {
             return runPageJob(jobs.rotateFiles, folder,
@@ -376,8 +377,8 @@ void IBatchRunner::runPending()
                               });
         },
         [&] {
-            return !jobs.pictureFiles.isEmpty()
-                   && exportPictures(jobs.pictureFolder, jobs.pictureFiles, jobs.pictureFormat);
+            return !jobs.pictureFiles.isEmpty() &&
+                   exportPictures(jobs.pictureFolder, jobs.pictureFiles, jobs.pictureFormat);
         },
     };
     for (const auto &step : steps) {
@@ -419,8 +420,7 @@ bool IBatchRunner::runEntries(int count, const std::function<QStringList(int)> &
     return false;
 }
 
-bool IBatchRunner::runPageJob(const QList<QStringList> &entries, const QString &folder,
-                              const BatchPage &page)
+bool IBatchRunner::runPageJob(const QList<QStringList> &entries, const QString &folder, const BatchPage &page)
 {
     if (entries.isEmpty())
         return false;

@@ -146,7 +146,8 @@ private:
     // The pages of an export in order: page(i) adds page i to the output or
     // notes in the report why not; progress is the share of progressTotal.
     // True when stopped.
-    bool runExportPages(int count, int progressTotal, BatchReport &report, const std::function<void(int)> &page);
+    bool runExportPages(int count, int progressTotal, BatchReport &report,
+                        const std::function<void(int)> &page);
     // The report, then the job's last progress value (100, or 0 when it was
     // stopped or its document not written).
     void endBatchJob(const BatchReport &report);

@@ -64,7 +64,8 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
     IPdfDocumentWriter writer(output.path());
     if (!writer.isOpen()) {
         failed("PDF", file);
-        report.outputError = QCoreApplication::translate("IImageTansformThread", "the PDF writer could not start");
+        report.outputError =
+            QCoreApplication::translate("IImageTansformThread", "the PDF writer could not start");
         endBatchJob(report);
         return false;
     }
@@ -125,7 +126,8 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
         qDebug() << "TIF writer:" << writer.errorString();
         report.outputError = QCoreApplication::translate("IImageTansformThread", "the TIF writer failed");
     } else if (written == 0) {
-        report.outputError = QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
+        report.outputError =
+            QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
     } else if (!output.commit()) {
         report.outputError = output.errorString();
     }
@@ -165,9 +167,11 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
     }
     if (added == 0) {
         writer->discard();
-        report.outputError = QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
+        report.outputError =
+            QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
     } else if (!writer->finish()) {
-        report.outputError = QCoreApplication::translate("IImageTansformThread", "the OFD package could not be made");
+        report.outputError =
+            QCoreApplication::translate("IImageTansformThread", "the OFD package could not be made");
     }
     if (!report.outputError.isEmpty())
         failed("OFD", file);
@@ -183,8 +187,8 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
     QSet<QString> used;
     const bool jpeg = format.toLower() == "jpg";
     // JPEG pictures at the configured quality, without a resolution.
-    const std::vector<int> params = jpeg ? std::vector<int>{cv::IMWRITE_JPEG_QUALITY, jpegQuality()}
-                                         : std::vector<int>{};
+    const std::vector<int> params =
+        jpeg ? std::vector<int>{cv::IMWRITE_JPEG_QUALITY, jpegQuality()} : std::vector<int>{};
     const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
         cv::Mat picture = readBatchMat(files.at(i), cv::IMREAD_UNCHANGED);
         if (picture.empty()) {

@@ -51,7 +51,8 @@ cv::Mat IBatchRunner::readBatchMat(const QString &path, int flags)
         return cv::Mat();
     const QByteArray bytes = file.readAll();
     try {
-        return cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8UC1, const_cast<char *>(bytes.constData())), flags);
+        return cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8UC1, const_cast<char *>(bytes.constData())),
+                            flags);
     } catch (const cv::Exception &) {
         return cv::Mat();
     }
@@ -118,12 +119,22 @@ bool IBatchRunner::filterPage(int mode, const QString &page, const QString &outp
 bool IBatchRunner::filterMat(cv::Mat &image, int mode)
 {
     switch (mode) {
-    case 0: return true;
-    case 1: image = IAlgorithmApi::cvImagePatternBlackWhite(image); return true;
-    case 2: image = IOpencvApi::cvGray(image); return true;
-    case 3: image = IAlgorithmApi::cvImagePatternSeal(image); return true;
-    case 4: image = IAlgorithmApi::cvImagePatternIDcardBG(image); return true;
-    default: return false;
+    case 0:
+        return true;
+    case 1:
+        image = IAlgorithmApi::cvImagePatternBlackWhite(image);
+        return true;
+    case 2:
+        image = IOpencvApi::cvGray(image);
+        return true;
+    case 3:
+        image = IAlgorithmApi::cvImagePatternSeal(image);
+        return true;
+    case 4:
+        image = IAlgorithmApi::cvImagePatternIDcardBG(image);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -165,16 +176,23 @@ bool IBatchRunner::rotatePage(int mode, int fineAngle, const QString &page, cons
         if (fineAngle != 0)
             image = rotateMat(image, fineAngle);
         break;
-    case 1: image = rotateMat(image, fineAngle + 90); break;
-    case 2: image = rotateMat(image, fineAngle + 270); break;
-    case 3: image = rotateMat(image, fineAngle + 180); break;
+    case 1:
+        image = rotateMat(image, fineAngle + 90);
+        break;
+    case 2:
+        image = rotateMat(image, fineAngle + 270);
+        break;
+    case 3:
+        image = rotateMat(image, fineAngle + 180);
+        break;
     case 4:
     case 5:
         if (fineAngle != 0)
             image = rotateMat(image, fineAngle);
         cv::flip(image, image, mode == 4 ? 0 : 1);
         break;
-    default: break;
+    default:
+        break;
     }
     return writeBatchPage(image, page, output, report);
 }
@@ -213,8 +231,9 @@ QStringList IBatchRunner::renameEntry(const QStringList &parameters, int index, 
         qDebug() << "rename refused:" << parameters << pages;
         for (const QString &page : pages) {
             if (!page.isEmpty())
-                report.skip(page, BatchReport::NotCopied,
-                            QCoreApplication::translate("IImageTansformThread", "the naming rule is incomplete"));
+                report.skip(
+                    page, BatchReport::NotCopied,
+                    QCoreApplication::translate("IImageTansformThread", "the naming rule is incomplete"));
         }
         return QStringList();
     }
@@ -285,14 +304,19 @@ QImage IBatchRunner::composePage(const QString &path, const PageFormat &format)
         if (source.width() > page.width() || source.height() > page.height())
             target = source.size().scaled(page.size(), Qt::KeepAspectRatio);
         break;
-    case 1: target = source.size().scaled(page.size(), Qt::KeepAspectRatio); break;
-    case 2: target = page.size(); break;
-    default: break;
+    case 1:
+        target = source.size().scaled(page.size(), Qt::KeepAspectRatio);
+        break;
+    case 2:
+        target = page.size();
+        break;
+    default:
+        break;
     }
-    const int x = format.horizontal == 1 ? (page.width() - target.width()) / 2
+    const int x = format.horizontal == 1   ? (page.width() - target.width()) / 2
                   : format.horizontal == 2 ? page.width() - target.width()
                                            : 0;
-    const int y = format.vertical == 1 ? (page.height() - target.height()) / 2
+    const int y = format.vertical == 1   ? (page.height() - target.height()) / 2
                   : format.vertical == 2 ? page.height() - target.height()
                                          : 0;
     QPainter painter(&page);

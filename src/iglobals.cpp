@@ -155,22 +155,44 @@ void InitGlobalVariable()
 
 QString getLocaleToLangID(const QLocale &locale)
 {
-    static const QMap<QLocale::Language, QString> table = {
-        {QLocale::Chinese, "2052"},    {QLocale::English, "1033"},    {QLocale::Japanese, "1041"},
-        {QLocale::Korean, "1042"},     {QLocale::Vietnamese, "1066"}, {QLocale::German, "1031"},
-        {QLocale::French, "1036"},     {QLocale::Spanish, "1034"},    {QLocale::Italian, "1040"},
-        {QLocale::Portuguese, "2070"}, {QLocale::Russian, "1049"},    {QLocale::Arabic, "1025"},
-        {QLocale::Hindi, "1081"},      {QLocale::Turkish, "1055"},    {QLocale::Dutch, "1043"},
-        {QLocale::Swedish, "1053"},    {QLocale::Danish, "1030"},     {QLocale::Finnish, "1035"},
-        {QLocale::NorwegianBokmal, "1044"}, {QLocale::Polish, "1045"}, {QLocale::Czech, "1029"},
-        {QLocale::Hungarian, "1038"},  {QLocale::Greek, "1032"},      {QLocale::Hebrew, "1037"},
-        {QLocale::Thai, "1054"},       {QLocale::Ukrainian, "1058"},  {QLocale::Romanian, "1048"},
-        {QLocale::Slovak, "1051"},     {QLocale::Croatian, "1050"},   {QLocale::Serbian, "10266"},
-        {QLocale::Bulgarian, "1026"},  {QLocale::Lithuanian, "1063"}, {QLocale::Latvian, "1062"},
-        {QLocale::Estonian, "1061"},   {QLocale::Slovenian, "1060"},  {QLocale::Catalan, "1027"}};
+    static const QMap<QLocale::Language, QString> table = {{QLocale::Chinese, "2052"},
+                                                           {QLocale::English, "1033"},
+                                                           {QLocale::Japanese, "1041"},
+                                                           {QLocale::Korean, "1042"},
+                                                           {QLocale::Vietnamese, "1066"},
+                                                           {QLocale::German, "1031"},
+                                                           {QLocale::French, "1036"},
+                                                           {QLocale::Spanish, "1034"},
+                                                           {QLocale::Italian, "1040"},
+                                                           {QLocale::Portuguese, "2070"},
+                                                           {QLocale::Russian, "1049"},
+                                                           {QLocale::Arabic, "1025"},
+                                                           {QLocale::Hindi, "1081"},
+                                                           {QLocale::Turkish, "1055"},
+                                                           {QLocale::Dutch, "1043"},
+                                                           {QLocale::Swedish, "1053"},
+                                                           {QLocale::Danish, "1030"},
+                                                           {QLocale::Finnish, "1035"},
+                                                           {QLocale::NorwegianBokmal, "1044"},
+                                                           {QLocale::Polish, "1045"},
+                                                           {QLocale::Czech, "1029"},
+                                                           {QLocale::Hungarian, "1038"},
+                                                           {QLocale::Greek, "1032"},
+                                                           {QLocale::Hebrew, "1037"},
+                                                           {QLocale::Thai, "1054"},
+                                                           {QLocale::Ukrainian, "1058"},
+                                                           {QLocale::Romanian, "1048"},
+                                                           {QLocale::Slovak, "1051"},
+                                                           {QLocale::Croatian, "1050"},
+                                                           {QLocale::Serbian, "10266"},
+                                                           {QLocale::Bulgarian, "1026"},
+                                                           {QLocale::Lithuanian, "1063"},
+                                                           {QLocale::Latvian, "1062"},
+                                                           {QLocale::Estonian, "1061"},
+                                                           {QLocale::Slovenian, "1060"},
+                                                           {QLocale::Catalan, "1027"}};
     const QString id = table.value(locale.language(), "1033");
-    qDebug() << "System locale:" << locale.name() << "Language:" << locale.language()
-             << "Mapped ID:" << id;
+    qDebug() << "System locale:" << locale.name() << "Language:" << locale.language() << "Mapped ID:" << id;
     return id;
 }
 
@@ -228,4 +250,3 @@ void delayMSec(const int &msec)
     // before the wait ends.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
-

@@ -29,9 +29,9 @@ class IApplication;
 const double pi = 4 * std::atan(1.0);
 
 // Tool-button backgrounds (the macros serve string-literal contexts).
-#define KV_BUTTON_GRADIENT_NORMAL \
+#define KV_BUTTON_GRADIENT_NORMAL                                                                            \
     "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(80, 80, 80, 255), stop:1 rgb(40,40,40));"
-#define KV_BUTTON_GRADIENT_PRESSED \
+#define KV_BUTTON_GRADIENT_PRESSED                                                                           \
     "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(40, 40, 40, 255), stop:0.5 rgb(40,40,40),stop:1 rgba(40,40,40,255));"
 const QString g_lightGradient = QStringLiteral(KV_BUTTON_GRADIENT_NORMAL);
 const QString g_darkGradient = QStringLiteral(KV_BUTTON_GRADIENT_PRESSED);
@@ -47,7 +47,7 @@ enum IPageType : int {
 
 // ---- build and screen ------------------------------------------------------
 extern int g_buildVariant;
-extern std::atomic<int> g_currentMode;   // read on the camera threads
+extern std::atomic<int> g_currentMode; // read on the camera threads
 extern double g_scaleX;
 extern double g_scale;
 extern double g_scaleY;
@@ -61,7 +61,7 @@ extern QList<QPair<QString, QString>> g_languageList;
 extern QString g_langId;
 
 // ---- flags -----------------------------------------------------------------
-extern std::atomic<bool> g_dialogOpen;   // read on the camera threads
+extern std::atomic<bool> g_dialogOpen; // read on the camera threads
 extern bool g_stillCaptureMode;
 extern bool g_inkFadeOut;
 

@@ -58,7 +58,8 @@ QString csvField(const QString &text)
 {
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
     const bool formula = !text.isEmpty() && formulaStarts.contains(text.at(0));
-    const bool special = text.contains(',') || text.contains('"') || text.contains('\r') || text.contains('\n');
+    const bool special =
+        text.contains(',') || text.contains('"') || text.contains('\r') || text.contains('\n');
     if (!formula && !special)
         return text;
     QString quoted = text;
@@ -80,7 +81,8 @@ bool appendToFile(const QString &path, const QByteArray &bytes, QString *error)
     }
     content += bytes;
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
     if (!written && error)
         *error = file.errorString();
     return written;
@@ -106,10 +108,9 @@ QString canonicalFolder(const QString &path)
 // folders and the configured output folders. Never the file-system root.
 QStringList deletableRoots()
 {
-    const QStringList candidates = {
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
-        g_photoPath, g_videoPath, g_documentPath};
+    const QStringList candidates = {QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+                                    QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+                                    g_photoPath, g_videoPath, g_documentPath};
     QStringList roots;
     for (const QString &candidate : candidates) {
         if (candidate.isEmpty())
@@ -145,7 +146,8 @@ QStringList removeStaleWriteFiles(const QString &folder)
     if (folder.isEmpty())
         return removed;
     QStringList folders{folder};
-    for (const QFileInfo &sub : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+    for (const QFileInfo &sub :
+         QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         folders << sub.filePath();
     for (const QString &place : folders) {
         const QFileInfoList files = QDir(place).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);

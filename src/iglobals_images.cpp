@@ -56,7 +56,8 @@ enum class JpegRead { Done, Damaged, TooLarge, Other };
 // Decodes with libjpeg's DCT scaling to the smallest size that still covers
 // target; a file libjpeg had to patch up (cut short, bad data) is damaged,
 // though it would give a picture, grey where the data was missing.
-JpegRead decodeJpeg(std::FILE *stream, const QSize &size, Qt::AspectRatioMode mode, QImage &picture, QSize &full)
+JpegRead decodeJpeg(std::FILE *stream, const QSize &size, Qt::AspectRatioMode mode, QImage &picture,
+                    QSize &full)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
@@ -82,8 +83,8 @@ JpegRead decodeJpeg(std::FILE *stream, const QSize &size, Qt::AspectRatioMode mo
     const QSize target = targetSize(full, size, mode);
     unsigned int denom = 8;
     const auto covers = [&](unsigned int d) {
-        return int(std::ceil(double(full.width()) / d)) >= target.width()
-               && int(std::ceil(double(full.height()) / d)) >= target.height();
+        return int(std::ceil(double(full.width()) / d)) >= target.width() &&
+               int(std::ceil(double(full.height()) / d)) >= target.height();
     };
     while (denom > 1 && !covers(denom))
         denom /= 2;
@@ -128,41 +129,48 @@ QStringList getImageFilters()
 
 QImage loadLocalImage(const QString &path, const QSize &size, Qt::AspectRatioMode mode, QString *failure)
 {
-    const QString damaged = pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture is damaged or incomplete."));
+    const QString damaged =
+        pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture is damaged or incomplete."));
     const QFileInfo info(path);
     if (info.isFile() && info.size() == 0)
         return fail(failure, pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file is empty.")), path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(failure, pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file cannot be opened.")), path);
+        return fail(failure, pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file cannot be opened.")),
+                    path);
     file.close();
     if (isJpegFile(path)) {
         std::FILE *stream = std::fopen(QFile::encodeName(path).constData(), "rb");
         if (!stream)
-            return fail(failure, pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file cannot be opened.")), path);
+            return fail(failure, pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file cannot be opened.")),
+                        path);
         QImage picture;
         QSize full;
         const JpegRead read = decodeJpeg(stream, size, mode, picture, full);
         std::fclose(stream);
         switch (read) {
-        case JpegRead::Damaged: return fail(failure, damaged, path);
-        case JpegRead::TooLarge: return fail(failure, tooLargeText(full), path);
+        case JpegRead::Damaged:
+            return fail(failure, damaged, path);
+        case JpegRead::TooLarge:
+            return fail(failure, tooLargeText(full), path);
         case JpegRead::Done: {
             const QSize target = targetSize(full, size, mode);
             if (picture.size() == target)
                 return picture;
             return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        case JpegRead::Other: break;
+        case JpegRead::Other:
+            break;
         }
     }
     QImageReader reader(path);
     reader.setAutoDetectImageFormat(true);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) {
-        return fail(failure,
-                    pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file is not a picture this program can read.")),
-                    path);
+        return fail(
+            failure,
+            pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file is not a picture this program can read.")),
+            path);
     }
     const QSize full = reader.size();
     if (tooLarge(full))
@@ -213,8 +221,8 @@ QImage unreadablePicture(const QSize &size, const QString &reason, bool reasonSh
     if (reasonShown && !reason.isEmpty())
         text += "\n\n" + reason;
     const int margin = tile.width() / 12;
-    painter.drawText(tile.rect().adjusted(margin, margin, -margin, -margin), Qt::AlignCenter | Qt::TextWordWrap,
-                     text);
+    painter.drawText(tile.rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, text);
     painter.end();
     tile.setText(kUnreadableKey, reason.isEmpty() ? pictureText("Cannot be read") : reason);
     return tile;

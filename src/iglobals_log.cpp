@@ -16,10 +16,17 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
 
     QString level;
     switch (type) {
-    case QtDebugMsg: level = "Debug:"; break;
-    case QtCriticalMsg: level = "Critical:"; break;
-    case QtFatalMsg: level = "Fatal:"; break;
-    default: break;
+    case QtDebugMsg:
+        level = "Debug:";
+        break;
+    case QtCriticalMsg:
+        level = "Critical:";
+        break;
+    case QtFatalMsg:
+        level = "Fatal:";
+        break;
+    default:
+        break;
     }
     // A message without context (line 0) leaves every place empty.
     const QString where = QString("File:(%1) Line:(%2) Function(%3)")

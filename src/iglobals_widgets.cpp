@@ -111,10 +111,9 @@ QLineEdit *createColorLineEdit(const QString &text, const QColor &textColor, con
 {
     QLineEdit *edit = new QLineEdit(text, parent);
     edit->setFont(getDefaultFont());
-    edit->setStyleSheet(
-        QString("color:%1;border:1px solid %2;background-color:%3;border-radius:%4px;")
-            .arg(textColor.name(), borderColor.name(), backgroundColor.name())
-            .arg(4 * g_scale));
+    edit->setStyleSheet(QString("color:%1;border:1px solid %2;background-color:%3;border-radius:%4px;")
+                            .arg(textColor.name(), borderColor.name(), backgroundColor.name())
+                            .arg(4 * g_scale));
     return edit;
 }
 
@@ -122,13 +121,12 @@ QLabel *createRoundLabel(int height, const QColor &color, QWidget *parent)
 {
     QLabel *label = new QLabel(parent);
     label->setFixedHeight(int(height * g_scale));
-    label->setStyleSheet(
-        QString("border:none;background-color:rgba(%1,%2,%3,%4);border-radius:%5")
-            .arg(color.red())
-            .arg(color.green())
-            .arg(color.blue())
-            .arg(color.alpha())
-            .arg(label->height() / 2));
+    label->setStyleSheet(QString("border:none;background-color:rgba(%1,%2,%3,%4);border-radius:%5")
+                             .arg(color.red())
+                             .arg(color.green())
+                             .arg(color.blue())
+                             .arg(color.alpha())
+                             .arg(label->height() / 2));
     return label;
 }
 

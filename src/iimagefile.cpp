@@ -57,10 +57,12 @@ void cannotEncode(const QString &path, QString *error, const char *detail = "")
 
 } // namespace
 
-QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode mode, Qt::AspectRatioMode aspect)
+QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode mode,
+                  Qt::AspectRatioMode aspect)
 {
     QImage source = page;
-    if (mode == Qt::SmoothTransformation && page.width() > 4 * box.width() && page.height() > 4 * box.height())
+    if (mode == Qt::SmoothTransformation && page.width() > 4 * box.width() &&
+        page.height() > 4 * box.height())
         source = page.scaled(box * 4, aspect, Qt::FastTransformation);
     return source.scaled(box, aspect, mode);
 }
@@ -75,8 +77,8 @@ int jpegQuality()
 
 std::vector<int> imageWriteParams()
 {
-    return {cv::IMWRITE_TIFF_XDPI, g_dpiValue, cv::IMWRITE_TIFF_YDPI, g_dpiValue, cv::IMWRITE_JPEG_QUALITY,
-            jpegQuality()};
+    return {cv::IMWRITE_TIFF_XDPI,    g_dpiValue,   cv::IMWRITE_TIFF_YDPI, g_dpiValue,
+            cv::IMWRITE_JPEG_QUALITY, jpegQuality()};
 }
 
 bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi)
@@ -85,8 +87,8 @@ bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi)
     // version, unit (byte 13), X density (14, 15), Y density (16, 17).
     static const uchar header[] = {0xFF, 0xD8, 0xFF, 0xE0};
     static const char identifier[] = "JFIF";
-    if (jpeg.size() < 18 || !std::equal(header, header + 4, jpeg.begin())
-        || std::memcmp(jpeg.data() + 6, identifier, 5) != 0 || ((jpeg[4] << 8) | jpeg[5]) < 16)
+    if (jpeg.size() < 18 || !std::equal(header, header + 4, jpeg.begin()) ||
+        std::memcmp(jpeg.data() + 6, identifier, 5) != 0 || ((jpeg[4] << 8) | jpeg[5]) < 16)
         return false;
     jpeg[13] = 1;
     jpeg[14] = uchar((xDpi >> 8) & 0xFF);
@@ -124,8 +126,8 @@ bool saveImageFile(const QImage &image, const QString &path, QString *error)
     // JPEG at the configured quality, as every other page; the other
     // formats take no quality.
     const QString suffix = QFileInfo(path).suffix();
-    if (image.isNull()
-        || !image.save(&buffer, suffix.toLatin1().constData(), isJpegPath(path) ? jpegQuality() : -1)) {
+    if (image.isNull() ||
+        !image.save(&buffer, suffix.toLatin1().constData(), isJpegPath(path) ? jpegQuality() : -1)) {
         cannotEncode(path, error);
         return false;
     }
@@ -211,13 +213,14 @@ bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b)
     return left.last() < right.last();
 }
 
-QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height)
+QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth,
+                                    int height)
 {
     const QSize box(2 * halfWidth, height);
     QString leftFailure, rightFailure;
-    QPair<QImage, QImage> pair = scaleImagePair(loadLocalImage(leftPath, box, Qt::KeepAspectRatio, &leftFailure),
-                                                loadLocalImage(rightPath, box, Qt::KeepAspectRatio, &rightFailure),
-                                                halfWidth, height);
+    QPair<QImage, QImage> pair =
+        scaleImagePair(loadLocalImage(leftPath, box, Qt::KeepAspectRatio, &leftFailure),
+                       loadLocalImage(rightPath, box, Qt::KeepAspectRatio, &rightFailure), halfWidth, height);
     // A page that cannot be read takes the other's place, or a page's shape.
     const auto tileSize = [&](const QImage &other) {
         return other.isNull() ? QSize(qMin(halfWidth, height * 3 / 4), height) : other.size();

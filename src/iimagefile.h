@@ -54,6 +54,7 @@ QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, in
 // (scan-2-l before scan-10-l), a left page before its right page.
 bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b);
 // Both pages read at their thumbnail size and scaled as a pair.
-QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth, int height);
+QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth,
+                                    int height);
 
 #endif // IIMAGEFILE_H

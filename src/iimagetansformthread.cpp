@@ -159,10 +159,10 @@ void IImageTansformThread::requestStop()
 
 bool IImageTansformThread::idleLocked() const
 {
-    return finishWhenIdle && visualizerDatas.isEmpty() && scannerDatas.isEmpty() && scannerBookDatas.isEmpty()
-           && doccameraDatas.isEmpty() && docscanDatas.isEmpty() && listingFolder.isEmpty()
-           && importedFiles.isEmpty() && documentFolder.isEmpty() && captureThumbnails.isEmpty()
-           && !batchRunner.pending();
+    return finishWhenIdle && visualizerDatas.isEmpty() && scannerDatas.isEmpty() &&
+           scannerBookDatas.isEmpty() && doccameraDatas.isEmpty() && docscanDatas.isEmpty() &&
+           listingFolder.isEmpty() && importedFiles.isEmpty() && documentFolder.isEmpty() &&
+           captureThumbnails.isEmpty() && !batchRunner.pending();
 }
 
 void IImageTansformThread::run()
@@ -362,7 +362,8 @@ void IImageTansformThread::setOfdJob(const QString &file, const QStringList &fil
     storeJob(nullptr);
 }
 
-void IImageTansformThread::setPictureJob(const QString &folder, const QStringList &files, const QString &format)
+void IImageTansformThread::setPictureJob(const QString &folder, const QStringList &files,
+                                         const QString &format)
 {
     batchRunner.setPictureJob(folder, files, format);
     storeJob(nullptr);
@@ -383,7 +384,8 @@ QList<QStringList> IImageTansformThread::batchOutputs()
     return batchRunner.batchOutputs();
 }
 
-QList<QStringList> IImageTansformThread::batchOutputPaths(const QString &folder, const QList<QStringList> &entries)
+QList<QStringList> IImageTansformThread::batchOutputPaths(const QString &folder,
+                                                          const QList<QStringList> &entries)
 {
     return IBatchRunner::batchOutputPaths(folder, entries);
 }

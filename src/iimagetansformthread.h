@@ -128,11 +128,7 @@ class IImageTansformThread : public QThread
 {
     Q_OBJECT
 public:
-    enum ErrorCode : int {
-        ProcessFailed = 0,
-        NoImage = 1,
-        CardFirstSide = 2
-    };
+    enum ErrorCode : int { ProcessFailed = 0, NoImage = 1, CardFirstSide = 2 };
     Q_ENUM(ErrorCode)
 
     IImageTansformThread(IApplication *application, QObject *parent);
@@ -219,7 +215,8 @@ public:
     // or was handed out and is not yet written, is never given again.
     // counterAfter receives the counter as this name left it (-1 when the
     // name did not come from the counter).
-    QString nextOutputPath(const QString &format, QString suffix, const bool &video, int *counterAfter = nullptr);
+    QString nextOutputPath(const QString &format, QString suffix, const bool &video,
+                           int *counterAfter = nullptr);
     // The number behind path is handed out again (several pages of one
     // capture numbered from the capture's own number, a page thrown away),
     // provided path was the counter's last name and the counter has not moved
@@ -229,8 +226,8 @@ public:
     // thread's own writers call it after their write.
     void releaseOutputPaths();
     // Colour treatment and card sides of a scanner page, then SaveMat.
-    void SaveScannerMat(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image, int cardSide,
-                        QString taskId);
+    void SaveScannerMat(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image,
+                        int cardSide, QString taskId);
     // Watermarks, writes and announces one page; false when it was not written.
     bool SaveMat(cv::Mat image, const QString &path, WatermarkData watermark, QString taskId);
     static QImage DrawWatermark(QImage image, WatermarkData watermark, double scale);
@@ -339,10 +336,10 @@ private:
 
     // ---- scanner pages: the book task's pairing of a spread's pages ----------
     // pairing: the book job's, or null for a page of no spread.
-    void saveScannerPage(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image, int cardSide,
-                         const QString &taskId, BookPairing *pairing);
-    bool savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark, const QString &taskId,
-                  BookPairing *pairing);
+    void saveScannerPage(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image,
+                         int cardSide, const QString &taskId, BookPairing *pairing);
+    bool savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark,
+                  const QString &taskId, BookPairing *pairing);
     // A page of the spread failed: the held left page, whose file exists, is
     // announced alone, and the spread's pairing ends.
     void failBookPage(const QString &taskId, BookPairing &pairing);

@@ -132,8 +132,8 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
             offered = g_currentResolution.size;
             captured = g_currentResolution.captureSize;
         }
-        if (offered.width() > 0 && offered.height() > 0
-            && (image.cols != offered.width() || image.rows != offered.height())) {
+        if (offered.width() > 0 && offered.height() > 0 &&
+            (image.cols != offered.width() || image.rows != offered.height())) {
             cv::resize(image, image, cv::Size(offered.width(), offered.height()), 0, 0, cv::INTER_LINEAR);
             if (captured.width() > 0 && captured.height() > 0) {
                 job.scaleX *= double(offered.width()) / double(captured.width());
@@ -162,7 +162,8 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
                 const cv::Mat page = BorderTrim(image, edge, job.captureSize, job.scaleX, job.scaleY);
                 if (page.empty())
                     continue;
-                SaveDoccameraMat(job, nextOutputPath(job.format, QString(), false, &doccameraCounterAfter), page);
+                SaveDoccameraMat(job, nextOutputPath(job.format, QString(), false, &doccameraCounterAfter),
+                                 page);
                 saved = true;
             }
             if (!saved)
@@ -214,7 +215,8 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
         if (job.removeBackground)
             image = stampPage(image);
     }
-    if (!colourAndCardStep(image, job.colorMode, job.watermark, job.cardSide, g_scannerCertificatesMerge, path))
+    if (!colourAndCardStep(image, job.colorMode, job.watermark, job.cardSide, g_scannerCertificatesMerge,
+                           path))
         return false;
     if (job.cardSide == 2)
         emit sgIDCardInfo(IDCardApi::IDCard_getInfo());

@@ -28,8 +28,8 @@ cv::Mat IImageTansformThread::TrapezoidalTrim(cv::Mat image, AutoEdgeData edge, 
         } catch (const cv::Exception &e) {
             qDebug() << "cv exception:" << e.what();
         }
-        qDebug() << "postion: " << corners[0].x << corners[0].y << corners[1].x << corners[1].y << corners[2].x
-                 << corners[2].y << corners[3].x << corners[3].y;
+        qDebug() << "postion: " << corners[0].x << corners[0].y << corners[1].x << corners[1].y
+                 << corners[2].x << corners[2].y << corners[3].x << corners[3].y;
     }
     const int code = IAlgorithmApi::cvCorrectQuad(image, result, corners);
     qDebug() << "TrapezoidalTrim: --> " << code << result.cols << result.rows;

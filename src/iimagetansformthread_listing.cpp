@@ -141,8 +141,8 @@ void IImageTansformThread::announcePage(const QString &path, const QString &next
     }
 }
 
-void IImageTansformThread::announceDocumentImage(const QImage &image, const QString &path, const QImage &image2,
-                                                 const QString &path2)
+void IImageTansformThread::announceDocumentImage(const QImage &image, const QString &path,
+                                                 const QImage &image2, const QString &path2)
 {
     // Deep copies: nothing the queue holds is shared with this thread.
     const auto own = [](const QString &text) { return QString(text.constData(), text.size()); };
@@ -238,12 +238,10 @@ bool IImageTansformThread::copyImportedFiles()
         for (int n = 1; QFileInfo::exists(target); ++n)
             target = QDir(folder).filePath(base + QString::number(n) + suffix);
         if (QFile::copy(file, target)) {
-            announceDocumentImage(loadThumbnail(target, thumbnailBox()), target, QImage(),
-                                 QString());
+            announceDocumentImage(loadThumbnail(target, thumbnailBox()), target, QImage(), QString());
         } else {
             qDebug() << QStringLiteral("拷贝失败:") << file;
-            announceDocumentImage(loadThumbnail(file, thumbnailBox()), file, QImage(),
-                                 QString());
+            announceDocumentImage(loadThumbnail(file, thumbnailBox()), file, QImage(), QString());
         }
     }
     return true;

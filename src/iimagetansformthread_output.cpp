@@ -38,8 +38,8 @@ constexpr int kWatermarkFitAttempts = 6;
 // colour with alpha.
 bool isPicture(const cv::Mat &page)
 {
-    return !page.empty() && page.depth() == CV_8U
-           && (page.channels() == 1 || page.channels() == 3 || page.channels() == 4);
+    return !page.empty() && page.depth() == CV_8U &&
+           (page.channels() == 1 || page.channels() == 3 || page.channels() == 4);
 }
 
 // The size of the page fitted into box, and its size at a height.
@@ -75,7 +75,7 @@ QImage smallPicture(const cv::Mat &page, const QSize &size)
 // ---- naming ------------------------------------------------------------------
 
 QString IImageTansformThread::nextOutputPath(const QString &format, QString suffix, const bool &video,
-                                            int *counterAfter)
+                                             int *counterAfter)
 {
     return outputNamer.nextOutputPath(format, suffix, video, counterAfter);
 }
@@ -110,16 +110,27 @@ QImage IImageTansformThread::DrawWatermark(QImage image, WatermarkData watermark
         return image;
     int alignment = 0;
     switch (watermark.position) {
-    case 0: alignment = Qt::AlignCenter; break;
-    case 1: alignment = Qt::AlignLeft | Qt::AlignBottom; break;
-    case 2: alignment = Qt::AlignRight | Qt::AlignBottom; break;
-    case 3: alignment = Qt::AlignLeft | Qt::AlignTop; break;
-    case 4: alignment = Qt::AlignRight | Qt::AlignTop; break;
-    default: return image;
+    case 0:
+        alignment = Qt::AlignCenter;
+        break;
+    case 1:
+        alignment = Qt::AlignLeft | Qt::AlignBottom;
+        break;
+    case 2:
+        alignment = Qt::AlignRight | Qt::AlignBottom;
+        break;
+    case 3:
+        alignment = Qt::AlignLeft | Qt::AlignTop;
+        break;
+    case 4:
+        alignment = Qt::AlignRight | Qt::AlignTop;
+        break;
+    default:
+        return image;
     }
     // Palette pictures take no painter: grey ones stay grey.
-    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
-        || image.format() == QImage::Format_MonoLSB)
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
+        image.format() == QImage::Format_MonoLSB)
         image = image.convertToFormat(image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_ARGB32);
     QFont font = watermark.font;
     const auto scaleFont = [&font](double factor) {
@@ -137,7 +148,8 @@ QImage IImageTansformThread::DrawWatermark(QImage image, WatermarkData watermark
         const QRectF needed = QFontMetricsF(font, &image).boundingRect(area, alignment, watermark.text);
         if (needed.width() <= area.width() && needed.height() <= area.height())
             break;
-        scaleFont(std::min(area.width() / needed.width(), area.height() / needed.height()) * kWatermarkFitMargin);
+        scaleFont(std::min(area.width() / needed.width(), area.height() / needed.height()) *
+                  kWatermarkFitMargin);
     }
     QPainter painter(&image);
     painter.setPen(watermark.color);
@@ -178,8 +190,8 @@ cv::Mat IImageTansformThread::toBgr(const cv::Mat &image)
 cv::Mat IImageTansformThread::resizedToCapture(const cv::Mat &image, const QSize &captureSize)
 {
     // A size that is no real size keeps the picture's own.
-    if (captureSize.width() <= 0 || captureSize.height() <= 0 || image.empty()
-        || (image.cols == captureSize.width() && image.rows == captureSize.height()))
+    if (captureSize.width() <= 0 || captureSize.height() <= 0 || image.empty() ||
+        (image.cols == captureSize.width() && image.rows == captureSize.height()))
         return image;
     cv::Mat resized;
     cv::resize(image, resized, cv::Size(captureSize.width(), captureSize.height()), 0, 0, cv::INTER_LINEAR);
@@ -223,9 +235,11 @@ cv::Mat IImageTansformThread::mergeCardSides(const cv::Mat &front, const cv::Mat
 {
     cv::Mat canvas;
     if (direction == 1)
-        canvas = cv::Mat::zeros(front.rows + back.rows, std::max(front.cols, back.cols), CV_8UC(back.channels()));
+        canvas =
+            cv::Mat::zeros(front.rows + back.rows, std::max(front.cols, back.cols), CV_8UC(back.channels()));
     else if (direction == 2)
-        canvas = cv::Mat::zeros(std::max(front.rows, back.rows), front.cols + back.cols, CV_8UC(back.channels()));
+        canvas =
+            cv::Mat::zeros(std::max(front.rows, back.rows), front.cols + back.cols, CV_8UC(back.channels()));
     else
         return canvas;
 
@@ -257,7 +271,8 @@ void IImageTansformThread::SaveScannerMat(int colorMode, WatermarkData watermark
     saveScannerPage(colorMode, watermark, path, image, cardSide, taskId, nullptr);
 }
 
-bool IImageTansformThread::SaveMat(cv::Mat image, const QString &path, WatermarkData watermark, QString taskId)
+bool IImageTansformThread::SaveMat(cv::Mat image, const QString &path, WatermarkData watermark,
+                                   QString taskId)
 {
     return savePage(image, path, watermark, taskId, nullptr);
 }
@@ -301,7 +316,8 @@ bool IImageTansformThread::colourAndCardStep(cv::Mat &image, int colorMode, Wate
 }
 
 void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermark, const QString &path,
-                                           cv::Mat image, int cardSide, const QString &taskId, BookPairing *pairing)
+                                           cv::Mat image, int cardSide, const QString &taskId,
+                                           BookPairing *pairing)
 {
     if (colourAndCardStep(image, colorMode, watermark, cardSide, g_scannerCertificatesMerge, path))
         savePage(image, path, watermark, taskId, pairing);
@@ -348,14 +364,16 @@ bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, c
         return true;
     }
     if (g_scannerAutoPreview && g_scannerMode == ScannerModeDocument) {
-        emit sgScannerImage(smallPicture(output, fitOf(output, QSize(int(g_scale * 1000), int(g_scale * 750)))), path,
-                            QImage(), QString(), QString());
+        emit sgScannerImage(
+            smallPicture(output, fitOf(output, QSize(int(g_scale * 1000), int(g_scale * 750)))), path,
+            QImage(), QString(), QString());
     } else if (pairing && !pairing->heldLeftPath.isEmpty()) {
-        const QPair<QImage, QImage> pair =
-            scaleImagePair(pairing->heldLeftImage, smallPicture(output, heightOf(output, side)), side / 2, side);
+        const QPair<QImage, QImage> pair = scaleImagePair(
+            pairing->heldLeftImage, smallPicture(output, heightOf(output, side)), side / 2, side);
         emit sgScannerImage(pair.first, pairing->heldLeftPath, pair.second, path, taskId);
     } else {
-        emit sgScannerImage(smallPicture(output, fitOf(output, QSize(side, side))), path, QImage(), QString(), taskId);
+        emit sgScannerImage(smallPicture(output, fitOf(output, QSize(side, side))), path, QImage(), QString(),
+                            taskId);
     }
     if (pairing)
         *pairing = BookPairing();

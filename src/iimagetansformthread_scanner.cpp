@@ -66,7 +66,8 @@ void IImageTansformThread::processScannerData(const ScannerData &job)
         const QString path = nextOutputPath(job.format, QString(), false);
         if (g_scannerFillHoles || g_scannerRemoveBlackBorder) {
             page = toBgr(page);
-            page = g_scannerFillHoles ? IAlgorithmApi::cvBillHoleFill(page) : IAlgorithmApi::cvInpainBorder(page);
+            page = g_scannerFillHoles ? IAlgorithmApi::cvBillHoleFill(page)
+                                      : IAlgorithmApi::cvInpainBorder(page);
         }
         SaveScannerMat(job.colorMode, job.watermark, path, page, -1, QString());
         break;
@@ -148,9 +149,9 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
                          << sizeText(plain);
             }
             qDebug() << "with laser--->0";
-            result = IAlgorithmApi::cvBookSpreadWithLaser(still, plain, laser, &spread, &left, &right,
-                                                          job.splitPages ? 1 : 0, blank, job.trim,
-                                                          job.removeBlankPage ? 1 : 0, job.fingerCots ? 1 : 0);
+            result = IAlgorithmApi::cvBookSpreadWithLaser(
+                still, plain, laser, &spread, &left, &right, job.splitPages ? 1 : 0, blank, job.trim,
+                job.removeBlankPage ? 1 : 0, job.fingerCots ? 1 : 0);
             qDebug() << job.trim << job.removeBlankPage << job.fingerCots;
             qDebug() << "with laser--->1" << result << sizeText(still) << sizeText(spread) << sizeText(left)
                      << sizeText(right);
@@ -161,8 +162,8 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
                 qDebug() << "save photo--->cvBookSpreadNoLaser" << sizeText(still);
             }
             qDebug() << "no laser--->0";
-            result = IAlgorithmApi::cvBookSpreadNoLaser(still, &spread, &left, &right, job.splitPages ? 1 : 0, blank,
-                                                        job.trim, job.removeBlankPage ? 1 : 0,
+            result = IAlgorithmApi::cvBookSpreadNoLaser(still, &spread, &left, &right, job.splitPages ? 1 : 0,
+                                                        blank, job.trim, job.removeBlankPage ? 1 : 0,
                                                         job.fingerCots ? 1 : 0);
             qDebug() << "no laser--->1" << result << sizeText(spread) << sizeText(left) << sizeText(right);
         }
@@ -196,7 +197,8 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
             return;
         }
         const QString path = nextOutputPath(job.format, QString(), false);
-        saveScannerPage(job.colorMode, job.watermark, path, inpaint(spread, ""), job.cardSide, job.taskId, &pairing);
+        saveScannerPage(job.colorMode, job.watermark, path, inpaint(spread, ""), job.cardSide, job.taskId,
+                        &pairing);
         return;
     }
 
@@ -207,14 +209,14 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
     QString leftPath;
     if (saveLeft) {
         leftPath = nextOutputPath(job.format, "-l", false);
-        saveScannerPage(job.colorMode, job.watermark, leftPath, inpaint(left, "-left"), job.cardSide, job.taskId,
-                        &pairing);
+        saveScannerPage(job.colorMode, job.watermark, leftPath, inpaint(left, "-left"), job.cardSide,
+                        job.taskId, &pairing);
     }
     if (saveRight) {
         const QString path = leftPath.isEmpty() ? nextOutputPath(job.format, "-r", false)
                                                 : outputNamer.rightPagePath(leftPath, job.format);
-        saveScannerPage(job.colorMode, job.watermark, path, inpaint(right, "-right"), job.cardSide, job.taskId,
-                        &pairing);
+        saveScannerPage(job.colorMode, job.watermark, path, inpaint(right, "-right"), job.cardSide,
+                        job.taskId, &pairing);
     }
     if (!saveLeft && !saveRight)
         emit sgError(NoImage, job.taskId);

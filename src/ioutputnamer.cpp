@@ -37,7 +37,8 @@ QString IOutputNamer::claimPathLocked(const QString &folder, const QString &stem
     return path;
 }
 
-QString IOutputNamer::nextOutputPath(const QString &format, const QString &suffix, bool video, int *counterAfter)
+QString IOutputNamer::nextOutputPath(const QString &format, const QString &suffix, bool video,
+                                     int *counterAfter)
 {
     QMutexLocker lock(&namingLock);
     if (counterAfter)

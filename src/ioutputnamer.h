@@ -18,7 +18,8 @@ public:
     // prefix, counter, suffix ("", "-l", "-r") and format; or the page a
     // retake replaces or is named after. counterAfter receives the counter as
     // this name left it (-1 when the name did not come from the counter).
-    QString nextOutputPath(const QString &format, const QString &suffix, bool video, int *counterAfter = nullptr);
+    QString nextOutputPath(const QString &format, const QString &suffix, bool video,
+                           int *counterAfter = nullptr);
     // The right page's path of a spread whose left page is leftPath.
     QString rightPagePath(const QString &leftPath, const QString &format);
     // The number behind path is handed out again, provided path was the

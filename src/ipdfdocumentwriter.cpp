@@ -30,7 +30,8 @@ bool embeddableJpeg(const QString &file)
     if (!stream)
         return false;
     unsigned char magic[3] = {};
-    bool embeddable = std::fread(magic, 1, 3, stream) == 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
+    bool embeddable =
+        std::fread(magic, 1, 3, stream) == 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
     if (embeddable) {
         std::rewind(stream);
         jpeg_decompress_struct info;
@@ -39,9 +40,9 @@ bool embeddableJpeg(const QString &file)
         jpeg_create_decompress(&info);
         if (setjmp(errors.jump) == 0) {
             jpeg_stdio_src(&info, stream);
-            embeddable = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.data_precision == 8
-                         && !info.arith_code && (info.num_components == 1 || info.num_components == 3)
-                         && info.image_width > 0 && info.image_height > 0;
+            embeddable = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.data_precision == 8 &&
+                         !info.arith_code && (info.num_components == 1 || info.num_components == 3) &&
+                         info.image_width > 0 && info.image_height > 0;
         } else {
             embeddable = false;
         }
@@ -71,10 +72,7 @@ QImage pdfSamples(const QImage &picture)
 
 struct IPdfDocumentWriter::Document
 {
-    explicit Document(const QString &path)
-        : pdf(QFile::encodeName(path).constData())
-    {
-    }
+    explicit Document(const QString &path) : pdf(QFile::encodeName(path).constData()) {}
     PoDoFo::PdfStreamedDocument pdf;
 };
 
@@ -96,7 +94,8 @@ IPdfDocumentWriter::Placement IPdfDocumentWriter::placement(const QSize &picture
     case Centred: {
         // Whole pixels, as a painter on the 300 dpi page placed it.
         const QSize fitted = picture.scaled(CentredArea, Qt::KeepAspectRatio);
-        const QPoint at((CentredArea.width() - fitted.width()) / 2, (CentredArea.height() - fitted.height()) / 2);
+        const QPoint at((CentredArea.width() - fitted.width()) / 2,
+                        (CentredArea.height() - fitted.height()) / 2);
         place.picture = QRectF(QPointF(at) * PointsPerPixel, QSizeF(fitted) * PointsPerPixel);
         break;
     }
@@ -153,10 +152,12 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode)
             const QImage picture = IImageTansformThread::readBatchPicture(file);
             if (!picture.isNull()) {
                 const QImage samples = pdfSamples(picture);
-                const int rowBytes = samples.width() * (samples.format() == QImage::Format_Grayscale8 ? 1 : 3);
+                const int rowBytes =
+                    samples.width() * (samples.format() == QImage::Format_Grayscale8 ? 1 : 3);
                 QByteArray packed(qsizetype(rowBytes) * samples.height(), Qt::Uninitialized);
                 for (int y = 0; y < samples.height(); ++y)
-                    memcpy(packed.data() + qsizetype(y) * rowBytes, samples.constScanLine(y), size_t(rowBytes));
+                    memcpy(packed.data() + qsizetype(y) * rowBytes, samples.constScanLine(y),
+                           size_t(rowBytes));
                 image = std::make_unique<PoDoFo::PdfImage>(&pdf);
                 if (samples.format() == QImage::Format_Grayscale8)
                     image->SetImageColorSpace(PoDoFo::ePdfColorSpace_DeviceGray);
@@ -169,7 +170,8 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode)
         }
         readable = image != nullptr;
         const Placement place = placement(size, mode, m_lastPage);
-        PoDoFo::PdfPage *page = pdf.CreatePage(PoDoFo::PdfRect(0, 0, place.page.width(), place.page.height()));
+        PoDoFo::PdfPage *page =
+            pdf.CreatePage(PoDoFo::PdfRect(0, 0, place.page.width(), place.page.height()));
         if (image && !place.picture.isEmpty()) {
             PoDoFo::PdfPainter painter;
             painter.SetPage(page);

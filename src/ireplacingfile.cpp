@@ -48,7 +48,8 @@ IReplacingFile::IReplacingFile(const QString &target) : m_target(QFileInfo(targe
     int error = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
         const QString candidate = m_target + '.' + randomLetters();
-        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd =
+            ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::close(fd);
             m_path = candidate;
@@ -76,8 +77,12 @@ bool IReplacingFile::commit(Empty empty)
         m_error = systemError(errno);
         return false;
     }
-    struct stat written {};
-    struct stat existing {};
+    struct stat written
+    {
+    };
+    struct stat existing
+    {
+    };
     bool ok = ::fstat(fd, &written) == 0;
     if (ok && written.st_size == 0 && empty == Empty::Refused) {
         ::close(fd);

@@ -4,12 +4,7 @@
 #include <QMetaType>
 
 // Scan colour mode, as stored in "scanner/color_mode" and "docscan/type".
-enum IColorMode : int {
-    ColorModeColor = 0,
-    ColorModeStamp = 1,
-    ColorModeBlackWhite = 2,
-    ColorModeGrey = 3
-};
+enum IColorMode : int { ColorModeColor = 0, ColorModeStamp = 1, ColorModeBlackWhite = 2, ColorModeGrey = 3 };
 
 // Scan mode, as stored in "scanner/mode" and "docscan/mode".
 enum IScannerMode : int {
@@ -23,11 +18,7 @@ enum IScannerMode : int {
 };
 
 // Scanner type, as stored in "scanner/type" and "docscan/color_mode".
-enum IScannerType : int {
-    ScannerTypeManual = 9,
-    ScannerTypeAuto = 10,
-    ScannerTypeContinuous = 11
-};
+enum IScannerType : int { ScannerTypeManual = 9, ScannerTypeAuto = 10, ScannerTypeContinuous = 11 };
 
 Q_DECLARE_METATYPE(IColorMode)
 Q_DECLARE_METATYPE(IScannerMode)

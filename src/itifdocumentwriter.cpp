@@ -26,7 +26,8 @@ struct MemoryFile
     static tmsize_t read(thandle_t handle, void *buffer, tmsize_t size)
     {
         auto *file = static_cast<MemoryFile *>(handle);
-        const tmsize_t count = std::max<tmsize_t>(0, std::min<tmsize_t>(size, tmsize_t(file->bytes.size()) - tmsize_t(file->at)));
+        const tmsize_t count = std::max<tmsize_t>(
+            0, std::min<tmsize_t>(size, tmsize_t(file->bytes.size()) - tmsize_t(file->at)));
         std::memcpy(buffer, file->bytes.data() + file->at, size_t(count));
         file->at += toff_t(count);
         return count;
@@ -43,7 +44,9 @@ struct MemoryFile
     static toff_t seek(thandle_t handle, toff_t offset, int whence)
     {
         auto *file = static_cast<MemoryFile *>(handle);
-        file->at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? file->at + offset : file->bytes.size() + offset;
+        file->at = whence == SEEK_SET   ? offset
+                   : whence == SEEK_CUR ? file->at + offset
+                                        : file->bytes.size() + offset;
         return file->at;
     }
     static int close(thandle_t) { return 0; }
@@ -53,13 +56,13 @@ struct MemoryFile
 // Sets the fields of a page (or of one strip's page in memory).
 bool setPageFields(TIFF *tiff, int width, int height, int rows, int compression)
 {
-    return TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width))
-           && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height)) && TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8)
-           && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3)
-           && TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB)
-           && TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG)
-           && TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression)
-           && TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rows))
+    return TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width)) &&
+           TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height)) &&
+           TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) &&
+           TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+           TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+           TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression) &&
+           TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rows))
            // Neighbouring samples differ little in a scan: LZW packs their
            // differences far better than the samples themselves.
            && (compression != COMPRESSION_LZW || TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL));
@@ -71,21 +74,24 @@ std::vector<char> packedStrip(const cv::Mat &rgb)
     MemoryFile file;
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     // A failure shows as an empty strip; the document's writer reports it.
-    TIFFOpenOptionsSetErrorHandlerExtR(options, [](TIFF *, void *, const char *, const char *, va_list) { return 1; },
-                                       nullptr);
-    TIFF *tiff = TIFFClientOpenExt("strip", "wm", &file, &MemoryFile::read, &MemoryFile::write, &MemoryFile::seek,
-                                   &MemoryFile::close, &MemoryFile::size, nullptr, nullptr, options);
+    TIFFOpenOptionsSetErrorHandlerExtR(
+        options, [](TIFF *, void *, const char *, const char *, va_list) { return 1; }, nullptr);
+    TIFF *tiff =
+        TIFFClientOpenExt("strip", "wm", &file, &MemoryFile::read, &MemoryFile::write, &MemoryFile::seek,
+                          &MemoryFile::close, &MemoryFile::size, nullptr, nullptr, options);
     TIFFOpenOptionsFree(options);
     if (!tiff)
         return {};
     std::vector<char> strip;
-    if (setPageFields(tiff, rgb.cols, rgb.rows, rgb.rows, COMPRESSION_LZW)
-        && TIFFWriteEncodedStrip(tiff, 0, rgb.data, tmsize_t(rgb.total() * rgb.elemSize())) >= 0) {
+    if (setPageFields(tiff, rgb.cols, rgb.rows, rgb.rows, COMPRESSION_LZW) &&
+        TIFFWriteEncodedStrip(tiff, 0, rgb.data, tmsize_t(rgb.total() * rgb.elemSize())) >= 0) {
         const uint64_t *offsets = nullptr;
         const uint64_t *counts = nullptr;
-        if (TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) && TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts)
-            && offsets[0] + counts[0] <= file.bytes.size())
-            strip.assign(file.bytes.begin() + long(offsets[0]), file.bytes.begin() + long(offsets[0] + counts[0]));
+        if (TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) &&
+            TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts) &&
+            offsets[0] + counts[0] <= file.bytes.size())
+            strip.assign(file.bytes.begin() + long(offsets[0]),
+                         file.bytes.begin() + long(offsets[0] + counts[0]));
     }
     TIFFCleanup(tiff);
     return strip;
@@ -114,15 +120,13 @@ int ITifDocumentWriter::onError(struct tiff *, void *writer, const char *module,
 
 ITifDocumentWriter::ITifDocumentWriter(const QString &path, int compression, int dotsPerInch, int jpegQuality,
                                        bool bigTiff)
-    : m_compression(compression),
-      m_dotsPerInch(dotsPerInch),
-      m_jpegQuality(jpegQuality)
+    : m_compression(compression), m_dotsPerInch(dotsPerInch), m_jpegQuality(jpegQuality)
 {
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, &ITifDocumentWriter::onError, this);
     // Warnings go to the same place; none of them makes the file unusable.
-    TIFFOpenOptionsSetWarningHandlerExtR(options, [](TIFF *, void *, const char *, const char *, va_list) { return 1; },
-                                         nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(
+        options, [](TIFF *, void *, const char *, const char *, va_list) { return 1; }, nullptr);
     m_tiff = TIFFOpenExt(QFile::encodeName(path).constData(), bigTiff ? "w8" : "w", options);
     TIFFOpenOptionsFree(options);
     if (!TIFFIsCODECConfigured(uint16_t(compression)) && m_tiff) {
@@ -150,12 +154,12 @@ bool ITifDocumentWriter::addPage(const cv::Mat &page)
     const int height = page.rows;
     const int rows = rowsPerStrip(width, height);
     const int strips = (height + rows - 1) / rows;
-    bool ok = TIFFSetField(m_tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE)
-              && setPageFields(m_tiff, width, height, rows, m_compression)
-              && TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT)
-              && TIFFSetField(m_tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH)
-              && TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, float(m_dotsPerInch))
-              && TIFFSetField(m_tiff, TIFFTAG_YRESOLUTION, float(m_dotsPerInch));
+    bool ok = TIFFSetField(m_tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE) &&
+              setPageFields(m_tiff, width, height, rows, m_compression) &&
+              TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+              TIFFSetField(m_tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
+              TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, float(m_dotsPerInch)) &&
+              TIFFSetField(m_tiff, TIFFTAG_YRESOLUTION, float(m_dotsPerInch));
     if (ok && m_compression == COMPRESSION_JPEG)
         ok = TIFFSetField(m_tiff, TIFFTAG_JPEGQUALITY, m_jpegQuality);
     const auto rgbStrip = [&](int index) {
@@ -186,7 +190,8 @@ bool ITifDocumentWriter::addPage(const cv::Mat &page)
                 m_error = "a strip could not be packed";
                 ok = false;
             } else {
-                ok = TIFFWriteRawStrip(m_tiff, uint32_t(i), const_cast<char *>(strip.data()), tmsize_t(strip.size())) >= 0;
+                ok = TIFFWriteRawStrip(m_tiff, uint32_t(i), const_cast<char *>(strip.data()),
+                                       tmsize_t(strip.size())) >= 0;
             }
         }
     } else {
@@ -194,7 +199,8 @@ bool ITifDocumentWriter::addPage(const cv::Mat &page)
         // works in the buffer it is given).
         for (int i = 0; ok && i < strips; ++i) {
             const cv::Mat strip = rgbStrip(i);
-            ok = TIFFWriteEncodedStrip(m_tiff, uint32_t(i), strip.data, tmsize_t(strip.total() * strip.elemSize())) >= 0;
+            ok = TIFFWriteEncodedStrip(m_tiff, uint32_t(i), strip.data,
+                                       tmsize_t(strip.total() * strip.elemSize())) >= 0;
         }
     }
     ok = ok && TIFFWriteDirectory(m_tiff);

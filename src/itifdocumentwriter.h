@@ -40,7 +40,8 @@ public:
     QString errorString() const { return m_error; }
 
 private:
-    static int onError(struct tiff *, void *writer, const char *module, const char *format, va_list arguments);
+    static int onError(struct tiff *, void *writer, const char *module, const char *format,
+                       va_list arguments);
 
     struct tiff *m_tiff = nullptr;
     int m_compression;

@@ -13,7 +13,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(logMessageHandler);
     // The capture layer's lines (a camera it may not open, dropped frames)
     // belong in the program's log.
-    kvcap::setLogHandler([](const std::string &line) { qInfo().noquote() << "kvcapture:" << QString::fromStdString(line); });
+    kvcap::setLogHandler(
+        [](const std::string &line) { qInfo().noquote() << "kvcapture:" << QString::fromStdString(line); });
 
     // After a language change the old instance starts us and then closes;
     // give it a moment to let go.

@@ -36,9 +36,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-MainFrame::MainFrame(IApplication *app, QWidget *parent)
-    : QWidget(parent)
-    , m_app(app)
+MainFrame::MainFrame(IApplication *app, QWidget *parent) : QWidget(parent), m_app(app)
 {
     IConfigureService::instance()->readConfigure();
     // A write stopped by a kill leaves its temporary file beside the final
@@ -65,8 +63,8 @@ MainFrame::~MainFrame()
 void MainFrame::InitUI()
 {
     setFocusPolicy(Qt::StrongFocus);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     m_imageThread = new IImageTansformThread(m_app, this);
     connect(m_imageThread, &IImageTansformThread::sgOutputFailed, this, &MainFrame::showOutputFailure);
@@ -357,13 +355,13 @@ void MainFrame::switchMode(int page, bool selectTab)
     if (page == g_currentMode)
         return;
 
-    if ((g_currentMode == PageScanner || g_currentMode == PageDocScan) && m_imageThread && m_imageThread->isBusy()) {
+    if ((g_currentMode == PageScanner || g_currentMode == PageDocScan) && m_imageThread &&
+        m_imageThread->isBusy()) {
         const int answer = IMsgBox::showMessage(
-            QCoreApplication::translate("MainFrame",
-                                        "Image processing in progress. Exiting will discard unfinished images. "
-                                        "Exit anyway?"),
-            0,
-            g_appTitle, nullptr);
+            QCoreApplication::translate(
+                "MainFrame", "Image processing in progress. Exiting will discard unfinished images. "
+                             "Exit anyway?"),
+            0, g_appTitle, nullptr);
         if (answer != QMessageBox::Yes) {
             m_editTitle->setCurrentTab(g_currentMode);
             return;
@@ -386,8 +384,8 @@ void MainFrame::closeEvent(QCloseEvent *event)
     // Every camera screen closes its camera before anything is written; the
     // document-scan screen too, so its camera is not left open at exit.
     const int current = g_currentMode;
-    if (current == PageScanner || current == PageVisualizer || current == PageDoccamera
-        || current == PageDocScan)
+    if (current == PageScanner || current == PageVisualizer || current == PageDoccamera ||
+        current == PageDocScan)
         leaveCurrentPage();
 
     IConfigureService::instance()->writeConfigure();
@@ -431,14 +429,15 @@ bool matchesAny(const QKeySequence &sequence, std::initializer_list<const char *
 bool MainFrame::isReservedKey(const QKeySequence &sequence)
 {
     const int key = sequence.isEmpty() ? 0 : (sequence[0] & ~int(Qt::KeyboardModifierMask));
-    return key == Qt::Key_F9 || key == Qt::Key_F10 || matchesAny(sequence, kZoomOutKeys)
-           || matchesAny(sequence, kZoomInKeys);
+    return key == Qt::Key_F9 || key == Qt::Key_F10 || matchesAny(sequence, kZoomOutKeys) ||
+           matchesAny(sequence, kZoomInKeys);
 }
 
 bool MainFrame::isCaptureHotkey(const QKeySequence &sequence)
 {
-    return matchesAny(sequence, {"Ctrl+Alt+5"})
-           || (g_takePhotoHotkey != "Space" && sequence.toString(QKeySequence::PortableText) == g_takePhotoHotkey);
+    return matchesAny(sequence, {"Ctrl+Alt+5"}) ||
+           (g_takePhotoHotkey != "Space" &&
+            sequence.toString(QKeySequence::PortableText) == g_takePhotoHotkey);
 }
 
 void MainFrame::keyPressEvent(QKeyEvent *event)

@@ -80,11 +80,12 @@ int main(int argc, char *argv[])
         if (earlier == UpdateCopy::Earlier::Completed)
             log.write("Interrupted update completed: every file is the new one.");
     } else if (earlier == UpdateCopy::Earlier::Unsettled) {
-        log.write("ERROR: Update not applied; the program may hold old and new files, the update folder is kept: "
-                  + updateFolder);
+        log.write(
+            "ERROR: Update not applied; the program may hold old and new files, the update folder is kept: " +
+            updateFolder);
     } else {
-        log.write("ERROR: Update not applied; the program is unchanged, the update folder is kept: "
-                  + updateFolder);
+        log.write("ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
+                  updateFolder);
     }
 
     log.write("Restarting main app...");

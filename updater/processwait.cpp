@@ -18,11 +18,7 @@ bool renameFile(const QString &from, const QString &to)
 
 } // namespace
 
-ProcessWait::ProcessWait(qint64 pid, const QString &target)
-    : m_pid(pid)
-    , m_target(target)
-{
-}
+ProcessWait::ProcessWait(qint64 pid, const QString &target) : m_pid(pid), m_target(target) {}
 
 bool ProcessWait::targetRunning() const
 {

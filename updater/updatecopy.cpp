@@ -89,12 +89,9 @@ QStringList oldCopies(const QString &destination)
 } // namespace
 
 UpdateCopy::UpdateCopy(const QString &source, const QString &destination, const UpdaterLog &log)
-    : m_source(QDir::cleanPath(source))
-    , m_destination(QDir::cleanPath(destination))
-    , m_log(log)
-    , m_journal(m_destination)
-{
-}
+    : m_source(QDir::cleanPath(source)), m_destination(QDir::cleanPath(destination)), m_log(log),
+      m_journal(m_destination)
+{}
 
 QString UpdateCopy::stagedPath(const QString &destination)
 {
@@ -117,7 +114,8 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     }
     m_log.write("An interrupted update left old and new files; putting the old ones back.");
     if (!putBack(plan)) {
-        m_log.write("ERROR: The interrupted update could not be undone; its journal is kept: " + m_journal.path());
+        m_log.write("ERROR: The interrupted update could not be undone; its journal is kept: " +
+                    m_journal.path());
         return Earlier::Unsettled;
     }
     m_journal.remove();
@@ -265,7 +263,8 @@ bool UpdateCopy::planFolders(const QString &folder)
     if (!top && !planFolders(QFileInfo(folder).path()))
         return false;
     struct stat st;
-    const int found = top ? ::stat(nativePath(folder).constData(), &st) : ::lstat(nativePath(folder).constData(), &st);
+    const int found =
+        top ? ::stat(nativePath(folder).constData(), &st) : ::lstat(nativePath(folder).constData(), &st);
     if (found != 0) {
         if (errno != ENOENT) {
             m_log.write("ERROR: Cannot create folder: " + folder);
@@ -301,7 +300,8 @@ bool UpdateCopy::stage(const Entry &entry)
     if (unlinkPath(staged))
         m_log.write("Removed leftover: " + staged);
 
-    const int in = ::open(nativePath(entry.source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int in =
+        ::open(nativePath(entry.source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat src;
     bool ok = in >= 0 && ::fstat(in, &src) == 0 && S_ISREG(src.st_mode);
     if (ok) {

@@ -60,9 +60,9 @@ private:
     struct Entry
     {
         QString source;
-        QString name;          // for the log
+        QString name; // for the log
         PlannedFile plan;
-        QString aside;         // the old file renamed aside when it could not be removed
+        QString aside; // the old file renamed aside when it could not be removed
         bool isLink = false;
         bool replaced = false; // the destination name no longer holds the old file
     };

@@ -4,10 +4,8 @@
 #include <QFileInfo>
 
 UpdateFolder::UpdateFolder(const QString &path, const QString &programFolder)
-    : m_path(path)
-    , m_programFolder(programFolder)
-{
-}
+    : m_path(path), m_programFolder(programFolder)
+{}
 
 QString UpdateFolder::refusal() const
 {

@@ -12,10 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-UpdateJournal::UpdateJournal(const QString &programFolder)
-    : m_path(programFolder + "/updater.journal")
-{
-}
+UpdateJournal::UpdateJournal(const QString &programFolder) : m_path(programFolder + "/updater.journal") {}
 
 bool UpdateJournal::exists() const
 {
@@ -38,7 +35,8 @@ bool UpdateJournal::write(const UpdatePlan &plan) const
             .toJson(QJsonDocument::Compact);
 
     const QString temporary = m_path + ".tmp";
-    const int fd = ::open(nativePath(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(nativePath(temporary).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const bool ok = writeAll(fd, data.constData(), data.size()) && ::fsync(fd) == 0;

@@ -10,15 +10,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-UpdaterLog::UpdaterLog()
-    : m_path(QCoreApplication::applicationDirPath() + "/updater.log")
-{
-}
+UpdaterLog::UpdaterLog() : m_path(QCoreApplication::applicationDirPath() + "/updater.log") {}
 
-UpdaterLog::UpdaterLog(const QString &path)
-    : m_path(path)
-{
-}
+UpdaterLog::UpdaterLog(const QString &path) : m_path(path) {}
 
 void UpdaterLog::write(const QString &message) const
 {

@@ -31,11 +31,11 @@ double seconds(Clock::time_point since)
 double timedJob(IImageTansformThread &thread, const std::function<void()> &start)
 {
     QEventLoop loop;
-    const QMetaObject::Connection done = QObject::connect(&thread, &IImageTansformThread::sgScheduleValue, &loop,
-                                                          [&loop](int value) {
-                                                              if (value == 100 || value == 0)
-                                                                  loop.quit();
-                                                          });
+    const QMetaObject::Connection done =
+        QObject::connect(&thread, &IImageTansformThread::sgScheduleValue, &loop, [&loop](int value) {
+            if (value == 100 || value == 0)
+                loop.quit();
+        });
     const auto t0 = Clock::now();
     start();
     loop.exec();
@@ -89,8 +89,8 @@ int main(int argc, char **argv)
     std::printf("filter job (mode %d): %.2f s, bare imread+imwrite loop %.2f s, ratio %.2f\n", mode, filter,
                 bareJpg, filter / bareJpg);
     const double pdf = timedJob(thread, [&] { thread.setPdfJob(work.path() + "/out.pdf", pages, 1); });
-    std::printf("PDF export (centred on A4): %.2f s, bare imread+imwrite loop %.2f s, ratio %.2f\n", pdf, bareJpg,
-                pdf / bareJpg);
+    std::printf("PDF export (centred on A4): %.2f s, bare imread+imwrite loop %.2f s, ratio %.2f\n", pdf,
+                bareJpg, pdf / bareJpg);
     thread.stopBatchDocument();
     return 0;
 }

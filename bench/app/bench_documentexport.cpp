@@ -133,8 +133,9 @@ bool tifPagesAreThePictures(const QString &ours, const QString &peer, const QStr
         if (!theirs.empty() && theirs.size() == expected.size())
             peerDifference = std::max(peerDifference, cv::norm(theirs, expected, cv::NORM_INF));
     }
-    std::printf("  TIF pages pixel-identical to the pictures: %s (%d of %d); the peer's pages differ by up to %.0f\n",
-                equal == files.size() ? "yes" : "NO", equal, int(files.size()), peerDifference);
+    std::printf(
+        "  TIF pages pixel-identical to the pictures: %s (%d of %d); the peer's pages differ by up to %.0f\n",
+        equal == files.size() ? "yes" : "NO", equal, int(files.size()), peerDifference);
     return equal == files.size();
 }
 
@@ -190,7 +191,8 @@ int main(int argc, char **argv)
         }
         files << file;
     }
-    std::printf("%d pages of %dx%d (JPEG, quality 95), %d paired runs\n", count, size.width, size.height, pairs);
+    std::printf("%d pages of %dx%d (JPEG, quality 95), %d paired runs\n", count, size.width, size.height,
+                pairs);
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     bool ok = true;
 
@@ -198,9 +200,9 @@ int main(int argc, char **argv)
         const QString ours = work.path() + "/ours.pdf";
         const QString peer = work.path() + "/img2pdf.pdf";
         ok = pairedRuns("PDF export, pages the size of their pictures, against img2pdf:",
-                     withFiles({self, "--job", "pdf", ours.toStdString()}, files),
-                     withFiles({"img2pdf", "-o", peer.toStdString()}, files), pairs, 1.3)
-             && ok;
+                        withFiles({self, "--job", "pdf", ours.toStdString()}, files),
+                        withFiles({"img2pdf", "-o", peer.toStdString()}, files), pairs, 1.3) &&
+             ok;
         std::printf("  sizes: ours %.1f MB, img2pdf %.1f MB\n", fileMb(ours), fileMb(peer));
         ok = pdfPicturesAreTheFiles(ours, files, work.path() + "/extracted") && ok;
     }
@@ -213,8 +215,8 @@ int main(int argc, char **argv)
             convert.push_back(a);
         convert.push_back(peer.toStdString());
         ok = pairedRuns("TIF export, LZW, against ImageMagick's convert:",
-                     withFiles({self, "--job", "tif", ours.toStdString()}, files), convert, pairs, 1.0)
-             && ok;
+                        withFiles({self, "--job", "tif", ours.toStdString()}, files), convert, pairs, 1.0) &&
+             ok;
         std::printf("  sizes: ours %.1f MB, ImageMagick %.1f MB\n", fileMb(ours), fileMb(peer));
         ok = tifPagesAreThePictures(ours, peer, files) && ok;
     }

@@ -57,11 +57,8 @@ class ScreenfulWatch : public QObject
 {
 public:
     ScreenfulWatch(IImgList *list, int rows, Clock::time_point start)
-        : m_list(list)
-        , m_rows(rows)
-        , m_start(start)
-    {
-    }
+        : m_list(list), m_rows(rows), m_start(start)
+    {}
     double seconds = -1;
 
 protected:
@@ -125,8 +122,8 @@ int runJob(const QString &folder, int files, const QString &firstPicture)
         pictures += !item->image().isNull() && item->unreadable(0).isEmpty() ? 1 : 0;
     }
     list->rowItem(0)->image().save(firstPicture);
-    std::printf("listed %d rows, %d with their picture; all %.3f s; first screenful %.3f s\n", list->count(), pictures,
-                all, watch.seconds);
+    std::printf("listed %d rows, %d with their picture; all %.3f s; first screenful %.3f s\n", list->count(),
+                pictures, all, watch.seconds);
     return list->count() == files && pictures == files ? 0 : 1;
 }
 
@@ -151,7 +148,8 @@ QStringList cameraPictures(const QString &folder, int count, cv::Size size)
             if (QFileInfo::exists(files.at(i)))
                 continue;
             cv::Mat picture = scenes[size_t(i % DistinctScenes)].clone();
-            cv::putText(picture, std::to_string(i + 1), {60, 160}, cv::FONT_HERSHEY_SIMPLEX, 5, {20, 20, 200}, 12);
+            cv::putText(picture, std::to_string(i + 1), {60, 160}, cv::FONT_HERSHEY_SIMPLEX, 5, {20, 20, 200},
+                        12);
             const std::string part = (files.at(i) + ".part.jpg").toStdString();
             cv::imwrite(part, picture, {cv::IMWRITE_JPEG_QUALITY, 92});
             std::rename(part.c_str(), files.at(i).toStdString().c_str());
@@ -233,7 +231,8 @@ int main(int argc, char **argv)
         std::printf("mogrify is missing: run bench/app/setup-listing-peers.sh\n");
         return 2;
     }
-    const QString cache = QDir::tempPath() + QString("/kv-bench-listing/%1x%2").arg(size.width).arg(size.height);
+    const QString cache =
+        QDir::tempPath() + QString("/kv-bench-listing/%1x%2").arg(size.width).arg(size.height);
     std::printf("Making (once) %d camera pictures of %dx%d in %s ...\n", count, size.width, size.height,
                 qPrintable(cache));
     const QStringList files = cameraPictures(cache + "/pictures", count, size);
@@ -248,9 +247,10 @@ int main(int argc, char **argv)
     for (const QString &f : files)
         peer.push_back(QDir(folder).filePath(QFileInfo(f).fileName()).toStdString());
 
-    std::printf("Listing %d files with thumbnails (%dx%d box), against ImageMagick's mogrify -thumbnail, %d paired "
-                "runs:\n",
-                count, box.width(), box.height(), pairs);
+    std::printf(
+        "Listing %d files with thumbnails (%dx%d box), against ImageMagick's mogrify -thumbnail, %d paired "
+        "runs:\n",
+        count, box.width(), box.height(), pairs);
     std::vector<double> ratios, screens;
     long ourPeak = 0, peerPeak = 0;
     for (int i = 0; i < pairs; ++i) {
@@ -272,20 +272,24 @@ int main(int argc, char **argv)
         screens.push_back(a.firstScreen);
         ourPeak = std::max(ourPeak, a.run.peakKb);
         peerPeak = std::max(peerPeak, b.peakKb);
-        std::printf("  pair %d: ours %.2f s (listed in %.2f s, first screenful %.3f s, peak %ld MB), ImageMagick "
-                    "%.2f s, ratio %.2f\n",
-                    i + 1, a.run.seconds, a.all, a.firstScreen, a.run.peakKb / 1024, b.seconds, ratios.back());
+        std::printf(
+            "  pair %d: ours %.2f s (listed in %.2f s, first screenful %.3f s, peak %ld MB), ImageMagick "
+            "%.2f s, ratio %.2f\n",
+            i + 1, a.run.seconds, a.all, a.firstScreen, a.run.peakKb / 1024, b.seconds, ratios.back());
     }
-    std::printf("  median ratio %.2f (target at most 0.50); peak memory ours %ld MB (target under 200), ImageMagick "
-                "%ld MB; first screenful %.3f s (target under 1 s)\n",
-                median(ratios), ourPeak / 1024, peerPeak / 1024, median(screens));
+    std::printf(
+        "  median ratio %.2f (target at most 0.50); peak memory ours %ld MB (target under 200), ImageMagick "
+        "%ld MB; first screenful %.3f s (target under 1 s)\n",
+        median(ratios), ourPeak / 1024, peerPeak / 1024, median(screens));
     const double difference = thumbnailDifference(work.path() + "/ours-first.png",
                                                   peerOut + '/' + QFileInfo(files.first()).fileName());
-    std::printf("  first thumbnail against ImageMagick's: mean difference %.1f of 255 per channel\n", difference);
+    std::printf("  first thumbnail against ImageMagick's: mean difference %.1f of 255 per channel\n",
+                difference);
 
-    std::printf("Growth with the number of files (ours, from the folder handed over until every row is in the "
-                "list, median of %d):\n",
-                pairs);
+    std::printf(
+        "Growth with the number of files (ours, from the folder handed over until every row is in the "
+        "list, median of %d):\n",
+        pairs);
     std::vector<int> counts{count / 4, count / 2, count};
     std::vector<double> perFile;
     for (int n : counts) {

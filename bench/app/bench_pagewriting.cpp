@@ -90,8 +90,8 @@ int main(int argc, char **argv)
 
     const cv::Mat expected = cv::imread(bare, cv::IMREAD_UNCHANGED);
     const cv::Mat written = cv::imread(ours.toStdString(), cv::IMREAD_UNCHANGED);
-    const bool same = !expected.empty() && expected.size() == written.size() && expected.type() == written.type()
-                      && cv::norm(expected, written, cv::NORM_INF) == 0;
+    const bool same = !expected.empty() && expected.size() == written.size() &&
+                      expected.type() == written.type() && cv::norm(expected, written, cv::NORM_INF) == 0;
     std::printf("decoded pixels: %s\n", same ? "identical to cv::imwrite's" : "DIFFERENT from cv::imwrite's");
     return same ? 0 : 1;
 }

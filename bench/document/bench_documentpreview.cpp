@@ -52,7 +52,8 @@ int main(int argc, char **argv)
     board.resize(1000, 700);
     board.show();
     app.processEvents();
-    std::printf("page %dx%d, board %dx%d, best of %d\n", page.cols, page.rows, board.width(), board.height(), runs);
+    std::printf("page %dx%d, board %dx%d, best of %d\n", page.cols, page.rows, board.width(), board.height(),
+                runs);
     const char *filters[] = {"colour", "black and white", "grey", "stamp seal", "anti-counterfeiting"};
     for (int id = 0; id <= 4; ++id) {
         std::printf("filter %d (%s): one page %.3f s, two pages %.3f s\n", id, filters[id],

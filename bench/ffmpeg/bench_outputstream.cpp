@@ -82,7 +82,8 @@ int main(int argc, char **argv)
         pictures.push_back(desktop(i));
 
     ICAVOutputStream out;
-    out.setVideoParameter(AV_CODEC_ID_H264, kRate, kWidth * kHeight, 100, kWidth, kHeight, AV_PIX_FMT_YUV420P);
+    out.setVideoParameter(AV_CODEC_ID_H264, kRate, kWidth * kHeight, 100, kWidth, kHeight,
+                          AV_PIX_FMT_YUV420P);
     if (!out.openOutputStream(path)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
         return 1;

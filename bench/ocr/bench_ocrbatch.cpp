@@ -86,7 +86,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir work;
     QStringList images;
-    const QStringList words{"scanner", "camera", "invoice", "letter", "contract", "receipt", "chapter", "archive"};
+    const QStringList words{"scanner",  "camera",  "invoice", "letter",
+                            "contract", "receipt", "chapter", "archive"};
     for (int i = 0; i < count; ++i) {
         QStringList lines;
         for (int l = 0; l < LinesPerPage; ++l)
@@ -110,11 +111,13 @@ int main(int argc, char **argv)
 
     const QString ours = work.filePath("ours.txt");
     const QString peerBase = work.filePath("tesseract");
-    std::vector<std::string> ourRun{QCoreApplication::applicationFilePath().toStdString(), "--job", ours.toStdString()};
+    std::vector<std::string> ourRun{QCoreApplication::applicationFilePath().toStdString(), "--job",
+                                    ours.toStdString()};
     for (const QString &image : images)
         ourRun.push_back(image.toStdString());
-    const std::vector<std::string> peerRun{"tesseract", list.toStdString(), peerBase.toStdString(), "--oem", "1",
-                                           "--psm", "3", "-l", "eng", "txt"};
+    const std::vector<std::string> peerRun{
+        "tesseract", list.toStdString(), peerBase.toStdString(), "--oem", "1", "--psm", "3", "-l", "eng",
+        "txt"};
     if (!pairedRuns("OCR batch to text against the tesseract command line:", ourRun, peerRun, pairs, 0.8))
         return 1;
     const QStringList ourWords = wordsOf(ours);

@@ -63,7 +63,8 @@ int main(int argc, char **argv)
     parameter.outputFile = dir.filePath("warm.txt");
     std::printf("first request (loads the engine): %.2f s\n", timeRun(parameter));
 
-    const struct {
+    const struct
+    {
         ExportFileType type;
         const char *name;
     } formats[] = {{ExportPdf, "pdf"}, {ExportDocx, "docx"}, {ExportXls, "xlsx"}, {ExportTxt, "txt"}};

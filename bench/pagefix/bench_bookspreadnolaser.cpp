@@ -36,7 +36,7 @@ int main(int argc, char **argv)
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("bookSpreadNoLaser %dx%d, %d runs: min %.1f ms, median %.1f ms, max %.1f ms\n",
-                spread.cols, spread.rows, runs, ms.front(), ms[ms.size() / 2], ms.back());
+    std::printf("bookSpreadNoLaser %dx%d, %d runs: min %.1f ms, median %.1f ms, max %.1f ms\n", spread.cols,
+                spread.rows, runs, ms.front(), ms[ms.size() / 2], ms.back());
     return 0;
 }

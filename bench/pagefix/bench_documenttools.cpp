@@ -19,7 +19,8 @@ int main(int argc, char **argv)
     scene.corners = kvscene::centredCorners(scene.size, scene.sheetSize, 0.85, 4);
     const cv::Mat page = kvscene::renderDocument(scene);
 
-    const struct {
+    const struct
+    {
         const char *name;
         std::function<cv::Mat(cv::Mat)> run;
     } exports[] = {{"imagePattern_BlackWhite", imagePattern_BlackWhite},
@@ -40,8 +41,8 @@ int main(int argc, char **argv)
                 ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%s %dx%d, %d runs: min %.1f ms, median %.1f ms, max %.1f ms\n", e.name,
-                    page.cols, page.rows, runs, ms.front(), ms[ms.size() / 2], ms.back());
+        std::printf("%s %dx%d, %d runs: min %.1f ms, median %.1f ms, max %.1f ms\n", e.name, page.cols,
+                    page.rows, runs, ms.front(), ms[ms.size() / 2], ms.back());
     }
     return 0;
 }

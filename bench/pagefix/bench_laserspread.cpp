@@ -110,7 +110,8 @@ Pages withLaser(const lasercapture::Capture &c)
 {
     Pages p;
     cv::Mat spread;
-    p.result = bookSpreadWithLaser(c.photo, c.plain, c.laser, &spread, &p.left, &p.right, 1, nullptr, 0, 1, 0);
+    p.result =
+        bookSpreadWithLaser(c.photo, c.plain, c.laser, &spread, &p.left, &p.right, 1, nullptr, 0, 1, 0);
     return p;
 }
 
@@ -142,13 +143,15 @@ void spreads(int runs, int processors)
             std::vector<double> laser, plain, ratio;
             for (int i = 0; i < runs; ++i) {
                 laser.push_back(msOf([&] { withLaser(c); }));
-                plain.push_back(msOf([&] { bookSpreadNoLaser(c.photo, &spread, &l, &r, 1, nullptr, 0, 1, 0); }));
+                plain.push_back(
+                    msOf([&] { bookSpreadNoLaser(c.photo, &spread, &l, &r, 1, nullptr, 0, 1, 0); }));
                 ratio.push_back(laser.back() / plain.back());
             }
-            std::printf("type %d %dx%d, %s remap: bookSpreadWithLaser median %.1f ms, bookSpreadNoLaser %.1f ms, "
-                        "laser / no laser %.2f (median of pairs)\n",
-                        type, c.photo.cols, c.photo.rows, vector ? "AVX" : "scalar", middle(laser), middle(plain),
-                        middle(ratio));
+            std::printf(
+                "type %d %dx%d, %s remap: bookSpreadWithLaser median %.1f ms, bookSpreadNoLaser %.1f ms, "
+                "laser / no laser %.2f (median of pairs)\n",
+                type, c.photo.cols, c.photo.rows, vector ? "AVX" : "scalar", middle(laser), middle(plain),
+                middle(ratio));
         }
         // The pages do not depend on how the work is shared out.
         g_laserBookFlattener.useAvx = avx;
@@ -178,9 +181,8 @@ void remaps(int runs, int processors)
     for (int threads : {1, 2, 4, 8}) {
         omp_set_num_threads(threads);
         cv::setNumThreads(threads);
-        const double ocv = median(runs, [&] {
-            cv::remap(c.photo, theirs, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT);
-        });
+        const double ocv = median(
+            runs, [&] { cv::remap(c.photo, theirs, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT); });
         for (bool vector : {false, true}) {
             if (vector && !avx)
                 continue;
@@ -200,15 +202,16 @@ void remaps(int runs, int processors)
         remapRowsAvx(cells, c.photo, canvas, vector);
         const cv::Mat expected = meshreference::remapped(cells, c.photo, canvasSize, vector);
         check(cv::norm(canvas, expected, cv::NORM_INF) == 0,
-              vector ? "AVX remap byte for byte its per-pixel rules" : "scalar remap byte for byte its rules");
+              vector ? "AVX remap byte for byte its per-pixel rules"
+                     : "scalar remap byte for byte its rules");
         // cv::remap weighs with 1/32 steps; where the scalar path draws.
         cv::Mat drawn = mapX >= 0, diff;
         cv::absdiff(canvas, theirs, diff);
         diff.setTo(0, ~drawn);
         double most = 0;
         cv::minMaxLoc(diff.reshape(1), nullptr, &most);
-        std::printf("  %s remap against cv::remap: largest difference %.0f levels\n", vector ? "AVX" : "scalar",
-                    most);
+        std::printf("  %s remap against cv::remap: largest difference %.0f levels\n",
+                    vector ? "AVX" : "scalar", most);
         check(most <= 4, "remap within 4 levels of cv::remap");
     }
 }
@@ -231,9 +234,10 @@ void idleWorkers(int processors)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         burnt.push_back(cpuMs() - before);
     }
-    std::printf("OMP_WAIT_POLICY %s, GOMP_SPINCOUNT %s: idle workers burn %.1f ms of CPU in the 50 ms after a "
-                "parallel loop (median of 5)\n",
-                policy ? policy : "unset", spin ? spin : "unset", middle(burnt));
+    std::printf(
+        "OMP_WAIT_POLICY %s, GOMP_SPINCOUNT %s: idle workers burn %.1f ms of CPU in the 50 ms after a "
+        "parallel loop (median of 5)\n",
+        policy ? policy : "unset", spin ? spin : "unset", middle(burnt));
 }
 
 } // namespace
@@ -246,13 +250,14 @@ int main(int argc, char **argv)
         return 0;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    std::printf("%d processors; AVX %s\n", processors, LaserBookFlattener::detectAvx(nullptr) > 0 ? "yes" : "no");
+    std::printf("%d processors; AVX %s\n", processors,
+                LaserBookFlattener::detectAvx(nullptr) > 0 ? "yes" : "no");
     // This program starts with the wait policy the library's programs get;
     // a second start with the runtime's own spin count shows what it saves.
     idleWorkers(processors);
     std::fflush(stdout);
-    const std::string self =
-        "env -u OMP_WAIT_POLICY GOMP_SPINCOUNT=300000 /proc/" + std::to_string(getpid()) + "/exe " + kIdleOnly;
+    const std::string self = "env -u OMP_WAIT_POLICY GOMP_SPINCOUNT=300000 /proc/" +
+                             std::to_string(getpid()) + "/exe " + kIdleOnly;
     if (std::system(self.c_str()) != 0)
         std::printf("the run with the runtime's spin count failed\n");
     spreads(runs, processors);

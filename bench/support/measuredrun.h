@@ -40,13 +40,15 @@ inline long ownPeakKb(pid_t pid)
 
 // argv[0] is looked up on PATH; the child's output goes to outputFile (or
 // nowhere when empty).
-inline MeasuredRun measuredRun(const std::vector<std::string> &argv, const std::string &outputFile = std::string())
+inline MeasuredRun measuredRun(const std::vector<std::string> &argv,
+                               const std::string &outputFile = std::string())
 {
     MeasuredRun result;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        const int out = open(outputFile.empty() ? "/dev/null" : outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out =
+            open(outputFile.empty() ? "/dev/null" : outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
         std::vector<char *> args;
@@ -87,8 +89,8 @@ inline double median(std::vector<double> values)
 // Runs ours and the peer pairs times, the order swapped every pair (the
 // machine is shared: the ratios are what compares), printing each pair, the
 // median ratio against target and the peak memory; false when a run failed.
-inline bool pairedRuns(const char *title, const std::vector<std::string> &ours, const std::vector<std::string> &peer,
-                       int pairs, double target)
+inline bool pairedRuns(const char *title, const std::vector<std::string> &ours,
+                       const std::vector<std::string> &peer, int pairs, double target)
 {
     std::printf("%s\n", title);
     std::vector<double> ratios;
@@ -110,10 +112,11 @@ inline bool pairedRuns(const char *title, const std::vector<std::string> &ours, 
         ratios.push_back(a.seconds / b.seconds);
         ourPeak = std::max(ourPeak, a.peakKb);
         peerPeak = std::max(peerPeak, b.peakKb);
-        std::printf("  pair %d: ours %.2f s, peer %.2f s, ratio %.2f\n", i + 1, a.seconds, b.seconds, ratios.back());
+        std::printf("  pair %d: ours %.2f s, peer %.2f s, ratio %.2f\n", i + 1, a.seconds, b.seconds,
+                    ratios.back());
     }
-    std::printf("  median ratio %.2f (target at most %.2f); peak memory ours %ld MB, peer %ld MB\n", median(ratios),
-                target, ourPeak / 1024, peerPeak / 1024);
+    std::printf("  median ratio %.2f (target at most %.2f); peak memory ours %ld MB, peer %ld MB\n",
+                median(ratios), target, ourPeak / 1024, peerPeak / 1024);
     return true;
 }
 

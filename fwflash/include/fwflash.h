@@ -76,7 +76,8 @@ FWFLASH_API bool TRV_Firmware_CheckSet(void* image, int size);
 // *descriptor points into the image at USB descriptor block `index`.
 FWFLASH_API int TRV_Firmware_ToFlashUsbDesc(void* image, unsigned size, void** descriptor, int index);
 // Identity record of a chip-C raw image or a chip-E container.
-FWFLASH_API int TRV_DeviceInfo_SetUsbVidPid(void* image, unsigned size, unsigned short vid, unsigned short pid);
+FWFLASH_API int TRV_DeviceInfo_SetUsbVidPid(void* image, unsigned size, unsigned short vid,
+                                            unsigned short pid);
 FWFLASH_API int TRV_DeviceInfo_SetUsbSnStr(void* image, unsigned size, const wchar_t* text);
 FWFLASH_API int TRV_DeviceInfo_SetUsbProductStr(void* image, unsigned size, const wchar_t* text);
 FWFLASH_API int TRV_DeviceInfo_SetUsbVideoIadStr(void* image, unsigned size, const wchar_t* text);
@@ -104,9 +105,10 @@ FWFLASH_API int TRV_UsbDescFlash_SetUsbAudioIadStr(void* descriptor, const wchar
 FWFLASH_API HRESULT TRV_UsbDescFlash_Get(IUnknown* captureFilter, int nodeIndex, void** block, int* blockSize,
                                          int* flashAddress, int index);
 // Renews the block checksum and writes `length` bytes of a valid block.
-FWFLASH_API HRESULT TRV_UsbDescFlash_Save(IUnknown* captureFilter, int nodeIndex, int flashAddress, void* block,
-                                          int length);
+FWFLASH_API HRESULT TRV_UsbDescFlash_Save(IUnknown* captureFilter, int nodeIndex, int flashAddress,
+                                          void* block, int length);
 // Reads the 4 KB customer memory block and checks both of its sums.
-FWFLASH_API HRESULT TRV_CustomerMemory_Get(IUnknown* captureFilter, int nodeIndex, void* buffer, int flashAddress);
+FWFLASH_API HRESULT TRV_CustomerMemory_Get(IUnknown* captureFilter, int nodeIndex, void* buffer,
+                                           int flashAddress);
 // Frees a buffer the library returned and clears the pointer.
 FWFLASH_API void TRV_Memory_Release(void** buffer);

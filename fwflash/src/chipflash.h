@@ -11,7 +11,8 @@
 namespace fwflash {
 
 // Bytes of NOR flash on each chip, by chip index (chip A to F).
-constexpr uint32_t kChipFlashSize[kvcap::xu::kChipCount] = {0x80000, 0x80000, 0x80000, 0x80000, 0x80000, 0x80000};
+constexpr uint32_t kChipFlashSize[kvcap::xu::kChipCount] = {0x80000, 0x80000, 0x80000,
+                                                            0x80000, 0x80000, 0x80000};
 
 // A raw image of chip C carries no checksum; only an image of exactly the
 // size the chip's firmware takes is whole.

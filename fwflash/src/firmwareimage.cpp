@@ -30,13 +30,13 @@ constexpr size_t kRecordSpan = 1024;
 constexpr size_t kRecordMinLength = 440;
 constexpr size_t kRecordBoard = 52;
 constexpr size_t kRecordVid = 116;
-constexpr size_t kRecordStrings[4] = {248, 184, 312, 376};   // serial, product, video, audio
+constexpr size_t kRecordStrings[4] = {248, 184, 312, 376}; // serial, product, video, audio
 
 // Raw image of chip C.
 constexpr uint32_t kRawWords[3] = {0xEFF71008u, 0, 0x41800104u};
 constexpr size_t kRawRecord = 0x14000;
 constexpr size_t kRawMinSize = 0x14400;
-constexpr size_t kRawStrings[4] = {174, 108, 0, 240};        // serial, product, (none), audio
+constexpr size_t kRawStrings[4] = {174, 108, 0, 240}; // serial, product, (none), audio
 
 void copyText(char out[32], const uint8_t* field, size_t fieldSize)
 {
@@ -54,8 +54,8 @@ bool FirmwareImage::isContainer() const
 
 bool FirmwareImage::isRaw() const
 {
-    return m_data && m_size >= kRawMinSize && le32(m_data) == kRawWords[0] && le32(m_data + 4) == kRawWords[1] &&
-           le32(m_data + 8) == kRawWords[2];
+    return m_data && m_size >= kRawMinSize && le32(m_data) == kRawWords[0] &&
+           le32(m_data + 4) == kRawWords[1] && le32(m_data + 8) == kRawWords[2];
 }
 
 bool FirmwareImage::validContainerTable() const
@@ -181,7 +181,8 @@ long FirmwareImage::descriptorBlock(int index) const
         if (index != 0)
             return -1;
         const uint32_t chip = le32(m_data + 12) >> 4;
-        if (chip == xu::kChips[xu::ChipA].id || chip == xu::kChips[xu::ChipD].id || chip == xu::kChips[xu::ChipF].id)
+        if (chip == xu::kChips[xu::ChipA].id || chip == xu::kChips[xu::ChipD].id ||
+            chip == xu::kChips[xu::ChipF].id)
             address = 0x22000;
         else if (chip == xu::kChips[xu::ChipB].id)
             address = 0x20000;

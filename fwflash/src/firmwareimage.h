@@ -17,8 +17,8 @@ struct ImageInfo {
 };
 
 struct ImageSection {
-    uint32_t address = 0;   // in flash
-    uint32_t offset = 0;    // in the file
+    uint32_t address = 0; // in flash
+    uint32_t offset = 0;  // in the file
     uint32_t size = 0;
 };
 

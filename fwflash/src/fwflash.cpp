@@ -120,8 +120,8 @@ HRESULT TRV_Device_Check(IMoniker* device, IUnknown* captureFilter, int* nodeInd
     return guarded(E_OUTOFMEMORY, [&] { return deviceCheck(device, captureFilter, nodeIndex); });
 }
 
-HRESULT TRV_Upgrade(IMoniker* device, IUnknown* captureFilter, int nodeIndex, const void* image, int imageSize,
-                    int verify, float* progress)
+HRESULT TRV_Upgrade(IMoniker* device, IUnknown* captureFilter, int nodeIndex, const void* image,
+                    int imageSize, int verify, float* progress)
 {
     setUpgradeStep(0);
     if (!device || !captureFilter || !image || !progress)
@@ -129,8 +129,8 @@ HRESULT TRV_Upgrade(IMoniker* device, IUnknown* captureFilter, int nodeIndex, co
     if (imageSize <= 0)
         return E_INVALIDARG;
     return guarded(E_OUTOFMEMORY, [&] {
-        return upgrade(device, captureFilter, nodeIndex, static_cast<const uint8_t*>(image), size_t(imageSize),
-                       verify != 0, progress);
+        return upgrade(device, captureFilter, nodeIndex, static_cast<const uint8_t*>(image),
+                       size_t(imageSize), verify != 0, progress);
     });
 }
 
@@ -287,41 +287,42 @@ int TRV_UsbDescFlash_SetPid(void* descriptor, unsigned short pid)
     return 0;
 }
 
-#define KV_DESCRIPTOR_STRING(Name, Which)                                                                          \
-    int TRV_UsbDescFlash_Get##Name(const void* descriptor, wchar_t* buffer, int length)                            \
-    {                                                                                                              \
-        return descriptor ? block(descriptor).getString(UsbDescriptorBlock::Which, buffer, length) : E_FAIL;       \
-    }                                                                                                              \
-    int TRV_UsbDescFlash_Set##Name(void* descriptor, const wchar_t* text)                                          \
-    {                                                                                                              \
-        return descriptor ? block(descriptor).setString(UsbDescriptorBlock::Which, text) : E_FAIL;                 \
+#define KV_DESCRIPTOR_STRING(Name, Which)                                                                    \
+    int TRV_UsbDescFlash_Get##Name(const void* descriptor, wchar_t* buffer, int length)                      \
+    {                                                                                                        \
+        return descriptor ? block(descriptor).getString(UsbDescriptorBlock::Which, buffer, length) : E_FAIL; \
+    }                                                                                                        \
+    int TRV_UsbDescFlash_Set##Name(void* descriptor, const wchar_t* text)                                    \
+    {                                                                                                        \
+        return descriptor ? block(descriptor).setString(UsbDescriptorBlock::Which, text) : E_FAIL;           \
     }
 KV_DESCRIPTOR_STRING(MfgStr, Manufacturer)
 KV_DESCRIPTOR_STRING(ProductStr, Product)
 KV_DESCRIPTOR_STRING(UsbSnStr, Serial)
 #undef KV_DESCRIPTOR_STRING
 
-#define KV_ASSOCIATION_STRING(Name, Function)                                                                      \
-    int TRV_UsbDescFlash_Get##Name(const void* descriptor, wchar_t* buffer, int length)                            \
-    {                                                                                                              \
-        if (!descriptor)                                                                                           \
-            return E_FAIL;                                                                                         \
-        return guarded(-1, [&] {                                                                                   \
-            return block(descriptor).getAssociationString(UsbDescriptorBlock::Function, buffer, length);           \
-        });                                                                                                        \
-    }                                                                                                              \
-    int TRV_UsbDescFlash_Set##Name(void* descriptor, const wchar_t* text)                                          \
-    {                                                                                                              \
-        if (!descriptor)                                                                                           \
-            return E_FAIL;                                                                                         \
-        return guarded(-1, [&] { return block(descriptor).setAssociationString(UsbDescriptorBlock::Function, text); }); \
+#define KV_ASSOCIATION_STRING(Name, Function)                                                                \
+    int TRV_UsbDescFlash_Get##Name(const void* descriptor, wchar_t* buffer, int length)                      \
+    {                                                                                                        \
+        if (!descriptor)                                                                                     \
+            return E_FAIL;                                                                                   \
+        return guarded(-1, [&] {                                                                             \
+            return block(descriptor).getAssociationString(UsbDescriptorBlock::Function, buffer, length);     \
+        });                                                                                                  \
+    }                                                                                                        \
+    int TRV_UsbDescFlash_Set##Name(void* descriptor, const wchar_t* text)                                    \
+    {                                                                                                        \
+        if (!descriptor)                                                                                     \
+            return E_FAIL;                                                                                   \
+        return guarded(                                                                                      \
+            -1, [&] { return block(descriptor).setAssociationString(UsbDescriptorBlock::Function, text); }); \
     }
 KV_ASSOCIATION_STRING(UsbVideoIadStr, Video)
 KV_ASSOCIATION_STRING(UsbAudioIadStr, Audio)
 #undef KV_ASSOCIATION_STRING
 
-HRESULT TRV_UsbDescFlash_Get(IUnknown* captureFilter, int nodeIndex, void** block, int* blockSize, int* flashAddress,
-                             int index)
+HRESULT TRV_UsbDescFlash_Get(IUnknown* captureFilter, int nodeIndex, void** block, int* blockSize,
+                             int* flashAddress, int index)
 {
     if (!captureFilter || !block || !blockSize)
         return E_POINTER;
@@ -360,7 +361,8 @@ HRESULT TRV_UsbDescFlash_Get(IUnknown* captureFilter, int nodeIndex, void** bloc
     });
 }
 
-HRESULT TRV_UsbDescFlash_Save(IUnknown* captureFilter, int nodeIndex, int flashAddress, void* block, int length)
+HRESULT TRV_UsbDescFlash_Save(IUnknown* captureFilter, int nodeIndex, int flashAddress, void* block,
+                              int length)
 {
     if (!block)
         return E_FAIL;

@@ -24,7 +24,8 @@ void buildCommandHeader(uint8_t header[10], uint8_t type, uint32_t address, uint
     header[9] = uint8_t(~sum);
 }
 
-HResult XuTransport::request(uint32_t selector, uint32_t flags, void* data, uint32_t length, uint32_t* returned)
+HResult XuTransport::request(uint32_t selector, uint32_t flags, void* data, uint32_t length,
+                             uint32_t* returned)
 {
     if (!m_filter)
         return E_POINTER;
@@ -150,8 +151,9 @@ HResult XuTransport::infoText(uint8_t item, char text[32])
     const HResult hr = info(item, 2, &answer);
     if (failed(hr))
         return hr;
-    answer.back() = 0;   // cut at the buffer's last byte
-    const size_t length = std::min<size_t>(strnlen(reinterpret_cast<const char*>(answer.data()), answer.size()), 31);
+    answer.back() = 0; // cut at the buffer's last byte
+    const size_t length =
+        std::min<size_t>(strnlen(reinterpret_cast<const char*>(answer.data()), answer.size()), 31);
     std::memcpy(text, answer.data(), length);
     text[length] = 0;
     return S_OK;

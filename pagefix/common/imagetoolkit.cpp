@@ -65,8 +65,8 @@ void ImageToolkit::adaptiveBinarize(cv::Mat src, cv::Mat dst, int smoothSize, in
     checkCallerImage(dst, src);
     if (smoothSize > 0)
         gaussianSmooth(src, src, smoothSize);
-    cv::adaptiveThreshold(src, dst, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
-                          blockSize, double(C));
+    cv::adaptiveThreshold(src, dst, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, blockSize,
+                          double(C));
 }
 
 cv::Mat ImageToolkit::cannyEdges(const cv::Mat& src, int t)
@@ -134,8 +134,8 @@ cv::Mat turnMatrix(float angleDeg, float cx, float cy, double pixelAspect)
     const double a = ImageToolkit::deskAngle(angleDeg * CV_PI / 180, pixelAspect);
     const double c = std::cos(a), s = std::sin(a);
     const double m00 = c, m01 = s * pixelAspect, m10 = -s / pixelAspect, m11 = c;
-    const cv::Mat m = (cv::Mat_<double>(2, 3) << m00, m01, cx - m00 * cx - m01 * cy, m10, m11,
-                       cy - m10 * cx - m11 * cy);
+    const cv::Mat m =
+        (cv::Mat_<double>(2, 3) << m00, m01, cx - m00 * cx - m01 * cy, m10, m11, cy - m10 * cx - m11 * cy);
     cv::Mat f;
     m.convertTo(f, CV_32F);
     return f;
@@ -154,8 +154,7 @@ cv::Mat ImageToolkit::turnImageCopy(const cv::Mat& src, float angleDeg, float cx
     return out;
 }
 
-cv::Mat ImageToolkit::turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy,
-                                       double pixelAspect)
+cv::Mat ImageToolkit::turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy, double pixelAspect)
 {
     turnImageCopy(src, angleDeg, cx, cy, pixelAspect).copyTo(src);
     return src;
@@ -170,11 +169,12 @@ cv::Point2f ImageToolkit::turnPoint(cv::Point2f p, cv::Point2f c, float angleRad
     const double a = deskAngle(double(angleRad), pixelAspect);
     const double cs = std::cos(a), sn = std::sin(a);
     const double dx = p.x - c.x, dy = p.y - c.y;
-    return cv::Point2f(float(dx * cs - dy * sn * pixelAspect + c.x), float(dx * sn / pixelAspect + dy * cs + c.y));
+    return cv::Point2f(float(dx * cs - dy * sn * pixelAspect + c.x),
+                       float(dx * sn / pixelAspect + dy * cs + c.y));
 }
 
-void ImageToolkit::warpBlockPerspective(const cv::Mat& src, cv::Mat dst,
-                                        const cv::Point2f srcPts[4], const cv::Point2f dstPts[4])
+void ImageToolkit::warpBlockPerspective(const cv::Mat& src, cv::Mat dst, const cv::Point2f srcPts[4],
+                                        const cv::Point2f dstPts[4])
 {
     CV_Assert(!dst.empty() && dst.type() == src.type());
     cv::Mat m;
@@ -228,9 +228,8 @@ void ImageToolkit::columnProjectionAbove(const cv::Mat& img, std::vector<int>& o
     columnCounts(img, out, [value](uchar v) { return v > value; });
 }
 
-std::vector<int> ImageToolkit::countBrightAlongLines(const cv::Mat& img, cv::Point origin,
-                                                     int lineCount, int stepCount,
-                                                     cv::Point2f d1f, cv::Point2f d2f)
+std::vector<int> ImageToolkit::countBrightAlongLines(const cv::Mat& img, cv::Point origin, int lineCount,
+                                                     int stepCount, cv::Point2f d1f, cv::Point2f d2f)
 {
     CV_Assert(img.type() == CV_8UC1);
     const cv::Point d1(cvRound(d1f.x), cvRound(d1f.y));
@@ -244,8 +243,8 @@ std::vector<int> ImageToolkit::countBrightAlongLines(const cv::Mat& img, cv::Poi
             const cv::Point q = stepAlong(start, d2, j);
             if (q.x < 0 || q.y < 0 || q.x > img.cols - 2 || q.y > img.rows - 2)
                 continue;
-            if (img.at<uchar>(q.y, q.x) > 200 || img.at<uchar>(q.y, q.x + 1) > 200
-                || img.at<uchar>(q.y + 1, q.x) > 200)
+            if (img.at<uchar>(q.y, q.x) > 200 || img.at<uchar>(q.y, q.x + 1) > 200 ||
+                img.at<uchar>(q.y + 1, q.x) > 200)
                 ++count;
         }
         counts.push_back(count);
@@ -320,9 +319,7 @@ int ImageToolkit::pointDistanceInt(cv::Point a, cv::Point b)
 float ImageToolkit::vectorCosine(cv::Point a, cv::Point b)
 {
     const float dot = float(a.x * b.x + a.y * b.y);
-    auto norm = [](cv::Point v) {
-        return float(double(std::sqrt(float(v.x * v.x + v.y * v.y))) + 0.000001);
-    };
+    auto norm = [](cv::Point v) { return float(double(std::sqrt(float(v.x * v.x + v.y * v.y))) + 0.000001); };
     return dot / (norm(a) * norm(b));
 }
 

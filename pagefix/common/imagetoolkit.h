@@ -46,10 +46,8 @@ public:
     // page's rows level. For square pixels these are exactly the rotations
     // above.
     static double deskAngle(double imageAngle, double pixelAspect);
-    static cv::Mat turnImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy,
-                                 double pixelAspect);
-    static cv::Mat turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy,
-                                    double pixelAspect);
+    static cv::Mat turnImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy, double pixelAspect);
+    static cv::Mat turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy, double pixelAspect);
     // The point turned as turnImageCopy turns the picture, with the angle in
     // the radians rotatePoint takes (the negated degrees).
     static cv::Point2f turnPoint(cv::Point2f p, cv::Point2f c, float angleRad, double pixelAspect);
@@ -57,8 +55,8 @@ public:
     // Perspective warp of src into every pixel of dst (a caller-allocated
     // image, usually a region of a larger page). Pixels whose source lies
     // outside src become pure red (BGR 0, 0, 255).
-    static void warpBlockPerspective(const cv::Mat& src, cv::Mat dst,
-                                     const cv::Point2f srcPts[4], const cv::Point2f dstPts[4]);
+    static void warpBlockPerspective(const cv::Mat& src, cv::Mat dst, const cv::Point2f srcPts[4],
+                                     const cv::Point2f dstPts[4]);
 
     static std::vector<std::vector<cv::Point>> findExternalContours(const cv::Mat& img);
 
@@ -77,15 +75,13 @@ public:
 
     // For lineCount parallel lines starting at stepAlong(origin, d1, i), the
     // number of steps along d2 (stepCount of them) that hit a pixel > 200.
-    static std::vector<int> countBrightAlongLines(const cv::Mat& img, cv::Point origin,
-                                                  int lineCount, int stepCount,
-                                                  cv::Point2f d1, cv::Point2f d2);
+    static std::vector<int> countBrightAlongLines(const cv::Mat& img, cv::Point origin, int lineCount,
+                                                  int stepCount, cv::Point2f d1, cv::Point2f d2);
 
     // Bilinear BGR sample of src at (x, y) written to dst(dstRow, dstCol).
     // Neighbours past the last row/column repeat the edge pixel; a position
     // outside the image (or NaN) leaves dst untouched and returns false.
-    static bool sampleBilinear(const cv::Mat& src, cv::Mat& dst, int dstCol, int dstRow,
-                               float x, float y);
+    static bool sampleBilinear(const cv::Mat& src, cv::Mat& dst, int dstCol, int dstRow, float x, float y);
 
     // ---- one-dimensional filters, in place ----
 
@@ -169,8 +165,8 @@ private:
 };
 
 // Inline: the mesh remap calls it for every pixel of a page.
-inline bool ImageToolkit::sampleBilinear(const cv::Mat& src, cv::Mat& dst, int dstCol, int dstRow,
-                                         float x, float y)
+inline bool ImageToolkit::sampleBilinear(const cv::Mat& src, cv::Mat& dst, int dstCol, int dstRow, float x,
+                                         float y)
 {
     // Written as a comparison that NaN fails.
     if (!(x >= 0.0f && y >= 0.0f && x <= float(src.cols - 1) && y <= float(src.rows - 1)))

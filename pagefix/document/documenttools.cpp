@@ -94,17 +94,15 @@ void storeOutline(const cv::Point2f b[4], double scale, float angle, float* a, f
 
 } // namespace
 
-int DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1,
-                                        float* x2, float* y2, float* x3, float* y3, float* x4,
-                                        float* y4)
+int DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
+                                        float* y2, float* x3, float* y3, float* x4, float* y4)
 {
     const double s = 0.5;
     if (image.empty() || !pagefix::scaledCopyFits(image.size(), s))
         return pagefix::kEmptySource;
     cv::Mat grey;
     cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
-    cv::resize(grey, grey, cv::Size(int(image.cols * s), int(image.rows * s)), 0, 0,
-               cv::INTER_NEAREST);
+    cv::resize(grey, grey, cv::Size(int(image.cols * s), int(image.rows * s)), 0, 0, cv::INTER_NEAREST);
 
     cv::Mat bw;
     brighterThanDesk(grey, bw, 70);
@@ -132,9 +130,8 @@ int DocumentTools::findDocBorderDefault(cv::Mat image, float* angle, float* x1, 
     return pagefix::kOk;
 }
 
-int DocumentTools::findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1,
-                                      float* x2, float* y2, float* x3, float* y3, float* x4,
-                                      float* y4)
+int DocumentTools::findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2,
+                                      float* x3, float* y3, float* x4, float* y4)
 {
     // The working copy keeps the frame's aspect: squeezing a 16:9 frame into
     // 4:3 would skew a turned sheet, whose rectangle then no longer fits it.
@@ -176,9 +173,8 @@ int DocumentTools::findDocBorderType2(cv::Mat image, float* angle, float* x1, fl
     return pagefix::kOk;
 }
 
-void DocumentTools::findDocMultiBorder(cv::Mat image, int* count, float* angles, float* x1,
-                                       float* y1, float* x2, float* y2, float* x3, float* y3,
-                                       float* x4, float* y4)
+void DocumentTools::findDocMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1,
+                                       float* x2, float* y2, float* x3, float* y3, float* x4, float* y4)
 {
     const int work = kMultiWorkWidth;
     const float s = float(double(work) / image.cols);
@@ -254,8 +250,7 @@ void DocumentTools::paginateSpread(cv::Mat& image, cv::Mat& leftPage, cv::Mat& r
     const float s = float(800.0 / image.cols);
     cv::Mat grey;
     cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
-    cv::resize(grey, grey, cv::Size(int(image.cols * s), int(image.rows * s)), 0, 0,
-               cv::INTER_NEAREST);
+    cv::resize(grey, grey, cv::Size(int(image.cols * s), int(image.rows * s)), 0, 0, cv::INTER_NEAREST);
     cv::GaussianBlur(grey, grey, cv::Size(5, 5), 1.0, 1.0, cv::BORDER_REPLICATE);
     cv::Mat bw;
     cv::threshold(grey, bw, 70, 255, cv::THRESH_BINARY);

@@ -19,19 +19,19 @@ public:
     // thin to work on, -3 when no document stands out (no region, only the
     // desk reaching three sides of the picture, or a speck).
     // Machine type 2: on a copy 640 pixels wide.
-    int findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
-                           float* y2, float* x3, float* y3, float* x4, float* y4);
+    int findDocBorderType2(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2, float* x3,
+                           float* y3, float* x4, float* y4);
     // Every other machine type: on a copy of half the size.
-    int findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
-                             float* y2, float* x3, float* y3, float* x4, float* y4);
+    int findDocBorderDefault(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2,
+                             float* x3, float* y3, float* x4, float* y4);
 
     // Width of the copy the multi-document search works on.
     static const int kMultiWorkWidth = 400;
 
     // Up to kMaxDocuments documents into the caller's arrays (at least that
     // many elements each); always writes count.
-    void findDocMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1,
-                            float* x2, float* y2, float* x3, float* y3, float* x4, float* y4);
+    void findDocMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1, float* x2,
+                            float* y2, float* x3, float* y3, float* x4, float* y4);
 
     // Splits a spread lying flat into two pages: the largest bright region,
     // turned upright, slightly reduced and cut in the middle. Both pages are

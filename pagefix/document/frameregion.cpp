@@ -27,8 +27,8 @@ int sidesTouched(const std::vector<cv::Point>& outline, cv::Size size)
     const cv::Rect box = cv::boundingRect(outline);
     const cv::Point topLeft = box.tl();
     const cv::Point bottomRight = box.br() - cv::Point(1, 1);
-    return int(onSide(topLeft, size, Left)) + int(onSide(topLeft, size, Top))
-           + int(onSide(bottomRight, size, Right)) + int(onSide(bottomRight, size, Bottom));
+    return int(onSide(topLeft, size, Left)) + int(onSide(topLeft, size, Top)) +
+           int(onSide(bottomRight, size, Right)) + int(onSide(bottomRight, size, Bottom));
 }
 
 bool standsOut(const std::vector<cv::Point>& outline, int rectArea, cv::Size size)

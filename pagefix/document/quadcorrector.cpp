@@ -213,8 +213,7 @@ bool QuadCorrector::cornersNearRightAngles(const cv::Point corner[4])
         const cv::Point e = corner[(k + 1) % 4] - p;
         const cv::Point g = p - corner[(k + 3) % 4];
         const float dot = float(e.x * g.x + e.y * g.y);
-        const float len = std::sqrt(float(e.x * e.x + e.y * e.y))
-                          * std::sqrt(float(g.x * g.x + g.y * g.y));
+        const float len = std::sqrt(float(e.x * e.x + e.y * e.y)) * std::sqrt(float(g.x * g.x + g.y * g.y));
         const float c = std::fabs(dot) / len;
         // Two corners on one vertex give 0 / 0: no quadrilateral either.
         if (!(c <= 0.25f))
@@ -246,20 +245,19 @@ float QuadCorrector::quadAspectRatio(const cv::Mat& image, const cv::Point2f cor
     const double x3 = corners[0].x - ox, y3 = corners[0].y - oy;
     const double x4 = corners[3].x - ox, y4 = corners[3].y - oy;
 
-    const double k2 = ((y1 - y4) * x3 - (x1 - x4) * y3 + x1 * y4 - y1 * x4)
-                      / ((y2 - y4) * x3 - (x2 - x4) * y3 + x2 * y4 - y2 * x4);
-    const double k3 = ((y1 - y4) * x2 - (x1 - x4) * y2 + x1 * y4 - y1 * x4)
-                      / ((y3 - y4) * x2 - (x3 - x4) * y2 + x3 * y4 - y3 * x4);
-    const double f2 = -((k3 * y3 - y1) * (k2 * y2 - y1) + (k3 * x3 - x1) * (k2 * x2 - x1))
-                      / ((k3 - 1) * (k2 - 1));
-    double ratio = std::sqrt(((k2 - 1) * (k2 - 1) + (k2 * y2 - y1) * (k2 * y2 - y1) / f2
-                              + (k2 * x2 - x1) * (k2 * x2 - x1) / f2)
-                             / ((k3 - 1) * (k3 - 1) + (k3 * y3 - y1) * (k3 * y3 - y1) / f2
-                                + (k3 * x3 - x1) * (k3 * x3 - x1) / f2));
+    const double k2 = ((y1 - y4) * x3 - (x1 - x4) * y3 + x1 * y4 - y1 * x4) /
+                      ((y2 - y4) * x3 - (x2 - x4) * y3 + x2 * y4 - y2 * x4);
+    const double k3 = ((y1 - y4) * x2 - (x1 - x4) * y2 + x1 * y4 - y1 * x4) /
+                      ((y3 - y4) * x2 - (x3 - x4) * y2 + x3 * y4 - y3 * x4);
+    const double f2 =
+        -((k3 * y3 - y1) * (k2 * y2 - y1) + (k3 * x3 - x1) * (k2 * x2 - x1)) / ((k3 - 1) * (k2 - 1));
+    double ratio = std::sqrt(
+        ((k2 - 1) * (k2 - 1) + (k2 * y2 - y1) * (k2 * y2 - y1) / f2 + (k2 * x2 - x1) * (k2 * x2 - x1) / f2) /
+        ((k3 - 1) * (k3 - 1) + (k3 * y3 - y1) * (k3 * y3 - y1) / f2 + (k3 * x3 - x1) * (k3 * x3 - x1) / f2));
     // Opposite edges nearly parallel: the focal length is undefined.
     if ((k2 > 0.98 && k2 < 1.02) || (k3 > 0.98 && k3 < 1.02))
-        ratio = std::sqrt(((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1))
-                          / ((y3 - y1) * (y3 - y1) + (x3 - x1) * (x3 - x1)));
+        ratio = std::sqrt(((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)) /
+                          ((y3 - y1) * (y3 - y1) + (x3 - x1) * (x3 - x1)));
     return float(ratio);
 }
 
@@ -277,8 +275,8 @@ cv::Mat QuadCorrector::correctQuadAuto(cv::Mat image, cv::Point* quad)
     if (!outputSize(std::sqrt(dx * dx + dy * dy), ratio, w, h))
         return cv::Mat();
 
-    const cv::Point2f d[4] = {cv::Point2f(0, float(h)), cv::Point2f(0, 0),
-                              cv::Point2f(float(w), 0), cv::Point2f(float(w), float(h))};
+    const cv::Point2f d[4] = {cv::Point2f(0, float(h)), cv::Point2f(0, 0), cv::Point2f(float(w), 0),
+                              cv::Point2f(float(w), float(h))};
     const cv::Mat m = cv::getPerspectiveTransform(s, d, cv::DECOMP_LU);
     cv::Mat warped;
     cv::warpPerspective(image, warped, m, image.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
@@ -341,8 +339,8 @@ cv::Mat QuadCorrector::correctQuadGiven(cv::Mat image, const cv::Point* quad)
         const cv::Point& q = quad[order[(t + shift) % 4]];
         s[t] = cv::Point2f(float(q.x), float(q.y));
     }
-    const cv::Point2f d[4] = {cv::Point2f(0, 0), cv::Point2f(float(W), 0),
-                              cv::Point2f(float(W), float(H)), cv::Point2f(0, float(H))};
+    const cv::Point2f d[4] = {cv::Point2f(0, 0), cv::Point2f(float(W), 0), cv::Point2f(float(W), float(H)),
+                              cv::Point2f(0, float(H))};
     const cv::Mat m = cv::getPerspectiveTransform(s, d, cv::DECOMP_LU);
     cv::Mat out(H, W, CV_MAKETYPE(CV_8U, image.channels()));
     cv::warpPerspective(image, out, m, cv::Size(W, H), cv::INTER_LINEAR, cv::BORDER_CONSTANT,

@@ -151,8 +151,7 @@ bool ImagePattern::preparePageMask(const cv::Mat& src, PageMask& page)
 
     const float s = static_cast<float>(kMaskSide / std::max(src.rows, src.cols));
     cv::Mat small;
-    cv::resize(src, small,
-               cv::Size(static_cast<int>(src.cols * s), static_cast<int>(src.rows * s)), 0, 0,
+    cv::resize(src, small, cv::Size(static_cast<int>(src.cols * s), static_cast<int>(src.rows * s)), 0, 0,
                cv::INTER_LINEAR);
 
     cv::Mat a;
@@ -181,8 +180,7 @@ bool ImagePattern::preparePageMask(const cv::Mat& src, PageMask& page)
                          static_cast<int>(page.rect.width / static_cast<double>(s)),
                          static_cast<int>(page.rect.height / static_cast<double>(s)));
 
-    const float ratio = (box.size.width * box.size.height)
-                        / static_cast<float>(small.cols * small.rows);
+    const float ratio = (box.size.width * box.size.height) / static_cast<float>(small.cols * small.rows);
     if (ratio >= kWholeShare)
         b.setTo(255);
 
@@ -200,8 +198,7 @@ constexpr float kRectangularFill = 0.99999f;
 cv::RotatedRect ImagePattern::findPaperRegion(cv::Mat mask, cv::Rect* rect, bool* notRectangular)
 {
     std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(mask.clone(), contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE,
-                     cv::Point(0, 0));
+    cv::findContours(mask.clone(), contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE, cv::Point(0, 0));
     if (contours.empty())
         return cv::RotatedRect(cv::Point2f(0, 0), cv::Size2f(0, 0), 0);
 
@@ -217,8 +214,8 @@ cv::RotatedRect ImagePattern::findPaperRegion(cv::Mat mask, cv::Rect* rect, bool
     *rect = cv::boundingRect(contours[best]);
 
     mask.setTo(0);
-    cv::drawContours(mask, contours, static_cast<int>(best), cv::Scalar(255), cv::FILLED, 8,
-                     cv::noArray(), 0, cv::Point(0, 0));
+    cv::drawContours(mask, contours, static_cast<int>(best), cv::Scalar(255), cv::FILLED, 8, cv::noArray(), 0,
+                     cv::Point(0, 0));
 
     const cv::RotatedRect box = minAreaRectLegacy(contours[best]);
     const float area = box.size.height * box.size.width;
@@ -372,8 +369,7 @@ constexpr int kSealPaperGrey = 55;
 
 } // namespace
 
-cv::Mat ImagePattern::composeSeal(cv::Mat src, cv::Mat grey, cv::Mat blend, cv::Rect rect,
-                                  cv::Mat mask)
+cv::Mat ImagePattern::composeSeal(cv::Mat src, cv::Mat grey, cv::Mat blend, cv::Rect rect, cv::Mat mask)
 {
     const bool whole = blend.size() == src.size();
     const int x0 = whole ? 0 : rect.x;
@@ -453,8 +449,8 @@ void ImagePattern::shadingTables(int curve[256], cv::Mat& e1, cv::Mat& e2)
     const float b = 7.8124944e-03f;
     const float c = 1.0000005f;
     for (int i = 0; i < 128; ++i) {
-        const float h = static_cast<float>(i * i * i) * a + static_cast<float>(i * i) * b
-                        + static_cast<float>(i) * c;
+        const float h =
+            static_cast<float>(i * i * i) * a + static_cast<float>(i * i) * b + static_cast<float>(i) * c;
         curve[i] = static_cast<int>(h);
         curve[255 - i] = static_cast<int>(255.0f - h);
     }

@@ -52,10 +52,10 @@ public:
 private:
     struct PageMask
     {
-        cv::Mat grey;      // grey of the source, full size
-        cv::Mat mask;      // working-size 0/255 sheet mask
-        cv::Mat blend;     // blendLut result
-        cv::Rect rect;     // page rectangle in source pixels
+        cv::Mat grey;  // grey of the source, full size
+        cv::Mat mask;  // working-size 0/255 sheet mask
+        cv::Mat blend; // blendLut result
+        cv::Rect rect; // page rectangle in source pixels
         bool notRectangular = false;
     };
     // The steps both modes share; false when src has fewer than 3 channels.

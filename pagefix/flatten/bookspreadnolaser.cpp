@@ -13,9 +13,8 @@ const int kWorkWidth = 800;
 
 } // namespace
 
-int bookSpreadNoLaser(cv::Mat image, cv::Mat *spreadOut, cv::Mat *leftOut, cv::Mat *rightOut,
-                      int splitPages, int *blankPages, int trim, int removeBlankPage,
-                      int fingerCots)
+int bookSpreadNoLaser(cv::Mat image, cv::Mat *spreadOut, cv::Mat *leftOut, cv::Mat *rightOut, int splitPages,
+                      int *blankPages, int trim, int removeBlankPage, int fingerCots)
 {
     if (image.empty() || !outputsFor(splitPages, spreadOut, leftOut, rightOut))
         return pagefix::kEmptySource;
@@ -63,8 +62,8 @@ int bookSpreadNoLaserByPath(const char *imagePath, const char *spreadPath, const
     cv::Mat spread, left, right;
     try {
         BookFlattenerRun run(bookFlattener());
-        run.engine().process(image, &spread, &left, &right, splitPages, blankPages, trim,
-                             removeBlankPage, 1, false);
+        run.engine().process(image, &spread, &left, &right, splitPages, blankPages, trim, removeBlankPage, 1,
+                             false);
     } catch (...) {
         return pagefix::kAllOutputsEmpty;
     }

@@ -105,8 +105,8 @@ int bookSpreadWithLaserByPath(const char *imagePath, const char *noLaserPath, co
     int localFlags[2];
     blankPages = clearedBlankFlags(blankPages, localFlags);
     const cv::Mat image = readImage(imagePath), plain = readImage(noLaserPath), laser = readImage(laserPath);
-    if (image.empty() || plain.empty() || laser.empty()
-        || !g_laserBookFlattener.inputsUsable(image.size(), plain.size(), laser.size()))
+    if (image.empty() || plain.empty() || laser.empty() ||
+        !g_laserBookFlattener.inputsUsable(image.size(), plain.size(), laser.size()))
         return pagefix::kEmptySource;
 
     cv::Mat spread, left, right;

@@ -38,8 +38,7 @@ bool isBlankPage(const cv::Mat &page, int x0, int x1)
     for (size_t i = 0; i < contours.size(); ++i) {
         const cv::RotatedRect r = cv::minAreaRect(contours[i]);
         if (r.size.width * r.size.height > 120 && r.size.height > 3 && r.size.width > 3)
-            cv::drawContours(edges, contours, (int)i, cv::Scalar(255), -1, 8, cv::noArray(),
-                             INT_MAX);
+            cv::drawContours(edges, contours, (int)i, cv::Scalar(255), -1, 8, cv::noArray(), INT_MAX);
     }
     return cv::countNonZero(edges > 200) <= 3000;
 }

@@ -17,7 +17,10 @@ struct CalibrationSet
 const CalibrationSet kCalibration[3] = {
     {{0.212156295, 0.343849493, 0.47091172214, 0.619681621},
      344.0,
-     1802.08, 2000.981 * 0.925, 1222.24, 832.6 - 150.0,
+     1802.08,
+     2000.981 * 0.925,
+     1222.24,
+     832.6 - 150.0,
      1728.0,
      {{0, 681.33905, -272.095612, 139629.5},
       {0, 725.742859, -372.593597, 142547.203125},
@@ -25,7 +28,10 @@ const CalibrationSet kCalibration[3] = {
       {0, 648.703308, -469.128265, 109149.960938}}},
     {{468.0 / 1536, 708.0 / 1536, 921.0 / 1536, 1152.0 / 1536},
      340.0,
-     1456.018, 1458.226, 1010.482, 836.32,
+     1456.018,
+     1458.226,
+     1010.482,
+     836.32,
      1536.0,
      {{0, 147.881302, -52.497375, 29150.896484},
       {0, -295.052826, 148.025635, -56338.082031},
@@ -33,7 +39,10 @@ const CalibrationSet kCalibration[3] = {
       {-2.953384, 1060.681763, -728.767273, 160808.171875}}},
     {{568.0 / 1944, 845.0 / 1944, 1165.0 / 1944, 1498.0 / 1944},
      353.0,
-     1192.9468, 1000.327, 1229.211, 905.034,
+     1192.9468,
+     1000.327,
+     1229.211,
+     905.034,
      1944.0,
      {{0, 167.316162, -120.095726, 62294.582031},
       {0, -377.230957, 352.77063, -132517.0625},
@@ -44,8 +53,8 @@ const CalibrationSet kCalibration[3] = {
 } // namespace
 
 PageSurfaceModel::PageSurfaceModel()
-    : machineType(0), deskDepth(0), fx(0), fy(0), cx(0), cy(0), workHeight(0), workHeight2(0),
-      coordScale(0), coordScale2(0)
+    : machineType(0), deskDepth(0), fx(0), fy(0), cx(0), cy(0), workHeight(0), workHeight2(0), coordScale(0),
+      coordScale2(0)
 {
     std::memset(planeCoefficientsF, 0, sizeof(planeCoefficientsF));
     std::memset(laserRowRatios, 0, sizeof(laserRowRatios));

@@ -40,14 +40,14 @@ public:
     // page rectangle in fingerMask coordinates; writes the confirmed finger
     // mask into fingerMask and, with paint == 1, paints the fingers out of
     // work and source.
-    cv::RotatedRect findPageBoundary(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
-                                     float scaleToWork, int paint);
-    cv::RotatedRect findPageBoundaryOtsu(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
-                                         float scaleToWork, int paint);
+    cv::RotatedRect findPageBoundary(cv::Mat source, cv::Mat work, cv::Mat fingerMask, float scaleToWork,
+                                     int paint);
+    cv::RotatedRect findPageBoundaryOtsu(cv::Mat source, cv::Mat work, cv::Mat fingerMask, float scaleToWork,
+                                         int paint);
 
     // The same for bare fingers: the page itself tells where skin covers it.
-    cv::RotatedRect findPageBoundarySkin(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
-                                         float scaleToWork, int paint);
+    cv::RotatedRect findPageBoundarySkin(cv::Mat source, cv::Mat work, cv::Mat fingerMask, float scaleToWork,
+                                         int paint);
     cv::RotatedRect findPageBoundarySkinOtsu(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
                                              float scaleToWork, int paint);
     // Page mask for desks lighter than the dark mat, shared by both boundary
@@ -77,20 +77,18 @@ public:
     cv::RotatedRect largestRegionBox(cv::Mat mask);
     // First filled row of the contour near one end of its box; row is left as
     // it was when none is found.
-    void contourEdgeRow(cv::Mat image, const std::vector<cv::Point> &contour, cv::Rect box,
-                        int edgeColumn, bool fromBottom, bool fromRight, int *row);
+    void contourEdgeRow(cv::Mat image, const std::vector<cv::Point> &contour, cv::Rect box, int edgeColumn,
+                        bool fromBottom, bool fromRight, int *row);
     // Mask of a yellowish finger cot in a window at one page edge.
     cv::Mat fingerCotMask(cv::Mat window, cv::Mat tallWindow, bool leftSide);
 
     // Finger confirmation and paint-out.
-    cv::Mat confirmFingerMask(cv::Mat work, cv::Mat removed, cv::RotatedRect box,
-                              FingerStrips *strips, char *fingerSides);
-    int dominantLabel(cv::Mat labels, const std::vector<cv::Point> &contour, int dx, int dy,
-                      int labelCount);
-    void paintOutFingers(cv::Mat image, cv::Mat mask, FingerStrips strips, float scale,
-                         char *fingerSides);
-    void paintColumnRamp(cv::Mat image, FingerStrips strips, int length, int column, int top,
-                         int bottom, std::vector<cv::Point> *painted);
+    cv::Mat confirmFingerMask(cv::Mat work, cv::Mat removed, cv::RotatedRect box, FingerStrips *strips,
+                              char *fingerSides);
+    int dominantLabel(cv::Mat labels, const std::vector<cv::Point> &contour, int dx, int dy, int labelCount);
+    void paintOutFingers(cv::Mat image, cv::Mat mask, FingerStrips strips, float scale, char *fingerSides);
+    void paintColumnRamp(cv::Mat image, FingerStrips strips, int length, int column, int top, int bottom,
+                         std::vector<cv::Point> *painted);
     void blendPaintedArea(cv::Mat image, const std::vector<cv::Point> &painted, int side);
 
     // ---- laser lines ----
@@ -99,8 +97,8 @@ public:
     // empty when they cannot be found.
     std::vector<LaserStrip> findLaserBands(cv::Mat laserMask, cv::RotatedRect pageRect);
     std::vector<cv::Point> findStripBands(cv::Mat straight, int fromX, int toX, int top, int bottom);
-    void matchStripBands(const std::vector<cv::Point> &bands, const cv::Point *reference,
-                         cv::Point *out, int n, int top, int bottom);
+    void matchStripBands(const std::vector<cv::Point> &bands, const cv::Point *reference, cv::Point *out,
+                         int n, int top, int bottom);
 
     // Fills the missing rows of every line from its neighbour or a straight
     // bridge; returns the gap ranges of each line.
@@ -108,9 +106,9 @@ public:
                            const LineSpan *spans);
     // The page rectangle's short side, pointing up.
     cv::Point2f pageSideDirection(cv::RotatedRect pageRect);
-    int findNeighbourOffset(cv::Mat tableImage, const LineTable &table, int line, int startX,
-                            int n, const std::vector<int> &profile, cv::Point a, int w,
-                            cv::Point2f d, cv::Point2f e, float s);
+    int findNeighbourOffset(cv::Mat tableImage, const LineTable &table, int line, int startX, int n,
+                            const std::vector<int> &profile, cv::Point a, int w, cv::Point2f d, cv::Point2f e,
+                            float s);
     // Moves each point to the stripe's centre, bends the filled gaps and
     // smooths the rows.
     std::vector<cv::Point> refineLaserLine(cv::Mat stripe, cv::Mat laserMask,
@@ -126,10 +124,9 @@ public:
     // too short to bend-test or folds whose index leaves a line.
     FoldGeometry findFoldGeometry(const PointLines &lines, cv::Mat mask, bool *usable = nullptr);
     void measureEdgeTilts(cv::Mat photo, FoldGeometry *fold, cv::RotatedRect pageRect);
-    void findInnerEdges(cv::Mat darkLines, cv::Mat background, cv::Point2f fold,
-                        const cv::Point2f corners[4], float tilts[2]);
-    float estimateEdgeTilt(cv::Mat darkLines, int column, int bandTop, int bandBottom,
-                           bool leftSide);
+    void findInnerEdges(cv::Mat darkLines, cv::Mat background, cv::Point2f fold, const cv::Point2f corners[4],
+                        float tilts[2]);
+    float estimateEdgeTilt(cv::Mat darkLines, int column, int bandTop, int bandBottom, bool leftSide);
 
     // ---- laser point cloud ----
 
@@ -144,8 +141,7 @@ public:
     // Line i through plane row planeRows[i].
     bool backProjectLines(const FloatLines &lines, const std::vector<int> &planeRows, SpaceLines *cloud);
     void turnCloud(SpaceLines &cloud, cv::Point2f centre, int split, const FoldGeometry &fold);
-    FloatLines unturnLines(const FloatLines &lines, cv::Point2f centre, int split,
-                           const FoldGeometry &fold);
+    FloatLines unturnLines(const FloatLines &lines, cv::Point2f centre, int split, const FoldGeometry &fold);
 
     // ---- page surface grids ----
 
@@ -165,14 +161,14 @@ public:
 
     // ---- refinement measurements ----
 
-    void reprojectSourceRows(cv::Mat photo, cv::Mat mask, const FoldGeometry &fold,
-                             SurfaceGrid *surface, bool *flags, bool left);
+    void reprojectSourceRows(cv::Mat photo, cv::Mat mask, const FoldGeometry &fold, SurfaceGrid *surface,
+                             bool *flags, bool left);
     // Slope of the dominant dark row band near row yc of the half-size photo.
     float measureBandSlope(cv::Mat photo, float yc, int x0, int x1);
-    void snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, cv::Point2f p1,
-                         const FoldGeometry &fold, SurfaceGrid *surface, const bool *flags);
-    bool findPageEdges(cv::Mat mask, cv::Point rows, float *devTop, float *devBottom,
-                       SurfaceGrid *surface, bool left);
+    void snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, cv::Point2f p1, const FoldGeometry &fold,
+                         SurfaceGrid *surface, const bool *flags);
+    bool findPageEdges(cv::Mat mask, cv::Point rows, float *devTop, float *devBottom, SurfaceGrid *surface,
+                       bool left);
     void correctEdgeRows(SurfaceGrid *surface, float *devBottom, float *devTop, bool left);
 
     // Width over height of the camera's pixels (fx / fy): how a turn on the
@@ -205,11 +201,11 @@ private:
     cv::RotatedRect findPageBoundarySkinWith(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
                                              float scaleToWork, int paint, Background background);
 
-    cv::RotatedRect findPageBoundaryCots(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
-                                         float scaleToWork, int paint, Background background);
+    cv::RotatedRect findPageBoundaryCots(cv::Mat source, cv::Mat work, cv::Mat fingerMask, float scaleToWork,
+                                         int paint, Background background);
     // Shared end of every boundary finder: page box from the finger-free page
     // mask, finger confirmation, finger mask output and paint-out.
-    cv::RotatedRect finishPageBoundary(cv::Mat k, cv::Mat removed, cv::Mat pageMask,
-                                       cv::Mat source, cv::Mat work, cv::Mat fingerMask,
-                                       float s, float scaleToWork, int paint);
+    cv::RotatedRect finishPageBoundary(cv::Mat k, cv::Mat removed, cv::Mat pageMask, cv::Mat source,
+                                       cv::Mat work, cv::Mat fingerMask, float s, float scaleToWork,
+                                       int paint);
 };

@@ -135,16 +135,14 @@ cv::RotatedRect PageSurfaceModel::findPageBoundary(cv::Mat source, cv::Mat work,
     return findPageBoundaryCots(source, work, fingerMask, scaleToWork, paint, Background::NeutralDark);
 }
 
-cv::RotatedRect PageSurfaceModel::findPageBoundaryOtsu(cv::Mat source, cv::Mat work,
-                                                       cv::Mat fingerMask, float scaleToWork,
-                                                       int paint)
+cv::RotatedRect PageSurfaceModel::findPageBoundaryOtsu(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                                       float scaleToWork, int paint)
 {
     return findPageBoundaryCots(source, work, fingerMask, scaleToWork, paint, Background::Otsu);
 }
 
-cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat work,
-                                                       cv::Mat fingerMask, float scaleToWork,
-                                                       int paint, Background background)
+cv::RotatedRect PageSurfaceModel::findPageBoundaryCots(cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                                       float scaleToWork, int paint, Background background)
 {
     cv::Mat k, g;
     float s = 1.0f;
@@ -289,8 +287,7 @@ constexpr int kLargeWorkCols = 800, kLargeWorkRows = 600;
 
 } // namespace
 
-void PageSurfaceModel::workingImages(cv::Mat source, cv::Mat fingerMask, cv::Mat *k, cv::Mat *g,
-                                     float *s)
+void PageSurfaceModel::workingImages(cv::Mat source, cv::Mat fingerMask, cv::Mat *k, cv::Mat *g, float *s)
 {
     // The mask is written through the caller's header; any other type would
     // be reallocated here and the result lost.
@@ -308,9 +305,8 @@ void PageSurfaceModel::workingImages(cv::Mat source, cv::Mat fingerMask, cv::Mat
 }
 
 cv::RotatedRect PageSurfaceModel::finishPageBoundary(cv::Mat k, cv::Mat removed, cv::Mat pageMask,
-                                                     cv::Mat source, cv::Mat work,
-                                                     cv::Mat fingerMask, float s,
-                                                     float scaleToWork, int paint)
+                                                     cv::Mat source, cv::Mat work, cv::Mat fingerMask,
+                                                     float s, float scaleToWork, int paint)
 {
     cv::RotatedRect box = largestRegionBox(pageMask);
 
@@ -323,10 +319,10 @@ cv::RotatedRect PageSurfaceModel::finishPageBoundary(cv::Mat k, cv::Mat removed,
 
     strips.width = static_cast<int>(strips.width * s);
     strips.height = static_cast<int>(strips.height * s);
-    strips.leftColumns = cv::Point(static_cast<int>(strips.leftColumns.x * s),
-                                   static_cast<int>(strips.leftColumns.y * s));
-    strips.rightColumns = cv::Point(static_cast<int>(strips.rightColumns.x * s),
-                                    static_cast<int>(strips.rightColumns.y * s));
+    strips.leftColumns =
+        cv::Point(static_cast<int>(strips.leftColumns.x * s), static_cast<int>(strips.leftColumns.y * s));
+    strips.rightColumns =
+        cv::Point(static_cast<int>(strips.rightColumns.x * s), static_cast<int>(strips.rightColumns.y * s));
     strips.rows = cv::Point(static_cast<int>(strips.rows.x * s), static_cast<int>(strips.rows.y * s));
     strips.centre *= s;
 
@@ -362,9 +358,8 @@ constexpr int kEdgeRowMargin = 7;
 
 } // namespace
 
-void PageSurfaceModel::contourEdgeRow(cv::Mat image, const std::vector<cv::Point> &contour,
-                                      cv::Rect box, int /*edgeColumn*/, bool fromBottom,
-                                      bool fromRight, int *row)
+void PageSurfaceModel::contourEdgeRow(cv::Mat image, const std::vector<cv::Point> &contour, cv::Rect box,
+                                      int /*edgeColumn*/, bool fromBottom, bool fromRight, int *row)
 {
     const int margin = kEdgeRowMargin;
     if (box.width < margin)

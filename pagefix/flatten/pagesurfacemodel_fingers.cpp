@@ -26,8 +26,8 @@ cv::Mat PageSurfaceModel::confirmFingerMask(cv::Mat /*work*/, cv::Mat removed, c
 
     cv::Mat rotation = cv::getRotationMatrix2D(strips->centre, strips->angle, 1.0);
     rotation.convertTo(rotation, CV_32F);
-    cv::warpAffine(removed.clone(), removed, rotation, removed.size(), cv::INTER_LINEAR,
-                   cv::BORDER_CONSTANT, cv::Scalar(0));
+    cv::warpAffine(removed.clone(), removed, rotation, removed.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar(0));
 
     cv::Mat stripMask = cv::Mat::zeros(removed.size(), CV_8UC1);
 
@@ -141,8 +141,8 @@ cv::Mat PageSurfaceModel::confirmFingerMask(cv::Mat /*work*/, cv::Mat removed, c
     return stripMask;
 }
 
-int PageSurfaceModel::dominantLabel(cv::Mat labels, const std::vector<cv::Point> &contour, int dx,
-                                    int dy, int labelCount)
+int PageSurfaceModel::dominantLabel(cv::Mat labels, const std::vector<cv::Point> &contour, int dx, int dy,
+                                    int labelCount)
 {
     if (labelCount <= 0)
         return 0;
@@ -165,8 +165,8 @@ int PageSurfaceModel::dominantLabel(cv::Mat labels, const std::vector<cv::Point>
     return best;
 }
 
-void PageSurfaceModel::paintOutFingers(cv::Mat image, cv::Mat mask, FingerStrips strips,
-                                       float scale, char *fingerSides)
+void PageSurfaceModel::paintOutFingers(cv::Mat image, cv::Mat mask, FingerStrips strips, float scale,
+                                       char *fingerSides)
 {
     const int m1 = static_cast<int>(15 / scale + 60);
     const int m2 = static_cast<int>(15 / scale + 70);
@@ -174,8 +174,8 @@ void PageSurfaceModel::paintOutFingers(cv::Mat image, cv::Mat mask, FingerStrips
 
     cv::Mat maskImg;
     cv::resize(mask, maskImg,
-               cv::Size(static_cast<int>(mask.cols / scale), static_cast<int>(mask.rows / scale)),
-               0, 0, cv::INTER_LINEAR);
+               cv::Size(static_cast<int>(mask.cols / scale), static_cast<int>(mask.rows / scale)), 0, 0,
+               cv::INTER_LINEAR);
 
     FingerStrips s = strips;
     s.centre = strips.centre / scale;
@@ -185,8 +185,7 @@ void PageSurfaceModel::paintOutFingers(cv::Mat image, cv::Mat mask, FingerStrips
                               static_cast<int>(strips.leftColumns.y / scale));
     s.rightColumns = cv::Point(static_cast<int>(strips.rightColumns.x / scale),
                                static_cast<int>(strips.rightColumns.y / scale));
-    s.rows = cv::Point(static_cast<int>(strips.rows.x / scale),
-                       static_cast<int>(strips.rows.y / scale));
+    s.rows = cv::Point(static_cast<int>(strips.rows.x / scale), static_cast<int>(strips.rows.y / scale));
 
     auto inside = [&](int row, int col) {
         return row >= 0 && col >= 0 && row < maskImg.rows && col < maskImg.cols;
@@ -253,8 +252,8 @@ void PageSurfaceModel::paintOutFingers(cv::Mat image, cv::Mat mask, FingerStrips
     blendPaintedArea(image, rightPainted, 0);
 }
 
-void PageSurfaceModel::paintColumnRamp(cv::Mat image, FingerStrips strips, int length, int column,
-                                       int top, int bottom, std::vector<cv::Point> *painted)
+void PageSurfaceModel::paintColumnRamp(cv::Mat image, FingerStrips strips, int length, int column, int top,
+                                       int bottom, std::vector<cv::Point> *painted)
 {
     if (image.empty() || length <= 0)
         return;
@@ -263,8 +262,8 @@ void PageSurfaceModel::paintColumnRamp(cv::Mat image, FingerStrips strips, int l
     const double rad = strips.angle * 3.1416 / 180;
     cv::Point2f p = ImageToolkit::rotatePoint(cv::Point2f(float(column), float(top)), strips.centre,
                                               static_cast<float>(rad));
-    cv::Point2f q = ImageToolkit::rotatePoint(cv::Point2f(float(column), float(bottom)),
-                                              strips.centre, static_cast<float>(rad));
+    cv::Point2f q = ImageToolkit::rotatePoint(cv::Point2f(float(column), float(bottom)), strips.centre,
+                                              static_cast<float>(rad));
     const float maxX = static_cast<float>(image.cols - 1);
     const float maxY = static_cast<float>(image.rows - 1);
     p.x = std::min(std::max(p.x, 0.0f), maxX);
@@ -295,8 +294,7 @@ void PageSurfaceModel::paintColumnRamp(cv::Mat image, FingerStrips strips, int l
     }
 }
 
-void PageSurfaceModel::blendPaintedArea(cv::Mat image, const std::vector<cv::Point> &painted,
-                                        int /*side*/)
+void PageSurfaceModel::blendPaintedArea(cv::Mat image, const std::vector<cv::Point> &painted, int /*side*/)
 {
     int minX = 1000000, maxX = 0, minY = 100000, maxY = 0;
     for (const cv::Point &p : painted) {
@@ -321,7 +319,8 @@ void PageSurfaceModel::blendPaintedArea(cv::Mat image, const std::vector<cv::Poi
 
     const int cxr = roi.cols / 2;
     const int cyr = roi.rows / 2;
-    const float radius = static_cast<float>(1.3 * std::sqrt(float(roi.cols * roi.cols + (roi.rows * roi.rows) / 4)));
+    const float radius =
+        static_cast<float>(1.3 * std::sqrt(float(roi.cols * roi.cols + (roi.rows * roi.rows) / 4)));
     for (int i = 0; i < roi.cols; ++i) {
         for (int j = 0; j < roi.rows; ++j) {
             const float k = std::sqrt(float((i - cxr) * (i - cxr) + (j - cyr) * (j - cyr))) / radius;

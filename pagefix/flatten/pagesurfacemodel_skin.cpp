@@ -119,8 +119,8 @@ cv::Mat PageSurfaceModel::findSkinFingersUpright(cv::Mat work, cv::Mat pageMask)
     const std::vector<cv::Point> outline = ImageToolkit::keepLargestContour(region);
     const cv::RotatedRect box = minAreaRectLegacy(outline);
     cv::Mat upright = cv::getRotationMatrix2D(box.center, turn, 1.0);
-    const cv::Rect2f bounds = cv::RotatedRect(box.center, cv::Size2f(float(work.cols), float(work.rows)), turn)
-                                  .boundingRect2f();
+    const cv::Rect2f bounds =
+        cv::RotatedRect(box.center, cv::Size2f(float(work.cols), float(work.rows)), turn).boundingRect2f();
     const cv::Point2f shift(std::max(0.0f, -bounds.x) + 1, std::max(0.0f, -bounds.y) + 1);
     upright.at<double>(0, 2) += shift.x;
     upright.at<double>(1, 2) += shift.y;

@@ -28,17 +28,16 @@ PAGEFIX_API int setMachineType(int machineType);
 // -1 empty or unusable image (not 8-bit colour, or a strip no camera gives),
 // a splitPages other than 0 and 1, or no output for it (outputs untouched);
 // -2 no output came out; else 0.
-PAGEFIX_API int bookSpreadNoLaser(cv::Mat image, cv::Mat* spreadOut, cv::Mat* leftOut,
-                                  cv::Mat* rightOut, int splitPages, int* blankPages, int trim,
-                                  int removeBlankPage, int fingerCots);
+PAGEFIX_API int bookSpreadNoLaser(cv::Mat image, cv::Mat* spreadOut, cv::Mat* leftOut, cv::Mat* rightOut,
+                                  int splitPages, int* blankPages, int trim, int removeBlankPage,
+                                  int fingerCots);
 
 // The same from and to image files (format by extension). -1 unreadable or
 // unusable input, a splitPages other than 0 and 1, or no output path for it;
 // -4 no output came out; -2 a page missing in split mode; -3 the spread
 // missing; -5 an output file could not be written; else 0.
-PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* spreadPath,
-                                        const char* leftPath, const char* rightPath,
-                                        int splitPages, int* blankPages, int trim,
+PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* spreadPath, const char* leftPath,
+                                        const char* rightPath, int splitPages, int* blankPages, int trim,
                                         int removeBlankPage);
 
 // Flattens and splits a photo of an open book from the scanner's laser
@@ -52,17 +51,16 @@ PAGEFIX_API int bookSpreadNoLaserByPath(const char* imagePath, const char* sprea
 // camera gives), a splitPages other than 0 and 1, or no output for it; -2 a
 // page missing (split 1); -3 the spread missing (split 0); else 0.
 PAGEFIX_API int bookSpreadWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame,
-                                    cv::Mat* spreadOut, cv::Mat* leftOut, cv::Mat* rightOut,
-                                    int splitPages, int* blankPages, int trim, int removeBlankPage,
-                                    int fingerCots);
+                                    cv::Mat* spreadOut, cv::Mat* leftOut, cv::Mat* rightOut, int splitPages,
+                                    int* blankPages, int trim, int removeBlankPage, int fingerCots);
 
 // The same without the fallback, and with paintFingers 1 painting the
 // fingers out before the flattening. Frames without any laser light give no
 // pages (-2 / -3), also for a photo small enough to be only cropped.
 PAGEFIX_API int bookSpreadWithLaser_PFinger(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame,
                                             cv::Mat* spreadOut, cv::Mat* leftOut, cv::Mat* rightOut,
-                                            int splitPages, int* blankPages, int trim,
-                                            int removeBlankPage, int fingerCots, int paintFingers);
+                                            int splitPages, int* blankPages, int trim, int removeBlankPage,
+                                            int fingerCots, int paintFingers);
 
 // The laser flattening from and to image files (format by extension), always
 // with the first calibration set and without the fallback. -1 a null,
@@ -71,9 +69,8 @@ PAGEFIX_API int bookSpreadWithLaser_PFinger(cv::Mat image, cv::Mat noLaserFrame,
 // (split 1); -3 the spread missing (split 0); -5 an output file could not be
 // written; else 0.
 PAGEFIX_API int bookSpreadWithLaserByPath(const char* imagePath, const char* noLaserPath,
-                                          const char* laserPath, const char* spreadPath,
-                                          const char* leftPath, const char* rightPath,
-                                          int splitPages, int* blankPages, int trim,
+                                          const char* laserPath, const char* spreadPath, const char* leftPath,
+                                          const char* rightPath, int splitPages, int* blankPages, int trim,
                                           int removeBlankPage);
 
 // Quadrilateral of the largest bright document, four corners in source
@@ -105,15 +102,14 @@ PAGEFIX_API int CorrectQuad(cv::Mat image, cv::Mat& result, cv::Point* quad);
 // small, or over ten times as long as it is wide); -3 no document stands
 // out (no region, only the desk reaching three sides of the picture, or a
 // speck).
-PAGEFIX_API int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2,
-                              float* y2, float* x3, float* y3, float* x4, float* y4);
+PAGEFIX_API int findDOCBorder(cv::Mat image, float* angle, float* x1, float* y1, float* x2, float* y2,
+                              float* x3, float* y3, float* x4, float* y4);
 
 // Outlines of up to 10 coloured documents; every array holds at least 10
 // elements, element n describes document n < *count. -6 a null output;
 // -1 empty or unusable image (nothing written), else 0.
-PAGEFIX_API int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1,
-                                   float* y1, float* x2, float* y2, float* x3, float* y3,
-                                   float* x4, float* y4);
+PAGEFIX_API int findDOCMultiBorder(cv::Mat image, int* count, float* angles, float* x1, float* y1, float* x2,
+                                   float* y2, float* x3, float* y3, float* x4, float* y4);
 
 // Black-and-white page: a new grey image of the picture's size with white
 // paper, dark print and white around the sheet. An empty Mat for an empty

@@ -81,7 +81,7 @@ constexpr size_t kLeastHoles = 3;
 
 // Round blobs of hole size are candidates; every blob is remembered for the
 // holes that come out elongated.
-void holeCandidates(const cv::Mat &band, std::vector<cv::Rect> *blobs, std::vector<cv::Rect> *candidates)
+void holeCandidates(const cv::Mat& band, std::vector<cv::Rect>* blobs, std::vector<cv::Rect>* candidates)
 {
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(band, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE, cv::Point(0, 0));
@@ -103,7 +103,7 @@ void holeCandidates(const cv::Mat &band, std::vector<cv::Rect> *blobs, std::vect
 }
 
 // Top to bottom, by exchange.
-void sortByRow(std::vector<cv::Rect> &candidates)
+void sortByRow(std::vector<cv::Rect>& candidates)
 {
     for (size_t i = 0; i < candidates.size(); ++i)
         for (size_t j = i + 1; j < candidates.size(); ++j)
@@ -121,7 +121,7 @@ constexpr int kNoCount = 10000;
 
 // The cleanest gap between two neighbouring holes (fewest edge pixels), in
 // band coordinates. False when there is none, or a gap falls outside the band.
-bool cleanestGap(const std::vector<cv::Rect> &candidates, const cv::Mat &edgeBand, cv::Rect *gap)
+bool cleanestGap(const std::vector<cv::Rect>& candidates, const cv::Mat& edgeBand, cv::Rect* gap)
 {
     int bestCount = kNoCount;
     for (size_t i = 0; i + 1 < candidates.size(); ++i) {
@@ -151,8 +151,8 @@ bool cleanestGap(const std::vector<cv::Rect> &candidates, const cv::Mat &edgeBan
 
 // The square of paper (as tall as the gap is wide) at the gap's middle in
 // full resolution. False when it falls outside the picture.
-bool paperSquare(const cv::Rect &gap, int bandStart, float scale, const cv::Mat &src, cv::Range *rows,
-                 cv::Range *cols)
+bool paperSquare(const cv::Rect& gap, int bandStart, float scale, const cv::Mat& src, cv::Range* rows,
+                 cv::Range* cols)
 {
     const int left = int(float(gap.x + bandStart) / scale);
     const int right = int(float(gap.x + gap.width + bandStart) / scale);
@@ -177,7 +177,7 @@ constexpr double kWideGap = 1.8;
 constexpr int kColumnReach = 6;
 
 // Holes the size filter missed: blobs in a wide gap of the column.
-std::vector<cv::Rect> missedHoles(const std::vector<cv::Rect> &candidates, const std::vector<cv::Rect> &blobs)
+std::vector<cv::Rect> missedHoles(const std::vector<cv::Rect>& candidates, const std::vector<cv::Rect>& blobs)
 {
     int minGap = kNoCount;
     for (size_t i = 0; i + 1 < candidates.size(); ++i)
@@ -202,8 +202,8 @@ constexpr int kHoleMargin = 10;
 constexpr int kHoleTopTrim = 4;
 
 // The full-resolution window around a hole. False when it is empty.
-bool holeWindow(const cv::Rect &hole, int bandStart, float scale, const cv::Mat &src, cv::Range *rows,
-                cv::Range *cols)
+bool holeWindow(const cv::Rect& hole, int bandStart, float scale, const cv::Mat& src, cv::Range* rows,
+                cv::Range* cols)
 {
     const int x0 =
         ImageInpainter::clampToRange(int(float(hole.x + bandStart) / scale - kHoleMargin), 0, src.cols);
@@ -230,7 +230,7 @@ constexpr int kLeastRingPixels = 100;
 constexpr float kLeastPaperMean = 1.0f;
 
 // Paints the paper over the hole's window, its ring marked in greyWindow.
-void fillHole(cv::Mat window, cv::Mat greyWindow, const cv::Mat &patch, float paperMean)
+void fillHole(cv::Mat window, cv::Mat greyWindow, const cv::Mat& patch, float paperMean)
 {
     cv::Mat paper;
     cv::resize(patch, paper, window.size(), 0, 0, cv::INTER_LINEAR);
@@ -249,7 +249,7 @@ void fillHole(cv::Mat window, cv::Mat greyWindow, const cv::Mat &patch, float pa
     int count = 0;
     for (int row = 0; row < window.rows; ++row)
         for (int col = 0; col < window.cols; ++col) {
-            uchar &g = greyWindow.at<uchar>(row, col);
+            uchar& g = greyWindow.at<uchar>(row, col);
             if (beyondCircle(row, col) > 0 && int(std::abs(g - paperMean)) < kRingSpread) {
                 sum += g;
                 ++count;
@@ -262,8 +262,8 @@ void fillHole(cv::Mat window, cv::Mat greyWindow, const cv::Mat &patch, float pa
         gain = float(sum / count / paperMean);
 
     for (int row = 0; row < window.rows; ++row) {
-        cv::Vec3b *out = window.ptr<cv::Vec3b>(row);
-        const cv::Vec3b *fill = paper.ptr<cv::Vec3b>(row);
+        cv::Vec3b* out = window.ptr<cv::Vec3b>(row);
+        const cv::Vec3b* fill = paper.ptr<cv::Vec3b>(row);
         for (int col = 0; col < window.cols; ++col) {
             const float e = beyondCircle(row, col);
             const float t = e <= 0 ? 0.0f : std::min(e / ramp, 1.0f);
@@ -336,7 +336,7 @@ void ImageInpainter::findBillHoles(cv::Mat src, cv::Mat fullGrey, cv::Mat thresh
 
     const std::vector<cv::Rect> missing = missedHoles(candidates, blobs);
     candidates.insert(candidates.end(), missing.begin(), missing.end());
-    for (const cv::Rect &hole : candidates) {
+    for (const cv::Rect& hole : candidates) {
         cv::Range holeRows, holeCols;
         if (!holeWindow(hole, bandStart, scale, src, &holeRows, &holeCols))
             return;

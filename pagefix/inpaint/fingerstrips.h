@@ -7,11 +7,11 @@
 // `centre` by `angle`.
 struct FingerStrips
 {
-    float angle = 0.0f;  // degrees, normalised into [-45, 45]
-    int width = 0;       // page width in the normalised orientation
-    int height = 0;      // page height in the normalised orientation
-    cv::Point leftColumns{0, 0};   // x = first column, y = end column (exclusive)
+    float angle = 0.0f;          // degrees, normalised into [-45, 45]
+    int width = 0;               // page width in the normalised orientation
+    int height = 0;              // page height in the normalised orientation
+    cv::Point leftColumns{0, 0}; // x = first column, y = end column (exclusive)
     cv::Point rightColumns{0, 0};
-    cv::Point rows{0, 0};          // x = first row, y = end row (exclusive)
+    cv::Point rows{0, 0}; // x = first row, y = end row (exclusive)
     cv::Point2f centre{0.0f, 0.0f};
 };

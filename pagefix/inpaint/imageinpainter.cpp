@@ -35,7 +35,8 @@ cv::Mat ImageInpainter::inpaintFingers(cv::Mat region)
     return region;
 }
 
-void ImageInpainter::sampleBilinearBgr(cv::Mat source, cv::Mat destination, cv::Point target, float sx, float sy)
+void ImageInpainter::sampleBilinearBgr(cv::Mat source, cv::Mat destination, cv::Point target, float sx,
+                                       float sy)
 {
     const int x0 = static_cast<int>(sx);
     const int y0 = static_cast<int>(sy);
@@ -50,14 +51,14 @@ void ImageInpainter::sampleBilinearBgr(cv::Mat source, cv::Mat destination, cv::
         return;
     CV_Assert(source.type() == CV_8UC3 && destination.type() == CV_8UC3);
 
-    const cv::Vec3b &p00 = source.at<cv::Vec3b>(y0, x0);
-    const cv::Vec3b &p10 = source.at<cv::Vec3b>(y0 + 1, x0);
-    const cv::Vec3b &p01 = source.at<cv::Vec3b>(y0, x0 + 1);
-    const cv::Vec3b &p11 = source.at<cv::Vec3b>(y0 + 1, x0 + 1);
-    cv::Vec3b &out = destination.at<cv::Vec3b>(target.y, target.x);
+    const cv::Vec3b& p00 = source.at<cv::Vec3b>(y0, x0);
+    const cv::Vec3b& p10 = source.at<cv::Vec3b>(y0 + 1, x0);
+    const cv::Vec3b& p01 = source.at<cv::Vec3b>(y0, x0 + 1);
+    const cv::Vec3b& p11 = source.at<cv::Vec3b>(y0 + 1, x0 + 1);
+    cv::Vec3b& out = destination.at<cv::Vec3b>(target.y, target.x);
     for (int c = 0; c < 3; ++c) {
-        const float v = p00[c] * (1 - fx) * (1 - fy) + p10[c] * (1 - fx) * fy
-                        + p01[c] * fx * (1 - fy) + p11[c] * fx * fy;
+        const float v =
+            p00[c] * (1 - fx) * (1 - fy) + p10[c] * (1 - fx) * fy + p01[c] * fx * (1 - fy) + p11[c] * fx * fy;
         int iv = static_cast<int>(v);
         if (iv > 255)
             iv = 255;

@@ -35,8 +35,8 @@ public:
     // and edge map for a column of holes and fills them in src (full
     // resolution, working = full x scale). fullGrey is src's grey and is
     // marked where the paper ring around a hole was measured.
-    void findBillHoles(cv::Mat src, cv::Mat fullGrey, cv::Mat threshold, cv::Mat edges,
-                       int bandStart, int bandEnd, float scale);
+    void findBillHoles(cv::Mat src, cv::Mat fullGrey, cv::Mat threshold, cv::Mat edges, int bandStart,
+                       int bandEnd, float scale);
 
     // The outline repair of a bill: 6-pixel frame cropped, or img unchanged
     // when under 30 % of it is bright.

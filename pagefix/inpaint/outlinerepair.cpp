@@ -15,8 +15,7 @@ namespace outlinerepair {
 cv::Mat workingCopy(const cv::Mat& src, float s)
 {
     cv::Mat working;
-    cv::resize(src, working, cv::Size(int(src.cols * s), int(src.rows * s)), 0, 0,
-               cv::INTER_LINEAR);
+    cv::resize(src, working, cv::Size(int(src.cols * s), int(src.rows * s)), 0, 0, cv::INTER_LINEAR);
     return working;
 }
 
@@ -53,8 +52,8 @@ bool keepLargestRegion(cv::Mat& mask)
         }
     }
     mask.setTo(0);
-    cv::drawContours(mask, contours, int(bestIndex), cv::Scalar(255), cv::FILLED, 8,
-                     cv::noArray(), INT_MAX, cv::Point(0, 0));
+    cv::drawContours(mask, contours, int(bestIndex), cv::Scalar(255), cv::FILLED, 8, cv::noArray(), INT_MAX,
+                     cv::Point(0, 0));
     return true;
 }
 
@@ -155,8 +154,8 @@ cv::Mat ImageInpainter::inpaintBorder(cv::Mat src)
     erode(canvas, cv::MORPH_RECT, 22, 11);
     const auto outlines = ImageToolkit::findExternalContours(canvas);
     for (size_t i = 0; i < outlines.size(); ++i)
-        cv::drawContours(canvas, outlines, int(i), cv::Scalar(255), cv::FILLED, 8, cv::noArray(),
-                         INT_MAX, cv::Point(0, 0));
+        cv::drawContours(canvas, outlines, int(i), cv::Scalar(255), cv::FILLED, 8, cv::noArray(), INT_MAX,
+                         cv::Point(0, 0));
     canvas(inner).copyTo(mask);
     clearFrame(mask);
 
@@ -171,11 +170,11 @@ namespace {
 // How an old-book page or a bill is told from its surroundings and repaired.
 struct BrightPageRepair
 {
-    float scale;                         // working copy = picture x scale
-    std::function<void(cv::Mat&)> shape; // morphology before the region is chosen
+    float scale;                            // working copy = picture x scale
+    std::function<void(cv::Mat&)> shape;    // morphology before the region is chosen
     int erodeShape, erodeSize, erodeAnchor; // final shrinking of the page
-    double radius;                       // inpainting radius
-    int frame;                           // pixels cropped on every side
+    double radius;                          // inpainting radius
+    int frame;                              // pixels cropped on every side
 };
 
 // The page is the largest region of the bright (grey above 30 after a

@@ -16,8 +16,8 @@ cv::Mat edgeMap(const cv::Mat& window)
     cv::GaussianBlur(grey, grey, cv::Size(3, 3), 3.0, 0, cv::BORDER_DEFAULT);
     cv::Mat edges;
     cv::Canny(grey, edges, 30, 90, 3, false);
-    cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)),
-               cv::Point(-1, -1), 1, cv::BORDER_CONSTANT);
+    cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)), cv::Point(-1, -1), 1,
+               cv::BORDER_CONSTANT);
     return edges;
 }
 
@@ -25,8 +25,8 @@ cv::Mat edgeMap(const cv::Mat& window)
 
 int64_t PageTurnDetector::clockMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                 - g_loadTime)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 g_loadTime)
         .count();
 }
 

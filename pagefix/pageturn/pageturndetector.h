@@ -28,8 +28,8 @@ public:
     // Milliseconds of a monotonic clock since the library was loaded.
     static int64_t clockMs();
 
-    int state = 0;      // 0 idle, 1 a change is in progress
-    cv::Mat reference;  // the last stored 640 x 480 frame
+    int state = 0;     // 0 idle, 1 a change is in progress
+    cv::Mat reference; // the last stored 640 x 480 frame
     int64_t lastClock = 0;
 };
 

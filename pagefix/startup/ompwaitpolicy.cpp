@@ -18,7 +18,7 @@ namespace {
 
 const char kPassive[] = "OMP_WAIT_POLICY=passive";
 
-void passiveOpenMpWaits(int, char **argv, char **envp)
+void passiveOpenMpWaits(int, char** argv, char** envp)
 {
     if (!argv || !argv[0] || !envp)
         return;
@@ -27,11 +27,11 @@ void passiveOpenMpWaits(int, char **argv, char **envp)
         if (std::strncmp(envp[count], "OMP_WAIT_POLICY=", 16) == 0 ||
             std::strncmp(envp[count], "GOMP_SPINCOUNT=", 15) == 0)
             return;
-    char **environment = static_cast<char **>(std::malloc((count + 2) * sizeof(char *)));
+    char** environment = static_cast<char**>(std::malloc((count + 2) * sizeof(char*)));
     if (!environment)
         return;
-    std::memcpy(environment, envp, count * sizeof(char *));
-    environment[count] = const_cast<char *>(kPassive);
+    std::memcpy(environment, envp, count * sizeof(char*));
+    environment[count] = const_cast<char*>(kPassive);
     environment[count + 1] = nullptr;
     execve("/proc/self/exe", argv, environment);
     std::free(environment);
@@ -39,5 +39,5 @@ void passiveOpenMpWaits(int, char **argv, char **envp)
 
 } // namespace
 
-__attribute__((section(".preinit_array"), used)) static void (*kvPassiveOpenMpWaits)(int, char **,
-                                                                                     char **) = passiveOpenMpWaits;
+__attribute__((section(".preinit_array"),
+               used)) static void (*kvPassiveOpenMpWaits)(int, char**, char**) = passiveOpenMpWaits;

@@ -8,7 +8,8 @@ namespace {
 ZXing::BarcodeFormats toZxingFormats(unsigned formats)
 {
     using F = ZXing::BarcodeFormat;
-    static const struct {
+    static const struct
+    {
         unsigned bit;
         F format;
     } table[] = {
@@ -64,7 +65,7 @@ QString QZXing::decodeImage(const QImage &image, int maxWidth, int maxHeight, bo
     hints.setTryHarder(true);
     hints.setTryRotate(true);
     hints.setEanAddOnSymbol((m_formats & DecoderFormat_UPC_EAN_EXTENSION) ? ZXing::EanAddOnSymbol::Read
-                                                                         : ZXing::EanAddOnSymbol::Ignore);
+                                                                          : ZXing::EanAddOnSymbol::Ignore);
     const ZXing::ImageView view(luminance.constBits(), luminance.width(), luminance.height(),
                                 ZXing::ImageFormat::Lum, luminance.bytesPerLine());
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);

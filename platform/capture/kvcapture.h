@@ -79,8 +79,14 @@ constexpr HResult E_NOT_IN_GRAPH = HResult(0x8004025Fu);
 // COM already entered on this thread in the other apartment model.
 constexpr HResult E_CHANGED_MODE = HResult(0x80010106u);
 
-inline bool failed(HResult hr) { return hr < 0; }
-inline bool succeeded(HResult hr) { return hr >= 0; }
+inline bool failed(HResult hr)
+{
+    return hr < 0;
+}
+inline bool succeeded(HResult hr)
+{
+    return hr >= 0;
+}
 
 // ------------------------------------------------------------------ GUIDs
 struct Guid {
@@ -119,8 +125,8 @@ KVCAPTURE_API std::string guidToString(const Guid& g);
 KVCAPTURE_API std::wstring guidToWString(const Guid& g);
 
 // Device categories.
-KVCAPTURE_API extern const Guid kCategoryVideoInput;  // class enumerator category of cameras
-KVCAPTURE_API extern const Guid kCategoryCapture;     // {65e8773d-8f56-11d0-a3b9-00a0c9223196}
+KVCAPTURE_API extern const Guid kCategoryVideoInput; // class enumerator category of cameras
+KVCAPTURE_API extern const Guid kCategoryCapture;    // {65e8773d-8f56-11d0-a3b9-00a0c9223196}
 // Major types, subtypes and format type of media types.
 KVCAPTURE_API extern const Guid kMediaTypeVideo;
 KVCAPTURE_API extern const Guid kMediaTypeInterleaved;
@@ -137,13 +143,13 @@ struct Rect32 {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-struct BitmapHeader {               // 40 bytes
+struct BitmapHeader { // 40 bytes
     uint32_t size = 40;
     int32_t width = 0;
-    int32_t height = 0;             // positive: rows bottom-up
+    int32_t height = 0; // positive: rows bottom-up
     uint16_t planes = 1;
     uint16_t bitCount = 0;
-    uint32_t compression = 0;       // FourCC of the subtype, 0 for RGB
+    uint32_t compression = 0; // FourCC of the subtype, 0 for RGB
     uint32_t imageSize = 0;
     int32_t xPelsPerMeter = 0;
     int32_t yPelsPerMeter = 0;
@@ -151,12 +157,12 @@ struct BitmapHeader {               // 40 bytes
     uint32_t colorsImportant = 0;
 };
 
-struct VideoInfoHeader {            // 88 bytes, the video-info format block
+struct VideoInfoHeader { // 88 bytes, the video-info format block
     Rect32 source;
     Rect32 target;
     uint32_t bitRate = 0;
     uint32_t bitErrorRate = 0;
-    int64_t avgTimePerFrame = 0;    // 100 ns units
+    int64_t avgTimePerFrame = 0; // 100 ns units
     BitmapHeader bmiHeader;
 };
 static_assert(sizeof(BitmapHeader) == 40, "bitmap header layout");
@@ -168,7 +174,7 @@ struct KVCAPTURE_API MediaType {
     Guid formatType;
     bool fixedSizeSamples = false;
     uint32_t sampleSize = 0;
-    std::vector<uint8_t> format;    // the format block (a VideoInfoHeader for video info)
+    std::vector<uint8_t> format; // the format block (a VideoInfoHeader for video info)
 
     // The video-info block, or null when the format type is not video info
     // or the block is shorter than 88 bytes.
@@ -187,10 +193,10 @@ enum : int32_t { COINIT_MULTITHREADED = 0, COINIT_APARTMENTTHREADED = 2 };
 // S_OK the first time on a thread, S_FALSE when already entered in the same
 // model, E_CHANGED_MODE when entered in the other model (count unchanged).
 KVCAPTURE_API HResult coInitializeEx(int32_t model);
-KVCAPTURE_API HResult coInitialize();   // apartment-threaded
+KVCAPTURE_API HResult coInitialize(); // apartment-threaded
 KVCAPTURE_API void coUninitialize();
 KVCAPTURE_API void coFreeUnusedLibraries();
-KVCAPTURE_API int coInitCount();        // of the calling thread
+KVCAPTURE_API int coInitCount(); // of the calling thread
 
 class KVCAPTURE_API Unknown {
 public:
@@ -337,7 +343,7 @@ enum : int32_t {
     VideoProcAmp_WhiteBalance = 7,
     VideoProcAmp_BacklightCompensation = 8,
     VideoProcAmp_Gain = 9,
-    VideoProcAmp_PowerLineFrequency = 13,   // 0 off, 1 50 Hz, 2 60 Hz, 3 auto
+    VideoProcAmp_PowerLineFrequency = 13, // 0 off, 1 50 Hz, 2 60 Hz, 3 auto
 };
 enum : int32_t { VideoProcAmp_Flags_Auto = 0x1, VideoProcAmp_Flags_Manual = 0x2 };
 
@@ -432,7 +438,7 @@ class KVCAPTURE_API SampleGrabber : public Unknown {
 public:
     static const Guid& iid();
     virtual HResult setMediaType(const MediaType& type) = 0;
-    virtual HResult getConnectedMediaType(MediaType* type) = 0;   // E_NOT_CONNECTED
+    virtual HResult getConnectedMediaType(MediaType* type) = 0; // E_NOT_CONNECTED
     virtual HResult setBufferSamples(bool on) = 0;
     virtual HResult setOneShot(bool on) = 0;
     // which: 1 = buffer callback (the only kind delivered; 0 gives

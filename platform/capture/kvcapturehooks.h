@@ -44,9 +44,9 @@ enum class SceneKind { Book, Document, Folder };
 //   "bootRom": 0 | 1, "bootRomIds": "4b56:0fee" }   or "flashChip": false.
 struct KVCAPTURE_API FlashChipConfig {
     bool present = false;
-    int chip = 3;                     // index into xu::kChips, 0 = chip A .. 5 = chip F
-    uint32_t flashSize = 0x80000;     // NOR flash, 4 KB sectors
-    uint32_t controlLength = 512;     // length of the data and information controls
+    int chip = 3;                 // index into xu::kChips, 0 = chip A .. 5 = chip F
+    uint32_t flashSize = 0x80000; // NOR flash, 4 KB sectors
+    uint32_t controlLength = 512; // length of the data and information controls
     // The firmware that flash holds at the start (ignored with bootRom).
     uint32_t version = 0x0100;
     std::string board = "KVB-D2 V2.0";
@@ -61,14 +61,14 @@ struct KVCAPTURE_API FlashChipConfig {
     bool bootRom = false;
     // USB ids in the boot ROM; 0 0: the chip's own pair.
     uint16_t bootRomVid = 0, bootRomPid = 0;
-    bool devSpecificNode = true;      // false: no device-specific node at all
-    bool foreignNodeFirst = false;    // another vendor's device-specific node before ours
+    bool devSpecificNode = true;   // false: no device-specific node at all
+    bool foreignNodeFirst = false; // another vendor's device-specific node before ours
 };
 
 struct KVCAPTURE_API VirtualDeviceConfig {
     std::wstring friendlyName = L"Kestavon Book Scanner";
-    bool hasFriendlyName = true;     // false: the property bag lacks "FriendlyName"
-    bool hasDevicePath = true;       // false: the property bag lacks "DevicePath"
+    bool hasFriendlyName = true; // false: the property bag lacks "FriendlyName"
+    bool hasDevicePath = true;   // false: the property bag lacks "DevicePath"
     uint16_t vendorId = 0x4b56;
     uint16_t productId = 0x0102;
     // Instance-id tail of the USB device; made unique when empty.
@@ -76,18 +76,18 @@ struct KVCAPTURE_API VirtualDeviceConfig {
     // "\\?\usb#vid_4b56&pid_0102&mi_00#<n>&<hex>&0&0000#{65e8773d-...}\global"
     // (characters 8 to 24 are the USB id text) when empty.
     std::wstring devicePath;
-    int modelType = 2;               // calibration set of the scene camera and laser: 0, 1 or 2
-    bool laser = true;               // registers 0x70 0x72 0x73 change the picture
-    bool registerChannel = true;     // roll + focus carry the register channel
+    int modelType = 2;           // calibration set of the scene camera and laser: 0, 1 or 2
+    bool laser = true;           // registers 0x70 0x72 0x73 change the picture
+    bool registerChannel = true; // roll + focus carry the register channel
     bool stillPin = true;
     std::vector<FrameSize> mjpgSizes;
     std::vector<FrameSize> yuy2Sizes;
-    std::vector<FrameSize> stillSizes;   // MJPG sizes of the still pin
+    std::vector<FrameSize> stillSizes; // MJPG sizes of the still pin
     double frameRate = 15.0;
     SceneKind scene = SceneKind::Book;
-    std::string sceneFolder;         // SceneKind::Folder: images played in name order
-    std::map<int, uint16_t> registers;   // initial register values
-    int32_t focusReadFlags = 0;      // flags a register read reports
+    std::string sceneFolder;           // SceneKind::Folder: images played in name order
+    std::map<int, uint16_t> registers; // initial register values
+    int32_t focusReadFlags = 0;        // flags a register read reports
     // The capture filter has no camera-control interface at all.
     bool hasCameraControl = true;
     bool hasVideoProcAmp = true;
@@ -123,11 +123,11 @@ KVCAPTURE_API std::vector<std::wstring> attachedDevices();
 enum class FailPoint {
     CreateDeviceEnum,
     CreateClassEnumerator,
-    EnumNext,                 // the enumerator's next() fails
+    EnumNext, // the enumerator's next() fails
     BindToStorage,
     BindToObject,
     GetDisplayName,
-    ReadProperty,             // PropertyBag::read
+    ReadProperty, // PropertyBag::read
     CreateFilterGraph,
     CreateCaptureGraphBuilder,
     CreateSampleGrabber,
@@ -137,7 +137,7 @@ enum class FailPoint {
     QueryStreamConfig,
     GetFormat,
     SetFormat,
-    Connect,                  // GraphBuilder::connect
+    Connect, // GraphBuilder::connect
     RenderStream,
     GrabberSetMediaType,
     GetConnectedMediaType,
@@ -153,7 +153,7 @@ enum class FailPoint {
     ProcAmpGet,
     ProcAmpSet,
     QueryVideoControl,
-    StillTrigger,             // VideoControl::setMode
+    StillTrigger, // VideoControl::setMode
     GetPresentDevices,
     DeviceInstanceId,
     RegisterNotification,
@@ -185,19 +185,19 @@ struct ControlAccess {
     ControlInterface iface = ControlInterface::CameraControl;
     ControlOp op = ControlOp::Get;
     int32_t property = 0;
-    int32_t value = 0;        // value set, or value reported by a get
-    int32_t flags = 0;        // flags set, or flags reported by a get
+    int32_t value = 0; // value set, or value reported by a get
+    int32_t flags = 0; // flags set, or flags reported by a get
     HResult result = S_OK;
     std::thread::id thread;
 };
 
 struct RegisterAccess {
-    bool write = false;       // false: a read
-    int32_t address = 0;      // as the roll set gave it (0x8000 arrives as -32768)
-    int32_t value = 0;        // written or read value
-    int32_t flags = 0;        // flags of the focus access
-    std::thread::id thread;   // thread of the focus access
-    std::thread::id selectThread;   // thread of the roll set that selected it
+    bool write = false;           // false: a read
+    int32_t address = 0;          // as the roll set gave it (0x8000 arrives as -32768)
+    int32_t value = 0;            // written or read value
+    int32_t flags = 0;            // flags of the focus access
+    std::thread::id thread;       // thread of the focus access
+    std::thread::id selectThread; // thread of the roll set that selected it
 };
 
 KVCAPTURE_API std::vector<ControlAccess> controlHistory(const std::wstring& devicePath);
@@ -235,7 +235,7 @@ struct ExtensionUnitRequest {
     enum Direction { Set, Get, LengthQuery };
     uint32_t selector = 0;
     Direction direction = Set;
-    uint32_t length = 0;            // bytes sent or asked for
+    uint32_t length = 0; // bytes sent or asked for
     HResult result = S_OK;
     // Selector 5: the decoded command header.
     bool header = false;
@@ -243,7 +243,7 @@ struct ExtensionUnitRequest {
     uint32_t address = 0;
     uint32_t transferLength = 0;
     bool checkByteOk = false;
-    int tag = 0;                    // what the request tag probe returned then
+    int tag = 0; // what the request tag probe returned then
 };
 KVCAPTURE_API std::vector<ExtensionUnitRequest> extensionUnitHistory(const std::wstring& devicePath);
 KVCAPTURE_API void clearExtensionUnitHistory(const std::wstring& devicePath);
@@ -258,8 +258,10 @@ KVCAPTURE_API HResult extensionUnitRequest(const std::wstring& anyPathOfChip, ui
 KVCAPTURE_API void setExtensionUnitTagProbe(std::function<int()> probe);
 
 // Direct flash access, past the protocol and the erase rules.
-KVCAPTURE_API std::vector<uint8_t> readFlash(const std::wstring& devicePath, uint32_t address, uint32_t length);
-KVCAPTURE_API bool writeFlash(const std::wstring& devicePath, uint32_t address, const std::vector<uint8_t>& data);
+KVCAPTURE_API std::vector<uint8_t> readFlash(const std::wstring& devicePath, uint32_t address,
+                                             uint32_t length);
+KVCAPTURE_API bool writeFlash(const std::wstring& devicePath, uint32_t address,
+                              const std::vector<uint8_t>& data);
 // The device path the chip has now; empty while it is unplugged.
 KVCAPTURE_API std::wstring flashChipPath(const std::wstring& anyPathOfIt);
 // Whether the chip is in its boot ROM (mode word 1), and whether a valid
@@ -276,11 +278,11 @@ enum class ChipFault {
     PowerLossAfterBytes,
     // The same after `value` more data bytes moved either way (reads count).
     PowerLossAfterTransferredBytes,
-    ChipWord,                      // the chip word answers `value`
-    LengthQuerySucceeds,           // a control-length query returns S_OK
-    WrongUnlockAnswer,             // the unlock answer is not the expected one
-    FailRequest,                   // request number `value` from now (1 = the next) fails with E_FAIL
-    WeakCell,                      // the byte at flash address `value` fails to program once
+    ChipWord,            // the chip word answers `value`
+    LengthQuerySucceeds, // a control-length query returns S_OK
+    WrongUnlockAnswer,   // the unlock answer is not the expected one
+    FailRequest,         // request number `value` from now (1 = the next) fails with E_FAIL
+    WeakCell,            // the byte at flash address `value` fails to program once
 };
 KVCAPTURE_API bool injectChipFault(const std::wstring& devicePath, ChipFault fault, int64_t value = 0);
 KVCAPTURE_API void clearChipFaults(const std::wstring& devicePath);
@@ -291,19 +293,21 @@ KVCAPTURE_API std::wstring restoreChipPower(const std::wstring& devicePath);
 // Blocks in the layouts the chip keeps in flash, for the virtual chip's
 // start-up flash and for test images. Texts are UTF-16.
 struct UsbDescriptorSpec {
-    int format = 1;                 // 1: version 0x0100; 2: version `version`
-    uint16_t version = 0x0102;      // format 2 only
+    int format = 1;            // 1: version 0x0100; 2: version `version`
+    uint16_t version = 0x0102; // format 2 only
     uint16_t vid = 0x4b56, pid = 0x0102;
     std::u16string manufacturer, product, serial, videoIad, audioIad;
-    bool videoAssociation = true;   // the configuration has a video interface association
+    bool videoAssociation = true; // the configuration has a video interface association
     bool audioAssociation = true;
     uint32_t blockSize = 8192;
 };
 KVCAPTURE_API std::vector<uint8_t> makeUsbDescriptorBlock(const UsbDescriptorSpec& spec);
 // The 306-byte identity record the chip keeps at 0x40000.
 KVCAPTURE_API std::vector<uint8_t> makeIdentityBlock(const std::string& project, uint16_t vid, uint16_t pid,
-                                                     const std::u16string& product, const std::u16string& serial,
-                                                     const std::u16string& videoIad, const std::u16string& audioIad);
+                                                     const std::u16string& product,
+                                                     const std::u16string& serial,
+                                                     const std::u16string& videoIad,
+                                                     const std::u16string& audioIad);
 // A 4096-byte customer memory block holding data (at most 4088 bytes).
 KVCAPTURE_API std::vector<uint8_t> makeCustomerMemoryBlock(const std::vector<uint8_t>& data);
 
@@ -315,13 +319,13 @@ KVCAPTURE_API std::vector<uint8_t> makeCustomerMemoryBlock(const std::vector<uin
 
 // A video4linux node as udev describes it, with its USB parents.
 struct VideoNode {
-    std::string devnode;           // "/dev/video0"
-    int index = 0;                 // the node's index on its device (sysfs "index")
-    bool usb = false;              // whether a USB device is its parent; others are not listed
+    std::string devnode; // "/dev/video0"
+    int index = 0;       // the node's index on its device (sysfs "index")
+    bool usb = false;    // whether a USB device is its parent; others are not listed
     uint16_t vendorId = 0, productId = 0;
-    std::string serial;            // the USB device's serial number; may be empty
-    std::string usbPath;           // the USB device's place on the bus, "1-1.4"
-    int interfaceNumber = 0;       // bInterfaceNumber of the node's USB interface
+    std::string serial;      // the USB device's serial number; may be empty
+    std::string usbPath;     // the USB device's place on the bus, "1-1.4"
+    int interfaceNumber = 0; // bInterfaceNumber of the node's USB interface
 };
 
 struct VideoNodeEvent {
@@ -369,10 +373,10 @@ struct ExtensionUnitInfo {
 };
 struct RealCameraUnits {
     std::string devnode;
-    bool descriptorsRead = false;     // false: its descriptors could not be read
+    bool descriptorsRead = false; // false: its descriptors could not be read
     std::vector<ExtensionUnitInfo> extensionUnits;
-    bool rollAdvertised = false;      // the camera terminal has a roll control
-    bool rollMapped = false;          // a V4L2 control carries it
+    bool rollAdvertised = false; // the camera terminal has a roll control
+    bool rollMapped = false;     // a V4L2 control carries it
 };
 // Whether the layer tried to map the roll control of this real camera and
 // was refused: its register channel (a scanner's lights and laser) cannot

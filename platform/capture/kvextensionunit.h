@@ -25,14 +25,14 @@ constexpr Guid kPropertySet = {0x4b5658a1, 0x7c2e, 0x4f6d, {0x9a, 0x3c, 0x4b, 0x
 
 // Control selectors.
 enum : uint32_t {
-    kSelectorWake = 1,       // 1 byte, send: wake code, or the reboot code
-    kSelectorUnlock = 2,     // 1 byte, send and receive: unlock handshake
-    kSelectorStatus = 3,     // 2 bytes, send a subcommand then receive the word
-    kSelectorBegin = 4,      // 1 byte, send: begin code before a command header
-    kSelectorHeader = 5,     // 10 bytes, send: command header
-    kSelectorData = 6,       // data control length, send or receive: data phase
-    kSelectorEnd = 8,        // 1 byte, send: end code after a write or verify phase
-    kSelectorInfo = 9,       // data control length, send then receive: information item
+    kSelectorWake = 1,   // 1 byte, send: wake code, or the reboot code
+    kSelectorUnlock = 2, // 1 byte, send and receive: unlock handshake
+    kSelectorStatus = 3, // 2 bytes, send a subcommand then receive the word
+    kSelectorBegin = 4,  // 1 byte, send: begin code before a command header
+    kSelectorHeader = 5, // 10 bytes, send: command header
+    kSelectorData = 6,   // data control length, send or receive: data phase
+    kSelectorEnd = 8,    // 1 byte, send: end code after a write or verify phase
+    kSelectorInfo = 9,   // data control length, send then receive: information item
 };
 constexpr uint32_t kHeaderLength = 10;
 
@@ -79,10 +79,10 @@ enum class ImageKind { Container, Raw, ContainerWithIdentity };
 
 struct ChipTraits {
     uint16_t id;
-    uint32_t bootLoaderSize;       // RAM buffer the boot loader is sent in
+    uint32_t bootLoaderSize; // RAM buffer the boot loader is sent in
     ImageKind imageKind;
-    uint32_t descriptorBlock0;     // 0: the flash table is required
-    uint16_t bootRomVid, bootRomPid;   // USB ids in the boot ROM; 0 0: none of its own
+    uint32_t descriptorBlock0;       // 0: the flash table is required
+    uint16_t bootRomVid, bootRomPid; // USB ids in the boot ROM; 0 0: none of its own
 };
 constexpr ChipTraits kChips[kChipCount] = {
     {0x521, 8192, ImageKind::Container, 0x22000, 0x4b56, 0x0fa0},
@@ -104,10 +104,10 @@ inline int chipIndex(uint32_t id)
 
 // Fixed flash places of every chip.
 constexpr uint32_t kSectorSize = 4096;
-constexpr uint32_t kBootSectorSize = 0x10000;     // the first 64 KB
-constexpr uint32_t kIdentityAddress = 0x40000;    // device identity block
+constexpr uint32_t kBootSectorSize = 0x10000;  // the first 64 KB
+constexpr uint32_t kIdentityAddress = 0x40000; // device identity block
 constexpr uint32_t kCustomerMemoryAddress = 0x3F000;
-constexpr uint32_t kFlashTableAddress = 0x110;    // descriptor-block table of chip D
+constexpr uint32_t kFlashTableAddress = 0x110; // descriptor-block table of chip D
 
 // ------------------------------------------------------------ boot header
 // At kBootHeaderOffset of flash, little-endian:

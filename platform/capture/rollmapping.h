@@ -26,7 +26,7 @@ inline void fillRollMapping(uvc_xu_control_mapping* m)
     // The camera terminal's GUID as uvcvideo names it.
     m->entity[15] = 0x01;
     m->selector = kRollAbsoluteSelector;
-    m->size = 16;   // wAbsoluteRoll, signed
+    m->size = 16; // wAbsoluteRoll, signed
     m->offset = 0;
     m->v4l2_type = V4L2_CTRL_TYPE_INTEGER;
     m->data_type = UVC_CTRL_DATA_TYPE_SIGNED;

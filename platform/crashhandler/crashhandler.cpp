@@ -25,7 +25,8 @@ const int kMaxFrames = 64;
 const size_t kPathMax = 4096;
 
 // Everything the signal handler touches is static: no allocation there.
-struct CrashRecord {
+struct CrashRecord
+{
     int signal;
     int code;
     void *address;
@@ -35,7 +36,7 @@ struct CrashRecord {
 };
 
 std::atomic<bool> g_installed{false};
-std::atomic<int> g_crashing{0};          // 0 idle, 1 one thread is being reported
+std::atomic<int> g_crashing{0}; // 0 idle, 1 one thread is being reported
 std::atomic<long> g_reportingThread{0};
 char g_dumpFolder[kPathMax];
 DumpCallback g_callback = nullptr;
@@ -49,18 +50,24 @@ static_assert(std::atomic<long>::is_always_lock_free, "read in a signal handler"
 CrashRecord g_record;
 char g_altStack[64 * 1024];
 
-long currentThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
+long currentThreadId()
+{
+    return static_cast<long>(syscall(SYS_gettid));
+}
 
 // --- small formatting helpers that do not allocate ---------------------------
 
-struct Buffer {
+struct Buffer
+{
     char data[512];
     size_t len = 0;
-    void add(const char *s) {
+    void add(const char *s)
+    {
         while (*s && len < sizeof(data) - 1)
             data[len++] = *s++;
     }
-    void addDec(long v) {
+    void addDec(long v)
+    {
         char tmp[24];
         int n = 0;
         bool neg = v < 0;
@@ -74,7 +81,8 @@ struct Buffer {
         while (n > 0 && len < sizeof(data) - 1)
             data[len++] = tmp[--n];
     }
-    void addHex(uintptr_t v) {
+    void addHex(uintptr_t v)
+    {
         static const char digits[] = "0123456789abcdef";
         char tmp[2 * sizeof(uintptr_t)];
         int n = 0;
@@ -121,12 +129,18 @@ bool readAll(int fd, void *dst, size_t n)
 const char *signalName(int sig)
 {
     switch (sig) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
@@ -287,9 +301,15 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
 
 } // namespace
 
-const char *dumpSuffix() { return ".dmp"; }
+const char *dumpSuffix()
+{
+    return ".dmp";
+}
 
-bool isInstalled() { return g_installed.load(); }
+bool isInstalled()
+{
+    return g_installed.load();
+}
 
 bool install(const char *dumpFolder, DumpCallback callback, void *context)
 {

@@ -19,8 +19,7 @@ namespace kvcrash {
 
 // dumpFolder and dumpId are valid only during the call. Returns the flag the
 // handler passes on (the process ends either way).
-typedef bool (*DumpCallback)(const char *dumpFolder, const char *dumpId,
-                             void *context, bool succeeded);
+typedef bool (*DumpCallback)(const char *dumpFolder, const char *dumpId, void *context, bool succeeded);
 
 // Installs the handler. Returns false, and changes nothing, when a handler is
 // already installed or the handler thread cannot be started. The folder must

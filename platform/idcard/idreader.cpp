@@ -23,7 +23,7 @@ struct Reader
 {
     std::mutex lock;
     bool open = false;
-    kvidreader::VirtualCard card;   // the card of the open session
+    kvidreader::VirtualCard card; // the card of the open session
     std::array<int, 4> calls{};
 };
 

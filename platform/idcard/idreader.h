@@ -22,18 +22,18 @@ enum IdReaderField {
     IdReaderName,
     IdReaderSex,
     IdReaderNation,
-    IdReaderBirthday,      // yyyyMMdd
+    IdReaderBirthday, // yyyyMMdd
     IdReaderAddress,
     IdReaderNumber,
     IdReaderAgency,
-    IdReaderValidFrom,     // yyyyMMdd
-    IdReaderValidTo,       // yyyyMMdd
+    IdReaderValidFrom, // yyyyMMdd
+    IdReaderValidTo,   // yyyyMMdd
     IdReaderFieldCount
 };
 
 #ifdef __cplusplus
-constexpr int kIdReaderFieldOffsets[IdReaderFieldCount + 1] = {0, 32, 40, 60, 72, 144, 164, 196, 208,
-                                                               IDREADER_RECORD_SIZE};
+constexpr int kIdReaderFieldOffsets[IdReaderFieldCount + 1] = {0,   32,  40,  60,  72,
+                                                               144, 164, 196, 208, IDREADER_RECORD_SIZE};
 // Name of the photo that a read writes into the caller's folder.
 constexpr char kIdReaderPhotoName[] = "photo.bmp";
 // InitCommExt opened a reader when its answer lies in this range (the port).

@@ -25,8 +25,8 @@ struct VirtualCard
 {
     int openAnswer = kIdReaderFirstPort;
     int readAnswer = kIdReaderReadOk;
-    std::array<std::string, IdReaderFieldCount> fields;   // GB18030, cut to width
-    std::string photo;                                     // empty: no photo
+    std::array<std::string, IdReaderFieldCount> fields; // GB18030, cut to width
+    std::string photo;                                  // empty: no photo
     int delayMs = 0;
 };
 

@@ -11,9 +11,10 @@
 
 namespace kvmedia {
 
-struct InputSource {
-    std::string format;   // FFmpeg input format ("x11grab", "pulse", ...)
-    std::string url;      // what avformat_open_input gets as its URL
+struct InputSource
+{
+    std::string format; // FFmpeg input format ("x11grab", "pulse", ...)
+    std::string url;    // what avformat_open_input gets as its URL
     // Options of this source that come before the recorder's own.
     std::vector<std::pair<std::string, std::string>> options;
     // Whether the source understands the recorder's capture options; a
@@ -24,9 +25,10 @@ struct InputSource {
 };
 
 // Option names of the desktop grabber.
-struct ScreenOptionNames {
+struct ScreenOptionNames
+{
     const char *frameRate;
-    const char *size;      // "WxH"
+    const char *size; // "WxH"
     const char *left;
     const char *top;
 };

@@ -34,9 +34,9 @@ using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 
 // What a page is recognised with; a page recognised otherwise is done again.
 struct Recipe {
-    std::string codes;       // "chi_sim+eng"
+    std::string codes; // "chi_sim+eng"
     int segmentation = SegmentationAuto;
-    int resolution = 300;    // assumed when the file gives none
+    int resolution = 300; // assumed when the file gives none
 
     bool operator==(const Recipe& other) const
     {
@@ -46,13 +46,13 @@ struct Recipe {
 
 struct PageData {
     std::string path;
-    int frame = 0;           // frame of a multi-frame file
+    int frame = 0; // frame of a multi-frame file
     bool multiFrame = false;
-    int resolution = 300;    // assumed when the file gives none
+    int resolution = 300; // assumed when the file gives none
 
     enum State { Waiting, Running, Done } state = Waiting;
-    Recipe recipe;           // of the result, once Done
-    Status status = Ok;      // a failure, with its description
+    Recipe recipe;      // of the result, once Done
+    Status status = Ok; // a failure, with its description
     std::string error;
     PageLines lines;
 };
@@ -89,7 +89,7 @@ PageLines recognisedLines(tesseract::TessBaseAPI* api)
     PageLines lines;
     std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
     if (!it)
-        return lines;   // an empty page
+        return lines; // an empty page
     do {
         std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
         if (!text)
@@ -135,7 +135,7 @@ public:
             m_error = "The PDF does not hold every page.";
         if (m_error.empty() && !m_finished) {
             const bool ended = m_renderer->EndDocument() && m_renderer->happy();
-            m_renderer.reset();   // closes the file
+            m_renderer.reset(); // closes the file
             m_finished = true;
             if (!ended)
                 m_error = "The PDF could not be finished.";
@@ -167,8 +167,8 @@ private:
             return false;
         }
         m_folder = folder;
-        m_renderer = std::make_unique<tesseract::TessPDFRenderer>((m_folder + "/document").c_str(),
-                                                                  dataFolder().c_str(), false);
+        m_renderer =
+            std::make_unique<tesseract::TessPDFRenderer>((m_folder + "/document").c_str(), dataFolder().c_str(), false);
         if (!m_renderer->happy() || !m_renderer->BeginDocument(title.c_str())) {
             m_error = "The PDF could not be started.";
             return false;
@@ -197,7 +197,7 @@ int recognisingThreads(int pages)
 }
 
 struct DocumentState {
-    std::vector<PageData> pages;   // under mutex once recognition started
+    std::vector<PageData> pages; // under mutex once recognition started
     PdfStream pdf;
     bool closed = false;
 
@@ -205,9 +205,9 @@ struct DocumentState {
     std::mutex mutex;
     std::condition_variable changed;
     bool started = false;
-    Recipe wanted;                 // codes and segmentation of the caller's last request
+    Recipe wanted; // codes and segmentation of the caller's last request
     bool pdfLayer = true;
-    std::atomic<int> needed{-1};   // pages up to here are waited for and never given up
+    std::atomic<int> needed{-1}; // pages up to here are waited for and never given up
     std::atomic<bool> closing{false};
     std::atomic<StopQuery> stopQuery{nullptr};
     std::atomic<void*> stopContext{nullptr};
@@ -216,14 +216,11 @@ struct DocumentState {
     // The PDF takes the pages in order, each from the recogniser that has
     // just read it.
     int pdfNext = 0;
-    std::string pdfProblem;        // why the PDF cannot be made; empty while it can
+    std::string pdfProblem; // why the PDF cannot be made; empty while it can
 
     ~DocumentState() { close(); }
 
-    Status checkOpen() const
-    {
-        return closed ? fail(WrongState, "The document is closed.") : Ok;
-    }
+    Status checkOpen() const { return closed ? fail(WrongState, "The document is closed.") : Ok; }
 
     int pageCount()
     {
@@ -298,7 +295,7 @@ struct DocumentState {
         if (!pix)
             return failure(IoError, "The picture " + page.path + " could not be read.");
         api->SetPageSegMode(recipe.segmentation == SegmentationSingleBlock ? tesseract::PSM_SINGLE_BLOCK
-                                                                            : tesseract::PSM_AUTO);
+                                                                           : tesseract::PSM_AUTO);
         api->SetInputName(page.path.c_str());
         api->SetImage(pix.get());
         CancelContext cancel{this, index};
@@ -513,11 +510,7 @@ struct DocumentState {
 class PageImpl final : public Counted<Page>
 {
 public:
-    PageImpl(std::shared_ptr<DocumentState> document, int index)
-        : m_document(std::move(document))
-        , m_index(index)
-    {
-    }
+    PageImpl(std::shared_ptr<DocumentState> document, int index) : m_document(std::move(document)), m_index(index) {}
 
     Status Prepare(ImagePreparationSettings* settings) override
     {
@@ -626,6 +619,9 @@ private:
 
 } // namespace
 
-Document* newDocument() { return new DocumentImpl; }
+Document* newDocument()
+{
+    return new DocumentImpl;
+}
 
 } // namespace ocrengine::detail

@@ -39,7 +39,10 @@ std::mutex g_hookMutex;
 std::condition_variable g_hookChanged;
 StepHook g_hooks[kStepCount];
 
-StepHook& hookOf(hooks::Step step) { return g_hooks[static_cast<int>(step)]; }
+StepHook& hookOf(hooks::Step step)
+{
+    return g_hooks[static_cast<int>(step)];
+}
 
 // ---- engine state ------------------------------------------------------------
 std::atomic<bool> g_initialized{false};
@@ -56,7 +59,8 @@ std::mutex g_startMutex;
 
 bool folderExists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -156,9 +160,15 @@ Status enterStep(hooks::Step step)
     return fail(Failed, description);
 }
 
-void notePageRecognised() { ++g_recognisedPages; }
+void notePageRecognised()
+{
+    ++g_recognisedPages;
+}
 
-void adjustLiveObjectCount(int delta) { g_liveObjects += delta; }
+void adjustLiveObjectCount(int delta)
+{
+    g_liveObjects += delta;
+}
 
 Status RecognizerParamsImpl::SetLanguages(const char* names)
 {
@@ -355,11 +365,20 @@ void OcrHookReset()
     g_hookChanged.notify_all();
 }
 
-int OcrHookIsInitialized() { return g_initialized ? 1 : 0; }
+int OcrHookIsInitialized()
+{
+    return g_initialized ? 1 : 0;
+}
 
-int OcrHookLiveObjects() { return g_liveObjects; }
+int OcrHookLiveObjects()
+{
+    return g_liveObjects;
+}
 
-int OcrHookRecognisedPages() { return g_recognisedPages; }
+int OcrHookRecognisedPages()
+{
+    return g_recognisedPages;
+}
 
 const char* OcrHookTesseractLanguages(const char* names)
 {

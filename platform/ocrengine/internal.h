@@ -53,7 +53,7 @@ class RecognizerParamsImpl final : public RecognizerParams
 {
 public:
     Status SetLanguages(const char* names) override;
-    std::string codes;   // "chi_sim+eng"; empty until set
+    std::string codes; // "chi_sim+eng"; empty until set
 };
 
 class PageProcessingParamsImpl final : public PageProcessingParams
@@ -85,10 +85,7 @@ public:
 class ExportParamsImpl final : public Counted<ExportParams>
 {
 public:
-    explicit ExportParamsImpl(int exportFormat)
-        : format(exportFormat)
-    {
-    }
+    explicit ExportParamsImpl(int exportFormat) : format(exportFormat) {}
     int Format() const override { return format; }
     Status SetPageBreaks(bool on) override;
     Status SetByteOrderMark(bool on) override;

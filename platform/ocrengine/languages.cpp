@@ -74,7 +74,8 @@ const char* codeOf(const std::string& name)
 
 bool fileExists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -107,8 +108,8 @@ bool languageCodes(const std::string& names, bool requireData, std::string* code
             return false;
         }
         if (requireData && !fileExists(dataFolder() + code + ".traineddata")) {
-            *error = "The recognition data for " + name + " is not installed (" + code + ".traineddata in "
-                     + dataFolder() + ").";
+            *error = "The recognition data for " + name + " is not installed (" + code + ".traineddata in " +
+                     dataFolder() + ").";
             return false;
         }
         bool seen = false;

@@ -50,11 +50,14 @@ using Status = int;
 constexpr Status Ok = 0;
 constexpr Status Failed = -1;
 constexpr Status InvalidArgument = -2;
-constexpr Status NotFound = -3;      // a file, a language's data, a profile
-constexpr Status IoError = -4;       // a file could not be read or written
-constexpr Status WrongState = -5;    // closed document, objects still alive, ...
+constexpr Status NotFound = -3;   // a file, a language's data, a profile
+constexpr Status IoError = -4;    // a file could not be read or written
+constexpr Status WrongState = -5; // closed document, objects still alive, ...
 
-inline bool failed(Status status) { return status < 0; }
+inline bool failed(Status status)
+{
+    return status < 0;
+}
 
 // Parts of the engine that PrepareModule readies ahead of the first run.
 enum Module : int {
@@ -66,15 +69,15 @@ enum Module : int {
 
 // Output formats of Document::Export.
 enum ExportFormat : int {
-    ExportPdf = 4,    // each page's picture with an invisible text layer
-    ExportText = 6,   // UTF-8, one line per recognised line
-    ExportDocx = 8,   // one paragraph per recognised line
-    ExportXlsx = 9,   // one sheet per page, one row per recognised line
+    ExportPdf = 4,  // each page's picture with an invisible text layer
+    ExportText = 6, // UTF-8, one line per recognised line
+    ExportDocx = 8, // one paragraph per recognised line
+    ExportXlsx = 9, // one sheet per page, one row per recognised line
 };
 
 enum Segmentation : int {
-    SegmentationAuto = 0,          // find blocks and columns
-    SegmentationSingleBlock = 1,   // treat the page as one block of text
+    SegmentationAuto = 0,        // find blocks and columns
+    SegmentationSingleBlock = 1, // treat the page as one block of text
 };
 
 class Object

@@ -31,11 +31,11 @@ OCRENGINE_API const char* OcrHookTesseractLanguages(const char* names);
 namespace ocrengine::hooks {
 
 enum class Step {
-    Initialize,    // InitializeEngine
-    Prepare,       // Engine::PrepareModule and Engine::LoadPredefinedProfile
-    Page,          // Page::Analyze, once for every page it recognises
-    Export,        // Document::Export
-    Deinitialize,  // DeinitializeEngine
+    Initialize,   // InitializeEngine
+    Prepare,      // Engine::PrepareModule and Engine::LoadPredefinedProfile
+    Page,         // Page::Analyze, once for every page it recognises
+    Export,       // Document::Export
+    Deinitialize, // DeinitializeEngine
 };
 
 namespace internal {

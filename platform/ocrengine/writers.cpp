@@ -56,8 +56,8 @@ tinyxml2::XMLElement* startXml(tinyxml2::XMLDocument* document, const char* root
 }
 
 const char* const kRelationshipsXmlns = "http://schemas.openxmlformats.org/package/2006/relationships";
-const char* const kOfficeDocument
-    = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+const char* const kOfficeDocument =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 
 struct PackagePart {
     std::string name;
@@ -68,8 +68,8 @@ struct PackagePart {
 std::string contentTypesPart(const std::vector<std::pair<std::string, std::string>>& overrides)
 {
     tinyxml2::XMLDocument xml;
-    tinyxml2::XMLElement* types
-        = startXml(&xml, "Types", "http://schemas.openxmlformats.org/package/2006/content-types");
+    tinyxml2::XMLElement* types =
+        startXml(&xml, "Types", "http://schemas.openxmlformats.org/package/2006/content-types");
     const char* defaults[][2] = {
         {"rels", "application/vnd.openxmlformats-package.relationships+xml"},
         {"xml", "application/xml"},
@@ -117,8 +117,8 @@ std::string documentPart(const std::vector<PageLines>& pages, bool pageBreaks)
     tinyxml2::XMLElement* body = root->InsertNewChildElement("w:body");
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && pageBreaks) {
-            tinyxml2::XMLElement* brk = body->InsertNewChildElement("w:p")->InsertNewChildElement("w:r")
-                                            ->InsertNewChildElement("w:br");
+            tinyxml2::XMLElement* brk =
+                body->InsertNewChildElement("w:p")->InsertNewChildElement("w:r")->InsertNewChildElement("w:br");
             brk->SetAttribute("w:type", "page");
         }
         for (const std::string& line : pages[i])
@@ -211,8 +211,7 @@ Status writeDocx(const std::string& path, const std::vector<PageLines>& pages, b
 
 Status writeXlsx(const std::string& path, const std::vector<PageLines>& pages)
 {
-    const char* const worksheetType
-        = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+    const char* const worksheetType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
     std::vector<std::pair<std::string, std::string>> types{
         {"xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"}};
     std::vector<std::array<std::string, 3>> sheets;

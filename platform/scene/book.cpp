@@ -16,10 +16,11 @@ const double kPi = 3.14159265358979323846;
 // Book shape: the top page of each side rises from the fold into a hump and
 // falls back onto the page block; beyond its outer edge the block's edge
 // slopes down to the desk.
-struct Shape {
+struct Shape
+{
     double pw = 0, ph = 0, lift = 0, stack = 0;
-    double reach = 0;  // horizontal distance from the spine to a top page's outer edge
-    double edge = 0;   // horizontal width of the block's sloping edge
+    double reach = 0; // horizontal distance from the spine to a top page's outer edge
+    double edge = 0;  // horizontal width of the block's sloping edge
     double du = 0;
     std::vector<double> h, s; // height and arc length over u = 0, du, 2du, ...
 
@@ -102,7 +103,8 @@ struct Shape {
     double maxHeight() const { return *std::max_element(h.begin(), h.end()); }
 };
 
-struct Setup {
+struct Setup
+{
     Camera cam;
     double D = 0;
     Shape shape;
@@ -133,11 +135,12 @@ Setup makeSetup(const BookScene &sc)
 
 // Where the ray of one image column meets the book. The surface does not vary
 // along Y, so the meeting point's X and Z depend on the column only.
-struct Column {
+struct Column
+{
     bool book = false;
-    int side = 0;       // -1 left, +1 right
+    int side = 0; // -1 left, +1 right
     double X = 0, Z = 0, u = 0;
-    double arc = -1;    // distance from the spine along the page; -1 on the block edge
+    double arc = -1; // distance from the spine along the page; -1 on the block edge
     float shade = 1;
 };
 
@@ -188,7 +191,8 @@ std::vector<Column> castColumns(const Setup &g, int width)
 }
 
 // Page texture slots laid side by side in one atlas.
-struct Atlas {
+struct Atlas
+{
     cv::Mat ink;
     int pageW = 0;
     double ppu = 1;
@@ -198,8 +202,8 @@ Atlas makeAtlas(const Setup &g, const BookScene &sc, const std::vector<std::pair
                 std::vector<std::vector<Baseline>> *lines)
 {
     Atlas a;
-    a.ppu = std::min(1.25 * g.cam.fy / (g.D - g.shape.maxHeight()),
-                     4000.0 / std::max(g.shape.pw, g.shape.ph));
+    a.ppu =
+        std::min(1.25 * g.cam.fy / (g.D - g.shape.maxHeight()), 4000.0 / std::max(g.shape.pw, g.shape.ph));
     std::vector<cv::Mat> mats;
     for (const auto &p : pages) {
         PrintedSheet ps = printSheet({g.shape.pw, g.shape.ph}, a.ppu, sc.print, p.first, p.second);
@@ -213,19 +217,24 @@ Atlas makeAtlas(const Setup &g, const BookScene &sc, const std::vector<std::pair
 }
 
 // A page swinging over the spine as a flat sheet, at angle theta from the right side.
-struct Turn {
+struct Turn
+{
     double theta = 0;
     int frontSlot = 2, backSlot = 3;
 };
 
 enum Kind : uchar { Desk = 0, Page = 1, BlockEdge = 2, Sheet = 3 };
 
-struct Frame {
-    cv::Mat kind;   // Kind per pixel
+struct Frame
+{
+    cv::Mat kind; // Kind per pixel
     cv::Mat img;
 };
 
-float clampf(double v) { return float(std::min(255.0, std::max(0.0, v))); }
+float clampf(double v)
+{
+    return float(std::min(255.0, std::max(0.0, v)));
+}
 
 // Paper printed in a given ink colour, ink in 0 (full) .. 255 (none).
 cv::Vec3f colouredInk(const cv::Scalar &paper, const cv::Scalar &ink, float inkValue, float light)
@@ -485,7 +494,8 @@ void drawCross(cv::Mat &img, const Camera &c)
         if (yy >= 0 && yy < img.rows)
             for (int xx = 0; xx < img.cols; ++xx)
                 if (std::abs(xx - x) > t / 2)
-                    img.at<cv::Vec3b>(yy, xx)[2] = cv::saturate_cast<uchar>(img.at<cv::Vec3b>(yy, xx)[2] + 180);
+                    img.at<cv::Vec3b>(yy, xx)[2] =
+                        cv::saturate_cast<uchar>(img.at<cv::Vec3b>(yy, xx)[2] + 180);
 }
 
 uint32_t pageSeed(uint32_t seed, int spread, bool right)
@@ -496,9 +506,8 @@ uint32_t pageSeed(uint32_t seed, int spread, bool right)
 bool validScene(const BookScene &sc)
 {
     const Camera &c = sc.camera;
-    return sc.size.width > 0 && sc.size.height > 0 && c.fx > 0 && c.fy > 0 && c.refHeight > 0
-        && c.deskDepth > 0 && sc.pageWidth >= 0 && sc.pageHeight >= 0 && sc.lift >= 0
-        && sc.stackHeight >= 0;
+    return sc.size.width > 0 && sc.size.height > 0 && c.fx > 0 && c.fy > 0 && c.refHeight > 0 &&
+           c.deskDepth > 0 && sc.pageWidth >= 0 && sc.pageHeight >= 0 && sc.lift >= 0 && sc.stackHeight >= 0;
 }
 
 // finished: the lens blur, vignetting, sensor noise and cross line are added;
@@ -625,8 +634,7 @@ cv::Matx23d axisTurn(const Camera &from, const Camera &to, double angleDeg)
     const double a = angleDeg * kPi / 180, c = std::cos(a), s = std::sin(a);
     const double m01 = s * to.fx / from.fy, m10 = -s * to.fy / from.fx, m11 = c * to.fy / from.fy;
     const double k00 = c * to.fx / from.fx;
-    return {k00, m01, to.cx - k00 * from.cx - m01 * from.cy,
-            m10, m11, to.cy - m10 * from.cx - m11 * from.cy};
+    return {k00, m01, to.cx - k00 * from.cx - m01 * from.cy, m10, m11, to.cy - m10 * from.cx - m11 * from.cy};
 }
 
 cv::Point2f turned(const cv::Matx23d &m, cv::Point2d p)
@@ -639,8 +647,8 @@ cv::Rect turnedBox(const cv::Matx23d &m, const cv::Rect &r, const cv::Rect &all)
     if (r.area() == 0)
         return r;
     std::vector<cv::Point2f> p;
-    for (const cv::Point2d q : {cv::Point2d(r.x, r.y), cv::Point2d(r.br().x, r.y), cv::Point2d(r.br()),
-                                cv::Point2d(r.x, r.br().y)})
+    for (const cv::Point2d q :
+         {cv::Point2d(r.x, r.y), cv::Point2d(r.br().x, r.y), cv::Point2d(r.br()), cv::Point2d(r.x, r.br().y)})
         p.push_back(turned(m, q));
     return cv::boundingRect(p) & all;
 }
@@ -733,7 +741,8 @@ cv::Mat renderTurned(const BookScene &sc, BookTruth *truth)
                     continue;
                 const cv::Point2f p = turned(toImage, {double(x), from[x]});
                 const cv::Point2f q = turned(toImage, {double(x + 1), from[x + 1]});
-                for (int u = int(std::ceil(std::min(p.x, q.x))); u <= int(std::floor(std::max(p.x, q.x))); ++u) {
+                for (int u = int(std::ceil(std::min(p.x, q.x))); u <= int(std::floor(std::max(p.x, q.x)));
+                     ++u) {
                     if (u < 0 || u >= sc.size.width || q.x == p.x)
                         continue;
                     const float v = p.y + (q.y - p.y) * (float(u) - p.x) / (q.x - p.x);
@@ -791,8 +800,7 @@ PageTurnState pageTurnState(const PageTurnScript &script, double t)
     return s;
 }
 
-cv::Mat renderPageTurn(const BookScene &scene, const PageTurnScript &script, double t,
-                       PageTurnState *state)
+cv::Mat renderPageTurn(const BookScene &scene, const PageTurnScript &script, double t, PageTurnState *state)
 {
     const PageTurnState s = pageTurnState(script, t);
     if (state)

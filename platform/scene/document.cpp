@@ -8,8 +8,7 @@ namespace kvscene {
 
 using namespace detail;
 
-std::array<cv::Point2d, 4> centredCorners(cv::Size size, cv::Size2d sheetSize, double fill,
-                                          double angleDeg)
+std::array<cv::Point2d, 4> centredCorners(cv::Size size, cv::Size2d sheetSize, double fill, double angleDeg)
 {
     std::array<cv::Point2d, 4> c{};
     if (sheetSize.width <= 0 || sheetSize.height <= 0)
@@ -20,15 +19,15 @@ std::array<cv::Point2d, 4> centredCorners(cv::Size size, cv::Size2d sheetSize, d
     const cv::Point2d centre(size.width / 2.0, size.height / 2.0);
     const cv::Point2d local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
     for (int i = 0; i < 4; ++i)
-        c[size_t(i)] = centre + cv::Point2d(local[i].x * ca - local[i].y * sa,
-                                            local[i].x * sa + local[i].y * ca);
+        c[size_t(i)] =
+            centre + cv::Point2d(local[i].x * ca - local[i].y * sa, local[i].x * sa + local[i].y * ca);
     return c;
 }
 
 cv::Mat renderDocument(const DocumentScene &scene, DocumentTruth *truth)
 {
-    if (scene.size.width <= 0 || scene.size.height <= 0 || scene.sheetSize.width <= 0
-        || scene.sheetSize.height <= 0)
+    if (scene.size.width <= 0 || scene.size.height <= 0 || scene.sheetSize.width <= 0 ||
+        scene.sheetSize.height <= 0)
         return {};
 
     cv::Mat H;
@@ -85,14 +84,13 @@ cv::Mat renderCards(const CardScene &scene, std::vector<std::array<cv::Point2f, 
         if (units.width < 1 || units.height < 1)
             continue;
         // points() lists bottom-left, top-left, top-right, bottom-right of the card's own frame.
-        const std::array<cv::Point2d, 4> corners = {cv::Point2d(p[1]), cv::Point2d(p[2]),
-                                                    cv::Point2d(p[3]), cv::Point2d(p[0])};
+        const std::array<cv::Point2d, 4> corners = {cv::Point2d(p[1]), cv::Point2d(p[2]), cv::Point2d(p[3]),
+                                                    cv::Point2d(p[0])};
         Print print;
         print.textLines = card.textLines;
         print.lineSpacing = units.height / 9;
         print.margin = units.width / 10;
-        pasteSheet(img, sheetHomography(corners, units), units, card.colour, print, seed++,
-                   nullptr);
+        pasteSheet(img, sheetHomography(corners, units), units, card.colour, print, seed++, nullptr);
     }
     finish(img, scene.light, noiseSeedOf(scene.light, scene.seed));
     return img;

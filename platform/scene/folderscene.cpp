@@ -22,9 +22,8 @@ FolderScene::FolderScene(const std::string &dir)
         std::string ext = it->path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(),
                        [](unsigned char ch) { return char(std::tolower(ch)); });
-        if (std::find_if(std::begin(kExt), std::end(kExt),
-                         [&](const char *e) { return ext == e; })
-            != std::end(kExt))
+        if (std::find_if(std::begin(kExt), std::end(kExt), [&](const char *e) { return ext == e; }) !=
+            std::end(kExt))
             m_files.push_back(it->path().string());
     }
     std::sort(m_files.begin(), m_files.end());
@@ -43,13 +42,12 @@ cv::Mat FolderScene::frame(size_t index, cv::Size size)
         }
         if (m_cached.empty())
             continue;
-        const double k = std::min(double(size.width) / m_cached.cols,
-                                  double(size.height) / m_cached.rows);
+        const double k = std::min(double(size.width) / m_cached.cols, double(size.height) / m_cached.rows);
         const cv::Size fit(std::max(1, int(std::lround(m_cached.cols * k))),
                            std::max(1, int(std::lround(m_cached.rows * k))));
         cv::Mat out(size, CV_8UC3, Lighting().desk);
-        cv::Mat roi = out(cv::Rect((size.width - fit.width) / 2, (size.height - fit.height) / 2,
-                                   fit.width, fit.height));
+        cv::Mat roi = out(
+            cv::Rect((size.width - fit.width) / 2, (size.height - fit.height) / 2, fit.width, fit.height));
         cv::resize(m_cached, roi, fit, 0, 0, k < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
         return out;
     }

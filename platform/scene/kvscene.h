@@ -19,7 +19,8 @@ namespace kvscene {
 
 // Camera and laser planes of one scanner model: the values of a calibration
 // set. Intrinsics are given at refHeight rows and scale with the output height.
-struct Camera {
+struct Camera
+{
     double fx = 0, fy = 0, cx = 0, cy = 0;
     double refHeight = 0;          // image height the intrinsics belong to
     double deskDepth = 0;          // Z of the desk plane
@@ -33,69 +34,75 @@ struct Camera {
     // The same camera for an image of `size` (intrinsics scaled by size.height / refHeight).
     Camera scaledTo(cv::Size size) const;
 
-    cv::Point2d project(const cv::Point3d &p) const; // at the current scale
+    cv::Point2d project(const cv::Point3d &p) const;       // at the current scale
     cv::Point3d deskPoint(const cv::Point2d &pixel) const; // pixel ray meets the desk
 };
 
 // Printed content of a flat sheet or a page.
-struct Print {
+struct Print
+{
     bool textLines = true;
     bool grid = false;
-    double lineSpacing = 0;   // baseline distance in sheet units; 0: 1/40 of the sheet height
-    double margin = 0;        // blank margin in sheet units; 0: 1/12 of the sheet width
+    double lineSpacing = 0; // baseline distance in sheet units; 0: 1/40 of the sheet height
+    double margin = 0;      // blank margin in sheet units; 0: 1/12 of the sheet width
 };
 
-struct Lighting {
-    cv::Scalar desk{24, 23, 22};      // dark neutral desk, BGR
-    cv::Scalar paper{200, 203, 206};  // unlit paper white, BGR (leaves headroom for a red laser)
-    double noise = 1.5;               // sensor noise sigma in grey levels; 0: none
-    uint32_t noiseSeed = 0;           // 0: use the scene seed
+struct Lighting
+{
+    cv::Scalar desk{24, 23, 22};     // dark neutral desk, BGR
+    cv::Scalar paper{200, 203, 206}; // unlit paper white, BGR (leaves headroom for a red laser)
+    double noise = 1.5;              // sensor noise sigma in grey levels; 0: none
+    uint32_t noiseSeed = 0;          // 0: use the scene seed
 };
 
 // ---------------------------------------------------------------- documents
 
-struct DocumentScene {
+struct DocumentScene
+{
     cv::Size size{2000, 1500};
-    cv::Size2d sheetSize{210, 297};           // sheet units (any unit; sets aspect and print scale)
-    std::array<cv::Point2d, 4> corners{};     // sheet corners in the image: TL, TR, BR, BL
-    cv::Mat homography;                       // optional 3x3 CV_64F sheet -> image; wins over corners
+    cv::Size2d sheetSize{210, 297};       // sheet units (any unit; sets aspect and print scale)
+    std::array<cv::Point2d, 4> corners{}; // sheet corners in the image: TL, TR, BR, BL
+    cv::Mat homography;                   // optional 3x3 CV_64F sheet -> image; wins over corners
     Print print;
     Lighting light;
     uint32_t seed = 1;
 };
 
-struct DocumentTruth {
-    cv::Mat homography;                       // 3x3 CV_64F, sheet units -> image pixels
-    std::array<cv::Point2d, 4> corners{};     // TL, TR, BR, BL in image pixels
+struct DocumentTruth
+{
+    cv::Mat homography;                                // 3x3 CV_64F, sheet units -> image pixels
+    std::array<cv::Point2d, 4> corners{};              // TL, TR, BR, BL in image pixels
     std::vector<std::array<cv::Point2d, 2>> baselines; // text baselines (start, end) in image pixels
 };
 
 // Corners centred in `size`, covering `fill` of the shorter side, turned by angleDeg.
-std::array<cv::Point2d, 4> centredCorners(cv::Size size, cv::Size2d sheetSize,
-                                          double fill = 0.7, double angleDeg = 0);
+std::array<cv::Point2d, 4> centredCorners(cv::Size size, cv::Size2d sheetSize, double fill = 0.7,
+                                          double angleDeg = 0);
 
 cv::Mat renderDocument(const DocumentScene &scene, DocumentTruth *truth = nullptr);
 
-struct Card {
-    cv::RotatedRect box;                      // in image pixels
-    cv::Scalar colour{200, 203, 206};         // BGR
+struct Card
+{
+    cv::RotatedRect box;              // in image pixels
+    cv::Scalar colour{200, 203, 206}; // BGR
     bool textLines = true;
 };
 
-struct CardScene {
+struct CardScene
+{
     cv::Size size{2000, 1500};
-    std::vector<Card> cards;                  // drawn in order (later cards on top)
+    std::vector<Card> cards; // drawn in order (later cards on top)
     Lighting light;
     uint32_t seed = 1;
 };
 
 // truthCorners receives each card's four corners (cv::RotatedRect::points order).
-cv::Mat renderCards(const CardScene &scene,
-                    std::vector<std::array<cv::Point2f, 4>> *truthCorners = nullptr);
+cv::Mat renderCards(const CardScene &scene, std::vector<std::array<cv::Point2f, 4>> *truthCorners = nullptr);
 
 // --------------------------------------------------------------- open books
 
-struct Finger {
+struct Finger
+{
     bool rightPage = false; // holds the outer edge of the right page, else the left page
     double at = 0.5;        // position along the page height, 0 top .. 1 bottom
     bool cot = false;       // yellowish finger cot instead of bare skin
@@ -103,22 +110,23 @@ struct Finger {
     double reach = 0;       // how far it lies on the page; 0: 1/10 of the page width
 };
 
-struct BookScene {
+struct BookScene
+{
     cv::Size size{3264, 2448};
-    Camera camera;                 // unscaled calibration set; scaled to size internally
+    Camera camera; // unscaled calibration set; scaled to size internally
 
     // Book in desk units; 0 picks a size that fills most of the view.
-    double pageWidth = 0;          // flat width of one page (spine to outer edge)
+    double pageWidth = 0; // flat width of one page (spine to outer edge)
     double pageHeight = 0;
-    double lift = 0;               // highest rise of a page above the stack; 0: 0.12 x pageWidth
-    double stackHeight = 0;        // page block thickness at the spine; 0: 0.04 x pageWidth
-    double spineX = 0;             // X of the spine on the desk, 0: under the image centre column
-    double centreY = 0;            // Y of the page middle, 0: under the image centre row
-                                   //   (the book must cover the camera's row cy)
-    double turnDeg = 0;            // the book lies turned on the desk by this many degrees,
-                                   //   counter-clockwise on screen for positive values, about
-                                   //   the desk point under the principal point; the camera and
-                                   //   the laser planes stay put (book and fingers turn)
+    double lift = 0;        // highest rise of a page above the stack; 0: 0.12 x pageWidth
+    double stackHeight = 0; // page block thickness at the spine; 0: 0.04 x pageWidth
+    double spineX = 0;      // X of the spine on the desk, 0: under the image centre column
+    double centreY = 0;     // Y of the page middle, 0: under the image centre row
+                            //   (the book must cover the camera's row cy)
+    double turnDeg = 0;     // the book lies turned on the desk by this many degrees,
+                            //   counter-clockwise on screen for positive values, about
+                            //   the desk point under the principal point; the camera and
+                            //   the laser planes stay put (book and fingers turn)
 
     Print print;
     bool blankLeft = false;
@@ -127,31 +135,33 @@ struct BookScene {
     cv::Scalar rightInk{-1, -1, -1}; //   dark grey
     std::vector<Finger> fingers;
 
-    bool bridgeLight = false;      // brighter scene
-    bool crossLine = false;        // red cross through the principal point
-    bool laser = false;            // the four laser stripes (needs camera.hasLaser)
-    double laserWidth = 0;         // stripe sigma in pixels; 0: height / 700 (at least 1.5)
-    double laserStrength = 1.0;    // 0..1, red added at the stripe centre
+    bool bridgeLight = false;   // brighter scene
+    bool crossLine = false;     // red cross through the principal point
+    bool laser = false;         // the four laser stripes (needs camera.hasLaser)
+    double laserWidth = 0;      // stripe sigma in pixels; 0: height / 700 (at least 1.5)
+    double laserStrength = 1.0; // 0..1, red added at the stripe centre
 
     Lighting light;
     uint32_t seed = 1;
 };
 
-struct TextLine {
+struct TextLine
+{
     bool rightPage = false;
-    double flatY = 0;                  // baseline distance from the page top, desk units
-    double flatFrom = 0, flatTo = 0;   // distance from the spine along the page, desk units
-    std::vector<cv::Point2f> image;    // the baseline in the image, sampled along the line
+    double flatY = 0;                // baseline distance from the page top, desk units
+    double flatFrom = 0, flatTo = 0; // distance from the spine along the page, desk units
+    std::vector<cv::Point2f> image;  // the baseline in the image, sampled along the line
 };
 
-struct BookTruth {
-    Camera camera;                     // the camera scaled to the image
+struct BookTruth
+{
+    Camera camera; // the camera scaled to the image
     double pageWidth = 0, pageHeight = 0, lift = 0, stackHeight = 0;
-    double foldColumn = 0;             // image column of the fold (the fold is vertical in the image;
-                                       //   on a turned book the column of its middle)
-    double foldTop = 0, foldBottom = 0;// image rows where the fold meets the page edges
-    cv::Rect leftPage, rightPage;      // bounding boxes of the two top pages in the image
-    cv::Rect book;                     // bounding box of the whole book (pages and stack edges)
+    double foldColumn = 0;              // image column of the fold (the fold is vertical in the image;
+                                        //   on a turned book the column of its middle)
+    double foldTop = 0, foldBottom = 0; // image rows where the fold meets the page edges
+    cv::Rect leftPage, rightPage;       // bounding boxes of the two top pages in the image
+    cv::Rect book;                      // bounding box of the whole book (pages and stack edges)
     std::vector<TextLine> lines;
     // Per laser line (top to bottom), per image column: the row of the stripe
     // centre, or -1 where it is off the image or hidden (by a finger, or by the
@@ -174,16 +184,18 @@ std::vector<double> bookHeightsAt(const BookScene &scene, const std::vector<doub
 // ---------------------------------------------------------------- page turn
 
 // A reader turning pages: rest, then a page swings over the spine, repeatedly.
-struct PageTurnScript {
-    double rest = 2.0;             // seconds the spread lies still
-    double turn = 1.0;             // seconds one page turn takes
-    bool repeat = true;            // false: a single turn, then rest for ever
+struct PageTurnScript
+{
+    double rest = 2.0;  // seconds the spread lies still
+    double turn = 1.0;  // seconds one page turn takes
+    bool repeat = true; // false: a single turn, then rest for ever
 };
 
-struct PageTurnState {
+struct PageTurnState
+{
     bool moving = false;
-    int spread = 0;                // index of the spread shown (or being left)
-    double progress = 0;           // 0..1 through the current turn
+    int spread = 0;      // index of the spread shown (or being left)
+    double progress = 0; // 0..1 through the current turn
 };
 
 PageTurnState pageTurnState(const PageTurnScript &script, double t);
@@ -195,7 +207,8 @@ cv::Mat renderPageTurn(const BookScene &scene, const PageTurnScript &script, dou
 // ----------------------------------------------------------- image folders
 
 // Plays the image files of a folder (sorted by name) as a scene.
-class FolderScene {
+class FolderScene
+{
 public:
     explicit FolderScene(const std::string &dir);
 

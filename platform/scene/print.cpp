@@ -27,8 +27,7 @@ std::string randomWord(cv::RNG &rng, bool capital)
 
 } // namespace
 
-PrintedSheet printSheet(cv::Size2d units, double pxPerUnit, const Print &print, uint32_t seed,
-                        bool blank)
+PrintedSheet printSheet(cv::Size2d units, double pxPerUnit, const Print &print, uint32_t seed, bool blank)
 {
     PrintedSheet out;
     out.pxPerUnit = pxPerUnit;
@@ -72,8 +71,7 @@ PrintedSheet printSheet(cv::Size2d units, double pxPerUnit, const Print &print, 
             const double ww = cv::getTextSize(word, font, scale, thick, &base).width / pxPerUnit;
             if (x + ww > limit)
                 break;
-            cv::putText(out.ink, word, {px(x), px(y)}, font, scale, cv::Scalar(0), thick,
-                        cv::LINE_AA);
+            cv::putText(out.ink, word, {px(x), px(y)}, font, scale, cv::Scalar(0), thick, cv::LINE_AA);
             end = x + ww;
             x = end + spaceW;
             first = false;
@@ -143,15 +141,12 @@ void pasteSheet(cv::Mat &img, const cv::Mat &H, cv::Size2d units, const cv::Scal
 {
     // Texel density a little above the sheet's densest spot in the image.
     std::vector<cv::Point2d> c(4);
-    cv::perspectiveTransform(std::vector<cv::Point2d>{{0, 0},
-                                                      {units.width, 0},
-                                                      {units.width, units.height},
-                                                      {0, units.height}},
-                             c, H);
-    const double dens = std::max({cv::norm(c[1] - c[0]) / units.width,
-                                  cv::norm(c[2] - c[3]) / units.width,
-                                  cv::norm(c[3] - c[0]) / units.height,
-                                  cv::norm(c[2] - c[1]) / units.height});
+    cv::perspectiveTransform(
+        std::vector<cv::Point2d>{{0, 0}, {units.width, 0}, {units.width, units.height}, {0, units.height}}, c,
+        H);
+    const double dens =
+        std::max({cv::norm(c[1] - c[0]) / units.width, cv::norm(c[2] - c[3]) / units.width,
+                  cv::norm(c[3] - c[0]) / units.height, cv::norm(c[2] - c[1]) / units.height});
     double ppu = std::max(1.25 * dens, 1e-3);
     const double maxSide = 6000.0;
     ppu = std::min(ppu, maxSide / std::max(units.width, units.height));
@@ -163,20 +158,18 @@ void pasteSheet(cv::Mat &img, const cv::Mat &H, cv::Size2d units, const cv::Scal
     cv::Mat colourTex(sheet.ink.size(), CV_8UC3);
     sheet.ink.forEach<uchar>([&](uchar &v, const int *pos) {
         const cv::Vec3f p = inkedPaper(colour, v, 1.f);
-        colourTex.at<cv::Vec3b>(pos[0], pos[1]) =
-            cv::Vec3b(cv::saturate_cast<uchar>(p[0]), cv::saturate_cast<uchar>(p[1]),
-                      cv::saturate_cast<uchar>(p[2]));
+        colourTex.at<cv::Vec3b>(pos[0], pos[1]) = cv::Vec3b(
+            cv::saturate_cast<uchar>(p[0]), cv::saturate_cast<uchar>(p[1]), cv::saturate_cast<uchar>(p[2]));
     });
 
     // Texel (i, j) covers sheet [i, i+1) / ppu; its centre is the sample point.
-    const cv::Mat S = (cv::Mat_<double>(3, 3) << 1 / ppu, 0, 0.5 / ppu, 0, 1 / ppu, 0.5 / ppu,
-                       0, 0, 1);
+    const cv::Mat S = (cv::Mat_<double>(3, 3) << 1 / ppu, 0, 0.5 / ppu, 0, 1 / ppu, 0.5 / ppu, 0, 0, 1);
     const cv::Mat T = H * S;
     cv::Mat warped, cover;
     cv::warpPerspective(colourTex, warped, T, img.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                         cv::Scalar::all(0));
-    cv::warpPerspective(cv::Mat(colourTex.size(), CV_8UC1, cv::Scalar(255)), cover, T,
-                        img.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+    cv::warpPerspective(cv::Mat(colourTex.size(), CV_8UC1, cv::Scalar(255)), cover, T, img.size(),
+                        cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
     // Both were interpolated against a black border, so warped is premultiplied.
     cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range &r) {
         for (int y = r.start; y < r.end; ++y) {

@@ -27,13 +27,12 @@ QByteArray frame(const QString &message)
 }
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(const QString &id, QObject *parent)
-    : QObject(parent), m_id(id)
+SingleInstanceGuard::SingleInstanceGuard(const QString &id, QObject *parent) : QObject(parent), m_id(id)
 {
     // Keyed by id and user; hashed so any id gives a short, safe file name.
     const QByteArray raw = id.toUtf8() + '-' + QByteArray::number(qulonglong(::getuid()));
-    m_key = "kv-" + QString::fromLatin1(
-                        QCryptographicHash::hash(raw, QCryptographicHash::Sha1).toHex().left(16));
+    m_key =
+        "kv-" + QString::fromLatin1(QCryptographicHash::hash(raw, QCryptographicHash::Sha1).toHex().left(16));
     m_lock = new QLockFile(lockFilePath());
     // Only a dead owner makes a lock stale, never its age.
     m_lock->setStaleLockTime(0);
@@ -133,8 +132,7 @@ bool SingleInstanceGuard::sendMessage(const QString &message, int timeoutMs)
     if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
         return false;
     while (socket.bytesAvailable() < 1) {
-        if (deadline.hasExpired() ||
-            !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
             return false;
     }
     char ack = 0;

@@ -66,7 +66,8 @@ QString AuthV3Util::readFileAsBase642(const QString &path, int limit)
     return QString::fromLatin1(jpeg.toBase64());
 }
 
-void AuthV3Util::signParams(const QString &appKey, const QString &appSecret, QMap<QString, QStringList> &params)
+void AuthV3Util::signParams(const QString &appKey, const QString &appSecret,
+                            QMap<QString, QStringList> &params)
 {
     // The service signs over "img" when a request has no "q".
     const QStringList values = params.contains("q") ? params.value("q") : params.value("img");
@@ -96,5 +97,6 @@ QString AuthV3Util::shortenInput(const QString &s)
 
 QString AuthV3Util::sha256Hex(const QString &s)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha256).toHex().toUpper());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha256).toHex().toUpper());
 }

@@ -18,7 +18,8 @@ public:
     static QString readFileAsBase642(const QString &path, int limit);
 
     // Adds appKey, salt, curtime, signType and sign to params.
-    static void signParams(const QString &appKey, const QString &appSecret, QMap<QString, QStringList> &params);
+    static void signParams(const QString &appKey, const QString &appSecret,
+                           QMap<QString, QStringList> &params);
 
     static QString makeSign(const QString &appKey, const QString &appSecret, const QString &input,
                             const QString &salt, const QString &curtime);

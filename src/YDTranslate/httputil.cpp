@@ -51,10 +51,8 @@ bool acceptedAddress(const QUrl &url)
 } // namespace
 
 HttpUtil::HttpUtil()
-    : m_manager(new QNetworkAccessManager(this))
-    , m_transferTimeout(kDefaultTransferTimeoutMs)
-{
-}
+    : m_manager(new QNetworkAccessManager(this)), m_transferTimeout(kDefaultTransferTimeoutMs)
+{}
 
 HttpUtil *HttpUtil::instance()
 {
@@ -67,7 +65,8 @@ void HttpUtil::setTransferTimeout(int msec)
     m_transferTimeout = msec;
 }
 
-QMap<QString, QStringList> HttpUtil::requestParams(const QString &imagePath, const QString &from, const QString &to)
+QMap<QString, QStringList> HttpUtil::requestParams(const QString &imagePath, const QString &from,
+                                                   const QString &to)
 {
     QMap<QString, QStringList> params;
     params.insert("q", {AuthV3Util::readFileAsBase642(imagePath, kPictureLimit)});

@@ -23,7 +23,8 @@ public:
     // failure (the reason is logged).
     QImage doYoudaoTranslate(const QString &imagePath, const QString &from, const QString &to);
     // The request's fields before signing.
-    QMap<QString, QStringList> requestParams(const QString &imagePath, const QString &from, const QString &to);
+    QMap<QString, QStringList> requestParams(const QString &imagePath, const QString &from,
+                                             const QString &to);
     // The answer's body, empty on every failure. Only HTTPS is spoken, or
     // plain HTTP to this machine.
     QByteArray doPost(const QString &url, const QMap<QString, QStringList> &headers,

@@ -19,7 +19,7 @@ namespace {
 struct Language
 {
     const char *code;
-    const char *name;   // shown as written, in UTF-8
+    const char *name; // shown as written, in UTF-8
 };
 
 // The service's language codes, in the order the boxes list them.
@@ -68,9 +68,7 @@ QComboBox *createLanguageBox(QWidget *parent)
 
 } // namespace
 
-ITranslateWidget::ITranslateWidget(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
+ITranslateWidget::ITranslateWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     CreateUI();
     setBackgroundColor(QColor(51, 51, 51));
@@ -167,7 +165,8 @@ void ITranslateWidget::translate(const QString &imagePath)
     if (picture.isNull()) {
         setState(Idle, QImage());
         ITimeMsgBox::instance()->showMessage(
-            tr("Photo translation failed, please check if the network connection is normal"), 1000, -1000, -1000);
+            tr("Photo translation failed, please check if the network connection is normal"), 1000, -1000,
+            -1000);
     } else {
         setState(Result, picture);
     }

@@ -86,8 +86,8 @@ int IAlgorithmApi::cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *
 }
 
 int IAlgorithmApi::cvBookSpreadWithLaser(cv::Mat image, cv::Mat plain, cv::Mat laser, cv::Mat *spread,
-                                         cv::Mat *left, cv::Mat *right, int splitPages, int *blankPages, int trim,
-                                         int removeBlankPage, int fingerCots)
+                                         cv::Mat *left, cv::Mat *right, int splitPages, int *blankPages,
+                                         int trim, int removeBlankPage, int fingerCots)
 {
     QMutexLocker locker(&pagefixLock());
     return bookSpreadWithLaser(image, plain, laser, spread, left, right, splitPages, blankPages, trim,
@@ -135,8 +135,8 @@ int IAlgorithmApi::cvFindDOCBorder(cv::Mat image, float *angle, float *x1, float
     return findDOCBorder(image, angle, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
-int IAlgorithmApi::cvFindDOCMultiBorder(cv::Mat image, int *count, float *angle, float *x1, float *y1, float *x2,
-                                        float *y2, float *x3, float *y3, float *x4, float *y4)
+int IAlgorithmApi::cvFindDOCMultiBorder(cv::Mat image, int *count, float *angle, float *x1, float *y1,
+                                        float *x2, float *y2, float *x3, float *y3, float *x4, float *y4)
 {
     TryLocker locker(pagefixLock());
     if (!locker.locked())

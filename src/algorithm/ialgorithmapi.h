@@ -23,12 +23,13 @@ public:
     static cv::Mat cvImagePatternBlackWhite(cv::Mat image);
     static cv::Mat cvImagePatternSeal(cv::Mat image);
     static cv::Mat cvImagePatternIDcardBG(cv::Mat image);
-    static int cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *left, cv::Mat *right, int splitPages,
-                                   int *blankPages, int trim, int removeBlankPage, int fingerCots);
+    static int cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *left, cv::Mat *right,
+                                   int splitPages, int *blankPages, int trim, int removeBlankPage,
+                                   int fingerCots);
     // The still, the frame without and the frame with the laser lines.
-    static int cvBookSpreadWithLaser(cv::Mat image, cv::Mat plain, cv::Mat laser, cv::Mat *spread, cv::Mat *left,
-                                     cv::Mat *right, int splitPages, int *blankPages, int trim, int removeBlankPage,
-                                     int fingerCots);
+    static int cvBookSpreadWithLaser(cv::Mat image, cv::Mat plain, cv::Mat laser, cv::Mat *spread,
+                                     cv::Mat *left, cv::Mat *right, int splitPages, int *blankPages, int trim,
+                                     int removeBlankPage, int fingerCots);
     static int cvCorrectQuad(cv::Mat image, cv::Mat &result, cv::Point *quad);
 
     static int cvFindQuad(cv::Mat image, cv::Point *quad);

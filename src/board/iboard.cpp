@@ -449,7 +449,8 @@ void IBoard::deleteRemovedItems(const QSet<QGraphicsItem *> &items)
     }
     if (m_elementFrame) {
         const QList<QGraphicsItem *> framed = m_elementFrame->items();
-        if (std::any_of(framed.begin(), framed.end(), [&going](QGraphicsItem *i) { return going.contains(i); })) {
+        if (std::any_of(framed.begin(), framed.end(),
+                        [&going](QGraphicsItem *i) { return going.contains(i); })) {
             m_elementFrame->setItemsGrouped(false);
             m_elementFrame->setFrameVisible(false);
         }

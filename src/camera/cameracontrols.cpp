@@ -8,7 +8,8 @@ using namespace kvcap;
 
 namespace {
 
-struct Known {
+struct Known
+{
     CameraControls::Interface iface;
     int property;
     const char *name;

@@ -19,7 +19,8 @@ class CameraControls
 public:
     enum Interface { CameraInterface, PictureInterface };
 
-    struct Control {
+    struct Control
+    {
         Interface iface = CameraInterface;
         int property = 0;
         // Untranslated display name, in the context "ICameraControlsDialog".

@@ -23,8 +23,8 @@ Q_DECLARE_METATYPE(CameraResolution)
 // The shape of picture a resolution list keeps.
 enum class ResolutionShape {
     Any,
-    Wide,       // 16:9
-    Standard    // 4:3
+    Wide,    // 16:9
+    Standard // 4:3
 };
 
 bool hasShape(const QSize &size, ResolutionShape shape);

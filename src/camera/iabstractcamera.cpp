@@ -50,15 +50,12 @@ constexpr qint64 kZoomMinPixels = 7990272;
 
 } // namespace
 
-IAbstractCamera::IAbstractCamera(QObject *parent)
-    : QObject(parent)
-    , m_resolution(0, 0)
-{
-}
+IAbstractCamera::IAbstractCamera(QObject *parent) : QObject(parent), m_resolution(0, 0) {}
 
 IAbstractCamera::~IAbstractCamera() = default;
 
-QList<CameraResolution> IAbstractCamera::extraResolutions(QList<CameraResolution> list, QString pid, QString vid)
+QList<CameraResolution> IAbstractCamera::extraResolutions(QList<CameraResolution> list, QString pid,
+                                                          QString vid)
 {
     const int mode = g_currentMode;
     if (list.isEmpty() || (mode != 1 && mode != 3) || (pid.isEmpty() && vid.isEmpty()))
@@ -85,8 +82,8 @@ QList<CameraResolution> IAbstractCamera::extraResolutions(QList<CameraResolution
     for (const QSize &candidate : kExtraSizes) {
         const int area = candidate.width() * candidate.height() / 10000;
         if (widestArea < area && area <= limit) {
-            list.append(CameraResolution(candidate.width(), candidate.height(),
-                                         widest.size.width(), widest.size.height(), widest.tag));
+            list.append(CameraResolution(candidate.width(), candidate.height(), widest.size.width(),
+                                         widest.size.height(), widest.tag));
         }
     }
     return list;
@@ -174,8 +171,8 @@ QList<AutoEdgeData> IAbstractCamera::detectDocBorders(cv::Mat &frame)
         int count = 0;
         float angle[10] = {}, x1[10] = {}, y1[10] = {}, x2[10] = {}, y2[10] = {};
         float x3[10] = {}, y3[10] = {}, x4[10] = {}, y4[10] = {};
-        if (IAlgorithmApi::cvFindDOCMultiBorder(bgr, &count, angle, x1, y1, x2, y2, x3, y3, x4, y4)
-            == IAlgorithmApi::Busy)
+        if (IAlgorithmApi::cvFindDOCMultiBorder(bgr, &count, angle, x1, y1, x2, y2, x3, y3, x4, y4) ==
+            IAlgorithmApi::Busy)
             return reuseStored(true);
         count = qBound(0, count, 10);
         for (int i = 0; i < count; ++i) {
@@ -207,9 +204,8 @@ QList<AutoEdgeData> IAbstractCamera::detectDocBorders(cv::Mat &frame)
             return reuseStored(false);
         // An empty desk gets no outline: a search that found nothing leaves
         // every corner where it started.
-        const bool found = result >= 0 && std::any_of(std::begin(p), std::end(p), [](const cv::Point &c) {
-                               return c != cv::Point();
-                           });
+        const bool found = result >= 0 && std::any_of(std::begin(p), std::end(p),
+                                                      [](const cv::Point &c) { return c != cv::Point(); });
         if (found) {
             outline(p[0], p[1], p[2], p[3]);
             AutoEdgeData edge;

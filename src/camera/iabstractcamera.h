@@ -29,13 +29,7 @@ class IAbstractCamera : public QObject
 public:
     // How the picture is mirrored. setFlipMode(FlipNext) steps on through
     // them in this order; other values show the picture unmirrored.
-    enum FlipMode : int {
-        FlipNext = 0,
-        FlipNone = 1,
-        FlipTopBottom = 2,
-        FlipLeftRight = 3,
-        FlipBoth = 4
-    };
+    enum FlipMode : int { FlipNext = 0, FlipNone = 1, FlipTopBottom = 2, FlipLeftRight = 3, FlipBoth = 4 };
 
     explicit IAbstractCamera(QObject *parent = nullptr);
     ~IAbstractCamera() override;

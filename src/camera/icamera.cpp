@@ -18,7 +18,8 @@ using namespace kvcap;
 
 namespace {
 
-struct ModelRow {
+struct ModelRow
+{
     const char *pid;
     const char *vid;
     int type;
@@ -29,39 +30,17 @@ struct ModelRow {
 // The maker's models. Scanner cameras (still pin, most with laser lines)
 // first; the 4B56 rows are the ones with interpolated sizes.
 const ModelRow kModels[] = {
-    {"0101", "4B56", 0, true, false},
-    {"0102", "4B56", 2, true, true},
-    {"0103", "4B56", 0, true, false},
-    {"0104", "4B56", 0, true, false},
-    {"0105", "4B56", 0, true, true},
-    {"0106", "4B56", 1, true, false},
-    {"0107", "4B56", 1, true, true},
-    {"0108", "4B56", 1, true, true},
-    {"0109", "4B56", 1, true, true},
-    {"010A", "4B56", 2, true, true},
-    {"010B", "4B56", 2, true, true},
-    {"010C", "4B56", 6, true, false},
-    {"1001", "3D7C", 0, false, false},
-    {"1002", "3D7C", 0, false, false},
-    {"1003", "3D7C", 0, false, false},
-    {"1004", "3D7C", 0, false, false},
-    {"2101", "4A19", 0, false, false},
-    {"2102", "4A19", 0, false, false},
-    {"2103", "4A19", 0, false, false},
-    {"3201", "5B2E", 0, false, false},
-    {"3202", "5B2E", 0, false, false},
-    {"3203", "5B2E", 0, false, false},
-    {"4301", "6C83", 0, false, false},
-    {"4302", "6C83", 0, false, false},
-    {"4303", "6C83", 0, false, false},
-    {"1002", "3D7C", 0, false, false},
-    {"4304", "6C83", 0, false, false},
-    {"5401", "7F05", 3, false, false},
-    {"5402", "7F05", 3, false, false},
-    {"5403", "7F05", 3, false, false},
-    {"5404", "7F05", 3, false, false},
-    {"0C01", "1D4B", 4, false, false},
-    {"0C02", "1D4B", 5, false, false},
+    {"0101", "4B56", 0, true, false},  {"0102", "4B56", 2, true, true},   {"0103", "4B56", 0, true, false},
+    {"0104", "4B56", 0, true, false},  {"0105", "4B56", 0, true, true},   {"0106", "4B56", 1, true, false},
+    {"0107", "4B56", 1, true, true},   {"0108", "4B56", 1, true, true},   {"0109", "4B56", 1, true, true},
+    {"010A", "4B56", 2, true, true},   {"010B", "4B56", 2, true, true},   {"010C", "4B56", 6, true, false},
+    {"1001", "3D7C", 0, false, false}, {"1002", "3D7C", 0, false, false}, {"1003", "3D7C", 0, false, false},
+    {"1004", "3D7C", 0, false, false}, {"2101", "4A19", 0, false, false}, {"2102", "4A19", 0, false, false},
+    {"2103", "4A19", 0, false, false}, {"3201", "5B2E", 0, false, false}, {"3202", "5B2E", 0, false, false},
+    {"3203", "5B2E", 0, false, false}, {"4301", "6C83", 0, false, false}, {"4302", "6C83", 0, false, false},
+    {"4303", "6C83", 0, false, false}, {"1002", "3D7C", 0, false, false}, {"4304", "6C83", 0, false, false},
+    {"5401", "7F05", 3, false, false}, {"5402", "7F05", 3, false, false}, {"5403", "7F05", 3, false, false},
+    {"5404", "7F05", 3, false, false}, {"0C01", "1D4B", 4, false, false}, {"0C02", "1D4B", 5, false, false},
 };
 
 // The 4 characters after the first occurrence of key, as the path spells them.
@@ -395,8 +374,8 @@ QList<ICameraInfo> ICamera::cameras()
 
     for (ICameraInfo &info : list) {
         for (const ICameraModel &model : qAsConst(m_models)) {
-            if (model.vid.compare(info.vid, Qt::CaseInsensitive) == 0
-                && model.pid.compare(info.pid, Qt::CaseInsensitive) == 0) {
+            if (model.vid.compare(info.vid, Qt::CaseInsensitive) == 0 &&
+                model.pid.compare(info.pid, Qt::CaseInsensitive) == 0) {
                 info.model = model;
                 break;
             }
@@ -407,7 +386,8 @@ QList<ICameraInfo> ICamera::cameras()
 
 QString ICamera::instanceId(const QString &vid, const QString &pid)
 {
-    const QString pattern = QStringLiteral("\\VID_") + vid + QStringLiteral("&PID_") + pid + QLatin1Char('\\');
+    const QString pattern =
+        QStringLiteral("\\VID_") + vid + QStringLiteral("&PID_") + pid + QLatin1Char('\\');
 
     std::shared_ptr<DeviceInfoSet> set;
     if (failed(getPresentDevices(&set)) || !set)

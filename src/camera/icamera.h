@@ -85,7 +85,7 @@ private:
     static void closeAtExit();
 
     IAbstractCamera *m_pCamera = nullptr;
-    bool m_bExitRoutine = false;   // closeAtExit is registered with the application
+    bool m_bExitRoutine = false; // closeAtExit is registered with the application
     QList<ICameraModel> m_models;
 };
 

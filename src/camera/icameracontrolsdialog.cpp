@@ -30,9 +30,9 @@ QString controlName(const char *name)
 
 } // namespace
 
-ICameraControlsDialog::ICameraControlsDialog(const std::shared_ptr<kvcap::BaseFilter> &filter, QWidget *parent)
-    : ICustomWidget(tr("Camera controls"), true, parent)
-    , m_controls(filter)
+ICameraControlsDialog::ICameraControlsDialog(const std::shared_ptr<kvcap::BaseFilter> &filter,
+                                             QWidget *parent)
+    : ICustomWidget(tr("Camera controls"), true, parent), m_controls(filter)
 {
     setTitleColor(Qt::white);
     setStyleSheet(QStringLiteral("QLabel,QCheckBox{color:rgb(51,51,51);}"));
@@ -51,11 +51,12 @@ ICameraControlsDialog::ICameraControlsDialog(const std::shared_ptr<kvcap::BaseFi
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(createColorTextButton(RestoreDefault, tr("Restore default"), QSize(120, 28), kTextColor,
-                                             kButtonColor, Qt::transparent, Qt::transparent, 4, this));
+    buttons->addWidget(createColorTextButton(RestoreDefault, tr("Restore default"), QSize(120, 28),
+                                             kTextColor, kButtonColor, Qt::transparent, Qt::transparent, 4,
+                                             this));
     buttons->addSpacing(int(12 * g_scale));
-    buttons->addWidget(createColorTextButton(CloseButton, tr("Close"), QSize(120, 28), kTextColor, kButtonColor,
-                                             Qt::transparent, Qt::transparent, 4, this));
+    buttons->addWidget(createColorTextButton(CloseButton, tr("Close"), QSize(120, 28), kTextColor,
+                                             kButtonColor, Qt::transparent, Qt::transparent, 4, this));
     buttons->addStretch();
     layout->addSpacing(int(12 * g_scale));
     layout->addLayout(buttons);

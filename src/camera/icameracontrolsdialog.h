@@ -39,7 +39,8 @@ public:
     void refresh();
 
 private:
-    struct Row {
+    struct Row
+    {
         CameraControls::Control control;
         QSlider *slider = nullptr;
         QLabel *value = nullptr;

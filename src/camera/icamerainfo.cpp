@@ -1,6 +1,3 @@
 #include "camera/icamerainfo.h"
 
-ICameraInfo::ICameraInfo()
-    : resolution(1920, 1080, 0, 0, 30)
-{
-}
+ICameraInfo::ICameraInfo() : resolution(1920, 1080, 0, 0, 30) {}

@@ -4,12 +4,7 @@
 #include <QMetaType>
 
 // Outcome of opening a camera, carried by the sgResult signals.
-enum class IResult : int {
-    OpenSuccess = 0,
-    OpenFailed = 1,
-    ParameterError = 2,
-    PreviewFailed = 3
-};
+enum class IResult : int { OpenSuccess = 0, OpenFailed = 1, ParameterError = 2, PreviewFailed = 3 };
 
 Q_DECLARE_METATYPE(IResult)
 

@@ -6,14 +6,13 @@
 
 // Notices come on the thread that plugged the device; the relay posts them
 // to the watcher and goes quiet once the watcher is gone.
-struct IWinUsbDevice::Relay {
+struct IWinUsbDevice::Relay
+{
     std::mutex lock;
     IWinUsbDevice *watcher = nullptr;
 };
 
-IWinUsbDevice::IWinUsbDevice(QWidget *parent)
-    : QWidget(parent)
-    , m_relay(std::make_shared<Relay>())
+IWinUsbDevice::IWinUsbDevice(QWidget *parent) : QWidget(parent), m_relay(std::make_shared<Relay>())
 {
     m_relay->watcher = this;
     std::shared_ptr<Relay> relay = m_relay;

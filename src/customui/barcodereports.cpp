@@ -7,10 +7,7 @@ const int kKept = 32;
 
 } // namespace
 
-BarcodeReports::BarcodeReports(int reportsPerPicture)
-    : m_reportsPerPicture(qMax(1, reportsPerPicture))
-{
-}
+BarcodeReports::BarcodeReports(int reportsPerPicture) : m_reportsPerPicture(qMax(1, reportsPerPicture)) {}
 
 BarcodeReports::Entry *BarcodeReports::find(const QString &path)
 {

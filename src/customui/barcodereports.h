@@ -12,10 +12,10 @@ class BarcodeReports
 {
 public:
     enum Outcome {
-        Found,   // show the text
-        Failed,  // no report of the picture held a text
-        Wait,    // an empty report; another may follow
-        Ignore   // the picture was answered already
+        Found,  // show the text
+        Failed, // no report of the picture held a text
+        Wait,   // an empty report; another may follow
+        Ignore  // the picture was answered already
     };
 
     explicit BarcodeReports(int reportsPerPicture);

@@ -53,27 +53,31 @@ IBoard *createScanBoard(QWidget *screen)
     return board;
 }
 
-IIToolButton *createScreenButton(IObject *owner, QWidget *parent, int id, const QString &text, const char *icon,
-                                 const char *pressed, const QSize &size)
+IIToolButton *createScreenButton(IObject *owner, QWidget *parent, int id, const QString &text,
+                                 const char *icon, const char *pressed, const QSize &size)
 {
     const QString base = QString(":/doccamera/doccamera/%1").arg(icon);
     return owner->createImageButton(id, text, base + "1.svg", base + "2.svg",
-                                    QString(":/doccamera/doccamera/%1.svg").arg(pressed), size, false, true, parent);
+                                    QString(":/doccamera/doccamera/%1.svg").arg(pressed), size, false, true,
+                                    parent);
 }
 
 QGridLayout *createCaptureGroup(IObject *owner, QWidget *parent, int captureId, int pauseId, int resumeId,
                                 int stopId, int row)
 {
-    IIToolButton *capture = createScreenButton(
-        owner, parent, captureId, translated(QT_TRANSLATE_NOOP("IScanner", "Take Pictures")), "camera", "camera3",
-        QSize(80, 80));
+    IIToolButton *capture = createScreenButton(owner, parent, captureId,
+                                               translated(QT_TRANSLATE_NOOP("IScanner", "Take Pictures")),
+                                               "camera", "camera3", QSize(80, 80));
     capture->setShortcut(QKeySequence(QStringLiteral("Space")));
-    IIToolButton *pause = createScreenButton(owner, parent, pauseId, translated(QT_TRANSLATE_NOOP("IScanner", "Pause")),
-                                             "pause", "pause2", QSize(50, 50));
-    IIToolButton *resume = createScreenButton(
-        owner, parent, resumeId, translated(QT_TRANSLATE_NOOP("IScanner", "Resume")), "resume", "resume2", QSize(50, 50));
-    IIToolButton *stop = createScreenButton(owner, parent, stopId, translated(QT_TRANSLATE_NOOP("IScanner", "Stop")),
-                                            "stop", "stop3", QSize(80, 80));
+    IIToolButton *pause =
+        createScreenButton(owner, parent, pauseId, translated(QT_TRANSLATE_NOOP("IScanner", "Pause")),
+                           "pause", "pause2", QSize(50, 50));
+    IIToolButton *resume =
+        createScreenButton(owner, parent, resumeId, translated(QT_TRANSLATE_NOOP("IScanner", "Resume")),
+                           "resume", "resume2", QSize(50, 50));
+    IIToolButton *stop =
+        createScreenButton(owner, parent, stopId, translated(QT_TRANSLATE_NOOP("IScanner", "Stop")), "stop",
+                           "stop3", QSize(80, 80));
     pause->hide();
     resume->hide();
     stop->hide();
@@ -111,10 +115,10 @@ void reportRegisterChannel(const QString &devicePath)
     if (told || !kvcap::rollMappingRefused(devicePath.toStdWString()))
         return;
     told = true;
-    const QString text = translated(
-        QT_TRANSLATE_NOOP("IScanner", "The scanner's lights and laser cannot be driven: this system shows no roll "
-                                      "control for the camera. Install the rule with \"sudo make "
-                                      "install-udev-rule\" (README, Cameras)."));
+    const QString text = translated(QT_TRANSLATE_NOOP(
+        "IScanner", "The scanner's lights and laser cannot be driven: this system shows no roll "
+                    "control for the camera. Install the rule with \"sudo make "
+                    "install-udev-rule\" (README, Cameras)."));
     qWarning().noquote() << text;
     ITimeMsgBox::instance()->showMessage(text, 6000, -1000, -1000);
 }
@@ -125,17 +129,18 @@ void reportCameraOpenFailure(IResult result, const QString &device, const QStrin
     switch (result) {
     case IResult::OpenFailed:
         qDebug() << opening + device + QStringLiteral("--->失败");
-        showScreenToast(translated(QT_TRANSLATE_NOOP("IScanner", "Failed to open the device, please verify the device...")));
+        showScreenToast(translated(
+            QT_TRANSLATE_NOOP("IScanner", "Failed to open the device, please verify the device...")));
         break;
     case IResult::ParameterError:
         qDebug() << opening + device + QStringLiteral("--->参数错误");
-        showScreenToast(translated(
-            QT_TRANSLATE_NOOP("IScanner", "Failed to set the parameter of the device, please verify the device...")));
+        showScreenToast(translated(QT_TRANSLATE_NOOP(
+            "IScanner", "Failed to set the parameter of the device, please verify the device...")));
         break;
     case IResult::PreviewFailed:
         qDebug() << opening + previewDevice + QStringLiteral("--->开启预览失败");
-        showScreenToast(translated(
-            QT_TRANSLATE_NOOP("IScanner", "Failed to open the preview of the device, please verify the device...")));
+        showScreenToast(translated(QT_TRANSLATE_NOOP(
+            "IScanner", "Failed to open the preview of the device, please verify the device...")));
         break;
     default:
         break;
@@ -184,8 +189,9 @@ void setRunToolTips(IObject *owner, int stopId, int pauseId, int resumeId, bool 
                                     : translated(QT_TRANSLATE_NOOP("IScanner", "Stop automatic scanning"));
     const QString pause = continuous ? translated(QT_TRANSLATE_NOOP("IScanner", "Pause continuous shooting"))
                                      : translated(QT_TRANSLATE_NOOP("IScanner", "Pause automatic scanning"));
-    const QString resume = continuous ? translated(QT_TRANSLATE_NOOP("IScanner", "Resume continuous shooting"))
-                                      : translated(QT_TRANSLATE_NOOP("IScanner", "Resume automatic scanning"));
+    const QString resume = continuous
+                               ? translated(QT_TRANSLATE_NOOP("IScanner", "Resume continuous shooting"))
+                               : translated(QT_TRANSLATE_NOOP("IScanner", "Resume automatic scanning"));
     const QFont font = getNormalFont(30);
     const QColor color(87, 118, 118);
     const QList<QPair<int, QString>> tips = {{stopId, stop}, {pauseId, pause}, {resumeId, resume}};

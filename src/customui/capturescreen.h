@@ -27,8 +27,8 @@ IBoard *createScanBoard(QWidget *screen);
 
 // An image button of the screens: ":/doccamera/doccamera/<icon>1.svg"
 // normal, "<icon>2.svg" hovered, "<pressed>.svg" pressed.
-IIToolButton *createScreenButton(IObject *owner, QWidget *parent, int id, const QString &text, const char *icon,
-                                 const char *pressed, const QSize &size);
+IIToolButton *createScreenButton(IObject *owner, QWidget *parent, int id, const QString &text,
+                                 const char *icon, const char *pressed, const QSize &size);
 
 // "Take Pictures" ("Space") and "Stop" share the middle cell of the row,
 // "Pause" and "Resume" the right one; both side columns keep the width of

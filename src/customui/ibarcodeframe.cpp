@@ -58,11 +58,11 @@ QString wrappable(const QString &text, const QFontMetrics &metrics, int width)
 } // namespace
 
 IBarcodeFrame::IBarcodeFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("Barcode recognition results"), true, parent)
-    , m_app(app)
+    : ICustomWidget(tr("Barcode recognition results"), true, parent), m_app(app)
 {
     CreateUI();
-    connect(this, &ICustomWidget::sgButtonClick, this, [this](bool, const QVariant &id) { onButtonClick(id.toInt()); });
+    connect(this, &ICustomWidget::sgButtonClick, this,
+            [this](bool, const QVariant &id) { onButtonClick(id.toInt()); });
 }
 
 void IBarcodeFrame::CreateUI()
@@ -97,8 +97,9 @@ void IBarcodeFrame::CreateUI()
     row->addStretch();
     row->addWidget(createColorTextButton(CopyId, tr("Copy to clipboard"), QSize(150, 30), Qt::white,
                                          QColor(44, 48, 61), Qt::transparent, Qt::transparent, 4, this));
-    row->addWidget(createColorTextButton(OpenFolderId, tr("Open Directory"), QSize(150, 30), QColor(221, 221, 221),
-                                         QColor(51, 51, 51), Qt::transparent, Qt::transparent, 4, this));
+    row->addWidget(createColorTextButton(OpenFolderId, tr("Open Directory"), QSize(150, 30),
+                                         QColor(221, 221, 221), QColor(51, 51, 51), Qt::transparent,
+                                         Qt::transparent, 4, this));
     row->addStretch();
     layout->addLayout(row);
     fitToText();
@@ -133,8 +134,10 @@ void IBarcodeFrame::fitToText()
     // An open dialog that grew stays on its screen.
     if (isVisible() && available.isValid()) {
         QRect frame = geometry();
-        frame.moveTop(qBound(available.top(), frame.top(), qMax(available.top(), available.bottom() - frame.height() + 1)));
-        frame.moveLeft(qBound(available.left(), frame.left(), qMax(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(qBound(available.top(), frame.top(),
+                             qMax(available.top(), available.bottom() - frame.height() + 1)));
+        frame.moveLeft(qBound(available.left(), frame.left(),
+                              qMax(available.left(), available.right() - frame.width() + 1)));
         move(frame.topLeft());
     }
 }

@@ -36,10 +36,7 @@ QString translated(const char *text)
 
 } // namespace
 
-ScanFlow::ScanFlow(const Setup &setup)
-    : m_setup(setup)
-{
-}
+ScanFlow::ScanFlow(const Setup &setup) : m_setup(setup) {}
 
 bool ScanFlow::isCurrent() const
 {
@@ -59,8 +56,8 @@ MainFrame *ScanFlow::mainFrame() const
 bool ScanFlow::runActive() const
 {
     const int type = m_setup.scanType();
-    return (type == ScannerTypeContinuous && m_setup.strip->isContinuousShooting())
-           || (type == ScannerTypeAuto && m_setup.strip->isAutoScanning());
+    return (type == ScannerTypeContinuous && m_setup.strip->isContinuousShooting()) ||
+           (type == ScannerTypeAuto && m_setup.strip->isAutoScanning());
 }
 
 void ScanFlow::setCaptureEnabled(bool enabled)
@@ -103,8 +100,8 @@ void ScanFlow::previewFrame(const QImage &image)
     if (!isCurrent())
         return;
     const int mode = m_setup.scanMode();
-    if (!m_setup.screen->isButtonEnabled(m_setup.captureId)
-        && (mode == ScannerModeDocument || mode == ScannerModeCertificate))
+    if (!m_setup.screen->isButtonEnabled(m_setup.captureId) &&
+        (mode == ScannerModeDocument || mode == ScannerModeCertificate))
         return;
     m_setup.board->setVideoFrame(image);
 }
@@ -202,8 +199,9 @@ void ScanFlow::startRun(int type)
         return;
     }
     showTitleBar(mainFrame(), continuous ? TitleBarContinuous : TitleBarAutoScan);
-    showScreenToast(continuous ? translated(QT_TRANSLATE_NOOP("IScanner", "You are in continuous shooting mode"))
-                               : translated(QT_TRANSLATE_NOOP("IScanner", "You have entered automatic scanning mode")));
+    showScreenToast(
+        continuous ? translated(QT_TRANSLATE_NOOP("IScanner", "You are in continuous shooting mode"))
+                   : translated(QT_TRANSLATE_NOOP("IScanner", "You have entered automatic scanning mode")));
 }
 
 bool ScanFlow::runButton(int id)
@@ -275,8 +273,8 @@ void ScanFlow::keepPreviewedPage()
         m_autoPreviewFrame->slSave();
 }
 
-void ScanFlow::addScanResult(const QImage &image, const QString &path, const QImage &img, const QString &path2,
-                             const QString &taskId)
+void ScanFlow::addScanResult(const QImage &image, const QString &path, const QImage &img,
+                             const QString &path2, const QString &taskId)
 {
     if (!image.isNull() && !path.isEmpty()) {
         if (taskId.isEmpty())
@@ -302,9 +300,10 @@ int ScanFlow::error(IImageTansformThread::ErrorCode code, const QString &taskId,
         if (runActive() && certificateSide == 1)
             m_setup.strip->countPicture(true);
     } else {
-        showScreenToast(code == IImageTansformThread::ProcessFailed
-                            ? translated(QT_TRANSLATE_NOOP("IScanner", "The scan failed..."))
-                            : translated(QT_TRANSLATE_NOOP("IScanner", "No image is generated after processing...")));
+        showScreenToast(
+            code == IImageTansformThread::ProcessFailed
+                ? translated(QT_TRANSLATE_NOOP("IScanner", "The scan failed..."))
+                : translated(QT_TRANSLATE_NOOP("IScanner", "No image is generated after processing...")));
         if (taskId.isEmpty() && runActive())
             m_setup.strip->countPicture(false);
     }
@@ -374,7 +373,8 @@ bool ScanFlow::leave()
 
 bool ScanFlow::cameraRemoved(bool connected, const QString &devicePath)
 {
-    if (connected || devicePath.isEmpty() || devicePath.compare(currentDevicePath(), Qt::CaseInsensitive) != 0)
+    if (connected || devicePath.isEmpty() ||
+        devicePath.compare(currentDevicePath(), Qt::CaseInsensitive) != 0)
         return false;
     ++m_removals;
     closeOpenDialogs(m_setup.screen);

@@ -60,8 +60,8 @@ void setH264Tuning(AVCodecContext *context, AVDictionary **options, const char *
     av_dict_set(options, "profile", profile, 0);
 }
 
-int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContext *container, AVStream *stream,
-                   int64_t shift, const char *encodeErrorText)
+int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContext *container,
+                   AVStream *stream, int64_t shift, const char *encodeErrorText)
 {
     int ret = avcodec_send_frame(encoder, frame);
     if (ret < 0 && ret != AVERROR_EOF) {

@@ -20,10 +20,12 @@ namespace kvav {
 
 QString errorText(int error);
 
-struct FrameFree {
+struct FrameFree
+{
     void operator()(AVFrame *frame) const { av_frame_free(&frame); }
 };
-struct PacketFree {
+struct PacketFree
+{
     void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
@@ -48,8 +50,8 @@ void setH264Tuning(AVCodecContext *context, AVDictionary **options, const char *
 // time base and rescaled to the stream's. Returns 0, or a negative error
 // when the file could not be written; encoder errors are logged with
 // encodeErrorText and return 0 (the frame is skipped).
-int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContext *container, AVStream *stream,
-                   int64_t shift, const char *encodeErrorText);
+int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContext *container,
+                   AVStream *stream, int64_t shift, const char *encodeErrorText);
 
 // Opens the file of an allocated container: a temporary file beside the
 // container's url, which takes that name only in publishFile, so a recording

@@ -15,8 +15,7 @@ IAudioInputFromQt *IAudioInputFromQt::instance()
     return &input;
 }
 
-IAudioInputFromQt::IAudioInputFromQt()
-    : m_buffer(kReadBufferBytes, '\0')
+IAudioInputFromQt::IAudioInputFromQt() : m_buffer(kReadBufferBytes, '\0')
 {
     connect(this, &IAudioInputFromQt::sgDestroy, this, &IAudioInputFromQt::slDestroy, Qt::DirectConnection);
 }
@@ -62,8 +61,8 @@ bool IAudioInputFromQt::initializeAudioCapture(const QString &cameraName)
             break;
         }
     }
-    qDebug() << "Qt Audio Capture Input Device Name: " << m_deviceInfo.deviceName() << " Camera Name: "
-             << cameraName;
+    qDebug() << "Qt Audio Capture Input Device Name: " << m_deviceInfo.deviceName()
+             << " Camera Name: " << cameraName;
     m_initialized = true;
     return true;
 }
@@ -90,7 +89,8 @@ void IAudioInputFromQt::startCapture()
             return;
         m_device = m_input->start();
         if (m_device)
-            connect(m_device, &QIODevice::readyRead, this, &IAudioInputFromQt::readData, Qt::UniqueConnection);
+            connect(m_device, &QIODevice::readyRead, this, &IAudioInputFromQt::readData,
+                    Qt::UniqueConnection);
         qDebug() << "open audio device " << m_deviceInfo.deviceName() << (m_device && m_device->isOpen());
     });
 }
@@ -121,7 +121,7 @@ void IAudioInputFromQt::slDestroy()
 {
     if (m_device)
         m_device->close();
-    m_device = nullptr;   // owned by the input
+    m_device = nullptr; // owned by the input
     if (m_input) {
         m_input->stop();
         delete m_input;

@@ -50,7 +50,7 @@ private:
     int m_channels = 1;
     int m_sampleRate = 8000;
     int m_sampleSize = 16;
-    int m_sampleFormat = 1;   // FFmpeg's signed 16-bit
+    int m_sampleFormat = 1; // FFmpeg's signed 16-bit
     QThread *m_thread = nullptr;
     QByteArray m_buffer;
     QIODevice *m_device = nullptr;

@@ -197,8 +197,8 @@ bool ICAVInputStream::openVideoInput()
     }
     m_pVideoFormatContext = avformat_alloc_context();
     m_pVideoFormatContext->interrupt_callback = {&ICAVInputStream::interruptCallback, this};
-    const int ret = m_pInputFormat ? avformat_open_input(&m_pVideoFormatContext, source.url.c_str(), m_pInputFormat,
-                                                         &options)
+    const int ret = m_pInputFormat ? avformat_open_input(&m_pVideoFormatContext, source.url.c_str(),
+                                                         m_pInputFormat, &options)
                                    : AVERROR_DEMUXER_NOT_FOUND;
     av_dict_free(&options);
     if (ret < 0) {
@@ -241,8 +241,8 @@ void ICAVInputStream::openAudioInput()
     }
     m_pAudioFormatContext = avformat_alloc_context();
     m_pAudioFormatContext->interrupt_callback = {&ICAVInputStream::interruptCallback, this};
-    const int ret = m_pInputFormat ? avformat_open_input(&m_pAudioFormatContext, source.url.c_str(), m_pInputFormat,
-                                                         &options)
+    const int ret = m_pInputFormat ? avformat_open_input(&m_pAudioFormatContext, source.url.c_str(),
+                                                         m_pInputFormat, &options)
                                    : AVERROR_DEMUXER_NOT_FOUND;
     av_dict_free(&options);
     const char *failure = nullptr;
@@ -300,7 +300,8 @@ bool ICAVInputStream::InitFilter(const char *filterSpec)
                                     .arg(aspect.num)
                                     .arg(qMax(aspect.den, 1))
                                     .toUtf8();
-        ret = avfilter_graph_create_filter(&m_pBufferSrc, source, "in", args.constData(), nullptr, m_pFilterGraph);
+        ret = avfilter_graph_create_filter(&m_pBufferSrc, source, "in", args.constData(), nullptr,
+                                           m_pFilterGraph);
         if (ret < 0) {
             av_log(nullptr, AV_LOG_ERROR, "Cannot create buffer source\n");
         } else {
@@ -310,7 +311,8 @@ bool ICAVInputStream::InitFilter(const char *filterSpec)
         }
         if (ret >= 0) {
             const AVPixelFormat formats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_NONE};
-            ret = av_opt_set_int_list(m_pBufferSink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
+            ret = av_opt_set_int_list(m_pBufferSink, "pix_fmts", formats, AV_PIX_FMT_NONE,
+                                      AV_OPT_SEARCH_CHILDREN);
             if (ret < 0)
                 av_log(nullptr, AV_LOG_ERROR, "Cannot set output pixel format\n");
         }
@@ -533,8 +535,9 @@ int ICAVInputStream::pumpPackets(AVFormatContext *context, int streamIndex, AVCo
 
 int ICAVInputStream::ReadVideoPackets()
 {
-    const int ret = pumpPackets(m_pVideoFormatContext, m_videoIndex, m_pVideoDecoder,
-                                [this](AVFrame *frame) { emitVideoFrame(frame); }, "Decoding failed\n");
+    const int ret = pumpPackets(
+        m_pVideoFormatContext, m_videoIndex, m_pVideoDecoder,
+        [this](AVFrame *frame) { emitVideoFrame(frame); }, "Decoding failed\n");
     if (ret == AVERROR_EOF) {
         // Nothing more will come; the pump would only call again at once.
         qDebug() << "video input ended";
@@ -551,7 +554,8 @@ QImage ICAVInputStream::grabOnGuiThread(const QRect &rectangle)
 {
     // The screen may only be grabbed on the GUI thread. The request is
     // shared, so a pump that gives up (closing) leaves nothing dangling.
-    struct Request {
+    struct Request
+    {
         QMutex lock;
         QWaitCondition done;
         QImage image;
@@ -563,8 +567,9 @@ QImage ICAVInputStream::grabOnGuiThread(const QRect &rectangle)
         [request, rectangle] {
             QImage image;
             if (QScreen *screen = QGuiApplication::primaryScreen())
-                image = screen->grabWindow(0, rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height())
-                            .toImage();
+                image =
+                    screen->grabWindow(0, rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height())
+                        .toImage();
             QMutexLocker locker(&request->lock);
             request->image = image;
             request->ready = true;
@@ -614,12 +619,13 @@ void ICAVInputStream::dropSound(const char *reason)
 
 int ICAVInputStream::ReadAudioPackets()
 {
-    const int ret = pumpPackets(m_pAudioFormatContext, m_audioIndex, m_pAudioDecoder,
-                                [this](AVFrame *frame) {
-                                    if (!m_pause)
-                                        emit sgWriteAudioFrame(frame, recordingTime());
-                                },
-                                "Could not decode audio frame\n");
+    const int ret = pumpPackets(
+        m_pAudioFormatContext, m_audioIndex, m_pAudioDecoder,
+        [this](AVFrame *frame) {
+            if (!m_pause)
+                emit sgWriteAudioFrame(frame, recordingTime());
+        },
+        "Could not decode audio frame\n");
     if (ret == AVERROR_EOF) {
         dropSound("audio input ended");
     } else if (ret < 0) {
@@ -631,7 +637,8 @@ int ICAVInputStream::ReadAudioPackets()
     return 0;
 }
 
-void ICAVInputStream::slReadAudioData(QByteArray data, int bytes, int channels, int sampleFormat, int sampleRate)
+void ICAVInputStream::slReadAudioData(QByteArray data, int bytes, int channels, int sampleFormat,
+                                      int sampleRate)
 {
     const int bytesPerSample = av_get_bytes_per_sample(AVSampleFormat(sampleFormat));
     if (channels <= 0 || bytesPerSample <= 0 || bytes > data.size())

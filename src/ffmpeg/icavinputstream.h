@@ -73,8 +73,8 @@ protected:
     bool InitFilter(const char *filterSpec);
 
     // Modes this system does not select; test subclasses switch them on.
-    bool m_cropMode = false;       // grab the whole desktop, cut the rectangle with a filter
-    bool m_qtMicrophone = false;   // sound from the toolkit's audio input
+    bool m_cropMode = false;     // grab the whole desktop, cut the rectangle with a filter
+    bool m_qtMicrophone = false; // sound from the toolkit's audio input
 
 private:
     static int interruptCallback(void *opaque);

@@ -84,7 +84,8 @@ bool ICAVOutputStream::openOutputStream(QString path)
     m_cacheFullLogged = false;
     m_largestCache = 0;
 
-    const int ret = avformat_alloc_output_context2(&m_pFormatContext, nullptr, nullptr, path.toUtf8().constData());
+    const int ret =
+        avformat_alloc_output_context2(&m_pFormatContext, nullptr, nullptr, path.toUtf8().constData());
     if (ret < 0 || !m_pFormatContext) {
         qDebug() << "Could not deduce output format from file extension:" << path << kvav::errorText(ret);
         releaseAll(false);
@@ -298,14 +299,14 @@ int ICAVOutputStream::write_audio_frame(AVFrame *frame, qint64 timeStamp)
         }
     }
     uint8_t **planes = nullptr;
-    int ret = av_samples_alloc_array_and_samples(&planes, nullptr, c->ch_layout.nb_channels, frame->nb_samples,
-                                                 c->sample_fmt, 0);
+    int ret = av_samples_alloc_array_and_samples(&planes, nullptr, c->ch_layout.nb_channels,
+                                                 frame->nb_samples, c->sample_fmt, 0);
     if (ret < 0) {
         qDebug() << "Could not allocate converted input samples\n";
         return ret;
     }
-    ret = swr_convert(m_pSwrContext, planes, frame->nb_samples, const_cast<const uint8_t **>(frame->extended_data),
-                      frame->nb_samples);
+    ret = swr_convert(m_pSwrContext, planes, frame->nb_samples,
+                      const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
     if (ret < 0) {
         qDebug() << "Could not convert input samples\n";
     } else if (ret > 0) {
@@ -351,8 +352,8 @@ int ICAVOutputStream::startEncode()
             }
         }
         // Sound is written up to the pictures' time, so neither runs ahead.
-        const bool audioTurn =
-            withAudio && av_compare_ts(qMax<int64_t>(m_lastVideoPts, 0), videoBase, m_audioPts, audioBase) > 0;
+        const bool audioTurn = withAudio && av_compare_ts(qMax<int64_t>(m_lastVideoPts, 0), videoBase,
+                                                          m_audioPts, audioBase) > 0;
         const bool worked = audioTurn ? encodeAudioFrame() : encodeVideoFrame();
         if (m_writeError < 0)
             break;
@@ -429,7 +430,8 @@ bool ICAVOutputStream::encodeVideoFrame()
                                          AVPixelFormat(entry.frame->format), c->width, c->height, c->pix_fmt,
                                          SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m_pSwsContext) {
-        qDebug() << "cannot convert video frame" << entry.frame->width << entry.frame->height << entry.frame->format;
+        qDebug() << "cannot convert video frame" << entry.frame->width << entry.frame->height
+                 << entry.frame->format;
         av_frame_free(&entry.frame);
         return true;
     }
@@ -439,8 +441,8 @@ bool ICAVOutputStream::encodeVideoFrame()
         av_frame_free(&entry.frame);
         return true;
     }
-    sws_scale(m_pSwsContext, entry.frame->data, entry.frame->linesize, 0, entry.frame->height, m_pOutFrame->data,
-              m_pOutFrame->linesize);
+    sws_scale(m_pSwsContext, entry.frame->data, entry.frame->linesize, 0, entry.frame->height,
+              m_pOutFrame->data, m_pOutFrame->linesize);
     av_frame_free(&entry.frame);
     m_pOutFrame->pts = pts;
     m_lastVideoPts = pts;
@@ -464,7 +466,8 @@ int ICAVOutputStream::flushEncoders()
 void ICAVOutputStream::fixAviDurations()
 {
     AVStream *audio = m_pAudioStream;
-    if (!audio || audio->nb_frames <= 0 || audio->codecpar->frame_size <= 0 || audio->codecpar->sample_rate <= 0)
+    if (!audio || audio->nb_frames <= 0 || audio->codecpar->frame_size <= 0 ||
+        audio->codecpar->sample_rate <= 0)
         return;
     const int sampleRate = audio->codecpar->sample_rate;
     const int64_t totalSamples = int64_t(audio->codecpar->frame_size) * audio->nb_frames;

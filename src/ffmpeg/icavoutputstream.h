@@ -61,7 +61,8 @@ public:
     int largestCacheLength() const { return m_largestCache; }
 
 private:
-    struct CachedFrame {
+    struct CachedFrame
+    {
         AVFrame *frame;
         int64_t timeStamp;
     };
@@ -95,7 +96,7 @@ private:
     SwsContext *m_pSwsContext = nullptr;
     SwrContext *m_pSwrContext = nullptr;
     QString m_path;
-    std::unique_ptr<IReplacingFile> m_file;   // written under a temporary name until closed
+    std::unique_ptr<IReplacingFile> m_file; // written under a temporary name until closed
     AVFormatContext *m_pFormatContext = nullptr;
     AVCodecContext *m_pVideoContext = nullptr;
     AVCodecContext *m_pAudioContext = nullptr;
@@ -109,7 +110,7 @@ private:
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_audioEnded{false};
     QMutex m_videoLock;
-    QMutex m_audioLock;   // the FIFO, and the resampler that fills it
+    QMutex m_audioLock; // the FIFO, and the resampler that fills it
     int m_audioFrameSize = 0;
     std::atomic<bool> m_hasAudio{false};
     QVector<CachedFrame> m_frameCache;
@@ -117,9 +118,9 @@ private:
     std::atomic<int> m_largestCache{0};
 
     // Per recording, encode thread only.
-    int64_t m_videoOrigin = AV_NOPTS_VALUE;   // time stamp of the first frame, microseconds
-    int64_t m_lastVideoPts = -1;              // encoder time base
-    int64_t m_audioPts = 0;                   // samples sent to the encoder
+    int64_t m_videoOrigin = AV_NOPTS_VALUE; // time stamp of the first frame, microseconds
+    int64_t m_lastVideoPts = -1;            // encoder time base
+    int64_t m_audioPts = 0;                 // samples sent to the encoder
     int m_writeError = 0;
 };
 

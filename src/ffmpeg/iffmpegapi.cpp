@@ -36,8 +36,9 @@ IFFmpegApi::IFFmpegApi() : m_input(this)
     connect(&m_input, &ICAVInputStream::sgWriteAudioFrame, this, &IFFmpegApi::slWriteAudioFrame,
             Qt::DirectConnection);
     connect(&m_input, &ICAVInputStream::sgAVEncode, this, &IFFmpegApi::slAVEncode, Qt::DirectConnection);
-    connect(&m_input, &ICAVInputStream::sgAudioEnded, this, [this] { m_output.endAudio(); },
-            Qt::DirectConnection);
+    connect(
+        &m_input, &ICAVInputStream::sgAudioEnded, this, [this] { m_output.endAudio(); },
+        Qt::DirectConnection);
     IFFmpegApi::init();
 }
 
@@ -65,7 +66,8 @@ bool IFFmpegApi::init()
     }
     if (!m_server) {
         m_server = new ITcpServer(this, m_outsidePort);
-        connect(m_server, &ITcpServer::recordMessage, this, &IFFmpegApi::onOutsideMessage, Qt::DirectConnection);
+        connect(m_server, &ITcpServer::recordMessage, this, &IFFmpegApi::onOutsideMessage,
+                Qt::DirectConnection);
     }
     return true;
 }

@@ -78,7 +78,7 @@ protected:
     // Names of the audio inputs the toolkit lists.
     virtual QStringList audioInputNames();
 
-    bool m_outsideRecorder = false;   // never set by this system
+    bool m_outsideRecorder = false; // never set by this system
     quint16 m_outsidePort = 308;
 
 private:

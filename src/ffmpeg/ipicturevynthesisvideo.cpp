@@ -17,10 +17,7 @@ int even(int value)
 
 } // namespace
 
-IPictureVynthesisVideo::IPictureVynthesisVideo(QObject *parent)
-    : QThread(parent)
-{
-}
+IPictureVynthesisVideo::IPictureVynthesisVideo(QObject *parent) : QThread(parent) {}
 
 IPictureVynthesisVideo::~IPictureVynthesisVideo()
 {
@@ -151,8 +148,9 @@ int IPictureVynthesisVideo::encodePicture(const QImage &picture, AVFrame *destin
     if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32)
         source = source.convertToFormat(QImage::Format_ARGB32);
     SwsContext *previous = m_pSwsContext;
-    m_pSwsContext = sws_getCachedContext(previous, source.width(), source.height(), AV_PIX_FMT_BGRA, m_width,
-                                         m_height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    m_pSwsContext =
+        sws_getCachedContext(previous, source.width(), source.height(), AV_PIX_FMT_BGRA, m_width, m_height,
+                             AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m_pSwsContext) {
         qDebug() << "cannot convert picture of size" << source.size();
         return 0;

@@ -54,7 +54,7 @@ private:
     int m_counter = 0;
     bool m_firstPicture = true;
     QString m_path;
-    std::unique_ptr<IReplacingFile> m_file;   // written under a temporary name until closed
+    std::unique_ptr<IReplacingFile> m_file; // written under a temporary name until closed
     bool m_stop = false;
     int m_width = 0;
     int m_height = 0;

@@ -2,10 +2,7 @@
 
 #include <QDebug>
 
-IStreamThread::IStreamThread(QObject *parent)
-    : QThread(parent)
-{
-}
+IStreamThread::IStreamThread(QObject *parent) : QThread(parent) {}
 
 IStreamThread::~IStreamThread()
 {

@@ -4,10 +4,7 @@
 
 #include <memory>
 
-COfdCreator::COfdCreator()
-    : m_document(new OfdDocument)
-{
-}
+COfdCreator::COfdCreator() : m_document(new OfdDocument) {}
 
 COfdCreator::~COfdCreator()
 {

@@ -53,8 +53,8 @@ void IOfdOperation::closeDocument()
     // the base folder, never through a link.
     const QFileInfo folder(m_workingFolder);
     const QString base = QFileInfo(baseFolder()).canonicalFilePath();
-    if (folder.isDir() && !folder.isSymLink() && folder.fileName().startsWith("ofd_") && !base.isEmpty()
-        && QFileInfo(folder.absolutePath()).canonicalFilePath() == base) {
+    if (folder.isDir() && !folder.isSymLink() && folder.fileName().startsWith("ofd_") && !base.isEmpty() &&
+        QFileInfo(folder.absolutePath()).canonicalFilePath() == base) {
         if (!QDir(m_workingFolder).removeRecursively())
             qDebug() << "OFD working folder not removed:" << m_workingFolder;
     }
@@ -126,8 +126,8 @@ bool IOfdOperation::finish()
     bool written = !m_broken && m_creator->writeDocument();
     if (written) {
         IReplacingFile package(output);
-        written = package.isOpen() && JlCompress::compressDir(package.path(), m_workingFolder, true)
-                  && package.commit();
+        written = package.isOpen() && JlCompress::compressDir(package.path(), m_workingFolder, true) &&
+                  package.commit();
     }
     if (!written)
         qDebug() << "OFD document not written:" << output;

@@ -149,7 +149,8 @@ bool OfdDocument::writeDocumentXml()
     XMLElement *root = startDocument(doc, "ofd:Document");
     XMLElement *common = child(root, "ofd:CommonData");
     child(common, "ofd:MaxUnitID", format("%d", nextId - 1, 0));
-    child(child(common, "ofd:PageArea"), "ofd:PhysicalBox", format("0 0 %d %d", pageAreaWidth, pageAreaHeight));
+    child(child(common, "ofd:PageArea"), "ofd:PhysicalBox",
+          format("0 0 %d %d", pageAreaWidth, pageAreaHeight));
     child(common, "ofd:PublicRes", "PublicRes.xml");
     XMLElement *list = child(root, "ofd:Pages");
     for (size_t i = 0; i < pages.size(); ++i) {

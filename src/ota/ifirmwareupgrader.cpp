@@ -24,12 +24,10 @@ const int kRetryDelayMs = 2000;
 } // namespace
 
 IFirmwareUpgrader::IFirmwareUpgrader(IOTA *parent)
-    : QObject(parent)
-    , m_baseUrl(kDefaultBaseUrl)
-    , m_cacheFolder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/ota_cache")
-    , m_network(new QNetworkAccessManager(this))
-    , m_retryTimer(new QTimer(this))
-    , m_timeoutTimer(new QTimer(this))
+    : QObject(parent), m_baseUrl(kDefaultBaseUrl),
+      m_cacheFolder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/ota_cache"),
+      m_network(new QNetworkAccessManager(this)), m_retryTimer(new QTimer(this)),
+      m_timeoutTimer(new QTimer(this))
 {
     qRegisterMetaType<OtaFirmwareInfo>();
     qRegisterMetaType<UpgradeState>();
@@ -45,17 +43,28 @@ IFirmwareUpgrader::IFirmwareUpgrader(IOTA *parent)
 QString IFirmwareUpgrader::stateName(int state)
 {
     switch (state) {
-    case Idle: return tr("Idle");
-    case Checking: return tr("Checking");
-    case Ready: return tr("Ready");
-    case Downloading: return tr("Downloading");
-    case Verifying: return tr("Verifying");
-    case Burning: return tr("Burning");
-    case Rebooting: return tr("Rebooting");
-    case Completed: return tr("Completed");
-    case Cancelled: return tr("Cancelled");
-    case Error: return tr("Error");
-    default: return tr("Unknown");
+    case Idle:
+        return tr("Idle");
+    case Checking:
+        return tr("Checking");
+    case Ready:
+        return tr("Ready");
+    case Downloading:
+        return tr("Downloading");
+    case Verifying:
+        return tr("Verifying");
+    case Burning:
+        return tr("Burning");
+    case Rebooting:
+        return tr("Rebooting");
+    case Completed:
+        return tr("Completed");
+    case Cancelled:
+        return tr("Cancelled");
+    case Error:
+        return tr("Error");
+    default:
+        return tr("Unknown");
     }
 }
 
@@ -210,8 +219,8 @@ void IFirmwareUpgrader::parseVersionFile(const QByteArray &body)
         auto same = [&e](const char *key, const QString &value) {
             return e.value(key).toString().toLower() == value.toLower();
         };
-        if (!same("vid", m_device.vid) || !same("pid", m_device.pid) || !same("hw_version", m_device.hwVersion) ||
-            !same("device_name", m_device.deviceName))
+        if (!same("vid", m_device.vid) || !same("pid", m_device.pid) ||
+            !same("hw_version", m_device.hwVersion) || !same("device_name", m_device.deviceName))
             continue;
         m_info = OtaFirmwareInfo();
         m_info.deviceName = e.value("device_name").toString();
@@ -338,7 +347,8 @@ void IFirmwareUpgrader::onFirmwareDownloadFinished()
             }
         }
     } else if (status == 404) {
-        handleError(tr("Firmware file not found on server (HTTP 404). Please check if the firmware has been uploaded."));
+        handleError(tr(
+            "Firmware file not found on server (HTTP 404). Please check if the firmware has been uploaded."));
     } else if (status == 403) {
         handleError(tr("Access denied to firmware file (HTTP 403)."));
     } else {
@@ -417,8 +427,8 @@ void IFirmwareUpgrader::onNetworkError(QNetworkReply::NetworkError code)
     m_timeoutTimer->stop();
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     const QString text = reply ? reply->errorString() : tr("Unknown network error");
-    qDebug() << "[IFirmwareUpgrader] Network error:" << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code)
-             << text;
+    qDebug() << "[IFirmwareUpgrader] Network error:"
+             << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code) << text;
     if (m_cancelled || m_isTimeout)
         return;
     if (reply) {

@@ -99,8 +99,9 @@ void IOnlineProgressFrame::showProgress(bool show, int mode)
     setCloseEnable(true);
     setTitle(mode == 0 ? tr("Firmware Online Upgrade") : tr("Software Online Upgrade"));
     m_warningLabel->setText(
-        mode == 0 ? tr("During the upgrade process, please do not power off, close the software, or unplug the device.")
-                  : tr("During the update process, please do not power off or close the software."));
+        mode == 0
+            ? tr("During the upgrade process, please do not power off, close the software, or unplug the device.")
+            : tr("During the update process, please do not power off or close the software."));
     fitToContent();
     exec();
 }
@@ -116,8 +117,8 @@ void IOnlineProgressFrame::onCancel()
     // The bar alone does not tell a burn has begun (it stays 0 without a
     // download size): the upgrader's own state does.
     if (m_progressBar->value() >= kBurnStartPercent || ota->firmwareUpgradeBusy()) {
-        ITimeMsgBox::instance()->showMessage(tr("Firmware upgrade is in progress and cannot be canceled."), 1000,
-                                             -1000, -1000);
+        ITimeMsgBox::instance()->showMessage(tr("Firmware upgrade is in progress and cannot be canceled."),
+                                             1000, -1000, -1000);
         return;
     }
     ota->cancelFirmwareUpgrade();

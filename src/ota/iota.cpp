@@ -45,9 +45,7 @@ QString softwareSkipKey()
 
 } // namespace
 
-IOTA::IOTA()
-    : m_software(new ISoftwareUpgrader(this))
-    , m_firmware(new IFirmwareUpgrader(this))
+IOTA::IOTA() : m_software(new ISoftwareUpgrader(this)), m_firmware(new IFirmwareUpgrader(this))
 {
     const bool accelerate = usesAccelerateEndpoints(QLocale::system().name());
     const QString firmwareUrl = accelerate ? g_otaFirmwareAccelerateUrl : g_otaFirmwareUrl;
@@ -88,7 +86,7 @@ bool IOTA::autoCheckDue(const QString &lastCheck, const QDateTime &now)
     const QDateTime last = QDateTime::fromString(lastCheck, Qt::ISODate);
     if (!last.isValid())
         return true;
-    return last.secsTo(now) >= kWeekSeconds;   // a time in the future is not due
+    return last.secsTo(now) >= kWeekSeconds; // a time in the future is not due
 }
 
 bool IOTA::usesAccelerateEndpoints(const QString &localeName)
@@ -118,7 +116,8 @@ QWidget *IOTA::mainWindow() const
 
 bool IOTA::firmwareUpgradeBusy() const
 {
-    return m_firmware->state() == IFirmwareUpgrader::Verifying || m_firmware->state() == IFirmwareUpgrader::Burning;
+    return m_firmware->state() == IFirmwareUpgrader::Verifying ||
+           m_firmware->state() == IFirmwareUpgrader::Burning;
 }
 
 void IOTA::closeProgress()
@@ -197,7 +196,7 @@ void IOTA::firmwareCheck(bool silent)
 void IOTA::softwareCheck(bool silent)
 {
     if (silent)
-        m_autoChain = false;   // the last link of the chain
+        m_autoChain = false; // the last link of the chain
     m_silent = silent;
     m_software->checkForUpdate(applicationId(), g_version.section('_', 0, 0));
 }
@@ -229,10 +228,11 @@ void IOTA::onFirmwareChecked(bool hasUpdate, const OtaFirmwareInfo &info)
     OtaDeviceInfo camera;
     if (!IUsbBurnerWin::instance()->getDeviceInfo(camera))
         camera.hwVersion = camera.fwVersion = tr("Unknown");
-    const QString notes = tr("Device Name:      %1\nHardware Version: %2  ->  %3\nFirmware Version: %4  ->  %5\n\n"
-                             "Release Notes:\n%6")
-                              .arg(info.deviceName, camera.hwVersion, info.hwVersion, camera.fwVersion,
-                                   info.latestVersion, info.releaseNotes);
+    const QString notes =
+        tr("Device Name:      %1\nHardware Version: %2  ->  %3\nFirmware Version: %4  ->  %5\n\n"
+           "Release Notes:\n%6")
+            .arg(info.deviceName, camera.hwVersion, info.hwVersion, camera.fwVersion, info.latestVersion,
+                 info.releaseNotes);
     bool skip = false;
     if (IUpdateConfirmFrame::confirm(info.latestVersion, notes, &skip, m_parentFrame)) {
         m_silent = false;
@@ -299,8 +299,9 @@ void IOTA::onSoftwareError(const QString &error)
 void IOTA::onDownloadCompleted()
 {
     closeProgress();
-    IMsgBox::showInformation(tr("The update has been downloaded. The application will restart to apply the changes."),
-                             m_parentFrame);
+    IMsgBox::showInformation(
+        tr("The update has been downloaded. The application will restart to apply the changes."),
+        m_parentFrame);
     const QString folder = QCoreApplication::applicationDirPath();
     const QString program = folder + "/Updater";
     const QStringList arguments = {QString::number(QCoreApplication::applicationPid()), folder,
@@ -319,7 +320,7 @@ void IOTA::onDownloadCompleted()
 void IOTA::cancelFirmwareUpgrade()
 {
     m_firmware->cancelUpgrade();
-    endCheck();   // a cancelled upgrade ends the weekly chain too
+    endCheck(); // a cancelled upgrade ends the weekly chain too
 }
 
 void IOTA::cancelSoftwareUpgrade()

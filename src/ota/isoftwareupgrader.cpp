@@ -55,10 +55,8 @@ void ota::setStallLimitMs(int ms)
 }
 
 ISoftwareUpgrader::ISoftwareUpgrader(QObject *parent)
-    : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
-    , m_baseUrl(kDefaultBaseUrl)
-    , m_bucket(kBucket)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_baseUrl(kDefaultBaseUrl),
+      m_bucket(kBucket)
 {
     qRegisterMetaType<OtaSoftwareInfo>();
     qRegisterMetaType<SoftwareUpgradeState>();
@@ -82,7 +80,7 @@ int ISoftwareUpgrader::compareVersion(const QString &a, const QString &b)
     right.remove('V').remove('v');
     const QStringList l = left.split('.'), r = right.split('.');
     for (int i = 0; i < qMax(l.size(), r.size()); ++i) {
-        const int x = i < l.size() ? l[i].toInt() : 0;   // not a number: 0
+        const int x = i < l.size() ? l[i].toInt() : 0; // not a number: 0
         const int y = i < r.size() ? r[i].toInt() : 0;
         if (x != y)
             return x < y ? -1 : 1;
@@ -113,11 +111,13 @@ QString ISoftwareUpgrader::authorization(const QString &keyId, const QString &se
 {
     const QString toSign = QString("GET\n\n\n%1\n%2").arg(date, "/" + bucket + "/");
     const QByteArray signature =
-        QMessageAuthenticationCode::hash(toSign.toUtf8(), secret.toUtf8(), QCryptographicHash::Sha1).toBase64();
+        QMessageAuthenticationCode::hash(toSign.toUtf8(), secret.toUtf8(), QCryptographicHash::Sha1)
+            .toBase64();
     return QString("OSS %1:%2").arg(keyId, QString::fromUtf8(signature));
 }
 
-QStringList ISoftwareUpgrader::filesFromKeys(const QStringList &keys, const QString &appId, QStringList *skipped)
+QStringList ISoftwareUpgrader::filesFromKeys(const QStringList &keys, const QString &appId,
+                                             QStringList *skipped)
 {
     QStringList files;
     const QString prefix = appId + '/';
@@ -152,7 +152,8 @@ void ISoftwareUpgrader::fail(const QString &message)
     emit errorOccurred(message);
 }
 
-QNetworkReply *ISoftwareUpgrader::get(const QString &path, bool noCache, const QMap<QByteArray, QByteArray> &headers)
+QNetworkReply *ISoftwareUpgrader::get(const QString &path, bool noCache,
+                                      const QMap<QByteArray, QByteArray> &headers)
 {
     QUrl url(m_baseUrl);
     const int query = path.indexOf('?');
@@ -215,7 +216,7 @@ void ISoftwareUpgrader::onVersionJsonDownloaded()
         return;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError)
-        return;   // onNetworkError has told
+        return; // onNetworkError has told
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool found = false;
     if (status == 200) {
@@ -282,10 +283,11 @@ void ISoftwareUpgrader::onFileListDownloaded()
         return;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError)
-        return;   // onNetworkError has told
+        return; // onNetworkError has told
     const QString body = QString::fromUtf8(reply->readAll());
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-        fail(tr("Network Error: %1").arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+        fail(tr("Network Error: %1")
+                 .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
         return;
     }
     // A cut listing would install a partial set of files as complete.
@@ -299,7 +301,8 @@ void ISoftwareUpgrader::onFileListDownloaded()
         keys << xmlText(it.next().captured(1));
     m_sizes.clear();
     QMap<QString, QString> storeDigests;
-    const QRegularExpression contents("<Contents>(.*?)</Contents>", QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression contents("<Contents>(.*?)</Contents>",
+                                      QRegularExpression::DotMatchesEverythingOption);
     for (it = contents.globalMatch(body); it.hasNext();) {
         const QString block = it.next().captured(1);
         const auto key = QRegularExpression("<Key>(.*?)</Key>").match(block);
@@ -348,7 +351,8 @@ void ISoftwareUpgrader::startDownload()
     if (m_state != Ready)
         return;
     setState(Downloading);
-    m_updateFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/" + m_appId + "_update";
+    m_updateFolder =
+        QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/" + m_appId + "_update";
     QString why;
     if (!ota::ownerOnlyFolder(m_updateFolder, true, &why)) {
         qWarning() << "[ISoftwareUpgrader] Update folder refused:" << why;
@@ -380,7 +384,8 @@ void ISoftwareUpgrader::downloadNextFile()
     const QString file = m_info.files[m_fileIndex];
     QNetworkReply *reply = get(m_appId + "/" + file, false);
     if (!reply) {
-        fail(tr("Failed to download or save file: %1").arg(file) + "\n" + tr("Network Error: %1").arg(m_refusal));
+        fail(tr("Failed to download or save file: %1").arg(file) + "\n" +
+             tr("Network Error: %1").arg(m_refusal));
         return;
     }
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
@@ -397,7 +402,7 @@ void ISoftwareUpgrader::onFileDownloaded()
         return;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError)
-        return;   // onNetworkError has told
+        return; // onNetworkError has told
     const QString file = m_info.files.value(m_fileIndex);
     // A file counts only when it came whole with status 200 (a redirect's
     // page is no program file) and was written and closed cleanly.
@@ -449,8 +454,10 @@ void ISoftwareUpgrader::onNetworkError(QNetworkReply::NetworkError error)
     // Not cancelled by us: Qt gave the request up for its transfer time-out.
     const QString reason = error == QNetworkReply::OperationCanceledError
                                ? tr("No data received for %1 s").arg(qMax(1, ota::stallLimitMs() / 1000))
-                               : reply ? reply->errorString() : QString();
-    qWarning() << "[ISoftwareUpgrader] Request failed:" << (reply ? reply->url().toString() : QString()) << reason;
+                           : reply ? reply->errorString()
+                                   : QString();
+    qWarning() << "[ISoftwareUpgrader] Request failed:" << (reply ? reply->url().toString() : QString())
+               << reason;
     if (m_state == Downloading)
         fail(tr("Failed to download or save file: %1").arg(m_info.files.value(m_fileIndex)) + "\n" +
              tr("Network Error: %1").arg(reason));

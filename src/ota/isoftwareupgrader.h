@@ -42,7 +42,8 @@ public:
                                  const QString &date);
     // The files below appId/ named by the listing's keys, in order; what is
     // left out because it could leave the update folder goes to *skipped.
-    static QStringList filesFromKeys(const QStringList &keys, const QString &appId, QStringList *skipped = nullptr);
+    static QStringList filesFromKeys(const QStringList &keys, const QString &appId,
+                                     QStringList *skipped = nullptr);
 
 signals:
     void updateChecked(bool hasUpdate, OtaSoftwareInfo info);

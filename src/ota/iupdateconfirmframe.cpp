@@ -46,8 +46,8 @@ IUpdateConfirmFrame::IUpdateConfirmFrame(const QString &version, const QString &
     layout->addWidget(m_notesLabel);
     layout->addSpacing(scaled(15));
 
-    m_skipButton = createTextIconButton(QVariant("skip"), tr("Skip version"), kUnchecked, kUnchecked, kChecked,
-                                        QSize(100, 26), true, 2, 6, 0, this);
+    m_skipButton = createTextIconButton(QVariant("skip"), tr("Skip version"), kUnchecked, kUnchecked,
+                                        kChecked, QSize(100, 26), true, 2, 6, 0, this);
     m_skipButton->setTextColor(QColor(51, 51, 51));
     m_skipButton->setHoverTextColor(QColor(51, 51, 51));
     m_skipButton->setCheckedTextColor(QColor(51, 51, 51));
@@ -55,10 +55,10 @@ IUpdateConfirmFrame::IUpdateConfirmFrame(const QString &version, const QString &
     layout->addSpacing(scaled(20));
 
     const QColor none(Qt::transparent);
-    auto *yes = new IIToolButton(QVariant("yes"), tr("Yes"), QSize(100, 32), QColor(Qt::white), QColor(44, 48, 61),
-                                 none, none, 0, this);
-    auto *no = new IIToolButton(QVariant("no"), tr("No"), QSize(100, 32), QColor(51, 51, 51), QColor(221, 221, 221),
-                                none, none, 0, this);
+    auto *yes = new IIToolButton(QVariant("yes"), tr("Yes"), QSize(100, 32), QColor(Qt::white),
+                                 QColor(44, 48, 61), none, none, 0, this);
+    auto *no = new IIToolButton(QVariant("no"), tr("No"), QSize(100, 32), QColor(51, 51, 51),
+                                QColor(221, 221, 221), none, none, 0, this);
     addButton(yes->id(), yes);
     addButton(no->id(), no);
     auto *row = new QHBoxLayout;

@@ -54,13 +54,12 @@ struct IUsbBurnerWin::BurnContext
 {
     Camera camera;
     std::vector<uint8_t> image;
-    float progress = 0.0f;       // written by the library on the burn thread
-    std::atomic<int> state{0};   // 0 prepared, 1 running, 3 succeeded, 4 failed
+    float progress = 0.0f;     // written by the library on the burn thread
+    std::atomic<int> state{0}; // 0 prepared, 1 running, 3 succeeded, 4 failed
 };
 
 IUsbBurnerWin::IUsbBurnerWin()
-    : m_pollTimer(new QTimer(this))
-    , m_threadRunning(std::make_shared<std::atomic<bool>>(false))
+    : m_pollTimer(new QTimer(this)), m_threadRunning(std::make_shared<std::atomic<bool>>(false))
 {
     m_pollTimer->setInterval(kPollMs);
     connect(m_pollTimer, &QTimer::timeout, this, &IUsbBurnerWin::onPollTimer);
@@ -179,9 +178,10 @@ void IUsbBurnerWin::dumpDeviceInfo()
     qDebug() << "strProject    :" << QString::fromLatin1(b.mid(kProject, 32).constData());
     qDebug() << "u16Vid        :" << hex(be16(b, kVid));
     qDebug() << "u16Pid        :" << hex(be16(b, kPid));
-    const std::pair<const char *, int> strings[] = {
-        {"usbstrProduct :", kProduct}, {"usbstrSn      :", kSerial}, {"usbstrUsbVideo:", kVideo},
-        {"usbstrUsbAudio:", kAudio}};
+    const std::pair<const char *, int> strings[] = {{"usbstrProduct :", kProduct},
+                                                    {"usbstrSn      :", kSerial},
+                                                    {"usbstrUsbVideo:", kVideo},
+                                                    {"usbstrUsbAudio:", kAudio}};
     for (const auto &s : strings)
         if (wellFormed(b, s.second))
             qDebug() << s.first << fieldQString(b, s.second);
@@ -219,7 +219,7 @@ bool IUsbBurnerWin::prepareBurn(const QString &firmwarePath)
     m_context->camera = cameras.front();
     QByteArray id;
     if (readIdentityBlock(m_context->camera, &id) != 0)
-        return true;   // burned as it came
+        return true; // burned as it came
 
     // The camera keeps its identity: its ids and strings go into the image's
     // identity record and descriptor blocks before the image is written.
@@ -228,7 +228,8 @@ bool IUsbBurnerWin::prepareBurn(const QString &firmwarePath)
     TRV_DeviceInfo_SetUsbVidPid(image.data(), size, vid, pid);
     using ImageSetter = int (*)(void *, unsigned, const wchar_t *);
     using BlockSetter = int (*)(void *, const wchar_t *);
-    const struct {
+    const struct
+    {
         int field;
         ImageSetter image;
         BlockSetter block;
@@ -334,7 +335,7 @@ void IUsbBurnerWin::cancelBurn()
         return;
     m_pollTimer->stop();
     m_burning = false;
-    m_context.reset();   // the burn thread keeps its own until it ends
+    m_context.reset(); // the burn thread keeps its own until it ends
     qWarning() << "[IUsbBurnerWin] Cancel requested";
 }
 

@@ -39,7 +39,8 @@ public:
     static bool verifyingAfter(float last, float now, bool verifying);
 
     // A camera found by the lookup.
-    struct Camera {
+    struct Camera
+    {
         std::shared_ptr<kvcap::Moniker> moniker;
         std::shared_ptr<kvcap::BaseFilter> filter;
         int node = -1;

@@ -58,8 +58,8 @@ bool ownerOnlyFolder(const QString &path, bool emptied, QString *error)
     if (emptied) {
         QDir dir(path);
         // Entries are removed, links inside as links: nothing outside is touched.
-        for (const QFileInfo &entry : dir.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden |
-                                                        QDir::System)) {
+        for (const QFileInfo &entry :
+             dir.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System)) {
             const bool removed = entry.isDir() && !entry.isSymLink()
                                      ? QDir(entry.filePath()).removeRecursively()
                                      : QFile::remove(entry.filePath());
@@ -72,7 +72,8 @@ bool ownerOnlyFolder(const QString &path, bool emptied, QString *error)
 
 QString plainRelativePath(const QString &key)
 {
-    if (key.isEmpty() || key.startsWith('/') || key.endsWith('/') || key.contains('\\') || key.contains(QChar(0)))
+    if (key.isEmpty() || key.startsWith('/') || key.endsWith('/') || key.contains('\\') ||
+        key.contains(QChar(0)))
         return QString();
     for (const QString &segment : key.split('/')) {
         if (segment.isEmpty() || segment == "." || segment == "..")

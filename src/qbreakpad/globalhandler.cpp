@@ -49,8 +49,7 @@ void logWithTimeLimit(const char *text, int limitMs)
 
 } // namespace
 
-GlobalHandler::GlobalHandler(const QString &dumpPath, const QString &reporter)
-    : m_installed(false)
+GlobalHandler::GlobalHandler(const QString &dumpPath, const QString &reporter) : m_installed(false)
 {
     if (g_instance) {
         qWarning() << "BreakpadQt: GlobalHandler already exists!";

@@ -71,8 +71,8 @@ bool validColour(const QString &text)
 bool singleKey(const QString &text)
 {
     const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
-    return sequence.count() == 1 && sequence[0] != Qt::Key_unknown
-           && sequence.toString(QKeySequence::PortableText) == text;
+    return sequence.count() == 1 && sequence[0] != Qt::Key_unknown &&
+           sequence.toString(QKeySequence::PortableText) == text;
 }
 
 bool nonZero(const QString &text)
@@ -96,7 +96,7 @@ struct ConfigKey
 {
     const char *key;
     KeyType type;
-    void *global;   // bool, int, QString (Text and Folder), QColor or QSize
+    void *global; // bool, int, QString (Text and Folder), QColor or QSize
     QVariant def;
     KeyUse use;
     // What a read value must be: an Int (each side of a Size) within
@@ -112,7 +112,8 @@ ConfigKey flagKey(const char *key, bool *global, bool def, KeyUse use = ReadAndW
 {
     return {key, KeyType::Bool, global, def, use};
 }
-ConfigKey intKey(const char *key, int *global, int def, int min, int max, bool (*check)(const QString &) = nullptr)
+ConfigKey intKey(const char *key, int *global, int def, int min, int max,
+                 bool (*check)(const QString &) = nullptr)
 {
     return {key, KeyType::Int, global, def, ReadAndWrite, min, max, nullptr, check};
 }
@@ -140,7 +141,7 @@ ConfigKey sizeKeys(const char *keyPrefix, QSize *global)
 const std::vector<ConfigKey> &configKeys()
 {
     static const std::vector<ConfigKey> keys = {
-        textKey("lang/langid", &g_langId, "", nullptr, WriteAtClose),   // read by loadLanguage
+        textKey("lang/langid", &g_langId, "", nullptr, WriteAtClose), // read by loadLanguage
         flagKey("common/3photo", &g_threePhoto, false, ReadAtStart),
         flagKey("common/take_photo_sound", &g_takePhotoSound, false),
         intKey("common/backup_photo", &g_backupPhoto, 0, 0, 2),
@@ -216,12 +217,12 @@ const std::vector<ConfigKey> &configKeys()
         textKey("translate/app_secret", &g_translateAppSecret, ""),
         // The update store: addresses default to a reserved domain that never
         // resolves; the credentials have no default. Only ever read.
-        textKey("OTA/FirmwareUrl", &g_otaFirmwareUrl, "https://kestavon-firmware.oss-regional.store.invalid/", nullptr,
-                ReadAtStart),
+        textKey("OTA/FirmwareUrl", &g_otaFirmwareUrl, "https://kestavon-firmware.oss-regional.store.invalid/",
+                nullptr, ReadAtStart),
         textKey("OTA/FirmwareAccelerateUrl", &g_otaFirmwareAccelerateUrl,
                 "https://kestavon-firmware.oss-accelerate.store.invalid/", nullptr, ReadAtStart),
-        textKey("OTA/SoftwareUrl", &g_otaSoftwareUrl, "https://kestavon-software.oss-regional.store.invalid/", nullptr,
-                ReadAtStart),
+        textKey("OTA/SoftwareUrl", &g_otaSoftwareUrl, "https://kestavon-software.oss-regional.store.invalid/",
+                nullptr, ReadAtStart),
         textKey("OTA/SoftwareAccelerateUrl", &g_otaSoftwareAccelerateUrl,
                 "https://kestavon-software.oss-accelerate.store.invalid/", nullptr, ReadAtStart),
         textKey("OTA/AccessKeyId", &g_otaAccessKeyId, "", nullptr, ReadAtStart),
@@ -256,12 +257,12 @@ QVariant accepted(const ConfigKey &k, const QVariant &v)
     }
     case KeyType::Text: {
         const QString text = textOf(v);
-        if (text.size() > kMaxTextLength
-            || (k.pattern
-                && !QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(k.pattern)))
-                        .match(text)
-                        .hasMatch())
-            || (k.check && !k.check(text)))
+        if (text.size() > kMaxTextLength ||
+            (k.pattern &&
+             !QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(k.pattern)))
+                  .match(text)
+                  .hasMatch()) ||
+            (k.check && !k.check(text)))
             return QVariant();
         return text;
     }
@@ -306,7 +307,8 @@ void readKey(QSettings &s, const ConfigKey &k)
         *static_cast<QString *>(k.global) = readChecked(s, k, key, k.def.toString()).toString();
         break;
     case KeyType::Folder:
-        *static_cast<QString *>(k.global) = readChecked(s, k, key, getAppDataPath(k.def.toString())).toString();
+        *static_cast<QString *>(k.global) =
+            readChecked(s, k, key, getAppDataPath(k.def.toString())).toString();
         break;
     case KeyType::Color:
         *static_cast<QColor *>(k.global) = readChecked(s, k, key, QColor(k.def.toString())).value<QColor>();
@@ -347,9 +349,7 @@ QList<QPair<QString, QVariant>> storedValues(const ConfigKey &k, bool single)
 
 } // namespace
 
-IConfigureService::IConfigureService() : IService(nullptr)
-{
-}
+IConfigureService::IConfigureService() : IService(nullptr) {}
 
 IConfigureService *IConfigureService::instance()
 {
@@ -420,49 +420,70 @@ void IConfigureService::storeKey(const void *global)
 
 // ---- getters and setters: set the global, hand pen values on, write the key --
 
-QString IConfigureService::getLangId() { return g_langId; }
+QString IConfigureService::getLangId()
+{
+    return g_langId;
+}
 void IConfigureService::setLangId(const QString &langId)
 {
     g_langId = langId;
     storeKey(&g_langId);
 }
 
-QString IConfigureService::getPhotoPath() { return g_photoPath; }
+QString IConfigureService::getPhotoPath()
+{
+    return g_photoPath;
+}
 void IConfigureService::setPhotoPath(const QString &path)
 {
     g_photoPath = path;
     storeKey(&g_photoPath);
 }
 
-QString IConfigureService::getPhotoFormat() { return g_photoFormat; }
+QString IConfigureService::getPhotoFormat()
+{
+    return g_photoFormat;
+}
 void IConfigureService::setPhotoFormat(const QString &format)
 {
     g_photoFormat = format;
     storeKey(&g_photoFormat);
 }
 
-QString IConfigureService::getVideoPath() { return g_videoPath; }
+QString IConfigureService::getVideoPath()
+{
+    return g_videoPath;
+}
 void IConfigureService::setVideoPath(const QString &path)
 {
     g_videoPath = path;
     storeKey(&g_videoPath);
 }
 
-QString IConfigureService::getVideoFormat() { return g_videoFormat; }
+QString IConfigureService::getVideoFormat()
+{
+    return g_videoFormat;
+}
 void IConfigureService::setVideoFormat(const QString &format)
 {
     g_videoFormat = format;
     storeKey(&g_videoFormat);
 }
 
-QString IConfigureService::getDocumentPath() { return g_documentPath; }
+QString IConfigureService::getDocumentPath()
+{
+    return g_documentPath;
+}
 void IConfigureService::setDocumentPath(const QString &path)
 {
     g_documentPath = path;
     storeKey(&g_documentPath);
 }
 
-QColor IConfigureService::getPencilColor() { return g_pencilColor; }
+QColor IConfigureService::getPencilColor()
+{
+    return g_pencilColor;
+}
 void IConfigureService::setPencilColor(const QColor &color)
 {
     g_pencilColor = color;
@@ -471,7 +492,10 @@ void IConfigureService::setPencilColor(const QColor &color)
     storeKey(&g_pencilColor);
 }
 
-int IConfigureService::getPencilThickness() { return g_pencilThickness; }
+int IConfigureService::getPencilThickness()
+{
+    return g_pencilThickness;
+}
 void IConfigureService::setPencilThickness(const int &thickness)
 {
     g_pencilThickness = thickness;
@@ -480,7 +504,10 @@ void IConfigureService::setPencilThickness(const int &thickness)
     storeKey(&g_pencilThickness);
 }
 
-int IConfigureService::getPencilTransparent() { return g_pencilTransparent; }
+int IConfigureService::getPencilTransparent()
+{
+    return g_pencilTransparent;
+}
 void IConfigureService::setPencilTransparent(const int &transparent)
 {
     g_pencilTransparent = transparent;
@@ -489,7 +516,10 @@ void IConfigureService::setPencilTransparent(const int &transparent)
     storeKey(&g_pencilTransparent);
 }
 
-int IConfigureService::getPencilLineStyle() { return g_pencilLineStyle; }
+int IConfigureService::getPencilLineStyle()
+{
+    return g_pencilLineStyle;
+}
 void IConfigureService::setPencilLineStyle(const int &style)
 {
     g_pencilLineStyle = style;
@@ -498,7 +528,10 @@ void IConfigureService::setPencilLineStyle(const int &style)
     storeKey(&g_pencilLineStyle);
 }
 
-int IConfigureService::getEraseSize() { return g_eraseSize; }
+int IConfigureService::getEraseSize()
+{
+    return g_eraseSize;
+}
 void IConfigureService::setEraseSize(const int &size)
 {
     g_eraseSize = size;
@@ -530,49 +563,70 @@ void IConfigureService::setCurrentResolution(const CameraResolution &resolution)
     }
 }
 
-QSize IConfigureService::getScannerCaptureSize() { return g_scannerCaptureSize; }
+QSize IConfigureService::getScannerCaptureSize()
+{
+    return g_scannerCaptureSize;
+}
 void IConfigureService::setScannerCaptureSize(const QSize &size)
 {
     g_scannerCaptureSize = size;
     storeKey(&g_scannerCaptureSize);
 }
 
-int IConfigureService::getScannerColorMode() { return g_scannerColorMode; }
+int IConfigureService::getScannerColorMode()
+{
+    return g_scannerColorMode;
+}
 void IConfigureService::setScannerColorMode(const int &mode)
 {
     g_scannerColorMode = mode;
     storeKey(&g_scannerColorMode);
 }
 
-int IConfigureService::getScannerMode() { return g_scannerMode; }
+int IConfigureService::getScannerMode()
+{
+    return g_scannerMode;
+}
 void IConfigureService::setScannerMode(const int &mode)
 {
     g_scannerMode = mode;
     storeKey(&g_scannerMode);
 }
 
-int IConfigureService::getScannerType() { return g_scannerType; }
+int IConfigureService::getScannerType()
+{
+    return g_scannerType;
+}
 void IConfigureService::setScannerType(const int &type)
 {
     g_scannerType = type;
     storeKey(&g_scannerType);
 }
 
-bool IConfigureService::getScannerAutoPreview() { return g_scannerAutoPreview; }
+bool IConfigureService::getScannerAutoPreview()
+{
+    return g_scannerAutoPreview;
+}
 void IConfigureService::setScannerAutoPreview(const bool &on)
 {
     g_scannerAutoPreview = on;
     storeKey(&g_scannerAutoPreview);
 }
 
-bool IConfigureService::getScannerFillHoles() { return g_scannerFillHoles; }
+bool IConfigureService::getScannerFillHoles()
+{
+    return g_scannerFillHoles;
+}
 void IConfigureService::setScannerFillHoles(const bool &on)
 {
     g_scannerFillHoles = on;
     storeKey(&g_scannerFillHoles);
 }
 
-bool IConfigureService::getScannerRemoveBlackBorder() { return g_scannerRemoveBlackBorder; }
+bool IConfigureService::getScannerRemoveBlackBorder()
+{
+    return g_scannerRemoveBlackBorder;
+}
 void IConfigureService::setScannerRemoveBlackBorder(const bool &on)
 {
     g_scannerRemoveBlackBorder = on;
@@ -589,65 +643,98 @@ void IConfigureService::setScannerTextOrientationCorrection(const bool &on)
     storeKey(&g_scannerTextOrientationCorrection);
 }
 
-bool IConfigureService::getScannerRemoveWhitePage() { return g_scannerRemoveWhitePage; }
+bool IConfigureService::getScannerRemoveWhitePage()
+{
+    return g_scannerRemoveWhitePage;
+}
 void IConfigureService::setScannerRemoveWhitePage(const bool &on)
 {
     g_scannerRemoveWhitePage = on;
     storeKey(&g_scannerRemoveWhitePage);
 }
 
-bool IConfigureService::getScannerTrim() { return g_scannerTrim; }
+bool IConfigureService::getScannerTrim()
+{
+    return g_scannerTrim;
+}
 void IConfigureService::setScannerTrim(const bool &on)
 {
     g_scannerTrim = on;
     storeKey(&g_scannerTrim);
 }
 
-bool IConfigureService::getScannerOldBook() { return g_scannerOldBook; }
+bool IConfigureService::getScannerOldBook()
+{
+    return g_scannerOldBook;
+}
 void IConfigureService::setScannerOldBook(const bool &on)
 {
     g_scannerOldBook = on;
     storeKey(&g_scannerOldBook);
 }
 
-bool IConfigureService::getScannerLeftRightPage() { return g_scannerLeftRightPage; }
+bool IConfigureService::getScannerLeftRightPage()
+{
+    return g_scannerLeftRightPage;
+}
 void IConfigureService::setScannerLeftRightPage(const bool &on)
 {
     g_scannerLeftRightPage = on;
     storeKey(&g_scannerLeftRightPage);
 }
 
-bool IConfigureService::getScannerIscot() { return g_scannerIscot; }
+bool IConfigureService::getScannerIscot()
+{
+    return g_scannerIscot;
+}
 void IConfigureService::setScannerIscot(const bool &on)
 {
     g_scannerIscot = on;
     storeKey(&g_scannerIscot);
 }
 
-int IConfigureService::getScannerCertificatesMerge() { return g_scannerCertificatesMerge; }
+int IConfigureService::getScannerCertificatesMerge()
+{
+    return g_scannerCertificatesMerge;
+}
 void IConfigureService::setScannerCertificatesMerge(const int &merge)
 {
     g_scannerCertificatesMerge = merge;
     storeKey(&g_scannerCertificatesMerge);
 }
 
-int IConfigureService::getScannerTimerTime() { return g_scannerTimerTime; }
+int IConfigureService::getScannerTimerTime()
+{
+    return g_scannerTimerTime;
+}
 void IConfigureService::setScannerTimerTime(const int &seconds)
 {
     g_scannerTimerTime = seconds;
     storeKey(&g_scannerTimerTime);
 }
 
-int IConfigureService::getScannerSensitivity() { return g_scannerSensitivity; }
+int IConfigureService::getScannerSensitivity()
+{
+    return g_scannerSensitivity;
+}
 void IConfigureService::setScannerSensitivity(const int &sensitivity)
 {
     g_scannerSensitivity = sensitivity;
     storeKey(&g_scannerSensitivity);
 }
 
-QString IConfigureService::getTranslateUrl() { return g_translateUrl; }
-QString IConfigureService::getTranslateAppKey() { return g_translateAppKey; }
-QString IConfigureService::getTranslateAppSecret() { return g_translateAppSecret; }
+QString IConfigureService::getTranslateUrl()
+{
+    return g_translateUrl;
+}
+QString IConfigureService::getTranslateAppKey()
+{
+    return g_translateAppKey;
+}
+QString IConfigureService::getTranslateAppSecret()
+{
+    return g_translateAppSecret;
+}
 
 void IConfigureService::setFileCurrentNum(const int &number)
 {

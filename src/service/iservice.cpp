@@ -1,8 +1,6 @@
 #include "service/iservice.h"
 
-IService::IService(QObject *parent) : QObject(parent)
-{
-}
+IService::IService(QObject *parent) : QObject(parent) {}
 
 bool IService::init(IApplication *app, MainFrame *mainFrame, IBoard *board)
 {
@@ -27,6 +25,4 @@ IBoard *IService::board() const
     return m_board;
 }
 
-void IService::readConfigure()
-{
-}
+void IService::readConfigure() {}

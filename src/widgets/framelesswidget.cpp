@@ -14,9 +14,7 @@ const Qt::CursorShape kBandCursors[] = {
 };
 }
 
-FramelessWidget::FramelessWidget(QObject *parent)
-    : QObject(parent)
-    , m_padding(int(8 * g_scale))
+FramelessWidget::FramelessWidget(QObject *parent) : QObject(parent), m_padding(int(8 * g_scale))
 {
     if (parent && parent->isWidgetType())
         setWidget(static_cast<QWidget *>(parent), true);
@@ -166,10 +164,22 @@ void FramelessWidget::addMouseMove(QMouseEvent *event)
     const int minW = m_widget->minimumWidth();
     const int minH = m_widget->minimumHeight();
     // Clamp so the opposite edge stays put once the minimum is reached.
-    auto clampLeft = [&] { if (m_width - dx < minW) dx = m_width - minW; };
-    auto clampRight = [&] { if (m_width + dx < minW) dx = minW - m_width; };
-    auto clampTop = [&] { if (m_height - dy < minH) dy = m_height - minH; };
-    auto clampBottom = [&] { if (m_height + dy < minH) dy = minH - m_height; };
+    auto clampLeft = [&] {
+        if (m_width - dx < minW)
+            dx = m_width - minW;
+    };
+    auto clampRight = [&] {
+        if (m_width + dx < minW)
+            dx = minW - m_width;
+    };
+    auto clampTop = [&] {
+        if (m_height - dy < minH)
+            dy = m_height - minH;
+    };
+    auto clampBottom = [&] {
+        if (m_height + dy < minH)
+            dy = minH - m_height;
+    };
 
     if (m_pressed[Left]) {
         clampLeft();

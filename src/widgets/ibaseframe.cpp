@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-IBaseFrame::IBaseFrame(QWidget *parent)
-    : QWidget(parent)
+IBaseFrame::IBaseFrame(QWidget *parent) : QWidget(parent)
 {
     m_firstColor = QColor(44, 48, 61, 255);
     m_secondColor = QColor(Qt::transparent);

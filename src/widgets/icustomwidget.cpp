@@ -14,18 +14,13 @@ const char *const kCloseIcon = ":/title/title/tclosenormal.svg";
 }
 
 ICustomWidget::ICustomWidget(const QString &title, const bool &showClose, QWidget *parent)
-    : QDialog(parent)
-    , m_title(title)
-    , m_closeVisible(showClose)
+    : QDialog(parent), m_title(title), m_closeVisible(showClose)
 {
     initWidgetResources();
     initWindowStyle();
 }
 
-ICustomWidget::ICustomWidget(QWidget *parent)
-    : ICustomWidget(QString(), false, parent)
-{
-}
+ICustomWidget::ICustomWidget(QWidget *parent) : ICustomWidget(QString(), false, parent) {}
 
 ICustomWidget::~ICustomWidget() = default;
 

@@ -24,7 +24,8 @@ namespace {
 
 // Tab id of each page type, in page-type order.
 const int kTabOfPage[] = {IEditTitle::TabFileProcessing, IEditTitle::TabBookScanner,
-                          IEditTitle::TabDocumentCamera, IEditTitle::TabCameraScanner, IEditTitle::TabScanner};
+                          IEditTitle::TabDocumentCamera, IEditTitle::TabCameraScanner,
+                          IEditTitle::TabScanner};
 
 // The screens that choose a resolution: visualizer, document camera, document scan.
 bool showsResolution(int pageType)
@@ -44,13 +45,12 @@ QString getResolutionText(const QSize &size)
 {
     const qint64 pixels = qint64(size.width()) * size.height();
     const double mega = pixels / 1000000.0;
-    const QString amount = pixels >= 1000000 ? QString::number(qint64(mega + 0.5)) : QString::number(mega, 'f', 1);
+    const QString amount =
+        pixels >= 1000000 ? QString::number(qint64(mega + 0.5)) : QString::number(mega, 'f', 1);
     return QStringLiteral("%1MP(%2*%3)").arg(amount).arg(size.width()).arg(size.height());
 }
 
-IEditTitle::IEditTitle(IApplication *app, QWidget *parent)
-    : QWidget(parent)
-    , m_app(app)
+IEditTitle::IEditTitle(IApplication *app, QWidget *parent) : QWidget(parent), m_app(app)
 {
     qRegisterMetaType<CameraResolution>("CameraResolution");
     qRegisterMetaType<ICameraInfo>("ICameraInfo");
@@ -73,16 +73,17 @@ QComboBox *IEditTitle::createTitleComboBox(const QStringList &items)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const auto px = [](double v) { return QString::number(v * g_scale, 'g', 6); };
     combo->setStyleSheet(
-        QStringLiteral("QComboBox{border:none;padding:%1px %2px %1px %2px;height:%5px;color:white;"
-                       "background-color:transparent;}"
-                       "QComboBox QAbstractItemView{outline:0px;}"
-                       "QComboBox QAbstractItemView::item{border:none;height:%6px;}"
-                       "QComboBox QAbstractItemView::item:hover{background:red;color:white;}"
-                       "QComboBox QAbstractItemView::item:selected{background:rgb(44,48,61);}"
-                       "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;width:%4px;"
-                       "color:white;border-left-width:0px;border-left-color:darkgray;border-left-style:solid;"
-                       "border-top-right-radius:%3px;border-bottom-right-radius:%3px;}"
-                       "QComboBox::down-arrow{width:%7px;height:%7px;image:url(:/ui/ui/downArrowWhite.svg);}")
+        QStringLiteral(
+            "QComboBox{border:none;padding:%1px %2px %1px %2px;height:%5px;color:white;"
+            "background-color:transparent;}"
+            "QComboBox QAbstractItemView{outline:0px;}"
+            "QComboBox QAbstractItemView::item{border:none;height:%6px;}"
+            "QComboBox QAbstractItemView::item:hover{background:red;color:white;}"
+            "QComboBox QAbstractItemView::item:selected{background:rgb(44,48,61);}"
+            "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;width:%4px;"
+            "color:white;border-left-width:0px;border-left-color:darkgray;border-left-style:solid;"
+            "border-top-right-radius:%3px;border-bottom-right-radius:%3px;}"
+            "QComboBox::down-arrow{width:%7px;height:%7px;image:url(:/ui/ui/downArrowWhite.svg);}")
             .arg(px(1), px(2), px(3), px(20), px(25), px(25), px(14)));
     return combo;
 }
@@ -114,16 +115,23 @@ void IEditTitle::InitUI()
                                       Qt::SmoothTransformation));
 
     // Camera and resolution choice; both lists are replaced before use.
-    m_resolutionCombo = createTitleComboBox({QStringLiteral("2PM(1920x1080)"), QStringLiteral("2PM(1600x1200)")});
+    m_resolutionCombo =
+        createTitleComboBox({QStringLiteral("2PM(1920x1080)"), QStringLiteral("2PM(1600x1200)")});
     m_cameraCombo = createTitleComboBox({QStringLiteral("Camera1"), QStringLiteral("Camera2")});
 
     // Window buttons.
-    m_websiteButton = createWindowButton(ButtonWebsite, tr("Website"), QStringLiteral(":/title/title/twebsitenormal.svg"));
-    m_settingButton = createWindowButton(ButtonSettings, tr("Settings"), QStringLiteral(":/title/title/tsettingnormal.svg"));
-    m_minimizeButton = createWindowButton(ButtonMinimize, tr("Minimize"), QStringLiteral(":/title/title/tminnormal.svg"));
-    m_maximizeButton = createWindowButton(ButtonMaximize, tr("Maximize"), QStringLiteral(":/title/title/tfullnormal.svg"));
-    m_restoreButton = createWindowButton(ButtonRestore, tr("Restore"), QStringLiteral(":/title/title/tmaxnormal.svg"));
-    m_closeButton = createWindowButton(ButtonClose, tr("Close"), QStringLiteral(":/title/title/tclosenormal.svg"));
+    m_websiteButton =
+        createWindowButton(ButtonWebsite, tr("Website"), QStringLiteral(":/title/title/twebsitenormal.svg"));
+    m_settingButton = createWindowButton(ButtonSettings, tr("Settings"),
+                                         QStringLiteral(":/title/title/tsettingnormal.svg"));
+    m_minimizeButton =
+        createWindowButton(ButtonMinimize, tr("Minimize"), QStringLiteral(":/title/title/tminnormal.svg"));
+    m_maximizeButton =
+        createWindowButton(ButtonMaximize, tr("Maximize"), QStringLiteral(":/title/title/tfullnormal.svg"));
+    m_restoreButton =
+        createWindowButton(ButtonRestore, tr("Restore"), QStringLiteral(":/title/title/tmaxnormal.svg"));
+    m_closeButton =
+        createWindowButton(ButtonClose, tr("Close"), QStringLiteral(":/title/title/tclosenormal.svg"));
 
     // The window starts maximised.
     m_maximizeButton->hide();
@@ -153,7 +161,8 @@ void IEditTitle::InitUI()
     m_tabs[0]->setChecked(true);
 
     // Sub-mode bars: a button that opens the folder the mode writes to.
-    struct Bar {
+    struct Bar
+    {
         const char *text;
         bool videos;
     };
@@ -179,22 +188,42 @@ void IEditTitle::InitUI()
 
     // Tabs of each build variant, left to right; the bracketed ones of the
     // layout are added hidden.
-    struct Slot {
+    struct Slot
+    {
         int page;
         bool visible;
     };
     QList<Slot> order;
     switch (g_buildVariant) {
-    case 0: order = {{4, true}, {3, true}, {1, true}, {2, true}, {0, true}}; break;
-    case 1: order = {{4, false}, {2, true}, {0, true}, {1, false}, {3, false}}; break;
-    case 2: order = {{4, false}, {1, false}, {0, false}, {2, false}, {3, false}}; break;
-    case 3: order = {{4, false}, {1, true}, {0, true}, {2, false}, {3, false}}; break;
-    case 4: order = {{4, false}, {3, true}, {0, true}, {1, false}, {2, false}}; break;
-    case 5: order = {{4, false}, {1, true}, {0, true}, {2, true}, {3, false}}; break;
-    case 6: order = {{4, false}, {2, true}, {1, false}, {0, true}, {3, true}}; break;
-    case 7: order = {{4, false}, {1, true}, {0, true}, {2, false}, {3, true}}; break;
-    case 8: order = {{4, true}, {3, false}, {1, false}, {0, true}, {2, true}}; break;
-    default: break;
+    case 0:
+        order = {{4, true}, {3, true}, {1, true}, {2, true}, {0, true}};
+        break;
+    case 1:
+        order = {{4, false}, {2, true}, {0, true}, {1, false}, {3, false}};
+        break;
+    case 2:
+        order = {{4, false}, {1, false}, {0, false}, {2, false}, {3, false}};
+        break;
+    case 3:
+        order = {{4, false}, {1, true}, {0, true}, {2, false}, {3, false}};
+        break;
+    case 4:
+        order = {{4, false}, {3, true}, {0, true}, {1, false}, {2, false}};
+        break;
+    case 5:
+        order = {{4, false}, {1, true}, {0, true}, {2, true}, {3, false}};
+        break;
+    case 6:
+        order = {{4, false}, {2, true}, {1, false}, {0, true}, {3, true}};
+        break;
+    case 7:
+        order = {{4, false}, {1, true}, {0, true}, {2, false}, {3, true}};
+        break;
+    case 8:
+        order = {{4, true}, {3, false}, {1, false}, {0, true}, {2, true}};
+        break;
+    default:
+        break;
     }
     auto *tabsPage = new QWidget;
     auto *tabsLayout = new QHBoxLayout(tabsPage);
@@ -221,8 +250,8 @@ void IEditTitle::InitUI()
         auto *page = new QWidget;
         auto *layout = new QHBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *button = new ITextIconButton(QVariant(0), tr(bar.text), store, store, store, QSize(1, 24), false,
-                                           Qt::ToolButtonTextBesideIcon, 8, 0, page);
+        auto *button = new ITextIconButton(QVariant(0), tr(bar.text), store, store, store, QSize(1, 24),
+                                           false, Qt::ToolButtonTextBesideIcon, 8, 0, page);
         button->setTextColor(QColor(176, 176, 176));
         button->setHoverTextColor(Qt::white);
         button->setCheckedTextColor(Qt::white);
@@ -389,7 +418,7 @@ void IEditTitle::updateResolutionList()
         current = g_currentResolution;
     }
     const int mode = g_currentMode;
-    const ResolutionShape shape = mode == 2                 ? ResolutionShape::Wide
+    const ResolutionShape shape = mode == 2                  ? ResolutionShape::Wide
                                   : (mode == 3 || mode == 4) ? ResolutionShape::Standard
                                                              : ResolutionShape::Any;
     bool matched = false;
@@ -422,8 +451,8 @@ void IEditTitle::slCurrentIndexChanged(int index)
         if (!(g_currentMode == 4 && g_stillCaptureMode)) {
             const QSize capture = r.captureSize;
             if (ICameraCommands *camera = ICameraCommands::current())
-                camera->setResolution(
-                    CameraResolution(capture.width(), capture.height(), capture.width(), capture.height(), 0));
+                camera->setResolution(CameraResolution(capture.width(), capture.height(), capture.width(),
+                                                       capture.height(), 0));
         }
         IConfigureService::instance()->setCurrentResolution(r);
     }

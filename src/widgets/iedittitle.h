@@ -25,11 +25,22 @@ class IEditTitle : public QWidget
     Q_OBJECT
 public:
     // Button ids of the mode tabs.
-    enum TabId { TabBookScanner = 6, TabFileProcessing = 7, TabDocumentCamera = 8, TabCameraScanner = 9,
-                 TabScanner = 10 };
+    enum TabId {
+        TabBookScanner = 6,
+        TabFileProcessing = 7,
+        TabDocumentCamera = 8,
+        TabCameraScanner = 9,
+        TabScanner = 10
+    };
     // Button ids of the window buttons.
-    enum WindowButtonId { ButtonWebsite = 0, ButtonSettings, ButtonMinimize, ButtonMaximize, ButtonRestore,
-                          ButtonClose };
+    enum WindowButtonId {
+        ButtonWebsite = 0,
+        ButtonSettings,
+        ButtonMinimize,
+        ButtonMaximize,
+        ButtonRestore,
+        ButtonClose
+    };
 
     IEditTitle(IApplication *app, QWidget *parent);
     ~IEditTitle() override;

@@ -11,9 +11,7 @@ QString spacedRgba(const QColor &c)
 
 IIColorButton2::IIColorButton2(QVariant id, const QColor &color, const bool &checkable, const QSize &size,
                                double ratio, QWidget *parent)
-    : IIToolButton(id, parent)
-    , m_ratio(ratio)
-    , m_color(color)
+    : IIToolButton(id, parent), m_ratio(ratio), m_color(color)
 {
     updateStyle();
     setCheckable(checkable);

@@ -63,7 +63,8 @@ IIToolButton::IIToolButton(QVariant id, const QString &text, const QString &norm
 }
 
 IIToolButton::IIToolButton(QVariant id, const QString &toolTip, const QString &image,
-                           const QString &pressedImage, bool checkable, QSize size, int padding, QWidget *parent)
+                           const QString &pressedImage, bool checkable, QSize size, int padding,
+                           QWidget *parent)
     : QToolButton(parent)
 {
     init(id);
@@ -134,8 +135,7 @@ IIToolButton::IIToolButton(QVariant id, const QString &text, QSize size, QColor 
     setFixedSize(m_size);
 }
 
-IIToolButton::IIToolButton(QVariant id, QWidget *parent)
-    : QToolButton(parent)
+IIToolButton::IIToolButton(QVariant id, QWidget *parent) : QToolButton(parent)
 {
     init(id);
 }
@@ -152,10 +152,11 @@ IIToolButton::IIToolButton(QVariant id, QString toolTip, QString image, QString 
         setCheckable(true);
         if (indicator == 0) {
             setStyleSheet(
-                QString("QToolButton{border:none;background-color:transparent;image:url(%1);padding:%2px;"
-                        "border-bottom:%5px solid transparent;}QToolButton:hover{background-color:%3;}"
-                        "QToolButton:pressed{background-color:%3;image: url(%4);}"
-                        "QToolButton:checked{background-color:%3;image: url(%4); border-bottom:%5px solid %6;}")
+                QString(
+                    "QToolButton{border:none;background-color:transparent;image:url(%1);padding:%2px;"
+                    "border-bottom:%5px solid transparent;}QToolButton:hover{background-color:%3;}"
+                    "QToolButton:pressed{background-color:%3;image: url(%4);}"
+                    "QToolButton:checked{background-color:%3;image: url(%4); border-bottom:%5px solid %6;}")
                     .arg(image, QString::number(10 * g_scale), kTabHover, checkedImage,
                          QString::number(3 * g_scale), kIndicatorColor.name()));
         } else if (indicator == 1) {
@@ -199,7 +200,8 @@ IIToolButton::IIToolButton(QVariant id, QString text, QString icon, QSize size, 
 }
 
 IIToolButton::IIToolButton(QVariant id, QString text, QSize size, QColor textColor, QColor backgroundColor,
-                           QColor checkedTextColor, QColor checkedBackgroundColor, int radius, QWidget *parent)
+                           QColor checkedTextColor, QColor checkedBackgroundColor, int radius,
+                           QWidget *parent)
     : QToolButton(parent)
 {
     init(id);
@@ -244,15 +246,32 @@ QString IIToolButton::getRadiusStyle(int corners, int radius)
         fragment = "border-top-left-radius:%1px;border-bottom-left-radius:%1;"
                    "border-top-right-radius:%1px;border-bottom-right-radius:%1";
         break;
-    case 2: fragment = "border-top-left-radius:%1px;border-bottom-left-radius:%1"; break;
-    case 3: fragment = "border-top-right-radius:%1px;border-bottom-right-radius:%1"; break;
-    case 4: fragment = "border-top-left-radius:%1px;border-top-right-radius:%1"; break;
-    case 5: fragment = "border-bottom-left-radius:%1px;border-bottom-right-radius:%1"; break;
-    case 6: fragment = "border-top-left-radius:%1px;"; break;
-    case 7: fragment = "border-top-right-radius:%1px;"; break;
-    case 8: fragment = "border-bottom-left-radius:%1px;"; break;
-    case 9: fragment = "border-bottom-right-radius:%1px;"; break;
-    default: return QString();
+    case 2:
+        fragment = "border-top-left-radius:%1px;border-bottom-left-radius:%1";
+        break;
+    case 3:
+        fragment = "border-top-right-radius:%1px;border-bottom-right-radius:%1";
+        break;
+    case 4:
+        fragment = "border-top-left-radius:%1px;border-top-right-radius:%1";
+        break;
+    case 5:
+        fragment = "border-bottom-left-radius:%1px;border-bottom-right-radius:%1";
+        break;
+    case 6:
+        fragment = "border-top-left-radius:%1px;";
+        break;
+    case 7:
+        fragment = "border-top-right-radius:%1px;";
+        break;
+    case 8:
+        fragment = "border-bottom-left-radius:%1px;";
+        break;
+    case 9:
+        fragment = "border-bottom-right-radius:%1px;";
+        break;
+    default:
+        return QString();
     }
     return fragment.arg(radius);
 }

@@ -28,8 +28,8 @@ public:
     // plain form
     IIToolButton(QVariant id, QWidget *parent);
     // tab form
-    IIToolButton(QVariant id, QString toolTip, QString image, QString checkedImage, QSize size, bool checkable,
-                 int indicator, QWidget *parent);
+    IIToolButton(QVariant id, QString toolTip, QString image, QString checkedImage, QSize size,
+                 bool checkable, int indicator, QWidget *parent);
     // icon-and-text form
     IIToolButton(QVariant id, QString text, QString icon, QSize size, int toolButtonStyle, QColor textColor,
                  QWidget *parent);

@@ -9,10 +9,7 @@
 #include <QMessageBox>
 
 IMsgBox::IMsgBox(const QString &text, int type, const QString &title, QWidget *parent)
-    : ICustomWidget(title, true, parent)
-    , m_text(text)
-    , m_type(type)
-    , m_result(QMessageBox::Cancel)
+    : ICustomWidget(title, true, parent), m_text(text), m_type(type), m_result(QMessageBox::Cancel)
 {
     setMoveEnable(true);
     setBorder(2, QColor(44, 48, 61));

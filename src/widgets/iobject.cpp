@@ -7,10 +7,7 @@
 
 #include <QAbstractButton>
 
-IObject::IObject()
-    : m_radius(10 * g_scale)
-{
-}
+IObject::IObject() : m_radius(10 * g_scale) {}
 
 IObject::~IObject() = default;
 
@@ -57,8 +54,8 @@ IIToolButton *IObject::createTabButton(QVariant id, QString toolTip, QString ima
     return button;
 }
 
-IIToolButton *IObject::createTextButton(QVariant id, QString text, QString icon, QSize size, int toolButtonStyle,
-                                        QColor textColor, QWidget *parent)
+IIToolButton *IObject::createTextButton(QVariant id, QString text, QString icon, QSize size,
+                                        int toolButtonStyle, QColor textColor, QWidget *parent)
 {
     auto *button = new IIToolButton(id, text, icon, size, toolButtonStyle, textColor, parent);
     addButton(id, button);
@@ -93,9 +90,10 @@ IIToolButton *IObject::createHoverImageButton(QVariant id, QString toolTip, QStr
     return button;
 }
 
-ITextIconButton *IObject::createTextIconButton(QVariant id, QString text, QString normalIcon, QString hoverIcon,
-                                               QString checkedIcon, QSize size, bool checkable, int style,
-                                               int spacing, int unused, QWidget *parent)
+ITextIconButton *IObject::createTextIconButton(QVariant id, QString text, QString normalIcon,
+                                               QString hoverIcon, QString checkedIcon, QSize size,
+                                               bool checkable, int style, int spacing, int unused,
+                                               QWidget *parent)
 {
     auto *button = new ITextIconButton(id, text, normalIcon, hoverIcon, checkedIcon, size, checkable, style,
                                        spacing, unused, parent);

@@ -29,8 +29,8 @@ public:
     virtual bool isButtonChecked(QVariant id);
     virtual void addButton(QVariant id, IIToolButton *button) = 0;
 
-    IIToolButton *createTabButton(QVariant id, QString toolTip, QString image, QString checkedImage, QSize size,
-                                  bool checkable, int indicator, QWidget *parent);
+    IIToolButton *createTabButton(QVariant id, QString toolTip, QString image, QString checkedImage,
+                                  QSize size, bool checkable, int indicator, QWidget *parent);
     IIToolButton *createTextButton(QVariant id, QString text, QString icon, QSize size, int toolButtonStyle,
                                    QColor textColor, QWidget *parent);
     IIToolButton *createColorTextButton(QVariant id, QString text, QSize size, QColor textColor,
@@ -39,8 +39,8 @@ public:
     IIToolButton *createImageButton(QVariant id, QString text, QString normalImage, QString hoverImage,
                                     QString pressedImage, QSize size, bool checkable, bool imageMode,
                                     QWidget *parent);
-    IIToolButton *createHoverImageButton(QVariant id, QString toolTip, QString image, bool checkable, QSize size,
-                                         int padding, QWidget *parent);
+    IIToolButton *createHoverImageButton(QVariant id, QString toolTip, QString image, bool checkable,
+                                         QSize size, int padding, QWidget *parent);
     ITextIconButton *createTextIconButton(QVariant id, QString text, QString normalIcon, QString hoverIcon,
                                           QString checkedIcon, QSize size, bool checkable, int style,
                                           int spacing, int unused, QWidget *parent);

@@ -8,10 +8,9 @@
 #include <QLabel>
 
 ITextIconButton::ITextIconButton(QVariant id, const QString &text, const QString &normalIcon,
-                                 const QString &hoverIcon, const QString &checkedIcon, QSize size, bool checkable,
-                                 int style, int spacing, int, QWidget *parent)
-    : IIToolButton(id, parent)
-    , m_spacing(spacing)
+                                 const QString &hoverIcon, const QString &checkedIcon, QSize size,
+                                 bool checkable, int style, int spacing, int, QWidget *parent)
+    : IIToolButton(id, parent), m_spacing(spacing)
 {
     setStyleSheet("border:none;");
     setCheckable(checkable);

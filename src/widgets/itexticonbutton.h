@@ -12,8 +12,8 @@ class ITextIconButton : public IIToolButton
     Q_OBJECT
 public:
     ITextIconButton(QVariant id, const QString &text, const QString &normalIcon, const QString &hoverIcon,
-                    const QString &checkedIcon, QSize size, bool checkable, int style, int spacing, int unused,
-                    QWidget *parent);
+                    const QString &checkedIcon, QSize size, bool checkable, int style, int spacing,
+                    int unused, QWidget *parent);
 
     void setTextColor(const QColor &color);
     void setHoverTextColor(const QColor &color);

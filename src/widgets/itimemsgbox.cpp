@@ -19,9 +19,7 @@ namespace {
 QPointer<ITimeMsgBox> g_mainToast;
 } // namespace
 
-ITimeMsgBox::ITimeMsgBox(QWidget *parent)
-    : QWidget(parent)
-    , m_radius(8 * g_scale)
+ITimeMsgBox::ITimeMsgBox(QWidget *parent) : QWidget(parent), m_radius(8 * g_scale)
 {
     if (!parent) {
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

@@ -23,7 +23,8 @@ public:
     // No answers: an empty JSON answer.
     void setAnswers(const QList<Answer> &answers)
     {
-        HttpTestServer::setAnswers(kPath, answers.isEmpty() ? QList<Answer>{{200, kJson, QByteArray()}} : answers);
+        HttpTestServer::setAnswers(kPath,
+                                   answers.isEmpty() ? QList<Answer>{{200, kJson, QByteArray()}} : answers);
     }
 
     // A JSON answer carrying picture as the translated rendering.
@@ -33,7 +34,8 @@ public:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        return QJsonDocument(QJsonObject{{"errorCode", "0"}, {"render_image", QString::fromLatin1(png.toBase64())}})
+        return QJsonDocument(
+                   QJsonObject{{"errorCode", "0"}, {"render_image", QString::fromLatin1(png.toBase64())}})
             .toJson(QJsonDocument::Compact);
     }
 

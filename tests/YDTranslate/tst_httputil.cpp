@@ -257,7 +257,8 @@ void TestHttpUtil::settings()
 {
     QFile::remove(IConfigureService::configurePath());
     IConfigureService::instance()->readConfigure();
-    QCOMPARE(IConfigureService::instance()->getTranslateUrl(), QString("https://openapi.youdao.com/ocrtransapi"));
+    QCOMPARE(IConfigureService::instance()->getTranslateUrl(),
+             QString("https://openapi.youdao.com/ocrtransapi"));
     QVERIFY(IConfigureService::instance()->getTranslateAppKey().isEmpty());
     QVERIFY(IConfigureService::instance()->getTranslateAppSecret().isEmpty());
 
@@ -269,7 +270,8 @@ void TestHttpUtil::settings()
 
 void TestHttpUtil::requestOnTheWire()
 {
-    m_peer.setAnswers({{200, "application/json; charset=utf-8", TranslationPeer::renderedAnswer(rendering())}});
+    m_peer.setAnswers(
+        {{200, "application/json; charset=utf-8", TranslationPeer::renderedAnswer(rendering())}});
     const qint64 before = QDateTime::currentSecsSinceEpoch();
 
     const QImage picture = HttpUtil::instance()->doYoudaoTranslate(m_picture, "zh-CHS", "en");
@@ -283,7 +285,8 @@ void TestHttpUtil::requestOnTheWire()
     QStringList keys;
     for (const auto &field : r.fields())
         keys << field.first;
-    QCOMPARE(keys, QStringList({"appKey", "curtime", "from", "q", "render", "salt", "sign", "signType", "to", "type"}));
+    QCOMPARE(keys, QStringList({"appKey", "curtime", "from", "q", "render", "salt", "sign", "signType", "to",
+                                "type"}));
     QVERIFY2(r.body.contains("&q=%2B%2F%2B%2FYWI%3D&"), r.body.constData());
     QCOMPARE(r.field("q"), kPictureBase64);
     QCOMPARE(r.field("appKey"), kKey);
@@ -293,7 +296,9 @@ void TestHttpUtil::requestOnTheWire()
     QCOMPARE(r.field("type"), QString("1"));
     QCOMPARE(r.field("signType"), QString("v3"));
     const QString salt = r.field("salt");
-    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(salt).hasMatch());
+    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                .match(salt)
+                .hasMatch());
     const qint64 curtime = r.field("curtime").toLongLong();
     QVERIFY(curtime >= before && curtime <= QDateTime::currentSecsSinceEpoch());
     // The service's check: key, the short form of q (8 characters: as it is),
@@ -358,7 +363,8 @@ void TestHttpUtil::answers()
     QFETCH(QString, logLine);
     QFETCH(int, connections);
 
-    TranslationPeer::Answer answer{status, contentType, body == "render" ? TranslationPeer::renderedAnswer(rendering()) : body,
+    TranslationPeer::Answer answer{status, contentType,
+                                   body == "render" ? TranslationPeer::renderedAnswer(rendering()) : body,
                                    where == "silent"};
     m_peer.setAnswers({answer});
     QString url = where;
@@ -391,8 +397,9 @@ void TestHttpUtil::tlsErrorsEndTheRequest()
 {
     // A certificate nobody trusts: the request must end without a word sent.
     QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                              "/CN=127.0.0.1", "-keyout", m_dir.filePath("tls.key"), "-out", m_dir.filePath("tls.crt")});
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                   "-keyout", m_dir.filePath("tls.key"), "-out", m_dir.filePath("tls.crt")});
     QVERIFY(openssl.waitForFinished(60000));
     QCOMPARE(openssl.exitCode(), 0);
     QFile certFile(m_dir.filePath("tls.crt"));

@@ -122,7 +122,8 @@ void TestTranslateWidget::initTestCase()
 void TestTranslateWidget::init()
 {
     m_peer.clear();
-    m_peer.setAnswers({{200, "application/json; charset=utf-8", TranslationPeer::renderedAnswer(rendering(Qt::blue)), false}});
+    m_peer.setAnswers({{200, "application/json; charset=utf-8",
+                        TranslationPeer::renderedAnswer(rendering(Qt::blue)), false}});
     g_dialogOpen = false;
     ITimeMsgBox::instance()->hide();
     m_panel = new ITranslateWidget(nullptr, nullptr);
@@ -174,7 +175,8 @@ void TestTranslateWidget::states()
     QCOMPARE(view()->text(), kPrompt);
     screenshot(m_panel, "1-prompt");
 
-    m_peer.setAnswers({{200, "application/json", TranslationPeer::renderedAnswer(rendering(Qt::blue)), true}});
+    m_peer.setAnswers(
+        {{200, "application/json", TranslationPeer::renderedAnswer(rendering(Qt::blue)), true}});
     QTimer::singleShot(0, this, [this] {
         QTRY_COMPARE(m_peer.requests().size(), 1);
         QCOMPARE(m_panel->state(), int(ITranslateWidget::Loading));
@@ -182,7 +184,7 @@ void TestTranslateWidget::states()
         QCOMPARE(view()->movie(), m_panel->findChild<QMovie *>());
         QCOMPARE(view()->movie()->state(), QMovie::Running);
         QVERIFY(g_dialogOpen);
-        QTest::qWait(200);   // a few frames of the animation
+        QTest::qWait(200); // a few frames of the animation
         screenshot(m_panel, "2-loading");
         m_peer.release(0);
     });
@@ -239,7 +241,8 @@ void TestTranslateWidget::failures()
     if (kind == "refused") {
         screenshot(m_panel, "4-failure-toast");
         QVERIFY(m_peer.start());
-        QSettings(IConfigureService::configurePath(), QSettings::IniFormat).setValue("translate/url", m_peer.url());
+        QSettings(IConfigureService::configurePath(), QSettings::IniFormat)
+            .setValue("translate/url", m_peer.url());
         IConfigureService::instance()->readConfigure();
     } else if (kind == "missing file") {
         // Still sent, signed over the empty picture.
@@ -299,7 +302,7 @@ void TestTranslateWidget::languageCodes()
 
 void TestTranslateWidget::nestedRequests_data()
 {
-    QTest::addColumn<bool>("openBefore");   // a file dialog already open
+    QTest::addColumn<bool>("openBefore"); // a file dialog already open
     QTest::newRow("nothing open") << false;
     QTest::newRow("a dialog open") << true;
 }
@@ -321,7 +324,7 @@ void TestTranslateWidget::nestedRequests()
             QTRY_COMPARE(m_peer.requests().size(), 2);
             m_peer.release(1);
         });
-        m_panel->translate(m_capture);   // returns once the inner answer is in
+        m_panel->translate(m_capture); // returns once the inner answer is in
         QCOMPARE(m_panel->state(), int(ITranslateWidget::Result));
         stillOpenAfterInner = g_dialogOpen;
         m_peer.release(0);
@@ -352,10 +355,11 @@ void TestTranslateWidget::panelDeletedWhileWaiting_data()
 void TestTranslateWidget::panelDeletedWhileWaiting()
 {
     QFETCH(bool, succeeds);
-    m_peer.setAnswers({{succeeds ? 200 : 500, "application/json", TranslationPeer::renderedAnswer(rendering(Qt::blue)), true}});
+    m_peer.setAnswers({{succeeds ? 200 : 500, "application/json",
+                        TranslationPeer::renderedAnswer(rendering(Qt::blue)), true}});
     QTimer::singleShot(0, this, [this] {
         QTRY_COMPARE(m_peer.requests().size(), 1);
-        delete m_panel;   // the screen goes while the request waits
+        delete m_panel; // the screen goes while the request waits
         m_peer.release(0);
     });
     ITranslateWidget *panel = m_panel;

@@ -45,7 +45,7 @@ extern "C" {
 
 namespace {
 
-char g_stopFolder[4096] = {0};   // with a trailing "/"; empty: never stop
+char g_stopFolder[4096] = {0}; // with a trailing "/"; empty: never stop
 std::atomic<bool> g_stopped{false};
 
 void rawWrite(int fd, const char *text)
@@ -108,8 +108,8 @@ QString savedPicture(const QString &path, int width, int height)
     return path;
 }
 
-bool runBatch(void (IImageTansformThread::*job)(const QString &, const QStringList &, int), const QString &output,
-              const QString &scratch, int option)
+bool runBatch(void (IImageTansformThread::*job)(const QString &, const QStringList &, int),
+              const QString &output, const QString &scratch, int option)
 {
     QStringList pages;
     for (int i = 0; i < 3; ++i)
@@ -151,7 +151,8 @@ bool runScreenRecording(const QString &output)
 {
     constexpr int width = 640, height = 480, frames = 40;
     ICAVOutputStream stream;
-    stream.setVideoParameter(AV_CODEC_ID_H264, 20, width * height * 20, 100, width, height, AV_PIX_FMT_YUV420P);
+    stream.setVideoParameter(AV_CODEC_ID_H264, 20, width * height * 20, 100, width, height,
+                             AV_PIX_FMT_YUV420P);
     if (!stream.openOutputStream(output))
         return false;
     for (int i = 0; i < frames; ++i) {
@@ -218,15 +219,16 @@ int renameat2(int fromFolder, const char *from, int toFolder, const char *to, un
 {
     if (inStopFolder(to))
         stopHere("before a rename");
-    return next<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(fromFolder, from,
-                                                                                       toFolder, to, flags);
+    return next<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(
+        fromFolder, from, toFolder, to, flags);
 }
 
 int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
 {
     if (inStopFolder(to))
         stopHere("before a link");
-    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(fromFolder, from, toFolder, to, flags);
+    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(fromFolder, from, toFolder, to,
+                                                                              flags);
 }
 
 } // extern "C"
@@ -258,8 +260,8 @@ int writeKind(const QString &kind, const QString &folder, const QString &scratch
         IDCardFrame card(nullptr, nullptr);
         // Handing in a card shows the dialog modally: closed at once.
         QMetaObject::invokeMethod(&card, "reject", Qt::QueuedConnection);
-        card.setInfo({"Zhang San", "M", "Han", "19800101", "1 Example Road", "110101198001010010", "Example Police",
-                      "20200101", "20400101", QString()});
+        card.setInfo({"Zhang San", "M", "Han", "19800101", "1 Example Road", "110101198001010010",
+                      "Example Police", "20200101", "20400101", QString()});
         ok = card.exportTo(folder);
     } else if (kind == "screenrecording") {
         ok = runScreenRecording(folder + "/recording.mp4");
@@ -288,7 +290,8 @@ int main(int argc, char **argv)
     QDir().mkpath(scratch);
     const QByteArray stopIn = qgetenv("KV_STOP_IN");
     if (!stopIn.isEmpty()) {
-        const QByteArray watched = QFile::encodeName(QFileInfo(QString::fromLocal8Bit(stopIn)).canonicalFilePath()) + '/';
+        const QByteArray watched =
+            QFile::encodeName(QFileInfo(QString::fromLocal8Bit(stopIn)).canonicalFilePath()) + '/';
         std::strncpy(g_stopFolder, watched.constData(), sizeof g_stopFolder - 1);
     }
     g_dpiValue = 300;

@@ -57,7 +57,7 @@ private slots:
     void startsCapturesAndCloses();
 
 private:
-    QString m_data;  // the data folder, with "/"
+    QString m_data; // the data folder, with "/"
     QString m_plainFile;
 };
 

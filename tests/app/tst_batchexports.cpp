@@ -28,7 +28,8 @@ QList<int> progress(const Recorder &recorder)
     return values;
 }
 
-QString writePicture(const QString &path, QSize size, QColor colour, QImage::Format format = QImage::Format_RGB32)
+QString writePicture(const QString &path, QSize size, QColor colour,
+                     QImage::Format format = QImage::Format_RGB32)
 {
     QImage image(size, format);
     image.fill(colour);
@@ -236,13 +237,19 @@ void TestBatchExports::pdfModes_data()
     QTest::addColumn<QString>("format"); // png: decoded and compressed, jpg: embedded as it is
     // A landscape 1200 x 600 picture on a portrait A4 page at 300 dpi.
     for (const char *format : {"png", "jpg"}) {
-        QTest::addRow("unscaled at the top left, %s", format) << 0 << QPointF(0.2, 0.05) << QPointF(0.5, 0.5) << format;
-        QTest::addRow("fitted and centred, %s", format) << 1 << QPointF(0.5, 0.5) << QPointF(0.5, 0.1) << format;
+        QTest::addRow("unscaled at the top left, %s", format)
+            << 0 << QPointF(0.2, 0.05) << QPointF(0.5, 0.5) << format;
+        QTest::addRow("fitted and centred, %s", format)
+            << 1 << QPointF(0.5, 0.5) << QPointF(0.5, 0.1) << format;
         // Only the picture is red: its edges are where the page mode puts them.
-        QTest::addRow("unscaled, right edge, %s", format) << 0 << QPointF(0.46, 0.05) << QPointF(0.51, 0.05) << format;
-        QTest::addRow("unscaled, bottom edge, %s", format) << 0 << QPointF(0.2, 0.15) << QPointF(0.2, 0.19) << format;
-        QTest::addRow("centred, top edge, %s", format) << 1 << QPointF(0.5, 0.34) << QPointF(0.5, 0.30) << format;
-        QTest::addRow("centred, bottom edge, %s", format) << 1 << QPointF(0.5, 0.66) << QPointF(0.5, 0.70) << format;
+        QTest::addRow("unscaled, right edge, %s", format)
+            << 0 << QPointF(0.46, 0.05) << QPointF(0.51, 0.05) << format;
+        QTest::addRow("unscaled, bottom edge, %s", format)
+            << 0 << QPointF(0.2, 0.15) << QPointF(0.2, 0.19) << format;
+        QTest::addRow("centred, top edge, %s", format)
+            << 1 << QPointF(0.5, 0.34) << QPointF(0.5, 0.30) << format;
+        QTest::addRow("centred, bottom edge, %s", format)
+            << 1 << QPointF(0.5, 0.66) << QPointF(0.5, 0.70) << format;
     }
 }
 
@@ -264,7 +271,9 @@ void TestBatchExports::pdfModes()
     QVERIFY(qAbs(sizes.value(0).width() - 210) < 0.5 && qAbs(sizes.value(0).height() - 297) < 0.5);
     const QImage page = pdfPage(pdf, m_folder + "render");
     QVERIFY(!page.isNull());
-    const auto at = [&page](QPointF f) { return page.pixelColor(int(f.x() * page.width()), int(f.y() * page.height())); };
+    const auto at = [&page](QPointF f) {
+        return page.pixelColor(int(f.x() * page.width()), int(f.y() * page.height()));
+    };
     QVERIFY(at(inked).red() > 200 && at(inked).green() < 60);
     QCOMPARE(at(blank), QColor(Qt::white));
     QCOMPARE(pipelinerig::filesIn(m_folder).filter("out.pdf."), QStringList()); // no temporary file left
@@ -287,7 +296,7 @@ void TestBatchExports::pdfPageSizedToEachPicture()
 
 void TestBatchExports::pdfPicturesAsStored_data()
 {
-    QTest::addColumn<QString>("kind");     // how the picture file is written
+    QTest::addColumn<QString>("kind"); // how the picture file is written
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("encoding"); // as pdfimages lists it
     QTest::addColumn<int>("ppi");          // the picture's resolution on its page
@@ -352,12 +361,13 @@ void TestBatchExports::pdfStoppedKeepsItsPages()
     const QString pdf = m_folder + "partial.pdf";
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    connect(&thread, &IImageTansformThread::sgScheduleValue, &thread,
-            [&thread](int value) {
-                if (value == 40)
-                    thread.stopBatchDocument();
-            },
-            Qt::DirectConnection);
+    connect(
+        &thread, &IImageTansformThread::sgScheduleValue, &thread,
+        [&thread](int value) {
+            if (value == 40)
+                thread.stopBatchDocument();
+        },
+        Qt::DirectConnection);
     thread.setPdfJob(pdf, {picture, picture, picture, picture, picture}, 0);
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder), (QList<int>{1, 20, 40, 0}));
@@ -426,8 +436,8 @@ void TestBatchExports::tifPagesKeepEveryPixel()
     QFETCH(int, predictor);
     // Pages of different sizes and kinds; wide enough that a page takes
     // several strips.
-    const QStringList files{writePicture(m_folder + "a.png", QSize(1000, 700), Qt::white),
-                            m_folder + "b.jpg", m_folder + "c.png"};
+    const QStringList files{writePicture(m_folder + "a.png", QSize(1000, 700), Qt::white), m_folder + "b.jpg",
+                            m_folder + "c.png"};
     QVERIFY(detailedPicture(QSize(2100, 1500)).save(files.at(1), "jpeg", 90));
     QVERIFY(detailedPicture(QSize(333, 2000)).convertToFormat(QImage::Format_Grayscale8).save(files.at(2)));
     const QString tif = m_folder + "pixels.tif";
@@ -440,7 +450,8 @@ void TestBatchExports::tifPagesKeepEveryPixel()
     QCOMPARE(info.compression, compression);
     QCOMPARE(info.predictor, predictor);
     // Strips of many rows (not one row each), a strip well under the page.
-    QVERIFY2(info.rowsPerStrip >= 16 && info.rowsPerStrip < 700, qPrintable(QString::number(info.rowsPerStrip)));
+    QVERIFY2(info.rowsPerStrip >= 16 && info.rowsPerStrip < 700,
+             qPrintable(QString::number(info.rowsPerStrip)));
     std::vector<cv::Mat> pages;
     QVERIFY(cv::imreadmulti(tif.toStdString(), pages, cv::IMREAD_UNCHANGED));
     QCOMPARE(int(pages.size()), 3);
@@ -476,7 +487,8 @@ void TestBatchExports::ofdPackage()
     QCOMPARE(decoded.size(), QSize(640, 480));
     QVERIFY(decoded.pixelColor(320, 240).blue() > 200);
     QCOMPARE(pipelinerig::filesIn(m_folder).filter("out.ofd."), QStringList()); // no temporary file left
-    QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestBatchExports::stoppedDocumentLeavesTheOldFile_data()
@@ -497,12 +509,13 @@ void TestBatchExports::stoppedDocumentLeavesTheOldFile()
     const QString picture = writePicture(m_folder + "p.png", QSize(64, 48), Qt::gray);
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    connect(&thread, &IImageTansformThread::sgScheduleValue, &thread,
-            [&thread](int value) {
-                if (value == 50)
-                    thread.stopBatchDocument();
-            },
-            Qt::DirectConnection);
+    connect(
+        &thread, &IImageTansformThread::sgScheduleValue, &thread,
+        [&thread](int value) {
+            if (value == 50)
+                thread.stopBatchDocument();
+        },
+        Qt::DirectConnection);
     if (kind == "tif")
         thread.setTifJob(document, {picture, picture, picture}, 1);
     else
@@ -514,7 +527,8 @@ void TestBatchExports::stoppedDocumentLeavesTheOldFile()
     QCOMPARE(old.readAll(), QByteArray("the older document"));
     QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"existing." + kind, "p.png"}));
     // The OFD writer's working folder goes too.
-    QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestBatchExports::unwritableOutputsEndWithZero_data()
@@ -562,8 +576,8 @@ void TestBatchExports::pictures()
 
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    thread.setPictureJob(m_folder + "out", {source + "a.b.png", source + "a.c.png", source + "gone.png",
-                                            source + "d.png"},
+    thread.setPictureJob(m_folder + "out",
+                         {source + "a.b.png", source + "a.c.png", source + "gone.png", source + "d.png"},
                          "jpg");
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder), (QList<int>{1, 25, 50, 75, 100}));
@@ -573,7 +587,7 @@ void TestBatchExports::pictures()
     QCOMPARE(existing.readAll(), QByteArray("user's own"));
     const cv::Mat first = cv::imread((out + "a.jpg").toStdString(), cv::IMREAD_UNCHANGED);
     const cv::Mat second = cv::imread((out + "a(1).jpg").toStdString(), cv::IMREAD_UNCHANGED);
-    QCOMPARE(first.channels(), 3); // alpha dropped
+    QCOMPARE(first.channels(), 3);                  // alpha dropped
     QVERIFY(first.at<cv::Vec3b>(30, 70)[2] > 200);  // red
     QVERIFY(second.at<cv::Vec3b>(30, 70)[0] > 200); // blue
 

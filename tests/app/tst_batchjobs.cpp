@@ -93,7 +93,7 @@ private slots:
 private:
     pipelinerig::PhotoFolders m_folders;
     QString m_folder;
-    QString m_page; // markedPage() as a PNG
+    QString m_page;     // markedPage() as a PNG
     QString m_document; // a rendered document as a JPEG
 };
 
@@ -141,7 +141,8 @@ void TestBatchJobs::filterModes()
     QCOMPARE(progress(recorder), (QList<int>{1, 33, 66, 100}));
     // One result per page, named after it; the second page of one name gets (1).
     const QList<QStringList> outputs = thread.batchOutputs();
-    QCOMPARE(outputs, (QList<QStringList>{{folder + "/document.jpg"}, {folder + "/document(1).jpg"},
+    QCOMPARE(outputs, (QList<QStringList>{{folder + "/document.jpg"},
+                                          {folder + "/document(1).jpg"},
                                           {folder + "/marked.png"}}));
     QCOMPARE(thread.batchFolder(), folder);
     const cv::Mat result = readBack(folder + "/marked.png");
@@ -172,7 +173,8 @@ void TestBatchJobs::crop_data()
     QTest::newRow("leave blank") << 0 << margins << QSize(400, 300) << QPoint(0, 0) << true;
     QTest::newRow("nothing left") << 1 << QList<QList<QRect>>{{QRect(200, 0, 200, 0)}} << QSize(100, 100)
                                   << QPoint(-1, -1) << false;
-    QTest::newRow("no margin record") << 1 << QList<QList<QRect>>() << QSize(400, 300) << QPoint(0, 0) << false;
+    QTest::newRow("no margin record")
+        << 1 << QList<QList<QRect>>() << QSize(400, 300) << QPoint(0, 0) << false;
     QTest::newRow("other method") << 7 << margins << QSize(400, 300) << QPoint(0, 0) << false;
 }
 
@@ -197,9 +199,9 @@ void TestBatchJobs::crop()
     }
     const QImage page = markedPage();
     if (whiteFrame) {
-        QCOMPARE(result.pixelColor(5, 5), QColor(Qt::white));       // was red, now in the frame
-        QCOMPARE(result.pixelColor(15, 25), QColor(Qt::red));       // kept
-        QCOMPARE(result.pixelColor(365, 265), QColor(Qt::white));   // was blue, in the frame
+        QCOMPARE(result.pixelColor(5, 5), QColor(Qt::white));     // was red, now in the frame
+        QCOMPARE(result.pixelColor(15, 25), QColor(Qt::red));     // kept
+        QCOMPARE(result.pixelColor(365, 265), QColor(Qt::white)); // was blue, in the frame
         return;
     }
     for (const QPoint &p : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1), QPoint(20, 9)})
@@ -238,7 +240,7 @@ void TestBatchJobs::rotation_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("fine");
-    QTest::addColumn<QPoint>("red");  // where the red block ends up (a point inside it)
+    QTest::addColumn<QPoint>("red"); // where the red block ends up (a point inside it)
     QTest::addColumn<QPoint>("blue");
     QTest::newRow("no change") << 0 << 0 << QPoint(5, 5) << QPoint(395, 295);
     QTest::newRow("90 clockwise") << 1 << 0 << QPoint(295, 5) << QPoint(5, 395);
@@ -302,8 +304,8 @@ void TestBatchJobs::unifiedPageFormat()
     QVERIFY(picture.save(path));
     IImageTansformThread thread(nullptr, nullptr);
     // A4 at 300 dpi, white, centred both ways, no change of size.
-    const QString folder =
-        thread.setFormatJob({"210", "297", "300", "#ffffff", "1", "1", "0"}, singles({path, m_folder + "gone.png"}));
+    const QString folder = thread.setFormatJob({"210", "297", "300", "#ffffff", "1", "1", "0"},
+                                               singles({path, m_folder + "gone.png"}));
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"wide.png"});
     const QImage page(folder + "/wide.png");
@@ -330,7 +332,8 @@ void TestBatchJobs::unifiedPageFormatRefusesNoNumbers()
 
 void TestBatchJobs::renaming()
 {
-    const QString target = m_folders.root() + "/renamed-" + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString target =
+        m_folders.root() + "/renamed-" + QString::number(QDateTime::currentMSecsSinceEpoch());
     QDir().mkpath(target);
     QFile taken(target + "/doc005.png");
     QVERIFY(taken.open(QIODevice::WriteOnly));
@@ -341,7 +344,8 @@ void TestBatchJobs::renaming()
     QFile::copy(m_page, right);
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    const QString folder = thread.setRenameJob({"doc", "3", "1", "2", target}, {{m_page}, {left, right}, {m_page}});
+    const QString folder =
+        thread.setRenameJob({"doc", "3", "1", "2", target}, {{m_page}, {left, right}, {m_page}});
     QCOMPARE(folder, QString());
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(QDir(target).entryList(QDir::Files),
@@ -378,8 +382,8 @@ void TestBatchJobs::watermarkCorners()
     const QString path = m_folder + "plain.png";
     QVERIFY(plain.save(path));
     IImageTansformThread thread(nullptr, nullptr);
-    const QString folder = thread.setWatermarkJob("KV", QFont("Liberation Sans", 24), Qt::green, position,
-                                                  singles({path}));
+    const QString folder =
+        thread.setWatermarkJob("KV", QFont("Liberation Sans", 24), Qt::green, position, singles({path}));
     QVERIFY(pipelinerig::drain(thread));
     const QImage result(folder + "/plain.png");
     QRect inked;
@@ -399,7 +403,8 @@ void TestBatchJobs::sameNameFromTwoFolders()
     IImageTansformThread thread(nullptr, nullptr);
     const QString folder = thread.setFilterJob(0, {{m_page}, {other + "marked.png"}});
     QVERIFY(pipelinerig::drain(thread));
-    QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{folder + "/marked.png"}, {folder + "/marked(1).png"}}));
+    QCOMPARE(thread.batchOutputs(),
+             (QList<QStringList>{{folder + "/marked.png"}, {folder + "/marked(1).png"}}));
     QCOMPARE(readBack(folder + "/marked.png").cols, 400);
     QCOMPARE(readBack(folder + "/marked(1).png").cols, 600);
 }
@@ -428,12 +433,13 @@ void TestBatchJobs::stopAfterTheFirstOfFourEntries()
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
     // The stop comes as the first entry is reported done.
-    connect(&thread, &IImageTansformThread::sgScheduleValue, &thread,
-            [&thread](int value) {
-                if (value == 25)
-                    thread.stopBatchDocument();
-            },
-            Qt::DirectConnection);
+    connect(
+        &thread, &IImageTansformThread::sgScheduleValue, &thread,
+        [&thread](int value) {
+            if (value == 25)
+                thread.stopBatchDocument();
+        },
+        Qt::DirectConnection);
     const QString folder = thread.setFilterJob(2, singles({m_page, m_document, m_page, m_document}));
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder), (QList<int>{1, 25, 0}));
@@ -472,12 +478,13 @@ void TestBatchJobs::stopWithAPendingJobWritesNothing()
     Recorder recorder(&thread);
     // The thread is held inside a visualizer job; the page job waits behind it.
     QSemaphore inside, release;
-    connect(&thread, &IImageTansformThread::sgVisualizerImage, &thread,
-            [&] {
-                inside.release();
-                release.acquire();
-            },
-            Qt::DirectConnection);
+    connect(
+        &thread, &IImageTansformThread::sgVisualizerImage, &thread,
+        [&] {
+            inside.release();
+            release.acquire();
+        },
+        Qt::DirectConnection);
     VisualizerData capture;
     capture.image = QImage(10, 10, QImage::Format_RGB32);
     capture.save = false;

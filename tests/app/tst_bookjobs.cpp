@@ -153,7 +153,8 @@ void TestBookJobs::lostPageOfASpread_data()
     // A right page that cannot be made: the left page, written, is still announced.
     QTest::newRow("right page lost") << int(NoRightPage) << QStringList{"ScannerImage", "Error"}
                                      << "img0001-l.png";
-    QTest::newRow("left page lost") << int(NoLeftPage) << QStringList{"Error", "ScannerImage"} << "img0001-r.png";
+    QTest::newRow("left page lost") << int(NoLeftPage) << QStringList{"Error", "ScannerImage"}
+                                    << "img0001-r.png";
 }
 
 void TestBookJobs::lostPageOfASpread()

@@ -160,8 +160,8 @@ void TestCaptureJobs::visualizerComposesAndWrites()
     QCOMPARE(cv::Size(file.cols, file.rows), cv::Size(150, 200)); // turned a quarter
     cv::cvtColor(file, file, cv::COLOR_BGRA2BGR);
     // A quarter clockwise: picture (x, y) lands at (149 - y, x).
-    QCOMPARE(file.at<cv::Vec3b>(35, 149 - 35), cv::Vec3b(0, 0, 255));     // the annotation
-    QCOMPARE(file.at<cv::Vec3b>(100, 75), cv::Vec3b(128, 128, 128));      // the frame
+    QCOMPARE(file.at<cv::Vec3b>(35, 149 - 35), cv::Vec3b(0, 0, 255)); // the annotation
+    QCOMPARE(file.at<cv::Vec3b>(100, 75), cv::Vec3b(128, 128, 128));  // the frame
     // The watermark sat at the bottom right, now at the bottom left.
     int blue = 0;
     for (int y = 150; y < 200; ++y)
@@ -244,7 +244,8 @@ void TestCaptureJobs::doccameraBarcodes_data()
 {
     QTest::addColumn<BarcodeFormat>("format");
     QTest::addColumn<QString>("text");
-    QTest::newRow("QR") << BarcodeFormat::QRCode << QString("https://example.org/kv?id=42&x=%1").arg(QChar(0xe9));
+    QTest::newRow("QR") << BarcodeFormat::QRCode
+                        << QString("https://example.org/kv?id=42&x=%1").arg(QChar(0xe9));
     QTest::newRow("Code 128") << BarcodeFormat::Code128 << QString("KV-000123");
     QTest::newRow("EAN-13") << BarcodeFormat::EAN13 << QString("9780201379624");
     QTest::newRow("Data Matrix") << BarcodeFormat::DataMatrix << QString("DM,\"quoted\"");
@@ -256,8 +257,9 @@ void TestCaptureJobs::doccameraBarcodes()
 {
     QFETCH(BarcodeFormat, format);
     QFETCH(QString, text);
-    const QImage page = format == BarcodeFormat::None ? filled(QSize(1100, 800), QColor(245, 245, 240))
-                                                      : kvtest::pageWithBarcode(QSize(1100, 800), format, text, 5);
+    const QImage page = format == BarcodeFormat::None
+                            ? filled(QSize(1100, 800), QColor(245, 245, 240))
+                            : kvtest::pageWithBarcode(QSize(1100, 800), format, text, 5);
     const QImage frame = cameraFrame(page, m_folders.root() + "/scene-" + QTest::currentDataTag());
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
@@ -415,7 +417,8 @@ void TestCaptureJobs::cardSides()
             job.colorMode = colorMode;
             thread.addDoccameraData(job);
         } else {
-            DocscanData job = docscanJob(picture, fails ? int(ScannerModeMultiAutoEdge) : int(ScannerModeOriginal));
+            DocscanData job =
+                docscanJob(picture, fails ? int(ScannerModeMultiAutoEdge) : int(ScannerModeOriginal));
             job.cardSide = cardSide;
             job.colorMode = colorMode;
             job.cardMergeDirection = merge;

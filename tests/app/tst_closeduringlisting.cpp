@@ -129,7 +129,8 @@ void TestCloseDuringListing::programEndsWhenClosed()
     QVERIFY(display);
     QSize size;
     Window window = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((window = kvtest::findWindowOf(display, program.processId(), &size)) != 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((window = kvtest::findWindowOf(display, program.processId(), &size)) != 0,
+                             30000);
     kvtest::requestClose(display, window);
     XFlush(display);
     const bool ended = program.waitForFinished(60000);

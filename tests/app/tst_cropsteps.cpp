@@ -136,21 +136,23 @@ void TestCropSteps::borderTrim_data()
     const QSize full(400, 300);
     QTest::newRow("upright") << QList<QPointF>{{50, 160}, {50, 60}, {250, 160}, {250, 60}} << full << 1.0
                              << QSize(200, 100) << QPoint(50, 60);
-    QTest::newRow("scaled from the preview") << QList<QPointF>{{25, 80}, {25, 30}, {125, 80}, {125, 30}} << full
-                                             << 2.0 << QSize(200, 100) << QPoint(50, 60);
-    QTest::newRow("corner at 0 clamped to 1") << QList<QPointF>{{0, 100}, {0, 0}, {200, 100}, {200, 0}} << full
-                                              << 1.0 << QSize(200, 100) << QPoint(1, 1);
+    QTest::newRow("scaled from the preview") << QList<QPointF>{{25, 80}, {25, 30}, {125, 80}, {125, 30}}
+                                             << full << 2.0 << QSize(200, 100) << QPoint(50, 60);
+    QTest::newRow("corner at 0 clamped to 1") << QList<QPointF>{{0, 100}, {0, 0}, {200, 100}, {200, 0}}
+                                              << full << 1.0 << QSize(200, 100) << QPoint(1, 1);
     QTest::newRow("beyond the size clamped, cut back")
         << QList<QPointF>{{300, 350}, {300, 200}, {500, 350}, {500, 200}} << full << 1.0 << QSize(100, 100)
         << QPoint(300, 200);
-    QTest::newRow("cut back at right and bottom") << QList<QPointF>{{60, 150}, {100, 50}, {300, 150}, {100, 150}}
-                                                  << full << 1.0 << QSize(201, 101) << QPoint(100, 50);
+    QTest::newRow("cut back at right and bottom")
+        << QList<QPointF>{{60, 150}, {100, 50}, {300, 150}, {100, 150}} << full << 1.0 << QSize(201, 101)
+        << QPoint(100, 50);
     QTest::newRow("no real size: the picture's") << QList<QPointF>{{50, 160}, {50, 60}, {250, 160}, {250, 60}}
-                                                  << QSize() << 1.0 << QSize(200, 100) << QPoint(50, 60);
-    QTest::newRow("corner 1 outside the region") << QList<QPointF>{{50, 160}, {2000, 2000}, {250, 160}, {250, 60}}
-                                                 << full << 1.0 << QSize() << QPoint(-1, -1);
-    QTest::newRow("no area") << QList<QPointF>{{50, 60}, {50, 60}, {50, 60}, {50, 60}} << full << 1.0 << QSize()
-                             << QPoint(-1, -1);
+                                                 << QSize() << 1.0 << QSize(200, 100) << QPoint(50, 60);
+    QTest::newRow("corner 1 outside the region")
+        << QList<QPointF>{{50, 160}, {2000, 2000}, {250, 160}, {250, 60}} << full << 1.0 << QSize()
+        << QPoint(-1, -1);
+    QTest::newRow("no area") << QList<QPointF>{{50, 60}, {50, 60}, {50, 60}, {50, 60}} << full << 1.0
+                             << QSize() << QPoint(-1, -1);
 }
 
 void TestCropSteps::borderTrim()
@@ -177,8 +179,10 @@ void TestCropSteps::quarterTurnAbove45()
 {
     const cv::Mat picture(600, 800, CV_8UC3, cv::Scalar(90, 90, 90));
     const QList<QPointF> corners{{300, 360}, {300, 300}, {420, 360}, {420, 300}};
-    const cv::Mat at45 = IImageTansformThread::BorderTrim(picture, edgeOf(45.0, corners), QSize(800, 600), 1, 1);
-    const cv::Mat above = IImageTansformThread::BorderTrim(picture, edgeOf(45.5, corners), QSize(800, 600), 1, 1);
+    const cv::Mat at45 =
+        IImageTansformThread::BorderTrim(picture, edgeOf(45.0, corners), QSize(800, 600), 1, 1);
+    const cv::Mat above =
+        IImageTansformThread::BorderTrim(picture, edgeOf(45.5, corners), QSize(800, 600), 1, 1);
     QVERIFY(!at45.empty() && !above.empty());
     // 45.5 turns the result a quarter back: lying at 45, standing at 45.5.
     QVERIFY(at45.cols > at45.rows);
@@ -218,8 +222,8 @@ void TestCropSteps::borderTrimOfDetectedCards()
     // (The border search's outline runs a few pixels outside the card.)
     QVERIFY2(qAbs(longer - 685) <= 14 && qAbs(shorter - 432) <= 14,
              qPrintable(QString("%1 x %2").arg(card.cols).arg(card.rows)));
-    for (const cv::Point &p : {cv::Point(12, 12), cv::Point(card.cols - 13, 12), cv::Point(12, card.rows - 13),
-                               cv::Point(card.cols - 13, card.rows - 13)}) {
+    for (const cv::Point &p : {cv::Point(12, 12), cv::Point(card.cols - 13, 12),
+                               cv::Point(12, card.rows - 13), cv::Point(card.cols - 13, card.rows - 13)}) {
         const cv::Vec3b px = card.at<cv::Vec3b>(p);
         QVERIFY2(px[2] > 150 && px[0] < 110, qPrintable(QString("desk at %1,%2").arg(p.x).arg(p.y)));
     }

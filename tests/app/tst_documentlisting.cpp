@@ -85,12 +85,14 @@ void TestDocumentListing::order_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("pair, left first") << QStringList{"a-1-r.jpg", "a-1-l.jpg"} << QStringList{"a-1-l.jpg + a-1-r.jpg"};
+    QTest::newRow("pair, left first")
+        << QStringList{"a-1-r.jpg", "a-1-l.jpg"} << QStringList{"a-1-l.jpg + a-1-r.jpg"};
     QTest::newRow("left page alone") << QStringList{"a-1-l.jpg", "a-2-r.jpg"}
                                      << QStringList{"a-1-l.jpg", "a-2-r.jpg"};
-    QTest::newRow("numbers as numbers") << QStringList{"p-10.jpg", "p-2.jpg", "p-1.png"}
-                                        << QStringList{"p-1.png", "p-2.jpg", "p-10.jpg"};
-    QTest::newRow("no dash by name") << QStringList{"y.jpg", "x.png", "notes.txt"} << QStringList{"x.png", "y.jpg"};
+    QTest::newRow("numbers as numbers")
+        << QStringList{"p-10.jpg", "p-2.jpg", "p-1.png"} << QStringList{"p-1.png", "p-2.jpg", "p-10.jpg"};
+    QTest::newRow("no dash by name") << QStringList{"y.jpg", "x.png", "notes.txt"}
+                                     << QStringList{"x.png", "y.jpg"};
     QTest::newRow("book pages numbered")
         << QStringList{"img0010-r.jpg", "img0002-l.jpg", "img0010-l.jpg", "img0002-r.jpg"}
         << QStringList{"img0002-l.jpg + img0002-r.jpg", "img0010-l.jpg + img0010-r.jpg"};
@@ -170,13 +172,13 @@ void TestDocumentListing::dateFolders_data()
     QTest::addColumn<QStringList>("expected");
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
-    QTest::newRow("today's folder only") << true
-                                         << QStringList{today + "/t.jpg", yesterday + "/y.jpg", "own.jpg"}
-                                         << QStringList{today + "/t.jpg"};
-    QTest::newRow("yesterday only: nothing") << true << QStringList{yesterday + "/y.jpg", "own.jpg"}
-                                             << QStringList();
-    QTest::newRow("off: the folder's own") << false << QStringList{today + "/t.jpg", "own.jpg"}
-                                           << QStringList{"own.jpg"};
+    QTest::newRow("today's folder only")
+        << true << QStringList{today + "/t.jpg", yesterday + "/y.jpg", "own.jpg"}
+        << QStringList{today + "/t.jpg"};
+    QTest::newRow("yesterday only: nothing")
+        << true << QStringList{yesterday + "/y.jpg", "own.jpg"} << QStringList();
+    QTest::newRow("off: the folder's own")
+        << false << QStringList{today + "/t.jpg", "own.jpg"} << QStringList{"own.jpg"};
 }
 
 void TestDocumentListing::dateFolders()
@@ -203,8 +205,8 @@ void TestDocumentListing::importedFilesGetFreeNames()
     writePicture(m_folder + "doc.png", Qt::green);
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    thread.setDocumentImages({outside + "/doc.png", outside + "/two.parts.jpg", outside + "/doc.png",
-                              outside + "/missing.png"});
+    thread.setDocumentImages(
+        {outside + "/doc.png", outside + "/two.parts.jpg", outside + "/doc.png", outside + "/missing.png"});
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(announced(recorder, m_folder),
              (QStringList{"doc1.png", "two.parts.jpg", "doc2.png", outside + "/missing.png"}));
@@ -215,8 +217,8 @@ void TestDocumentListing::importedFilesGetFreeNames()
 
 void TestDocumentListing::capturesAsHandedOver()
 {
-    QImage left(20, 30, QImage::Format_RGB32), right(20, 30, QImage::Format_RGB32), single(30, 20,
-                                                                                            QImage::Format_RGB32);
+    QImage left(20, 30, QImage::Format_RGB32), right(20, 30, QImage::Format_RGB32),
+        single(30, 20, QImage::Format_RGB32);
     left.fill(Qt::red);
     right.fill(Qt::blue);
     single.fill(Qt::green);
@@ -242,8 +244,9 @@ void TestDocumentListing::captureHandOversAddUp()
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
     QSemaphore listing;
-    connect(&thread, &IImageTansformThread::sgDocumentImage, &thread, [&] { listing.release(); },
-            Qt::DirectConnection);
+    connect(
+        &thread, &IImageTansformThread::sgDocumentImage, &thread, [&] { listing.release(); },
+        Qt::DirectConnection);
     thread.setDocumentFolder(m_folder);
     QVERIFY(listing.tryAcquire(1, 15000));
     thread.setCaptureImages({"/c/a-l.jpg", "/c/a-r.jpg"}, {page, page});
@@ -270,8 +273,9 @@ void TestDocumentListing::capturesRunDuringALongListing()
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
     QSemaphore listing;
-    connect(&thread, &IImageTansformThread::sgDocumentImage, &thread, [&] { listing.release(); },
-            Qt::DirectConnection);
+    connect(
+        &thread, &IImageTansformThread::sgDocumentImage, &thread, [&] { listing.release(); },
+        Qt::DirectConnection);
     thread.setDocumentFolder(m_folder);
     QVERIFY(listing.tryAcquire(1, 15000));
     VisualizerData capture;
@@ -317,15 +321,16 @@ void TestDocumentListing::destructionStopsTheListing()
     // From the third page on, the listing waits (on its own thread) until the
     // destructor has asked it to stop, so the destruction always meets a
     // listing in the middle and the hand-over below still pending.
-    connect(thread, &IImageTansformThread::sgDocumentImage, thread,
-            [&, thread] {
-                if (++pages == 3)
-                    started.release();
-                if (pages < 3)
-                    return;
-                pipelinerig::holdUntilDestroying(thread);
-            },
-            Qt::DirectConnection);
+    connect(
+        thread, &IImageTansformThread::sgDocumentImage, thread,
+        [&, thread] {
+            if (++pages == 3)
+                started.release();
+            if (pages < 3)
+                return;
+            pipelinerig::holdUntilDestroying(thread);
+        },
+        Qt::DirectConnection);
     thread->setDocumentFolder(m_folder);
     QVERIFY(started.tryAcquire(1, 15000));
     if (pending == "the folder again")

@@ -96,8 +96,7 @@ private slots:
 
     void imageFilters()
     {
-        QCOMPARE(getImageFilters(),
-                 QStringList({"*.jpg", "*.jpeg", "*.bmp", "*.png", "*.tiff", "*.tif"}));
+        QCOMPARE(getImageFilters(), QStringList({"*.jpg", "*.jpeg", "*.bmp", "*.png", "*.tiff", "*.tif"}));
     }
 
     void fontPointSizeFollowsDpiAndScale_data()
@@ -155,8 +154,8 @@ private slots:
         QStyleOptionComboBox option;
         option.initFrom(box);
         option.editable = false;
-        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxArrow, box);
+        const QRect arrow =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
         // 45 px of drop-down plus its left border of 1.5 px, rounded up.
         QCOMPARE(arrow.width(), 47);
     }
@@ -171,7 +170,8 @@ private slots:
                  QString("border:none;background-color:rgba(10,20,30,40);border-radius:7"));
         QProgressBar *bar = createProgressBar(Qt::Vertical, 6, Qt::white, Qt::black, &parent);
         QCOMPARE(bar->minimumWidth(), 9);
-        QVERIFY(bar->styleSheet().startsWith("QProgressBar {border:none;border-radius:4px;background-color:#000000;}"));
+        QVERIFY(bar->styleSheet().startsWith(
+            "QProgressBar {border:none;border-radius:4px;background-color:#000000;}"));
     }
 
     void loadImageDecidesByContent()
@@ -213,7 +213,8 @@ private slots:
         // Under a quarter of the 96 MB the whole picture takes.
         QVERIFY2(peakMemoryKb() - before < 24 * 1024, qPrintable(QString::number(peakMemoryKb() - before)));
         const QColor sheet = thumbnail.pixelColor(75, 10);
-        QVERIFY2(qAbs(sheet.red() - 30) < 12 && qAbs(sheet.green() - 90) < 12 && qAbs(sheet.blue() - 200) < 12,
+        QVERIFY2(qAbs(sheet.red() - 30) < 12 && qAbs(sheet.green() - 90) < 12 &&
+                     qAbs(sheet.blue() - 200) < 12,
                  qPrintable(sheet.name()));
         QVERIFY(qGray(thumbnail.pixel(75, 41)) < 30);
         QVERIFY(unreadableReason(loadThumbnail(path, QSize(150, 120))).isEmpty());
@@ -293,9 +294,11 @@ private slots:
         QTest::newRow("home") << QDir::homePath() + "/";
         QTest::newRow("file in home") << QDir::homePath() + "/notes.txt";
         QTest::newRow("outside folder") << tmp() + "/elsewhere/inner/page.jpg";
-        QTest::newRow("escape with ..") << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                                              "/../../elsewhere/inner/";
-        QTest::newRow("data folder itself") << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/";
+        QTest::newRow("escape with ..")
+            << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                   "/../../elsewhere/inner/";
+        QTest::newRow("data folder itself")
+            << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/";
         QTest::newRow("photo folder itself") << tmp() + "/photos/";
         QTest::newRow("missing folder") << tmp() + "/photos/nothing/here/";
     }
@@ -310,7 +313,8 @@ private slots:
         QVERIFY(QDir(tmp() + "/elsewhere/inner").exists());
         QVERIFY(QDir(QDir::homePath() + "/keep").exists());
         QVERIFY(QDir(tmp() + "/photos/inner").exists());
-        QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/log").exists());
+        QVERIFY(
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/log").exists());
     }
 
     void delayKeepsEventsRunning()
@@ -325,10 +329,7 @@ private slots:
         QVERIFY(fired);
     }
 
-    void openUrlRefusesEmpty()
-    {
-        QVERIFY(!openUrl(QString()));
-    }
+    void openUrlRefusesEmpty() { QVERIFY(!openUrl(QString())); }
 };
 
 QTEST_MAIN(TestGlobalHelpers)

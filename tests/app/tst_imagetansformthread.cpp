@@ -29,7 +29,6 @@ int logCount(const QString &line)
     return g_log.count(line);
 }
 
-
 ScannerData bookJob()
 {
     ScannerData job;
@@ -52,7 +51,9 @@ public:
     {
         connect(
             thread, &IImageTansformThread::sgDocumentImage, this,
-            [this](const QImage &image, const QString &path) { entries.append({image, path}); },
+            [this](const QImage &image, const QString &path) {
+                entries.append({image, path});
+            },
             Qt::QueuedConnection);
     }
     int count() const { return entries.size(); }
@@ -219,7 +220,8 @@ void TestImageTansformThread::destructorWaitsForTheLoop()
     std::atomic<bool> finished{false};
     {
         IImageTansformThread thread(nullptr, nullptr);
-        connect(&thread, &QThread::finished, &thread, [&finished] { finished = true; }, Qt::DirectConnection);
+        connect(
+            &thread, &QThread::finished, &thread, [&finished] { finished = true; }, Qt::DirectConnection);
         for (int i = 0; i < 20; ++i) {
             thread.addScannerData(bookJob());
             thread.addVisualizerData(VisualizerData());

@@ -246,8 +246,8 @@ void TestImageWriting::failedWritesAreReported()
     QCOMPARE(recorder.events.first().args.value(1).toString(), QString("{task}"));
     if (QFileInfo(folder).isDir())
         QCOMPARE(pipelinerig::filesIn(folder), QStringList()); // no partial file, no temporary file
-    QFile::setPermissions(m_folder + "target/", QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_folder + "target/",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestImageWriting::rotation_data()
@@ -257,8 +257,9 @@ void TestImageWriting::rotation_data()
     QTest::newRow("90") << 90.0 << QSize(300, 400);
     QTest::newRow("-90") << -90.0 << QSize(300, 400);
     QTest::newRow("180") << 180.0 << QSize(400, 300);
-    QTest::newRow("30") << 30.0 << QSize(int(400 * std::cos(pi / 6) + 300 * 0.5),
-                                         int(300 * std::cos(pi / 6) + 400 * 0.5));
+    QTest::newRow("30") << 30.0
+                        << QSize(int(400 * std::cos(pi / 6) + 300 * 0.5),
+                                 int(300 * std::cos(pi / 6) + 400 * 0.5));
 }
 
 void TestImageWriting::rotation()
@@ -276,7 +277,7 @@ void TestImageWriting::rotation()
         return;
     }
     // A clockwise turn takes the top-left corner to the top right.
-    const cv::Point mark = angle == 90.0 ? cv::Point(turned.cols - 10, 10)
+    const cv::Point mark = angle == 90.0    ? cv::Point(turned.cols - 10, 10)
                            : angle == -90.0 ? cv::Point(10, turned.rows - 10)
                                             : cv::Point(turned.cols - 10, turned.rows - 10);
     QCOMPARE(turned.at<cv::Vec3b>(mark), cv::Vec3b(0, 0, 255));
@@ -318,8 +319,11 @@ void TestImageWriting::watermarkPositions()
         return;
     }
     QVERIFY(!inked.isNull());
-    QVERIFY2(where.contains(inked), qPrintable(QString("text at %1,%2 %3x%4").arg(inked.x()).arg(inked.y())
-                                                   .arg(inked.width()).arg(inked.height())));
+    QVERIFY2(where.contains(inked), qPrintable(QString("text at %1,%2 %3x%4")
+                                                   .arg(inked.x())
+                                                   .arg(inked.y())
+                                                   .arg(inked.width())
+                                                   .arg(inked.height())));
     // The Mat form draws the same on a BGR page.
     const cv::Mat bgr(300, 400, CV_8UC3, cv::Scalar(255, 255, 255));
     const cv::Mat marked = IImageTansformThread::DrawWatermarkMat(bgr, watermark, 1.0);

@@ -73,8 +73,8 @@ QList<qint64> otherInstances(const QString &program, qint64 except)
     for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (number && pid != except && QFileInfo("/proc/" + entry + "/exe").canonicalFilePath() == target
-            && startedHere(pid))
+        if (number && pid != except && QFileInfo("/proc/" + entry + "/exe").canonicalFilePath() == target &&
+            startedHere(pid))
             pids << pid;
     }
     return pids;
@@ -205,16 +205,19 @@ void TestLanguageRestart::okWritesTheLanguageAndRestartsWithTheFlagOnce()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(QSettings(programData() + "/ini/application.ini", QSettings::IniFormat).value("lang/langid").toString(),
+    QCOMPARE(QSettings(programData() + "/ini/application.ini", QSettings::IniFormat)
+                 .value("lang/langid")
+                 .toString(),
              next);
 
     // ... and a new one comes up with the flag once.
     QList<qint64> others;
-    QTRY_VERIFY_WITH_TIMEOUT(!(others = otherInstances(kvtest::testPath("KV_PROGRAM_PATH"), first)).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(others = otherInstances(kvtest::testPath("KV_PROGRAM_PATH"), first)).isEmpty(),
+                             30000);
     const qint64 second = others.first();
     QCOMPARE(commandLine(second).mid(1), QStringList{"--restart_for_language"});
-    QTRY_VERIFY2_WITH_TIMEOUT(kvtest::findWindowOf(display, second, &size) != 0, qPrintable(readLog().right(3000)),
-                              30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(kvtest::findWindowOf(display, second, &size) != 0,
+                              qPrintable(readLog().right(3000)), 30000);
     QCOMPARE(readLog().count("restart wait done, isRunning= false"), 2);
     XCloseDisplay(display);
 

@@ -119,7 +119,8 @@ private slots:
 
         const QStringList lines = QString::fromUtf8(readLog()).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2 * perThread);
-        const QRegularExpression whole("^\\([^)]*\\) Debug: (a{200}|b{200})    File:\\(.*\\) Line:\\(\\d+\\) Function\\(.*\\)$");
+        const QRegularExpression whole(
+            "^\\([^)]*\\) Debug: (a{200}|b{200})    File:\\(.*\\) Line:\\(\\d+\\) Function\\(.*\\)$");
         for (const QString &line : lines)
             QVERIFY2(whole.match(line).hasMatch(), qPrintable(line.left(120)));
     }

@@ -131,7 +131,8 @@ void TestMainFrame::showAndWaitForStartStep()
 {
     m_threadStarts = 0;
     IImageTansformThread *thread = m_frame->imageThread();
-    connect(thread, &QThread::started, thread, [this] { ++m_threadStarts; }, Qt::DirectConnection);
+    connect(
+        thread, &QThread::started, thread, [this] { ++m_threadStarts; }, Qt::DirectConnection);
     m_frame->InitData();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     QTRY_VERIFY_WITH_TIMEOUT(m_threadStarts > 0 && !thread->isRunning(), 15000);
@@ -354,8 +355,9 @@ void TestMainFrame::closePath()
     QPointer<IImageTansformThread> thread = m_frame->imageThread();
     QVERIFY(!thread->isRunning());
     std::atomic<bool> finished{false};
-    connect(thread.data(), &QThread::finished, thread.data(), [&finished] { finished = true; },
-            Qt::DirectConnection);
+    connect(
+        thread.data(), &QThread::finished, thread.data(), [&finished] { finished = true; },
+        Qt::DirectConnection);
     VisualizerData capture;
     thread->addVisualizerData(capture);
     QVERIFY(thread->isRunning());
@@ -412,8 +414,8 @@ void TestMainFrame::plugNoticeReachesWindow()
     QVERIFY(QString::fromStdWString(device).contains(path));
     auto reported = [&](bool connected) {
         for (const QString &line : kvtest::logLines()) {
-            if (line.startsWith("usb device change") && line.contains(connected ? "true" : "false")
-                && line.contains(path))
+            if (line.startsWith("usb device change") && line.contains(connected ? "true" : "false") &&
+                line.contains(path))
                 return true;
         }
         return false;
@@ -438,4 +440,3 @@ void TestMainFrame::plugWatcherGoesWithWindow()
 
 QTEST_MAIN(TestMainFrame)
 #include "tst_mainframe.moc"
-

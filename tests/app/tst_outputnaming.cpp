@@ -196,7 +196,7 @@ void TestOutputNaming::retakes()
 
     IOutputNamer namer;
     QCOMPARE(namer.nextOutputPath(format, suffix, false), m_folder + expected);
-    QCOMPARE(g_fileCurrentNum, 9); // a retake takes no number
+    QCOMPARE(g_fileCurrentNum, 9);             // a retake takes no number
     QVERIFY(QFile::exists(m_folder + target)); // nothing removed before a page is written
     for (const QString &name : existing)
         QCOMPARE(content(m_folder + name), QByteArray("old"));

@@ -39,7 +39,9 @@ Files filesOf(const QString &folder)
 
 int modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
@@ -72,7 +74,8 @@ void startWriter(QProcess &child, const QStringList &arguments, const QString &s
         environment.insert("KV_STOP_IN", stopIn);
     environment.insert("OMP_THREAD_LIMIT", "1");
     child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(stopIn.isEmpty() ? QProcess::ForwardedChannels : QProcess::ForwardedErrorChannel);
+    child.setProcessChannelMode(stopIn.isEmpty() ? QProcess::ForwardedChannels
+                                                 : QProcess::ForwardedErrorChannel);
     child.start(kvtest::testPath("KV_OUTPUTWRITER_PATH"), arguments);
 }
 
@@ -172,13 +175,13 @@ void TestOutputWrites::modeFollowsUmask_data()
     QTest::addColumn<QString>("umask");
     QTest::addColumn<bool>("earlier"); // a file of each output's name, with mode 0604, before
     QTest::addColumn<int>("mode");
-    const QStringList kinds = {"page",    "pdf",    "tif",     "ocr-txt",         "ocr-pdf",
+    const QStringList kinds = {"page",    "pdf",    "tif",      "ocr-txt",         "ocr-pdf",
                                "barcode", "idcard", "ocr-docx", "screenrecording", "timelapse"};
     QTest::newRow("umask 022") << kinds << "022" << false << 0644;
     QTest::newRow("umask 027") << kinds << "027" << false << 0640;
     // A file replaced or appended to keeps its mode.
-    QTest::newRow("over 0604 files") << QStringList{"page", "pdf", "tif", "ocr-txt", "barcode"} << "022" << true
-                                     << 0604;
+    QTest::newRow("over 0604 files") << QStringList{"page", "pdf", "tif", "ocr-txt", "barcode"} << "022"
+                                     << true << 0604;
 }
 
 void TestOutputWrites::modeFollowsUmask()

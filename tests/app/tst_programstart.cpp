@@ -60,8 +60,7 @@ class TestProgramStart : public QObject
 private:
     QString programData() const
     {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-               "/kestavon-scanner";
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/kestavon-scanner";
     }
     QString programLog() const
     {
@@ -171,10 +170,9 @@ private slots:
 
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(12, 34), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
-        QMouseEvent move(QEvent::MouseMove, QPointF(13, 35), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(14, 36), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(13, 35), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(14, 36), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
         QApplication::sendEvent(&widget, &press);
         QApplication::sendEvent(&widget, &move);

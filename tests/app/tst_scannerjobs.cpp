@@ -151,8 +151,10 @@ void TestScannerJobs::blankPages_data()
     QTest::addColumn<bool>("blankRight");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("left blank") << true << false << QStringList{"img0001-r.jpg"} << QStringList{"ScannerImage"};
-    QTest::newRow("right blank") << false << true << QStringList{"img0001-l.jpg"} << QStringList{"ScannerImage"};
+    QTest::newRow("left blank") << true << false << QStringList{"img0001-r.jpg"}
+                                << QStringList{"ScannerImage"};
+    QTest::newRow("right blank") << false << true << QStringList{"img0001-l.jpg"}
+                                 << QStringList{"ScannerImage"};
     QTest::newRow("both blank") << true << true << QStringList() << QStringList{"Error"};
 }
 
@@ -351,8 +353,7 @@ void TestScannerJobs::certificateSides_data()
     QTest::newRow("one above the other") << 1 << int(ColorModeColor) << false;
     QTest::newRow("side by side") << 2 << int(ColorModeColor) << false;
     QTest::newRow("grey front, colour back") << 1 << int(ColorModeGrey) << false;
-    QTest::newRow("a failed front is not merged with the one before")
-        << 1 << int(ColorModeColor) << true;
+    QTest::newRow("a failed front is not merged with the one before") << 1 << int(ColorModeColor) << true;
 }
 
 void TestScannerJobs::certificateSides()

@@ -65,8 +65,8 @@ void TestSmoke::programStartsAndClosesInOrder()
     Window window = 0;
     QSize size;
     QTRY_VERIFY_WITH_TIMEOUT((window = findWindowOf(display, program.processId(), &size)) != 0, 30000);
-    QVERIFY2(size.width() >= 1200 && size.height() >= 750, qPrintable(QString("%1x%2").arg(size.width())
-                                                                           .arg(size.height())));
+    QVERIFY2(size.width() >= 1200 && size.height() >= 750,
+             qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
     // Let the start step run before closing.
     QTRY_VERIFY_WITH_TIMEOUT(readLog(programData()).contains("ImageTansformThread eixt!"), 30000);
 

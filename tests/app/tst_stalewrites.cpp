@@ -120,7 +120,8 @@ void TestStaleWrites::whatAKilledWriteLeavesGoes()
     const QString date = "2026-12-13/";
     touch(folder + date + "img0001.jpg");
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--killed-during-write", kind, folder + date + name});
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--killed-during-write", kind, folder + date + name});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QStringList left = pipelinerig::filesUnder(folder);

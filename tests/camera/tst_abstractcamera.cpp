@@ -24,7 +24,10 @@ cv::Mat quadrants()
     return m;
 }
 
-QPoint quadrantOf(const cv::Vec3b &px) { return QPoint(px[0] > 100 ? 1 : 0, px[1] > 100 ? 1 : 0); }
+QPoint quadrantOf(const cv::Vec3b &px)
+{
+    return QPoint(px[0] > 100 ? 1 : 0, px[1] > 100 ? 1 : 0);
+}
 
 } // namespace
 
@@ -227,9 +230,9 @@ void TestAbstractCamera::extraResolutions()
 
     g_currentMode = mode;
     BareCamera cam;
-    QList<CameraResolution> device{CameraResolution(640, 480),
-                                   CameraResolution(widest.width(), widest.height(), widest.width(),
-                                                    widest.height(), 7)};
+    QList<CameraResolution> device{
+        CameraResolution(640, 480),
+        CameraResolution(widest.width(), widest.height(), widest.width(), widest.height(), 7)};
     if (!wide.isEmpty())
         device << CameraResolution(wide.width(), wide.height());
     const QList<CameraResolution> out = cam.extraResolutions(device, pid, vid);

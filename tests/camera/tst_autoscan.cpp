@@ -46,7 +46,8 @@ int orangePixels(const QImage &image)
 
 // Counts the facade's preview frames and the outlined ones among them,
 // without keeping every frame.
-struct PreviewCounter : QObject {
+struct PreviewCounter : QObject
+{
     int frames = 0;
     int outlined = 0;
     QImage last;
@@ -204,4 +205,3 @@ void TestAutoScan::emptyDeskOutlinesNothing()
 
 QTEST_MAIN(TestAutoScan)
 #include "tst_autoscan.moc"
-

@@ -54,7 +54,8 @@ QStringList rowNames(ICameraControlsDialog *dialog)
 }
 
 // The dialog's editor of a control: its slider or its menu, and its Auto box.
-struct Editors {
+struct Editors
+{
     QSlider *slider = nullptr;
     QComboBox *menu = nullptr;
     QCheckBox *automatic = nullptr;
@@ -171,9 +172,9 @@ void TestCameraControls::listsTheDeviceControls()
     withDialog([&](ICameraControlsDialog *dialog) {
         // Every control the virtual camera offers, the register channel's
         // roll left out.
-        QCOMPARE(rowNames(dialog), (QStringList{"Exposure", "Focus", "Brightness", "Contrast", "Hue", "Saturation",
-                                                "Sharpness", "Gamma", "White balance", "Gain",
-                                                "Power line frequency"}));
+        QCOMPARE(rowNames(dialog),
+                 (QStringList{"Exposure", "Focus", "Brightness", "Contrast", "Hue", "Saturation", "Sharpness",
+                              "Gamma", "White balance", "Gain", "Power line frequency"}));
         const Editors e = editorsOf(dialog, name);
         QVERIFY(e.slider);
         QCOMPARE(e.slider->minimum(), minimum);
@@ -254,8 +255,8 @@ void TestCameraControls::autoAndMenu()
         QCOMPARE(power.menu->count(), 4);
         QCOMPARE(power.menu->itemText(2), QString("60 Hz"));
         power.menu->activated(2);
-        QVERIFY(deviceValue(m_device, CameraControls::PictureInterface, kvcap::VideoProcAmp_PowerLineFrequency,
-                            &value, &automatic));
+        QVERIFY(deviceValue(m_device, CameraControls::PictureInterface,
+                            kvcap::VideoProcAmp_PowerLineFrequency, &value, &automatic));
         QCOMPARE(value, 2);
         QCOMPARE(power.menu->currentIndex(), 2);
     });
@@ -273,12 +274,12 @@ void TestCameraControls::restoreDefaults()
 
         int value = 0;
         bool automatic = true;
-        QVERIFY(deviceValue(m_device, CameraControls::PictureInterface, kvcap::VideoProcAmp_Brightness, &value,
-                            &automatic));
+        QVERIFY(deviceValue(m_device, CameraControls::PictureInterface, kvcap::VideoProcAmp_Brightness,
+                            &value, &automatic));
         QCOMPARE(value, 0);
         QCOMPARE(brightness.slider->value(), 0);
-        QVERIFY(deviceValue(m_device, CameraControls::PictureInterface, kvcap::VideoProcAmp_WhiteBalance, &value,
-                            &automatic));
+        QVERIFY(deviceValue(m_device, CameraControls::PictureInterface, kvcap::VideoProcAmp_WhiteBalance,
+                            &value, &automatic));
         QCOMPARE(value, 4600);
         QVERIFY(automatic);
         QVERIFY(balance.automatic->isChecked());

@@ -111,12 +111,13 @@ private slots:
         // A queued receiver on this thread needs the registered types.
         ICameraInfo received;
         IResult result = IResult::OpenSuccess;
-        connect(&sender, &ResultSender::sgResult, this,
-                [&](IResult r, const ICameraInfo &info) {
-                    result = r;
-                    received = info;
-                },
-                Qt::QueuedConnection);
+        connect(
+            &sender, &ResultSender::sgResult, this,
+            [&](IResult r, const ICameraInfo &info) {
+                result = r;
+                received = info;
+            },
+            Qt::QueuedConnection);
         thread.start();
         ICameraInfo info;
         info.name = "queued";

@@ -79,8 +79,8 @@ void TestCaptureThread::failures_data()
     using FP = kvcap::FailPoint;
     QTest::newRow("no enumerator") << int(FP::CreateDeviceEnum) << fail << false << true << false << 1
                                    << QStringList{} << false;
-    QTest::newRow("no video-input category") << int(FP::CreateClassEnumerator) << fail << false << true << false
-                                             << 1 << QStringList{} << false;
+    QTest::newRow("no video-input category")
+        << int(FP::CreateClassEnumerator) << fail << false << true << false << 1 << QStringList{} << false;
     QTest::newRow("device gone") << none << 0 << false << true << true << 1
                                  << QStringList{"not find device: "} << true;
     QTest::newRow("open returns -2") << int(FP::BindToObject) << -2 << false << true << false << 2
@@ -90,21 +90,27 @@ void TestCaptureThread::failures_data()
     QTest::newRow("graph") << int(FP::CreateFilterGraph) << fail << false << true << false << 1
                            << QStringList{"InitializeEnv error.", "OpenDevice failed"} << false;
     QTest::newRow("media control") << int(FP::QueryMediaControl) << fail << false << true << false << 1
-                                   << QStringList{"init m_pMediaControl error.", "OpenDevice failed"} << false;
+                                   << QStringList{"init m_pMediaControl error.", "OpenDevice failed"}
+                                   << false;
     QTest::newRow("grabber") << int(FP::CreateSampleGrabber) << fail << false << true << false << 1
                              << QStringList{"OpenDevice failed"} << false;
     QTest::newRow("connection") << int(FP::Connect) << fail << false << true << false << 1
-                                << QStringList{QStringLiteral("开启回调模式失败："), "OpenDevice failed"} << false;
+                                << QStringList{QStringLiteral("开启回调模式失败："), "OpenDevice failed"}
+                                << false;
     QTest::newRow("still branch") << int(FP::RenderStream) << fail << true << true << false << 1
-                                  << QStringList{"device not support still captue imgae.", "OpenDevice failed"}
+                                  << QStringList{"device not support still captue imgae.",
+                                                 "OpenDevice failed"}
                                   << false;
     QTest::newRow("no still pin") << none << 0 << true << false << false << 1
-                                  << QStringList{"device not support still captue imgae.", "OpenDevice failed"}
+                                  << QStringList{"device not support still captue imgae.",
+                                                 "OpenDevice failed"}
                                   << false;
     QTest::newRow("callback") << int(FP::SetCallback) << fail << false << true << false << 3
-                              << QStringList{"dshow-->SetCallback--error", "dshow-->StartPreview error: "} << true;
+                              << QStringList{"dshow-->SetCallback--error", "dshow-->StartPreview error: "}
+                              << true;
     QTest::newRow("run") << int(FP::Run) << fail << false << true << false << 3
-                         << QStringList{"m_pMediaControl->Run() error.", "dshow-->StartPreview error: "} << true;
+                         << QStringList{"m_pMediaControl->Run() error.", "dshow-->StartPreview error: "}
+                         << true;
     QTest::newRow("no frame size") << int(FP::GetConnectedMediaType) << fail << false << true << false << 3
                                    << QStringList{"dshow-->StartPreview error: "} << true;
 }
@@ -149,15 +155,16 @@ void TestCaptureThread::resolutionLists_data()
 
     const QList<QSize> mjpg{{1280, 960}, {320, 240}, {640, 480}};
     const QList<QSize> yuy2{{800, 600}, {640, 480}};
-    QTest::newRow("mjpg only, sorted") << 2 << mjpg << yuy2 << QList<QSize>{{320, 240}, {640, 480}, {1280, 960}};
-    QTest::newRow("document scan adds nothing") << 4 << mjpg << yuy2
-                                                << QList<QSize>{{320, 240}, {640, 480}, {1280, 960}};
+    QTest::newRow("mjpg only, sorted")
+        << 2 << mjpg << yuy2 << QList<QSize>{{320, 240}, {640, 480}, {1280, 960}};
+    QTest::newRow("document scan adds nothing")
+        << 4 << mjpg << yuy2 << QList<QSize>{{320, 240}, {640, 480}, {1280, 960}};
     QTest::newRow("scanner adds its extra size")
         << 1 << mjpg << yuy2 << QList<QSize>{{320, 240}, {640, 480}, {1280, 960}, {3678, 2736}};
     QTest::newRow("document camera adds its extra size")
         << 3 << mjpg << yuy2 << QList<QSize>{{320, 240}, {640, 480}, {1280, 960}, {3678, 2736}};
-    QTest::newRow("without mjpg the first subtype") << 2 << QList<QSize>{} << yuy2
-                                                    << QList<QSize>{{640, 480}, {800, 600}};
+    QTest::newRow("without mjpg the first subtype")
+        << 2 << QList<QSize>{} << yuy2 << QList<QSize>{{640, 480}, {800, 600}};
 }
 
 void TestCaptureThread::resolutionLists()
@@ -205,7 +212,8 @@ void TestCaptureThread::openSize_data()
     QTest::addColumn<QSize>("published");
 
     QTest::newRow("none asked: widest") << 2 << QSize(0, 0) << QSize(640, 480) << QSize(640, 480);
-    QTest::newRow("none asked: widest is interpolated") << 1 << QSize(0, 0) << QSize(640, 480) << QSize(3678, 2736);
+    QTest::newRow("none asked: widest is interpolated")
+        << 1 << QSize(0, 0) << QSize(640, 480) << QSize(3678, 2736);
     QTest::newRow("a listed size") << 2 << QSize(320, 240) << QSize(320, 240) << QSize(1600, 1200);
     QTest::newRow("an interpolated size") << 1 << QSize(3678, 2736) << QSize(640, 480) << QSize(1600, 1200);
 }
@@ -333,16 +341,17 @@ void TestCaptureThread::stopEndsCallbacks()
     enum Phase { Streaming, HoldNext, Holding, Released };
     std::atomic<int> phase{Streaming};
     Rig rig;
-    connect(rig.cam, &IAbstractCamera::sgPreviewImage, rig.cam,
-            [&phase](QImage) {
-                int expected = HoldNext;
-                if (!phase.compare_exchange_strong(expected, Holding))
-                    return;
-                QDeadlineTimer ceiling(60000);
-                while (phase.load() != Released && !ceiling.hasExpired())
-                    QThread::yieldCurrentThread();
-            },
-            Qt::DirectConnection);
+    connect(
+        rig.cam, &IAbstractCamera::sgPreviewImage, rig.cam,
+        [&phase](QImage) {
+            int expected = HoldNext;
+            if (!phase.compare_exchange_strong(expected, Holding))
+                return;
+            QDeadlineTimer ceiling(60000);
+            while (phase.load() != Released && !ceiling.hasExpired())
+                QThread::yieldCurrentThread();
+        },
+        Qt::DirectConnection);
     rig.cam->init(QString::fromStdWString(device), true);
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
     QTRY_VERIFY(rig.previews >= 2);
@@ -502,24 +511,24 @@ void TestCaptureThread::propertySetters_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("iface");
     QTest::addColumn<int>("property");
-    QTest::addColumn<QList<int>>("flags");  // flags of each set, in order
+    QTest::addColumn<QList<int>>("flags"); // flags of each set, in order
 
     const int cc = int(kvcap::ControlInterface::CameraControl);
     const int amp = int(kvcap::ControlInterface::VideoProcAmp);
     QTest::newRow("brightness") << "setBrightness" << 10 << true << amp << int(kvcap::VideoProcAmp_Brightness)
                                 << QList<int>{kvcap::VideoProcAmp_Flags_Manual};
-    QTest::newRow("brightness refused") << "setBrightness" << 100000 << false << amp
-                                        << int(kvcap::VideoProcAmp_Brightness)
-                                        << QList<int>{kvcap::VideoProcAmp_Flags_Manual};
-    QTest::newRow("contrast has no auto") << "setContrastAuto" << 0 << false << amp << int(kvcap::VideoProcAmp_Contrast)
-                                   << QList<int>{kvcap::VideoProcAmp_Flags_Auto};
-    QTest::newRow("white balance auto") << "setWhiteBalanceAuto" << 0 << true << amp
-                                        << int(kvcap::VideoProcAmp_WhiteBalance)
-                                        << QList<int>{kvcap::VideoProcAmp_Flags_Auto};
-    QTest::newRow("exposure auto: manual first") << "setExposureAuto" << 0 << true << cc
-                                                 << int(kvcap::CameraControl_Exposure)
-                                                 << QList<int>{kvcap::CameraControl_Flags_Manual,
-                                                               kvcap::CameraControl_Flags_Auto};
+    QTest::newRow("brightness refused")
+        << "setBrightness" << 100000 << false << amp << int(kvcap::VideoProcAmp_Brightness)
+        << QList<int>{kvcap::VideoProcAmp_Flags_Manual};
+    QTest::newRow("contrast has no auto")
+        << "setContrastAuto" << 0 << false << amp << int(kvcap::VideoProcAmp_Contrast)
+        << QList<int>{kvcap::VideoProcAmp_Flags_Auto};
+    QTest::newRow("white balance auto")
+        << "setWhiteBalanceAuto" << 0 << true << amp << int(kvcap::VideoProcAmp_WhiteBalance)
+        << QList<int>{kvcap::VideoProcAmp_Flags_Auto};
+    QTest::newRow("exposure auto: manual first")
+        << "setExposureAuto" << 0 << true << cc << int(kvcap::CameraControl_Exposure)
+        << QList<int>{kvcap::CameraControl_Flags_Manual, kvcap::CameraControl_Flags_Auto};
     QTest::newRow("focus refused") << "setFocus" << 100000 << false << cc << int(kvcap::CameraControl_Focus)
                                    << QList<int>{kvcap::CameraControl_Flags_Manual};
 }
@@ -572,7 +581,8 @@ void TestCaptureThread::propertySetters()
         const QString name = iface == int(kvcap::ControlInterface::CameraControl)
                                  ? QStringLiteral("set CameraControlProperty error, property: ")
                                  : QStringLiteral("set VideoProcAmpProperty error, property: ");
-        QVERIFY(logHas(name + QString::number(property) + QStringLiteral(" value: ") + QString::number(value)));
+        QVERIFY(
+            logHas(name + QString::number(property) + QStringLiteral(" value: ") + QString::number(value)));
     }
 }
 
@@ -583,7 +593,8 @@ void TestCaptureThread::settersWithoutDevice()
     QVERIFY(!cam.setFocusAuto());
     QVERIFY(!cam.setExposureAuto());
     QVERIFY(!cam.videoCaptureFilter(nullptr));
-    QCOMPARE(cam.SetCameraControlProperty(kvcap::CameraControl_Focus, 1, kvcap::CameraControl_Flags_Manual), 1L);
+    QCOMPARE(cam.SetCameraControlProperty(kvcap::CameraControl_Focus, 1, kvcap::CameraControl_Flags_Manual),
+             1L);
     cam.triggerStillCapture();
     // Stopping a camera that never started returns at once.
     cam.stop();
@@ -613,20 +624,23 @@ void TestCaptureThread::logRecordsNameTheirCaller()
         QVERIFY2(r.function.contains(QLatin1String("IDShowThread::")) && r.line > 0,
                  qPrintable(QStringLiteral("%1:%2 %3: %4").arg(file).arg(r.line).arg(r.function, r.text)));
     }
-    QCOMPARE(files, (QSet<QString>{"idshowthread.cpp", "idshowthread_graph.cpp", "idshowthread_controls.cpp"}));
+    QCOMPARE(files,
+             (QSet<QString>{"idshowthread.cpp", "idshowthread_graph.cpp", "idshowthread_controls.cpp"}));
     QVERIFY(lines.size() >= 5);
 
-    const struct {
+    const struct
+    {
         const char *text;
         const char *file;
         const char *function;
     } expected[] = {
         {"dshow open camera: ", "idshowthread.cpp", "IDShowThread::startCapture"},
         {"resolution: 640 480", "idshowthread_graph.cpp", "IDShowThread::InitResolutions"},
-        {"set format failed not support resolution:", "idshowthread_graph.cpp", "IDShowThread::BuildPreviewGraph"},
+        {"set format failed not support resolution:", "idshowthread_graph.cpp",
+         "IDShowThread::BuildPreviewGraph"},
         {"Focus--->Min:", "idshowthread_graph.cpp", "IDShowThread::InitData"},
-        {"set CameraControlProperty error, property: 6 value: 100000",
-         "idshowthread_controls.cpp", "IDShowThread::SetCameraControlProperty"},
+        {"set CameraControlProperty error, property: 6 value: 100000", "idshowthread_controls.cpp",
+         "IDShowThread::SetCameraControlProperty"},
     };
     const QList<kvtest::LogRecord> records = logRecords();
     for (const auto &e : expected) {

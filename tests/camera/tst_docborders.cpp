@@ -118,8 +118,10 @@ void TestDocBorders::severalDocumentsEverySecondFrame()
 {
     kvscene::CardScene scene;
     scene.size = cv::Size(1600, 1200);
-    scene.cards.push_back({cv::RotatedRect(cv::Point2f(450, 600), cv::Size2f(500, 320), 10), {60, 170, 230}, true});
-    scene.cards.push_back({cv::RotatedRect(cv::Point2f(1150, 600), cv::Size2f(420, 300), -5), {200, 120, 60}, true});
+    scene.cards.push_back(
+        {cv::RotatedRect(cv::Point2f(450, 600), cv::Size2f(500, 320), 10), {60, 170, 230}, true});
+    scene.cards.push_back(
+        {cv::RotatedRect(cv::Point2f(1150, 600), cv::Size2f(420, 300), -5), {200, 120, 60}, true});
     std::vector<std::array<cv::Point2f, 4>> truth;
     const cv::Mat picture = bgra(kvscene::renderCards(scene, &truth));
     std::vector<cv::Point2f> corners;
@@ -161,7 +163,8 @@ void TestDocBorders::busyLibrarySkipsFrame()
         while (running) {
             int count = 0;
             float v[9][10];
-            IAlgorithmApi::cvFindDOCMultiBorder(bgr, &count, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+            IAlgorithmApi::cvFindDOCMultiBorder(bgr, &count, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
+                                                v[8]);
         }
     });
     worker->start();

@@ -118,8 +118,9 @@ void TestFramePipeline::laserCapture()
     kvcap::setFrameLatency(device, heldBack);
     Rig rig;
     QList<QImage> captures;
-    connect(rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
-            Qt::QueuedConnection);
+    connect(
+        rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
+        Qt::QueuedConnection);
     open(rig, device);
 
     QVERIFY(rig.cam->captureImage(true).isNull());
@@ -127,8 +128,9 @@ void TestFramePipeline::laserCapture()
     QTest::qWait(300);
     QCOMPARE(captures.size(), 1);
 
-    QCOMPARE(lightWrites(device), (QList<QPair<int, int>>{{kLaserLine, 1}, {kBridgeLight, 1},
-                                                           {kLaserLine, 0}, {kBridgeLight, 0}}));
+    QCOMPARE(
+        lightWrites(device),
+        (QList<QPair<int, int>>{{kLaserLine, 1}, {kBridgeLight, 1}, {kLaserLine, 0}, {kBridgeLight, 0}}));
     QCOMPARE(kvcap::registerValue(device, kLaserLine), 0);
     QCOMPARE(kvcap::registerValue(device, kBridgeLight), 0);
 
@@ -138,8 +140,9 @@ void TestFramePipeline::laserCapture()
     const cv::Mat lit = renderedWith(device, true, true);
     const cv::Mat captured = toBgr(captures.at(0));
     QVERIFY(difference(lit, plain) > 2.0);
-    QVERIFY2(difference(captured, lit) * 2 < difference(captured, plain),
-             qPrintable(QStringLiteral("%1 %2").arg(difference(captured, lit)).arg(difference(captured, plain))));
+    QVERIFY2(
+        difference(captured, lit) * 2 < difference(captured, plain),
+        qPrintable(QStringLiteral("%1 %2").arg(difference(captured, lit)).arg(difference(captured, plain))));
 }
 
 void TestFramePipeline::noLaserPictureAfterOneMoreTry()
@@ -150,8 +153,9 @@ void TestFramePipeline::noLaserPictureAfterOneMoreTry()
     const std::wstring device = kvcap::attachDevice(c);
     Rig rig;
     QList<QImage> captures;
-    connect(rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
-            Qt::QueuedConnection);
+    connect(
+        rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
+        Qt::QueuedConnection);
     open(rig, device);
 
     rig.cam->captureImage(true);
@@ -161,9 +165,12 @@ void TestFramePipeline::noLaserPictureAfterOneMoreTry()
     // No frame with the laser: none is handed on, rather than a plain frame
     // the book job would take for a laser picture.
     QVERIFY(captures.at(0).isNull());
-    QCOMPARE(lightWrites(device), (QList<QPair<int, int>>{{kLaserLine, 1}, {kBridgeLight, 1},
-                                                           {kLaserLine, 1}, {kBridgeLight, 1},
-                                                           {kLaserLine, 0}, {kBridgeLight, 0}}));
+    QCOMPARE(lightWrites(device), (QList<QPair<int, int>>{{kLaserLine, 1},
+                                                          {kBridgeLight, 1},
+                                                          {kLaserLine, 1},
+                                                          {kBridgeLight, 1},
+                                                          {kLaserLine, 0},
+                                                          {kBridgeLight, 0}}));
     QVERIFY(logHas("laser capture: no frame showed the laser"));
 }
 
@@ -172,8 +179,9 @@ void TestFramePipeline::dialogSuppressesPreviewOnly()
     const std::wstring device = kvcap::attachDevice(smallScanner(false));
     Rig rig;
     QList<QImage> captures;
-    connect(rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
-            Qt::QueuedConnection);
+    connect(
+        rig.cam, &IAbstractCamera::sgCaptureImage, this, [&](QImage i) { captures << i; },
+        Qt::QueuedConnection);
     open(rig, device);
 
     g_dialogOpen = true;
@@ -225,7 +233,7 @@ void TestFramePipeline::copyOnLaserScanner()
 void TestFramePipeline::livePictureOnBoard_data()
 {
     QTest::addColumn<int>("flipMode");
-    QTest::addColumn<int>("flipCode");   // applied to the upright picture; 2 = none
+    QTest::addColumn<int>("flipCode"); // applied to the upright picture; 2 = none
     QTest::newRow("1 upright") << 1 << 2;
     QTest::newRow("2 upside down") << 2 << 0;
     QTest::newRow("3 mirrored") << 3 << 1;
@@ -261,8 +269,8 @@ void TestFramePipeline::livePictureOnBoard()
         },
         Qt::DirectConnection);
     QSet<const uchar *> buffers;
-    int taken = 0;      // number of the frame the board took last
-    int behind = 0;     // most frames in flight seen since it was reset
+    int taken = 0;  // number of the frame the board took last
+    int behind = 0; // most frames in flight seen since it was reset
     connect(rig.cam, &IAbstractCamera::sgPreviewImage, board, [&](QImage frame) {
         buffers << frame.constBits();
         board->setVideoFrame(frame);
@@ -313,7 +321,8 @@ void TestFramePipeline::livePictureOnBoard()
         QTRY_VERIFY_WITH_TIMEOUT(taken >= last, 30000);
         if (behind > kKeptUp)
             continue;
-        QVERIFY2(made * 3 < kFrames, qPrintable(QStringLiteral("%1 buffers made for %2 frames").arg(made).arg(kFrames)));
+        QVERIFY2(made * 3 < kFrames,
+                 qPrintable(QStringLiteral("%1 buffers made for %2 frames").arg(made).arg(kFrames)));
         counted = true;
     }
     if (!counted)

@@ -47,8 +47,8 @@ void TestPreviewFormat::choice_data()
     QTest::addColumn<CameraResolution>("requested");
     QTest::addColumn<bool>("apply");
     QTest::addColumn<QSize>("asked");
-    QTest::addColumn<QSize>("kept");        // size of the camera's resolution afterwards
-    QTest::addColumn<QSize>("published");   // empty: the program's current one stays
+    QTest::addColumn<QSize>("kept");      // size of the camera's resolution afterwards
+    QTest::addColumn<QSize>("published"); // empty: the program's current one stays
     QTest::addColumn<bool>("mjpg");
 
     const CameraResolution none;
@@ -62,8 +62,8 @@ void TestPreviewFormat::choice_data()
         << offered() << false << CameraResolution(640, 480) << true << QSize(640, 480) << QSize(640, 480)
         << QSize() << false;
     QTest::newRow("an interpolated size is captured at the widest driver size")
-        << offered() << true << CameraResolution(3264, 2448) << true << QSize(1600, 1200)
-        << QSize(1600, 1200) << QSize() << true;
+        << offered() << true << CameraResolution(3264, 2448) << true << QSize(1600, 1200) << QSize(1600, 1200)
+        << QSize() << true;
     QTest::newRow("a size not offered is still asked for")
         << offered() << true << CameraResolution(1024, 768) << true << QSize(1024, 768) << QSize(1024, 768)
         << QSize() << true;

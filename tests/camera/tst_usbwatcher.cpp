@@ -23,7 +23,8 @@ private slots:
 
 namespace {
 
-struct Notice {
+struct Notice
+{
     bool connected;
     QString path;
     bool onGuiThread;

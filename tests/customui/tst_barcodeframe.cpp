@@ -95,7 +95,8 @@ void TestBarcodeFrame::longTextWrapsAndDialogGrows_data()
     QTest::addColumn<QString>("shot");
     QTest::newRow("words") << QString("0123456789 ").repeated(40).trimmed() << false << QString();
     QTest::newRow("240-character URL") << url << false << "barcode-dialog-long-url";
-    QTest::newRow("taller than the screen") << QString("x").repeated(6000) << true << "barcode-dialog-scrolls";
+    QTest::newRow("taller than the screen")
+        << QString("x").repeated(6000) << true << "barcode-dialog-scrolls";
 }
 
 void TestBarcodeFrame::longTextWrapsAndDialogGrows()
@@ -135,14 +136,18 @@ void TestBarcodeFrame::longTextWrapsAndDialogGrows()
     frame.setResult(text, QString());
     QVERIFY(label->wordWrap());
     // Every character is on a line of the label: nothing runs out on the right.
-    QVERIFY2(wrapped.width() <= label->width(), qPrintable(QString("%1 > %2").arg(wrapped.width()).arg(label->width())));
+    QVERIFY2(wrapped.width() <= label->width(),
+             qPrintable(QString("%1 > %2").arg(wrapped.width()).arg(label->width())));
     QVERIFY(wrapped.height() <= label->height());
     QVERIFY(label->width() <= 600);
     QVERIFY2(longSize.height() > shortSize.height(),
              qPrintable(QString("%1 -> %2").arg(shortSize.height()).arg(longSize.height())));
     // The dialog stays on the screen; a taller text scrolls inside it.
-    QVERIFY2(screen.contains(onScreen), qPrintable(QString("%1,%2 %3x%4").arg(onScreen.x()).arg(onScreen.y())
-                                                       .arg(onScreen.width()).arg(onScreen.height())));
+    QVERIFY2(screen.contains(onScreen), qPrintable(QString("%1,%2 %3x%4")
+                                                       .arg(onScreen.x())
+                                                       .arg(onScreen.y())
+                                                       .arg(onScreen.width())
+                                                       .arg(onScreen.height())));
     QCOMPARE(barShown, scrolls);
     QCOMPARE(area->verticalScrollBar()->maximum() > 0, scrolls);
     if (!scrolls)

@@ -23,12 +23,12 @@ void TestBarcodeReports::reports_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<Outcomes>("outcomes");
     using B = BarcodeReports;
-    QTest::newRow("found twice: one answer") << 2 << QStringList{"a", "a"} << QStringList{"x", "x"}
-                                             << Outcomes{B::Found, B::Ignore};
-    QTest::newRow("found on the second") << 2 << QStringList{"a", "a"} << QStringList{"", "x"}
-                                         << Outcomes{B::Wait, B::Found};
-    QTest::newRow("both empty: failed once") << 2 << QStringList{"a", "a"} << QStringList{"", ""}
-                                             << Outcomes{B::Wait, B::Failed};
+    QTest::newRow("found twice: one answer")
+        << 2 << QStringList{"a", "a"} << QStringList{"x", "x"} << Outcomes{B::Found, B::Ignore};
+    QTest::newRow("found on the second")
+        << 2 << QStringList{"a", "a"} << QStringList{"", "x"} << Outcomes{B::Wait, B::Found};
+    QTest::newRow("both empty: failed once")
+        << 2 << QStringList{"a", "a"} << QStringList{"", ""} << Outcomes{B::Wait, B::Failed};
     QTest::newRow("two pictures") << 2 << QStringList{"a", "a", "b", "b"} << QStringList{"x", "", "", "y"}
                                   << Outcomes{B::Found, B::Ignore, B::Wait, B::Found};
     QTest::newRow("a picture seen again later is new")

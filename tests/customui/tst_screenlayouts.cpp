@@ -169,7 +169,8 @@ void TestScreenLayouts::cardPromptInsideTheBoard()
     QTRY_VERIFY_WITH_TIMEOUT(screen->isCameraOpen(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!screen->board()->videoFrameSize().isEmpty(), 20000);
     IToolBox *box = screen->leftBar()->toolBox();
-    QTest::mouseClick(box->item(IDocScanLeftBar::indexOfMode(ScannerModeCertificate))->header(), Qt::LeftButton);
+    QTest::mouseClick(box->item(IDocScanLeftBar::indexOfMode(ScannerModeCertificate))->header(),
+                      Qt::LeftButton);
     auto *item = dynamic_cast<IScannerItem *>(screen->board()->scannerItem());
     QVERIFY(item);
     QTRY_COMPARE(item->mode(), int(ScannerModeCertificate));
@@ -199,8 +200,8 @@ void TestScreenLayouts::cardPromptInsideTheBoard()
     }
     QVERIFY2(in > 0, "no prompt painted");
     QVERIFY2(atEdge == 0, qPrintable(QStringLiteral("the prompt runs into the edges of the %1 x %2 picture")
-                                          .arg(area.width())
-                                          .arg(area.height())));
+                                         .arg(area.width())
+                                         .arg(area.height())));
 }
 
 void TestScreenLayouts::stripBesideTheComparison_data()
@@ -236,7 +237,8 @@ void TestScreenLayouts::stripBesideTheComparison()
     QTRY_VERIFY(compare->isVisible());
     QTRY_VERIFY(qAbs(visualizer()->board()->width() - compare->width()) <= 2);
     QCoreApplication::processEvents();
-    kvtest::grabScreen(smallest ? "layout-visualizer-comparison-strip-small" : "layout-visualizer-comparison-strip");
+    kvtest::grabScreen(smallest ? "layout-visualizer-comparison-strip-small"
+                                : "layout-visualizer-comparison-strip");
 
     QVERIFY2(strip()->isVisible(), "strip hidden");
     QVERIFY2(apart(strip(), compare), qPrintable(describe(strip()) + " over " + describe(compare)));
@@ -295,8 +297,9 @@ void TestScreenLayouts::hoveredResolutionIsReadable()
         QPainter painter(&entry);
         view->itemDelegate()->paint(&painter, option, first);
     }
-    entry.save(kvtest::screenFolder() + QStringLiteral("/layout-resolution-entry-%1.png")
-                                            .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+    entry.save(kvtest::screenFolder() +
+               QStringLiteral("/layout-resolution-entry-%1.png")
+                   .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
     combo->hidePopup();
 
     // The hover colour is the commonest colour of the entry; the text is
@@ -318,8 +321,8 @@ void TestScreenLayouts::hoveredResolutionIsReadable()
         for (int x = 0; x < entry.width(); ++x)
             standing += qAbs(qGray(entry.pixel(x, y)) - qGray(background)) > 100;
     QVERIFY2(standing >= 20, qPrintable(QStringLiteral("%1 text pixels stand out from the hover colour %2")
-                                           .arg(standing)
-                                           .arg(QColor(background).name())));
+                                            .arg(standing)
+                                            .arg(QColor(background).name())));
 }
 
 void TestScreenLayouts::rotatedPictureFits_data()

@@ -106,10 +106,20 @@ void TestLoopbackChannel::pack_data()
 {
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<QByteArray>("frame");
-    QTest::newRow("stop command") << QByteArray("1") << bytes("TSMT8\0\0\0" "1END", 12);
-    QTest::newRow("finished file") << QByteArray("1;abcde") << bytes("TSMT14\0\0" "1;abcdeEND", 18);
-    QTest::newRow("empty") << QByteArray() << bytes("TSMT7\0\0\0" "END", 11);
-    QTest::newRow("longest") << QByteArray(9992, 'x') << QByteArray("TSMT9999" + QByteArray(9992, 'x') + "END");
+    QTest::newRow("stop command") << QByteArray("1")
+                                  << bytes("TSMT8\0\0\0"
+                                           "1END",
+                                           12);
+    QTest::newRow("finished file") << QByteArray("1;abcde")
+                                   << bytes("TSMT14\0\0"
+                                            "1;abcdeEND",
+                                            18);
+    QTest::newRow("empty") << QByteArray()
+                           << bytes("TSMT7\0\0\0"
+                                    "END",
+                                    11);
+    QTest::newRow("longest") << QByteArray(9992, 'x')
+                             << QByteArray("TSMT9999" + QByteArray(9992, 'x') + "END");
     QTest::newRow("too long") << QByteArray(9993, 'x') << QByteArray();
 }
 
@@ -128,25 +138,45 @@ void TestLoopbackChannel::unpack_data()
     QTest::addColumn<bool>("broken");
     const QByteArray stop = ITcpServer::packMessage("1");
     const QByteArray file = ITcpServer::packMessage("1;abcde");
-    QTest::newRow("two frames in one read") << stop + file << QList<QByteArray>{"1", "1;abcde"} << QByteArray()
-                                            << false;
-    QTest::newRow("empty payload") << ITcpServer::packMessage("") << QList<QByteArray>{""} << QByteArray() << false;
-    QTest::newRow("first three bytes") << QByteArray("TSM") << QList<QByteArray>() << QByteArray("TSM") << false;
-    QTest::newRow("frame and a bit of the next") << stop + file.left(10) << QList<QByteArray>{"1"} << file.left(10)
-                                                 << false;
-    QTest::newRow("wrong head") << QByteArray("XSMT8\0\0\0" "1END", 12) << QList<QByteArray>() << QByteArray()
-                                << true;
-    QTest::newRow("wrong head, seen early") << QByteArray("TX") << QList<QByteArray>() << QByteArray() << true;
-    QTest::newRow("length below 7") << bytes("TSMT6\0\0\0" "END", 11) << QList<QByteArray>() << QByteArray()
-                                    << true;
-    QTest::newRow("length not a number") << bytes("TSMTx\0\0\0" "1END", 12) << QList<QByteArray>() << QByteArray()
-                                         << true;
-    QTest::newRow("digits after the padding") << bytes("TSMT8\0\0" "1" "1END", 12) << QList<QByteArray>()
-                                              << QByteArray() << true;
-    QTest::newRow("wrong tail") << stop + bytes("TSMT8\0\0\0" "1ENX", 12) << QList<QByteArray>{"1"} << QByteArray()
-                                << true;
-    QTest::newRow("length beyond the data: waits") << bytes("TSMT99\0\0" "1;ab", 12) << QList<QByteArray>()
-                                                   << bytes("TSMT99\0\0" "1;ab", 12) << false;
+    QTest::newRow("two frames in one read")
+        << stop + file << QList<QByteArray>{"1", "1;abcde"} << QByteArray() << false;
+    QTest::newRow("empty payload") << ITcpServer::packMessage("") << QList<QByteArray>{""} << QByteArray()
+                                   << false;
+    QTest::newRow("first three bytes")
+        << QByteArray("TSM") << QList<QByteArray>() << QByteArray("TSM") << false;
+    QTest::newRow("frame and a bit of the next")
+        << stop + file.left(10) << QList<QByteArray>{"1"} << file.left(10) << false;
+    QTest::newRow("wrong head") << QByteArray("XSMT8\0\0\0"
+                                              "1END",
+                                              12)
+                                << QList<QByteArray>() << QByteArray() << true;
+    QTest::newRow("wrong head, seen early")
+        << QByteArray("TX") << QList<QByteArray>() << QByteArray() << true;
+    QTest::newRow("length below 7") << bytes("TSMT6\0\0\0"
+                                             "END",
+                                             11)
+                                    << QList<QByteArray>() << QByteArray() << true;
+    QTest::newRow("length not a number") << bytes("TSMTx\0\0\0"
+                                                  "1END",
+                                                  12)
+                                         << QList<QByteArray>() << QByteArray() << true;
+    QTest::newRow("digits after the padding") << bytes("TSMT8\0\0"
+                                                       "1"
+                                                       "1END",
+                                                       12)
+                                              << QList<QByteArray>() << QByteArray() << true;
+    QTest::newRow("wrong tail") << stop + bytes("TSMT8\0\0\0"
+                                                "1ENX",
+                                                12)
+                                << QList<QByteArray>{"1"} << QByteArray() << true;
+    QTest::newRow("length beyond the data: waits") << bytes("TSMT99\0\0"
+                                                            "1;ab",
+                                                            12)
+                                                   << QList<QByteArray>()
+                                                   << bytes("TSMT99\0\0"
+                                                            "1;ab",
+                                                            12)
+                                                   << false;
 }
 
 void TestLoopbackChannel::unpack()
@@ -164,7 +194,8 @@ void TestLoopbackChannel::unpack()
 
 void TestLoopbackChannel::splitAtEveryByte()
 {
-    const QByteArray stream = ITcpServer::packMessage("0;token") + ITcpServer::packMessage("1;/videos/a b;c.mp4");
+    const QByteArray stream =
+        ITcpServer::packMessage("0;token") + ITcpServer::packMessage("1;/videos/a b;c.mp4");
     for (int split = 0; split <= stream.size(); ++split) {
         QByteArray remainder;
         bool broken = false;
@@ -248,8 +279,8 @@ void TestLoopbackChannel::helperProvesItself_data()
     QTest::newRow("wrong token: nothing counts") << "0;guessed|2|1;{path}" << QList<int>() << false;
     QTest::newRow("no token: nothing counts") << "0|2" << QList<int>() << false;
     QTest::newRow("proven, then its reports") << "0;{token}|3|1;{path}" << QList<int>{3} << true;
-    QTest::newRow("another file is not announced") << "0;{token}|1;/home/someone/.bashrc|1|1;" << QList<int>()
-                                                   << false;
+    QTest::newRow("another file is not announced")
+        << "0;{token}|1;/home/someone/.bashrc|1|1;" << QList<int>() << false;
 }
 
 void TestLoopbackChannel::helperProvesItself()
@@ -302,7 +333,7 @@ void TestLoopbackChannel::secondClientIgnored()
     QTest::qWait(100);
     QCOMPARE(files.size(), 0);
     QVERIFY(server(recorder)->isConnected());
-    QCOMPARE(messages.size(), 1);   // the helper's own start report
+    QCOMPARE(messages.size(), 1); // the helper's own start report
     recorder.closeRecord();
 }
 

@@ -62,15 +62,16 @@ Frame sound(int64_t *phase)
 }
 
 // An encoder set up as the facade sets it up, its encode loop on a thread.
-struct Encoder {
+struct Encoder
+{
     ICAVOutputStream out;
     std::thread loop;
     int result = 0;
 
     bool open(const QString &path, int frameRate, int width, int height, bool audio, int bitRate = 0)
     {
-        out.setVideoParameter(AV_CODEC_ID_H264, frameRate, bitRate ? bitRate : width * height, 100, width, height,
-                              AV_PIX_FMT_YUV420P);
+        out.setVideoParameter(AV_CODEC_ID_H264, frameRate, bitRate ? bitRate : width * height, 100, width,
+                              height, AV_PIX_FMT_YUV420P);
         if (audio)
             out.setAudioParameter(AV_CODEC_ID_AAC, kRate, 2, 64000);
         return out.openOutputStream(path);
@@ -135,19 +136,20 @@ void TestOutputStream::cleanup()
 void TestOutputStream::videoTimes_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<QVector<qint64>>("stamps");   // microseconds
-    QTest::addColumn<QVector<double>>("seconds");  // of the packets written
+    QTest::addColumn<QVector<qint64>>("stamps");  // microseconds
+    QTest::addColumn<QVector<double>>("seconds"); // of the packets written
     const QVector<qint64> ticks = {0, 33333, 66666, 99999, 133332, 166665};
     const QVector<double> sixFrames = {0, 1 / 30.0, 2 / 30.0, 3 / 30.0, 4 / 30.0, 5 / 30.0};
     // 33333 us is a whole frame at 30 per second, not the tick before.
     QTest::newRow("avi, frame ticks") << "avi" << ticks << sixFrames;
     QTest::newRow("mp4, frame ticks") << "mp4" << ticks << sixFrames;
     // A grabber's jitter stays within half a frame.
-    QTest::newRow("avi, two pictures in one tick") << "avi" << QVector<qint64>{0, 30000, 40000, 100000, 110000, 170000}
-                                                   << QVector<double>{0, 1 / 30.0, 3 / 30.0, 5 / 30.0};
+    QTest::newRow("avi, two pictures in one tick")
+        << "avi" << QVector<qint64>{0, 30000, 40000, 100000, 110000, 170000}
+        << QVector<double>{0, 1 / 30.0, 3 / 30.0, 5 / 30.0};
     // The first picture starts the video, whenever it came.
-    QTest::newRow("avi, late first picture") << "avi" << QVector<qint64>{900000, 933333, 966667}
-                                             << QVector<double>{0, 1 / 30.0, 2 / 30.0};
+    QTest::newRow("avi, late first picture")
+        << "avi" << QVector<qint64>{900000, 933333, 966667} << QVector<double>{0, 1 / 30.0, 2 / 30.0};
 }
 
 void TestOutputStream::videoTimes()
@@ -284,7 +286,8 @@ void TestOutputStream::openingFailures_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("logged");
     QTest::newRow("unknown extension") << "out.xyz" << 64 << "Could not deduce output format";
-    QTest::newRow("unwritable folder") << "/proc/no-such-folder/out.mp4" << 64 << "Failed to open output file!";
+    QTest::newRow("unwritable folder")
+        << "/proc/no-such-folder/out.mp4" << 64 << "Failed to open output file!";
     QTest::newRow("no encoder opens") << "zero.mp4" << 0 << "Failed to open output video encoder!";
 }
 
@@ -338,7 +341,8 @@ void TestOutputStream::fileLimit()
     }
     QVERIFY2(result < 0, qPrintable(QString::number(result)));
     QVERIFY(QFile::exists(path));
-    QVERIFY(logHas("write packet failed") || logHas("write trailer failed") || logHas("output file write failed"));
+    QVERIFY(logHas("write packet failed") || logHas("write trailer failed") ||
+            logHas("output file write failed"));
 }
 
 QTEST_MAIN(TestOutputStream)

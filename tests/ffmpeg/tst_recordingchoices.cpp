@@ -55,11 +55,11 @@ void TestRecordingChoices::rectangle_data()
     QTest::addColumn<QRect>("asked");
     QTest::addColumn<QSize>("desktop");
     QTest::addColumn<QRect>("grabbed");
-    QTest::newRow("odd, over the right and bottom edges") << QRect(1000, 500, 1001, 601) << QSize(1920, 1080)
-                                                          << QRect(918, 478, 1002, 602);
+    QTest::newRow("odd, over the right and bottom edges")
+        << QRect(1000, 500, 1001, 601) << QSize(1920, 1080) << QRect(918, 478, 1002, 602);
     QTest::newRow("inside") << QRect(65, 40, 1790, 1000) << QSize(1920, 1080) << QRect(65, 40, 1790, 1000);
-    QTest::newRow("wider and taller than the desktop") << QRect(-10, -10, 2001, 1201) << QSize(1920, 1080)
-                                                       << QRect(0, 0, 1920, 1080);
+    QTest::newRow("wider and taller than the desktop")
+        << QRect(-10, -10, 2001, 1201) << QSize(1920, 1080) << QRect(0, 0, 1920, 1080);
     QTest::newRow("odd desktop") << QRect(0, 0, 800, 601) << QSize(801, 601) << QRect(0, 0, 800, 600);
 }
 
@@ -96,12 +96,13 @@ void TestRecordingChoices::fileName_data()
     QTest::addColumn<QStringList>("taken");
     QTest::addColumn<QString>("name");
     QTest::newRow("free") << QStringList() << QStringList() << "20240305140709.mp4";
-    QTest::newRow("a recording of the same second") << QStringList{"20240305140709.mp4"} << QStringList()
-                                                    << "20240305140709(1).mp4";
+    QTest::newRow("a recording of the same second")
+        << QStringList{"20240305140709.mp4"} << QStringList() << "20240305140709(1).mp4";
     QTest::newRow("two of them, one still being written")
-        << QStringList{"20240305140709.mp4"} << QStringList{"20240305140709(1).mp4"} << "20240305140709(2).mp4";
-    QTest::newRow("another format is no clash") << QStringList{"20240305140709.avi"} << QStringList()
-                                                << "20240305140709.mp4";
+        << QStringList{"20240305140709.mp4"} << QStringList{"20240305140709(1).mp4"}
+        << "20240305140709(2).mp4";
+    QTest::newRow("another format is no clash")
+        << QStringList{"20240305140709.avi"} << QStringList() << "20240305140709.mp4";
 }
 
 void TestRecordingChoices::fileName()

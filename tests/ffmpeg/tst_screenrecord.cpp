@@ -145,7 +145,10 @@ public:
     ~PictureCount() { QObject::disconnect(m_connection); }
     int value() const { return m_count.load(); }
     // Waits (generously) until count pictures have been handed on in all.
-    bool waitFor(int count) { return QTest::qWaitFor([&] { return m_count.load() >= count; }, 60000); }
+    bool waitFor(int count)
+    {
+        return QTest::qWaitFor([&] { return m_count.load() >= count; }, 60000);
+    }
 
 private:
     std::atomic<int> m_count{0};
@@ -155,7 +158,8 @@ private:
 };
 
 // Records for about the given time and waits for the announcement.
-struct Result {
+struct Result
+{
     QString path;
     RecordingClock ran;
     ProbedFile file;
@@ -203,8 +207,8 @@ private:
     // Records for about the given time, and on until the input has handed
     // on at least the given number of pictures (a slow machine grabs fewer
     // a second).
-    Result record(Recorder &recorder, int milliseconds, const std::function<void(RecordingClock &)> &during = {},
-                  int pictures = 12);
+    Result record(Recorder &recorder, int milliseconds,
+                  const std::function<void(RecordingClock &)> &during = {}, int pictures = 12);
 
     QTemporaryDir m_dir;
     ColourWindow *m_window = nullptr;
@@ -312,8 +316,8 @@ void TestScreenRecord::recordsRegionAndTone()
     QVERIFY2(closeColour(r.regionColour, kWindowColour), qPrintable(r.regionColour.name()));
     QVERIFY2(qAbs(f.audio()->toneHz - 1000) < 50, qPrintable(QString::number(f.audio()->toneHz)));
     if (format == "avi") {
-        QVERIFY2(qAbs(f.audio()->duration - f.video()->duration) < 0.2
-                     && qAbs(f.duration - f.video()->duration) < 0.2,
+        QVERIFY2(qAbs(f.audio()->duration - f.video()->duration) < 0.2 &&
+                     qAbs(f.duration - f.video()->duration) < 0.2,
                  qPrintable(QString("audio %1 video %2 file %3")
                                 .arg(f.audio()->duration)
                                 .arg(f.video()->duration)
@@ -417,7 +421,7 @@ void TestScreenRecord::startWhileRecording()
     Recorder recorder;
     recorder.microphones = QStringList{"Test microphone"};
     QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
-    QVERIFY(recorder.stopScreenRecord());   // nothing runs: true, nothing announced
+    QVERIFY(recorder.stopScreenRecord()); // nothing runs: true, nothing announced
     QVERIFY(!recorder.deviceDropped());
     QVERIFY(recorder.startScreenRecord(folder(), kAsked));
     const QString path = recorder.screenVideoPath();
@@ -543,21 +547,27 @@ void TestScreenRecord::cropModeCutsRectangle()
     QList<int> formats;
     QList<int> luma;
     const QPoint probe = kGrabbed.center() - kGrabbed.topLeft() + QPoint(100, 100);
-    connect(&input, &ICAVInputStream::sgWriteVideoFrame, this,
-            [&](AVFrame *frame, qint64) {
-                QMutexLocker locker(&lock);
-                sizes << QSize(frame->width, frame->height);
-                formats << frame->format;
-                luma << frame->data[0][probe.y() * frame->linesize[0] + probe.x()];
-            },
-            Qt::DirectConnection);
+    connect(
+        &input, &ICAVInputStream::sgWriteVideoFrame, this,
+        [&](AVFrame *frame, qint64) {
+            QMutexLocker locker(&lock);
+            sizes << QSize(frame->width, frame->height);
+            formats << frame->format;
+            luma << frame->data[0][probe.y() * frame->linesize[0] + probe.x()];
+        },
+        Qt::DirectConnection);
     QVERIFY(input.StartCapture());
-    QTRY_VERIFY_WITH_TIMEOUT([&] { QMutexLocker locker(&lock); return sizes.size() >= 5; }(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QMutexLocker locker(&lock);
+            return sizes.size() >= 5;
+        }(),
+        10000);
     input.CloseInputStream();
     QMutexLocker locker(&lock);
     // Studio-range luma of the window's colour.
-    const int expected = qRound(16 + 0.257 * kWindowColour.red() + 0.504 * kWindowColour.green()
-                                + 0.098 * kWindowColour.blue());
+    const int expected = qRound(16 + 0.257 * kWindowColour.red() + 0.504 * kWindowColour.green() +
+                                0.098 * kWindowColour.blue());
     for (int i = 0; i < sizes.size(); ++i) {
         QCOMPARE(sizes[i], kGrabbed.size());
         QCOMPARE(formats[i], int(AV_PIX_FMT_YUV420P));
@@ -579,24 +589,27 @@ void TestScreenRecord::toolkitMicrophoneFrames()
     QCOMPARE(rate, 8000);
     QCOMPARE(channels, 1);
 
-    struct Seen {
+    struct Seen
+    {
         int samples, rate, channels, format;
         qint16 first, last;
     };
     QList<Seen> seen;
-    connect(&input, &ICAVInputStream::sgWriteAudioFrame, this,
-            [&](AVFrame *frame, qint64) {
-                const auto *data = reinterpret_cast<const qint16 *>(frame->data[0]);
-                seen << Seen{frame->nb_samples, frame->sample_rate, frame->ch_layout.nb_channels, frame->format,
-                             data[0], data[frame->nb_samples - 1]};
-            },
-            Qt::DirectConnection);
+    connect(
+        &input, &ICAVInputStream::sgWriteAudioFrame, this,
+        [&](AVFrame *frame, qint64) {
+            const auto *data = reinterpret_cast<const qint16 *>(frame->data[0]);
+            seen << Seen{
+                frame->nb_samples, frame->sample_rate,         frame->ch_layout.nb_channels, frame->format,
+                data[0],           data[frame->nb_samples - 1]};
+        },
+        Qt::DirectConnection);
     QByteArray block(3200, 0);
     auto *samples = reinterpret_cast<qint16 *>(block.data());
     samples[0] = 1234;
     samples[1599] = -4321;
     input.slReadAudioData(block, block.size(), 1, AV_SAMPLE_FMT_S16, 8000);
-    QCOMPARE(seen.size(), 0);   // not recording yet
+    QCOMPARE(seen.size(), 0); // not recording yet
     QVERIFY(input.StartCapture());
     input.slReadAudioData(block, block.size(), 1, AV_SAMPLE_FMT_S16, 8000);
     input.CloseInputStream();

@@ -124,8 +124,10 @@ void TestTimelapse::numberedPictures()
     QVERIFY(file.dtsRises(file.indexOf(AVMEDIA_TYPE_VIDEO)));
     QVERIFY2(qAbs(file.duration - count / 30.0) < 0.05, qPrintable(QString::number(file.duration)));
     for (int i = 0; i < colours.size(); ++i)
-        QVERIFY2(closeColour(colours[i], colourOf(i), 14),
-                 qPrintable(QString("frame %1: %2 instead of %3").arg(i).arg(colours[i].name(), colourOf(i).name())));
+        QVERIFY2(
+            closeColour(colours[i], colourOf(i), 14),
+            qPrintable(
+                QString("frame %1: %2 instead of %3").arg(i).arg(colours[i].name(), colourOf(i).name())));
 }
 
 void TestTimelapse::pictureFormats_data()
@@ -135,12 +137,13 @@ void TestTimelapse::pictureFormats_data()
     QTest::addColumn<QSize>("pictureSize");
     QTest::addColumn<QSize>("fileSize");
     QTest::addColumn<int>("count");
-    QTest::newRow("RGB888, odd sizes") << int(QImage::Format_RGB888) << QSize(321, 241) << QSize(321, 241)
-                                       << QSize(322, 242) << 6;
-    QTest::newRow("ARGB32 premultiplied, scaled up") << int(QImage::Format_ARGB32_Premultiplied) << QSize(320, 240)
-                                                     << QSize(160, 120) << QSize(320, 240) << 6;
-    QTest::newRow("grey, scaled down") << int(QImage::Format_Grayscale8) << QSize(160, 120) << QSize(333, 250)
-                                       << QSize(160, 120) << 6;
+    QTest::newRow("RGB888, odd sizes")
+        << int(QImage::Format_RGB888) << QSize(321, 241) << QSize(321, 241) << QSize(322, 242) << 6;
+    QTest::newRow("ARGB32 premultiplied, scaled up")
+        << int(QImage::Format_ARGB32_Premultiplied) << QSize(320, 240) << QSize(160, 120) << QSize(320, 240)
+        << 6;
+    QTest::newRow("grey, scaled down")
+        << int(QImage::Format_Grayscale8) << QSize(160, 120) << QSize(333, 250) << QSize(160, 120) << 6;
     // A time-lapse stopped after its first picture still plays that picture.
     QTest::newRow("one picture") << int(QImage::Format_RGB32) << QSize(320, 240) << QSize(320, 240)
                                  << QSize(320, 240) << 1;
@@ -174,7 +177,8 @@ void TestTimelapse::pictureFormats()
     QCOMPARE(QSize(file.video()->width, file.video()->height), fileSize);
     QCOMPARE(colours.size(), sent.size());
     for (int i = 0; i < colours.size(); ++i)
-        QVERIFY2(closeColour(colours[i], sent[i], 14), qPrintable(colours[i].name() + " / " + sent[i].name()));
+        QVERIFY2(closeColour(colours[i], sent[i], 14),
+                 qPrintable(colours[i].name() + " / " + sent[i].name()));
 }
 
 void TestTimelapse::unwritableFolder()
@@ -234,12 +238,13 @@ void TestTimelapse::cameraFrames()
     Recorder recorder;
     QVERIFY(recorder.startCameraVideo(folder(), QSize(320, 240), 30));
     QList<QImage> taken;
-    QMetaObject::Connection feed = connect(ICamera::instance(), &ICamera::sgPreviewImage, this, [&](QImage image) {
-        if (taken.size() < 12) {
-            taken << image;
-            recorder.addFrame(image);
-        }
-    });
+    QMetaObject::Connection feed =
+        connect(ICamera::instance(), &ICamera::sgPreviewImage, this, [&](QImage image) {
+            if (taken.size() < 12) {
+                taken << image;
+                recorder.addFrame(image);
+            }
+        });
     QVERIFY(ICamera::instance()->openVisualizerCamera(QSize(320, 240)));
     QTRY_COMPARE_WITH_TIMEOUT(taken.size(), 12, 15000);
     disconnect(feed);

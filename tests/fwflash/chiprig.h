@@ -52,8 +52,8 @@ struct ChipRig {
         while (list->next(&m) == kvcap::S_OK) {
             std::shared_ptr<kvcap::PropertyBag> bag;
             std::wstring devicePath;
-            if (kvcap::succeeded(m->bindToStorage(&bag)) && kvcap::succeeded(bag->read(L"DevicePath", &devicePath)) &&
-                devicePath == now) {
+            if (kvcap::succeeded(m->bindToStorage(&bag)) &&
+                kvcap::succeeded(bag->read(L"DevicePath", &devicePath)) && devicePath == now) {
                 moniker = m;
                 return kvcap::succeeded(m->bindToObject(&filter));
             }

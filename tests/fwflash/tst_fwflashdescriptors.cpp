@@ -65,9 +65,9 @@ private slots:
 void TestFwflashDescriptors::validity_data()
 {
     QTest::addColumn<int>("format");
-    QTest::addColumn<int>("offset");    // byte to change, -1: none
+    QTest::addColumn<int>("offset"); // byte to change, -1: none
     QTest::addColumn<int>("value");
-    QTest::addColumn<bool>("renew");    // renew the block checksum after the change
+    QTest::addColumn<bool>("renew"); // renew the block checksum after the change
     QTest::addColumn<bool>("valid");
     QTest::newRow("format 1") << 1 << -1 << 0 << false << true;
     QTest::newRow("format 2") << 2 << -1 << 0 << false << true;
@@ -135,7 +135,7 @@ void TestFwflashDescriptors::productGoesToTheFirstFreeSlot()
 {
     QFETCH(int, format);
     kvcap::UsbDescriptorSpec s = spec(format);
-    s.product.clear();   // slots 1..4: maker, serial, video, audio; product index 0
+    s.product.clear(); // slots 1..4: maker, serial, video, audio; product index 0
     Bytes b = kvcap::makeUsbDescriptorBlock(s);
     QCOMPARE(b[79], uint8_t(0));
     QCOMPARE(TRV_UsbDescFlash_SetProductStr(b.data(), L"New Product"), 0);
@@ -150,10 +150,10 @@ void TestFwflashDescriptors::productGoesToTheFirstFreeSlot()
         b[3072 + 64 * size_t(i) + 1] = 3;
     }
     QCOMPARE(TRV_UsbDescFlash_SetProductStr(b.data(), L""), 0);
-    QCOMPARE(TRV_UsbDescFlash_SetProductStr(b.data(), L"Again"), 0);   // slot 5 is free again
+    QCOMPARE(TRV_UsbDescFlash_SetProductStr(b.data(), L"Again"), 0); // slot 5 is free again
     QCOMPARE(TRV_UsbDescFlash_SetMfgStr(b.data(), L""), 0);
     b[3072 + 64] = 4;
-    b[3072 + 65] = 3;   // slot 1 taken by something else
+    b[3072 + 65] = 3; // slot 1 taken by something else
     QCOMPARE(TRV_UsbDescFlash_SetMfgStr(b.data(), L"Maker"), -1);
 }
 
@@ -166,9 +166,10 @@ void TestFwflashDescriptors::longAndEmptyStrings_data()
     for (int format : {1, 2}) {
         const QByteArray f = " (format " + QByteArray::number(format) + ")";
         QTest::newRow("40 characters" + f) << format << QString(40, QChar('p')) << QString(30, QChar('p'));
-        QTest::newRow("pair at the limit" + f) << format << QString(29, QChar('p')) + smile << QString(29, QChar('p'));
-        QTest::newRow("pair inside" + f) << format << QString(28, QChar('p')) + smile
-                                         << QString(28, QChar('p')) + smile;
+        QTest::newRow("pair at the limit" + f)
+            << format << QString(29, QChar('p')) + smile << QString(29, QChar('p'));
+        QTest::newRow("pair inside" + f)
+            << format << QString(28, QChar('p')) + smile << QString(28, QChar('p')) + smile;
         QTest::newRow("empty removes" + f) << format << QString() << QString();
     }
 }
@@ -222,7 +223,7 @@ void TestFwflashDescriptors::idsNeedTheBlockChecksum()
     QCOMPARE(TRV_UsbDescFlash_GetVid(b.data(), nullptr), int(kvcap::E_FAIL));
     QCOMPARE(TRV_UsbDescFlash_SetPid(nullptr, 1), int(kvcap::E_FAIL));
     QCOMPARE(TRV_UsbDescFlash_CheckSet(nullptr), -1);
-    b[3] = 0x01;   // 0x0A01: out of range
+    b[3] = 0x01; // 0x0A01: out of range
     b[2] = 0x0A;
     QCOMPARE(TRV_UsbDescFlash_CheckSet(b.data()), -1);
 }
@@ -266,7 +267,8 @@ void TestFwflashDescriptors::associationStrings()
     QVERIFY(valid(b));
     // A configuration that cannot be walked is refused.
     b[format == 1 ? 4100 + 9 : 4104 + 9] = 1;
-    QCOMPARE(TRV_UsbDescFlash_GetUsbAudioIadStr(b.data(), std::vector<wchar_t>(8).data(), 8), int(kvcap::E_FAIL));
+    QCOMPARE(TRV_UsbDescFlash_GetUsbAudioIadStr(b.data(), std::vector<wchar_t>(8).data(), 8),
+             int(kvcap::E_FAIL));
 }
 
 void TestFwflashDescriptors::deviceBlock_data()
@@ -281,7 +283,8 @@ void TestFwflashDescriptors::deviceBlock_data()
     QTest::newRow("chip B, index 1") << int(xu::ChipB) << false << 1 << int(kvcap::E_FAIL) << 0;
     QTest::newRow("chip C") << int(xu::ChipC) << false << 0 << int(kvcap::E_FAIL) << 0;
     QTest::newRow("chip D") << int(xu::ChipD) << false << 0 << 0 << 0x22000;
-    QTest::newRow("chip D, index 1 without a table") << int(xu::ChipD) << false << 1 << int(kvcap::E_FAIL) << 0;
+    QTest::newRow("chip D, index 1 without a table")
+        << int(xu::ChipD) << false << 1 << int(kvcap::E_FAIL) << 0;
     QTest::newRow("chip D, flash table, index 1") << int(xu::ChipD) << true << 1 << 0 << 0x26000;
     QTest::newRow("chip E") << int(xu::ChipE) << false << 0 << int(kvcap::E_FAIL) << 0;
     QTest::newRow("chip F") << int(xu::ChipF) << false << 0 << 0 << 0x22000;
@@ -305,7 +308,7 @@ void TestFwflashDescriptors::deviceBlock()
         table[3] = 2;
         fwimg::putLe32(table, 4, 0x22000);
         fwimg::putLe32(table, 8, 0x26000);
-        table[2] = uint8_t(2 + 0x20 + 0x02 + 0x60 + 0x02);   // folded sum, no carry
+        table[2] = uint8_t(2 + 0x20 + 0x02 + 0x60 + 0x02); // folded sum, no carry
         QVERIFY(kvcap::writeFlash(rig.path, xu::kFlashTableAddress, table));
     }
     void* block = nullptr;
@@ -322,7 +325,7 @@ void TestFwflashDescriptors::deviceBlock()
     QVERIFY(valid(got));
     TRV_Memory_Release(&block);
     QVERIFY(!block);
-    TRV_Memory_Release(&block);     // a cleared pointer is left alone
+    TRV_Memory_Release(&block); // a cleared pointer is left alone
     TRV_Memory_Release(nullptr);
 }
 
@@ -333,7 +336,7 @@ void TestFwflashDescriptors::deviceBlockLongerThan8K()
     kvcap::UsbDescriptorSpec s = spec(2);
     s.blockSize = 0x3000;
     Bytes b = kvcap::makeUsbDescriptorBlock(s);
-    fwimg::putBe16(b, 4, 0x2400);   // the summed area reaches past 8 KB
+    fwimg::putBe16(b, 4, 0x2400); // the summed area reaches past 8 KB
     b[0x23F0] = 0x42;
     QCOMPARE(TRV_UsbDescFlash_CheckSet(b.data()), 0);
     QVERIFY(kvcap::writeFlash(rig.path, 0x22000, b));
@@ -372,7 +375,7 @@ void TestFwflashDescriptors::saveWritesOnlyValidBlocks()
     const Bytes before = rig.flash(uint32_t(at), 8192);
     const uint64_t programmed = kvcap::flashChipProgrammedBytes(rig.path);
     Bytes broken = original;
-    broken[64] = 17;   // device descriptor length
+    broken[64] = 17; // device descriptor length
     QCOMPARE(TRV_UsbDescFlash_Save(rig.filter.get(), rig.node, at, broken.data(), size), kvcap::E_FAIL);
     QCOMPARE(TRV_UsbDescFlash_Save(rig.filter.get(), rig.node, at, b.data(), 4000), kvcap::E_FAIL);
     QCOMPARE(TRV_UsbDescFlash_Save(rig.filter.get(), rig.node, at, nullptr, size), kvcap::E_FAIL);
@@ -382,7 +385,7 @@ void TestFwflashDescriptors::saveWritesOnlyValidBlocks()
 
 void TestFwflashDescriptors::customerMemory_data()
 {
-    QTest::addColumn<int>("offset");   // byte to change, -1: none
+    QTest::addColumn<int>("offset"); // byte to change, -1: none
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("result");
     QTest::newRow("as stored") << -1 << 0 << int(kvcap::S_OK);
@@ -401,8 +404,9 @@ void TestFwflashDescriptors::customerMemory()
     if (offset >= 0)
         QVERIFY(kvcap::writeFlash(rig.path, xu::kCustomerMemoryAddress + uint32_t(offset), {uint8_t(value)}));
     Bytes buffer(4096);
-    QCOMPARE(TRV_CustomerMemory_Get(rig.filter.get(), rig.node, buffer.data(), int(xu::kCustomerMemoryAddress)),
-             result);
+    QCOMPARE(
+        TRV_CustomerMemory_Get(rig.filter.get(), rig.node, buffer.data(), int(xu::kCustomerMemoryAddress)),
+        result);
     QVERIFY(buffer == rig.flash(xu::kCustomerMemoryAddress, 4096));
     QCOMPARE(TRV_CustomerMemory_Get(rig.filter.get(), rig.node, nullptr, int(xu::kCustomerMemoryAddress)),
              kvcap::E_POINTER);

@@ -180,8 +180,8 @@ void TestFwflashImages::nullAndEmptyImages()
 void TestFwflashImages::checkSetRenewsTheSums_data()
 {
     QTest::addColumn<QByteArray>("image");
-    QTest::addColumn<bool>("header");     // the firmware header is written
-    QTest::addColumn<bool>("changed");    // anything is written at all
+    QTest::addColumn<bool>("header");  // the firmware header is written
+    QTest::addColumn<bool>("changed"); // anything is written at all
     fwimg::Container past(xu::ChipD, 0x0900);
     past.bootSection(0x10000).identity(0x30000, {});
     Bytes stale = past.build();
@@ -193,8 +193,8 @@ void TestFwflashImages::checkSetRenewsTheSums_data()
     fwimg::putLe32(earlyImage, 8, 0);
     QTest::newRow("a section inside the first 1 KB") << qbytes(earlyImage) << false << true;
     Bytes odd = past.build();
-    odd.resize(odd.size() + 2, 0);   // size - 1024 stays even
-    odd.resize(odd.size() + 1, 0);   // now odd: no data sum can be taken
+    odd.resize(odd.size() + 2, 0); // size - 1024 stays even
+    odd.resize(odd.size() + 1, 0); // now odd: no data sum can be taken
     QTest::newRow("odd data length") << qbytes(odd) << false << true;
     QTest::newRow("raw image: nothing") << qbytes(fwimg::rawImage()) << false << false;
 }
@@ -238,28 +238,35 @@ void TestFwflashImages::descriptorBlockInImage_data()
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("result");
-    QTest::addColumn<QString>("product");   // of the block found
+    QTest::addColumn<QString>("product"); // of the block found
     kvcap::UsbDescriptorSpec first, second;
     first.product = u"First Block";
     second.product = u"Second Block";
     second.format = 2;
-    auto chipB = [&](fwimg::Container::TablePlace place, std::vector<uint32_t> entries, uint32_t offset = 1024) {
+    auto chipB = [&](fwimg::Container::TablePlace place, std::vector<uint32_t> entries,
+                     uint32_t offset = 1024) {
         fwimg::Container c(xu::ChipB, 1);
-        c.bootSection(0x10000).identity(0x30000, {}).descriptorBlock(0x20000, first).descriptorBlock(0x24000, second);
+        c.bootSection(0x10000)
+            .identity(0x30000, {})
+            .descriptorBlock(0x20000, first)
+            .descriptorBlock(0x24000, second);
         c.table(place, entries).dataOffset(offset);
         return qbytes(c.build());
     };
-    QTest::newRow("chip B, no table, index 0") << chipB(fwimg::Container::NoTable, {}, 960) << 0 << 0 << "First Block";
+    QTest::newRow("chip B, no table, index 0")
+        << chipB(fwimg::Container::NoTable, {}, 960) << 0 << 0 << "First Block";
     QTest::newRow("chip B, no table, index 1") << chipB(fwimg::Container::NoTable, {}, 960) << 1 << -1 << "";
-    QTest::newRow("header table, index 1") << chipB(fwimg::Container::HeaderTable, {0x20000, 0x24000}) << 1 << 0
-                                           << "Second Block";
-    QTest::newRow("header table, index 2") << chipB(fwimg::Container::HeaderTable, {0x20000, 0x24000}) << 2 << -1 << "";
-    QTest::newRow("header table, empty entry") << chipB(fwimg::Container::HeaderTable, {0x20000, 0xFFFFFFFFu}) << 1
-                                               << -1 << "";
+    QTest::newRow("header table, index 1")
+        << chipB(fwimg::Container::HeaderTable, {0x20000, 0x24000}) << 1 << 0 << "Second Block";
+    QTest::newRow("header table, index 2")
+        << chipB(fwimg::Container::HeaderTable, {0x20000, 0x24000}) << 2 << -1 << "";
+    QTest::newRow("header table, empty entry")
+        << chipB(fwimg::Container::HeaderTable, {0x20000, 0xFFFFFFFFu}) << 1 << -1 << "";
     // With every section past 1 KB the header must hold the table.
-    QTest::newRow("past 1 KB without a header table") << chipB(fwimg::Container::NoTable, {}) << 0 << -1 << "";
-    QTest::newRow("boot-section table") << chipB(fwimg::Container::BootSectionTable, {0x24000}, 960) << 0 << 0
-                                        << "Second Block";
+    QTest::newRow("past 1 KB without a header table")
+        << chipB(fwimg::Container::NoTable, {}) << 0 << -1 << "";
+    QTest::newRow("boot-section table")
+        << chipB(fwimg::Container::BootSectionTable, {0x24000}, 960) << 0 << 0 << "Second Block";
     QTest::newRow("table entry outside every section")
         << chipB(fwimg::Container::HeaderTable, {0x20000, 0x28000}) << 1 << -1 << "";
     QByteArray broken = chipB(fwimg::Container::NoTable, {}, 960);
@@ -267,7 +274,8 @@ void TestFwflashImages::descriptorBlockInImage_data()
     broken[blockAt + 3000] = char(broken[blockAt + 3000] ^ 0x10);
     QTest::newRow("invalid block") << broken << 0 << -1 << "";
     QTest::newRow("chip C container, no table")
-        << qbytes(fwimg::Container(xu::ChipC, 1).bootSection(0x10000).identity(0x30000, {}).build()) << 0 << -1 << "";
+        << qbytes(fwimg::Container(xu::ChipC, 1).bootSection(0x10000).identity(0x30000, {}).build()) << 0
+        << -1 << "";
     QTest::newRow("raw image") << qbytes(fwimg::rawImage()) << 0 << -1 << "";
 }
 
@@ -292,10 +300,10 @@ void TestFwflashImages::descriptorBlockInImage()
 void TestFwflashImages::identityStrings_data()
 {
     QTest::addColumn<bool>("raw");
-    QTest::addColumn<int>("field");         // 0 serial, 1 product, 2 video, 3 audio
+    QTest::addColumn<int>("field"); // 0 serial, 1 product, 2 video, 3 audio
     QTest::addColumn<QString>("text");
     QTest::addColumn<uint16_t>("recordVersion");
-    QTest::addColumn<QString>("stored");     // "unchanged" when the slot must not change
+    QTest::addColumn<QString>("stored"); // "unchanged" when the slot must not change
     const QString forty = QString(40, QChar('S'));
     QTest::newRow("raw serial of 40") << true << 0 << forty << uint16_t(0x0110) << QString(32, QChar('S'));
     QTest::newRow("container serial of 40") << false << 0 << forty << uint16_t(0) << QString(31, QChar('S'));
@@ -307,10 +315,10 @@ void TestFwflashImages::identityStrings_data()
     QTest::newRow("raw audio, record 0x0103") << true << 3 << "Audio" << uint16_t(0x0103) << "Audio";
     // UTF-16 units are counted, and a pair is never cut in two.
     const QString smile = QString::fromUcs4(U"\U0001F600");
-    QTest::newRow("pair at the limit dropped") << false << 1 << QString(30, QChar('P')) + smile << uint16_t(0)
-                                               << QString(30, QChar('P'));
-    QTest::newRow("pair inside the limit kept") << false << 1 << QString(29, QChar('P')) + smile << uint16_t(0)
-                                                << QString(29, QChar('P')) + smile;
+    QTest::newRow("pair at the limit dropped")
+        << false << 1 << QString(30, QChar('P')) + smile << uint16_t(0) << QString(30, QChar('P'));
+    QTest::newRow("pair inside the limit kept")
+        << false << 1 << QString(29, QChar('P')) + smile << uint16_t(0) << QString(29, QChar('P')) + smile;
 }
 
 void TestFwflashImages::identityStrings()

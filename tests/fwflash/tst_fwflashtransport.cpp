@@ -32,7 +32,8 @@ void TestFwflashTransport::commandHeaderBytes()
     uint8_t header[10];
     fwflash::buildCommandHeader(header, 0x82, 0x40000, 0x2000);
     const uint8_t expected[9] = {0x82, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
-    QCOMPARE(QByteArray(reinterpret_cast<char*>(header), 9), QByteArray(reinterpret_cast<const char*>(expected), 9));
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(header), 9),
+             QByteArray(reinterpret_cast<const char*>(expected), 9));
     QCOMPARE(header[9], uint8_t(~uint8_t(0x82 + 0x04 + 0x20)));
 
     // The chip checks the byte: the same read through the library arrives
@@ -88,24 +89,26 @@ void TestFwflashTransport::chipIdentification_data()
     QTest::addColumn<bool>("bootRom");
     QTest::addColumn<QString>("bootRomIds");
     QTest::addColumn<int>("item12");
-    QTest::addColumn<int>("chipWord");   // -1: the chip's own
+    QTest::addColumn<int>("chipWord"); // -1: the chip's own
     QTest::addColumn<int>("expected");
     const int own = -1;
     for (int c = 0; c < xu::kChipCount; ++c) {
         const QByteArray name(1, char('A' + c));
-        QTest::newRow("firmware, chip word: " + name) << c << false << QString() << own << own << int(xu::kChips[c].id);
-        QTest::newRow("boot ROM, own ids: " + name) << c << true << QString() << own << own << int(xu::kChips[c].id);
+        QTest::newRow("firmware, chip word: " + name)
+            << c << false << QString() << own << own << int(xu::kChips[c].id);
+        QTest::newRow("boot ROM, own ids: " + name)
+            << c << true << QString() << own << own << int(xu::kChips[c].id);
     }
     // A boot-ROM pair outside the table: the chip word decides.
-    QTest::newRow("boot ROM, unknown pair") << int(xu::ChipC) << true << "4b56:0fee" << own << own
-                                            << int(xu::kChips[xu::ChipC].id);
+    QTest::newRow("boot ROM, unknown pair")
+        << int(xu::ChipC) << true << "4b56:0fee" << own << own << int(xu::kChips[xu::ChipC].id);
     // Firmware that echoes its chip word as mode word: item 12 decides.
     QTest::newRow("item 12") << int(xu::ChipD) << false << QString() << 0x5262 << own
                              << int(xu::kChips[xu::ChipF].id);
-    QTest::newRow("item 12 equal to the control length") << int(xu::ChipD) << false << QString() << 512 << own
-                                                         << int(xu::kChips[xu::ChipC].id);
-    QTest::newRow("replaced chip word") << int(xu::ChipA) << false << QString() << own << int(xu::kReplacedChipWord)
-                                        << int(xu::kReplacementChipWord >> 4);
+    QTest::newRow("item 12 equal to the control length")
+        << int(xu::ChipD) << false << QString() << 512 << own << int(xu::kChips[xu::ChipC].id);
+    QTest::newRow("replaced chip word") << int(xu::ChipA) << false << QString() << own
+                                        << int(xu::kReplacedChipWord) << int(xu::kReplacementChipWord >> 4);
     QTest::newRow("unknown chip word") << int(xu::ChipA) << false << QString() << own << 0x7770 << 0x777;
 }
 
@@ -186,7 +189,7 @@ void TestFwflashTransport::readInChunksOfTheControlLength()
     }
     QCOMPARE(headerLength, 1080u);
     QCOMPARE(chunks, 18);
-    QCOMPARE(ends, 0);   // no end code after a read
+    QCOMPARE(ends, 0); // no end code after a read
     const std::vector<uint8_t> flash = rig.flash(0x40000, 1024);
     QCOMPARE(std::vector<uint8_t>(buffer.begin(), buffer.begin() + 1024), flash);
     QCOMPARE(std::vector<uint8_t>(buffer.begin() + 1024, buffer.end()), std::vector<uint8_t>(64, 0xEE));

@@ -40,7 +40,8 @@ void reboot(ChipRig& rig)
 int runningVersion(ChipRig& rig)
 {
     int version = -1;
-    if (rig.check() != kvcap::S_OK || TRV_Device_Version_Get(rig.filter.get(), rig.node, &version) != kvcap::S_OK)
+    if (rig.check() != kvcap::S_OK ||
+        TRV_Device_Version_Get(rig.filter.get(), rig.node, &version) != kvcap::S_OK)
         return -1;
     return version;
 }
@@ -79,12 +80,13 @@ void TestFwflashUpgrade::rawImageOnChipInBootRom()
 {
     ChipRig rig(ChipRig::camera(xu::ChipC, true));
     std::atomic<int> arrivals{0}, removals{0};
-    const int handle = kvcap::registerDeviceNotification(kvcap::kCategoryCapture, [&](bool arrived, const std::wstring&) {
-        ++(arrived ? arrivals : removals);
-    });
+    const int handle =
+        kvcap::registerDeviceNotification(kvcap::kCategoryCapture, [&](bool arrived, const std::wstring&) {
+            ++(arrived ? arrivals : removals);
+        });
     QCOMPARE(rig.check(), kvcap::S_OK);
     kvcap::clearExtensionUnitHistory(rig.path);
-    const std::vector<uint8_t> image = fwimg::rawImage();   // 200 KB, version 0x0230
+    const std::vector<uint8_t> image = fwimg::rawImage(); // 200 KB, version 0x0230
     float progress = -1;
     QCOMPARE(upgrade(rig, image, &progress), kvcap::S_OK);
     QCOMPARE(enUpgradeStep, 501);
@@ -94,9 +96,12 @@ void TestFwflashUpgrade::rawImageOnChipInBootRom()
     // last; only the last two are read back.
     const std::vector<Header> h = headers(rig.path);
     QCOMPARE(h.size(), size_t(6));
-    const Header expected[6] = {{xu::kCommandRam, 0, 10240, 100},      {xu::kCommandFlash, 0, 0x10000, 101},
-                                {xu::kCommandFlash, 0x10000, 139264, 102}, {xu::kCommandFlash, 0, 0x10000, 103},
-                                {xu::kCommandReadFlash, 0x10000, 139264, 302}, {xu::kCommandReadFlash, 0, 0x10000, 303}};
+    const Header expected[6] = {{xu::kCommandRam, 0, 10240, 100},
+                                {xu::kCommandFlash, 0, 0x10000, 101},
+                                {xu::kCommandFlash, 0x10000, 139264, 102},
+                                {xu::kCommandFlash, 0, 0x10000, 103},
+                                {xu::kCommandReadFlash, 0x10000, 139264, 302},
+                                {xu::kCommandReadFlash, 0, 0x10000, 303}};
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(h[size_t(i)].type, expected[i].type);
         QCOMPARE(h[size_t(i)].address, expected[i].address);
@@ -169,15 +174,18 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
     QTest::addColumn<int>("chipWord");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("step");
-    auto bytes = [](const std::vector<uint8_t>& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size())); };
+    auto bytes = [](const std::vector<uint8_t>& v) {
+        return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+    };
     const int d = xu::ChipD, c = xu::ChipC;
     std::vector<uint8_t> good = fwimg::bootableContainer(xu::ChipD, 0x0500);
     QTest::newRow("good image, unknown chip") << d << bytes(good) << 0x7770 << int(kvcap::E_UNEXPECTED) << 3;
     std::vector<uint8_t> damaged = good;
-    damaged[damaged.size() / 2] ^= 0x40;   // a byte of the boot section
+    damaged[damaged.size() / 2] ^= 0x40; // a byte of the boot section
     QTest::newRow("container sum wrong") << d << bytes(damaged) << -1 << -2 << 4;
-    std::vector<uint8_t> record = fwimg::Container(xu::ChipD, 0x0500).bootSection(0x10000).identity(0x30000, {}).build();
-    const size_t recordAt = fwimg::le32(record, 60 + 12 + 4);   // second section: the identity record
+    std::vector<uint8_t> record =
+        fwimg::Container(xu::ChipD, 0x0500).bootSection(0x10000).identity(0x30000, {}).build();
+    const size_t recordAt = fwimg::le32(record, 60 + 12 + 4); // second section: the identity record
     record[recordAt + 60] ^= 1;
     fwimg::putLe32(record, 8, 0);
     fwimg::putLe32(record, 8, ~fwimg::wordSum32(record, 12));
@@ -196,7 +204,8 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
     for (const size_t size : {size_t(600 * 1024), size_t(2048 * 1024), size_t(150 * 1024)}) {
         fwimg::RawSpec spec;
         spec.size = size;
-        QTest::addRow("raw image of %zu KB", size / 1024) << c << bytes(fwimg::rawImage(spec)) << -1 << -2 << 4;
+        QTest::addRow("raw image of %zu KB", size / 1024)
+            << c << bytes(fwimg::rawImage(spec)) << -1 << -2 << 4;
     }
     auto withSection = [](uint32_t address, size_t size) {
         return fwimg::Container(xu::ChipD, 0x0500)
@@ -205,13 +214,14 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
             .section(address, fwimg::pattern(size, address))
             .build();
     };
-    QTest::newRow("section past the end of the flash") << d << bytes(withSection(0x7F000, 0x4000)) << -1 << -1 << 6;
+    QTest::newRow("section past the end of the flash")
+        << d << bytes(withSection(0x7F000, 0x4000)) << -1 << -1 << 6;
     QTest::newRow("section at 16 MB") << d << bytes(withSection(0x1000000, 0x1000)) << -1 << -1 << 6;
     // The last section ends 1 to 3 bytes past the last whole word, which the
     // image sum leaves out: a changed byte there went unnoticed.
     for (size_t tail = 1; tail <= 3; ++tail) {
         std::vector<uint8_t> image = withSection(0x50000, 0x1000 + tail);
-        image.resize(image.size() - 4 + tail);   // without the fill to a whole word
+        image.resize(image.size() - 4 + tail); // without the fill to a whole word
         fwimg::putLe32(image, 8, 0);
         fwimg::putLe32(image, 8, ~fwimg::wordSum32(image, 12));
         image.back() ^= 0x5A;
@@ -234,7 +244,8 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite()
     QCOMPARE(TRV_Device_Version_Get(rig.filter.get(), rig.node, &version), kvcap::S_OK);
     const uint64_t programmed = kvcap::flashChipProgrammedBytes(rig.path);
     float progress = 0.25f;
-    QCOMPARE(TRV_Upgrade(rig.moniker.get(), rig.filter.get(), rig.node, image.constData(), image.size(), 1, &progress),
+    QCOMPARE(TRV_Upgrade(rig.moniker.get(), rig.filter.get(), rig.node, image.constData(), image.size(), 1,
+                         &progress),
              result);
     QCOMPARE(enUpgradeStep, step);
     // Nothing erased: after a restart the camera runs its old firmware.
@@ -247,15 +258,15 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite()
 
 void TestFwflashUpgrade::bootSectorReordering_data()
 {
-    QTest::addColumn<QList<uint>>("addresses");   // flash section addresses in image order
+    QTest::addColumn<QList<uint>>("addresses"); // flash section addresses in image order
     QTest::addColumn<QList<uint>>("sizes");
     QTest::addColumn<bool>("bootLoader");
-    QTest::addColumn<QList<uint>>("written");     // addresses in write order
+    QTest::addColumn<QList<uint>>("written"); // addresses in write order
     QTest::addColumn<QList<uint>>("writtenSizes");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("large boot section") << QList<uint>{0} << QList<uint>{0x32000} << true
-                                        << QList<uint>{0, 0, 0x10000, 0} << QList<uint>{10240, 0x10000, 0x22000, 0x10000}
-                                        << true;
+    QTest::newRow("large boot section")
+        << QList<uint>{0} << QList<uint>{0x32000} << true << QList<uint>{0, 0, 0x10000, 0}
+        << QList<uint>{10240, 0x10000, 0x22000, 0x10000} << true;
     QTest::newRow("small boot section between others")
         << QList<uint>{0x20000, 0, 0x30000} << QList<uint>{0x2000, 0x8000, 0x1000} << false
         << QList<uint>{0, 0x20000, 0x30000, 0} << QList<uint>{0x10000, 0x2000, 0x1000, 0x8000} << true;
@@ -266,13 +277,13 @@ void TestFwflashUpgrade::bootSectorReordering_data()
         fifteen << (i == 0 ? 0 : 0x20000 + 0x1000 * i);
         fifteenSizes << 0x1000;
     }
-    QTest::newRow("fifteen sections, room for 0xFF") << fifteen << fifteenSizes << false << QList<uint>() << QList<uint>()
-                                                     << true;
+    QTest::newRow("fifteen sections, room for 0xFF")
+        << fifteen << fifteenSizes << false << QList<uint>() << QList<uint>() << true;
     QList<uint> sixteen = fifteen, sixteenSizes = fifteenSizes;
     sixteen << 0x40000;
     sixteenSizes << 0x1000;
-    QTest::newRow("sixteen sections, no room") << sixteen << sixteenSizes << false << QList<uint>() << QList<uint>()
-                                               << false;
+    QTest::newRow("sixteen sections, no room")
+        << sixteen << sixteenSizes << false << QList<uint>() << QList<uint>() << false;
 }
 
 void TestFwflashUpgrade::bootSectorReordering()
@@ -308,7 +319,8 @@ void TestFwflashUpgrade::bootSectorReordering()
     }
     // The 0xFF block is never read back; the real boot bytes come last.
     for (const auto& s : list)
-        if (s.type == fwflash::kFlashSection && s.address == 0 && s.data == std::vector<uint8_t>(0x10000, 0xFF))
+        if (s.type == fwflash::kFlashSection && s.address == 0 &&
+            s.data == std::vector<uint8_t>(0x10000, 0xFF))
             QVERIFY(!s.verify);
     const auto boot = std::find_if(original.begin(), original.end(),
                                    [](const fwflash::Section& s) { return s.type == 2 && s.address == 0; });
@@ -353,7 +365,7 @@ void TestFwflashUpgrade::powerLoss_data()
     QTest::addColumn<bool>("bootRom");
     QTest::addColumn<int>("fault");
     QTest::addColumn<qint64>("budget");
-    QTest::addColumn<int>("after");   // 0 boot ROM, 2 new firmware
+    QTest::addColumn<int>("after"); // 0 boot ROM, 2 new firmware
     const int written = int(ChipFault::PowerLossAfterBytes);
     const int moved = int(ChipFault::PowerLossAfterTransferredBytes);
     const qint64 blank = 0x10000, rest = 200 * 1024 - 0x10000;
@@ -376,7 +388,7 @@ void TestFwflashUpgrade::powerLoss()
     QVERIFY(kvcap::injectChipFault(rig.path, ChipFault(fault), budget));
     float progress = 0;
     QVERIFY(kvcap::failed(upgrade(rig, image, &progress)));
-    QVERIFY(kvcap::flashChipPath(rig.path).empty());   // off the bus until power returns
+    QVERIFY(kvcap::flashChipPath(rig.path).empty()); // off the bus until power returns
     QVERIFY(!kvcap::restoreChipPower(rig.path).empty());
     QVERIFY(rig.bind());
     // Never a partial firmware: a complete old or new one, or the boot ROM.

@@ -81,8 +81,8 @@ void TestIDCardApi::sessions_data()
     QTest::addColumn<bool>("attached");
     QTest::addColumn<int>("open");
     QTest::addColumn<int>("read");
-    QTest::addColumn<QString>("logLine");   // empty: a card read
-    QTest::addColumn<int>("reads");         // Authenticate, ReadBaseFPMsgData and CloseComm each
+    QTest::addColumn<QString>("logLine"); // empty: a card read
+    QTest::addColumn<int>("reads");       // Authenticate, ReadBaseFPMsgData and CloseComm each
 
     const QString openFailed = QString::fromUtf8("打开二代身份证设备失败！ ");
     const QString readFailed = QString::fromUtf8("读二代证内容失败！ ");
@@ -137,7 +137,7 @@ void TestIDCardApi::fields_data()
     QTest::newRow("address fills its 72 bytes") << fullAddress;
 
     QStringList fullLast = chineseCard();
-    fullLast[0] = QString::fromUtf8("欧阳娜娜欧阳娜娜欧阳娜娜欧阳娜娜");   // 32 bytes
+    fullLast[0] = QString::fromUtf8("欧阳娜娜欧阳娜娜欧阳娜娜欧阳娜娜"); // 32 bytes
     fullLast[8] = QString::fromUtf8("长期");
     QTest::newRow("name fills its width, validity ends in words") << fullLast;
 

@@ -17,14 +17,14 @@ struct CatalogueEntry
     QString context;
     QString source;
     QString comment;
-    QString type;              // "", "unfinished", "vanished" or "obsolete"
+    QString type; // "", "unfinished", "vanished" or "obsolete"
     bool numerus = false;
-    QStringList translations;  // one, or one per plural form
+    QStringList translations; // one, or one per plural form
 };
 
 struct Catalogue
 {
-    QString language;          // the TS element's language, such as "fr_FR"
+    QString language; // the TS element's language, such as "fr_FR"
     QList<CatalogueEntry> entries;
     QString error;
 

@@ -66,7 +66,8 @@ inline QString missingGlyphs(const QString &text, const QFont &font)
     const QVector<uint> points = text.toUcs4();
     for (uint point : points) {
         const QString character = QString::fromUcs4(&point, 1);
-        if (QChar::isSpace(point) || QChar::category(point) == QChar::Other_Format || missing.contains(character))
+        if (QChar::isSpace(point) || QChar::category(point) == QChar::Other_Format ||
+            missing.contains(character))
             continue;
         if (!drawable(character, font))
             missing += character;
@@ -87,11 +88,12 @@ inline bool clipped(QWidget *w)
     // overruns by less than that still shows whole.
     const int needed = w->fontMetrics().horizontalAdvance(text) - 2;
     if (auto *label = qobject_cast<QLabel *>(w))
-        return !label->wordWrap() && !Qt::mightBeRichText(label->text()) && needed > label->contentsRect().width();
+        return !label->wordWrap() && !Qt::mightBeRichText(label->text()) &&
+               needed > label->contentsRect().width();
     if (auto *button = qobject_cast<QAbstractButton *>(w)) {
         int room = button->contentsRect().width();
-        if (!button->icon().isNull() && qobject_cast<QToolButton *>(w)
-            && static_cast<QToolButton *>(w)->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+        if (!button->icon().isNull() && qobject_cast<QToolButton *>(w) &&
+            static_cast<QToolButton *>(w)->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
             room -= button->iconSize().width();
         return needed > room;
     }

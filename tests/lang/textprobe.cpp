@@ -69,9 +69,10 @@ QJsonArray rowsOf(QAbstractItemView *view)
         if (inView.isEmpty() || !view->viewport()->rect().intersects(inView))
             continue;
         const QString text = index.data(Qt::DisplayRole).toString();
-        rows << QJsonObject{{"text", text},
-                            {"rect", rectOf(QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size()))},
-                            {"missing", kvtest::missingGlyphs(text, view->font())}};
+        rows << QJsonObject{
+            {"text", text},
+            {"rect", rectOf(QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size()))},
+            {"missing", kvtest::missingGlyphs(text, view->font())}};
     }
     return rows;
 }
@@ -120,7 +121,8 @@ void writeSnapshot()
 
 void startProbe()
 {
-    if (qEnvironmentVariableIsEmpty("KV_TEXT_PROBE_DIR") || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (qEnvironmentVariableIsEmpty("KV_TEXT_PROBE_DIR") ||
+        !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     QDir().mkpath(qEnvironmentVariable("KV_TEXT_PROBE_DIR"));
     auto *timer = new QTimer(QCoreApplication::instance());

@@ -21,8 +21,8 @@ namespace {
 struct Language
 {
     const char *id;
-    const char *locale;  // the catalogue's language
-    int pluralForms;     // Qt's plural forms of the language
+    const char *locale; // the catalogue's language
+    int pluralForms;    // Qt's plural forms of the language
 };
 
 // The languages the settings dialog offers.
@@ -122,8 +122,10 @@ private slots:
         arguments << kvtest::testPath("KV_APP_SOURCE_DIR") << "-ts" << fresh;
         lupdate.start(QStringLiteral(KV_LUPDATE), arguments);
         QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
-        m_lupdateOutput = QString::fromLocal8Bit(lupdate.readAllStandardError() + lupdate.readAllStandardOutput());
-        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, qPrintable(m_lupdateOutput));
+        m_lupdateOutput =
+            QString::fromLocal8Bit(lupdate.readAllStandardError() + lupdate.readAllStandardOutput());
+        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+                 qPrintable(m_lupdateOutput));
         m_fresh = kvtest::readCatalogue(fresh);
         QVERIFY2(m_fresh.error.isEmpty(), qPrintable(m_fresh.error));
         // The program has hundreds of texts: an empty extraction is a broken one.
@@ -137,8 +139,8 @@ private slots:
     {
         QStringList warnings;
         for (const QString &line : m_lupdateOutput.split('\n')) {
-            if (line.contains("warning", Qt::CaseInsensitive) || line.contains("Cannot", Qt::CaseSensitive)
-                || line.contains("lacks Q_OBJECT"))
+            if (line.contains("warning", Qt::CaseInsensitive) || line.contains("Cannot", Qt::CaseSensitive) ||
+                line.contains("lacks Q_OBJECT"))
                 warnings << line.trimmed();
         }
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
@@ -174,20 +176,22 @@ private slots:
             }
             const int forms = e.numerus ? pluralForms : 1;
             if (t.translations.size() != forms) {
-                problems << QString("%1 form(s) instead of %2: ").arg(t.translations.size()).arg(forms) + describe(e);
+                problems << QString("%1 form(s) instead of %2: ").arg(t.translations.size()).arg(forms) +
+                                describe(e);
                 continue;
             }
             for (const QString &translation : t.translations) {
                 if (translation.trimmed().isEmpty() && !e.source.trimmed().isEmpty()) {
                     problems << "empty translation of " + describe(e);
                 } else if (placeholders(translation) != placeholders(e.source)) {
-                    problems << "placeholders " + placeholders(translation).join(',') + " in \"" + translation
-                                    + "\" of " + describe(e);
+                    problems << "placeholders " + placeholders(translation).join(',') + " in \"" +
+                                    translation + "\" of " + describe(e);
                 } else if (accelerators(translation) != accelerators(e.source)) {
                     problems << "accelerator lost or added in \"" + translation + "\" of " + describe(e);
-                } else if (edgeSpace(translation, true) != edgeSpace(e.source, true)
-                           || edgeSpace(translation, false) != edgeSpace(e.source, false)) {
-                    problems << "leading or trailing space changed in \"" + translation + "\" of " + describe(e);
+                } else if (edgeSpace(translation, true) != edgeSpace(e.source, true) ||
+                           edgeSpace(translation, false) != edgeSpace(e.source, false)) {
+                    problems << "leading or trailing space changed in \"" + translation + "\" of " +
+                                    describe(e);
                 } else if (id == "1033" && !e.numerus && translation != e.source) {
                     problems << "English differs from its source: \"" + translation + "\" of " + describe(e);
                 }
@@ -217,8 +221,10 @@ private slots:
             if (!t.type.isEmpty() || t.numerus || t.translations.isEmpty())
                 continue;
             const QString compiled =
-                program.translate(t.context.toUtf8(), t.source.toUtf8(), t.comment.isEmpty() ? nullptr : t.comment.toUtf8().constData());
-            if (compiled != t.translations.first() && !(compiled.isEmpty() && t.translations.first() == t.source))
+                program.translate(t.context.toUtf8(), t.source.toUtf8(),
+                                  t.comment.isEmpty() ? nullptr : t.comment.toUtf8().constData());
+            if (compiled != t.translations.first() &&
+                !(compiled.isEmpty() && t.translations.first() == t.source))
                 stale << describe(t) + " -> \"" + compiled + "\"";
         }
         QVERIFY2(stale.isEmpty(), qPrintable("compiled catalogue differs:\n" + stale.mid(0, 20).join('\n')));

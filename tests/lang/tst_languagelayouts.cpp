@@ -72,10 +72,11 @@ QStringList clippedTexts(QWidget *top)
 // and fonts, units, and examples of file names (they hold digits).
 bool shownAsItStands(const QString &text)
 {
-    static const QSet<QString> names{"word", "excel", "pdf", "txt", "tif", "tiff", "jpg", "png", "bmp", "mp4",
-                                     "flv", "avi", "mov", "px", "w(mm):", "h(mm):"};
+    static const QSet<QString> names{"word", "excel", "pdf", "txt", "tif", "tiff", "jpg",    "png",
+                                     "bmp",  "mp4",   "flv", "avi", "mov", "px",   "w(mm):", "h(mm):"};
     static const QRegularExpression digit("\\d");
-    return names.contains(text.toLower()) || text.contains(digit) || QFontDatabase().families().contains(text);
+    return names.contains(text.toLower()) || text.contains(digit) ||
+           QFontDatabase().families().contains(text);
 }
 
 bool shownAsWritten(QWidget *w)
@@ -173,7 +174,8 @@ private slots:
         for (const kvtest::CatalogueEntry &e : catalogue.entries)
             translations += QSet<QString>(e.translations.begin(), e.translations.end());
         for (const kvtest::CatalogueEntry &e : catalogue.entries) {
-            if (!e.translations.isEmpty() && e.translations.first() != e.source && !translations.contains(e.source))
+            if (!e.translations.isEmpty() && e.translations.first() != e.source &&
+                !translations.contains(e.source))
                 english << e.source;
         }
 
@@ -193,8 +195,8 @@ private slots:
                 // languages of the OCR dialog).
                 // A Chinese dialog has no Latin words but those its catalogue
                 // gives and the names of formats, shown as they stand.
-                const bool foreign = chinese && text.contains(latinWord) && !translations.contains(text)
-                                     && !shownAsItStands(text) && !qobject_cast<QLineEdit *>(w);
+                const bool foreign = chinese && text.contains(latinWord) && !translations.contains(text) &&
+                                     !shownAsItStands(text) && !qobject_cast<QLineEdit *>(w);
                 if ((english.contains(text) || foreign) && !shownAsWritten(w))
                     problems << QString(piece.name) + ": in English \"" + text + "\"";
             }

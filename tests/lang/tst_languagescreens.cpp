@@ -163,8 +163,7 @@ struct Language
     QTranslator translator;
     kvtest::Catalogue catalogue;
 
-    explicit Language(const QString &langId)
-        : id(langId)
+    explicit Language(const QString &langId) : id(langId)
     {
         translator.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm");
         catalogue = kvtest::readCatalogue(kvtest::testPath("KV_LANG_SOURCE_DIR") + "/" + id + ".ts");
@@ -186,8 +185,8 @@ struct Language
                 translations << t.trimmed();
         }
         for (const kvtest::CatalogueEntry &e : catalogue.entries) {
-            if (!e.translations.isEmpty() && e.translations.first() != e.source
-                && !translations.contains(e.source.trimmed()))
+            if (!e.translations.isEmpty() && e.translations.first() != e.source &&
+                !translations.contains(e.source.trimmed()))
                 english << e.source.trimmed();
         }
         // A Chinese window has no Latin words but those its catalogue gives
@@ -280,10 +279,7 @@ public:
     }
 
     // The first instance is this test's child: its end is collected.
-    bool reaped()
-    {
-        return m_pid != m_process.processId() || m_process.waitForFinished(30000);
-    }
+    bool reaped() { return m_pid != m_process.processId() || m_process.waitForFinished(30000); }
 
 private:
     QProcess m_process;
@@ -309,8 +305,9 @@ private:
     {
         QJsonObject window;
         const QString firstTab = language.tr("IEditTitle", kShownTabs[0]);
-        QTRY_VERIFY2_WITH_TIMEOUT(!widgetWith(window = windowOf(program.pid(), "MainFrame"), firstTab).isEmpty(),
-                                  qPrintable("no tab \"" + firstTab + "\" in:\n" + textsOf(window).join(" | ")), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !widgetWith(window = windowOf(program.pid(), "MainFrame"), firstTab).isEmpty(),
+            qPrintable("no tab \"" + firstTab + "\" in:\n" + textsOf(window).join(" | ")), 60000);
         int translated = 0;
         for (const char *tab : kShownTabs) {
             const QString shown = language.tr("IEditTitle", tab);
@@ -336,7 +333,8 @@ private:
             return {};
         program.click(rectOf(settings.value("rect")));
         QJsonObject dialog;
-        if (!QTest::qWaitFor([&] { return !(dialog = windowOf(program.pid(), "ISettingFrame")).isEmpty(); }, 30000))
+        if (!QTest::qWaitFor([&] { return !(dialog = windowOf(program.pid(), "ISettingFrame")).isEmpty(); },
+                             30000))
             return {};
         return dialog;
     }
@@ -348,7 +346,8 @@ private:
         QVERIFY(!dialog.isEmpty());
         for (const char *page : {"General", "Format", "Storage", "Hotkey"}) {
             const QString shown = language.tr("ISettingFrame", page);
-            QVERIFY2(!widgetWith(dialog, shown).isEmpty(), qPrintable(shown + " not in " + textsOf(dialog).join(" | ")));
+            QVERIFY2(!widgetWith(dialog, shown).isEmpty(),
+                     qPrintable(shown + " not in " + textsOf(dialog).join(" | ")));
         }
         const QStringList english = language.untranslated(dialog);
         QVERIFY2(english.isEmpty(), qPrintable("shown untranslated: " + english.join(" | ")));
@@ -359,8 +358,8 @@ private:
 
     // Picks a language in the open settings dialog's list and answers the
     // question, whose buttons are read back first, with Ok.
-    void chooseLanguage(Program &program, const QJsonObject &dialog, const Language &from, const QString &name,
-                        const QString &shotName)
+    void chooseLanguage(Program &program, const QJsonObject &dialog, const Language &from,
+                        const QString &name, const QString &shotName)
     {
         QJsonObject combo;
         for (const QJsonValue &v : dialog.value("widgets").toArray()) {
@@ -375,11 +374,13 @@ private:
 
         QJsonObject question;
         QTRY_VERIFY_WITH_TIMEOUT(!(question = windowOf(program.pid(), "IMsgBox")).isEmpty(), 30000);
-        const QString text = from.tr("ISettingFrame", "Restart the software, to activate the language setting.");
+        const QString text =
+            from.tr("ISettingFrame", "Restart the software, to activate the language setting.");
         QVERIFY2(!widgetWith(question, text).isEmpty(), qPrintable(textsOf(question).join(" | ")));
         const QJsonObject ok = widgetWith(question, from.tr("IMsgBox", "Ok"));
         QVERIFY2(!ok.isEmpty(), qPrintable(textsOf(question).join(" | ")));
-        QVERIFY2(!widgetWith(question, from.tr("IMsgBox", "Cancel")).isEmpty(), qPrintable(textsOf(question).join(" | ")));
+        QVERIFY2(!widgetWith(question, from.tr("IMsgBox", "Cancel")).isEmpty(),
+                 qPrintable(textsOf(question).join(" | ")));
         QVERIFY2(from.untranslated(question).isEmpty(), qPrintable(from.untranslated(question).join(" | ")));
         QVERIFY2(clippedOf(question).isEmpty(), qPrintable("cut off: " + clippedOf(question).join(" | ")));
         grabScreen(shotName);
@@ -434,7 +435,8 @@ private slots:
         for (const auto &step : steps) {
             languages << QSharedPointer<Language>::create(QString(step.id));
             const Language &to = *languages.last();
-            chooseLanguage(program, dialog, *from, QString::fromUtf8(step.name), "language-" + from->id + "-question");
+            chooseLanguage(program, dialog, *from, QString::fromUtf8(step.name),
+                           "language-" + from->id + "-question");
             if (QTest::currentTestFailed())
                 return;
             QVERIFY(program.followRestart());
@@ -445,7 +447,9 @@ private slots:
             dialog = openSettings(program, to);
             checkSettingsDialog(dialog, to);
             grabScreen("language-" + to.id + "-settings");
-            QCOMPARE(QSettings(programData() + "/ini/application.ini", QSettings::IniFormat).value("lang/langid").toString(),
+            QCOMPARE(QSettings(programData() + "/ini/application.ini", QSettings::IniFormat)
+                         .value("lang/langid")
+                         .toString(),
                      to.id);
             from = &to;
         }

@@ -30,7 +30,8 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return QByteArray();
     return process.readAllStandardOutput();
 }
@@ -63,8 +64,8 @@ Pages docxPages(const QByteArray &documentXml)
     QString paragraph;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == QLatin1String("br")
-            && reader.attributes().value("w:type") == QLatin1String("page"))
+        if (reader.isStartElement() && reader.name() == QLatin1String("br") &&
+            reader.attributes().value("w:type") == QLatin1String("page"))
             pages << QStringList();
         else if (reader.isStartElement() && reader.name() == QLatin1String("t"))
             paragraph += reader.readElementText();
@@ -301,10 +302,11 @@ void TestOcrEngine::progressOfPagesAndFrames_data()
     QTest::addColumn<QList<int>>("progress");
     QTest::addColumn<int>("pdfPages");
     QTest::newRow("three pictures") << QStringList{"one.png", "two.png", "three.png"}
-                                    << QList<int>{10, 20, 30, 40, 40, 40, 50, 60, 60, 60, 70, 80, 95, 100} << 3;
+                                    << QList<int>{10, 20, 30, 40, 40, 40, 50, 60, 60, 60, 70, 80, 95, 100}
+                                    << 3;
     QTest::newRow("a picture and a two-frame TIFF")
-        << QStringList{"one.png", "two-frames.tif"} << QList<int>{10, 20, 30, 40, 40, 50, 60, 60, 60, 70, 80, 95, 100}
-        << 3;
+        << QStringList{"one.png", "two-frames.tif"}
+        << QList<int>{10, 20, 30, 40, 40, 50, 60, 60, 60, 70, 80, 95, 100} << 3;
 }
 
 void TestOcrEngine::progressOfPagesAndFrames()
@@ -364,13 +366,15 @@ void TestOcrEngine::pagesInOrder()
             QCOMPARE(pageTexts[i].split('\n', Qt::SkipEmptyParts), expected[i]);
     } else if (type == 0) {
         const QString info = QString::fromUtf8(runTool("pdfinfo", {output}));
-        QVERIFY2(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(words.size()))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(words.size()))),
+                 qPrintable(info));
         for (int i = 0; i < words.size(); ++i) {
             const QString number = QString::number(i + 1);
-            const QString text = withoutBlanks(
-                QString::fromUtf8(runTool("pdftotext", {"-f", number, "-l", number, "-enc", "UTF-8", output, "-"})));
+            const QString text = withoutBlanks(QString::fromUtf8(
+                runTool("pdftotext", {"-f", number, "-l", number, "-enc", "UTF-8", output, "-"})));
             for (const QString &line : expected[i])
-                QVERIFY2(text.contains(withoutBlanks(line)), qPrintable(line + " on page " + number + ": " + text));
+                QVERIFY2(text.contains(withoutBlanks(line)),
+                         qPrintable(line + " on page " + number + ": " + text));
         }
     } else {
         QCOMPARE(docxPages(zipEntry(output, "word/document.xml")), expected);
@@ -434,7 +438,7 @@ void TestOcrEngine::stopDuringExportRemovesOutput()
 
 void TestOcrEngine::failures_data()
 {
-    QTest::addColumn<int>("step");   // hooked step, -1 for none
+    QTest::addColumn<int>("step"); // hooked step, -1 for none
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("unloadFirst");
     QTest::addColumn<QString>("languages");
@@ -447,23 +451,24 @@ void TestOcrEngine::failures_data()
     QTest::newRow("start refused with a description")
         << int(Step::Initialize) << "No licence for this machine" << true << "English" << one
         << "No licence for this machine" << QList<int>{} << "No licence for this machine";
-    QTest::newRow("start refused without a description")
-        << int(Step::Initialize) << "" << true << "English" << one << kLoadError << QList<int>{} << kLoadError;
+    QTest::newRow("start refused without a description") << int(Step::Initialize) << "" << true << "English"
+                                                         << one << kLoadError << QList<int>{} << kLoadError;
     QTest::newRow("preparation fails")
         << int(Step::Prepare) << "Recognition module damaged" << true << "English" << one
         << "Recognition module damaged" << QList<int>{} << "Recognition module damaged";
     QTest::newRow("a page fails") << int(Step::Page) << "Page picture damaged" << false << "English" << one
                                   << "Page picture damaged" << QList<int>{10, 20, 30, 40, 50, 60}
                                   << "OCR Error:Page picture damaged";
-    QTest::newRow("the export fails") << int(Step::Export) << "Disk full" << false << "English" << one
-                                      << "Disk full" << QList<int>{10, 20, 30, 40, 50, 60, 70, 80}
-                                      << "OCR Error:Disk full";
-    QTest::newRow("a language without data") << -1 << "" << false << "English,ChinesePRC" << one
-                                             << "ChinesePRC" << QList<int>{10} << "ChinesePRC";
-    QTest::newRow("an unknown language") << -1 << "" << false << "Klingon" << one << "Klingon" << QList<int>{10}
-                                         << "Klingon";
-    QTest::newRow("a picture that cannot be read") << -1 << "" << false << "English" << QStringList{"missing.png"}
-                                                   << "missing.png" << QList<int>{10, 20, 30} << "missing.png";
+    QTest::newRow("the export fails")
+        << int(Step::Export) << "Disk full" << false << "English" << one << "Disk full"
+        << QList<int>{10, 20, 30, 40, 50, 60, 70, 80} << "OCR Error:Disk full";
+    QTest::newRow("a language without data")
+        << -1 << "" << false << "English,ChinesePRC" << one << "ChinesePRC" << QList<int>{10} << "ChinesePRC";
+    QTest::newRow("an unknown language")
+        << -1 << "" << false << "Klingon" << one << "Klingon" << QList<int>{10} << "Klingon";
+    QTest::newRow("a picture that cannot be read")
+        << -1 << "" << false << "English" << QStringList{"missing.png"} << "missing.png"
+        << QList<int>{10, 20, 30} << "missing.png";
     QTest::newRow("no pictures") << -1 << "" << false << "English" << QStringList{} << "no pages"
                                  << QList<int>{10, 20, 30, 50, 70} << "no images";
 }

@@ -70,12 +70,14 @@ private slots:
         QCOMPARE(names.size(), 40);
         QStringList missing;
         for (const QString &name : names) {
-            const QString codes = QString::fromStdString(ocrengine::hooks::tesseractLanguages(name.toStdString()));
+            const QString codes =
+                QString::fromStdString(ocrengine::hooks::tesseractLanguages(name.toStdString()));
             QVERIFY2(!codes.isEmpty(), qPrintable(name + " has no recognition model"));
             for (const QString &code : codes.split('+')) {
                 const QString file = dataFolder() + code + ".traineddata";
                 if (!QFileInfo(file).isFile())
-                    missing << QString("%1: %2 is missing; install the package %3").arg(name, file, debianPackage(code));
+                    missing << QString("%1: %2 is missing; install the package %3")
+                                   .arg(name, file, debianPackage(code));
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
@@ -85,9 +87,11 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("line");
-        QTest::newRow("French") << "French" << QString::fromUtf8("Le garçon déjà très âgé mangeait une crêpe");
+        QTest::newRow("French") << "French"
+                                << QString::fromUtf8("Le garçon déjà très âgé mangeait une crêpe");
         QTest::newRow("German") << "German" << QString::fromUtf8("Größere Äpfel für übermäßig schöne Bäume");
-        QTest::newRow("Russian") << "Russian" << QString::fromUtf8("Съешь же ещё этих мягких французских булок");
+        QTest::newRow("Russian") << "Russian"
+                                 << QString::fromUtf8("Съешь же ещё этих мягких французских булок");
         QTest::newRow("Japanese") << "Japanese" << QString::fromUtf8("日本語の文字を読み取ります");
     }
 

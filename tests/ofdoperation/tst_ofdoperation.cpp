@@ -96,7 +96,8 @@ OfdPackage TestOfdOperation::write(const QList<QImage> &pages, const QString &na
     ok = writer->finish() && ok;
     if (!ok)
         qWarning() << "writer reported a failure";
-    return OfdPackage(IOfdOperation::packagePath(output(name)), output(QString("unzipped%1").arg(++m_unzipped)));
+    return OfdPackage(IOfdOperation::packagePath(output(name)),
+                      output(QString("unzipped%1").arg(++m_unzipped)));
 }
 
 void TestOfdOperation::twoPagesTakeIdsOneToEleven()
@@ -104,8 +105,8 @@ void TestOfdOperation::twoPagesTakeIdsOneToEleven()
     const OfdPackage ofd = write({page(300, 400), page(500, 200)}, "two.ofd");
     QVERIFY(ofd.isValid());
     QCOMPARE(ofd.files().filter(QRegularExpression("\\.xml$")),
-             (QStringList{"Doc_0/Document.xml", "Doc_0/Pages/Page_0/Content.xml", "Doc_0/Pages/Page_1/Content.xml",
-                          "Doc_0/PublicRes.xml", "OFD.xml"}));
+             (QStringList{"Doc_0/Document.xml", "Doc_0/Pages/Page_0/Content.xml",
+                          "Doc_0/Pages/Page_1/Content.xml", "Doc_0/PublicRes.xml", "OFD.xml"}));
     for (int i = 0; i < 2; ++i) {
         const QString content = QString("Doc_0/Pages/Page_%1/Content.xml").arg(i);
         QCOMPARE(id(ofd.elements(content, "ofd:Layer").value(0)).toInt(), 1 + 3 * i);
@@ -237,11 +238,12 @@ void TestOfdOperation::documentIdNode_data()
     QTest::newRow("Ethernet without address")
         << QList<OfdNetworkAdapter>{adapter(true, QByteArray()), adapter(false, mac)} << "000000000000";
     QTest::newRow("first Ethernet with an address")
-        << QList<OfdNetworkAdapter>{adapter(false, QByteArray::fromHex("ffffffffffff")), adapter(true, QByteArray()),
-                                    adapter(true, mac), adapter(true, QByteArray::fromHex("0a0b0c0d0e0f"))}
+        << QList<OfdNetworkAdapter>{adapter(false, QByteArray::fromHex("ffffffffffff")),
+                                    adapter(true, QByteArray()), adapter(true, mac),
+                                    adapter(true, QByteArray::fromHex("0a0b0c0d0e0f"))}
         << "001a2b3c4d5e";
-    QTest::newRow("short address padded") << QList<OfdNetworkAdapter>{adapter(true, QByteArray::fromHex("a1b2"))}
-                                          << "a1b200000000";
+    QTest::newRow("short address padded")
+        << QList<OfdNetworkAdapter>{adapter(true, QByteArray::fromHex("a1b2"))} << "a1b200000000";
 }
 
 void TestOfdOperation::documentIdNode()
@@ -252,7 +254,9 @@ void TestOfdOperation::documentIdNode()
     OfdUuid uuid;
     uuid.generate();
     const QString text = QString::fromStdString(uuid.toString());
-    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(text).hasMatch());
+    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                .match(text)
+                .hasMatch());
     QCOMPARE(text.right(12), node);
     QCOMPARE(text.mid(19, 4).toUInt(nullptr, 16), uint(QCoreApplication::applicationPid() & 0xffff));
     // The same node reaches the document's id.

@@ -78,7 +78,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     qInstallMessageHandler(print);
-    IApplication::computeScaleFactors(QGuiApplication::primaryScreen()->geometry(), g_scaleX, g_scale, g_scaleY);
+    IApplication::computeScaleFactors(QGuiApplication::primaryScreen()->geometry(), g_scaleX, g_scale,
+                                      g_scaleY);
     const QString store = QString::fromLocal8Bit(argv[2]);
     {
         QSettings s(IConfigureService::configurePath(), QSettings::IniFormat);

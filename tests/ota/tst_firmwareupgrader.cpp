@@ -40,10 +40,17 @@ std::wstring attachCamera(uint16_t vid = 0x1A2B, int chip = xu::ChipD)
 QJsonObject entry(const QString &latest, const QString &md5 = "00", const QString &vid = "0x1A2B",
                   const QString &name = "DeskCam-2", const QString &hw = "V2.0")
 {
-    return QJsonObject{{"device_name", name},   {"hw_version", hw},        {"vid", vid},
-                       {"pid", "0x3C4D"},        {"hwDescription", "Desk"}, {"latest_version", latest},
-                       {"file_md5", md5},        {"file_size", 1234},       {"force_update", false},
-                       {"release_date", "2024"}, {"release_notes", "Sharper\\nFaster"}};
+    return QJsonObject{{"device_name", name},
+                       {"hw_version", hw},
+                       {"vid", vid},
+                       {"pid", "0x3C4D"},
+                       {"hwDescription", "Desk"},
+                       {"latest_version", latest},
+                       {"file_md5", md5},
+                       {"file_size", 1234},
+                       {"force_update", false},
+                       {"release_date", "2024"},
+                       {"release_notes", "Sharper\\nFaster"}};
 }
 
 QByteArray versionJson(const QJsonArray &devices)
@@ -54,7 +61,8 @@ QByteArray versionJson(const QJsonArray &devices)
 // The firmware file's place in the bucket for latest version V101.
 const char kFirmwarePath[] = "/fw/deskcam-2_1a2b_3c4d/deskcam-2_v2.0_1a2b_3c4d_v101.bin";
 
-struct Bucket {
+struct Bucket
+{
     HttpTestServer server;
     QByteArray image;
 
@@ -63,13 +71,12 @@ struct Bucket {
     explicit Bucket(bool upperMd5 = true, int chip = xu::ChipD)
     {
         server.start();
-        const std::vector<uint8_t> bytes =
-            chip == xu::ChipC ? fwimg::rawImage([] {
-                fwimg::RawSpec raw;
-                raw.version = 0x0101;
-                return raw;
-            }())
-                              : fwimg::bootableContainer(chip, 0x0101);
+        const std::vector<uint8_t> bytes = chip == xu::ChipC ? fwimg::rawImage([] {
+            fwimg::RawSpec raw;
+            raw.version = 0x0101;
+            return raw;
+        }())
+                                                             : fwimg::bootableContainer(chip, 0x0101);
         image = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
         QString md5 = QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex();
         server.setFile(kFirmwarePath, image);
@@ -153,12 +160,13 @@ void TestFirmwareUpgrader::cleanup()
 void TestFirmwareUpgrader::matching_data()
 {
     QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<QString>("latest");   // of the entry matched; empty: none
+    QTest::addColumn<QString>("latest"); // of the entry matched; empty: none
     QTest::newRow("vid in capitals") << versionJson({entry("V101", "00", "0X1A2B")}) << "V101";
     QTest::newRow("vid without 0x") << versionJson({entry("V101", "00", "1a2b")}) << "";
     QTest::newRow("name and hardware in other case")
         << versionJson({entry("V102", "00", "0x1a2b", "DESKCAM-2", "v2.0")}) << "V102";
-    QTest::newRow("other hardware") << versionJson({entry("V101", "00", "0x1a2b", "deskcam-2", "v3.0")}) << "";
+    QTest::newRow("other hardware") << versionJson({entry("V101", "00", "0x1a2b", "deskcam-2", "v3.0")})
+                                    << "";
     QTest::newRow("first match wins")
         << versionJson({"not an entry", entry("V103"), entry("V200")}) << "V103";
 }
@@ -226,9 +234,10 @@ void TestFirmwareUpgrader::versionFileProblems_data()
     QTest::newRow("empty") << QByteArray() << 200 << "Downloaded version.json is empty";
     QTest::newRow("not JSON") << QByteArray("{\"devices\": [") << 200 << "JSON parsing failed: ";
     QTest::newRow("array root") << QByteArray("[]") << 200 << "version.json root is not an object";
-    QTest::newRow("devices not an array") << QByteArray("{\"devices\": 3}") << 200
-                                          << "version.json missing 'devices' array";
-    QTest::newRow("missing file") << QByteArray("gone") << 404 << "Firmware file not found on server (HTTP 404).";
+    QTest::newRow("devices not an array")
+        << QByteArray("{\"devices\": 3}") << 200 << "version.json missing 'devices' array";
+    QTest::newRow("missing file") << QByteArray("gone") << 404
+                                  << "Firmware file not found on server (HTTP 404).";
 }
 
 void TestFirmwareUpgrader::versionFileProblems()
@@ -252,7 +261,7 @@ void TestFirmwareUpgrader::versionFileProblems()
 void TestFirmwareUpgrader::wholeRoad()
 {
     const std::wstring path = attachCamera(0x1A2B, xu::ChipC);
-    Bucket bucket(true, xu::ChipC);   // digest in capitals
+    Bucket bucket(true, xu::ChipC); // digest in capitals
     IFirmwareUpgrader u;
     bucket.point(u);
     QVERIFY(checkConnectedCamera(u));
@@ -277,7 +286,7 @@ void TestFirmwareUpgrader::wholeRoad()
     QCOMPARE(finished.first().at(1).toString(), QString("Firmware upgrade completed successfully!"));
     QCOMPARE(u.state(), IFirmwareUpgrader::Completed);
     QCOMPARE(downloaded.count(), 1);
-    QVERIFY(!QFile::exists(downloaded.first().at(0).toString()));   // removed after the burn
+    QVERIFY(!QFile::exists(downloaded.first().at(0).toString())); // removed after the burn
     // Download 0-50, writing 50-95, checking 95-100.
     bool wrote = false, verified = false;
     for (int i = 0; i < progress.size(); ++i) {
@@ -302,7 +311,8 @@ void TestFirmwareUpgrader::wrongMd5DeletesTheFile()
 {
     const std::wstring path = attachCamera();
     Bucket bucket;
-    bucket.server.setFile("/fw/version.json", versionJson({entry("V101", "0123456789abcdef0123456789abcdef")}));
+    bucket.server.setFile("/fw/version.json",
+                          versionJson({entry("V101", "0123456789abcdef0123456789abcdef")}));
     IFirmwareUpgrader u;
     bucket.point(u);
     u.setDeviceInfo(deviceInfo());
@@ -335,7 +345,7 @@ void TestFirmwareUpgrader::httpTexts()
     u.setDeviceInfo(deviceInfo());
     QVERIFY(check(u));
     QCOMPARE(upgradeText(u), text);
-    QCOMPARE(bucket.server.count(kFirmwarePath), 1);   // not retried
+    QCOMPARE(bucket.server.count(kFirmwarePath), 1); // not retried
 }
 
 void TestFirmwareUpgrader::stallTimesOutAndIsFetchedAgain()
@@ -356,7 +366,8 @@ void TestFirmwareUpgrader::stallTimesOutAndIsFetchedAgain()
     // Each try: one second of waiting, then two before the next (timers
     // may fire a few per cent early).
     for (int i = 1; i < at.size(); ++i)
-        QVERIFY2(at[i] - at[i - 1] >= 2700 && at[i] - at[i - 1] < 6000, qPrintable(QString::number(at[i] - at[i - 1])));
+        QVERIFY2(at[i] - at[i - 1] >= 2700 && at[i] - at[i - 1] < 6000,
+                 qPrintable(QString::number(at[i] - at[i - 1])));
     QCOMPARE(u.state(), IFirmwareUpgrader::Error);
 }
 
@@ -386,8 +397,9 @@ void TestFirmwareUpgrader::stateRules()
     QSignalSpy finished(&fresh, &IFirmwareUpgrader::upgradeFinished);
     fresh.startUpgrade();
     QCOMPARE(finished.first().at(1).toString(), QString("Current state does not allow upgrade: Idle"));
-    fresh.checkForUpdate();   // no device info
-    QCOMPARE(finished.last().at(1).toString(), QString("Device info is invalid, please call setDeviceInfo() first"));
+    fresh.checkForUpdate(); // no device info
+    QCOMPARE(finished.last().at(1).toString(),
+             QString("Device info is invalid, please call setDeviceInfo() first"));
     QCOMPARE(IFirmwareUpgrader::stateName(42), QString("Unknown"));
 
     Bucket bucket;
@@ -397,7 +409,7 @@ void TestFirmwareUpgrader::stateRules()
     u.setDeviceInfo(deviceInfo());
     QSignalSpy checked(&u, &IFirmwareUpgrader::updateChecked);
     u.checkForUpdate();
-    u.checkForUpdate();   // while checking: ignored
+    u.checkForUpdate(); // while checking: ignored
     QVERIFY(checked.wait(10000));
     QCOMPARE(bucket.server.count("/fw/version.json"), 1);
 }
@@ -411,7 +423,7 @@ void TestFirmwareUpgrader::serverTextIsNoPath()
     u.setDeviceInfo(deviceInfo());
     QVERIFY(check(u));
     QVERIFY(upgradeText(u).startsWith("Cannot save file: "));
-    QCOMPARE(bucket.server.requests().size(), 1);   // nothing fetched
+    QCOMPARE(bucket.server.requests().size(), 1); // nothing fetched
 }
 
 void TestFirmwareUpgrader::swappedCameraGetsNothing()

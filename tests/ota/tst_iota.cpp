@@ -104,7 +104,8 @@ int configKeyCount(const QString &part)
 QString shotFolder()
 {
     static const QString folder = [] {
-        const QString f = QDir(qEnvironmentVariable("KV_TEST_TMP") + "/..").absoluteFilePath("kv-shots-fwflash");
+        const QString f =
+            QDir(qEnvironmentVariable("KV_TEST_TMP") + "/..").absoluteFilePath("kv-shots-fwflash");
         QDir().mkpath(f);
         qInfo() << "screenshots in" << f;
         return f;
@@ -161,7 +162,8 @@ QString labelText(QWidget *dialog)
 }
 
 // The answer a user gives to the update question.
-struct Answer {
+struct Answer
+{
     enum How { Yes, No, CloseIcon } how = No;
     bool skip = false;
 };
@@ -222,9 +224,15 @@ struct EveryMessage
 
 QJsonObject entry(const QString &latest, const QString &md5 = "00", bool force = false)
 {
-    return QJsonObject{{"device_name", "DeskCam-2"}, {"hw_version", "V2.0"},  {"vid", "0x1A2B"},
-                       {"pid", "0x3C4D"},            {"hwDescription", ""}, {"latest_version", latest},
-                       {"file_md5", md5},            {"file_size", 0},      {"force_update", force},
+    return QJsonObject{{"device_name", "DeskCam-2"},
+                       {"hw_version", "V2.0"},
+                       {"vid", "0x1A2B"},
+                       {"pid", "0x3C4D"},
+                       {"hwDescription", ""},
+                       {"latest_version", latest},
+                       {"file_md5", md5},
+                       {"file_size", 0},
+                       {"force_update", force},
                        {"release_notes", "Sharper pictures\\nFaster start"}};
 }
 
@@ -268,7 +276,8 @@ void TestIOTA::initTestCase()
 {
     g_previous = qInstallMessageHandler(captureLog);
     // The program computes its scale factors before any window.
-    IApplication::computeScaleFactors(QGuiApplication::primaryScreen()->geometry(), g_scaleX, g_scale, g_scaleY);
+    IApplication::computeScaleFactors(QGuiApplication::primaryScreen()->geometry(), g_scaleX, g_scale,
+                                      g_scaleY);
     m_store.start();
     m_store.setBucket("/sw/", "kestavon-software", kKeyId, kSecret);
     m_store.setFile("/sw/version.json", R"({"software": [{"app_id": "kestavon_scanner_pro",
@@ -284,8 +293,9 @@ void TestIOTA::initTestCase()
     const QString program = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                             "/kestavon-scanner/ini/application.ini";
     for (const QString &ini : {IConfigureService::configurePath(), program})
-        QVERIFY2(!IOTA::autoCheckDue(QSettings(ini, QSettings::IniFormat).value("OTA/LastAutoCheckTime").toString(),
-                                     QDateTime::currentDateTime()),
+        QVERIFY2(!IOTA::autoCheckDue(
+                     QSettings(ini, QSettings::IniFormat).value("OTA/LastAutoCheckTime").toString(),
+                     QDateTime::currentDateTime()),
                  qPrintable(ini));
     // Without it the weekly check is due.
     removeConfig("OTA/LastAutoCheckTime");
@@ -401,9 +411,11 @@ void TestIOTA::firmwareSkipped()
     QTRY_COMPARE_WITH_TIMEOUT(m_store.count("/fw/version.json"), before + 1, 10000);
     if (asked) {
         QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 10000);
-        QVERIFY2(seen.contains("New version " + latest + " detected. Do you want to upgrade?"), qPrintable(seen));
+        QVERIFY2(seen.contains("New version " + latest + " detected. Do you want to upgrade?"),
+                 qPrintable(seen));
         QVERIFY(seen.contains("Device Name:      DeskCam-2\nHardware Version: v2.0  ->  V2.0\n"
-                              "Firmware Version: v100  ->  " + latest));
+                              "Firmware Version: v100  ->  " +
+                              latest));
         QVERIFY(seen.contains("Release Notes:\nSharper pictures\nFaster start"));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(logged("[IOTA] Firmware version skipped by user:"), 10000);
@@ -474,9 +486,11 @@ void TestIOTA::confirmDialog()
     QFETCH(bool, skip);
     QFETCH(bool, accepted);
     QString seen;
-    answerUpdate({Answer::How(how), skip}, &seen, QString("confirm-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    answerUpdate({Answer::How(how), skip}, &seen,
+                 QString("confirm-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
     bool skipped = !skip;
-    QCOMPARE(IUpdateConfirmFrame::confirm("V2.2.0", "Better scans\nFewer clicks", &skipped, m_frame), accepted);
+    QCOMPARE(IUpdateConfirmFrame::confirm("V2.2.0", "Better scans\nFewer clicks", &skipped, m_frame),
+             accepted);
     QCOMPARE(skipped, skip);
     QVERIFY(seen.contains("New version V2.2.0 detected. Do you want to upgrade?"));
     QVERIFY(seen.contains("Better scans\nFewer clicks"));
@@ -562,8 +576,9 @@ void TestIOTA::progressIgnoresTheOtherMode()
         QCOMPARE(shown, 30);
         QCOMPARE(afterOther, 30);
         QVERIFY(title.contains("Progress:  30%"));
-        QVERIFY(title.contains(mode == 0 ? "please do not power off, close the software, or unplug the device."
-                                         : "please do not power off or close the software."));
+        QVERIFY(title.contains(mode == 0
+                                   ? "please do not power off, close the software, or unplug the device."
+                                   : "please do not power off or close the software."));
     }
 }
 
@@ -628,7 +643,7 @@ void TestIOTA::oneFailureOneMessage()
     } else {
         QVERIFY(closed.start());
         ota->softwareUpgrader()->setBaseUrl(closed.baseUrl("/sw/"));
-        closed.close();   // nothing listens there any more
+        closed.close(); // nothing listens there any more
     }
     EveryMessage boxes;
     ota->checkSoftwareUpdate(false);
@@ -648,7 +663,7 @@ void TestIOTA::wholeFirmwareRoad()
     c.flashChip.chip = xu::ChipC;
     c.flashChip.project = "DeskCam-2";
     m_camera = kvcap::attachDevice(c);
-    const std::vector<uint8_t> bytes = fwimg::rawImage();   // version 0x0230
+    const std::vector<uint8_t> bytes = fwimg::rawImage(); // version 0x0230
     const QByteArray image(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
     m_store.setFile(kFirmwarePath, image);
     setFirmwareEntries({entry("V230", QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex())});
@@ -659,7 +674,8 @@ void TestIOTA::wholeFirmwareRoad()
             std::this_thread::sleep_for(std::chrono::microseconds(1500));
         return 0;
     });
-    struct Step {
+    struct Step
+    {
         int percent;
         bool verifying;
         IFirmwareUpgrader::UpgradeState state;
@@ -690,7 +706,8 @@ void TestIOTA::wholeFirmwareRoad()
     disconnect(IOTA::instance(), &IOTA::firmwareProgressChanged, frame, nullptr);
     kvcap::setExtensionUnitTagProbe(nullptr);
     QVERIFY(question.contains("Firmware Version: v100  ->  V230"));
-    QVERIFY2(result.contains("Firmware upgrade successful! The device is now rebooting."), qPrintable(result));
+    QVERIFY2(result.contains("Firmware upgrade successful! The device is now rebooting."),
+             qPrintable(result));
     QCOMPARE(IOTA::instance()->firmwareUpgrader()->state(), IFirmwareUpgrader::Completed);
     QVERIFY(!frame->isVisible());
     // Overall progress: the download 0-50, writing 50-95, the burn's
@@ -713,7 +730,8 @@ void TestIOTA::wholeFirmwareRoad()
     QVERIFY(download && writing && verifying);
     QCOMPARE(progress.last().percent, 100);
     QVERIFY(!kvcap::flashChipInBootRom(m_camera));
-    QCOMPARE(kvcap::readFlash(m_camera, 0, 0x10000), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 0x10000));
+    QCOMPARE(kvcap::readFlash(m_camera, 0, 0x10000),
+             std::vector<uint8_t>(bytes.begin(), bytes.begin() + 0x10000));
 }
 
 QTEST_MAIN(TestIOTA)

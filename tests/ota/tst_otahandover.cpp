@@ -18,7 +18,8 @@ namespace {
 
 const char kApp[] = "kestavon_scanner_pro";
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QString output;
     qint64 pid = 0;
@@ -40,7 +41,7 @@ private:
     Run runProbe();
 
     HttpTestServer m_store;
-    QTemporaryDir m_install;   // the "program folder"
+    QTemporaryDir m_install; // the "program folder"
     QMap<QString, QByteArray> m_files;
 };
 
@@ -48,7 +49,8 @@ void TestOtaHandover::initTestCase()
 {
     qRegisterMetaType<QProcess::ExitStatus>();
     m_store.start();
-    m_store.setBucket("/sw/", "kestavon-software", "KVTS0123456789abcdefghij", "TestSecret0123456789abcdefghij");
+    m_store.setBucket("/sw/", "kestavon-software", "KVTS0123456789abcdefghij",
+                      "TestSecret0123456789abcdefghij");
     m_store.setFile("/sw/version.json", R"({"software": [{"app_id": "kestavon_scanner_pro",
         "latest_version": "V2.1.87500", "release_notes": "Newer"}]})");
     m_files = {{"lang/1033.qm", QByteArray(3000, 'q')}, {"notes/readme.txt", "the new notes\n"}};
@@ -93,7 +95,8 @@ void TestOtaHandover::standInUpdaterGetsTheArgumentsAndTheWindowCloses()
 {
     QFile updater(m_install.filePath("Updater"));
     QVERIFY(updater.open(QIODevice::WriteOnly));
-    updater.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/updater-args.txt\"\n");
+    updater.write(
+        "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/updater-args.txt\"\n");
     updater.close();
     updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -132,7 +135,8 @@ void TestOtaHandover::withoutUpdaterTheProgramGoesOn()
 void TestOtaHandover::realUpdaterAppliesTheDownload()
 {
     QVERIFY(QFile::copy(kvtest::testPath("KV_UPDATER_PATH"), m_install.filePath("Updater")));
-    QFile(m_install.filePath("Updater")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile(m_install.filePath("Updater"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const Run run = runProbe();
     QVERIFY2(run.output.contains("WINDOW CLOSED"), qPrintable(run.output.right(2000)));
     // Updater waits for the program to end, copies the files over the
@@ -140,7 +144,7 @@ void TestOtaHandover::realUpdaterAppliesTheDownload()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_install.filePath("restarted.txt")), 40000);
     QFile marker(m_install.filePath("restarted.txt"));
     QVERIFY(marker.open(QIODevice::ReadOnly));
-    QCOMPARE(marker.readAll(), QByteArray("0"));   // without arguments
+    QCOMPARE(marker.readAll(), QByteArray("0")); // without arguments
     for (auto it = m_files.begin(); it != m_files.end(); ++it) {
         QFile f(m_install.filePath(it.key()));
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(it.key()));

@@ -25,7 +25,8 @@ const char kKeyId[] = "KVTS0123456789abcdefghij";
 const char kSecret[] = "TestSecret0123456789abcdefghij";
 
 // With digests, the entry carries "file_md5": {file: MD5 in hexadecimal}.
-QByteArray versionJson(const QString &appId, const QString &latest, const QMap<QString, QString> &digests = {})
+QByteArray versionJson(const QString &appId, const QString &latest,
+                       const QMap<QString, QString> &digests = {})
 {
     QString md5;
     for (auto it = digests.begin(); it != digests.end(); ++it)
@@ -50,7 +51,8 @@ QByteArray content(int size, char seed)
     return b;
 }
 
-struct Store {
+struct Store
+{
     HttpTestServer server;
     QMap<QString, QByteArray> files;
 
@@ -85,7 +87,8 @@ bool checkAndDownload(ISoftwareUpgrader &u)
         return false;
     u.startDownload();
     return QTest::qWaitFor(
-        [&u] { return u.state() == ISoftwareUpgrader::Error || u.state() == ISoftwareUpgrader::Completed; }, 15000);
+        [&u] { return u.state() == ISoftwareUpgrader::Error || u.state() == ISoftwareUpgrader::Completed; },
+        15000);
 }
 
 } // namespace
@@ -249,7 +252,8 @@ void TestSoftwareUpgrader::versionFileProblems_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("errors");
     const QString parse = "Failed to parse version.json or app not found";
-    QTest::newRow("id in other letter case") << versionJson("Kestavon_Scanner_Pro", "V9") << 200 << QStringList{parse};
+    QTest::newRow("id in other letter case")
+        << versionJson("Kestavon_Scanner_Pro", "V9") << 200 << QStringList{parse};
     QTest::newRow("not an object") << QByteArray("[1, 2]") << 200 << QStringList{parse};
     QTest::newRow("not JSON") << QByteArray("<html>") << 200 << QStringList{parse};
     // One failure, one message: the file is missing, nothing was parsed.
@@ -366,20 +370,20 @@ void TestSoftwareUpgrader::downloadFailures()
 
 void TestSoftwareUpgrader::downloadsAreVerified_data()
 {
-    QTest::addColumn<QString>("published");   // digest in version.json: "right", "wrong" or none
-    QTest::addColumn<QByteArray>("etag");     // the listing's ETag of the file; "right": its MD5
-    QTest::addColumn<QByteArray>("served");   // what the store serves; empty: the right bytes
-    QTest::addColumn<QString>("error");       // empty: the update is downloaded
+    QTest::addColumn<QString>("published"); // digest in version.json: "right", "wrong" or none
+    QTest::addColumn<QByteArray>("etag");   // the listing's ETag of the file; "right": its MD5
+    QTest::addColumn<QByteArray>("served"); // what the store serves; empty: the right bytes
+    QTest::addColumn<QString>("error");     // empty: the update is downloaded
     const QString refused = "Failed to verify file: lib/libkvcore.so";
     QTest::newRow("store digest right") << "" << QByteArray("right") << QByteArray() << "";
-    QTest::newRow("published digest right, no store digest") << "right" << QByteArray("\"0A1B-2\"") << QByteArray()
-                                                             << "";
+    QTest::newRow("published digest right, no store digest")
+        << "right" << QByteArray("\"0A1B-2\"") << QByteArray() << "";
     QTest::newRow("published digest in upper case") << "RIGHT" << QByteArray("right") << QByteArray() << "";
     // The store holds a 3-byte library: its listing agrees with it, the
     // digest published with the version does not.
     QTest::newRow("3-byte library") << "right" << QByteArray() << QByteArray("ELF") << refused;
-    QTest::newRow("file differs from the store digest") << "" << QByteArray("\"00112233445566778899AABBCCDDEEFF\"")
-                                                        << QByteArray() << refused;
+    QTest::newRow("file differs from the store digest")
+        << "" << QByteArray("\"00112233445566778899AABBCCDDEEFF\"") << QByteArray() << refused;
     QTest::newRow("no digest at all") << "" << QByteArray("\"0A1B-2\"") << QByteArray() << refused;
 }
 
@@ -436,7 +440,7 @@ void TestSoftwareUpgrader::stalledRequestGivesUpOnce()
 {
     QFETCH(QString, stalled);
     QFETCH(QString, error);
-    QCOMPARE(ota::stallLimitMs(), 30000);   // the program's limit; the test waits 2 s
+    QCOMPARE(ota::stallLimitMs(), 30000); // the program's limit; the test waits 2 s
     ota::setStallLimitMs(2000);
     Store store;
     if (stalled == "version")
@@ -515,8 +519,9 @@ void TestSoftwareUpgrader::selfSignedHttpsIsRefused()
 {
     QTemporaryDir dir;
     QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
-                              "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                   "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
     QVERIFY(openssl.waitForFinished(30000));
     QCOMPARE(openssl.exitCode(), 0);
     QFile certFile(dir.filePath("cert.pem")), keyFile(dir.filePath("key.pem"));
@@ -531,7 +536,7 @@ void TestSoftwareUpgrader::selfSignedHttpsIsRefused()
     u.checkForUpdate(kApp, "V2.1.87391");
     QTRY_COMPARE_WITH_TIMEOUT(u.state(), ISoftwareUpgrader::Error, 10000);
     QVERIFY(errors.first().at(0).toString().startsWith("Network Error: "));
-    QCOMPARE(server.requests().size(), 0);   // no request ever got through
+    QCOMPARE(server.requests().size(), 0); // no request ever got through
 }
 
 void TestSoftwareUpgrader::plainHttpOnlyToThisMachine()
@@ -582,13 +587,13 @@ void TestSoftwareUpgrader::updateFolderIsOurOwn()
     u.checkForUpdate(kApp, "V2.1.87391");
     QVERIFY(checked.wait(10000));
     u.startDownload();
-    QTRY_VERIFY_WITH_TIMEOUT(u.state() == ISoftwareUpgrader::Error || u.state() == ISoftwareUpgrader::Completed,
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        u.state() == ISoftwareUpgrader::Error || u.state() == ISoftwareUpgrader::Completed, 15000);
     QCOMPARE(u.state() == ISoftwareUpgrader::Completed, ok);
     QVERIFY(QFile::exists(victim.filePath("canary")));
     QCOMPARE(QDir(victim.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"canary"});
     if (ok) {
-        QVERIFY(!QFile::exists(folder + "/old"));   // emptied first
+        QVERIFY(!QFile::exists(folder + "/old")); // emptied first
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);

@@ -143,7 +143,8 @@ void TestUsbBurner::camerasNotOffered()
         bad.flashChip.devSpecificNode = false;
     const std::wstring path = kvcap::attachDevice(bad);
     const std::map<QString, std::pair<uint32_t, uint8_t>> damage = {
-        {"length", {xu::kIdentityAddress + 3, 0x30}}, {"version", {xu::kIdentityAddress + 5, 0x01}},
+        {"length", {xu::kIdentityAddress + 3, 0x30}},
+        {"version", {xu::kIdentityAddress + 5, 0x01}},
         {"sum", {xu::kIdentityAddress + 1, 0x00}}};
     if (damage.count(fault))
         QVERIFY(kvcap::writeFlash(path, damage.at(fault).first, {damage.at(fault).second}));
@@ -162,12 +163,14 @@ void TestUsbBurner::verifyingFollowsTheProgress_data()
 {
     QTest::addColumn<QList<float>>("fractions");
     QTest::addColumn<QList<bool>>("verifying");
-    QTest::newRow("drop to the read-back pass") << QList<float>{0.0f, 0.98f, 0.02f, 0.6f}
-                                                << QList<bool>{false, false, true, true};
+    QTest::newRow("drop to the read-back pass")
+        << QList<float>{0.0f, 0.98f, 0.02f, 0.6f} << QList<bool>{false, false, true, true};
     // The read-back pass may start above half (its 0xFF block counts at
     // once) or be first seen there by a late poll.
-    QTest::newRow("a drop that stays above half") << QList<float>{0.3f, 1.0f, 0.7f} << QList<bool>{false, false, true};
-    QTest::newRow("steady writing") << QList<float>{0.1f, 0.1f, 0.4f, 1.0f} << QList<bool>{false, false, false, false};
+    QTest::newRow("a drop that stays above half")
+        << QList<float>{0.3f, 1.0f, 0.7f} << QList<bool>{false, false, true};
+    QTest::newRow("steady writing") << QList<float>{0.1f, 0.1f, 0.4f, 1.0f}
+                                    << QList<bool>{false, false, false, false};
 }
 
 void TestUsbBurner::verifyingFollowsTheProgress()
@@ -302,7 +305,7 @@ void TestUsbBurner::oneBurnAtATime()
     QVERIFY(!burner->startBurn(file));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().at(0).toString(), QString("Burn already in progress"));
-    QVERIFY(completed.wait(20000));   // the first burn went on undisturbed
+    QVERIFY(completed.wait(20000)); // the first burn went on undisturbed
     QCOMPARE(failed.count(), 1);
     QVERIFY(!burner->startBurn(dir.filePath("missing.bin")));
     QCOMPARE(failed.last().at(0).toString(), QString("Failed to read firmware"));

@@ -21,7 +21,8 @@ using kvtest::ScriptedKernel;
 namespace {
 
 const char *const kNode = "/dev/video0";
-constexpr kvcap::Guid kForeignSet = {0x1229a78c, 0x47b4, 0x4094, {0xb0, 0xce, 0xdb, 0x07, 0x38, 0x6f, 0xb9, 0x38}};
+constexpr kvcap::Guid kForeignSet = {
+    0x1229a78c, 0x47b4, 0x4094, {0xb0, 0xce, 0xdb, 0x07, 0x38, 0x6f, 0xb9, 0x38}};
 
 kvcap::VirtualDeviceConfig chipCarrier(int chip)
 {
@@ -168,7 +169,7 @@ std::shared_ptr<kvcap::BaseFilter> TestV4l2Burner::onlyFilter()
         return nullptr;
     std::shared_ptr<kvcap::Moniker> more;
     if (list->next(&more) == kvcap::S_OK)
-        return nullptr;   // only the scripted camera may be listed
+        return nullptr; // only the scripted camera may be listed
     std::shared_ptr<kvcap::BaseFilter> f;
     if (kvcap::failed(m->bindToObject(&f)))
         return nullptr;
@@ -219,12 +220,12 @@ void TestV4l2Burner::unitsAreNodesAndQueriesAreExact()
     const std::vector<std::string> calls = m_kernel->calls(kNode);
     const std::vector<std::string> opening = {
         "XU 4 6 GET_LEN 2",
-        "XU 4 1 SET_CUR 1",   // wake
-        "XU 4 2 GET_CUR 1",   // unlock: status
-        "XU 4 2 SET_CUR 1",   // first code
-        "XU 4 2 GET_CUR 1",   // answer
-        "XU 4 2 SET_CUR 1",   // second code
-        "XU 4 3 SET_CUR 2",   // mode word
+        "XU 4 1 SET_CUR 1", // wake
+        "XU 4 2 GET_CUR 1", // unlock: status
+        "XU 4 2 SET_CUR 1", // first code
+        "XU 4 2 GET_CUR 1", // answer
+        "XU 4 2 SET_CUR 1", // second code
+        "XU 4 3 SET_CUR 2", // mode word
         "XU 4 3 GET_CUR 2",
     };
     QVERIFY(calls.size() > opening.size());
@@ -259,7 +260,7 @@ void TestV4l2Burner::burnerFlashesTheScriptedCamera()
     const std::vector<std::string> calls = m_kernel->calls(kNode);
     QVERIFY(std::count(calls.begin(), calls.end(), std::string("XU 4 6 SET_CUR 512")) > 100);
     QVERIFY(std::count(calls.begin(), calls.end(), std::string("XU 4 6 GET_CUR 512")) > 100);
-    QCOMPARE(calls.back(), std::string("XU 4 1 SET_CUR 1"));   // the reboot
+    QCOMPARE(calls.back(), std::string("XU 4 1 SET_CUR 1")); // the reboot
     // The chip runs the new firmware.
     const std::vector<uint8_t> boot = kvcap::readFlash(m_chip, 0, xu::kBootSectorSize);
     xu::BootHeader header;
@@ -301,7 +302,8 @@ void TestV4l2Burner::camerasRefusedBeforeAnyWrite()
     if (fault != "chip")
         QVERIFY(!anyWrite(calls));
     for (const auto &call : calls)
-        QVERIFY2(call.find("XU 4 5 ") == std::string::npos && call.find("XU 4 6 SET_CUR") == std::string::npos,
+        QVERIFY2(call.find("XU 4 5 ") == std::string::npos &&
+                     call.find("XU 4 6 SET_CUR") == std::string::npos,
                  call.c_str());
 }
 

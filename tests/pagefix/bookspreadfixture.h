@@ -19,21 +19,21 @@ namespace spreadfixture {
 struct Spread
 {
     cv::Size size{3264, 2448};
-    int fold = 1640;          // column of the fold
-    int pageWidth = 1350;     // flat width of one page, pixels
-    int pageHeight = 1900;    // page height at the fold, pixels
-    double bulge = 0.06;      // extra magnification at mid-page
+    int fold = 1640;       // column of the fold
+    int pageWidth = 1350;  // flat width of one page, pixels
+    int pageHeight = 1900; // page height at the fold, pixels
+    double bulge = 0.06;   // extra magnification at mid-page
     bool blankLeft = false;
     bool blankRight = false;
-    bool fingers = false;     // reddish fingers over both outer edges
+    bool fingers = false; // reddish fingers over both outer edges
     unsigned seed = 7;
 };
 
 struct Truth
 {
     int fold = 0;
-    double flatAspect = 0;    // page width / page height
-    double edgeBow = 0;       // bow of the upper page edge, pixels
+    double flatAspect = 0; // page width / page height
+    double edgeBow = 0;    // bow of the upper page edge, pixels
     std::vector<cv::Rect> fingerBoxes;
 };
 
@@ -46,8 +46,8 @@ inline cv::Vec3b bgr(const cv::Scalar &c)
 // The desk and the paper of the scene renderer.
 const cv::Vec3b kDesk = bgr(kvscene::Lighting().desk);
 const cv::Vec3b kPaper = bgr(kvscene::Lighting().paper);
-const cv::Vec3b kLeftInk(110, 40, 35);   // dark blue
-const cv::Vec3b kRightInk(45, 100, 40);  // dark green
+const cv::Vec3b kLeftInk(110, 40, 35);  // dark blue
+const cv::Vec3b kRightInk(45, 100, 40); // dark green
 const cv::Scalar kSkin(115, 145, 215);
 
 // Magnification of the rows at image column x (1 outside the pages).
@@ -64,16 +64,19 @@ inline cv::Mat render(const Spread &s, Truth *truth = nullptr)
     cv::Mat img(s.size, CV_8UC3, cv::Scalar(kDesk[0], kDesk[1], kDesk[2]));
     cv::RNG rng(s.seed);
     const double cy = s.size.height / 2.0;
-    const double lineStep = 52.0 / s.pageHeight;   // baseline spacing, page fraction
-    const double inkHeight = 15.0 / s.pageHeight;  // glyph height, page fraction
+    const double lineStep = 52.0 / s.pageHeight;  // baseline spacing, page fraction
+    const double inkHeight = 15.0 / s.pageHeight; // glyph height, page fraction
 
     // Words along each line: flat column ranges (distance from the fold).
-    struct Word { int from, to; };
+    struct Word
+    {
+        int from, to;
+    };
     std::vector<std::vector<Word>> words;
     const int lineCount = (int)((0.84) / lineStep);
     for (int i = 0; i < lineCount; ++i) {
         std::vector<Word> line;
-        int at = 30;                               // text starts 30 px off the fold
+        int at = 30; // text starts 30 px off the fold
         const int end = s.pageWidth - 120;
         while (at < end) {
             const int len = 25 + rng.uniform(0, 90);
@@ -100,7 +103,7 @@ inline cv::Mat render(const Spread &s, Truth *truth = nullptr)
                 const double v = (y - cy) / (s.pageHeight * m) + 0.5; // flat fraction from the top
                 const double rel = (v - 0.08) / lineStep;
                 const int line = (int)std::floor(rel) + 1;
-                const double base = 0.08 + line * lineStep;      // baseline of that line
+                const double base = 0.08 + line * lineStep; // baseline of that line
                 if (line >= 1 && line <= lineCount && v > base - inkHeight && v <= base) {
                     for (const Word &w : words[line - 1])
                         if (dist >= w.from && dist < w.to) {
@@ -121,8 +124,9 @@ inline cv::Mat render(const Spread &s, Truth *truth = nullptr)
         cv::Rect l(leftEdge - onDesk, yFinger - thick / 2, onDesk + onPage, thick);
         cv::Rect r(rightEdge - onPage, yFinger + 80 - thick / 2, onDesk + onPage, thick);
         for (const cv::Rect &b : {l, r}) {
-            cv::ellipse(img, cv::RotatedRect(cv::Point2f(b.x + b.width / 2.0f, b.y + b.height / 2.0f),
-                                             cv::Size2f((float)b.width, (float)b.height), 0),
+            cv::ellipse(img,
+                        cv::RotatedRect(cv::Point2f(b.x + b.width / 2.0f, b.y + b.height / 2.0f),
+                                        cv::Size2f((float)b.width, (float)b.height), 0),
                         kSkin, cv::FILLED, cv::LINE_8);
             fingerBoxes.push_back(b);
         }
@@ -212,8 +216,8 @@ int textBow(const cv::Mat &page, int x0, int x1, InkTest ink, bool lastLineToo =
     if (firsts.size() < 4)
         return 100000;
     auto spread = [](const std::vector<double> &v) {
-        return (int)std::lround(*std::max_element(v.begin(), v.end())
-                                - *std::min_element(v.begin(), v.end()));
+        return (int)std::lround(*std::max_element(v.begin(), v.end()) -
+                                *std::min_element(v.begin(), v.end()));
     };
     return lastLineToo ? std::max(spread(firsts), spread(lasts)) : spread(firsts);
 }

@@ -35,9 +35,8 @@ inline cv::Mat gridSheet(cv::Size size, int step)
 // (positive = clockwise on screen), tilt leans the desk away from the camera
 // about the horizontal axis, widthFraction is the sheet's share of the frame
 // width, offset moves it on the desk (in sheet heights).
-inline std::vector<cv::Point2f> cameraCorners(cv::Size frame, double aspect, double yawDeg,
-                                              double tiltDeg, double widthFraction,
-                                              cv::Point2d offset = cv::Point2d(0, 0))
+inline std::vector<cv::Point2f> cameraCorners(cv::Size frame, double aspect, double yawDeg, double tiltDeg,
+                                              double widthFraction, cv::Point2d offset = cv::Point2d(0, 0))
 {
     const double f = frame.width;
     const double dist = aspect / widthFraction;
@@ -77,8 +76,8 @@ inline cv::Mat desk(cv::Size frame, DeskKind kind, int grey, unsigned seed = 1)
         cv::resize(wander, wander, frame, 0, 0, cv::INTER_CUBIC);
         const double period = frame.height / 14.0;
         for (int y = 0; y < frame.height; ++y) {
-            float* l = level.ptr<float>(y);
-            const float* w = wander.ptr<float>(y);
+            float *l = level.ptr<float>(y);
+            const float *w = wander.ptr<float>(y);
             for (int x = 0; x < frame.width; ++x)
                 l[x] += float(20 * std::sin(2 * CV_PI * (y + w[x] * period) / period));
         }
@@ -96,8 +95,8 @@ inline cv::Mat desk(cv::Size frame, DeskKind kind, int grey, unsigned seed = 1)
     level += noise;
 
     // Wood is brownish at the same grey; the others are neutral.
-    const cv::Vec3f tint = kind == DeskKind::Wood ? cv::Vec3f(0.75f, 0.98f, 1.18f)
-                                                  : cv::Vec3f(1.0f, 1.0f, 1.0f);
+    const cv::Vec3f tint =
+        kind == DeskKind::Wood ? cv::Vec3f(0.75f, 0.98f, 1.18f) : cv::Vec3f(1.0f, 1.0f, 1.0f);
     std::vector<cv::Mat> channels(3);
     for (int c = 0; c < 3; ++c)
         level.convertTo(channels[size_t(c)], CV_8U, double(tint[c]));
@@ -121,8 +120,7 @@ inline std::vector<cv::Point2f> randomView(cv::Size frame, double aspect, unsign
 
 // The sheet texture mapped onto the four corners (top-left first, clockwise)
 // over the given desk picture (which is not changed).
-inline cv::Mat placeSheet(const cv::Mat& desk, const cv::Mat& sheet,
-                          const std::vector<cv::Point2f>& corners)
+inline cv::Mat placeSheet(const cv::Mat &desk, const cv::Mat &sheet, const std::vector<cv::Point2f> &corners)
 {
     const cv::Point2f src[4] = {{0, 0},
                                 {float(sheet.cols), 0},
@@ -130,24 +128,24 @@ inline cv::Mat placeSheet(const cv::Mat& desk, const cv::Mat& sheet,
                                 {0, float(sheet.rows)}};
     const cv::Point2f dst[4] = {corners[0], corners[1], corners[2], corners[3]};
     cv::Mat image = desk.clone();
-    cv::warpPerspective(sheet, image, cv::getPerspectiveTransform(src, dst), image.size(),
-                        cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+    cv::warpPerspective(sheet, image, cv::getPerspectiveTransform(src, dst), image.size(), cv::INTER_LINEAR,
+                        cv::BORDER_TRANSPARENT);
     return image;
 }
 
 // The same over a uniform dark desk.
-inline cv::Mat placeSheet(cv::Size frame, const cv::Mat& sheet, const std::vector<cv::Point2f>& corners)
+inline cv::Mat placeSheet(cv::Size frame, const cv::Mat &sheet, const std::vector<cv::Point2f> &corners)
 {
     return placeSheet(cv::Mat(frame, CV_8UC3, kDesk), sheet, corners);
 }
 
 // A filled rotated card in a saturated colour.
-inline void drawCard(cv::Mat& image, const cv::RotatedRect& card, const cv::Scalar& colour)
+inline void drawCard(cv::Mat &image, const cv::RotatedRect &card, const cv::Scalar &colour)
 {
     cv::Point2f p[4];
     card.points(p);
     std::vector<cv::Point> poly;
-    for (const auto& q : p)
+    for (const auto &q : p)
         poly.emplace_back(cvRound(q.x), cvRound(q.y));
     cv::fillConvexPoly(image, poly, colour, cv::LINE_8);
 }

@@ -21,24 +21,30 @@ namespace {
 // Small: the drawn spread at half size, for the checks of result codes, split
 // modes and files, which need pages but not their geometry.
 enum class Scene {
-    Drawn, DrawnBlankLeft, DrawnBlankRight, DrawnFingers,
-    RayCast, RayCastBlankRight, RayCastFingers,
-    Small, SmallBlankRight
+    Drawn,
+    DrawnBlankLeft,
+    DrawnBlankRight,
+    DrawnFingers,
+    RayCast,
+    RayCastBlankRight,
+    RayCastFingers,
+    Small,
+    SmallBlankRight
 };
 
 struct Rendered
 {
     cv::Mat image;
     double flatAspect = 0;
-    int bowBefore = 0;   // bow of the text in the picture, pixels
+    int bowBefore = 0; // bow of the text in the picture, pixels
     bool colourCoded = false;
 };
 
 Rendered renderScene(Scene which)
 {
     Rendered r;
-    if (which == Scene::Drawn || which == Scene::DrawnBlankLeft || which == Scene::DrawnBlankRight
-        || which == Scene::DrawnFingers) {
+    if (which == Scene::Drawn || which == Scene::DrawnBlankLeft || which == Scene::DrawnBlankRight ||
+        which == Scene::DrawnFingers) {
         spreadfixture::Spread s;
         s.blankLeft = which == Scene::DrawnBlankLeft;
         s.blankRight = which == Scene::DrawnBlankRight;
@@ -109,9 +115,9 @@ int countIn(const cv::Mat &img, cv::Rect r, const std::function<bool(const cv::V
 // Skin in the outer sixth of each page.
 int skinInEdgeStrips(const cv::Mat &left, const cv::Mat &right)
 {
-    return countIn(left, cv::Rect(0, 0, left.cols / 6, left.rows), spreadfixture::isSkin)
-           + countIn(right, cv::Rect(right.cols - right.cols / 6, 0, right.cols / 6, right.rows),
-                     spreadfixture::isSkin);
+    return countIn(left, cv::Rect(0, 0, left.cols / 6, left.rows), spreadfixture::isSkin) +
+           countIn(right, cv::Rect(right.cols - right.cols / 6, 0, right.cols / 6, right.rows),
+                   spreadfixture::isSkin);
 }
 
 double checksum(const cv::Mat &m)
@@ -215,8 +221,7 @@ void TestBookSpreadNoLaser::blankFlags()
     QFETCH(int, rightBlank);
     cv::Mat spread, left, right;
     int blank[2] = {7, 7};
-    QCOMPARE(bookSpreadNoLaser(scene(which).image, &spread, &left, &right, 1, blank, 0,
-                               removeBlankPage, 0),
+    QCOMPARE(bookSpreadNoLaser(scene(which).image, &spread, &left, &right, 1, blank, 0, removeBlankPage, 0),
              0);
     QCOMPARE(blank[0], leftBlank);
     QCOMPARE(blank[1], rightBlank);
@@ -242,7 +247,8 @@ void TestBookSpreadNoLaser::fingersFilled()
     QCOMPARE(bookFlattener().process(copy, &spread, &left, &right, 1, blank, 0, 0, 0, false), 0);
     bookFlattener().source.release();
     QVERIFY(!left.empty() && !right.empty());
-    QVERIFY2(skinInEdgeStrips(left, right) > 1000, qPrintable(QString::number(skinInEdgeStrips(left, right))));
+    QVERIFY2(skinInEdgeStrips(left, right) > 1000,
+             qPrintable(QString::number(skinInEdgeStrips(left, right))));
 
     // ...and the export fills them over.
     QCOMPARE(bookSpreadNoLaser(image, &spread, &left, &right, 1, blank, 0, 0, 0), 0);
@@ -256,8 +262,8 @@ void TestBookSpreadNoLaser::resultCodes()
     int blank[2] = {5, 5};
 
     QCOMPARE(bookSpreadNoLaser(cv::Mat(), &spread, &left, &right, 1, blank, 0, 1, 0), -1);
-    QCOMPARE(bookSpreadNoLaser(cv::Mat(100, 900, CV_16UC3, cv::Scalar::all(0)), &spread, &left,
-                               &right, 1, blank, 0, 1, 0),
+    QCOMPARE(bookSpreadNoLaser(cv::Mat(100, 900, CV_16UC3, cv::Scalar::all(0)), &spread, &left, &right, 1,
+                               blank, 0, 1, 0),
              -1);
     for (int split : {-1, 2})
         QCOMPARE(bookSpreadNoLaser(book, &spread, &left, &right, split, blank, 0, 1, 0), -1);
@@ -266,7 +272,12 @@ void TestBookSpreadNoLaser::resultCodes()
     // A good call first, then calls that produce nothing: never the old pages.
     QCOMPARE(bookSpreadNoLaser(book, &spread, &left, &right, 1, blank, 0, 1, 0), 0);
     QVERIFY(!left.empty());
-    struct Case { const char *what; cv::Mat image; int code; };
+    struct Case
+    {
+        const char *what;
+        cv::Mat image;
+        int code;
+    };
     const Case failing[] = {
         {"800 columns: too narrow", cv::Mat(600, 800, CV_8UC3, cv::Scalar::all(200)), -2},
         {"too dark", cv::Mat(1200, 1600, CV_8UC3, cv::Scalar::all(40)), -2},
@@ -297,7 +308,8 @@ void TestBookSpreadNoLaser::oneImageOrTwoPages()
     QCOMPARE(spread.cols, l.cols + r.cols);
     QCOMPARE(spread.rows, std::max(l.rows, r.rows));
     QCOMPARE(cv::norm(spread(cv::Rect(0, (spread.rows - l.rows) / 2, l.cols, l.rows)), l, cv::NORM_INF), 0.0);
-    QCOMPARE(cv::norm(spread(cv::Rect(l.cols, (spread.rows - r.rows) / 2, r.cols, r.rows)), r, cv::NORM_INF), 0.0);
+    QCOMPARE(cv::norm(spread(cv::Rect(l.cols, (spread.rows - r.rows) / 2, r.cols, r.rows)), r, cv::NORM_INF),
+             0.0);
 }
 
 void TestBookSpreadNoLaser::callerImageUnchangedAndFourChannels()
@@ -341,8 +353,8 @@ void TestBookSpreadNoLaser::pathExport()
 {
     const QByteArray in = tmpPath("spread.png").toUtf8();
     // Stored uncompressed: the exports read them many times over.
-    QVERIFY(cv::imwrite(in.constData(), scene(Scene::SmallBlankRight).image,
-                        {cv::IMWRITE_PNG_COMPRESSION, 0}));
+    QVERIFY(
+        cv::imwrite(in.constData(), scene(Scene::SmallBlankRight).image, {cv::IMWRITE_PNG_COMPRESSION, 0}));
     const QByteArray spreadPath = tmpPath("out-spread.jpg").toUtf8();
     const QByteArray leftPath = tmpPath("out-left.png").toUtf8();
     const QByteArray rightPath = tmpPath("out-right.tif").toUtf8();
@@ -368,8 +380,8 @@ void TestBookSpreadNoLaser::pathExport()
     QCOMPARE(bookSpreadNoLaserByPath(in, spreadPath, missingDir, rightPath, 1, blank, 0, 1), -5);
     QCOMPARE(bookSpreadNoLaserByPath(in, spreadPath, unknownType, rightPath, 1, blank, 0, 1), -5);
     QCOMPARE(bookSpreadNoLaserByPath(in, unknownType, leftPath, rightPath, 0, blank, 0, 1), -5);
-    QCOMPARE(bookSpreadNoLaserByPath(tmpPath("missing.png").toUtf8(), spreadPath, leftPath,
-                                     rightPath, 1, blank, 0, 1),
+    QCOMPARE(bookSpreadNoLaserByPath(tmpPath("missing.png").toUtf8(), spreadPath, leftPath, rightPath, 1,
+                                     blank, 0, 1),
              -1);
     QCOMPARE(bookSpreadNoLaserByPath(in, spreadPath, leftPath, rightPath, 2, blank, 0, 1), -1);
     // No path at all: a code, not an exception out of the library.

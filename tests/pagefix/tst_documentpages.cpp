@@ -24,23 +24,22 @@ cv::Mat turnedSpread(cv::Size frame, double turnDeg)
                           kSpread.width, kSpread.height);
     canvas(spread).setTo(cv::Scalar(205, 210, 215));
     const int mid = spread.x + spread.width / 2;
-    cv::line(canvas, cv::Point(mid, spread.y), cv::Point(mid, spread.br().y - 1),
-             cv::Scalar(150, 150, 150), 3);
+    cv::line(canvas, cv::Point(mid, spread.y), cv::Point(mid, spread.br().y - 1), cv::Scalar(150, 150, 150),
+             3);
     for (int y = spread.y + 120; y < spread.br().y - 100; y += 60) {
         cv::line(canvas, cv::Point(spread.x + 80, y), cv::Point(mid - 80, y), cv::Scalar::all(30), 5);
-        cv::line(canvas, cv::Point(mid + 80, y), cv::Point(spread.br().x - 80, y),
-                 cv::Scalar::all(30), 5);
+        cv::line(canvas, cv::Point(mid + 80, y), cv::Point(spread.br().x - 80, y), cv::Scalar::all(30), 5);
     }
     cv::Mat turned;
     const cv::Point2f centre(frame.width / 2.0f, frame.height / 2.0f);
-    cv::warpAffine(canvas, turned, cv::getRotationMatrix2D(centre, turnDeg, 1.0), frame,
-                   cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    cv::warpAffine(canvas, turned, cv::getRotationMatrix2D(centre, turnDeg, 1.0), frame, cv::INTER_LINEAR,
+                   cv::BORDER_CONSTANT, cv::Scalar::all(0));
     return turned;
 }
 
 // Slope in degrees of the first text line of a page, from the top of the
 // dark stroke at 25 % and 75 % of the page width.
-double firstLineSlope(const cv::Mat& page)
+double firstLineSlope(const cv::Mat &page)
 {
     cv::Mat grey;
     cv::cvtColor(page, grey, cv::COLOR_BGR2GRAY);
@@ -122,11 +121,10 @@ void TestDocumentPages::paginate()
 
     // Upright text; the fold at the cut.
     QVERIFY2(std::abs(firstLineSlope(left)) < 1.0, qPrintable(QString::number(firstLineSlope(left))));
-    QVERIFY2(std::abs(firstLineSlope(right)) < 1.0,
-             qPrintable(QString::number(firstLineSlope(right))));
+    QVERIFY2(std::abs(firstLineSlope(right)) < 1.0, qPrintable(QString::number(firstLineSlope(right))));
     // The fold line lies within a few columns of the cut.
     double darkest = 255;
-    for (const cv::Mat& strip : {left.colRange(left.cols - 4, left.cols), right.colRange(0, 4)})
+    for (const cv::Mat &strip : {left.colRange(left.cols - 4, left.cols), right.colRange(0, 4)})
         for (int x = 0; x < strip.cols; ++x) {
             cv::Mat grey;
             cv::cvtColor(strip.col(x).rowRange(20, strip.rows - 20), grey, cv::COLOR_BGR2GRAY);
@@ -160,10 +158,9 @@ void TestDocumentPages::borderEdgeIndex_data()
     QTest::addColumn<std::vector<float>>("profile");
     QTest::addColumn<int>("index");
     QTest::newRow("sharp rise") << std::vector<float>{0, 0, 0, 0.5f, 1, 1} << 4;
-    QTest::newRow("gradual, near 90 %")
-        << std::vector<float>{0, 0.1f, 0.3f, 0.6f, 0.85f, 0.95f, 0.99f} << 6;
+    QTest::newRow("gradual, near 90 %") << std::vector<float>{0, 0.1f, 0.3f, 0.6f, 0.85f, 0.95f, 0.99f} << 6;
     QTest::newRow("gradual, 90 % far behind 80 %")
-        << std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.81f, 0.82f, 0.83f, 0.84f, 0.85f, 0.86f,
+        << std::vector<float>{0.1f,  0.2f,  0.3f,  0.4f,  0.81f, 0.82f, 0.83f, 0.84f, 0.85f, 0.86f,
                               0.87f, 0.88f, 0.88f, 0.88f, 0.88f, 0.88f, 0.88f, 0.91f, 0.98f}
         << 5;
     QTest::newRow("never 97 %: first trace of page")
@@ -231,7 +228,7 @@ void TestDocumentPages::borderLeftAlone()
     QFETCH(int, grey);
     QFETCH(int, code);
     cv::Mat image(rows, cols, CV_8UC3, cv::Scalar::all(grey));
-    const uchar* data = image.data;
+    const uchar *data = image.data;
     QCOMPARE(zuna_RL_blackBorderR(image), code);
     QCOMPARE(image.rows, rows);
     QCOMPARE(image.cols, cols);

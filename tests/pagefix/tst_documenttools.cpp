@@ -24,7 +24,7 @@ const float kUnset = -12345.0f;
 // The detector's outline; code receives the export's result (the outputs
 // keep kUnset when nothing was written). Any code but 0 is fatal unless the
 // caller asks for it.
-Outline findBorder(const cv::Mat& image, int* code = nullptr)
+Outline findBorder(const cv::Mat &image, int *code = nullptr)
 {
     float v[9];
     std::fill(v, v + 9, kUnset);
@@ -40,18 +40,18 @@ Outline findBorder(const cv::Mat& image, int* code = nullptr)
     return o;
 }
 
-bool untouched(const Outline& o)
+bool untouched(const Outline &o)
 {
     if (o.angle != kUnset)
         return false;
-    for (const auto& p : o.p)
+    for (const auto &p : o.p)
         if (p != cv::Point2f(kUnset, kUnset))
             return false;
     return true;
 }
 
 // The outline a rectangle gives: p1..p4 are its corners 0, 1, 3, 2.
-Outline outlineOf(const cv::RotatedRect& r)
+Outline outlineOf(const cv::RotatedRect &r)
 {
     cv::Point2f b[4];
     r.points(b);
@@ -61,15 +61,15 @@ Outline outlineOf(const cv::RotatedRect& r)
     return o;
 }
 
-QString describe(const Outline& o)
+QString describe(const Outline &o)
 {
     QString s = QString("angle %1:").arg(o.angle);
-    for (const auto& p : o.p)
+    for (const auto &p : o.p)
         s += QString(" (%1, %2)").arg(p.x).arg(p.y);
     return s;
 }
 
-float worstCorner(const Outline& a, const Outline& b)
+float worstCorner(const Outline &a, const Outline &b)
 {
     float worst = 0;
     for (int k = 0; k < 4; ++k)
@@ -98,12 +98,12 @@ const cv::Scalar kColours[] = {{200, 60, 40}, {40, 60, 200}, {60, 200, 60}, {40,
 
 // Cards given in working pixels of the 400-wide copy, drawn on a 2000 x 1500
 // desk (5 source pixels per working pixel).
-Cards cardScene(const std::vector<cv::RotatedRect>& working)
+Cards cardScene(const std::vector<cv::RotatedRect> &working)
 {
     Cards c;
     c.image = cv::Mat(1500, 2000, CV_8UC3, docscene::kDesk);
     int i = 0;
-    for (const auto& w : working) {
+    for (const auto &w : working) {
         const cv::RotatedRect card(w.center * 5, cv::Size2f(w.size.width * 5, w.size.height * 5), w.angle);
         docscene::drawCard(c.image, card, kColours[i++ % 4]);
         c.cards.push_back(card);
@@ -117,10 +117,10 @@ struct Multi
     std::vector<Outline> outlines;
 };
 
-Multi findMulti(const cv::Mat& image, int* code = nullptr)
+Multi findMulti(const cv::Mat &image, int *code = nullptr)
 {
     float a[9][12];
-    for (auto& row : a)
+    for (auto &row : a)
         std::fill(row, row + 12, kUnset);
     Multi m;
     const int rc = findDOCMultiBorder(image, &m.count, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
@@ -135,14 +135,14 @@ Multi findMulti(const cv::Mat& image, int* code = nullptr)
     }
     // Nothing is written past the documents found.
     for (int n = std::max(m.count, 0); n < 12; ++n)
-        for (auto& row : a)
+        for (auto &row : a)
             if (row[n] != kUnset)
                 qFatal("element %d written past count %d", n, m.count);
     return m;
 }
 
 // Index of the card whose outline this is, or -1.
-int matchCard(const Outline& o, const std::vector<cv::RotatedRect>& cards, float tol)
+int matchCard(const Outline &o, const std::vector<cv::RotatedRect> &cards, float tol)
 {
     for (size_t i = 0; i < cards.size(); ++i)
         if (worstCorner(o, outlineOf(normalizeRectAngle(cards[i]))) <= tol)
@@ -192,11 +192,11 @@ void TestDocumentTools::borderOfSheet_data()
 // closing (7 x 7 anchored at (4, 4)) moves the region 2 working pixels right
 // and down, which the 1.3 pixel shift mostly takes back, and it shrinks the
 // rectangle by 2.6 + 1.
-Outline expectedBorder(const std::vector<cv::Point2f>& truth, cv::Size size, int machineType, double* work)
+Outline expectedBorder(const std::vector<cv::Point2f> &truth, cv::Size size, int machineType, double *work)
 {
     *work = machineType == 2 ? 640.0 / size.width : 0.5;
     std::vector<cv::Point2f> small;
-    for (const auto& p : truth)
+    for (const auto &p : truth)
         small.push_back(p * float(*work));
     cv::RotatedRect r = minAreaRectLegacy(small);
     if (machineType == 2) {
@@ -207,7 +207,7 @@ Outline expectedBorder(const std::vector<cv::Point2f>& truth, cv::Size size, int
         r.size -= cv::Size2f(4, 4);
     }
     Outline expected = outlineOf(r);
-    for (auto& p : expected.p)
+    for (auto &p : expected.p)
         p = p * float(1.0 / *work);
     return expected;
 }
@@ -240,8 +240,7 @@ void TestDocumentTools::typeTwoOnWideFrame()
     // the default detector.
     const cv::Size size(1920, 1080);
     const auto corners = docscene::cameraCorners(size, 1.414, 0, 0, 0.45, cv::Point2d(0.2, 0.1));
-    const cv::Mat image =
-        docscene::placeSheet(size, docscene::gridSheet(cv::Size(1414, 1000), 100), corners);
+    const cv::Mat image = docscene::placeSheet(size, docscene::gridSheet(cv::Size(1414, 1000), 100), corners);
 
     setMachineType(2);
     const Outline typeTwo = findBorder(image);
@@ -291,8 +290,9 @@ void TestDocumentTools::borderOnDesk_data()
     QTest::addColumn<QSize>("frame");
     QTest::addColumn<double>("yaw");
     using docscene::DeskKind;
-    const struct {
-        const char* name;
+    const struct
+    {
+        const char *name;
         DeskKind kind;
         int grey;
     } desks[] = {{"dark", DeskKind::Uniform, 30},           {"grey 110", DeskKind::Uniform, 110},
@@ -300,7 +300,7 @@ void TestDocumentTools::borderOnDesk_data()
                  {"wood 150", DeskKind::Wood, 150},         {"mottled 170", DeskKind::Mottled, 170},
                  {"daylight 150", DeskKind::Daylight, 150}, {"daylight 170", DeskKind::Daylight, 170}};
     for (int type : {0, 2})
-        for (const auto& d : desks)
+        for (const auto &d : desks)
             for (const QSize frame : {QSize(1280, 960), QSize(1280, 720)})
                 for (double yaw : {0.0, 12.0})
                     QTest::addRow("type %d, %s, %dx%d, %s", type, d.name, frame.width(), frame.height(),
@@ -351,14 +351,14 @@ void TestDocumentTools::multiCountsUpToTen()
     std::vector<cv::RotatedRect> working;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col)
-            working.emplace_back(cv::Point2f(50.0f + 100 * col, 50.0f + 100 * row),
-                                 cv::Size2f(70, 48), float((row * 4 + col) % 3 - 1) * 5.0f);
+            working.emplace_back(cv::Point2f(50.0f + 100 * col, 50.0f + 100 * row), cv::Size2f(70, 48),
+                                 float((row * 4 + col) % 3 - 1) * 5.0f);
     const Cards scene = cardScene(working);
 
     const Multi m = findMulti(scene.image);
     QCOMPARE(m.count, 10);
     std::vector<bool> seen(scene.cards.size(), false);
-    for (const Outline& o : m.outlines) {
+    for (const Outline &o : m.outlines) {
         const int i = matchCard(o, scene.cards, 3.0f * 5);
         QVERIFY2(i >= 0, qPrintable(describe(o)));
         QVERIFY(!seen[i]);
@@ -392,7 +392,7 @@ void TestDocumentTools::multiOnRenderedCards()
     const Multi m = findMulti(image);
     QCOMPARE(m.count, 10);
     std::vector<bool> seen(cards.size(), false);
-    for (const Outline& o : m.outlines) {
+    for (const Outline &o : m.outlines) {
         const int i = matchCard(o, cards, 3.0f * 5);
         QVERIFY2(i >= 0, qPrintable(describe(o)));
         QVERIFY(!seen[i]);
@@ -413,7 +413,7 @@ void TestDocumentTools::multiSizeLimit()
     const Multi m = findMulti(scene.image);
     QCOMPARE(m.count, 2);
     QList<int> found;
-    for (const Outline& o : m.outlines)
+    for (const Outline &o : m.outlines)
         found << matchCard(o, scene.cards, 3.0f * 5);
     std::sort(found.begin(), found.end());
     QCOMPARE(found, (QList<int>{1, 3}));

@@ -27,7 +27,7 @@ private slots:
 
 void TestExportFrame::version()
 {
-    const char* v = getVesion();
+    const char *v = getVesion();
     QCOMPARE(QByteArray(v), QByteArray("20261106"));
     QCOMPARE(getVesion(), v); // one static text
 }
@@ -70,13 +70,27 @@ void TestExportFrame::fourChannelInputKeepsOrder()
 void TestExportFrame::exportsExactlyWhatIsBuilt()
 {
     // Every name the library may ever export.
-    const QSet<QString> table{
-        "getVesion", "setMachineType", "bookSpreadNoLaser", "bookSpreadNoLaserByPath",
-        "bookSpreadWithLaser", "bookSpreadWithLaser_PFinger", "bookSpreadWithLaserByPath",
-        "inpainBorder", "ancientBookinpain", "imagePattern_BlackWhite", "imagePattern_Seal",
-        "imagePattern_IDcardBG", "findDOCBorder", "imagePagination", "findDOCMultiBorder",
-        "zuna_RL_blackBorderR", "zuna_RL_billHoleFill", "CorrectQuadAuto", "CorrectQuad",
-        "findQuad", "autoTRpage"};
+    const QSet<QString> table{"getVesion",
+                              "setMachineType",
+                              "bookSpreadNoLaser",
+                              "bookSpreadNoLaserByPath",
+                              "bookSpreadWithLaser",
+                              "bookSpreadWithLaser_PFinger",
+                              "bookSpreadWithLaserByPath",
+                              "inpainBorder",
+                              "ancientBookinpain",
+                              "imagePattern_BlackWhite",
+                              "imagePattern_Seal",
+                              "imagePattern_IDcardBG",
+                              "findDOCBorder",
+                              "imagePagination",
+                              "findDOCMultiBorder",
+                              "zuna_RL_blackBorderR",
+                              "zuna_RL_billHoleFill",
+                              "CorrectQuadAuto",
+                              "CorrectQuad",
+                              "findQuad",
+                              "autoTRpage"};
     QCOMPARE(table.size(), 21);
 
     QProcess nm;
@@ -84,7 +98,7 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
     QVERIFY(nm.waitForFinished(30000));
     QCOMPARE(nm.exitCode(), 0);
     QSet<QString> exported;
-    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n')) {
+    for (const QString &line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n')) {
         const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
         if (parts.size() == 3)
             exported.insert(parts[2]);
@@ -100,22 +114,34 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
     while (it.hasNext())
         declared.insert(it.next().captured(1));
 
-    const QSet<QString> mine{"getVesion",       "setMachineType",    "findQuad",
-                             "CorrectQuadAuto", "CorrectQuad",       "findDOCBorder",
-                             "findDOCMultiBorder", "bookSpreadNoLaser",
-                             "bookSpreadNoLaserByPath", "bookSpreadWithLaser",
-                             "bookSpreadWithLaser_PFinger", "bookSpreadWithLaserByPath",
-                             "imagePattern_BlackWhite", "imagePattern_Seal",
-                             "imagePagination", "zuna_RL_blackBorderR",
-                             "inpainBorder", "ancientBookinpain", "zuna_RL_billHoleFill",
-                             "imagePattern_IDcardBG", "autoTRpage"};
-    for (const QString& name : mine)
+    const QSet<QString> mine{"getVesion",
+                             "setMachineType",
+                             "findQuad",
+                             "CorrectQuadAuto",
+                             "CorrectQuad",
+                             "findDOCBorder",
+                             "findDOCMultiBorder",
+                             "bookSpreadNoLaser",
+                             "bookSpreadNoLaserByPath",
+                             "bookSpreadWithLaser",
+                             "bookSpreadWithLaser_PFinger",
+                             "bookSpreadWithLaserByPath",
+                             "imagePattern_BlackWhite",
+                             "imagePattern_Seal",
+                             "imagePagination",
+                             "zuna_RL_blackBorderR",
+                             "inpainBorder",
+                             "ancientBookinpain",
+                             "zuna_RL_billHoleFill",
+                             "imagePattern_IDcardBG",
+                             "autoTRpage"};
+    for (const QString &name : mine)
         QVERIFY2(exported.contains(name), qPrintable(name));
-    for (const QString& name : exported)
+    for (const QString &name : exported)
         QVERIFY2(table.contains(name), qPrintable("not an export: " + name));
-    for (const QString& name : declared)
+    for (const QString &name : declared)
         QVERIFY2(exported.contains(name), qPrintable("declared, not exported: " + name));
-    for (const QString& name : exported)
+    for (const QString &name : exported)
         QVERIFY2(declared.contains(name), qPrintable("exported, not declared: " + name));
 }
 
@@ -157,7 +183,7 @@ void TestExportFrame::unusableImageGivesCode()
     cv::Point quad[4] = {{7, 7}, {7, 7}, {7, 7}, {7, 7}};
     QCOMPARE(findQuad(image, quad), quadCode);
     if (quadCode != 0)
-        for (const cv::Point& p : quad)
+        for (const cv::Point &p : quad)
             QCOMPARE(p, cv::Point(7, 7));
 
     const cv::Mat marker(3, 3, CV_8UC1, cv::Scalar(5));
@@ -169,8 +195,7 @@ void TestExportFrame::unusableImageGivesCode()
         setMachineType(machineType);
         float v[9];
         std::fill(v, v + 9, -7.0f);
-        const int code =
-            findDOCBorder(image, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
+        const int code = findDOCBorder(image, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
         // The type-2 detector's copy 640 pixels wide of a single pixel is one
         // uniform frame: nothing stands out.
         QCOMPARE(code, machineType == 2 && rows == 1 && cols == 1 ? -3 : borderCode);
@@ -180,14 +205,14 @@ void TestExportFrame::unusableImageGivesCode()
     setMachineType(0);
 
     float arrays[9][10];
-    for (auto& a : arrays)
+    for (auto &a : arrays)
         std::fill(a, a + 10, -7.0f);
     int count = 99;
-    QCOMPARE(findDOCMultiBorder(image, &count, arrays[0], arrays[1], arrays[2], arrays[3],
-                                arrays[4], arrays[5], arrays[6], arrays[7], arrays[8]),
+    QCOMPARE(findDOCMultiBorder(image, &count, arrays[0], arrays[1], arrays[2], arrays[3], arrays[4],
+                                arrays[5], arrays[6], arrays[7], arrays[8]),
              multiCode);
     QCOMPARE(count, multiCode == 0 ? 0 : 99);
-    for (const auto& a : arrays)
+    for (const auto &a : arrays)
         for (float f : a)
             QCOMPARE(f, -7.0f);
 }

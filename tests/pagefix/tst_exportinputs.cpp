@@ -212,10 +212,10 @@ std::map<QString, Case> &cases()
             cv::Mat *p[3] = {&out[0], &out[1], &out[2]};
             if (nullAt >= 0)
                 p[nullAt] = nullptr;
-            const int rc = which == WithLaser
-                               ? bookSpreadWithLaser(photo, plain, laser, p[0], p[1], p[2], split, nullptr, 0, 1, 0)
-                               : bookSpreadWithLaser_PFinger(photo, plain, laser, p[0], p[1], p[2], split,
-                                                             nullptr, 0, 1, 0, 1);
+            const int rc = which == WithLaser ? bookSpreadWithLaser(photo, plain, laser, p[0], p[1], p[2],
+                                                                    split, nullptr, 0, 1, 0)
+                                              : bookSpreadWithLaser_PFinger(photo, plain, laser, p[0], p[1],
+                                                                            p[2], split, nullptr, 0, 1, 0, 1);
             *kept = nullAt >= 0 ? isMarker(out[0]) && isMarker(out[1]) && isMarker(out[2])
                                 : out[0].empty() && out[1].empty() && out[2].empty();
             return rc;
@@ -283,7 +283,8 @@ void TestExportInputs::narrowRoadWithLaserLight()
 {
     const SmallBook &b = smallBook();
     cv::Mat spread, left, right;
-    QCOMPARE(bookSpreadWithLaser_PFinger(b.photo, b.plain, b.laser, &spread, &left, &right, 1, nullptr, 0, 1, 0, 1),
+    QCOMPARE(bookSpreadWithLaser_PFinger(b.photo, b.plain, b.laser, &spread, &left, &right, 1, nullptr, 0, 1,
+                                         0, 1),
              0);
     QVERIFY(!left.empty() && left.size() == right.size());
     QVERIFY(left.cols > b.photo.cols / 4 && left.rows > b.photo.rows / 2);

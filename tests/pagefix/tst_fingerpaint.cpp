@@ -88,15 +88,16 @@ void TestFingerPaint::columnRamp()
     // colour at the bottom end.
     for (int y = 50; y < 249; y += 33) {
         const cv::Vec3b p = image.at<cv::Vec3b>(y, 40);
-        QVERIFY2(std::abs(p[0] - (20 + (y - 50))) <= 1 && p[1] == 100 && std::abs(p[2] - (200 - (y - 50))) <= 1,
+        QVERIFY2(std::abs(p[0] - (20 + (y - 50))) <= 1 && p[1] == 100 &&
+                     std::abs(p[2] - (200 - (y - 50))) <= 1,
                  qPrintable(QString("row %1: %2 %3 %4").arg(y).arg(p[0]).arg(p[1]).arg(p[2])));
     }
     QCOMPARE(image.at<cv::Vec3b>(250, 40), cv::Vec3b(220, 100, 0));
     // Nothing written outside the column segment.
     cv::Mat touched;
     cv::cvtColor(image, touched, cv::COLOR_BGR2GRAY);
-    QCOMPARE(cv::countNonZero(touched.colRange(0, 40)) + cv::countNonZero(touched.colRange(41, 100))
-                 + cv::countNonZero(touched.rowRange(0, 50)) + cv::countNonZero(touched.rowRange(251, 300)),
+    QCOMPARE(cv::countNonZero(touched.colRange(0, 40)) + cv::countNonZero(touched.colRange(41, 100)) +
+                 cv::countNonZero(touched.rowRange(0, 50)) + cv::countNonZero(touched.rowRange(251, 300)),
              0);
 }
 

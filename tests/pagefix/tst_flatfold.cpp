@@ -49,7 +49,7 @@ void TestFlatFold::splitsAtFoldUpright()
              qPrintable(QString("left %1, right %2").arg(left.cols).arg(right.cols)));
 
     // Not turned: the first text line runs level across each page.
-    for (const cv::Mat& page : {left, right}) {
+    for (const cv::Mat &page : {left, right}) {
         const int x0 = page.cols * 15 / 100, x1 = page.cols * 80 / 100;
         const int bow = drawn ? spreadfixture::textBow(page, x0, x1, spreadfixture::isInk)
                               : spreadfixture::textBow(page, x0, x1, spreadfixture::isDark, false);

@@ -11,7 +11,7 @@
 namespace {
 
 // A card of one grey (with or without print) lying on the dark desk.
-cv::Mat cardOnDesk(int grey, cv::Size2f size, bool text, std::array<cv::Point2f, 4>* corners = nullptr)
+cv::Mat cardOnDesk(int grey, cv::Size2f size, bool text, std::array<cv::Point2f, 4> *corners = nullptr)
 {
     kvscene::CardScene scene;
     scene.size = cv::Size(1600, 1200);
@@ -112,7 +112,7 @@ void TestIdCardTool::cardTonedByItsMean()
     cv::cvtColor(image, grey1, cv::COLOR_BGR2GRAY);
     cv::Mat inside = cv::Mat::zeros(image.size(), CV_8UC1);
     std::vector<cv::Point> poly;
-    for (const cv::Point2f& p : corners)
+    for (const cv::Point2f &p : corners)
         poly.emplace_back(cvRound(p.x), cvRound(p.y));
     cv::fillConvexPoly(inside, poly, cv::Scalar(255));
     const double cardMean = cv::mean(grey1, inside)[0];

@@ -135,7 +135,12 @@ void TestImageInpainter::repairsFingerInPlace()
             }
             for (int c = 0; c < 3; ++c)
                 QVERIFY2(std::abs(p[c] - kPaper[c]) <= 30,
-                         qPrintable(QString("finger pixel (%1,%2) not repaired: %3 %4 %5").arg(x).arg(y).arg(p[0]).arg(p[1]).arg(p[2])));
+                         qPrintable(QString("finger pixel (%1,%2) not repaired: %3 %4 %5")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(p[0])
+                                        .arg(p[1])
+                                        .arg(p[2])));
         }
     }
     const cv::Scalar deskMean = cv::mean(repaired(cv::Rect(cols / 3, 0, cols / 3, rows / 20)));

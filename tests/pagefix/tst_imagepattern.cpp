@@ -14,10 +14,10 @@ namespace {
 
 struct Sheet
 {
-    cv::Mat image;  // printed sheet on the desk
-    cv::Mat ink;    // 255 on the print
-    cv::Mat paper;  // 255 on plain paper well away from print and sheet edges
-    cv::Mat off;    // 255 well away from the sheet
+    cv::Mat image; // printed sheet on the desk
+    cv::Mat ink;   // 255 on the print
+    cv::Mat paper; // 255 on plain paper well away from print and sheet edges
+    cv::Mat off;   // 255 well away from the sheet
 };
 
 // An upright printed sheet on the dark desk, lit much more strongly on the
@@ -35,10 +35,10 @@ Sheet litSheet(cv::Size size, bool gradient = true)
     scene.print.textLines = false;
     cv::Mat blank = kvscene::renderDocument(scene);
 
-    for (cv::Mat* m : {&s.image, &blank})
+    for (cv::Mat *m : {&s.image, &blank})
         for (int y = 0; gradient && y < m->rows; ++y)
             for (int x = 0; x < m->cols; ++x) {
-                cv::Vec3b& p = m->at<cv::Vec3b>(y, x);
+                cv::Vec3b &p = m->at<cv::Vec3b>(y, x);
                 const double gain = 0.55 + 0.45 * x / m->cols;
                 for (int c = 0; c < 3; ++c)
                     p[c] = cv::saturate_cast<uchar>(p[c] * gain);
@@ -54,8 +54,8 @@ Sheet litSheet(cv::Size size, bool gradient = true)
     b.convertTo(halfLight, CV_8U, 0.5);
     s.ink = a < halfLight;
 
-    const cv::Rect sheet = cv::boundingRect(std::vector<cv::Point2f>(truth.corners.begin(),
-                                                                     truth.corners.end()));
+    const cv::Rect sheet =
+        cv::boundingRect(std::vector<cv::Point2f>(truth.corners.begin(), truth.corners.end()));
     cv::Mat inner = cv::Mat::zeros(size, CV_8UC1);
     cv::rectangle(inner, cv::Rect(sheet.x + 12, sheet.y + 12, sheet.width - 24, sheet.height - 24),
                   cv::Scalar(255), cv::FILLED);
@@ -70,7 +70,7 @@ Sheet litSheet(cv::Size size, bool gradient = true)
     return s;
 }
 
-double fractionWhere(const cv::Mat& grey, const cv::Mat& mask, int lo, int hi)
+double fractionWhere(const cv::Mat &grey, const cv::Mat &mask, int lo, int hi)
 {
     const cv::Mat inRange = (grey >= lo) & (grey <= hi) & mask;
     return double(cv::countNonZero(inRange)) / std::max(1, cv::countNonZero(mask));
@@ -138,12 +138,12 @@ void TestImagePattern::tableEntries()
     QFETCH(int, row);
     QFETCH(int, col);
     QFETCH(int, value);
-    const QMap<QString, cv::Mat*> tables{{"screen", &g_lutScreen},
-                                         {"highpass", &g_lutHighPass},
-                                         {"burn", &g_lutColorBurn},
-                                         {"hardlight", &g_lutHardLight},
-                                         {"divide", &g_lutDivide}};
-    const cv::Mat& t = *tables.value(table);
+    const QMap<QString, cv::Mat *> tables{{"screen", &g_lutScreen},
+                                          {"highpass", &g_lutHighPass},
+                                          {"burn", &g_lutColorBurn},
+                                          {"hardlight", &g_lutHardLight},
+                                          {"divide", &g_lutDivide}};
+    const cv::Mat &t = *tables.value(table);
     QCOMPARE(t.size(), cv::Size(256, 256));
     QCOMPARE(t.type(), CV_8UC1);
     QCOMPARE(int(t.at<uchar>(row, col)), value);
@@ -157,11 +157,11 @@ void TestImagePattern::tablesBuiltOnce()
     for (int q = 0; q < 256; ++q)
         QCOMPARE(int(g_lutColorBurn.at<uchar>(0, q)), 0);
 
-    const std::vector<cv::Mat*> tables{&g_lutScreen, &g_lutHighPass, &g_lutColorBurn,
-                                       &g_lutHardLight, &g_lutDivide};
+    const std::vector<cv::Mat *> tables{&g_lutScreen, &g_lutHighPass, &g_lutColorBurn, &g_lutHardLight,
+                                        &g_lutDivide};
     std::vector<cv::Mat> copies;
-    std::vector<uchar*> buffers;
-    for (cv::Mat* t : tables) {
+    std::vector<uchar *> buffers;
+    for (cv::Mat *t : tables) {
         copies.push_back(t->clone());
         buffers.push_back(t->data);
     }
@@ -181,15 +181,15 @@ void TestImagePattern::shadingTables_data()
     const int curve[][2] = {{0, 0},     {1, 1},     {32, 38},   {64, 80},   {100, 117},
                             {127, 127}, {128, 127}, {159, 140}, {191, 174}, {200, 186},
                             {223, 216}, {254, 253}, {255, 255}};
-    for (const auto& c : curve)
+    for (const auto &c : curve)
         QTest::addRow("curve %d", c[0]) << "curve" << c[0] << 0 << c[1];
-    const int e1[][3] = {{64, 0, 64}, {64, 64, 72}, {64, 128, 80}, {64, 255, 80},
-                         {191, 64, 182}, {191, 200, 174}};
-    for (const auto& e : e1)
+    const int e1[][3] = {{64, 0, 64},   {64, 64, 72},   {64, 128, 80},
+                         {64, 255, 80}, {191, 64, 182}, {191, 200, 174}};
+    for (const auto &e : e1)
         QTest::addRow("E1 %d %d", e[0], e[1]) << "E1" << e[0] << e[1] << e[2];
     const int e2[][3] = {{200, 200, 232}, {200, 100, 232}, {100, 200, 3}, {128, 128, 89},
                          {230, 230, 251}, {255, 255, 255}, {0, 0, 0}};
-    for (const auto& e : e2)
+    for (const auto &e : e2)
         QTest::addRow("E2 %d %d", e[0], e[1]) << "E2" << e[0] << e[1] << e[2];
 }
 
@@ -273,11 +273,10 @@ void TestImagePattern::blendRegion_data()
 {
     QTest::addColumn<cv::Rect>("rect");
     QTest::addColumn<cv::Rect>("worked");
-    QTest::newRow("500 wide: whole picture") << cv::Rect(100, 100, 500, 600)
-                                             << cv::Rect(100, 100, 500, 600);
+    QTest::newRow("500 wide: whole picture") << cv::Rect(100, 100, 500, 600) << cv::Rect(100, 100, 500, 600);
     QTest::newRow("crop with margin") << cv::Rect(100, 50, 501, 600) << cv::Rect(90, 40, 521, 620);
-    QTest::newRow("crop clipped at the far edges") << cv::Rect(5, 300, 790, 501)
-                                                   << cv::Rect(0, 290, 800, 510);
+    QTest::newRow("crop clipped at the far edges")
+        << cv::Rect(5, 300, 790, 501) << cv::Rect(0, 290, 800, 510);
 }
 
 void TestImagePattern::blendRegion()
@@ -323,7 +322,7 @@ void TestImagePattern::blackWhiteSheet()
 void TestImagePattern::sealStamp()
 {
     Sheet s = litSheet(cv::Size(1600, 1200), false);
-    cv::Mat& image = s.image;
+    cv::Mat &image = s.image;
     // A dull red stamp: a ring with a bar across, the ink a little washed out.
     const cv::Scalar stampInk(70, 60, 150);
     const cv::Point centre(850, 650);
@@ -340,7 +339,7 @@ void TestImagePattern::sealStamp()
     cv::cvtColor(image, hsvBefore, cv::COLOR_BGR2HSV);
     const cv::Scalar before = cv::mean(hsvBefore, stamp);
 
-    const uchar* pixels = image.data;
+    const uchar *pixels = image.data;
     const cv::Mat out = imagePattern_Seal(image);
     QCOMPARE(out.data, pixels); // a three-channel picture is rewritten in place
     QCOMPARE(out.size(), image.size());
@@ -353,7 +352,7 @@ void TestImagePattern::sealStamp()
     QVERIFY2(after[1] > before[1] + 60, qPrintable(QString("%1 -> %2").arg(before[1]).arg(after[1])));
     std::vector<cv::Mat> ch;
     cv::split(out, ch);
-    for (const cv::Mat& c : ch)
+    for (const cv::Mat &c : ch)
         QCOMPARE(fractionWhere(c, paper, 250, 255), 1.0);
 }
 
@@ -362,8 +361,7 @@ void TestImagePattern::shadingFlatPaper()
     ImagePattern pattern;
     cv::Mat paper(64, 80, CV_8UC3, cv::Scalar(230, 230, 230));
     pattern.enhanceShading(paper);
-    QCOMPARE(cv::norm(paper, cv::Mat(64, 80, CV_8UC3, cv::Scalar(251, 251, 251)), cv::NORM_INF),
-             0.0);
+    QCOMPARE(cv::norm(paper, cv::Mat(64, 80, CV_8UC3, cv::Scalar(251, 251, 251)), cv::NORM_INF), 0.0);
 }
 
 void TestImagePattern::shadingViewOnly()

@@ -342,7 +342,7 @@ void TestImageToolkit::rotateTurnsCounterClockwise()
 
     cv::Mat grey;
     cv::cvtColor(img, grey, cv::COLOR_BGR2GRAY);
-    const uchar* data = grey.data;
+    const uchar *data = grey.data;
     const cv::Mat same = ImageToolkit::rotateImageInPlace(grey, 90.0f, 50.0f, 50.0f);
     QCOMPARE(same.data, data);
     QVERIFY(grey.at<uchar>(10, 50) > 200);
@@ -366,8 +366,8 @@ void TestImageToolkit::warpBlockFillsOutsideRed()
 void TestImageToolkit::morphology()
 {
     cv::Mat img = cv::Mat::zeros(30, 30, CV_8UC1);
-    img.at<uchar>(5, 5) = 255;                                // speck
-    img(cv::Rect(10, 10, 10, 10)).setTo(255);                 // block
+    img.at<uchar>(5, 5) = 255;                // speck
+    img(cv::Rect(10, 10, 10, 10)).setTo(255); // block
     ImageToolkit::morphOpen(img, 3);
     QCOMPARE(img.at<uchar>(5, 5), uchar(0));
     QCOMPARE(cv::countNonZero(img), 100);
@@ -378,10 +378,10 @@ void TestImageToolkit::morphology()
 
 void TestImageToolkit::tables()
 {
-    float** f = ImageToolkit::alloc2DFilled<float>(3, 4, 2.5f);
-    int** i = ImageToolkit::alloc2DFilled<int>(2, 2, -7);
-    cv::Point** p = ImageToolkit::alloc2DPoints(3, 5);
-    cv::Point3f** t = ImageToolkit::alloc2DTriples(2, 3);
+    float **f = ImageToolkit::alloc2DFilled<float>(3, 4, 2.5f);
+    int **i = ImageToolkit::alloc2DFilled<int>(2, 2, -7);
+    cv::Point **p = ImageToolkit::alloc2DPoints(3, 5);
+    cv::Point3f **t = ImageToolkit::alloc2DTriples(2, 3);
     QCOMPARE(f[2][3], 2.5f);
     QCOMPARE(i[1][0], -7);
     QCOMPARE(p[2][4], cv::Point(0, 0));

@@ -232,7 +232,8 @@ void TestLaserMesh::followsPixelRules_data()
         QTest::addRow("%s, narrow cells", path) << vector << std::vector<float>{0.3f, 0.65f, 1.45f} << 0.0f;
         // The photo positions run past its top and left edges: left black
         // by the scalar path, clamped by the vector path.
-        QTest::addRow("%s, past the photo's edges", path) << vector << std::vector<float>{1.3f, 2.7f} << -40.0f;
+        QTest::addRow("%s, past the photo's edges", path)
+            << vector << std::vector<float>{1.3f, 2.7f} << -40.0f;
     }
 }
 

@@ -24,7 +24,7 @@ struct Picture
 };
 
 // A printed landscape sheet on the dark desk, axis-aligned, with its box.
-Picture documentOnDesk(const cv::Rect& box)
+Picture documentOnDesk(const cv::Rect &box)
 {
     kvscene::DocumentScene scene;
     scene.size = kFrame;
@@ -42,7 +42,7 @@ cv::Rect centredBox(double share)
 }
 
 // Pixels of `mask` darker than `level` in grey.
-int darkPixels(const cv::Mat& bgr, const cv::Mat& mask, int level)
+int darkPixels(const cv::Mat &bgr, const cv::Mat &mask, int level)
 {
     cv::Mat grey;
     cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
@@ -62,12 +62,11 @@ Bill billWithHoles(int holes, bool rightEdge, int elongated = -1)
 {
     Bill b;
     b.image = cv::Mat(kFrame, CV_8UC3, cv::Scalar(28, 26, 25));
-    cv::rectangle(b.image, cv::Rect(40, 40, kFrame.width - 80, kFrame.height - 80), b.paper,
-                  cv::FILLED);
+    cv::rectangle(b.image, cv::Rect(40, 40, kFrame.width - 80, kFrame.height - 80), b.paper, cv::FILLED);
     const int textX = rightEdge ? 150 : 250;
     for (int y = 150; y < 1100; y += 45)
-        cv::putText(b.image, "Invoice 2024 total amount due", {textX, y}, cv::FONT_HERSHEY_SIMPLEX,
-                    1.2, cv::Scalar(40, 40, 40), 3);
+        cv::putText(b.image, "Invoice 2024 total amount due", {textX, y}, cv::FONT_HERSHEY_SIMPLEX, 1.2,
+                    cv::Scalar(40, 40, 40), 3);
     cv::Mat noise(kFrame, CV_16SC3);
     cv::RNG(7).fill(noise, cv::RNG::NORMAL, 0, 2);
     cv::Mat wide;
@@ -87,10 +86,10 @@ Bill billWithHoles(int holes, bool rightEdge, int elongated = -1)
     return b;
 }
 
-cv::Mat discMask(cv::Size size, const std::vector<cv::Point>& centres, int radius)
+cv::Mat discMask(cv::Size size, const std::vector<cv::Point> &centres, int radius)
 {
     cv::Mat m = cv::Mat::zeros(size, CV_8UC1);
-    for (const cv::Point& c : centres)
+    for (const cv::Point &c : centres)
         cv::circle(m, c, radius, cv::Scalar(255), cv::FILLED);
     return m;
 }
@@ -156,8 +155,8 @@ void TestOutlineRepair::deskRepainted()
 
     // Inside the document, 20 working pixels from its edge, not a bit changes.
     const int margin = 20 * kFrame.width / 800;
-    const cv::Rect inner(p.document.x + margin, p.document.y + margin,
-                         p.document.width - 2 * margin, p.document.height - 2 * margin);
+    const cv::Rect inner(p.document.x + margin, p.document.y + margin, p.document.width - 2 * margin,
+                         p.document.height - 2 * margin);
     QCOMPARE(cv::norm(p.image(inner), before(inner), cv::NORM_INF), 0.0);
 }
 
@@ -215,8 +214,7 @@ void TestOutlineRepair::thinLinkCutOff()
     const cv::Mat out = ancientBookinpain(p.image);
     QCOMPARE(out.size(), kFrame - cv::Size(12, 12));
     cv::Mat same;
-    cv::inRange(p.image(object), objectColour - cv::Scalar::all(8), objectColour + cv::Scalar::all(8),
-                same);
+    cv::inRange(p.image(object), objectColour - cv::Scalar::all(8), objectColour + cv::Scalar::all(8), same);
     QCOMPARE(cv::countNonZero(same), 0);
 }
 
@@ -248,7 +246,7 @@ void TestOutlineRepair::billHoles()
     cv::Mat grey;
     cv::cvtColor(bill.image, grey, cv::COLOR_BGR2GRAY);
     const int paper = int(cv::mean(grey(cv::Rect(right ? 1400 : 100, 150, 60, 60)))[0]);
-    for (const cv::Point& c : bill.holes) {
+    for (const cv::Point &c : bill.holes) {
         double lo = 0, hi = 0;
         cv::minMaxLoc(grey, &lo, &hi, nullptr, nullptr, discMask(kFrame, {c}, 14));
         if (filled) {

@@ -10,7 +10,7 @@ namespace {
 
 const cv::Scalar kPaper(214, 222, 228);
 const cv::Scalar kDesk(26, 25, 24);
-const cv::Scalar kCot(70, 185, 215);  // yellowish rubber finger cot
+const cv::Scalar kCot(70, 185, 215); // yellowish rubber finger cot
 const cv::Scalar kSkin(125, 150, 200);
 
 enum Fingers { NoFingers, Cots, BareFingers, LowLeftCot };
@@ -46,8 +46,8 @@ Spread drawSpread(cv::Size size, double scale, Fingers fingers, const cv::Scalar
              cv::Scalar(150, 155, 160), std::max(1, int(3 * scale)));
     const int margin = int(page.width * 0.08);
     for (int y = page.y + margin; y < page.y + page.height - margin; y += int(22 * scale)) {
-        cv::line(img, cv::Point(page.x + margin, y), cv::Point(spine - margin / 2, y),
-                 cv::Scalar(70, 70, 70), std::max(1, int(2 * scale)));
+        cv::line(img, cv::Point(page.x + margin, y), cv::Point(spine - margin / 2, y), cv::Scalar(70, 70, 70),
+                 std::max(1, int(2 * scale)));
         cv::line(img, cv::Point(spine + margin / 2, y), cv::Point(page.x + page.width - margin, y),
                  cv::Scalar(70, 70, 70), std::max(1, int(2 * scale)));
     }
@@ -55,11 +55,16 @@ Spread drawSpread(cv::Size size, double scale, Fingers fingers, const cv::Scalar
     if (fingers != NoFingers) {
         const cv::Scalar colour = fingers == BareFingers ? kSkin : kCot;
         const int outside = int(w * 0.08), inside = int(w * 0.04), fingerThick = int(h * 0.045);
-        struct Spot { bool right; double at; int thick; };
+        struct Spot
+        {
+            bool right;
+            double at;
+            int thick;
+        };
         // A thumb low on the page reaches below the measured band.
-        const std::vector<Spot> spots = fingers == LowLeftCot
-                                            ? std::vector<Spot>{{false, 0.8167, h / 8}}
-                                            : std::vector<Spot>{{false, 0.55, fingerThick}, {true, 0.4, fingerThick}};
+        const std::vector<Spot> spots =
+            fingers == LowLeftCot ? std::vector<Spot>{{false, 0.8167, h / 8}}
+                                  : std::vector<Spot>{{false, 0.55, fingerThick}, {true, 0.4, fingerThick}};
         for (const Spot &spot : spots) {
             const int thick = spot.thick;
             const int cy = s.page.y + int(s.page.height * spot.at);
@@ -71,7 +76,8 @@ Spread drawSpread(cv::Size size, double scale, Fingers fingers, const cv::Scalar
             const int r = f.height / 2;
             cv::Mat shape = cv::Mat::zeros(img.size(), CV_8UC1);
             if (spot.right) {
-                cv::rectangle(shape, cv::Rect(f.x + r, f.y, f.width - r, f.height), cv::Scalar(255), cv::FILLED);
+                cv::rectangle(shape, cv::Rect(f.x + r, f.y, f.width - r, f.height), cv::Scalar(255),
+                              cv::FILLED);
                 cv::circle(shape, cv::Point(f.x + r, f.y + r), r, cv::Scalar(255), cv::FILLED);
                 s.innerFingers.push_back(cv::Rect(edge - inside, finger.y, inside, finger.height));
             } else {
@@ -117,7 +123,8 @@ void verifyBox(const cv::RotatedRect &box, const cv::Rect &page, double toleranc
     QVERIFY2(std::abs(box.center.y - (page.y + page.height / 2.0)) <= tolerance,
              qPrintable(QString("centre y %1").arg(box.center.y)));
     QVERIFY2(std::abs(longSide - page.width) <= 2 * tolerance, qPrintable(QString("width %1").arg(longSide)));
-    QVERIFY2(std::abs(shortSide - page.height) <= 2 * tolerance, qPrintable(QString("height %1").arg(shortSide)));
+    QVERIFY2(std::abs(shortSide - page.height) <= 2 * tolerance,
+             qPrintable(QString("height %1").arg(shortSide)));
     // The rectangle convention reads an upright box as -90 degrees.
     QVERIFY(box.angle >= -90.0f && box.angle < 0.0f);
     QVERIFY(std::abs(box.angle + 90.0f) < 1.0f || std::abs(box.angle) < 1.0f);
@@ -168,14 +175,14 @@ void TestPageBoundary::otsuMaskOnDesks()
     for (const cv::Rect &inner : spread.innerFingers) {
         const bool right = inner.x > page.x + page.width / 2;
         const int outside = int(size.width * 0.08) / 2;
-        const cv::Rect onDesk(right ? page.x + page.width + 2 : page.x - outside - 2, inner.y + inner.height / 4,
-                              outside, inner.height / 2);
+        const cv::Rect onDesk(right ? page.x + page.width + 2 : page.x - outside - 2,
+                              inner.y + inner.height / 4, outside, inner.height / 2);
         QVERIFY2(cv::countNonZero(grey(onDesk)) > 0.9 * onDesk.area(),
                  qPrintable(QString::number(cv::countNonZero(grey(onDesk)))));
     }
     // None of the desk above and below the page.
-    const cv::Rect above(0, 0, size.width, page.y - 3), below(0, page.y + page.height + 3, size.width,
-                                                              size.height - page.y - page.height - 3);
+    const cv::Rect above(0, 0, size.width, page.y - 3),
+        below(0, page.y + page.height + 3, size.width, size.height - page.y - page.height - 3);
     QCOMPARE(cv::countNonZero(grey(above)), 0);
     QCOMPARE(cv::countNonZero(grey(below)), 0);
 
@@ -241,8 +248,10 @@ void TestPageBoundary::findsPageAndPaintsCots()
         const cv::Rect inner = spread.innerFingers[side];
         // The finger on the page is marked, the page away from it is not.
         QVERIFY2(cv::countNonZero(fingerMask(inner)) > inner.area() * 0.7,
-                 qPrintable(QString("side %1 marks %2 of %3").arg(side)
-                                .arg(cv::countNonZero(fingerMask(inner))).arg(inner.area())));
+                 qPrintable(QString("side %1 marks %2 of %3")
+                                .arg(side)
+                                .arg(cv::countNonZero(fingerMask(inner)))
+                                .arg(inner.area())));
         QVERIFY(cotPixels(workBefore(strips[side])) > inner.area() / 2);
         // Painted out at both resolutions: no cot colour is left on the page
         // and the finger's place has the paper colour again.
@@ -255,7 +264,9 @@ void TestPageBoundary::findsPageAndPaintsCots()
             QVERIFY2(std::abs(mean[c] - kPaper[c]) < 35,
                      qPrintable(QString("side %1 channel %2 mean %3").arg(side).arg(c).arg(mean[c])));
     }
-    QCOMPARE(cv::countNonZero(fingerMask(cv::Rect(page.x + page.width / 4, page.y, page.width / 2, page.height))), 0);
+    QCOMPARE(
+        cv::countNonZero(fingerMask(cv::Rect(page.x + page.width / 4, page.y, page.width / 2, page.height))),
+        0);
     // The middle of the spread is left alone.
     const cv::Rect middle(page.x + page.width / 3, page.y, page.width / 3, page.height);
     QCOMPARE(cv::norm(work(middle), workBefore(middle), cv::NORM_INF), 0.0);
@@ -289,7 +300,8 @@ void TestPageBoundary::mirroredSpreadGivesMirroredResult()
     const cv::Rect thumb = spread.innerFingers[0];
     for (const cv::Mat &mask : {masks[0], back}) {
         const int marked = cv::countNonZero(mask(thumb) > 100);
-        QVERIFY2(marked > thumb.area() / 2, qPrintable(QString("marked %1 of %2").arg(marked).arg(thumb.area())));
+        QVERIFY2(marked > thumb.area() / 2,
+                 qPrintable(QString("marked %1 of %2").arg(marked).arg(thumb.area())));
         QCOMPARE(cv::countNonZero(mask) - cv::countNonZero(mask(thumb)) < thumb.area() / 4, true);
     }
 }

@@ -9,10 +9,11 @@
 namespace {
 
 // Exact comparison: the values must be the stored doubles, not near them.
-#define KV_EXACT(actual, expected)                                                          \
-    QVERIFY2((actual) == (expected),                                                        \
-             qPrintable(QString("%1 = %2, expected %3").arg(#actual).arg((actual), 0, 'g', 17) \
-                            .arg((expected), 0, 'g', 17)))
+#define KV_EXACT(actual, expected)                                                                           \
+    QVERIFY2((actual) == (expected), qPrintable(QString("%1 = %2, expected %3")                              \
+                                                    .arg(#actual)                                            \
+                                                    .arg((actual), 0, 'g', 17)                               \
+                                                    .arg((expected), 0, 'g', 17)))
 
 // The model holds the calibration set the scene renderer draws the virtual
 // scanners with.
@@ -70,8 +71,8 @@ void TestPageSurfaceModel::newModelIsZeroWithTable()
     QCOMPARE(m->slopeOffsets[10][1000], 17); // tan(1 degree) * 1000 = 17.45
     for (int i = 1; i < 20; ++i)
         for (int j = 1; j < 2000; ++j)
-            QVERIFY(m->slopeOffsets[i][j] >= m->slopeOffsets[i][j - 1]
-                    && m->slopeOffsets[i][j] >= m->slopeOffsets[i - 1][j]);
+            QVERIFY(m->slopeOffsets[i][j] >= m->slopeOffsets[i][j - 1] &&
+                    m->slopeOffsets[i][j] >= m->slopeOffsets[i - 1][j]);
 }
 
 void TestPageSurfaceModel::calibrationSet_data()

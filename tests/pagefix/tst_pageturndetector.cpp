@@ -19,7 +19,7 @@ kvscene::BookScene bookScene()
     return scene;
 }
 
-const kvscene::BookScene& scene()
+const kvscene::BookScene &scene()
 {
     static const kvscene::BookScene s = bookScene();
     return s;
@@ -36,7 +36,7 @@ kvscene::PageTurnScript script()
 // The frame the camera sees at `ms`. A resting spread looks the same at
 // every moment of its rest (the renderer's noise follows the spread), so it
 // is rendered once; the detector gets its own copy of every frame.
-cv::Mat frameAt(int ms, kvscene::PageTurnState* state = nullptr)
+cv::Mat frameAt(int ms, kvscene::PageTurnState *state = nullptr)
 {
     static std::map<int, cv::Mat> resting;
     const kvscene::PageTurnState s = kvscene::pageTurnState(script(), ms / 1000.0);
@@ -44,7 +44,7 @@ cv::Mat frameAt(int ms, kvscene::PageTurnState* state = nullptr)
         *state = s;
     if (s.moving)
         return kvscene::renderPageTurn(scene(), script(), ms / 1000.0);
-    cv::Mat& frame = resting[s.spread];
+    cv::Mat &frame = resting[s.spread];
     if (frame.empty())
         frame = kvscene::renderPageTurn(scene(), script(), ms / 1000.0);
     return frame.clone();
@@ -125,10 +125,12 @@ void TestPageTurnDetector::quietChangesNeverFire()
         if (change == "margin") {
             // A dark hand moving round the outer quarter of the picture.
             const int x = (step * 37) % (frame.cols - 150);
-            const cv::Rect hand = step % 2 ? cv::Rect(x, 0, 150, 130) : cv::Rect(0, (step * 23) % 300, 180, 140);
+            const cv::Rect hand =
+                step % 2 ? cv::Rect(x, 0, 150, 130) : cv::Rect(0, (step * 23) % 300, 180, 140);
             frame(hand).setTo(cv::Scalar(60, 80, 120));
         } else if (change == "small") {
-            const cv::Point at(frame.cols / 2 - 60 + (step * 13) % 120, frame.rows / 2 - 40 + (step * 7) % 80);
+            const cv::Point at(frame.cols / 2 - 60 + (step * 13) % 120,
+                               frame.rows / 2 - 40 + (step * 7) % 80);
             cv::rectangle(frame, cv::Rect(at, cv::Size(14, 14)), cv::Scalar(20, 20, 20), cv::FILLED);
         }
         QCOMPARE(detector.detectAt(frame, 150, false, ms), 1);
@@ -189,12 +191,12 @@ void TestPageTurnDetector::resetStoresReference()
 
 void TestPageTurnDetector::exportGuardsDetector()
 {
-    PageTurnDetector& detector = pageTurnDetector();
+    PageTurnDetector &detector = pageTurnDetector();
     cv::Mat frame;
     cv::cvtColor(restingSpread(0), frame, cv::COLOR_BGR2BGRA);
     QCOMPARE(autoTRpage(frame, 150, true), 1);
     QCOMPARE(detector.reference.type(), CV_8UC3);
-    const uchar* stored = detector.reference.data;
+    const uchar *stored = detector.reference.data;
     const int64_t clock = detector.lastClock;
 
     QCOMPARE(autoTRpage(cv::Mat(), 150, true), -1);

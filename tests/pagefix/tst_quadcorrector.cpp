@@ -23,7 +23,7 @@ const double kAspect = 1.414;
 
 // Largest distance, in output pixels, of the grid lines seen in a corrected
 // sheet from where an evenly spaced, axis-parallel grid puts them.
-double gridDeviation(const cv::Mat& corrected)
+double gridDeviation(const cv::Mat &corrected)
 {
     cv::Mat grey;
     cv::cvtColor(corrected, grey, cv::COLOR_BGR2GRAY);
@@ -53,7 +53,7 @@ double gridDeviation(const cv::Mat& corrected)
     return worst;
 }
 
-cv::Mat sheetScene(cv::Size frame, double yaw, double tilt, std::vector<cv::Point2f>& corners)
+cv::Mat sheetScene(cv::Size frame, double yaw, double tilt, std::vector<cv::Point2f> &corners)
 {
     corners = docscene::cameraCorners(frame, kAspect, yaw, tilt, 0.6);
     return docscene::placeSheet(frame, docscene::gridSheet(kSheet, kStep), corners);
@@ -70,16 +70,16 @@ cv::Mat deskPicture(int kind, int grey, unsigned seed)
 
 // Largest distance from a true corner to the found corner nearest it, or
 // infinity when two true corners share their nearest found corner.
-float worstMatch(const cv::Point quad[4], const std::vector<cv::Point2f>& truth, int* hidden = nullptr,
-                 float* hiddenDistance = nullptr)
+float worstMatch(const cv::Point quad[4], const std::vector<cv::Point2f> &truth, int *hidden = nullptr,
+                 float *hiddenDistance = nullptr)
 {
     float worst = 0;
     int used = 0;
     for (size_t t = 0; t < truth.size(); ++t) {
         int best = 0;
         for (int k = 1; k < 4; ++k)
-            if (docscene::distance(cv::Point2f(quad[k]), truth[t])
-                < docscene::distance(cv::Point2f(quad[best]), truth[t]))
+            if (docscene::distance(cv::Point2f(quad[k]), truth[t]) <
+                docscene::distance(cv::Point2f(quad[best]), truth[t]))
                 best = k;
         if (used & (1 << best))
             return INFINITY;
@@ -94,13 +94,13 @@ float worstMatch(const cv::Point quad[4], const std::vector<cv::Point2f>& truth,
     return worst;
 }
 
-QString describe(const cv::Point quad[4], const std::vector<cv::Point2f>& truth)
+QString describe(const cv::Point quad[4], const std::vector<cv::Point2f> &truth)
 {
     QString s = "found";
     for (int k = 0; k < 4; ++k)
         s += QString(" (%1, %2)").arg(quad[k].x).arg(quad[k].y);
     s += ", true";
-    for (const auto& t : truth)
+    for (const auto &t : truth)
         s += QString(" (%1, %2)").arg(double(t.x), 0, 'f', 0).arg(double(t.y), 0, 'f', 0);
     return s;
 }
@@ -181,8 +181,12 @@ void TestQuadCorrector::findQuadCorners()
     for (int k = 0; k < 4; ++k) {
         const float d = docscene::distance(cv::Point2f(quad[k]), truth[order[k]]);
         QVERIFY2(d <= tol, qPrintable(QString("corner %1 (%2, %3) is %4 px from (%5, %6)")
-                                          .arg(k).arg(quad[k].x).arg(quad[k].y).arg(d)
-                                          .arg(truth[order[k]].x).arg(truth[order[k]].y)));
+                                          .arg(k)
+                                          .arg(quad[k].x)
+                                          .arg(quad[k].y)
+                                          .arg(d)
+                                          .arg(truth[order[k]].x)
+                                          .arg(truth[order[k]].y)));
     }
 }
 
@@ -221,8 +225,12 @@ void TestQuadCorrector::findQuadOnRenderedDocument()
         const cv::Point2f t(truth.corners[size_t(order[k])]);
         const float d = docscene::distance(cv::Point2f(quad[k]), t);
         QVERIFY2(d <= tol, qPrintable(QString("corner %1 (%2, %3) is %4 px from (%5, %6)")
-                                          .arg(k).arg(quad[k].x).arg(quad[k].y).arg(d)
-                                          .arg(t.x).arg(t.y)));
+                                          .arg(k)
+                                          .arg(quad[k].x)
+                                          .arg(quad[k].y)
+                                          .arg(d)
+                                          .arg(t.x)
+                                          .arg(t.y)));
     }
 }
 
@@ -277,7 +285,7 @@ void TestQuadCorrector::findQuadCodes()
     QCOMPARE(findQuad(cv::Mat(480, 640, CV_8UC3, cv::Scalar(40, 40, 40)), quad), -3);
     // A frame so flat that it has no rows at the working width.
     QCOMPARE(findQuad(cv::Mat(1, 4000, CV_8UC3, cv::Scalar(200, 200, 200)), quad), -1);
-    for (const cv::Point& p : quad)
+    for (const cv::Point &p : quad)
         QCOMPARE(p, cv::Point(7, 7));
 }
 
@@ -285,7 +293,7 @@ void TestQuadCorrector::aspectRatio()
 {
     QuadCorrector corrector;
     const cv::Mat frame(1500, 2000, CV_8UC3);
-    auto detectedOrder = [](const std::vector<cv::Point2f>& c, cv::Point2f out[4]) {
+    auto detectedOrder = [](const std::vector<cv::Point2f> &c, cv::Point2f out[4]) {
         out[0] = c[3]; // bottom-left, top-left, top-right, bottom-right
         out[1] = c[0];
         out[2] = c[1];
@@ -294,8 +302,8 @@ void TestQuadCorrector::aspectRatio()
 
     // Seen at a slant, the ratio is recovered from the perspective.
     cv::Point2f corners[4];
-    detectedOrder(docscene::cameraCorners(cv::Size(2000, 1500), kAspect, -5, 35, 0.6,
-                                          cv::Point2d(0.2, -0.1)), corners);
+    detectedOrder(docscene::cameraCorners(cv::Size(2000, 1500), kAspect, -5, 35, 0.6, cv::Point2d(0.2, -0.1)),
+                  corners);
     QVERIFY(std::fabs(corrector.quadAspectRatio(frame, corners) / kAspect - 1) < 0.01);
 
     // Seen square on, opposite edges are parallel: the plain edge ratio.
@@ -304,7 +312,7 @@ void TestQuadCorrector::aspectRatio()
     QVERIFY(std::fabs(corrector.quadAspectRatio(frame, corners) - 2.0f) < 1e-4f);
 
     // All corners on one point: no ratio.
-    for (auto& c : corners)
+    for (auto &c : corners)
         c = cv::Point2f(10, 10);
     QVERIFY(!std::isfinite(corrector.quadAspectRatio(frame, corners)));
 }
@@ -378,7 +386,7 @@ void TestQuadCorrector::correctQuadAnyOrder()
     std::vector<cv::Point2f> truth;
     const cv::Mat image = sheetScene(cv::Size(2000, 1500), yaw, 0, truth);
     std::vector<cv::Point> corners;
-    for (const auto& c : truth)
+    for (const auto &c : truth)
         corners.emplace_back(cvRound(c.x), cvRound(c.y));
 
     cv::Mat first;
@@ -498,19 +506,19 @@ void TestQuadCorrector::findQuadOnDesks_data()
     QTest::addColumn<int>("grey");
     const struct
     {
-        const char* name;
+        const char *name;
         DeskKind kind;
         int grey;
     } desks[] = {
-        {"uniform 30", DeskKind::Uniform, 30},    {"uniform 60", DeskKind::Uniform, 60},
-        {"uniform 90", DeskKind::Uniform, 90},    {"uniform 110", DeskKind::Uniform, 110},
-        {"uniform 140", DeskKind::Uniform, 140},  {"uniform 170", DeskKind::Uniform, 170},
-        {"mottled 110", DeskKind::Mottled, 110},  {"mottled 140", DeskKind::Mottled, 140},
-        {"mottled 170", DeskKind::Mottled, 170},  {"wood 120", DeskKind::Wood, 120},
-        {"wood 150", DeskKind::Wood, 150},        {"wood 170", DeskKind::Wood, 170},
+        {"uniform 30", DeskKind::Uniform, 30},     {"uniform 60", DeskKind::Uniform, 60},
+        {"uniform 90", DeskKind::Uniform, 90},     {"uniform 110", DeskKind::Uniform, 110},
+        {"uniform 140", DeskKind::Uniform, 140},   {"uniform 170", DeskKind::Uniform, 170},
+        {"mottled 110", DeskKind::Mottled, 110},   {"mottled 140", DeskKind::Mottled, 140},
+        {"mottled 170", DeskKind::Mottled, 170},   {"wood 120", DeskKind::Wood, 120},
+        {"wood 150", DeskKind::Wood, 150},         {"wood 170", DeskKind::Wood, 170},
         {"daylight 150", DeskKind::Daylight, 150},
     };
-    for (const auto& d : desks)
+    for (const auto &d : desks)
         QTest::newRow(d.name) << int(d.kind) << d.grey;
 }
 
@@ -525,13 +533,12 @@ void TestQuadCorrector::findQuadOnDesks()
         const auto truth = docscene::randomView(kCamera, kAspect, seed * 31 + unsigned(grey));
         cv::Point quad[4];
         QCOMPARE(findQuad(docscene::placeSheet(desk, sheet, truth), quad), 0);
-        QVERIFY2(worstMatch(quad, truth) <= 0.01f * kCamera.width,
-                 qPrintable(describe(quad, truth)));
+        QVERIFY2(worstMatch(quad, truth) <= 0.01f * kCamera.width, qPrintable(describe(quad, truth)));
     }
     // The same desk without a document: nothing found, nothing written.
     cv::Point quad[4] = {{7, 7}, {7, 7}, {7, 7}, {7, 7}};
     QCOMPARE(findQuad(desk, quad), -3);
-    for (const cv::Point& p : quad)
+    for (const cv::Point &p : quad)
         QCOMPARE(p, cv::Point(7, 7));
 }
 
@@ -554,8 +561,7 @@ void TestQuadCorrector::darkDeskUnchanged_data()
                                 << Quad{{2365, 1765}, {630, 1660}, {585, 395}, {2570, 545}}
                                 << QSize(1237, 1812);
     QTest::newRow("wood 35") << int(DeskKind::Wood) << 35 << 14u
-                             << Quad{{2470, 1870}, {565, 1785}, {595, 415}, {2570, 520}}
-                             << QSize(1353, 1882);
+                             << Quad{{2470, 1870}, {565, 1785}, {595, 415}, {2570, 520}} << QSize(1353, 1882);
     QTest::newRow("printed page") << -1 << 0 << 0u
                                   << Quad{{1095, 2250}, {795, 365}, {2120, 160}, {2415, 2030}}
                                   << QSize(1338, 1904);
@@ -618,7 +624,7 @@ void TestQuadCorrector::nothingFound()
     // runs (search, then correct to the corners found) stops there too.
     cv::Point quad[4] = {};
     QCOMPARE(findQuad(image, quad), -3);
-    for (const cv::Point& p : quad)
+    for (const cv::Point &p : quad)
         QCOMPARE(p, cv::Point());
     const cv::Mat marker(3, 3, CV_8UC1, cv::Scalar(5));
     cv::Mat result = marker;
@@ -634,7 +640,7 @@ void TestQuadCorrector::smallAndLargeDocuments_data()
     QTest::addColumn<int>("document"); // 0 business card, 1 ID card, 2 page filling the frame
     QTest::addColumn<double>("yaw");
     for (int document = 0; document < 3; ++document) {
-        const char* name[] = {"business card", "ID card", "filling page"};
+        const char *name[] = {"business card", "ID card", "filling page"};
         const double yaw = document == 2 ? 2.0 : 20.0 - 25.0 * document;
         QTest::addRow("%s, dark desk", name[document]) << int(DeskKind::Uniform) << 30 << document << yaw;
         QTest::addRow("%s, light desk", name[document]) << int(DeskKind::Uniform) << 160 << document << yaw;
@@ -696,13 +702,13 @@ void TestQuadCorrector::pageCutByFrame()
     QFETCH(QPointF, offset);
     QFETCH(int, hidden);
 
-    const auto truth = docscene::cameraCorners(kCamera, kAspect, yaw, 8, 0.6,
-                                               cv::Point2d(offset.x(), offset.y()));
+    const auto truth =
+        docscene::cameraCorners(kCamera, kAspect, yaw, 8, 0.6, cv::Point2d(offset.x(), offset.y()));
     const cv::Rect frame(cv::Point(), kCamera);
     for (int k = 0; k < 4; ++k)
         QCOMPARE(frame.contains(truth[size_t(k)]), k != hidden);
-    const cv::Mat image = docscene::placeSheet(deskPicture(kind, grey, 3), docscene::gridSheet(kSheet, kStep),
-                                               truth);
+    const cv::Mat image =
+        docscene::placeSheet(deskPicture(kind, grey, 3), docscene::gridSheet(kSheet, kStep), truth);
     cv::Point quad[4];
     QCOMPARE(findQuad(image, quad), 0);
 
@@ -738,7 +744,10 @@ void TestQuadCorrector::correctionOnLightDesk()
     QCOMPARE(CorrectQuadAuto(docscene::placeSheet(kCamera, sheet, view), dark), 0);
     QCOMPARE(CorrectQuadAuto(docscene::placeSheet(deskPicture(kind, grey, seed), sheet, view), light), 0);
     const QString sizes = QString("%1 x %2 on the light desk, %3 x %4 on the dark one")
-                              .arg(light.cols).arg(light.rows).arg(dark.cols).arg(dark.rows);
+                              .arg(light.cols)
+                              .arg(light.rows)
+                              .arg(dark.cols)
+                              .arg(dark.rows);
     QVERIFY2(std::abs(light.cols - dark.cols) <= 0.02 * dark.cols, qPrintable(sizes));
     QVERIFY2(std::abs(light.rows - dark.rows) <= 0.02 * dark.rows, qPrintable(sizes));
 }

@@ -13,10 +13,9 @@ std::vector<cv::Point2f> box(cv::Point2f c, float extentX, float extentY, float 
 {
     const float a = turnDeg * float(CV_PI) / 180.0f;
     std::vector<cv::Point2f> pts;
-    for (const cv::Point2f q : {cv::Point2f(-extentX / 2, -extentY / 2),
-                                cv::Point2f(extentX / 2, -extentY / 2),
-                                cv::Point2f(extentX / 2, extentY / 2),
-                                cv::Point2f(-extentX / 2, extentY / 2)})
+    for (const cv::Point2f q :
+         {cv::Point2f(-extentX / 2, -extentY / 2), cv::Point2f(extentX / 2, -extentY / 2),
+          cv::Point2f(extentX / 2, extentY / 2), cv::Point2f(-extentX / 2, extentY / 2)})
         pts.emplace_back(c.x + q.x * std::cos(a) - q.y * std::sin(a),
                          c.y + q.x * std::sin(a) + q.y * std::cos(a));
     return pts;
@@ -56,15 +55,11 @@ void TestRotatedRectangle::minAreaRect_data()
     QTest::newRow("tall axis-aligned") << 50.f << 100.f << 0.f << -90.f << 100.f << 50.f << QPointF(25, 50);
     QTest::newRow("square") << 60.f << 60.f << 0.f << -90.f << 60.f << 60.f << QPointF(30, 30);
     // Turned clockwise by 10: [-90, -45), corners start at the bottom right.
-    QTest::newRow("wide +10") << 100.f << 50.f << 10.f << -80.f << 50.f << 100.f
-                              << QPointF(44.9, 33.3);
+    QTest::newRow("wide +10") << 100.f << 50.f << 10.f << -80.f << 50.f << 100.f << QPointF(44.9, 33.3);
     // Turned counter-clockwise by 10: [-45, 0), corners start at the bottom left.
-    QTest::newRow("wide -10") << 100.f << 50.f << -10.f << -10.f << 100.f << 50.f
-                              << QPointF(-44.9, 33.3);
-    QTest::newRow("tall +30") << 40.f << 80.f << 30.f << -60.f << 80.f << 40.f
-                              << QPointF(-2.68, 44.64);
-    QTest::newRow("wide -60") << 80.f << 40.f << -60.f << -60.f << 80.f << 40.f
-                              << QPointF(-2.68, 44.64);
+    QTest::newRow("wide -10") << 100.f << 50.f << -10.f << -10.f << 100.f << 50.f << QPointF(-44.9, 33.3);
+    QTest::newRow("tall +30") << 40.f << 80.f << 30.f << -60.f << 80.f << 40.f << QPointF(-2.68, 44.64);
+    QTest::newRow("wide -60") << 80.f << 40.f << -60.f << -60.f << 80.f << 40.f << QPointF(-2.68, 44.64);
 }
 
 void TestRotatedRectangle::minAreaRect()
@@ -88,19 +83,18 @@ void TestRotatedRectangle::minAreaRect()
     cv::Point2f b[4];
     r.points(b);
     const cv::Point2f first(c.x + float(firstCorner.x()), c.y + float(firstCorner.y()));
-    QVERIFY2(dist(b[0], first) < 0.1f,
-             qPrintable(QString("(%1, %2)").arg(b[0].x - c.x).arg(b[0].y - c.y)));
+    QVERIFY2(dist(b[0], first) < 0.1f, qPrintable(QString("(%1, %2)").arg(b[0].x - c.x).arg(b[0].y - c.y)));
     // Same geometry: every corner is one of the box's corners.
-    for (const cv::Point2f& q : b) {
+    for (const cv::Point2f &q : b) {
         float best = 1e9f;
-        for (const cv::Point2f& p : pts)
+        for (const cv::Point2f &p : pts)
             best = std::min(best, dist(p, q));
         QVERIFY(best < 0.1f);
     }
 
     // The integer-point overload agrees.
     std::vector<cv::Point> ipts;
-    for (const auto& p : pts)
+    for (const auto &p : pts)
         ipts.emplace_back(cvRound(p.x), cvRound(p.y));
     const cv::RotatedRect ri = minAreaRectLegacy(ipts);
     QVERIFY(ri.angle >= -90.0f && ri.angle < 0.0f);
@@ -135,9 +129,9 @@ void TestRotatedRectangle::normalizeAnyAngle()
     cv::Point2f a[4], b[4];
     r.points(a);
     n.points(b);
-    for (const cv::Point2f& q : b) {
+    for (const cv::Point2f &q : b) {
         float best = 1e9f;
-        for (const cv::Point2f& p : a)
+        for (const cv::Point2f &p : a)
             best = std::min(best, dist(p, q));
         QVERIFY(best < 1e-3f);
     }

@@ -16,7 +16,7 @@ using MatExport = std::function<cv::Mat(cv::Mat)>;
 
 // Exports that take a four-channel picture and answer an unusable one with
 // an empty Mat.
-const QMap<QString, MatExport>& matExports()
+const QMap<QString, MatExport> &matExports()
 {
     static const QMap<QString, MatExport> exports{
         {"imagePattern_BlackWhite", imagePattern_BlackWhite},
@@ -27,7 +27,7 @@ const QMap<QString, MatExport>& matExports()
 }
 
 // Exports that repair in place and hand an unusable picture back as it came.
-const QMap<QString, MatExport>& repairExports()
+const QMap<QString, MatExport> &repairExports()
 {
     static const QMap<QString, MatExport> exports{
         {"inpainBorder", inpainBorder},
@@ -37,7 +37,7 @@ const QMap<QString, MatExport>& repairExports()
     return exports;
 }
 
-MatExport anyExport(const QString& name)
+MatExport anyExport(const QString &name)
 {
     return matExports().contains(name) ? matExports()[name] : repairExports()[name];
 }
@@ -68,7 +68,7 @@ private slots:
 void TestToolExports::emptyPicture_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString& name : matExports().keys() + repairExports().keys())
+    for (const QString &name : matExports().keys() + repairExports().keys())
         QTest::newRow(qPrintable(name)) << name;
 }
 
@@ -81,7 +81,7 @@ void TestToolExports::emptyPicture()
 void TestToolExports::fourChannelPicture_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString& name : matExports().keys())
+    for (const QString &name : matExports().keys())
         QTest::newRow(qPrintable(name)) << name;
 }
 
@@ -110,14 +110,15 @@ void TestToolExports::unusablePicture_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
-    const struct {
-        const char* what;
+    const struct
+    {
+        const char *what;
         int type, rows, cols;
-    } pictures[] = {{"grey", CV_8UC1, 300, 400},       {"two channels", CV_8UC2, 300, 400},
-                    {"16-bit", CV_16UC3, 300, 400},    {"float", CV_32FC3, 300, 400},
-                    {"one row", CV_8UC3, 1, 4000},     {"one column", CV_8UC3, 3000, 1}};
-    for (const QString& name : matExports().keys() + repairExports().keys())
-        for (const auto& p : pictures) {
+    } pictures[] = {{"grey", CV_8UC1, 300, 400},    {"two channels", CV_8UC2, 300, 400},
+                    {"16-bit", CV_16UC3, 300, 400}, {"float", CV_32FC3, 300, 400},
+                    {"one row", CV_8UC3, 1, 4000},  {"one column", CV_8UC3, 3000, 1}};
+    for (const QString &name : matExports().keys() + repairExports().keys())
+        for (const auto &p : pictures) {
             // The ID card is worked on at full size: a thin picture is fine.
             if (name == "imagePattern_IDcardBG" && (p.rows == 1 || p.cols == 1))
                 continue;
@@ -125,15 +126,17 @@ void TestToolExports::unusablePicture_data()
         }
     // The repairs crop a frame of 5 or 6 pixels and need room for it; they
     // take no four-channel picture either.
-    const struct {
-        const char* what;
+    const struct
+    {
+        const char *what;
         int type, rows, cols;
-    } small[] = {{"9 x 9", CV_8UC3, 9, 9}, {"11 x 40", CV_8UC3, 11, 40},
+    } small[] = {{"9 x 9", CV_8UC3, 9, 9},
+                 {"11 x 40", CV_8UC3, 11, 40},
                  {"four channels", CV_8UC4, 300, 400},
                  // Scaled to 800 wide this would be 800 x 266666.
                  {"tall strip", CV_8UC3, 4000, 12}};
-    for (const QString& name : repairExports().keys())
-        for (const auto& p : small) {
+    for (const QString &name : repairExports().keys())
+        for (const auto &p : small) {
             if (name == "inpainBorder" && p.rows == 11)
                 continue; // 10 rows are enough for its 5-pixel frame
             QTest::addRow("%s %s", qPrintable(name), p.what) << name << p.type << p.rows << p.cols;

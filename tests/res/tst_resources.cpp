@@ -12,7 +12,8 @@
 
 namespace {
 
-struct Use {
+struct Use
+{
     QString path;
     QString where; // file:line
 };
@@ -22,7 +23,8 @@ QList<Use> namedPaths()
 {
     static const QRegularExpression literal(QStringLiteral("(?:\"|url\\()(:/[^/\"\\)\\s][^\"\\)\\s]*)"));
     QList<Use> uses;
-    QDirIterator it(kvtest::testPath("KV_SOURCE_DIR"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(kvtest::testPath("KV_SOURCE_DIR"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -33,8 +35,9 @@ QList<Use> namedPaths()
             ++lineNumber;
             auto matches = literal.globalMatch(line);
             while (matches.hasNext()) {
-                const QString where = QDir(kvtest::testPath("KV_SOURCE_DIR")).relativeFilePath(file.fileName()) + ":" +
-                                      QString::number(lineNumber);
+                const QString where =
+                    QDir(kvtest::testPath("KV_SOURCE_DIR")).relativeFilePath(file.fileName()) + ":" +
+                    QString::number(lineNumber);
                 uses << Use{matches.next().captured(1), where};
             }
         }
@@ -64,8 +67,8 @@ bool templateResolves(const QString &path)
 
 bool isTemplate(const QString &path)
 {
-    return path.contains(QLatin1Char('%')) || path.contains(QLatin1Char('<')) || path.endsWith(QLatin1Char('/')) ||
-           !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.'));
+    return path.contains(QLatin1Char('%')) || path.contains(QLatin1Char('<')) ||
+           path.endsWith(QLatin1Char('/')) || !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.'));
 }
 
 } // namespace

@@ -116,25 +116,26 @@ void TestScanrig::supportedDeviceTable()
     }
     QCOMPARE(indices.size(), kSupportedDeviceCount);
     QCOMPARE(ids.size(), kSupportedDeviceCount);
-    QVERIFY(ids.contains("vid_4b56&pid_0102"));   // the default virtual camera
+    QVERIFY(ids.contains("vid_4b56&pid_0102")); // the default virtual camera
 }
 
 void TestScanrig::machineSearch_data()
 {
-    QTest::addColumn<QStringList>("devices");   // pid, or "path:<device path>", or "nopath"
+    QTest::addColumn<QStringList>("devices"); // pid, or "path:<device path>", or "nopath"
     QTest::addColumn<int>("index");
-    QTest::addColumn<int>("written");           // device that gets the write of a light, -1 none
-    const QString shortPath = "\\\\?\\usb#vid_4b56&pid_010";   // 24 characters
+    QTest::addColumn<int>("written");                        // device that gets the write of a light, -1 none
+    const QString shortPath = "\\\\?\\usb#vid_4b56&pid_010"; // 24 characters
     QTest::newRow("default scanner") << QStringList{"0102"} << machineIndexOf(L"vid_4b56&pid_0102") << 0;
-    QTest::newRow("behind a plain camera") << QStringList{"plain", "0105"} << machineIndexOf(L"vid_4b56&pid_0105")
-                                           << 1;
-    QTest::newRow("two scanners: the first") << QStringList{"0110", "0102"} << machineIndexOf(L"vid_4b56&pid_0110")
-                                             << 0;
+    QTest::newRow("behind a plain camera")
+        << QStringList{"plain", "0105"} << machineIndexOf(L"vid_4b56&pid_0105") << 1;
+    QTest::newRow("two scanners: the first")
+        << QStringList{"0110", "0102"} << machineIndexOf(L"vid_4b56&pid_0110") << 0;
     QTest::newRow("path shorter than 25") << QStringList{"path:" + shortPath} << -10 << -1;
     QTest::newRow("upper-case path") << QStringList{"path:\\\\?\\USB#VID_4B56&PID_0102&MI_00#x"} << -10 << -1;
     QTest::newRow("no device path") << QStringList{"nopath"} << -10 << -1;
     QTest::newRow("path longer than 2048") << QStringList{"path:\\\\?\\usb#vid_4b56&pid_0102&mi_00#"
-                                                          "{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\" + QString(3000, 'x')}
+                                                          "{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\" +
+                                                          QString(3000, 'x')}
                                            << machineIndexOf(L"vid_4b56&pid_0102") << 0;
     QStringList many;
     for (int i = 0; i < 11; ++i)
@@ -274,10 +275,10 @@ void TestScanrig::lightsChangeThePicture()
     QVERIFY(meanGreen(picture(path)) > meanGreen(dark) * 1.08);
     zuna_RL_bridgeControl(0);
     zuna_RL_lineControl(1);
-    QVERIFY(redPixels(picture(path), dark) > 4 * 640);   // four stripes across the picture
+    QVERIFY(redPixels(picture(path), dark) > 4 * 640); // four stripes across the picture
     zuna_RL_lineControl(0);
     zuna_RL_CrosslineControl(1);
-    QVERIFY(redPixels(picture(path), dark) > 400);   // a cross of one-pixel lines
+    QVERIFY(redPixels(picture(path), dark) > 400); // a cross of one-pixel lines
     zuna_RL_CrosslineControl(0);
     QVERIFY(picture(path) == dark);
 }

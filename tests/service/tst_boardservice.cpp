@@ -285,7 +285,8 @@ void TestBoardService::clearCommands()
     QStringList freed;
     QHash<IElement *, QString> names;
     auto *path = new NotedPath({QPointF(10, 10), QPointF(40, 40), QPointF(80, 10)}, "path", &freed);
-    auto *locked = new NotedPath({QPointF(110, 10), QPointF(140, 40), QPointF(180, 10)}, "locked path", &freed);
+    auto *locked =
+        new NotedPath({QPointF(110, 10), QPointF(140, 40), QPointF(180, 10)}, "locked path", &freed);
     auto *text = new ITextElement("note");
     QPointer<ITextElement> textAlive(text);
     for (auto pair :

@@ -195,13 +195,23 @@ private slots:
         const QString folders = QString::fromLocal8Bit(qgetenv("KV_TEST_TMP")) + "/roundtrip/";
         QMap<QString, QString> changed;
         // Values the settings allow where the default's neighbour is not one.
-        const QMap<QString, QString> allowed{
-            {"common/backup_photo", "2"}, {"format/photo", "png"}, {"format/video", "avi"},
-            {"format/mjpg_compres", "50"}, {"pencil/linestyle", "2"}, {"file/num_length", "6"},
-            {"file/file_name", "scan"}, {"hotkey/take_photo", "Ctrl+P"}, {"watermark/content_transparent", "60"},
-            {"watermark/font_color", "#123456"}, {"scanner/type", "10"}, {"scanner/certificates_merge", "2"},
-            {"ocr/lang1", "German"}, {"ocr/lang2", "French"}, {"docscan/color_mode", "10"},
-            {"docscan/card_merge_direction", "2"}, {"translate/url", "https://127.0.0.1:9/ocrtransapi"}};
+        const QMap<QString, QString> allowed{{"common/backup_photo", "2"},
+                                             {"format/photo", "png"},
+                                             {"format/video", "avi"},
+                                             {"format/mjpg_compres", "50"},
+                                             {"pencil/linestyle", "2"},
+                                             {"file/num_length", "6"},
+                                             {"file/file_name", "scan"},
+                                             {"hotkey/take_photo", "Ctrl+P"},
+                                             {"watermark/content_transparent", "60"},
+                                             {"watermark/font_color", "#123456"},
+                                             {"scanner/type", "10"},
+                                             {"scanner/certificates_merge", "2"},
+                                             {"ocr/lang1", "German"},
+                                             {"ocr/lang2", "French"},
+                                             {"docscan/color_mode", "10"},
+                                             {"docscan/card_merge_direction", "2"},
+                                             {"translate/url", "https://127.0.0.1:9/ocrtransapi"}};
         for (const auto &key : defaultKeys()) {
             const QVariant &def = key.second;
             QString value;

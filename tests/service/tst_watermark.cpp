@@ -54,10 +54,9 @@ private slots:
         QTest::addColumn<bool>("date");
         QTest::addColumn<QString>("pattern");
         QTest::newRow("content only") << "abc" << false << "^abc$";
-        QTest::newRow("content and time") << "abc" << true
-                                          << "^abc \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$";
-        QTest::newRow("time alone, no blank") << "" << true
-                                              << "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$";
+        QTest::newRow("content and time")
+            << "abc" << true << "^abc \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$";
+        QTest::newRow("time alone, no blank") << "" << true << "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$";
         QTest::newRow("nothing") << "" << false << "^$";
     }
     void builtFromConfiguration()

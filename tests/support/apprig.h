@@ -27,14 +27,14 @@ inline MainFrame *mainFrame()
 } // namespace kvtest
 
 // The test runs inside an IApplication instead of a plain QApplication.
-#define KV_APP_TEST_MAIN(TestObject)                                                                    \
-    int main(int argc, char *argv[])                                                                    \
-    {                                                                                                   \
-        IApplication app(QStringLiteral("kvtest-" #TestObject), argc, argv);                            \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                        \
-        TestObject test;                                                                                \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                      \
-        return QTest::qExec(&test, argc, argv);                                                         \
+#define KV_APP_TEST_MAIN(TestObject)                                                                         \
+    int main(int argc, char *argv[])                                                                         \
+    {                                                                                                        \
+        IApplication app(QStringLiteral("kvtest-" #TestObject), argc, argv);                                 \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject test;                                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }
 
 #endif // APPRIG_H

@@ -67,13 +67,13 @@ inline QByteArray pngBomb(int width, int height)
     QByteArray header(13, 0);
     qToBigEndian(quint32(width), header.data());
     qToBigEndian(quint32(height), header.data() + 4);
-    header[8] = 1;  // bit depth
-    header[9] = 0;  // grey
+    header[8] = 1; // bit depth
+    header[9] = 0; // grey
     const QByteArray raw(qsizetype((width + 7) / 8 + 1) * height, 0);
     // qCompress puts the length before the zlib stream.
     const QByteArray stream = qCompress(raw, 9).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", stream)
-           + pngChunk("IEND", QByteArray());
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", stream) +
+           pngChunk("IEND", QByteArray());
 }
 
 } // namespace kvtest

@@ -22,7 +22,8 @@ inline QImage barcodeImage(ZXing::BarcodeFormat format, const QString &text, int
 {
     ZXing::MultiFormatWriter writer(format);
     writer.setEncoding(ZXing::CharacterSet::UTF8);
-    writer.setMargin(format == ZXing::BarcodeFormat::Code128 || format == ZXing::BarcodeFormat::EAN13 ? 10 : 2);
+    writer.setMargin(format == ZXing::BarcodeFormat::Code128 || format == ZXing::BarcodeFormat::EAN13 ? 10
+                                                                                                      : 2);
     const ZXing::BitMatrix bits = writer.encode(text.toStdString(), 0, 0);
     const bool linear = format == ZXing::BarcodeFormat::Code128 || format == ZXing::BarcodeFormat::EAN13;
     const int rows = linear ? 40 : bits.height();

@@ -59,24 +59,28 @@ public:
 
     Rig()
     {
-        connect(cam, &IAbstractCamera::sgResult, this, [this](IResult r) { results << int(r); },
-                Qt::QueuedConnection);
-        connect(cam, &IAbstractCamera::sgStillImage, this, [this](QImage i) { stills << i; },
-                Qt::QueuedConnection);
-        connect(cam, &IAbstractCamera::sgPreviewImage, this,
-                [this](QImage i) {
-                    ++previews;
-                    lastPreview = i;
-                },
-                Qt::QueuedConnection);
+        connect(
+            cam, &IAbstractCamera::sgResult, this, [this](IResult r) { results << int(r); },
+            Qt::QueuedConnection);
+        connect(
+            cam, &IAbstractCamera::sgStillImage, this, [this](QImage i) { stills << i; },
+            Qt::QueuedConnection);
+        connect(
+            cam, &IAbstractCamera::sgPreviewImage, this,
+            [this](QImage i) {
+                ++previews;
+                lastPreview = i;
+            },
+            Qt::QueuedConnection);
         // Where the frames are processed: on the camera object's own thread.
-        connect(cam, &IAbstractCamera::sgPreviewImage, cam,
-                [this](QImage) {
-                    if (QThread::currentThread() != cam->thread()
-                        || QThread::currentThread() == QCoreApplication::instance()->thread())
-                        ++offCameraThread;
-                },
-                Qt::DirectConnection);
+        connect(
+            cam, &IAbstractCamera::sgPreviewImage, cam,
+            [this](QImage) {
+                if (QThread::currentThread() != cam->thread() ||
+                    QThread::currentThread() == QCoreApplication::instance()->thread())
+                    ++offCameraThread;
+            },
+            Qt::DirectConnection);
     }
     ~Rig() override
     {
@@ -92,7 +96,8 @@ public:
     bool drain(int timeoutMs = 20000)
     {
         const auto through = std::make_shared<std::atomic<bool>>(false);
-        QMetaObject::invokeMethod(cam, [through] { *through = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            cam, [through] { *through = true; }, Qt::QueuedConnection);
         if (!QTest::qWaitFor([&] { return through->load(); }, timeoutMs))
             return false;
         QCoreApplication::processEvents();

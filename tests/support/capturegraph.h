@@ -20,7 +20,8 @@ namespace kvtest {
 
 using namespace kvcap;
 
-struct Collector : SampleGrabberCallback {
+struct Collector : SampleGrabberCallback
+{
     std::mutex mutex;
     std::vector<uint8_t> last;
     std::vector<long> lengths;
@@ -28,7 +29,7 @@ struct Collector : SampleGrabberCallback {
     std::atomic<bool> inside{false};
     std::atomic<int> sleepMs{0};
 
-    HResult bufferCB(double, uint8_t* buffer, long length) override
+    HResult bufferCB(double, uint8_t *buffer, long length) override
     {
         inside = true;
         {
@@ -44,7 +45,7 @@ struct Collector : SampleGrabberCallback {
     }
 };
 
-inline std::shared_ptr<Moniker> monikerFor(const std::wstring& path)
+inline std::shared_ptr<Moniker> monikerFor(const std::wstring &path)
 {
     std::shared_ptr<SystemDeviceEnum> devEnum;
     std::shared_ptr<EnumMoniker> classEnum;
@@ -63,7 +64,8 @@ inline std::shared_ptr<Moniker> monikerFor(const std::wstring& path)
 
 // A preview graph as a camera builds it: capture filter -> RGB32 grabber, and
 // optionally the still pin -> MJPG grabber -> null renderer.
-struct Pipeline {
+struct Pipeline
+{
     std::shared_ptr<GraphBuilder> graph;
     std::shared_ptr<CaptureGraphBuilder> builder;
     std::shared_ptr<MediaControl> control;
@@ -71,8 +73,8 @@ struct Pipeline {
     std::shared_ptr<SampleGrabber> grabber, stillGrabber;
     Collector frames, stills;
 
-    HResult open(const std::wstring& path, int width, int height, bool withStill,
-                 const Guid& subtype = kSubtypeMJPG)
+    HResult open(const std::wstring &path, int width, int height, bool withStill,
+                 const Guid &subtype = kSubtypeMJPG)
     {
         HResult hr;
         if (failed(hr = createFilterGraph(&graph)) || failed(hr = createCaptureGraphBuilder(&builder)) ||
@@ -81,7 +83,8 @@ struct Pipeline {
         auto moniker = monikerFor(path);
         if (!moniker)
             return E_NOT_FOUND;
-        if (failed(hr = moniker->bindToObject(&capture)) || failed(hr = graph->addFilter(capture, L"Video Filter")))
+        if (failed(hr = moniker->bindToObject(&capture)) ||
+            failed(hr = graph->addFilter(capture, L"Video Filter")))
             return hr;
         if (failed(hr = createSampleGrabber(&grabberFilter)) || failed(hr = query(grabberFilter, &grabber)) ||
             failed(hr = graph->addFilter(grabberFilter, L"SampleGrabber")))
@@ -93,14 +96,15 @@ struct Pipeline {
             return hr;
         std::shared_ptr<Unknown> u;
         std::shared_ptr<StreamConfig> config;
-        if (failed(hr = builder->findInterface(&kPinCategoryCapture, &kMediaTypeVideo, capture, StreamConfig::iid(),
-                                               &u)))
+        if (failed(hr = builder->findInterface(&kPinCategoryCapture, &kMediaTypeVideo, capture,
+                                               StreamConfig::iid(), &u)))
             return hr;
         config = std::static_pointer_cast<StreamConfig>(u);
         if (failed(hr = config->setFormat(makeVideoInfoType(subtype, width, height))))
             return hr;
         std::shared_ptr<Pin> out, in;
-        if (failed(hr = builder->findPin(capture, PinDirection::Output, &kPinCategoryCapture, true, 0, &out)) ||
+        if (failed(
+                hr = builder->findPin(capture, PinDirection::Output, &kPinCategoryCapture, true, 0, &out)) ||
             failed(hr = builder->findPin(grabberFilter, PinDirection::Input, nullptr, true, 0, &in)) ||
             failed(hr = graph->connect(out, in)))
             return hr;
@@ -108,8 +112,10 @@ struct Pipeline {
             MediaType mjpg;
             mjpg.majorType = kMediaTypeVideo;
             mjpg.subtype = kSubtypeMJPG;
-            if (failed(hr = createSampleGrabber(&stillFilter)) || failed(hr = query(stillFilter, &stillGrabber)) ||
-                failed(hr = stillGrabber->setMediaType(mjpg)) || failed(hr = graph->addFilter(stillFilter, L"Grabber")) ||
+            if (failed(hr = createSampleGrabber(&stillFilter)) ||
+                failed(hr = query(stillFilter, &stillGrabber)) ||
+                failed(hr = stillGrabber->setMediaType(mjpg)) ||
+                failed(hr = graph->addFilter(stillFilter, L"Grabber")) ||
                 failed(hr = createNullRenderer(&nullRenderer)) ||
                 failed(hr = graph->addFilter(nullRenderer, L"NullRender")) ||
                 failed(hr = builder->renderStream(&kPinCategoryStill, &kMediaTypeVideo, capture, stillFilter,
@@ -127,7 +133,7 @@ struct Pipeline {
     }
 };
 
-inline bool waitFor(const std::function<bool()>& done, int ms)
+inline bool waitFor(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer t;
     t.start();

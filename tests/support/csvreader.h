@@ -25,8 +25,8 @@ inline QString systemPython()
 inline QList<QStringList> readCsv(const QString &path, bool *ok = nullptr)
 {
     static const char *const script = "import csv, json, sys\n"
-                                       "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
-                                       "    print(json.dumps(list(csv.reader(f))))\n";
+                                      "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
+                                      "    print(json.dumps(list(csv.reader(f))))\n";
     QProcess python;
     python.start(systemPython(), {"-c", script, path});
     const bool finished = python.waitForFinished(30000);
@@ -39,7 +39,8 @@ inline QList<QStringList> readCsv(const QString &path, bool *ok = nullptr)
         records << fields;
     }
     if (ok)
-        *ok = finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0 && doc.isArray();
+        *ok = finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0 &&
+              doc.isArray();
     return records;
 }
 

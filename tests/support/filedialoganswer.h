@@ -25,7 +25,8 @@ inline QTimer *answerNextFileDialog(const QStringList &files, QString *caption =
         dialog->setDirectory(QFileInfo(files.first()).absolutePath());
         QStringList names;
         for (const QString &file : files)
-            names << (files.size() == 1 ? QFileInfo(file).fileName() : '"' + QFileInfo(file).fileName() + '"');
+            names << (files.size() == 1 ? QFileInfo(file).fileName()
+                                        : '"' + QFileInfo(file).fileName() + '"');
         dialog->findChild<QLineEdit *>("fileNameEdit")->setText(names.join(' '));
         QMetaObject::invokeMethod(dialog, "accept");
     });

@@ -20,36 +20,36 @@ namespace fwimg {
 
 namespace xu = kvcap::xu;
 
-inline void putLe16(std::vector<uint8_t>& b, size_t at, uint16_t v)
+inline void putLe16(std::vector<uint8_t> &b, size_t at, uint16_t v)
 {
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
-inline void putLe32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+inline void putLe32(std::vector<uint8_t> &b, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
-inline void putBe16(std::vector<uint8_t>& b, size_t at, uint16_t v)
+inline void putBe16(std::vector<uint8_t> &b, size_t at, uint16_t v)
 {
     b[at] = uint8_t(v >> 8);
     b[at + 1] = uint8_t(v);
 }
-inline uint16_t be16(const std::vector<uint8_t>& b, size_t at)
+inline uint16_t be16(const std::vector<uint8_t> &b, size_t at)
 {
     return uint16_t(b[at] << 8 | b[at + 1]);
 }
-inline uint16_t le16(const std::vector<uint8_t>& b, size_t at)
+inline uint16_t le16(const std::vector<uint8_t> &b, size_t at)
 {
     return uint16_t(b[at] | b[at + 1] << 8);
 }
-inline uint32_t le32(const std::vector<uint8_t>& b, size_t at)
+inline uint32_t le32(const std::vector<uint8_t> &b, size_t at)
 {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 // 32-bit little-endian word sum from `from` to the end, carries dropped.
-inline uint32_t wordSum32(const std::vector<uint8_t>& b, size_t from)
+inline uint32_t wordSum32(const std::vector<uint8_t> &b, size_t from)
 {
     uint32_t sum = 0;
     for (size_t i = from; i + 4 <= b.size(); i += 4)
@@ -58,7 +58,7 @@ inline uint32_t wordSum32(const std::vector<uint8_t>& b, size_t from)
 }
 
 // NOT of the 16-bit big-endian word sum, carries dropped.
-inline uint16_t notSum16(const uint8_t* p, size_t bytes)
+inline uint16_t notSum16(const uint8_t *p, size_t bytes)
 {
     uint32_t sum = 0;
     for (size_t i = 0; i + 1 < bytes; i += 2)
@@ -71,19 +71,19 @@ inline std::vector<uint8_t> pattern(size_t size, uint32_t seed)
 {
     std::vector<uint8_t> b(size);
     uint32_t x = seed * 2654435761u + 1;
-    for (auto& v : b) {
+    for (auto &v : b) {
         x = x * 1664525u + 1013904223u;
         v = uint8_t(x >> 24);
     }
     return b;
 }
 
-inline void putText(std::vector<uint8_t>& b, size_t at, const std::string& text, size_t field)
+inline void putText(std::vector<uint8_t> &b, size_t at, const std::string &text, size_t field)
 {
     std::memcpy(&b[at], text.data(), std::min(text.size(), field - 1));
 }
 
-inline void putString(std::vector<uint8_t>& b, size_t at, const std::u16string& text, size_t maxChars)
+inline void putString(std::vector<uint8_t> &b, size_t at, const std::u16string &text, size_t maxChars)
 {
     const size_t n = std::min(text.size(), maxChars);
     b[at] = uint8_t(2 * (n + 1));
@@ -93,8 +93,8 @@ inline void putString(std::vector<uint8_t>& b, size_t at, const std::u16string& 
 }
 
 // Seals the first `covered` bytes of a boot section with the boot header.
-inline void sealBootSection(std::vector<uint8_t>& boot, uint32_t version, const std::string& board,
-                            const std::string& platform)
+inline void sealBootSection(std::vector<uint8_t> &boot, uint32_t version, const std::string &board,
+                            const std::string &platform)
 {
     xu::BootHeader h;
     h.version = version;
@@ -103,56 +103,59 @@ inline void sealBootSection(std::vector<uint8_t>& boot, uint32_t version, const 
     xu::writeBootHeader(boot.data(), uint32_t(std::min<size_t>(boot.size(), xu::kBootSectorSize)), h);
 }
 
-struct Identity {
+struct Identity
+{
     uint16_t vid = 0x1234, pid = 0x5678;
-    std::u16string product = u"Image Product", serial = u"IMG-0001", video = u"Image Video", audio = u"Image Audio";
+    std::u16string product = u"Image Product", serial = u"IMG-0001", video = u"Image Video",
+                   audio = u"Image Audio";
 };
 
 // ------------------------------------------------------------ containers
-class Container {
+class Container
+{
 public:
     enum TablePlace { NoTable, HeaderTable, BootSectionTable };
 
     Container(int chip, uint32_t version) : m_chip(chip), m_version(version) {}
 
-    Container& strings(const std::string& board, const std::string& platform)
+    Container &strings(const std::string &board, const std::string &platform)
     {
         m_board = board;
         m_platform = platform;
         return *this;
     }
     // The value at offset 12: the chip word (default) or the bare chip id.
-    Container& chipAsId()
+    Container &chipAsId()
     {
         m_chipAsWord = false;
         return *this;
     }
     // A boot section of `size` bytes at flash address 0 (sealed with the
     // boot header, over its first 64 KB).
-    Container& bootSection(uint32_t size)
+    Container &bootSection(uint32_t size)
     {
         m_bootSize = size;
         return *this;
     }
-    Container& section(uint32_t address, const std::vector<uint8_t>& bytes)
+    Container &section(uint32_t address, const std::vector<uint8_t> &bytes)
     {
         m_sections[address] = bytes;
         return *this;
     }
     // A 4 KB section holding the identity record at its start.
-    Container& identity(uint32_t address, const Identity& id, uint16_t length = 440)
+    Container &identity(uint32_t address, const Identity &id, uint16_t length = 440)
     {
         m_identityAddress = address;
         m_identity = id;
         m_recordLength = length;
         return *this;
     }
-    Container& descriptorBlock(uint32_t address, const kvcap::UsbDescriptorSpec& spec)
+    Container &descriptorBlock(uint32_t address, const kvcap::UsbDescriptorSpec &spec)
     {
         m_sections[address] = kvcap::makeUsbDescriptorBlock(spec);
         return *this;
     }
-    Container& table(TablePlace place, const std::vector<uint32_t>& entries)
+    Container &table(TablePlace place, const std::vector<uint32_t> &entries)
     {
         m_tablePlace = place;
         m_table = entries;
@@ -160,7 +163,7 @@ public:
     }
     // Section bytes start at this file offset (1024: past the header, so
     // the header's own table and firmware header apply).
-    Container& dataOffset(uint32_t offset)
+    Container &dataOffset(uint32_t offset)
     {
         m_dataOffset = offset;
         return *this;
@@ -192,7 +195,7 @@ public:
         putLe32(out, 24, m_identityAddress);
         putText(out, 28, m_platform, 32);
         size_t entry = 60;
-        for (const auto& s : sections) {
+        for (const auto &s : sections) {
             putLe32(out, entry, s.first);
             putLe32(out, entry + 4, uint32_t(out.size()));
             putLe32(out, entry + 8, uint32_t(s.second.size()));
@@ -207,7 +210,7 @@ public:
     }
 
 private:
-    void putTable(std::vector<uint8_t>& b, size_t at) const
+    void putTable(std::vector<uint8_t> &b, size_t at) const
     {
         putLe16(b, at, 0x55AA);
         b[at + 3] = uint8_t(m_table.size());
@@ -222,7 +225,7 @@ private:
         }
         b[at + 2] = uint8_t(sum);
     }
-    void putRecord(std::vector<uint8_t>& b, size_t at) const
+    void putRecord(std::vector<uint8_t> &b, size_t at) const
     {
         putBe16(b, at + 4, m_recordLength);
         putText(b, at + 52, m_board, 32);
@@ -253,7 +256,7 @@ private:
 // A container the chip runs after a write: boot section of 64 KB,
 // identity record at 0x30000, descriptor block 0 where the chip keeps it,
 // named by the header's table.
-inline std::vector<uint8_t> bootableContainer(int chip, uint32_t version, const Identity& id = Identity())
+inline std::vector<uint8_t> bootableContainer(int chip, uint32_t version, const Identity &id = Identity())
 {
     Container c(chip, version);
     c.bootSection(xu::kBootSectorSize).identity(0x30000, id);
@@ -275,7 +278,8 @@ inline std::vector<uint8_t> bootableContainer(int chip, uint32_t version, const 
 }
 
 // ------------------------------------------------------------- raw image
-struct RawSpec {
+struct RawSpec
+{
     size_t size = 200 * 1024;
     uint16_t version = 0x0230;
     uint16_t recordVersion = 0x0110;
@@ -287,7 +291,7 @@ struct RawSpec {
 
 inline constexpr size_t kRawRecord = 0x14000;
 
-inline std::vector<uint8_t> rawImage(const RawSpec& s = RawSpec())
+inline std::vector<uint8_t> rawImage(const RawSpec &s = RawSpec())
 {
     std::vector<uint8_t> b = pattern(s.size, s.version);
     putLe32(b, 0, 0xEFF71008u);

@@ -39,33 +39,37 @@ namespace kvtest {
 class HttpTestServer : public QTcpServer
 {
 public:
-    struct Answer {
+    struct Answer
+    {
         Answer() = default;
         Answer(int status_, QByteArray contentType_, QByteArray body_, bool hold_ = false)
             : status(status_), contentType(std::move(contentType_)), body(std::move(body_)), hold(hold_)
-        {
-        }
+        {}
 
         int status = 200;
-        QByteArray contentType;  // no Content-Type when empty
+        QByteArray contentType; // no Content-Type when empty
         QByteArray body;
-        bool hold = false;       // sent only when the test releases the request
-        QByteArray location;     // a redirect's target
-        int delayMs = 0;         // answer this late
-        bool stall = false;      // send the head and half the body, then nothing
-        int cutAt = -1;          // announce the whole body, send this many bytes, close
-        bool noLength = false;   // no Content-Length: the body ends when the connection does
-        int failFirst = 0;       // the first requests answered with failStatus instead
+        bool hold = false;     // sent only when the test releases the request
+        QByteArray location;   // a redirect's target
+        int delayMs = 0;       // answer this late
+        bool stall = false;    // send the head and half the body, then nothing
+        int cutAt = -1;        // announce the whole body, send this many bytes, close
+        bool noLength = false; // no Content-Length: the body ends when the connection does
+        int failFirst = 0;     // the first requests answered with failStatus instead
         int failStatus = 500;
     };
-    struct Request {
+    struct Request
+    {
         QByteArray method;
-        QByteArray target;       // path and query as sent
-        QMap<QByteArray, QByteArray> headers;   // names in lower case
+        QByteArray target;                    // path and query as sent
+        QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
-        qint64 atMs = 0;                         // when it arrived
+        qint64 atMs = 0; // when it arrived
 
-        QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
+        QByteArray path() const
+        {
+            return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+        }
         // The form fields in the order sent, decoded.
         QList<QPair<QString, QString>> fields() const
         {
@@ -107,7 +111,10 @@ public:
     }
     QString baseUrl(const QString &path = "/") const
     {
-        return QString("%1://127.0.0.1:%2%3").arg(m_key.isNull() ? "http" : "https").arg(serverPort()).arg(path);
+        return QString("%1://127.0.0.1:%2%3")
+            .arg(m_key.isNull() ? "http" : "https")
+            .arg(serverPort())
+            .arg(path);
     }
 
     void setFile(const QString &path, const QByteArray &body) { m_routes[path.toUtf8()].body = body; }
@@ -194,11 +201,12 @@ protected:
             for (int i = 1; i < lines.size(); ++i) {
                 const int colon = lines[i].indexOf(':');
                 if (colon > 0)
-                    r.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                    r.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                     lines[i].mid(colon + 1).trimmed());
             }
             const int length = r.headers.value("content-length").toInt();
             if (buffer->size() < end + 4 + length)
-                return;   // the rest of the body is still coming
+                return; // the rest of the body is still coming
             r.body = buffer->mid(end + 4, length);
             buffer->clear();
             r.atMs = QDateTime::currentMSecsSinceEpoch();
@@ -247,8 +255,10 @@ private:
         const QString date = QString::fromUtf8(r.headers.value("date"));
         const QString toSign = QString("GET\n\n\n%1\n/%2/").arg(date, m_bucket);
         const QByteArray signature =
-            QMessageAuthenticationCode::hash(toSign.toUtf8(), m_secret.toUtf8(), QCryptographicHash::Sha1).toBase64();
-        if (date.isEmpty() || r.headers.value("authorization") != "OSS " + m_keyId.toUtf8() + ":" + signature) {
+            QMessageAuthenticationCode::hash(toSign.toUtf8(), m_secret.toUtf8(), QCryptographicHash::Sha1)
+                .toBase64();
+        if (date.isEmpty() ||
+            r.headers.value("authorization") != "OSS " + m_keyId.toUtf8() + ":" + signature) {
             *status = 403;
             return "<?xml version=\"1.0\"?><Error><Code>SignatureDoesNotMatch</Code></Error>";
         }
@@ -265,7 +275,10 @@ private:
                 sizes << it.value().body.size();
                 etags << (m_etags.contains(key)
                               ? m_etags.value(key)
-                              : '"' + QCryptographicHash::hash(it.value().body, QCryptographicHash::Md5).toHex().toUpper() +
+                              : '"' +
+                                    QCryptographicHash::hash(it.value().body, QCryptographicHash::Md5)
+                                        .toHex()
+                                        .toUpper() +
                                     '"');
             }
         }
@@ -275,8 +288,8 @@ private:
             etags << QByteArray();
         }
         int shown = m_truncated ? keys.size() / 2 : keys.size();
-        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult><Name>" + m_bucket.toUtf8() +
-                         "</Name><Prefix>" + prefix.toUtf8() + "</Prefix><IsTruncated>" +
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult><Name>" +
+                         m_bucket.toUtf8() + "</Name><Prefix>" + prefix.toUtf8() + "</Prefix><IsTruncated>" +
                          (m_truncated ? "true" : "false") + "</IsTruncated>";
         for (int i = 0; i < shown; ++i)
             xml += "<Contents><Key>" + keys[i].toHtmlEscaped().toUtf8() + "</Key>" +
@@ -289,12 +302,18 @@ private:
     static QByteArray reason(int status)
     {
         switch (status) {
-        case 200: return "OK";
-        case 302: return "Found";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 302:
+            return "Found";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
         }
     }
 
@@ -302,7 +321,8 @@ private:
     {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " " + reason(a.status) + "\r\nConnection: close\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(a.status) + " " + reason(a.status) + "\r\nConnection: close\r\n";
         if (!a.contentType.isEmpty())
             head += "Content-Type: " + a.contentType + "\r\n";
         if (!a.location.isEmpty())
@@ -312,7 +332,7 @@ private:
         socket->write(head + "\r\n");
         if (a.stall) {
             socket->write(a.body.left(a.body.size() / 2));
-            return;   // nothing more, the connection stays open
+            return; // nothing more, the connection stays open
         }
         socket->write(a.cutAt >= 0 ? a.body.left(a.cutAt) : a.body);
         socket->disconnectFromHost();

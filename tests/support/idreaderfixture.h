@@ -41,15 +41,16 @@ inline QStringList emptyCard()
 // 36 two-byte characters: exactly the 72 bytes of the address field.
 inline QString fullWidthAddress()
 {
-    return QString::fromUtf8("广东省深圳市南山区粤海街道科技园南区高新南七道数字技术园二栋十九层一九零一室").left(36);
+    return QString::fromUtf8("广东省深圳市南山区粤海街道科技园南区高新南七道数字技术园二栋十九层一九零一室")
+        .left(36);
 }
 
 struct Card
 {
     int open = 1001;
     int read = 1;
-    QStringList fields;   // nine texts, or none
-    QImage photo;         // none: the read writes no photo
+    QStringList fields; // nine texts, or none
+    QImage photo;       // none: the read writes no photo
     int delayMs = 0;
 };
 

@@ -29,7 +29,8 @@ inline void collectLog(QtMsgType, const QMessageLogContext &context, const QStri
 {
     QMutexLocker locker(&g_logLock);
     g_log << msg;
-    g_logRecords << LogRecord{msg, QString::fromUtf8(context.file), context.line, QString::fromUtf8(context.function)};
+    g_logRecords << LogRecord{msg, QString::fromUtf8(context.file), context.line,
+                              QString::fromUtf8(context.function)};
 }
 
 inline QList<LogRecord> logRecords()

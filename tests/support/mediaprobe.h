@@ -23,31 +23,34 @@ extern "C" {
 
 namespace kvtest {
 
-struct ProbedStream {
+struct ProbedStream
+{
     AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
     QString codec;
     int width = 0;
     int height = 0;
     int sampleRate = 0;
     int channels = 0;
-    double duration = 0;     // seconds, as the demuxer reports it
+    double duration = 0; // seconds, as the demuxer reports it
     int packets = 0;
-    int decoded = 0;         // pictures, or sound frames
-    int64_t samples = 0;     // decoded sound samples
-    double toneHz = 0;       // from the zero crossings of the first channel
+    int decoded = 0;     // pictures, or sound frames
+    int64_t samples = 0; // decoded sound samples
+    double toneHz = 0;   // from the zero crossings of the first channel
 };
 
-struct ProbedPacket {
+struct ProbedPacket
+{
     int stream = 0;
     int64_t dts = AV_NOPTS_VALUE;
-    double seconds = 0;      // dts in seconds
+    double seconds = 0; // dts in seconds
 };
 
-struct ProbedFile {
+struct ProbedFile
+{
     bool ok = false;
     QString error;
     QString format;
-    double duration = 0;     // of the file, seconds
+    double duration = 0; // of the file, seconds
     QVector<ProbedStream> streams;
     QVector<ProbedPacket> packets;
 
@@ -59,8 +62,14 @@ struct ProbedFile {
         }
         return -1;
     }
-    const ProbedStream *video() const { return indexOf(AVMEDIA_TYPE_VIDEO) < 0 ? nullptr : &streams[indexOf(AVMEDIA_TYPE_VIDEO)]; }
-    const ProbedStream *audio() const { return indexOf(AVMEDIA_TYPE_AUDIO) < 0 ? nullptr : &streams[indexOf(AVMEDIA_TYPE_AUDIO)]; }
+    const ProbedStream *video() const
+    {
+        return indexOf(AVMEDIA_TYPE_VIDEO) < 0 ? nullptr : &streams[indexOf(AVMEDIA_TYPE_VIDEO)];
+    }
+    const ProbedStream *audio() const
+    {
+        return indexOf(AVMEDIA_TYPE_AUDIO) < 0 ? nullptr : &streams[indexOf(AVMEDIA_TYPE_AUDIO)];
+    }
     // Whether the decoding times of the stream's packets strictly rise.
     bool dtsRises(int stream) const
     {
@@ -89,8 +98,9 @@ inline void takePicture(AVFrame *frame, int index, const PictureCallback &onPict
     rgb->width = frame->width;
     rgb->height = frame->height;
     av_frame_get_buffer(rgb, 64);
-    SwsContext *sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                     frame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    SwsContext *sws =
+        sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
+                       AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     sws_scale(sws, frame->data, frame->linesize, 0, frame->height, rgb->data, rgb->linesize);
     sws_freeContext(sws);
     QImage picture(frame->width, frame->height, QImage::Format_RGB888);
@@ -102,7 +112,8 @@ inline void takePicture(AVFrame *frame, int index, const PictureCallback &onPict
 
 // Zero crossings of the first channel, with some hysteresis so that coding
 // noise around silence does not count; positions of the first and last.
-struct ToneCounter {
+struct ToneCounter
+{
     int64_t crossings = 0;
     int64_t first = -1;
     int64_t last = -1;
@@ -167,7 +178,8 @@ inline ProbedFile probeMedia(const QString &path, const PictureCallback &onPictu
         file.streams << s;
         const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
         AVCodecContext *decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-        if (decoder && (avcodec_parameters_to_context(decoder, st->codecpar) < 0 || avcodec_open2(decoder, codec, nullptr) < 0))
+        if (decoder && (avcodec_parameters_to_context(decoder, st->codecpar) < 0 ||
+                        avcodec_open2(decoder, codec, nullptr) < 0))
             avcodec_free_context(&decoder);
         decoders << decoder;
     }
@@ -233,8 +245,8 @@ inline QColor meanColour(const QImage &picture, int x, int y, int half = 8)
 
 inline bool closeColour(const QColor &a, const QColor &b, int tolerance = 12)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 } // namespace kvtest

@@ -18,7 +18,8 @@ inline cv::Mat remapped(const MeshCells &cells, const cv::Mat &source, cv::Size 
     for (int y = 0; y < canvasSize.height; ++y)
         for (int x = 0; x < canvasSize.width; ++x)
             if (mapX.at<float>(y, x) >= 0)
-                ImageToolkit::sampleBilinear(source, canvas, x, y, mapX.at<float>(y, x), mapY.at<float>(y, x));
+                ImageToolkit::sampleBilinear(source, canvas, x, y, mapX.at<float>(y, x),
+                                             mapY.at<float>(y, x));
     return canvas;
 }
 

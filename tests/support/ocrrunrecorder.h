@@ -18,8 +18,10 @@ public:
     {
         IOcrEngine *engine = IOcrEngine::instance();
         // Queued: the engine's signals come from its own thread.
-        connect(engine, &IOcrEngine::sgOcrProgress, this, [this](int value, int run) { progress << qMakePair(run, value); });
-        connect(engine, &IOcrEngine::sgOcrError, this, [this](const QString &text, int run) { errors << qMakePair(run, text); });
+        connect(engine, &IOcrEngine::sgOcrProgress, this,
+                [this](int value, int run) { progress << qMakePair(run, value); });
+        connect(engine, &IOcrEngine::sgOcrError, this,
+                [this](const QString &text, int run) { errors << qMakePair(run, text); });
     }
 
     QList<int> progressOf(int run) const
@@ -52,7 +54,8 @@ public:
     // its signals have arrived here.
     static void drain()
     {
-        QMetaObject::invokeMethod(IOcrEngine::instance(), [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            IOcrEngine::instance(), [] {}, Qt::BlockingQueuedConnection);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -65,10 +68,7 @@ public:
 class LogCollector
 {
 public:
-    static void install()
-    {
-        s_previous = qInstallMessageHandler(&LogCollector::handler);
-    }
+    static void install() { s_previous = qInstallMessageHandler(&LogCollector::handler); }
     static QStringList lines()
     {
         QMutexLocker lock(&s_mutex);

@@ -33,8 +33,8 @@ public:
         QDir().mkpath(folder);
         QProcess unzip;
         unzip.start("unzip", {"-o", "-q", package, "-d", folder});
-        m_valid = unzip.waitForFinished(60000) && unzip.exitStatus() == QProcess::NormalExit
-                  && unzip.exitCode() == 0;
+        m_valid = unzip.waitForFinished(60000) && unzip.exitStatus() == QProcess::NormalExit &&
+                  unzip.exitCode() == 0;
         if (!m_valid)
             return;
         QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
@@ -66,7 +66,10 @@ public:
         const QList<OfdElement> found = elements(xmlEntry, name);
         return found.isEmpty() ? QString() : found.first().text;
     }
-    QStringList files(const QString &prefix) const { return m_files.filter(QRegularExpression("^" + prefix)); }
+    QStringList files(const QString &prefix) const
+    {
+        return m_files.filter(QRegularExpression("^" + prefix));
+    }
 
 private:
     bool parse(const QString &entry)

@@ -91,29 +91,54 @@ public:
     {
         using T = IImageTansformThread;
         const auto queued = Qt::QueuedConnection;
-        connect(thread, &T::sgError, this,
-                [this](T::ErrorCode code, const QString &id) { add("Error", {int(code), id}); }, queued);
-        connect(thread, &T::sgVisualizerImage, this,
-                [this](const QImage &i, const QString &p) { add("VisualizerImage", {i, p}); }, queued);
-        connect(thread, &T::sgDoccameraImage, this,
-                [this](const QImage &i, const QString &p) { add("DoccameraImage", {i, p}); }, queued);
-        connect(thread, &T::sgDocscanImage, this,
-                [this](const QImage &i, const QString &p) { add("DocscanImage", {i, p}); }, queued);
-        connect(thread, &T::sgScannerImage, this,
-                [this](const QImage &i, const QString &p, const QImage &i2, const QString &p2, const QString &id) {
-                    add("ScannerImage", {i, p, i2, p2, id});
-                },
-                queued);
-        connect(thread, &T::sgDocumentImage, this,
-                [this](const QImage &i, const QString &p, const QImage &i2, const QString &p2) {
-                    add("DocumentImage", {i, p, i2, p2});
-                },
-                queued);
-        connect(thread, &T::sgBarcodeIdentify, this,
-                [this](const QString &p, const QString &t) { add("BarcodeIdentify", {p, t}); }, queued);
-        connect(thread, &T::sgIDCardInfo, this, [this](const QStringList &info) { add("IDCardInfo", {info}); },
-                queued);
-        connect(thread, &T::sgScheduleValue, this, [this](int value) { add("ScheduleValue", {value}); }, queued);
+        connect(
+            thread, &T::sgError, this,
+            [this](T::ErrorCode code, const QString &id) {
+                add("Error", {int(code), id});
+            },
+            queued);
+        connect(
+            thread, &T::sgVisualizerImage, this,
+            [this](const QImage &i, const QString &p) {
+                add("VisualizerImage", {i, p});
+            },
+            queued);
+        connect(
+            thread, &T::sgDoccameraImage, this,
+            [this](const QImage &i, const QString &p) {
+                add("DoccameraImage", {i, p});
+            },
+            queued);
+        connect(
+            thread, &T::sgDocscanImage, this,
+            [this](const QImage &i, const QString &p) {
+                add("DocscanImage", {i, p});
+            },
+            queued);
+        connect(
+            thread, &T::sgScannerImage, this,
+            [this](const QImage &i, const QString &p, const QImage &i2, const QString &p2,
+                   const QString &id) {
+                add("ScannerImage", {i, p, i2, p2, id});
+            },
+            queued);
+        connect(
+            thread, &T::sgDocumentImage, this,
+            [this](const QImage &i, const QString &p, const QImage &i2, const QString &p2) {
+                add("DocumentImage", {i, p, i2, p2});
+            },
+            queued);
+        connect(
+            thread, &T::sgBarcodeIdentify, this,
+            [this](const QString &p, const QString &t) {
+                add("BarcodeIdentify", {p, t});
+            },
+            queued);
+        connect(
+            thread, &T::sgIDCardInfo, this, [this](const QStringList &info) { add("IDCardInfo", {info}); },
+            queued);
+        connect(
+            thread, &T::sgScheduleValue, this, [this](int value) { add("ScheduleValue", {value}); }, queued);
     }
 
     QList<Event> events;

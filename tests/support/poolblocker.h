@@ -11,8 +11,7 @@
 class PoolBlocker
 {
 public:
-    PoolBlocker()
-        : m_gate(std::make_shared<QSemaphore>())
+    PoolBlocker() : m_gate(std::make_shared<QSemaphore>())
     {
         auto started = std::make_shared<QSemaphore>();
         m_count = QThreadPool::globalInstance()->maxThreadCount();

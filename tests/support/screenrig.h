@@ -61,7 +61,8 @@ inline void clickButton(IObject *owner, const QVariant &id)
 {
     QAbstractButton *button = owner->getButton(id);
     QVERIFY2(button, qPrintable("no button " + id.toString()));
-    QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable("button " + id.toString() + " not usable"));
+    QVERIFY2(button->isVisible() && button->isEnabled(),
+             qPrintable("button " + id.toString() + " not usable"));
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 

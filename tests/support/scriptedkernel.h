@@ -41,36 +41,41 @@
 
 namespace kvtest {
 
-struct ScriptedSize {
+struct ScriptedSize
+{
     int width = 0, height = 0;
     std::vector<v4l2_fract> intervals = {{1, 30}};
 };
 
-struct ScriptedFormat {
+struct ScriptedFormat
+{
     uint32_t fourcc = V4L2_PIX_FMT_MJPEG;
     std::vector<ScriptedSize> sizes;
 };
 
-struct ScriptedControl {
+struct ScriptedControl
+{
     uint32_t id = 0;
     std::string name;
     uint32_t type = V4L2_CTRL_TYPE_INTEGER;
     int32_t minimum = 0, maximum = 100, step = 1, defaultValue = 0;
     int32_t value = 0;
     uint32_t flags = 0;
-    std::set<int> menu;   // menu indexes the control offers
+    std::set<int> menu; // menu indexes the control offers
 };
 
 // One buffer the node hands out before its rendered frames.
-struct ScriptedFrame {
-    std::vector<uint8_t> bytes;   // copied into the buffer, cut to its length
-    int64_t bytesUsed = -1;       // reported; -1: the byte count
-    bool errorFlag = false;       // V4L2_BUF_FLAG_ERROR
-    int dequeueErrno = 0;         // the dequeue fails with this instead (ENODEV: the device is gone)
+struct ScriptedFrame
+{
+    std::vector<uint8_t> bytes; // copied into the buffer, cut to its length
+    int64_t bytesUsed = -1;     // reported; -1: the byte count
+    bool errorFlag = false;     // V4L2_BUF_FLAG_ERROR
+    int dequeueErrno = 0;       // the dequeue fails with this instead (ENODEV: the device is gone)
 };
 
 // An extension unit of a camera's video function.
-struct ScriptedUnit {
+struct ScriptedUnit
+{
     uint8_t id = 0;
     kvcap::Guid guid;
 };
@@ -81,14 +86,15 @@ struct ScriptedUnit {
 using ScriptedUnitControl =
     std::function<int(uint8_t unit, uint8_t selector, uint8_t query, uint8_t *data, uint16_t size)>;
 
-struct ScriptedCamera {
+struct ScriptedCamera
+{
     kvcap::VideoNode node;
     std::string card = "Scripted Camera";
     uint32_t caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
     std::vector<ScriptedFormat> formats;
     std::vector<ScriptedControl> controls;
-    int openErrno = 0;    // opening fails with this
-    int fps = 100;        // rendered frames per second
+    int openErrno = 0; // opening fails with this
+    int fps = 100;     // rendered frames per second
 
     // USB video-class descriptors: without them the camera has none to read.
     // The VideoControl interface is node.interfaceNumber; it holds a camera
@@ -103,8 +109,8 @@ struct ScriptedCamera {
     int mapErrno = 0;
 
     // A USB camera at the given node and place on the bus.
-    static ScriptedCamera usb(const std::string &devnode, uint16_t vid, uint16_t pid, const std::string &usbPath,
-                              const std::string &serial = std::string())
+    static ScriptedCamera usb(const std::string &devnode, uint16_t vid, uint16_t pid,
+                              const std::string &usbPath, const std::string &serial = std::string())
     {
         ScriptedCamera c;
         c.node.devnode = devnode;
@@ -139,18 +145,33 @@ inline ScriptedControl scriptedControl(uint32_t id, const char *name, int32_t mi
 // device descriptor, then its configuration.
 inline std::vector<uint8_t> uvcDescriptorBytes(const ScriptedCamera &c)
 {
-    std::vector<uint8_t> d = {18, 1, 0x00, 0x02, 0xEF, 0x02, 0x01, 64,
-                              uint8_t(c.node.vendorId), uint8_t(c.node.vendorId >> 8),
-                              uint8_t(c.node.productId), uint8_t(c.node.productId >> 8), 0, 1, 1, 2, 3, 1};
+    std::vector<uint8_t> d = {18,
+                              1,
+                              0x00,
+                              0x02,
+                              0xEF,
+                              0x02,
+                              0x01,
+                              64,
+                              uint8_t(c.node.vendorId),
+                              uint8_t(c.node.vendorId >> 8),
+                              uint8_t(c.node.productId),
+                              uint8_t(c.node.productId >> 8),
+                              0,
+                              1,
+                              1,
+                              2,
+                              3,
+                              1};
     const size_t config = d.size();
     d.insert(d.end(), {9, 2, 0, 0, 2, 1, 0, 0x80, 250});
     const uint8_t vc = uint8_t(c.node.interfaceNumber);
-    d.insert(d.end(), {8, 11, vc, 2, 0x0E, 0x03, 0x00, 0});                  // interface association
-    d.insert(d.end(), {9, 4, vc, 0, 1, 0x0E, 0x01, 0x00, 0});                // VideoControl interface
+    d.insert(d.end(), {8, 11, vc, 2, 0x0E, 0x03, 0x00, 0});   // interface association
+    d.insert(d.end(), {9, 4, vc, 0, 1, 0x0E, 0x01, 0x00, 0}); // VideoControl interface
     d.insert(d.end(), {13, 0x24, 0x01, 0x10, 0x01, 0, 0, 0x80, 0x8D, 0x5B, 0x00, 1, uint8_t(vc + 1)});
-    const uint32_t ct = 0x0000000A | (c.rollControl ? 1u << 13 : 0u);        // exposure, focus (, roll)
-    d.insert(d.end(), {18, 0x24, 0x02, 1, 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 3,
-                       uint8_t(ct), uint8_t(ct >> 8), uint8_t(ct >> 16)});
+    const uint32_t ct = 0x0000000A | (c.rollControl ? 1u << 13 : 0u); // exposure, focus (, roll)
+    d.insert(d.end(), {18, 0x24, 0x02, 1, 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 3, uint8_t(ct),
+                       uint8_t(ct >> 8), uint8_t(ct >> 16)});
     d.insert(d.end(), {13, 0x24, 0x05, 2, 1, 0, 0, 2, 0x7F, 0x15, 0, 0, 0});
     uint8_t source = 2;
     for (const auto &u : c.extensionUnits) {
@@ -165,7 +186,7 @@ inline std::vector<uint8_t> uvcDescriptorBytes(const ScriptedCamera &c)
     }
     d.insert(d.end(), {9, 0x24, 0x03, 9, 0x01, 0x01, 0, source, 0});
     d.insert(d.end(), {7, 5, 0x83, 3, 16, 0, 6});
-    d.insert(d.end(), {9, 4, uint8_t(vc + 1), 0, 1, 0x0E, 0x02, 0x00, 0});    // VideoStreaming interface
+    d.insert(d.end(), {9, 4, uint8_t(vc + 1), 0, 1, 0x0E, 0x02, 0x00, 0}); // VideoStreaming interface
     const size_t total = d.size() - config;
     d[config + 2] = uint8_t(total);
     d[config + 3] = uint8_t(total >> 8);
@@ -174,17 +195,19 @@ inline std::vector<uint8_t> uvcDescriptorBytes(const ScriptedCamera &c)
 
 // A USB camera as many are: MJPG at three sizes, YUYV at two, and the
 // usual controls with their auto switches on.
-inline ScriptedCamera typicalCamera(const std::string &devnode, uint16_t vid, uint16_t pid, const std::string &usbPath,
-                                    const std::string &serial = std::string(), const std::string &card = "Desk Camera")
+inline ScriptedCamera typicalCamera(const std::string &devnode, uint16_t vid, uint16_t pid,
+                                    const std::string &usbPath, const std::string &serial = std::string(),
+                                    const std::string &card = "Desk Camera")
 {
     ScriptedCamera c = ScriptedCamera::usb(devnode, vid, pid, usbPath, serial);
     c.card = card;
-    c.formats = {{V4L2_PIX_FMT_MJPEG, {{1280, 720, {{1, 15}, {1, 30}}}, {640, 480, {{1, 30}}}, {320, 240, {{1, 30}}}}},
-                 {V4L2_PIX_FMT_YUYV, {{640, 480, {{1, 10}}}, {320, 240, {{1, 30}}}}}};
+    c.formats = {
+        {V4L2_PIX_FMT_MJPEG, {{1280, 720, {{1, 15}, {1, 30}}}, {640, 480, {{1, 30}}}, {320, 240, {{1, 30}}}}},
+        {V4L2_PIX_FMT_YUYV, {{640, 480, {{1, 10}}}, {320, 240, {{1, 30}}}}}};
     ScriptedControl hue = scriptedControl(V4L2_CID_HUE, "Hue", -2000, 2000, 1, 0, 0);
     hue.flags = V4L2_CTRL_FLAG_DISABLED;
-    ScriptedControl power = scriptedControl(V4L2_CID_POWER_LINE_FREQUENCY, "Power Line Frequency", 0, 2, 1, 1, 1,
-                                            V4L2_CTRL_TYPE_MENU);
+    ScriptedControl power = scriptedControl(V4L2_CID_POWER_LINE_FREQUENCY, "Power Line Frequency", 0, 2, 1, 1,
+                                            1, V4L2_CTRL_TYPE_MENU);
     power.menu = {0, 1, 2};
     ScriptedControl exposureAuto =
         scriptedControl(V4L2_CID_EXPOSURE_AUTO, "Auto Exposure", 0, 3, 1, 3, 3, V4L2_CTRL_TYPE_MENU);
@@ -203,7 +226,8 @@ inline ScriptedCamera typicalCamera(const std::string &devnode, uint16_t vid, ui
         scriptedControl(V4L2_CID_EXPOSURE_ABSOLUTE, "Exposure Time, Absolute", 1, 5000, 1, 156, 312),
         scriptedControl(V4L2_CID_PAN_ABSOLUTE, "Pan, Absolute", -36000, 36000, 3600, 0, 7200),
         scriptedControl(V4L2_CID_FOCUS_ABSOLUTE, "Focus, Absolute", 0, 1023, 1, 0, 250),
-        scriptedControl(V4L2_CID_FOCUS_AUTO, "Focus, Automatic Continuous", 0, 1, 1, 1, 1, V4L2_CTRL_TYPE_BOOLEAN),
+        scriptedControl(V4L2_CID_FOCUS_AUTO, "Focus, Automatic Continuous", 0, 1, 1, 1, 1,
+                        V4L2_CTRL_TYPE_BOOLEAN),
     };
     return c;
 }
@@ -240,8 +264,8 @@ public:
     static cv::Mat picture(int width, int height)
     {
         cv::Mat m(height, width, CV_8UC3, cv::Scalar(40, 40, 40));
-        m(cv::Rect(0, 0, width / 2, height / 2)).setTo(cv::Scalar(30, 30, 220));               // red
-        m(cv::Rect(width / 2, 0, width - width / 2, height / 2)).setTo(cv::Scalar(30, 200, 30)); // green
+        m(cv::Rect(0, 0, width / 2, height / 2)).setTo(cv::Scalar(30, 30, 220));                   // red
+        m(cv::Rect(width / 2, 0, width - width / 2, height / 2)).setTo(cv::Scalar(30, 200, 30));   // green
         m(cv::Rect(0, height / 2, width / 2, height - height / 2)).setTo(cv::Scalar(210, 40, 30)); // blue
         return m;
     }
@@ -509,28 +533,30 @@ public:
     }
 
 private:
-    struct Buffer {
+    struct Buffer
+    {
         std::vector<uint8_t> memory;
         bool queued = false;
         bool mapped = false;
         uint32_t bytesUsed = 0;
         uint32_t flags = 0;
     };
-    struct Node {
+    struct Node
+    {
         ScriptedCamera cam;
         bool gone = false;
         uint32_t fourcc = 0;
         int width = 0, height = 0;
         std::vector<Buffer> buffers;
         std::deque<uint32_t> queue;
-        int streamFd = -1;   // the streaming owner
+        int streamFd = -1; // the streaming owner
         uint64_t ticks = 0;
         uint32_t sequence = 0;
         std::deque<ScriptedFrame> frames;
         std::map<unsigned long, std::deque<int>> failures;
         std::vector<std::pair<uint32_t, int32_t>> writes;
         std::vector<std::string> log;
-        std::map<std::pair<int, int>, int> unitLengths;   // learnt by the driver at the first request
+        std::map<std::pair<int, int>, int> unitLengths; // learnt by the driver at the first request
     };
 
     static int fail(int error)
@@ -540,7 +566,8 @@ private:
     }
     static std::string fourccText(uint32_t f)
     {
-        return std::string{char(f & 0xFF), char((f >> 8) & 0xFF), char((f >> 16) & 0xFF), char((f >> 24) & 0xFF)};
+        return std::string{char(f & 0xFF), char((f >> 8) & 0xFF), char((f >> 16) & 0xFF),
+                           char((f >> 24) & 0xFF)};
     }
     static std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
@@ -839,9 +866,10 @@ private:
     {
         char id[16];
         std::snprintf(id, sizeof id, "0x%08x", m->id);
-        const std::string name(reinterpret_cast<const char *>(m->name), strnlen(reinterpret_cast<const char *>(m->name), sizeof m->name));
-        n.log.push_back(std::string("MAP ") + id + " " + name + " selector " + std::to_string(m->selector) + " size " +
-                        std::to_string(m->size));
+        const std::string name(reinterpret_cast<const char *>(m->name),
+                               strnlen(reinterpret_cast<const char *>(m->name), sizeof m->name));
+        n.log.push_back(std::string("MAP ") + id + " " + name + " selector " + std::to_string(m->selector) +
+                        " size " + std::to_string(m->size));
         if (n.cam.mapErrno)
             return fail(n.cam.mapErrno);
         static const uint8_t cameraTerminal[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};

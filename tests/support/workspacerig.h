@@ -44,8 +44,8 @@ inline MainFrame *workspaceFrame(const QString &folder)
     if (!QTest::qWaitForWindowExposed(frame))
         return nullptr;
     IImgList *list = application()->getDocument()->imgList();
-    if (!QTest::qWaitFor([list] { return list->count() == 1; }, 20000)
-        || !QTest::qWaitFor([frame] { return !frame->imageThread()->isRunning(); }, 20000))
+    if (!QTest::qWaitFor([list] { return list->count() == 1; }, 20000) ||
+        !QTest::qWaitFor([frame] { return !frame->imageThread()->isRunning(); }, 20000))
         return nullptr;
     return frame;
 }

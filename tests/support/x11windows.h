@@ -20,7 +20,7 @@ namespace kvtest {
 struct X11Window
 {
     Window id = 0;
-    QRect geometry;   // in root coordinates
+    QRect geometry; // in root coordinates
 };
 
 // The mapped top-level windows whose _NET_WM_PID is pid, in stacking order
@@ -40,12 +40,13 @@ inline QList<X11Window> windowsOf(Display *display, qint64 pid)
         int format;
         unsigned long items, after;
         unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success && data && items == 1) {
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
+            data && items == 1) {
             const qint64 owner = *reinterpret_cast<unsigned long *>(data);
             XWindowAttributes attributes;
-            if (owner == pid && XGetWindowAttributes(display, children[i], &attributes)
-                && attributes.map_state == IsViewable) {
+            if (owner == pid && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable) {
                 int x = 0, y = 0;
                 Window child;
                 XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);

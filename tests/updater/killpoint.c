@@ -13,7 +13,7 @@ ssize_t write(int fd, const void *buffer, size_t size)
 {
     static ssize_t (*real)(int, const void *, size_t);
     if (!real)
-        real = (ssize_t (*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
+        real = (ssize_t(*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
     const ssize_t written = real(fd, buffer, size);
     const char *stop = getenv("KV_KILL_AFTER");
     if (stop && *stop && written > 0 && memmem(buffer, size, stop, strlen(stop)))

@@ -155,10 +155,12 @@ struct Fixture
     // Starts the Updater from the program folder; its stand-in program
     // records into record (the log unless told otherwise). With killAfter
     // the Updater is killed right after it has logged that line.
-    void start(QProcess &updater, qint64 pid, QStringList args = {}, const QString &killAfter = QString()) const
+    void start(QProcess &updater, qint64 pid, QStringList args = {},
+               const QString &killAfter = QString()) const
     {
         updater.setProgram(program + "/Updater");
-        updater.setArguments(args.isEmpty() ? QStringList{QString::number(pid), program, update, "app"} : args);
+        updater.setArguments(args.isEmpty() ? QStringList{QString::number(pid), program, update, "app"}
+                                            : args);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KV_UPDATER_RECORD", record.isEmpty() ? log : record);
         if (!killAfter.isEmpty()) {
@@ -487,7 +489,8 @@ void TestUpdater::interruption()
     if (phase == "staging")
         QCOMPARE(newCount, 0);
     else if (phase == "swapping")
-        QVERIFY2(oldCount > 0 && newCount > 0, qPrintable(QString("%1 old, %2 new").arg(oldCount).arg(newCount)));
+        QVERIFY2(oldCount > 0 && newCount > 0,
+                 qPrintable(QString("%1 old, %2 new").arg(oldCount).arg(newCount)));
     else
         QCOMPARE(oldCount, 0);
 
@@ -542,7 +545,8 @@ void TestUpdater::interruptedFailingUpdate()
     const QStringList lines = updaterLines(f.log);
     if (stopAt != "Staged: f030")
         QVERIFY(lines.contains("Interrupted update undone: every file is the old one again."));
-    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Update not applied; the program is unchanged")).size(), 1);
+    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Update not applied; the program is unchanged")).size(),
+             1);
     // The old program is started again.
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: start"), 30000);
 }
@@ -599,7 +603,8 @@ void TestUpdater::linkedProgramFolderIsNotWrittenThrough()
     f.start(updater, f.endedProgram());
     QVERIFY(updater.waitForFinished(kRunLimitMs));
     QCOMPARE(updater.exitCode(), 1);
-    QVERIFY(updaterLines(f.log).contains("ERROR: Not written through a symbolic link: " + f.program + "/" + linked));
+    QVERIFY(updaterLines(f.log).contains("ERROR: Not written through a symbolic link: " + f.program + "/" +
+                                         linked));
     // Nothing outside the program folder changed, the program is its old self.
     QCOMPARE(contents(outside), Files({{"keep.txt", "outside\n"}}));
     QCOMPARE(notWhollyOld(f), QString());
@@ -629,7 +634,8 @@ void TestUpdater::nameNotUtf8RefusesUpdate()
     f.start(updater, f.endedProgram());
     QVERIFY(updater.waitForFinished(kRunLimitMs));
     QCOMPARE(updater.exitCode(), 1);
-    QVERIFY(!updaterLines(f.log).filter(QRegularExpression("^ERROR: File name is not valid UTF-8: ")).isEmpty());
+    QVERIFY(
+        !updaterLines(f.log).filter(QRegularExpression("^ERROR: File name is not valid UTF-8: ")).isEmpty());
     QCOMPARE(f.programNow(), f.oldProgram());
     QCOMPARE(leftovers(f.root), QStringList());
     QVERIFY(QFileInfo::exists(f.update));

@@ -59,8 +59,9 @@ void TestBaseClasses::registryReplacesButKeepsClicks()
     QVERIFY(first->isEnabled());
 
     ICustomWidget dialog(QStringLiteral("Title"), true);
-    IIToolButton *text = dialog.createColorTextButton(QStringLiteral("Ok"), "Ok", QSize(80, 30), Qt::white,
-                                                      Qt::black, Qt::transparent, Qt::transparent, 0, &dialog);
+    IIToolButton *text =
+        dialog.createColorTextButton(QStringLiteral("Ok"), "Ok", QSize(80, 30), Qt::white, Qt::black,
+                                     Qt::transparent, Qt::transparent, 0, &dialog);
     QSignalSpy dialogSpy(&dialog, &ICustomWidget::sgButtonClick);
     text->click();
     QCOMPARE(dialogSpy.count(), 1);
@@ -170,8 +171,8 @@ void TestBaseClasses::painting()
 {
     auto near = [](QRgb pixel, const QColor &expected) {
         const QColor c = QColor::fromRgba(pixel);
-        return qAbs(c.red() - expected.red()) <= 2 && qAbs(c.green() - expected.green()) <= 2
-               && qAbs(c.blue() - expected.blue()) <= 2 && qAbs(c.alpha() - expected.alpha()) <= 2;
+        return qAbs(c.red() - expected.red()) <= 2 && qAbs(c.green() - expected.green()) <= 2 &&
+               qAbs(c.blue() - expected.blue()) <= 2 && qAbs(c.alpha() - expected.alpha()) <= 2;
     };
 
     IBaseFrame frame;

@@ -79,7 +79,7 @@ void TestEditTitle::cleanup()
 void TestEditTitle::tabsPerVariant_data()
 {
     QTest::addColumn<int>("variant");
-    QTest::addColumn<QList<int>>("visiblePages");   // left to right
+    QTest::addColumn<QList<int>>("visiblePages"); // left to right
     QTest::newRow("8") << 8 << QList<int>{4, 0, 2};
     QTest::newRow("0") << 0 << QList<int>{4, 3, 1, 2, 0};
     QTest::newRow("3") << 3 << QList<int>{1, 0};
@@ -97,7 +97,7 @@ void TestEditTitle::tabsPerVariant()
     title.show();
     QVERIFY(QTest::qWaitForWindowExposed(&title));
 
-    QList<QPair<int, int>> shown;   // (x, page)
+    QList<QPair<int, int>> shown; // (x, page)
     for (int page = 0; page < 5; ++page) {
         IIToolButton *tab = title.tabButton(page);
         QVERIFY(tab);
@@ -158,15 +158,16 @@ void TestEditTitle::resolutionText()
 void TestEditTitle::resolutionsPerScreen_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QList<QSize>>("offered");   // empty: the three sizes
+    QTest::addColumn<QList<QSize>>("offered"); // empty: the three sizes
     QTest::addColumn<QSize>("before");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("currentItem");
     QTest::addColumn<QSize>("after");
-    QTest::newRow("visualizer: 16:9") << 2 << QList<QSize>() << QSize(1280, 720)
-                                      << QStringList{"2MP(1920*1080)", "0.9MP(1280*720)"} << 1 << QSize(1280, 720);
-    QTest::newRow("document camera: 4:3, none matches") << 3 << QList<QSize>() << QSize(1280, 720)
-                                                        << QStringList{"2MP(1600*1200)"} << 0 << QSize(1600, 1200);
+    QTest::newRow("visualizer: 16:9")
+        << 2 << QList<QSize>() << QSize(1280, 720) << QStringList{"2MP(1920*1080)", "0.9MP(1280*720)"} << 1
+        << QSize(1280, 720);
+    QTest::newRow("document camera: 4:3, none matches")
+        << 3 << QList<QSize>() << QSize(1280, 720) << QStringList{"2MP(1600*1200)"} << 0 << QSize(1600, 1200);
     QTest::newRow("scanner: all") << 1 << QList<QSize>() << QSize(1600, 1200)
                                   << QStringList{"2MP(1920*1080)", "2MP(1600*1200)", "0.9MP(1280*720)"} << 1
                                   << QSize(1600, 1200);
@@ -176,8 +177,8 @@ void TestEditTitle::resolutionsPerScreen_data()
         << 2 << QList<QSize>{{1600, 1200}, {2592, 1944}} << QSize(2592, 1944)
         << QStringList{getResolutionText(QSize(2592, 1944))} << 0 << QSize(2592, 1944);
     QTest::newRow("document camera: no 4:3 size")
-        << 3 << QList<QSize>{{1280, 720}, {1920, 1080}} << QSize(1920, 1080)
-        << QStringList{"2MP(1920*1080)"} << 0 << QSize(1920, 1080);
+        << 3 << QList<QSize>{{1280, 720}, {1920, 1080}} << QSize(1920, 1080) << QStringList{"2MP(1920*1080)"}
+        << 0 << QSize(1920, 1080);
 }
 
 void TestEditTitle::resolutionsPerScreen()
@@ -252,7 +253,8 @@ void TestEditTitle::cameraListOpensNothing()
 void TestEditTitle::chosenCameraOpensAt1600()
 {
     kvcap::attachDevice(kvcap::plainWebcam(0x1a2b, 0x0001, L"First"));
-    const QString second = QString::fromStdWString(kvcap::attachDevice(kvcap::plainWebcam(0x1a2b, 0x0002, L"Second")));
+    const QString second =
+        QString::fromStdWString(kvcap::attachDevice(kvcap::plainWebcam(0x1a2b, 0x0002, L"Second")));
     IEditTitle title(nullptr, nullptr);
     title.setCameraList(ICamera::instance()->cameras());
     QSignalSpy results(ICamera::instance(), &ICamera::sgResult);

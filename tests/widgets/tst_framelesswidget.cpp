@@ -79,8 +79,8 @@ void TestFramelessWidget::dragTo(const QPoint &globalTarget)
 
 void TestFramelessWidget::release()
 {
-    QMouseEvent e(QEvent::MouseButtonRelease, QPoint(0, 0), m_window->mapToGlobal(QPoint(0, 0)), Qt::LeftButton,
-                  Qt::NoButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonRelease, QPoint(0, 0), m_window->mapToGlobal(QPoint(0, 0)),
+                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(m_window, &e);
 }
 
@@ -115,15 +115,18 @@ void TestFramelessWidget::dragResizes_data()
     QTest::addColumn<QPoint>("delta");
     QTest::addColumn<QRect>("expected");
     QTest::newRow("right widens") << QPoint(797, 20) << QPoint(50, 30) << QRect(100, 100, 850, 600);
-    QTest::newRow("left stops at the minimum") << QPoint(3, 300) << QPoint(500, 0) << QRect(500, 100, 400, 600);
+    QTest::newRow("left stops at the minimum")
+        << QPoint(3, 300) << QPoint(500, 0) << QRect(500, 100, 400, 600);
     QTest::newRow("top grows upwards") << QPoint(400, 3) << QPoint(0, -40) << QRect(100, 60, 800, 640);
-    QTest::newRow("bottom stops at the minimum") << QPoint(400, 597) << QPoint(0, -400)
-                                                 << QRect(100, 100, 800, 300);
+    QTest::newRow("bottom stops at the minimum")
+        << QPoint(400, 597) << QPoint(0, -400) << QRect(100, 100, 800, 300);
     QTest::newRow("left-top") << QPoint(3, 3) << QPoint(-20, -10) << QRect(80, 90, 820, 610);
-    QTest::newRow("right-top clamps height") << QPoint(797, 3) << QPoint(10, 400) << QRect(100, 400, 810, 300);
-    QTest::newRow("left-bottom clamps width") << QPoint(3, 597) << QPoint(600, 5) << QRect(500, 100, 400, 605);
-    QTest::newRow("right-bottom to the minimum") << QPoint(797, 597) << QPoint(-1000, -1000)
-                                                 << QRect(100, 100, 400, 300);
+    QTest::newRow("right-top clamps height")
+        << QPoint(797, 3) << QPoint(10, 400) << QRect(100, 400, 810, 300);
+    QTest::newRow("left-bottom clamps width")
+        << QPoint(3, 597) << QPoint(600, 5) << QRect(500, 100, 400, 605);
+    QTest::newRow("right-bottom to the minimum")
+        << QPoint(797, 597) << QPoint(-1000, -1000) << QRect(100, 100, 400, 300);
 }
 
 void TestFramelessWidget::dragResizes()

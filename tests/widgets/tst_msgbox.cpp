@@ -63,8 +63,8 @@ void TestMsgBox::buttonSets_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("dialogCode");
 
-    const int yes = QMessageBox::Yes, no = QMessageBox::No, ok = QMessageBox::Ok, cancel = QMessageBox::Cancel,
-              save = QMessageBox::Save;
+    const int yes = QMessageBox::Yes, no = QMessageBox::No, ok = QMessageBox::Ok,
+              cancel = QMessageBox::Cancel, save = QMessageBox::Save;
     const int accepted = QDialog::Accepted, rejected = QDialog::Rejected;
     const QStringList yesNo{"Yes", "No"}, yesNoCancel{"Yes", "No", "Cancel"}, okCancel{"Ok", "Cancel"},
         yesNoSave{"Yes", "No", "Save"};

@@ -115,7 +115,8 @@ void TestTitleBar::logoFillsTheLeft()
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.height(), 40);
     QVERIFY(logo->geometry().left() < 10);
-    QVERIFY2(brightPixels(screenArea(logo)) >= 200, qPrintable(QString::number(brightPixels(screenArea(logo)))));
+    QVERIFY2(brightPixels(screenArea(logo)) >= 200,
+             qPrintable(QString::number(brightPixels(screenArea(logo)))));
 }
 
 void TestTitleBar::modeBarShowsFolderIcon()

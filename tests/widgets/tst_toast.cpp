@@ -102,7 +102,9 @@ void TestToast::longTextWraps()
     QLabel *label = toast.findChild<QLabel *>();
     QVERIFY(label->wordWrap());
     QVERIFY2(label->height() > 2 * label->fontMetrics().height(),
-             qPrintable(QString("%1x%2 line %3").arg(label->width()).arg(label->height())
+             qPrintable(QString("%1x%2 line %3")
+                            .arg(label->width())
+                            .arg(label->height())
                             .arg(label->fontMetrics().height())));
     QCOMPARE(toast.width(), label->width() + 20);
 }

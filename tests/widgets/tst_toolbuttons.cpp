@@ -32,8 +32,8 @@ private slots:
 
 void TestToolButtons::clickCarriesId()
 {
-    IIToolButton button(QVariant(QStringLiteral("save")), "Save", QSize(80, 30), Qt::white, QColor(44, 48, 61),
-                        Qt::white, QColor(255, 52, 56), 0, nullptr);
+    IIToolButton button(QVariant(QStringLiteral("save")), "Save", QSize(80, 30), Qt::white,
+                        QColor(44, 48, 61), Qt::white, QColor(255, 52, 56), 0, nullptr);
     QVERIFY(button.isCheckable());
     QSignalSpy spy(&button, &IIToolButton::sgButtonClick);
     button.click();
@@ -49,8 +49,7 @@ void TestToolButtons::gradientFormSwapsGradients_data()
     QTest::addColumn<bool>("checkable");
     QTest::addColumn<QString>("normal");
     QTest::addColumn<QString>("hover");
-    QTest::newRow("not checkable") << false << g_darkGradient
-                                   << g_lightGradient;
+    QTest::newRow("not checkable") << false << g_darkGradient << g_lightGradient;
     QTest::newRow("checkable") << true << g_lightGradient << g_darkGradient;
 }
 
@@ -60,10 +59,11 @@ void TestToolButtons::gradientFormSwapsGradients()
     QFETCH(QString, normal);
     QFETCH(QString, hover);
     g_scale = 1.25;
-    IIToolButton button(1, QString("tip"), QString(":/a.svg"), QString(":/b.svg"), checkable, QSize(40, 40), 3,
-                        nullptr);
+    IIToolButton button(1, QString("tip"), QString(":/a.svg"), QString(":/b.svg"), checkable, QSize(40, 40),
+                        3, nullptr);
     const QString sheet = button.styleSheet();
-    QVERIFY2(sheet.startsWith("QToolButton{border:none;background-color:" + normal + ";image: url(:/a.svg);"
+    QVERIFY2(sheet.startsWith("QToolButton{border:none;background-color:" + normal +
+                              ";image: url(:/a.svg);"
                               "border-radius:2.5px;padding:3.75px;}"),
              qPrintable(sheet));
     QVERIFY(sheet.contains("QToolButton:hover{background-color:" + hover + ";image: url(:/a.svg);}"));
@@ -93,7 +93,8 @@ void TestToolButtons::colourTextRadiusAndWidth()
     // Radius 0 means half the scaled height, rounded down.
     QVERIFY2(sheet.contains("border-top-left-radius:15px;border-bottom-left-radius:15;"), qPrintable(sheet));
     QVERIFY(sheet.contains("QToolButton{border:none;color:#0a141e;background-color:#28323c;"));
-    QVERIFY(sheet.contains("QToolButton:hover{color:rgba(10,20,30,150);background-color:rgba(40,50,60,150);}"));
+    QVERIFY(
+        sheet.contains("QToolButton:hover{color:rgba(10,20,30,150);background-color:rgba(40,50,60,150);}"));
     const int needed = QFontMetrics(button.font()).horizontalAdvance(text) + 31;
     QCOMPARE(button.height(), 31);
     QCOMPARE(button.width(), grows ? needed : width);
@@ -114,7 +115,8 @@ void TestToolButtons::iconAndTextStyles()
     QFETCH(int, style);
     QFETCH(QString, shownText);
     QFETCH(bool, fixed);
-    IIToolButton button(5, QString("Close"), QString(":/x.svg"), QSize(20, 20), style, QColor(51, 51, 51), nullptr);
+    IIToolButton button(5, QString("Close"), QString(":/x.svg"), QSize(20, 20), style, QColor(51, 51, 51),
+                        nullptr);
     QCOMPARE(button.text(), shownText);
     QCOMPARE(button.styleSheet(), QString("QToolButton{border:none;color:#333333}"));
     QCOMPARE(button.minimumSize() == QSize(20, 20) && button.maximumSize() == QSize(20, 20), fixed);
@@ -180,7 +182,8 @@ void TestToolButtons::colourSwatchRoundsScaledSize()
 
 void TestToolButtons::textIconButtonLooks()
 {
-    ITextIconButton button(0, "Store", ":/n.svg", ":/h.svg", ":/c.svg", QSize(1, 24), false, 2, 8, 0, nullptr);
+    ITextIconButton button(0, "Store", ":/n.svg", ":/h.svg", ":/c.svg", QSize(1, 24), false, 2, 8, 0,
+                           nullptr);
     button.setCheckedBackgroundColor(QColor(1, 2, 3));
     // The layout widens the one-pixel button to fit icon, spacing and text.
     QVERIFY(button.width() > 24);

@@ -80,22 +80,25 @@ void TestWirelink::binding_data()
     // beyond the first 1,024 bytes of the display name)
     QTest::addColumn<QStringList>("devices");
     QTest::addColumn<QString>("id");
-    QTest::addColumn<int>("bindFailure");       // 1: binding the filter fails
+    QTest::addColumn<int>("bindFailure"); // 1: binding the filter fails
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("bound");
-    QTest::addColumn<int>("matched");           // devices kept in the match table
+    QTest::addColumn<int>("matched"); // devices kept in the match table
     QTest::newRow("match") << QStringList{"0101", "0102"} << "vid_4b56&pid_0102" << 0 << 1 << 1 << 1;
-    QTest::newRow("two matching bind the first") << QStringList{"0102", "0102"} << "vid_4b56&pid_0102" << 0 << 1 << 0 << 2;
+    QTest::newRow("two matching bind the first")
+        << QStringList{"0102", "0102"} << "vid_4b56&pid_0102" << 0 << 1 << 0 << 2;
     QTest::newRow("empty id binds the first listed") << QStringList{"0102"} << "" << 0 << 1 << -1 << 2;
-    QTest::newRow("no match keeps the binding") << QStringList{"0102"} << "vid_4b56&pid_0999" << 0 << 0 << -1 << 0;
+    QTest::newRow("no match keeps the binding")
+        << QStringList{"0102"} << "vid_4b56&pid_0999" << 0 << 0 << -1 << 0;
     QTest::newRow("case matters") << QStringList{"0102"} << "VID_4B56&PID_0102" << 0 << 0 << -1 << 0;
-    QTest::newRow("no camera control keeps the binding") << QStringList{"0102:nocontrol"} << "vid_4b56&pid_0102" << 0
-                                                         << 0 << -1 << 1;
+    QTest::newRow("no camera control keeps the binding")
+        << QStringList{"0102:nocontrol"} << "vid_4b56&pid_0102" << 0 << 0 << -1 << 1;
     QTest::newRow("a device without friendly name is passed over")
         << QStringList{"0102:noname", "0102"} << "vid_4b56&pid_0102" << 0 << 1 << 1 << 1;
-    QTest::newRow("display name cut at 1024 bytes") << QStringList{"0102:far"} << "vid_4b56&pid_0102" << 0 << 0
-                                                    << -1 << 0;
-    QTest::newRow("bind failure keeps the binding") << QStringList{"0102"} << "vid_4b56&pid_0102" << 1 << 0 << -1 << 1;
+    QTest::newRow("display name cut at 1024 bytes")
+        << QStringList{"0102:far"} << "vid_4b56&pid_0102" << 0 << 0 << -1 << 0;
+    QTest::newRow("bind failure keeps the binding")
+        << QStringList{"0102"} << "vid_4b56&pid_0102" << 1 << 0 << -1 << 1;
     QStringList eleven;
     for (int i = 0; i < 11; ++i)
         eleven << "0103";
@@ -118,7 +121,8 @@ void TestWirelink::binding()
         c.hasCameraControl = !d.endsWith(":nocontrol");
         c.hasFriendlyName = !d.endsWith(":noname");
         if (d.endsWith(":far"))
-            c.devicePath = L"\\\\?\\usb#" + std::wstring(1100, L'x') + L"#vid_4b56&pid_0102&mi_00#"
+            c.devicePath = L"\\\\?\\usb#" + std::wstring(1100, L'x') +
+                           L"#vid_4b56&pid_0102&mi_00#"
                            L"{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
         paths.push_back(attachDevice(c));
     }
@@ -164,7 +168,7 @@ void TestWirelink::valueWritesCarryTheFlagsOfTheLastRead()
     c.focusReadFlags = 3;
     const std::wstring path = attachDevice(c);
     QCOMPARE(Add_USB_Devices("vid_4b56&pid_0102"), 1);
-    g_regValueChannel.m_flags = 0;   // the state of a freshly loaded library
+    g_regValueChannel.m_flags = 0; // the state of a freshly loaded library
     clearHistory(path);
     QCOMPARE(SendProtcol(0x90, 1), 0);
     QCOMPARE(ReadProtcol(0x82), 1);

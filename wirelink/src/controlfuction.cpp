@@ -6,8 +6,8 @@ HResult ControlFuction::getRange()
 {
     if (!m_control)
         return m_lastResult = E_HANDLE;
-    return m_lastResult = m_control->getRange(m_property, &m_minimum, &m_maximum, &m_steppingDelta, &m_default,
-                                              &m_capsFlags);
+    return m_lastResult = m_control->getRange(m_property, &m_minimum, &m_maximum, &m_steppingDelta,
+                                              &m_default, &m_capsFlags);
 }
 
 HResult ControlFuction::getValue()

@@ -7,8 +7,7 @@
 
 LaserBookFlattener g_laserBookFlattener;
 
-LaserBookFlattener::LaserBookFlattener()
-    : workScale(0.0f), trimCuts{0, 0}, useAvx(false)
+LaserBookFlattener::LaserBookFlattener() : workScale(0.0f), trimCuts{0, 0}, useAvx(false)
 {
     setMachine(0);
     useAvx = detectAvx(nullptr) > 0;

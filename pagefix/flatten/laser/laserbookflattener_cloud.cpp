@@ -38,9 +38,9 @@ void LaserBookFlattener::snapFoldToGutter(const SpaceLines &imageLines, const Sp
 {
     if (fold->gutterBottom.x <= 0)
         return;
-    const cv::Point2f g = ImageToolkit::turnPoint(fold->gutterBottom,
-                                                  cv::Point2f(float(fold->foldPoint.x), float(fold->foldPoint.y)),
-                                                  spineTurn, surfaceModel.pixelAspect());
+    const cv::Point2f g = ImageToolkit::turnPoint(
+        fold->gutterBottom, cv::Point2f(float(fold->foldPoint.x), float(fold->foldPoint.y)), spineTurn,
+        surfaceModel.pixelAspect());
     for (size_t i = 0; i < imageLines.size() && i < 4; ++i) {
         const std::vector<cv::Point3f> &line = imageLines[i];
         // Signed: a line shorter than 200 points has nothing to search.

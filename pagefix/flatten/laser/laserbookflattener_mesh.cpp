@@ -309,7 +309,8 @@ void remapRowsAvx(const MeshCells &cells, const cv::Mat &source, cv::Mat &canvas
     }
 }
 
-void meshSourceMaps(const MeshCells &cells, cv::Size sourceSize, cv::Mat &mapX, cv::Mat &mapY, bool vectorRules)
+void meshSourceMaps(const MeshCells &cells, cv::Size sourceSize, cv::Mat &mapX, cv::Mat &mapY,
+                    bool vectorRules)
 {
     mapX.setTo(-1);
     mapY.setTo(-1);

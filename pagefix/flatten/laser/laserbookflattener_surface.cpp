@@ -105,8 +105,8 @@ bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv
     cv::Mat leftHalf = workImage.colRange(0, c1).clone();
     const double aspect = model.pixelAspect();
     ImageToolkit::turnImageInPlace(leftHalf, fold.spineAngle + fold.leftEdgeTilt, fx, fy, aspect);
-    ImageToolkit::turnImageInPlace(workImage.colRange(c2, workImage.cols), fold.spineAngle + fold.rightEdgeTilt,
-                                   fx, fy, aspect);
+    ImageToolkit::turnImageInPlace(workImage.colRange(c2, workImage.cols),
+                                   fold.spineAngle + fold.rightEdgeTilt, fx, fy, aspect);
     leftHalf.colRange(0, int(fx)).copyTo(workImage.colRange(0, int(fx)));
 
     if (!refineSurface(workImage, pageMask, pageRect, p1, fold, &surface, outRect))

@@ -68,7 +68,8 @@ void PageSurfaceModel::turnCloud(SpaceLines &cloud, cv::Point2f centre, int spli
             const float angle = fold.spineTurn + (int(j) < split ? fold.leftTurn : fold.rightTurn);
             // Space has square units: the desk's own angle.
             const float deskAngle = float(ImageToolkit::deskAngle(angle, pixelAspect()));
-            const cv::Point2f p = ImageToolkit::rotatePoint(cv::Point2f(line[j].x, line[j].y), centre, deskAngle);
+            const cv::Point2f p =
+                ImageToolkit::rotatePoint(cv::Point2f(line[j].x, line[j].y), centre, deskAngle);
             line[j].x = p.x;
             line[j].y = p.y;
         }

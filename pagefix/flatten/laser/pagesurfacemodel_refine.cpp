@@ -214,15 +214,15 @@ void PageSurfaceModel::snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, c
     const cv::Point2f centre(float(fold.foldPoint.x), float(fold.foldPoint.y));
     cv::Mat left = ImageToolkit::turnImageCopy(mask, fold.spineAngle + fold.leftEdgeTilt, centre.x, centre.y,
                                                pixelAspect());
-    cv::Mat turned = ImageToolkit::turnImageCopy(mask, fold.spineAngle + fold.rightEdgeTilt, centre.x, centre.y,
-                                                 pixelAspect());
+    cv::Mat turned = ImageToolkit::turnImageCopy(mask, fold.spineAngle + fold.rightEdgeTilt, centre.x,
+                                                 centre.y, pixelAspect());
     const int split = std::min(std::max(fold.foldPoint.x, 0), turned.cols);
     left.colRange(0, split).copyTo(turned.colRange(0, split));
     cv::erode(turned, turned, cv::Mat());
     cv::dilate(turned, turned, cv::Mat());
 
-    const cv::Point2f c = ImageToolkit::turnPoint(pageRect.center, p1,
-                                                  float(-ImageToolkit::degToRad(fold.spineAngle)), pixelAspect());
+    const cv::Point2f c = ImageToolkit::turnPoint(
+        pageRect.center, p1, float(-ImageToolkit::degToRad(fold.spineAngle)), pixelAspect());
     const cv::Point band(int(c.y - float(h / 2) - 30), int(c.y + float(h / 2) + 30));
     for (bool isLeft : {true, false}) {
         if (flags[isLeft ? 0 : 1])

@@ -15,10 +15,7 @@ BookFlattener &bookFlattener()
     return engine;
 }
 
-BookFlattener::BookFlattener()
-    : cropBox(cv::Point2f(0, 0), cv::Size2f(0, 0), 0)
-{
-}
+BookFlattener::BookFlattener() : cropBox(cv::Point2f(0, 0), cv::Size2f(0, 0), 0) {}
 
 BookFlattener::~BookFlattener()
 {
@@ -49,9 +46,9 @@ void warpInPlace(cv::Mat img, const cv::Mat &m, int interpolation)
     cv::warpAffine(img, img, m, img.size(), interpolation, cv::BORDER_CONSTANT, cv::Scalar::all(0));
 }
 
-int BookFlattener::process(cv::Mat src, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
-                           int splitPages, int *blankPages, int trim, int removeBlankPage,
-                           int fillEdgeStrips, bool fingerCots)
+int BookFlattener::process(cv::Mat src, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int splitPages,
+                           int *blankPages, int trim, int removeBlankPage, int fillEdgeStrips,
+                           bool fingerCots)
 {
     cropBox = cv::RotatedRect(cv::Point2f(0, 0), cv::Size2f(0, 0), 0);
     source = src;
@@ -139,11 +136,10 @@ int BookFlattener::process(cv::Mat src, cv::Mat *out1, cv::Mat *out2, cv::Mat *o
         box.size.height += 5;
         *region = cv::RotatedRect(
             cv::Point2f((float)(box.center.x / scale), (float)(box.center.y / scale)),
-            cv::Size2f((float)(box.size.width / scale), (float)(box.size.height / scale)),
-            box.angle);
+            cv::Size2f((float)(box.size.width / scale), (float)(box.size.height / scale)), box.angle);
         *rect = cv::Rect((int)((box.center.x - box.size.width / 2) / scale),
-                         (int)((box.center.y - box.size.height / 2) / scale),
-                         (int)(box.size.width / scale), (int)(box.size.height / scale));
+                         (int)((box.center.y - box.size.height / 2) / scale), (int)(box.size.width / scale),
+                         (int)(box.size.height / scale));
         crop = cropPage(src, *region, *rect);
         if (crop.empty())
             return -1;

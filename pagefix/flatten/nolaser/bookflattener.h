@@ -18,8 +18,8 @@ public:
     // Header on the caller's picture of the current run (no copy).
     cv::Mat source;
 
-    int process(cv::Mat src, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int splitPages,
-                int *blankPages, int trim, int removeBlankPage, int fillEdgeStrips, bool fingerCots);
+    int process(cv::Mat src, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int splitPages, int *blankPages,
+                int trim, int removeBlankPage, int fillEdgeStrips, bool fingerCots);
 
     // Page region, turn and crop.
     cv::RotatedRect findPageBox(cv::Mat thresholdCopy);
@@ -31,10 +31,9 @@ public:
 
     // Fingers at the page sides.
     cv::Mat findPageRegion(cv::Mat working, cv::Mat thresholdCopy, int *regionCount);
-    bool regionTouchesPage(cv::Mat pageMask, const std::vector<std::vector<cv::Point>> &contours,
-                           int index);
-    cv::Mat buildPageMask(cv::Mat turned, cv::Mat labels, const cv::Rect *rect,
-                          const int *regionCount, int x0, int x1);
+    bool regionTouchesPage(cv::Mat pageMask, const std::vector<std::vector<cv::Point>> &contours, int index);
+    cv::Mat buildPageMask(cv::Mat turned, cv::Mat labels, const cv::Rect *rect, const int *regionCount,
+                          int x0, int x1);
     int dominantLabel(const cv::Mat &labels, const std::vector<cv::Point> &contour, int dx, int dy,
                       int labelCount);
     void fillEdgeStrip(cv::Mat crop, cv::Mat mask, int x0, int x1);
@@ -46,13 +45,11 @@ public:
     void resampleProfile(int *values, int n);
     void shapeSpineProfiles(int *top, int *bottom, int n, bool left);
     void shapeSpineProfile(int *values, int n, bool bottom);
-    std::vector<cv::Point2f> bridgeCurve(cv::Point2f p0, cv::Point2f p3, cv::Point2f p1,
-                                         cv::Point2f p2);
+    std::vector<cv::Point2f> bridgeCurve(cv::Point2f p0, cv::Point2f p3, cv::Point2f p1, cv::Point2f p2);
     void findTrimColumn(const int *top, const int *bottom, int n, bool left, int *cut);
 
     // Page finishing.
-    cv::Mat cropToContent(cv::Mat canvas, int margin, int spineRows, bool left, int trim,
-                          bool trimmed);
+    cv::Mat cropToContent(cv::Mat canvas, int margin, int spineRows, bool left, int trim, bool trimmed);
     int findTextEdge(cv::Mat region, bool left);
     void enhancePage(cv::Mat page);
 
@@ -60,12 +57,12 @@ public:
     cv::Mat warpCells(cv::Mat half, bool left, int trim);
 
     // Dewarp of the page crop.
-    void dewarp(cv::Mat crop, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int splitPages,
-                int *blankPages, int trim, int removeBlankPage);
+    void dewarp(cv::Mat crop, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int splitPages, int *blankPages,
+                int trim, int removeBlankPage);
     void repairEdgeProfile(int *values, int n, float fraction);
     void flattenSpread(const cv::Mat &edgeMask, int spineTop, int spineBottom, const int *top,
-                       const int *bottom, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
-                       int splitPages, int *blankPages, int trim, int removeBlankPage);
+                       const int *bottom, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int splitPages,
+                       int *blankPages, int trim, int removeBlankPage);
 };
 
 // One run of the engine: releases the per-run fields when the run leaves,

@@ -34,8 +34,8 @@ int BookFlattener::countNonZeroIn(const cv::Mat &image, int x0, int x1, int y0, 
     return cv::countNonZero(image(cv::Range(y0, y1), cv::Range(x0, x1)));
 }
 
-cv::Mat BookFlattener::rotateImage(cv::Mat working, cv::Mat threshold, cv::Mat labels,
-                                   cv::RotatedRect box, cv::RotatedRect *region, cv::Rect *rect)
+cv::Mat BookFlattener::rotateImage(cv::Mat working, cv::Mat threshold, cv::Mat labels, cv::RotatedRect box,
+                                   cv::RotatedRect *region, cv::Rect *rect)
 {
     const int margin = 3 * (working.cols / 600 + 1);
     int A, W, H;
@@ -108,8 +108,7 @@ cv::Mat BookFlattener::rotateImage(cv::Mat working, cv::Mat threshold, cv::Mat l
 
 cv::Mat BookFlattener::cropPage(cv::Mat src, cv::RotatedRect region, cv::Rect rect)
 {
-    cropBox = cv::RotatedRect(region.center, cv::Size2f((float)rect.width, (float)rect.height),
-                              region.angle);
+    cropBox = cv::RotatedRect(region.center, cv::Size2f((float)rect.width, (float)rect.height), region.angle);
     cv::Mat m = rotationMatrix(region.center, region.angle);
     cv::Mat r;
     src.copyTo(r);

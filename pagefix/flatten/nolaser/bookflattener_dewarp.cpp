@@ -159,10 +159,9 @@ void BookFlattener::repairEdgeProfile(int *values, int n, float f)
     }
 }
 
-void BookFlattener::flattenSpread(const cv::Mat &edgeMask, int spineTop, int spineBottom,
-                                  const int *top, const int *bottom, cv::Mat *out1, cv::Mat *out2,
-                                  cv::Mat *out3, int splitPages, int *blankPages, int trim,
-                                  int removeBlankPage)
+void BookFlattener::flattenSpread(const cv::Mat &edgeMask, int spineTop, int spineBottom, const int *top,
+                                  const int *bottom, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
+                                  int splitPages, int *blankPages, int trim, int removeBlankPage)
 {
     const int R = edgeMask.rows, C = edgeMask.cols;
     int topY = 0, botY = R;
@@ -200,10 +199,9 @@ void BookFlattener::flattenSpread(const cv::Mat &edgeMask, int spineTop, int spi
 
     int spine = spineTop;
     if (correction != 0) {
-        cv::Point2f p = ImageToolkit::rotatePoint(
-            cv::Point2f((float)spineTop, (float)topY),
-            cv::Point2f((float)(work.cols / 2), (float)(work.rows / 2)),
-            (float)(-correction / 180 * 3.14156));
+        cv::Point2f p = ImageToolkit::rotatePoint(cv::Point2f((float)spineTop, (float)topY),
+                                                  cv::Point2f((float)(work.cols / 2), (float)(work.rows / 2)),
+                                                  (float)(-correction / 180 * 3.14156));
         spine = (int)p.x;
     }
     if (spine < 10 || spine > work.cols - 10)
@@ -227,8 +225,8 @@ void BookFlattener::flattenSpread(const cv::Mat &edgeMask, int spineTop, int spi
     }
 }
 
-void BookFlattener::dewarp(cv::Mat crop, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
-                           int splitPages, int *blankPages, int trim, int removeBlankPage)
+void BookFlattener::dewarp(cv::Mat crop, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3, int splitPages,
+                           int *blankPages, int trim, int removeBlankPage)
 {
     cv::Mat mask;
     cv::cvtColor(crop, mask, cv::COLOR_BGR2GRAY);
@@ -282,13 +280,13 @@ void BookFlattener::dewarp(cv::Mat crop, cv::Mat *out1, cv::Mat *out2, cv::Mat *
         // read as a leaning spine. The fold is then taken in the middle of
         // the crop, upright.
         const double kMinFoldDepth = 3.0;
-        if (foldDepth(top, spineTop, true) < kMinFoldDepth
-            || foldDepth(bottom, spineBottom, false) < kMinFoldDepth) {
+        if (foldDepth(top, spineTop, true) < kMinFoldDepth ||
+            foldDepth(bottom, spineBottom, false) < kMinFoldDepth) {
             spineTop = C / 2;
             spineBottom = C / 2;
         }
-        flattenSpread(mask, spineTop, spineBottom, top.data(), bottom.data(), out1, out2, out3,
-                      splitPages, blankPages, trim, removeBlankPage);
+        flattenSpread(mask, spineTop, spineBottom, top.data(), bottom.data(), out1, out2, out3, splitPages,
+                      blankPages, trim, removeBlankPage);
     } else {
         blankPages[0] = 0;
         blankPages[1] = 0;

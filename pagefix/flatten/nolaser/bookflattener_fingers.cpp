@@ -36,8 +36,8 @@ cv::Mat BookFlattener::findPageRegion(cv::Mat working, cv::Mat thresholdCopy, in
         }
     }
     cv::medianBlur(reddish, reddish, 3);
-    cv::dilate(reddish, reddish, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(7, 7)),
-               cv::Point(3, 3), 2);
+    cv::dilate(reddish, reddish, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(7, 7)), cv::Point(3, 3),
+               2);
 
     std::vector<int> count;
     ImageToolkit::columnProjectionAbove(thresholdCopy, count, 0);
@@ -66,8 +66,7 @@ cv::Mat BookFlattener::findPageRegion(cv::Mat working, cv::Mat thresholdCopy, in
     std::vector<int> touching;
     for (int i = 0; i < (int)contours.size(); ++i) {
         cv::RotatedRect box = minAreaRectLegacy(contours[i]);
-        if ((int)(box.size.width * box.size.height) > 800
-            && regionTouchesPage(thresholdCopy, contours, i))
+        if ((int)(box.size.width * box.size.height) > 800 && regionTouchesPage(thresholdCopy, contours, i))
             touching.push_back(i);
         const int half = (int)(0.2 * std::abs(right - left));
         const int mid = (right + left) / 2;
@@ -86,8 +85,7 @@ cv::Mat BookFlattener::findPageRegion(cv::Mat working, cv::Mat thresholdCopy, in
     return labels;
 }
 
-bool BookFlattener::regionTouchesPage(cv::Mat pageMask,
-                                      const std::vector<std::vector<cv::Point>> &contours,
+bool BookFlattener::regionTouchesPage(cv::Mat pageMask, const std::vector<std::vector<cv::Point>> &contours,
                                       int index)
 {
     cv::Mat A = pageMask.clone();
@@ -116,8 +114,8 @@ bool BookFlattener::regionTouchesPage(cv::Mat pageMask,
     return inside > 120 && share < 0.35;
 }
 
-int BookFlattener::dominantLabel(const cv::Mat &labels, const std::vector<cv::Point> &contour,
-                                 int dx, int dy, int labelCount)
+int BookFlattener::dominantLabel(const cv::Mat &labels, const std::vector<cv::Point> &contour, int dx, int dy,
+                                 int labelCount)
 {
     if (labelCount <= 0)
         return 0;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-cv::Mat BookFlattener::cropToContent(cv::Mat canvas, int margin, int spineRows, bool left,
-                                     int trim, bool trimmed)
+cv::Mat BookFlattener::cropToContent(cv::Mat canvas, int margin, int spineRows, bool left, int trim,
+                                     bool trimmed)
 {
     const int R = canvas.rows, C = canvas.cols;
     if (C <= 170 || R <= 170)

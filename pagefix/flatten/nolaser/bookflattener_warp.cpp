@@ -63,8 +63,8 @@ constexpr int kSpineRows = 20;
 // that nothing inside it can throw.
 struct BandJob
 {
-    cv::Rect src;  // columns of the half, all rows
-    cv::Rect dst;  // columns of the canvas, all rows
+    cv::Rect src; // columns of the half, all rows
+    cv::Rect dst; // columns of the canvas, all rows
     cv::Point2f srcQuad[4];
     cv::Point2f dstQuad[4];
     cv::Mat out;

@@ -98,8 +98,8 @@ void printUnits(const std::string& path)
     if (units.descriptorsRead && units.extensionUnits.empty())
         std::printf("   extension units: none\n");
     for (const auto& u : units.extensionUnits)
-        std::printf("   extension unit %d %s, %d controls%s\n", u.unitId, guidToString(u.guid).c_str(), u.controlCount,
-                    u.guid == xu::kPropertySet ? " (firmware flashing)" : "");
+        std::printf("   extension unit %d %s, %d controls%s\n", u.unitId, guidToString(u.guid).c_str(),
+                    u.controlCount, u.guid == xu::kPropertySet ? " (firmware flashing)" : "");
     std::printf("   roll: %s\n", units.rollMapped       ? "mapped (register channel available)"
                                  : units.rollAdvertised ? "not mapped (make install-udev-rule)"
                                                         : "none");
@@ -143,14 +143,20 @@ void printControls(const std::shared_ptr<BaseFilter>& filter)
         bool isCamera;
         int32_t property;
     };
-    const Row rows[] = {{"focus", true, CameraControl_Focus},           {"exposure", true, CameraControl_Exposure},
-                        {"roll", true, CameraControl_Roll},             {"zoom", true, CameraControl_Zoom},
-                        {"brightness", false, VideoProcAmp_Brightness}, {"contrast", false, VideoProcAmp_Contrast},
-                        {"saturation", false, VideoProcAmp_Saturation}, {"white balance", false, VideoProcAmp_WhiteBalance}};
+    const Row rows[] = {{"focus", true, CameraControl_Focus},
+                        {"exposure", true, CameraControl_Exposure},
+                        {"roll", true, CameraControl_Roll},
+                        {"zoom", true, CameraControl_Zoom},
+                        {"brightness", false, VideoProcAmp_Brightness},
+                        {"contrast", false, VideoProcAmp_Contrast},
+                        {"saturation", false, VideoProcAmp_Saturation},
+                        {"white balance", false, VideoProcAmp_WhiteBalance}};
     for (const Row& r : rows) {
         int32_t min = 0, max = 0, step = 0, def = 0, caps = 0, value = 0, flags = 0;
-        const HResult hr = r.isCamera ? (camera ? camera->getRange(r.property, &min, &max, &step, &def, &caps) : E_NOINTERFACE)
-                                      : (amp ? amp->getRange(r.property, &min, &max, &step, &def, &caps) : E_NOINTERFACE);
+        const HResult hr =
+            r.isCamera
+                ? (camera ? camera->getRange(r.property, &min, &max, &step, &def, &caps) : E_NOINTERFACE)
+                : (amp ? amp->getRange(r.property, &min, &max, &step, &def, &caps) : E_NOINTERFACE);
         if (failed(hr)) {
             std::printf("   %-13s none\n", r.name);
             continue;
@@ -184,7 +190,8 @@ int probe(int index, const std::string& folder)
     if (failed(hr = createFilterGraph(&graph)) || failed(hr = createCaptureGraphBuilder(&builder)) ||
         failed(hr = builder->setFiltergraph(graph)) || failed(hr = query(graph, &control)))
         return fail("graph", hr);
-    if (failed(hr = moniker->bindToObject(&capture)) || failed(hr = graph->addFilter(capture, L"Video Filter")))
+    if (failed(hr = moniker->bindToObject(&capture)) ||
+        failed(hr = graph->addFilter(capture, L"Video Filter")))
         return fail("open", hr);
     printControls(capture);
 
@@ -210,19 +217,24 @@ int probe(int index, const std::string& folder)
     jpeg.majorType = kMediaTypeVideo;
     jpeg.subtype = kSubtypeMJPG;
     if (failed(hr = createSampleGrabber(&grabberFilter)) || failed(hr = query(grabberFilter, &grabber)) ||
-        failed(hr = grabber->setMediaType(rgb)) || failed(hr = graph->addFilter(grabberFilter, L"SampleGrabber")) ||
-        failed(hr = builder->renderStream(&kPinCategoryCapture, &kMediaTypeVideo, capture, nullptr, grabberFilter)) ||
+        failed(hr = grabber->setMediaType(rgb)) ||
+        failed(hr = graph->addFilter(grabberFilter, L"SampleGrabber")) ||
+        failed(hr = builder->renderStream(&kPinCategoryCapture, &kMediaTypeVideo, capture, nullptr,
+                                          grabberFilter)) ||
         failed(hr = grabber->setCallback(&frames, 1)))
         return fail("preview", hr);
     const bool withStill =
         succeeded(createSampleGrabber(&stillFilter)) && succeeded(query(stillFilter, &stillGrabber)) &&
         succeeded(stillGrabber->setMediaType(jpeg)) && succeeded(graph->addFilter(stillFilter, L"Grabber")) &&
-        succeeded(createNullRenderer(&nullRenderer)) && succeeded(graph->addFilter(nullRenderer, L"NullRender")) &&
-        succeeded(builder->renderStream(&kPinCategoryStill, &kMediaTypeVideo, capture, stillFilter, nullRenderer)) &&
+        succeeded(createNullRenderer(&nullRenderer)) &&
+        succeeded(graph->addFilter(nullRenderer, L"NullRender")) &&
+        succeeded(builder->renderStream(&kPinCategoryStill, &kMediaTypeVideo, capture, stillFilter,
+                                        nullRenderer)) &&
         succeeded(stillGrabber->setCallback(&stills, 1));
     MediaType connected;
     grabber->getConnectedMediaType(&connected);
-    const int width = connected.videoInfo()->bmiHeader.width, height = connected.videoInfo()->bmiHeader.height;
+    const int width = connected.videoInfo()->bmiHeader.width,
+              height = connected.videoInfo()->bmiHeader.height;
     std::printf("preview %dx%d\n", width, height);
 
     if (failed(hr = control->run()))
@@ -241,7 +253,8 @@ int probe(int index, const std::string& folder)
     control->stop();
     const std::string pathText = text(moniker, L"DevicePath");
     const std::wstring path(pathText.begin(), pathText.end());
-    std::printf("frames %d, dropped %d, stills %d\n", frames.count.load(), framesDropped(path), stills.count.load());
+    std::printf("frames %d, dropped %d, stills %d\n", frames.count.load(), framesDropped(path),
+                stills.count.load());
 
     std::lock_guard<std::mutex> lockFrames(frames.mutex);
     if (frames.last.size() == size_t(width) * size_t(height) * 4) {

@@ -40,7 +40,9 @@ constexpr Guid fourcc(char a, char b, char c, char d)
 {
     return Guid{uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
                     uint32_t(uint8_t(d)) << 24,
-                0x4b56, 0x11ee, {0x9a, 0x3c, 0x4b, 0x56, 0x73, 0x75, 0x62, 0x00}};
+                0x4b56,
+                0x11ee,
+                {0x9a, 0x3c, 0x4b, 0x56, 0x73, 0x75, 0x62, 0x00}};
 }
 } // namespace
 
@@ -58,11 +60,11 @@ const Guid kNodeTypeCameraTerminal = own(0x0600);
 const Guid kNodeTypeProcessing = own(0x0601);
 const Guid kNodeTypeDevSpecific = own(0x0602);
 
-#define KV_IID(Class, n)                                                                                               \
-    const Guid& Class::iid()                                                                                           \
-    {                                                                                                                  \
-        static const Guid id = own(n);                                                                                 \
-        return id;                                                                                                     \
+#define KV_IID(Class, n)                                                                                     \
+    const Guid& Class::iid()                                                                                 \
+    {                                                                                                        \
+        static const Guid id = own(n);                                                                       \
+        return id;                                                                                           \
     }
 KV_IID(PropertyBag, 0x1001)
 KV_IID(Moniker, 0x1002)

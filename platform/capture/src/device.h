@@ -16,8 +16,7 @@ class Device : public std::enable_shared_from_this<Device> {
 public:
     Device(std::wstring path, std::wstring parentId, std::wstring interfaceId)
         : m_path(std::move(path)), m_parentId(std::move(parentId)), m_interfaceId(std::move(interfaceId))
-    {
-    }
+    {}
     virtual ~Device() = default;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;

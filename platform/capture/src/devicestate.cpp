@@ -18,8 +18,9 @@ constexpr int kRegCross = 0x73;
 
 bool DeviceState::RenderKey::operator==(const RenderKey& o) const
 {
-    return width == o.width && height == o.height && laser == o.laser && bridge == o.bridge && cross == o.cross &&
-           spread == o.spread && brightness == o.brightness && contrast == o.contrast && saturation == o.saturation;
+    return width == o.width && height == o.height && laser == o.laser && bridge == o.bridge &&
+           cross == o.cross && spread == o.spread && brightness == o.brightness && contrast == o.contrast &&
+           saturation == o.saturation;
 }
 
 DeviceState::DeviceState(const VirtualDeviceConfig& config, std::wstring path, std::wstring parentId,
@@ -29,8 +30,8 @@ DeviceState::DeviceState(const VirtualDeviceConfig& config, std::wstring path, s
     m_cameraControls[CameraControl_Exposure] = {-13, -1, 1, -6, kAutoManual, -6, CameraControl_Flags_Auto};
     m_cameraControls[CameraControl_Focus] = {0, 1023, 1, 512, kAutoManual, 512, CameraControl_Flags_Auto};
     if (config.registerChannel)
-        m_cameraControls[CameraControl_Roll] = {-32768, 32767, 1, 0, CameraControl_Flags_Manual, 0,
-                                                CameraControl_Flags_Manual};
+        m_cameraControls[CameraControl_Roll] = {
+            -32768, 32767, 1, 0, CameraControl_Flags_Manual, 0, CameraControl_Flags_Manual};
     const int32_t manual = VideoProcAmp_Flags_Manual;
     m_procAmp[VideoProcAmp_Brightness] = {-64, 64, 1, 0, manual, 0, manual};
     m_procAmp[VideoProcAmp_Contrast] = {0, 100, 1, 50, manual, 50, manual};
@@ -90,8 +91,8 @@ HResult DeviceState::controlRange(ControlInterface iface, int32_t property, int3
 {
     if (!min || !max || !step || !def || !caps)
         return E_POINTER;
-    const FailPoint point =
-        iface == ControlInterface::CameraControl ? FailPoint::CameraControlGetRange : FailPoint::ProcAmpGetRange;
+    const FailPoint point = iface == ControlInterface::CameraControl ? FailPoint::CameraControlGetRange
+                                                                     : FailPoint::ProcAmpGetRange;
     HResult hr = Registry::instance().check(point, path(), property);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (succeeded(hr) && !attached())
@@ -267,9 +268,9 @@ cv::Mat DeviceState::render(int width, int height)
         key.bridge = m_config.laser && reg(kRegBridge);
         key.cross = m_config.laser && reg(kRegCross);
         if (m_turning) {
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                          m_turnStart)
-                                  .count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_turnStart)
+                    .count();
             if (ms >= m_turnMs) {
                 m_turning = false;
                 ++m_spread;
@@ -334,7 +335,7 @@ cv::Mat DeviceState::renderScene(const RenderKey& key, double turnProgress)
 {
     const int w = key.width, h = key.height;
     cv::Mat img;
-    bool lit = false;   // bridge light and cross line already drawn by the scene
+    bool lit = false; // bridge light and cross line already drawn by the scene
     if (m_config.scene == SceneKind::Folder) {
         if (!m_folder)
             m_folder = std::make_unique<kvscene::FolderScene>(m_config.sceneFolder);

@@ -21,7 +21,8 @@ public:
         if (which == 2)
             return E_INVALIDARG;
         std::wstring text;
-        if (!m_device->property(which == 0 ? Device::Property::FriendlyName : Device::Property::DevicePath, &text))
+        if (!m_device->property(which == 0 ? Device::Property::FriendlyName : Device::Property::DevicePath,
+                                &text))
             return E_INVALIDARG;
         *value = text;
         return S_OK;
@@ -101,7 +102,8 @@ private:
 
 class SystemDeviceEnumImpl : public SystemDeviceEnum {
 public:
-    HResult createClassEnumerator(const Guid& category, std::shared_ptr<EnumMoniker>* out, uint32_t flags) override
+    HResult createClassEnumerator(const Guid& category, std::shared_ptr<EnumMoniker>* out,
+                                  uint32_t flags) override
     {
         if (!out)
             return E_POINTER;

@@ -61,8 +61,8 @@ private:
 class KsControlImpl : public KsControl {
 public:
     explicit KsControlImpl(std::shared_ptr<DeviceState> d) : m_device(std::move(d)) {}
-    HResult ksProperty(const KsPropertyNode* property, uint32_t propertyLength, void* data, uint32_t dataLength,
-                       uint32_t* bytesReturned) override
+    HResult ksProperty(const KsPropertyNode* property, uint32_t propertyLength, void* data,
+                       uint32_t dataLength, uint32_t* bytesReturned) override
     {
         int ours = 0;
         const size_t count = nodeTypes(*m_device, &ours).size();
@@ -70,15 +70,16 @@ public:
         // Only our extension unit knows our property set.
         const HResult checked = checkNodeRequest(
             property, propertyLength, data, dataLength, bytesReturned, m_device->attached(), count,
-            [ours](uint32_t node, const Guid& set) { return int(node) == ours && set == xu::kPropertySet; }, &r);
+            [ours](uint32_t node, const Guid& set) { return int(node) == ours && set == xu::kPropertySet; },
+            &r);
         if (failed(checked))
             return checked;
-        const ExtensionUnitRequest::Direction direction =
-            r.lengthQuery ? ExtensionUnitRequest::LengthQuery
-                          : r.get ? ExtensionUnitRequest::Get : ExtensionUnitRequest::Set;
+        const ExtensionUnitRequest::Direction direction = r.lengthQuery ? ExtensionUnitRequest::LengthQuery
+                                                          : r.get       ? ExtensionUnitRequest::Get
+                                                                        : ExtensionUnitRequest::Set;
         FlashChip::Event event = FlashChip::Event::None;
-        const HResult hr = m_device->flashChip()->request(property->id, direction, static_cast<uint8_t*>(data),
-                                                          dataLength, bytesReturned, &event);
+        const HResult hr = m_device->flashChip()->request(
+            property->id, direction, static_cast<uint8_t*>(data), dataLength, bytesReturned, &event);
         if (event == FlashChip::Event::Reboot)
             Registry::instance().reenumerate(m_device);
         else if (event == FlashChip::Event::PowerLost)

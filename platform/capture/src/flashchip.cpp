@@ -88,8 +88,8 @@ void FlashChip::buildStartupFlash(const VirtualDeviceConfig& device)
     };
     const std::u16string product = utf16(device.friendlyName);
     const std::u16string serial = utf16(device.serial);
-    place(xu::kIdentityAddress, makeIdentityBlock(m_config.project, device.vendorId, device.productId, product,
-                                                  serial, u"Kestavon Video", u"Kestavon Audio"));
+    place(xu::kIdentityAddress, makeIdentityBlock(m_config.project, device.vendorId, device.productId,
+                                                  product, serial, u"Kestavon Video", u"Kestavon Audio"));
     if (m_traits.descriptorBlock0 != 0) {
         UsbDescriptorSpec spec;
         spec.format = m_traits.descriptorBlock0 == 0x20000 || m_traits.id == xu::kChips[xu::ChipA].id ? 1 : 2;
@@ -140,8 +140,10 @@ VirtualDeviceConfig FlashChip::enumerationConfig()
     std::lock_guard<std::mutex> lock(m_mutex);
     VirtualDeviceConfig c = m_device;
     if (m_bootRom) {
-        const uint16_t vid = m_config.bootRomVid || m_config.bootRomPid ? m_config.bootRomVid : m_traits.bootRomVid;
-        const uint16_t pid = m_config.bootRomVid || m_config.bootRomPid ? m_config.bootRomPid : m_traits.bootRomPid;
+        const uint16_t vid =
+            m_config.bootRomVid || m_config.bootRomPid ? m_config.bootRomVid : m_traits.bootRomVid;
+        const uint16_t pid =
+            m_config.bootRomVid || m_config.bootRomPid ? m_config.bootRomPid : m_traits.bootRomPid;
         if (vid || pid) {
             c.vendorId = vid;
             c.productId = pid;
@@ -238,7 +240,8 @@ uint32_t FlashChip::controlLength(uint32_t selector) const
 
 uint16_t FlashChip::chipWord() const
 {
-    return m_chipWordOverride >= 0 ? uint16_t(m_chipWordOverride) : uint16_t(m_traits.id << 4 | kChipRevision);
+    return m_chipWordOverride >= 0 ? uint16_t(m_chipWordOverride)
+                                   : uint16_t(m_traits.id << 4 | kChipRevision);
 }
 
 uint16_t FlashChip::modeWord() const
@@ -408,7 +411,8 @@ HResult FlashChip::header(const uint8_t* data)
             return E_INVALIDARG;
         if (c.type == xu::kCommandFlash) {
             const uint32_t from = c.address / xu::kSectorSize * xu::kSectorSize;
-            std::fill(m_flash.begin() + long(from), m_flash.begin() + long(roundUp(end, xu::kSectorSize)), 0xFF);
+            std::fill(m_flash.begin() + long(from), m_flash.begin() + long(roundUp(end, xu::kSectorSize)),
+                      0xFF);
         }
         break;
     default:
@@ -424,7 +428,7 @@ void FlashChip::program(uint32_t address, uint8_t value)
     ++m_programmed;
     auto weak = m_weakCells.find(address);
     if (weak != m_weakCells.end() && value != 0xFF) {
-        m_weakCells.erase(weak);   // fails this once, keeps its erased value
+        m_weakCells.erase(weak); // fails this once, keeps its erased value
         return;
     }
     m_flash[address] &= value;
@@ -438,7 +442,7 @@ HResult FlashChip::writeChunk(const uint8_t* data, Event* event)
     const uint32_t n = m_config.controlLength;
     for (uint32_t i = 0; i < n; ++i) {
         if (m_powerBudget == 0) {
-            m_powerBudget = -1;   // one loss per fault
+            m_powerBudget = -1; // one loss per fault
             *event = Event::PowerLost;
             return E_DEVICE_REMOVED;
         }

@@ -28,8 +28,8 @@ public:
     void powerOn();
 
     // One request of the extension unit. data is null for a length query.
-    HResult request(uint32_t selector, ExtensionUnitRequest::Direction direction, uint8_t* data, uint32_t length,
-                    uint32_t* returned, Event* event);
+    HResult request(uint32_t selector, ExtensionUnitRequest::Direction direction, uint8_t* data,
+                    uint32_t length, uint32_t* returned, Event* event);
 
     // The paths the chip has been enumerated under, the newest last; one
     // path per pair of USB ids, kept for the next enumeration with them.
@@ -58,8 +58,8 @@ private:
         uint32_t done = 0;
     };
 
-    HResult handle(uint32_t selector, ExtensionUnitRequest::Direction direction, uint8_t* data, uint32_t length,
-                   Event* event);
+    HResult handle(uint32_t selector, ExtensionUnitRequest::Direction direction, uint8_t* data,
+                   uint32_t length, Event* event);
     HResult header(const uint8_t* data);
     HResult writeChunk(const uint8_t* data, Event* event);
     HResult readChunk(uint8_t* data, Event* event);
@@ -74,7 +74,7 @@ private:
     std::mutex m_mutex;
     const FlashChipConfig m_config;
     const xu::ChipTraits m_traits;
-    const VirtualDeviceConfig m_device;   // as enumerated with firmware running
+    const VirtualDeviceConfig m_device; // as enumerated with firmware running
     std::vector<uint8_t> m_flash;
     std::vector<uint8_t> m_ram;
     bool m_bootRom = false;

@@ -117,7 +117,8 @@ std::vector<uint8_t> makeUsbDescriptorBlock(const UsbDescriptorSpec& s)
         // 64-byte pieces, each followed by its own checksum.
         size_t at = 4100;
         for (size_t off = 0; off < c.size(); off += 64, at += 66) {
-            std::copy(c.begin() + long(off), c.begin() + long(std::min(c.size(), off + 64)), b.begin() + long(at));
+            std::copy(c.begin() + long(off), c.begin() + long(std::min(c.size(), off + 64)),
+                      b.begin() + long(at));
             putBe16(&b[at + 64], wordChecksum(&b[at], 64, 1));
         }
         summed = uint32_t(at);

@@ -174,7 +174,7 @@ private:
         setState(to);
     }
 
-    std::vector<std::shared_ptr<FilterImpl>> m_filters;   // under topology()
+    std::vector<std::shared_ptr<FilterImpl>> m_filters; // under topology()
     std::atomic<FilterState> m_state{FilterState::Stopped};
 };
 
@@ -188,7 +188,8 @@ HResult GraphImpl::connect(const std::shared_ptr<Pin>& outPin, const std::shared
         return E_INVALIDARG;
     auto source = out->owner();
     auto sink = in->owner();
-    const HResult hr = Registry::instance().check(FailPoint::Connect, source ? source->devicePath() : std::wstring());
+    const HResult hr =
+        Registry::instance().check(FailPoint::Connect, source ? source->devicePath() : std::wstring());
     if (failed(hr))
         return hr;
     std::lock_guard<std::recursive_mutex> lock(topology());
@@ -327,8 +328,9 @@ public:
         *graph = m_graph;
         return m_graph ? S_OK : E_UNEXPECTED;
     }
-    HResult findInterface(const Guid* category, const Guid* majorType, const std::shared_ptr<BaseFilter>& filter,
-                          const Guid& iid, std::shared_ptr<Unknown>* out) override
+    HResult findInterface(const Guid* category, const Guid* majorType,
+                          const std::shared_ptr<BaseFilter>& filter, const Guid& iid,
+                          std::shared_ptr<Unknown>* out) override
     {
         if (!out)
             return E_POINTER;
@@ -373,7 +375,8 @@ public:
         }
         return E_NOT_FOUND;
     }
-    HResult renderStream(const Guid* category, const Guid* majorType, const std::shared_ptr<BaseFilter>& source,
+    HResult renderStream(const Guid* category, const Guid* majorType,
+                         const std::shared_ptr<BaseFilter>& source,
                          const std::shared_ptr<BaseFilter>& intermediate,
                          const std::shared_ptr<BaseFilter>& sink) override
     {

@@ -28,8 +28,7 @@ class StreamConfigImpl : public StreamConfig {
 public:
     StreamConfigImpl(std::shared_ptr<CaptureFilterImpl> f, std::shared_ptr<PinImpl> pin)
         : m_f(std::move(f)), m_pin(std::move(pin))
-    {
-    }
+    {}
     HResult getFormat(MediaType* type) override
     {
         if (!type)

@@ -34,8 +34,7 @@ class VirtualCaptureFilter : public CaptureFilterImpl {
 public:
     explicit VirtualCaptureFilter(std::shared_ptr<DeviceState> device)
         : CaptureFilterImpl(device), m_state(std::move(device))
-    {
-    }
+    {}
     ~VirtualCaptureFilter() override { stopStreaming(); }
 
     HResult startStreaming() override;
@@ -199,7 +198,7 @@ void VirtualCaptureFilter::streamLoop()
             deliverPreview(t);
             next += period;
             if (next < clock::now())
-                next = clock::now() + period;   // fell behind: keep the rate, drop the backlog
+                next = clock::now() + period; // fell behind: keep the rate, drop the backlog
         }
         lock.lock();
     }
@@ -218,7 +217,7 @@ void packPicture(const cv::Mat& bgr, const MediaType& type, std::vector<uint8_t>
             cv::Mat own;
             cv::Mat& bgra = scratch ? *scratch : own;
             cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
-            cv::flip(bgra, dst, 0);   // rows bottom-up
+            cv::flip(bgra, dst, 0); // rows bottom-up
         } else {
             cv::cvtColor(bgr, dst, cv::COLOR_BGR2BGRA);
         }

@@ -28,8 +28,7 @@ class PinImpl : public Pin, public std::enable_shared_from_this<PinImpl> {
 public:
     PinImpl(std::weak_ptr<FilterImpl> owner, PinDirection dir, std::wstring name, Guid category)
         : m_owner(std::move(owner)), m_dir(dir), m_name(std::move(name)), m_category(category)
-    {
-    }
+    {}
 
     HResult queryInterface(const Guid& iid, std::shared_ptr<Unknown>* out) override;
     PinDirection direction() const override { return m_dir; }
@@ -76,8 +75,8 @@ public:
     bool m_connected = false;
     std::weak_ptr<PinImpl> m_peer;
     MediaType m_connectionType;
-    std::vector<MediaType> m_offered;   // capture-filter outputs only
-    MediaType m_current;                // their current format
+    std::vector<MediaType> m_offered; // capture-filter outputs only
+    MediaType m_current;              // their current format
 
 private:
     std::weak_ptr<FilterImpl> m_owner;
@@ -125,7 +124,7 @@ public:
         return nullptr;
     }
 
-    std::vector<std::shared_ptr<PinImpl>> m_pins;   // fixed after creation
+    std::vector<std::shared_ptr<PinImpl>> m_pins; // fixed after creation
     // Under topology():
     std::wstring m_name;
     std::weak_ptr<GraphImpl> m_graph;
@@ -144,7 +143,7 @@ public:
     // callback took it.
     bool deliver(double time, uint8_t* data, long length);
 
-    MediaType m_wanted;   // under topology()
+    MediaType m_wanted; // under topology()
     // The callback runs under this lock, so clearing it waits for a running
     // one; recursive so a callback may clear itself.
     std::recursive_mutex m_callbackMutex;
@@ -162,8 +161,7 @@ class CaptureFilterImpl : public FilterImpl {
 public:
     explicit CaptureFilterImpl(std::shared_ptr<Device> device)
         : FilterImpl(Kind::Capture), m_device(std::move(device))
-    {
-    }
+    {}
 
     HResult queryInterface(const Guid& iid, std::shared_ptr<Unknown>* out) override;
     std::wstring devicePath() const override { return m_device->path(); }
@@ -190,7 +188,7 @@ public:
     // Further interfaces of the family's filter; false when iid is none of them.
     virtual bool queryMore(const Guid&, HResult*, std::shared_ptr<Unknown>*) { return false; }
 
-    int32_t m_stillMode = 0;   // under topology()
+    int32_t m_stillMode = 0; // under topology()
 
     // The pins, once, at creation: the capture pin with its offered types
     // and the current one, and a still pin when still types are given.
@@ -225,7 +223,8 @@ inline HResult checkNodeRequest(const KsPropertyNode* property, uint32_t propert
     if (!answers(property->nodeId, property->set))
         return E_PROP_ID_UNSUPPORTED;
     const uint32_t kind = property->flags & ~uint32_t(KSPROPERTY_TYPE_TOPOLOGY);
-    if (!(property->flags & KSPROPERTY_TYPE_TOPOLOGY) || (kind != KSPROPERTY_TYPE_GET && kind != KSPROPERTY_TYPE_SET))
+    if (!(property->flags & KSPROPERTY_TYPE_TOPOLOGY) ||
+        (kind != KSPROPERTY_TYPE_GET && kind != KSPROPERTY_TYPE_SET))
         return E_INVALIDARG;
     out->get = kind == KSPROPERTY_TYPE_GET;
     out->lengthQuery = out->get && !data && dataLength == 0;

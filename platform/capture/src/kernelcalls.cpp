@@ -55,7 +55,8 @@ public:
         if (!u)
             return nodes;
         udev_enumerate* e = udev_enumerate_new(u);
-        if (e && udev_enumerate_add_match_subsystem(e, "video4linux") >= 0 && udev_enumerate_scan_devices(e) >= 0) {
+        if (e && udev_enumerate_add_match_subsystem(e, "video4linux") >= 0 &&
+            udev_enumerate_scan_devices(e) >= 0) {
             udev_list_entry* entry;
             udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e))
             {
@@ -67,7 +68,8 @@ public:
                 node.index = std::atoi(text(udev_device_get_sysattr_value(d, "index")).c_str());
                 // Parents belong to the child: no unref of their own.
                 udev_device* usb = udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_device");
-                udev_device* interface = udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_interface");
+                udev_device* interface =
+                    udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_interface");
                 if (usb) {
                     node.usb = true;
                     node.vendorId = hexAttribute(usb, "idVendor");
@@ -101,7 +103,8 @@ public:
         if (queue)
             udev_queue_unref(queue);
         m_monitor = active ? udev_monitor_new_from_netlink(m_udev, "udev") : nullptr;
-        if (!m_monitor || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "video4linux", nullptr) < 0 ||
+        if (!m_monitor ||
+            udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "video4linux", nullptr) < 0 ||
             udev_monitor_enable_receiving(m_monitor) < 0) {
             closeLocked();
             return -1;
@@ -116,7 +119,7 @@ public:
         if (!d)
             return false;
         const std::string action = text(udev_device_get_action(d));
-        event->action = action == "add" ? VideoNodeEvent::Added
+        event->action = action == "add"      ? VideoNodeEvent::Added
                         : action == "remove" ? VideoNodeEvent::Removed
                                              : VideoNodeEvent::Changed;
         event->devnode = text(udev_device_get_devnode(d));

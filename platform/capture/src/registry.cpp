@@ -36,7 +36,10 @@ std::wstring widen(const std::string& s)
             out.push_back(wchar_t(lead));
             continue;
         }
-        const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+        const int extra = (lead & 0xE0) == 0xC0   ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : 0;
         uint32_t code = lead & (0x3F >> extra);
         int got = 0;
         while (got < extra && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) {
@@ -77,10 +80,9 @@ Registry& Registry::instance()
 
 Registry::Registry()
     : m_real(std::make_unique<V4l2Family>(
-          [this](const std::vector<std::wstring>& gone, const std::vector<std::wstring>& arrived, bool wasEmpty,
-                 bool isEmpty) { realChanged(gone, arrived, wasEmpty, isEmpty); }))
-{
-}
+          [this](const std::vector<std::wstring>& gone, const std::vector<std::wstring>& arrived,
+                 bool wasEmpty, bool isEmpty) { realChanged(gone, arrived, wasEmpty, isEmpty); }))
+{}
 
 Registry::~Registry() = default;
 
@@ -508,7 +510,7 @@ bool readFlashChip(const cv::FileNode& node, FlashChipConfig* chip, std::string*
 {
     if (node.empty())
         return true;
-    if (node.isInt() && int(node) == 0) {   // "flashChip": false
+    if (node.isInt() && int(node) == 0) { // "flashChip": false
         chip->present = false;
         return true;
     }
@@ -555,7 +557,8 @@ bool readFlashChip(const cv::FileNode& node, FlashChipConfig* chip, std::string*
         text = std::string(node[key]).substr(0, 31);
     }
     if (!node["bootRomIds"].empty()) {
-        const std::string ids = node["bootRomIds"].isString() ? std::string(node["bootRomIds"]) : std::string();
+        const std::string ids =
+            node["bootRomIds"].isString() ? std::string(node["bootRomIds"]) : std::string();
         char* end = nullptr;
         const unsigned long vid = std::strtoul(ids.c_str(), &end, 16);
         const unsigned long pid = end && *end == ':' ? std::strtoul(end + 1, &end, 16) : 0x10000;
@@ -578,7 +581,8 @@ bool parseDeviceConfig(const std::string& json, std::vector<VirtualDeviceConfig>
         error = &scratch;
     devices->clear();
     try {
-        cv::FileStorage fs(json, cv::FileStorage::READ | cv::FileStorage::MEMORY | cv::FileStorage::FORMAT_JSON);
+        cv::FileStorage fs(json,
+                           cv::FileStorage::READ | cv::FileStorage::MEMORY | cv::FileStorage::FORMAT_JSON);
         if (!fs.isOpened()) {
             *error = "not a JSON document";
             return false;

@@ -73,7 +73,8 @@ private:
         bool operator==(const RenderKey& o) const;
     };
     ControlValue* findControl(ControlInterface iface, int32_t property);
-    void record(ControlInterface iface, ControlOp op, int32_t property, int32_t value, int32_t flags, HResult hr);
+    void record(ControlInterface iface, ControlOp op, int32_t property, int32_t value, int32_t flags,
+                HResult hr);
     cv::Mat renderScene(const RenderKey& key, double turnProgress);
     kvscene::Camera sceneCamera() const;
     kvscene::BookScene bookScene(int width, int height, const RenderKey& key) const;
@@ -81,9 +82,9 @@ private:
     const VirtualDeviceConfig m_config;
     std::atomic<int> m_bufferLengthError{0};
     std::atomic<int> m_frameLatency{0};
-    std::shared_ptr<FlashChip> m_chip;   // set once, before the device is shared
+    std::shared_ptr<FlashChip> m_chip; // set once, before the device is shared
 
-    std::mutex m_mutex;   // controls, registers, histories, page turn
+    std::mutex m_mutex; // controls, registers, histories, page turn
     std::map<int32_t, ControlValue> m_cameraControls;
     std::map<int32_t, ControlValue> m_procAmp;
     std::map<int32_t, uint16_t> m_registers;
@@ -97,7 +98,7 @@ private:
     int m_turnMs = 0;
     std::chrono::steady_clock::time_point m_turnStart;
 
-    std::mutex m_renderMutex;   // the cache below and the folder scene
+    std::mutex m_renderMutex; // the cache below and the folder scene
     std::vector<std::pair<RenderKey, cv::Mat>> m_cache;
     std::unique_ptr<kvscene::FolderScene> m_folder;
 };
@@ -176,7 +177,7 @@ private:
     Listing m_listing = Listing::Auto;
     int m_nextSerial = 1;
     std::vector<std::shared_ptr<DeviceState>> m_devices;
-    std::vector<std::shared_ptr<FlashChip>> m_unpowered;   // chips that lost power
+    std::vector<std::shared_ptr<FlashChip>> m_unpowered; // chips that lost power
     std::vector<Failure> m_failures;
     std::map<int, Subscriber> m_subscribers;
     int m_nextHandle = 1;

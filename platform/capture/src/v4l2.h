@@ -25,9 +25,9 @@ struct UvcUnit {
     enum Kind { CameraTerminal, ProcessingUnit, ExtensionUnit };
     Kind kind = ExtensionUnit;
     uint8_t id = 0;
-    Guid guid;              // extension units only
-    uint8_t controlCount = 0;   // extension units: bNumControls
-    uint64_t controls = 0;  // bmControls, bit 0 first (at most 8 bytes of it)
+    Guid guid;                // extension units only
+    uint8_t controlCount = 0; // extension units: bNumControls
+    uint64_t controls = 0;    // bmControls, bit 0 first (at most 8 bytes of it)
 };
 // The terminal and units of the VideoControl interface with this number,
 // in descriptor order; empty when the descriptors hold none.
@@ -56,11 +56,11 @@ std::vector<V4l2Format> enumerateFormats(KernelCalls& calls, int fd);
 class V4l2Device : public Device {
 public:
     V4l2Device(std::shared_ptr<KernelCalls> calls, VideoNode node, std::wstring name,
-               std::vector<V4l2Format> formats, std::wstring path, std::wstring parentId, std::wstring interfaceId)
+               std::vector<V4l2Format> formats, std::wstring path, std::wstring parentId,
+               std::wstring interfaceId)
         : Device(std::move(path), std::move(parentId), std::move(interfaceId)), m_calls(std::move(calls)),
           m_node(std::move(node)), m_name(std::move(name)), m_formats(std::move(formats))
-    {
-    }
+    {}
 
     bool property(Property which, std::wstring* value) const override;
     HResult makeFilter(std::shared_ptr<BaseFilter>* filter) override;
@@ -133,8 +133,9 @@ public:
     // After a scan that changed the list (never the first, which sets the
     // baseline): the paths gone and arrived, and whether the list was and
     // is empty. Called without the family's locks.
-    using Changed = std::function<void(const std::vector<std::wstring>& gone,
-                                       const std::vector<std::wstring>& arrived, bool wasEmpty, bool isEmpty)>;
+    using Changed =
+        std::function<void(const std::vector<std::wstring>& gone, const std::vector<std::wstring>& arrived,
+                           bool wasEmpty, bool isEmpty)>;
 
     explicit V4l2Family(Changed changed);
     ~V4l2Family();
@@ -162,8 +163,8 @@ private:
     void monitorLoop(std::shared_ptr<KernelCalls> calls, int monitorFd, int wakeFd);
 
     Changed m_changed;
-    std::mutex m_scanMutex;   // one scan at a time, so each change is told once
-    std::mutex m_mutex;       // the members below
+    std::mutex m_scanMutex; // one scan at a time, so each change is told once
+    std::mutex m_mutex;     // the members below
     std::shared_ptr<KernelCalls> m_calls;
     std::vector<std::shared_ptr<V4l2Device>> m_devices;
     bool m_baseline = false;
@@ -171,10 +172,10 @@ private:
 
     std::mutex m_monitorMutex;
     bool m_wantMonitor = false;
-    bool m_monitorRefused = false;            // said once
-    std::atomic<bool> m_monitoring{false};   // the monitor keeps m_devices current
+    bool m_monitorRefused = false;         // said once
+    std::atomic<bool> m_monitoring{false}; // the monitor keeps m_devices current
     std::thread m_monitor;
-    const int m_wakeFd;   // wakes the monitor loop to end; lives with the family
+    const int m_wakeFd; // wakes the monitor loop to end; lives with the family
     std::shared_ptr<KernelCalls> m_monitorCalls;
 };
 

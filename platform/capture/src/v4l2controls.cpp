@@ -16,15 +16,15 @@ namespace detail {
 // How a property's value relates to its control's.
 enum class Unit {
     Same,
-    Degrees,      // the control counts arc seconds
-    Log2Seconds,  // the control counts 100 microseconds
+    Degrees,     // the control counts arc seconds
+    Log2Seconds, // the control counts 100 microseconds
 };
 
 struct V4l2Controls::Mapping {
     ControlInterface iface;
     int32_t property;
-    uint32_t id;       // 0: roll, which has no standard id
-    uint32_t autoId;   // 0: no auto control
+    uint32_t id;     // 0: roll, which has no standard id
+    uint32_t autoId; // 0: no auto control
     Unit unit;
 };
 
@@ -48,14 +48,15 @@ const M kMappings[] = {
     {kAmp, VideoProcAmp_Saturation, V4L2_CID_SATURATION, 0, Unit::Same},
     {kAmp, VideoProcAmp_Sharpness, V4L2_CID_SHARPNESS, 0, Unit::Same},
     {kAmp, VideoProcAmp_Gamma, V4L2_CID_GAMMA, 0, Unit::Same},
-    {kAmp, VideoProcAmp_WhiteBalance, V4L2_CID_WHITE_BALANCE_TEMPERATURE, V4L2_CID_AUTO_WHITE_BALANCE, Unit::Same},
+    {kAmp, VideoProcAmp_WhiteBalance, V4L2_CID_WHITE_BALANCE_TEMPERATURE, V4L2_CID_AUTO_WHITE_BALANCE,
+     Unit::Same},
     {kAmp, VideoProcAmp_BacklightCompensation, V4L2_CID_BACKLIGHT_COMPENSATION, 0, Unit::Same},
     {kAmp, VideoProcAmp_Gain, V4L2_CID_GAIN, 0, Unit::Same},
     {kAmp, VideoProcAmp_PowerLineFrequency, V4L2_CID_POWER_LINE_FREQUENCY, 0, Unit::Same},
 };
 
 constexpr double kArcSeconds = 3600.0;
-constexpr double kExposureUnits = 10000.0;   // of 100 microseconds in a second
+constexpr double kExposureUnits = 10000.0; // of 100 microseconds in a second
 
 int32_t saturate(double v)
 {
@@ -186,8 +187,8 @@ bool V4l2Controls::autoAvailable(const Mapping& m, int32_t* onValue)
     return false;
 }
 
-HResult V4l2Controls::range(ControlInterface iface, int32_t property, int32_t* min, int32_t* max, int32_t* step,
-                            int32_t* def, int32_t* caps)
+HResult V4l2Controls::range(ControlInterface iface, int32_t property, int32_t* min, int32_t* max,
+                            int32_t* step, int32_t* def, int32_t* caps)
 {
     if (!min || !max || !step || !def || !caps)
         return E_POINTER;

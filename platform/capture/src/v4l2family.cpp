@@ -50,7 +50,8 @@ MediaType V4l2Format::mediaType() const
 {
     MediaType t = makeVideoInfoType(isJpeg() ? kSubtypeMJPG : kSubtypeYUY2, width, height);
     // The exact interval, not one rounded through a frame rate.
-    t.videoInfo()->avgTimePerFrame = int64_t(intervalNumerator) * 10000000 / std::max<uint32_t>(1, intervalDenominator);
+    t.videoInfo()->avgTimePerFrame =
+        int64_t(intervalNumerator) * 10000000 / std::max<uint32_t>(1, intervalDenominator);
     return t;
 }
 
@@ -198,8 +199,7 @@ bool nodeOrder(const VideoNode& a, const VideoNode& b)
 V4l2Family::V4l2Family(Changed changed)
     : m_changed(std::move(changed)), m_calls(systemKernelCalls()),
       m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+{}
 
 V4l2Family::~V4l2Family()
 {
@@ -221,7 +221,8 @@ void V4l2Family::skip(const std::string& devnode, const std::string& reason)
     logLine(devnode + " is not used: " + reason);
 }
 
-std::shared_ptr<V4l2Device> V4l2Family::probeNode(const std::shared_ptr<KernelCalls>& calls, const VideoNode& node)
+std::shared_ptr<V4l2Device> V4l2Family::probeNode(const std::shared_ptr<KernelCalls>& calls,
+                                                  const VideoNode& node)
 {
     const int fd = calls->open(node.devnode, O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -275,7 +276,8 @@ std::shared_ptr<V4l2Device> V4l2Family::probeNode(const std::shared_ptr<KernelCa
     const std::wstring parentId = buf + (usableSerial(node.serial) ? widen(node.serial) : place);
     std::swprintf(buf, 512, L"USB\\VID_%04X&PID_%04X&MI_%02X\\%ls&%d", node.vendorId, node.productId,
                   node.interfaceNumber & 0xFF, place.c_str(), node.index);
-    return std::make_shared<V4l2Device>(calls, node, name, std::move(formats), path, parentId, std::wstring(buf));
+    return std::make_shared<V4l2Device>(calls, node, name, std::move(formats), path, parentId,
+                                        std::wstring(buf));
 }
 
 std::vector<std::shared_ptr<V4l2Device>> V4l2Family::probe(const std::shared_ptr<KernelCalls>& calls)
@@ -314,7 +316,7 @@ std::vector<std::shared_ptr<Device>> V4l2Family::scan()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (calls != m_calls)
-            return {};   // the calls changed meanwhile: this scan saw a world now forgotten
+            return {}; // the calls changed meanwhile: this scan saw a world now forgotten
         // A camera still present keeps its object, so filters made from it
         // stay valid; one that went away is unplugged for good.
         for (auto& f : found) {
@@ -448,7 +450,7 @@ void V4l2Family::stopMonitorLocked()
         // An eventfd write fails only on overflow, when it is readable anyway.
     }
     if (m_monitor.get_id() == std::this_thread::get_id())
-        m_monitor.detach();   // a plug notice's receiver stopped listening: the loop ends after it
+        m_monitor.detach(); // a plug notice's receiver stopped listening: the loop ends after it
     else
         m_monitor.join();
     m_monitorCalls->closeMonitor();

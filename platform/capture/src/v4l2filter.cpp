@@ -42,8 +42,7 @@ public:
     V4l2CaptureFilter(std::shared_ptr<V4l2Device> device, int fd, int wakeFd)
         : CaptureFilterImpl(device), m_v4l2(device), m_calls(device->calls()), m_fd(fd), m_wakeFd(wakeFd),
           m_controls(device, fd)
-    {
-    }
+    {}
     ~V4l2CaptureFilter() override
     {
         stopStreaming();
@@ -104,7 +103,7 @@ private:
     const int m_wakeFd;
     V4l2Controls m_controls;
 
-    std::mutex m_streamMutex;   // the thread and the requests below
+    std::mutex m_streamMutex; // the thread and the requests below
     std::thread m_thread;
     bool m_streaming = false;
     bool m_stop = false;
@@ -117,14 +116,14 @@ private:
         size_t length;
     };
     std::vector<Mapped> m_buffers;
-    bool m_allocated = false;  // the driver holds buffers for us
+    bool m_allocated = false; // the driver holds buffers for us
     bool m_on = false;
-    V4l2Format m_running;     // the format streaming now
-    V4l2Format m_preview;     // the capture pin's format
+    V4l2Format m_running; // the format streaming now
+    V4l2Format m_preview; // the capture pin's format
     uint32_t m_bytesPerLine = 0;
     int m_droppedHere = 0;
     std::vector<uint8_t> m_packed;
-    cv::Mat m_decoded;        // kept from frame to frame: no allocation per frame
+    cv::Mat m_decoded; // kept from frame to frame: no allocation per frame
     cv::Mat m_scratch;
 };
 
@@ -262,7 +261,7 @@ V4l2CaptureFilter::Got V4l2CaptureFilter::next(v4l2_buffer* buf)
         return Got::Frame;
     const int error = errno;
     if (error == EAGAIN && !(fds[0].revents & (POLLERR | POLLHUP)))
-        return Got::Nothing;   // not ready after all: not an error
+        return Got::Nothing; // not ready after all: not an error
     if (error == ENODEV)
         return Got::Gone;
     // The queue broke (EIO after an unplug, or an error state): the device
@@ -281,7 +280,8 @@ bool V4l2CaptureFilter::requeue(v4l2_buffer* buf)
     if (errno == ENODEV)
         m_v4l2->setAttached(false);
     else
-        logLine(m_v4l2->node().devnode + ": a buffer could not be queued again (" + std::strerror(errno) + ")");
+        logLine(m_v4l2->node().devnode + ": a buffer could not be queued again (" + std::strerror(errno) +
+                ")");
     return false;
 }
 
@@ -330,7 +330,8 @@ void V4l2CaptureFilter::deliverPreview(const uint8_t* data, size_t size, double 
     if (type.subtype == kSubtypeRGB32) {
         cv::Mat bgr;
         if (m_running.isJpeg()) {
-            cv::imdecode(cv::Mat(1, int(size), CV_8U, const_cast<uint8_t*>(data)), cv::IMREAD_COLOR, &m_decoded);
+            cv::imdecode(cv::Mat(1, int(size), CV_8U, const_cast<uint8_t*>(data)), cv::IMREAD_COLOR,
+                         &m_decoded);
             bgr = m_decoded;
         } else {
             const cv::Mat yuyv(m_running.height, m_running.width, CV_8UC2, const_cast<uint8_t*>(data),
@@ -471,7 +472,7 @@ HResult V4l2CaptureFilter::startStreaming()
     if (m_thread.joinable() && m_streaming)
         return S_OK;
     if (m_thread.joinable())
-        m_thread.join();   // ended by itself (unplugged, failed)
+        m_thread.join(); // ended by itself (unplugged, failed)
     if (!m_v4l2->attached())
         return E_DEVICE_REMOVED;
     MediaType current;

@@ -51,18 +51,19 @@ std::vector<UvcUnit> parseVideoControlUnits(const std::vector<uint8_t>& d, int i
     for (size_t at = 0; at + 2 <= d.size();) {
         const size_t length = d[at];
         if (length < 2 || at + length > d.size())
-            break;   // a broken descriptor ends what can be trusted
+            break; // a broken descriptor ends what can be trusted
         const uint8_t* p = &d[at];
         const uint8_t type = p[1];
         if (type == kDescriptorConfiguration) {
             inside = false;
         } else if (type == kDescriptorInterface && length >= 9) {
             inside = p[2] == interfaceNumber && p[5] == kClassVideo && p[6] == kSubclassVideoControl;
-        } else if (inside && type == 0x24 && length >= 4) {   // class-specific interface descriptor
+        } else if (inside && type == 0x24 && length >= 4) { // class-specific interface descriptor
             UvcUnit u;
             u.id = p[3];
             bool take = false;
-            if (p[2] == UVC_VC_INPUT_TERMINAL && length >= 15 && uint16_t(p[4] | p[5] << 8) == kCameraTerminalType) {
+            if (p[2] == UVC_VC_INPUT_TERMINAL && length >= 15 &&
+                uint16_t(p[4] | p[5] << 8) == kCameraTerminalType) {
                 const size_t size = std::min<size_t>(p[14], length - 15);
                 u.kind = UvcUnit::CameraTerminal;
                 u.controls = bitmap(p + 15, size);
@@ -116,8 +117,10 @@ bool V4l2Device::tryRollMapping(int fd)
     const int error = mapRollControl(*m_calls, fd);
     if (error != 0 && error != EEXIST) {
         m_rollRefused = true;
-        logLine(m_node.devnode + ": the camera's roll control cannot be mapped to a V4L2 control (" +
-                std::strerror(error) + "); the scanner's lights and laser cannot be driven (README, Cameras: sudo make install-udev-rule)");
+        logLine(
+            m_node.devnode + ": the camera's roll control cannot be mapped to a V4L2 control (" +
+            std::strerror(error) +
+            "); the scanner's lights and laser cannot be driven (README, Cameras: sudo make install-udev-rule)");
         return false;
     }
     return true;
@@ -150,8 +153,10 @@ uint32_t findRollControl(KernelCalls& calls, int fd)
         next = q.id | V4L2_CTRL_FLAG_NEXT_CTRL;
         if (q.type == V4L2_CTRL_TYPE_CTRL_CLASS || (q.flags & V4L2_CTRL_FLAG_DISABLED))
             continue;
-        std::string name(reinterpret_cast<const char*>(q.name), strnlen(reinterpret_cast<const char*>(q.name), sizeof q.name));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::string name(reinterpret_cast<const char*>(q.name),
+                         strnlen(reinterpret_cast<const char*>(q.name), sizeof q.name));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (name.find("roll") != std::string::npos && name.find("relative") == std::string::npos &&
             name.find("speed") == std::string::npos)
             return q.id;
@@ -177,10 +182,10 @@ Guid nodeType(const UvcUnit& u)
 HResult unitFailure(V4l2Device& device, int error)
 {
     switch (error) {
-    case ENOENT:   // no such unit or control
+    case ENOENT: // no such unit or control
         return E_PROP_ID_UNSUPPORTED;
-    case ENOBUFS:  // the size is not the control's
-    case EBADRQC:  // the control does not take this request
+    case ENOBUFS: // the size is not the control's
+    case EBADRQC: // the control does not take this request
         return E_INVALIDARG;
     default:
         return device.failure(error);
@@ -191,8 +196,7 @@ class V4l2Topology : public KsTopologyInfo {
 public:
     V4l2Topology(std::shared_ptr<void> keep, std::shared_ptr<V4l2Device> device)
         : m_keep(std::move(keep)), m_device(std::move(device))
-    {
-    }
+    {}
     HResult numNodes(uint32_t* count) override
     {
         if (!count)
@@ -224,10 +228,9 @@ class V4l2KsControl : public KsControl {
 public:
     V4l2KsControl(std::shared_ptr<void> keep, std::shared_ptr<V4l2Device> device, int fd)
         : m_keep(std::move(keep)), m_device(std::move(device)), m_fd(fd)
-    {
-    }
-    HResult ksProperty(const KsPropertyNode* property, uint32_t propertyLength, void* data, uint32_t dataLength,
-                       uint32_t* bytesReturned) override
+    {}
+    HResult ksProperty(const KsPropertyNode* property, uint32_t propertyLength, void* data,
+                       uint32_t dataLength, uint32_t* bytesReturned) override
     {
         const auto& units = m_device->units();
         NodeRequest r;

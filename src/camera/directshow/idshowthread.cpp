@@ -11,10 +11,7 @@
 
 using namespace kvcap;
 
-IDShowThread::IDShowThread(QObject *parent)
-    : IAbstractCamera(parent)
-{
-}
+IDShowThread::IDShowThread(QObject *parent) : IAbstractCamera(parent) {}
 
 IDShowThread::~IDShowThread()
 {
@@ -68,7 +65,7 @@ void IDShowThread::stop()
     if (current)
         current->quit();
     if (onCameraThread)
-        return;   // asked on a camera thread: it ends once this call is over
+        return; // asked on a camera thread: it ends once this call is over
 
     // A thread that ended by itself has cleared m_pThread while its finishing
     // step may still use this object: wait for every thread of the camera, not

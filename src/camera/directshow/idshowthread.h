@@ -47,13 +47,14 @@ public:
     // What the preview graph asks the driver for: decided from the offered
     // resolutions (narrowest first), the subtypes the device offers and the
     // requested resolution, with no device at hand.
-    struct PreviewFormat {
-        bool apply = false;            // nothing is offered: the driver's format stays
-        CameraResolution resolution;   // the camera's resolution from now on
+    struct PreviewFormat
+    {
+        bool apply = false;          // nothing is offered: the driver's format stays
+        CameraResolution resolution; // the camera's resolution from now on
         // What becomes the program's current resolution, if anything.
         std::optional<CameraResolution> current;
-        QSize size;                    // the size asked of the driver
-        bool mjpg = false;             // compressed frames are asked for
+        QSize size;        // the size asked of the driver
+        bool mjpg = false; // compressed frames are asked for
     };
     static PreviewFormat choosePreviewFormat(const QList<CameraResolution> &offered,
                                              const QList<kvcap::Guid> &subtypes,
@@ -106,7 +107,8 @@ private slots:
 
 private:
     // The interfaces the GUI thread uses, taken while the device is open.
-    struct DeviceHandles {
+    struct DeviceHandles
+    {
         std::shared_ptr<kvcap::BaseFilter> filter;
         std::shared_ptr<kvcap::SampleGrabber> grabber;
         std::shared_ptr<kvcap::MediaControl> control;

@@ -78,7 +78,8 @@ QImage IDShowThread::captureImage(const bool &async)
 long IDShowThread::setPreview(const bool &on)
 {
     const DeviceHandles device = deviceHandles();
-    return on ? StartPreviewWith(device.grabber, device.control) : StopPreviewWith(device.grabber, device.control);
+    return on ? StartPreviewWith(device.grabber, device.control)
+              : StopPreviewWith(device.grabber, device.control);
 }
 
 bool IDShowThread::setResolution(const CameraResolution &resolution)
@@ -106,7 +107,8 @@ long IDShowThread::SetCameraControlProperty(int32_t property, int32_t value, int
     bool refused = false;
     const long hr = setControl<CameraControl>(deviceHandles().filter, property, value, flags, &refused);
     if (refused)
-        qInfo().noquote() << QStringLiteral("set CameraControlProperty error, property: %1 value: %2 flags: %3")
+        qInfo().noquote() << QStringLiteral(
+                                 "set CameraControlProperty error, property: %1 value: %2 flags: %3")
                                  .arg(property)
                                  .arg(value)
                                  .arg(flags);
@@ -118,7 +120,8 @@ long IDShowThread::SetVideoProcAmpProperty(int32_t property, int32_t value, int3
     bool refused = false;
     const long hr = setControl<VideoProcAmp>(deviceHandles().filter, property, value, flags, &refused);
     if (refused)
-        qInfo().noquote() << QStringLiteral("set VideoProcAmpProperty error, property: %1 value: %2 flags: %3")
+        qInfo().noquote() << QStringLiteral(
+                                 "set VideoProcAmpProperty error, property: %1 value: %2 flags: %3")
                                  .arg(property)
                                  .arg(value)
                                  .arg(flags);
@@ -137,7 +140,8 @@ bool IDShowThread::setFocusAuto()
 
 bool IDShowThread::setExposure(const QVariant &value)
 {
-    return SetCameraControlProperty(CameraControl_Exposure, value.toInt(), CameraControl_Flags_Manual) == S_OK;
+    return SetCameraControlProperty(CameraControl_Exposure, value.toInt(), CameraControl_Flags_Manual) ==
+           S_OK;
 }
 
 bool IDShowThread::setExposureAuto()
@@ -149,9 +153,9 @@ bool IDShowThread::setExposureAuto()
     if (const std::shared_ptr<BaseFilter> filter = deviceHandles().filter) {
         std::shared_ptr<CameraControl> control;
         int32_t flags = 0, min = 0, max = 0, step = 0, def = 0, caps = 0;
-        if (succeeded(query<CameraControl>(filter, &control))
-            && failed(control->get(CameraControl_Exposure, &value, &flags))
-            && succeeded(control->getRange(CameraControl_Exposure, &min, &max, &step, &def, &caps)))
+        if (succeeded(query<CameraControl>(filter, &control)) &&
+            failed(control->get(CameraControl_Exposure, &value, &flags)) &&
+            succeeded(control->getRange(CameraControl_Exposure, &min, &max, &step, &def, &caps)))
             value = def;
     }
     SetCameraControlProperty(CameraControl_Exposure, value, CameraControl_Flags_Manual);

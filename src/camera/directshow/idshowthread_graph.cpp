@@ -18,7 +18,6 @@ QString errorText(HResult hr)
     return QStringLiteral("0x%1").arg(quint32(hr), 8, 16, QLatin1Char('0'));
 }
 
-
 // A new sample grabber filter with its grabber interface.
 HResult newGrabber(std::shared_ptr<BaseFilter> *filter, std::shared_ptr<SampleGrabber> *grabber)
 {
@@ -106,8 +105,8 @@ long IDShowThread::BuildPreviewGraph()
         return -1;
 
     std::shared_ptr<Unknown> found;
-    HResult hr = m_pCaptureBuilder->findInterface(&kPinCategoryCapture, &kMediaTypeInterleaved, m_pCaptureFilter,
-                                                  StreamConfig::iid(), &found);
+    HResult hr = m_pCaptureBuilder->findInterface(&kPinCategoryCapture, &kMediaTypeInterleaved,
+                                                  m_pCaptureFilter, StreamConfig::iid(), &found);
     if (failed(hr))
         hr = m_pCaptureBuilder->findInterface(&kPinCategoryCapture, &kMediaTypeVideo, m_pCaptureFilter,
                                               StreamConfig::iid(), &found);
@@ -187,8 +186,8 @@ long IDShowThread::BuildPreviewGraph()
 }
 
 IDShowThread::PreviewFormat IDShowThread::choosePreviewFormat(const QList<CameraResolution> &offered,
-                                                             const QList<Guid> &subtypes,
-                                                             const CameraResolution &requested)
+                                                              const QList<Guid> &subtypes,
+                                                              const CameraResolution &requested)
 {
     PreviewFormat choice;
     choice.resolution = requested;
@@ -215,7 +214,7 @@ IDShowThread::PreviewFormat IDShowThread::choosePreviewFormat(const QList<Camera
 }
 
 IDShowThread::PreviewFormat IDShowThread::fallbackPreviewFormat(const QList<CameraResolution> &offered,
-                                                               const QList<Guid> &subtypes)
+                                                                const QList<Guid> &subtypes)
 {
     PreviewFormat choice;
     if (offered.isEmpty())
@@ -297,7 +296,8 @@ long IDShowThread::BuildStillGraph()
     MediaType connected;
     hr = m_pStillSampleGrabber->getConnectedMediaType(&connected);
     query<VideoControl>(m_pCaptureFilter, &m_pVideoControl);
-    m_pCaptureBuilder->findPin(m_pCaptureFilter, PinDirection::Output, &kPinCategoryStill, false, 0, &m_pStillPin);
+    m_pCaptureBuilder->findPin(m_pCaptureFilter, PinDirection::Output, &kPinCategoryStill, false, 0,
+                               &m_pStillPin);
     if (failed(hr))
         return hr;
 
@@ -449,7 +449,8 @@ long IDShowThread::InitData()
     if (!m_pCaptureFilter)
         return 1;
 
-    struct Entry {
+    struct Entry
+    {
         int32_t property;
         const char *name;
         ICameraProperty *block;

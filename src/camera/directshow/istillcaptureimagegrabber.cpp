@@ -1,9 +1,6 @@
 #include "camera/directshow/istillcaptureimagegrabber.h"
 
-IStillCaptureImageGrabber::IStillCaptureImageGrabber(QObject *parent)
-    : QObject(parent)
-{
-}
+IStillCaptureImageGrabber::IStillCaptureImageGrabber(QObject *parent) : QObject(parent) {}
 
 kvcap::HResult IStillCaptureImageGrabber::sampleCB(double sampleTime, void *sample)
 {

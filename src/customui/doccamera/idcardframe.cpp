@@ -37,8 +37,7 @@ QString infoAt(const QStringList &info, int index)
 } // namespace
 
 IDCardFrame::IDCardFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("ID card information read"), true, parent)
-    , m_app(app)
+    : ICustomWidget(tr("ID card information read"), true, parent), m_app(app)
 {
     CreateUI();
     connect(this, &ICustomWidget::sgButtonClick, this, [this](bool, const QVariant &id) { onButton(id); });
@@ -65,7 +64,9 @@ void IDCardFrame::CreateUI()
 
     const QColor labelColor(51, 51, 51);
     const QColor captionColor(144, 144, 144);
-    auto label = [this, labelColor](const char *text) { return createColorLabel(tr(text), labelColor, this); };
+    auto label = [this, labelColor](const char *text) {
+        return createColorLabel(tr(text), labelColor, this);
+    };
 
     auto *body = new QVBoxLayout(this);
     body->setContentsMargins(int(30 * g_scale), int((kTitleHeight + 15) * g_scale), int(30 * g_scale),
@@ -118,8 +119,9 @@ void IDCardFrame::CreateUI()
     body->addSpacing(int(20 * g_scale));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *save = new IIToolButton(SavePicture, tr("Save picture"), QSize(150, 30), QColor(Qt::white),
-                                  QColor(44, 48, 61), QColor(Qt::transparent), QColor(Qt::transparent), 4, this);
+    auto *save =
+        new IIToolButton(SavePicture, tr("Save picture"), QSize(150, 30), QColor(Qt::white),
+                         QColor(44, 48, 61), QColor(Qt::transparent), QColor(Qt::transparent), 4, this);
     auto *exportButton =
         new IIToolButton(ExportInformation, tr("Export information"), QSize(150, 30), QColor(221, 221, 221),
                          QColor(51, 51, 51), QColor(Qt::transparent), QColor(Qt::transparent), 4, this);
@@ -167,25 +169,22 @@ void IDCardFrame::setInfo(QStringList info)
 
 QString IDCardFrame::csvText(const QStringList &info)
 {
-    const QStringList fields = {infoAt(info, 0),
-                                infoAt(info, 1),
-                                infoAt(info, 2),
-                                dottedDate(infoAt(info, 3)),
-                                infoAt(info, 4),
-                                "'" + infoAt(info, 5),
-                                infoAt(info, 6),
-                                dottedDate(infoAt(info, 7)) + " - " + dottedDate(infoAt(info, 8))};
+    const QStringList fields = {
+        infoAt(info, 0), infoAt(info, 1),
+        infoAt(info, 2), dottedDate(infoAt(info, 3)),
+        infoAt(info, 4), "'" + infoAt(info, 5),
+        infoAt(info, 6), dottedDate(infoAt(info, 7)) + " - " + dottedDate(infoAt(info, 8))};
     QStringList record;
     for (const QString &f : fields)
         record << csvField(f);
-    return tr("Name,Sex,Nation,Birthday,Address,ID card number,Agency,Validity period") + "\r\n"
-           + record.join(',') + "\r\n";
+    return tr("Name,Sex,Nation,Birthday,Address,ID card number,Agency,Validity period") + "\r\n" +
+           record.join(',') + "\r\n";
 }
 
 bool IDCardFrame::exportTo(const QString &folder)
 {
-    const QString path =
-        folder + "/IDCard-" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + ".csv";
+    const QString path = folder + "/IDCard-" +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + ".csv";
     qInfo() << "ID card export:" << path;
     m_lastExport = path;
     // A second export within the same second appends its record; the file

@@ -53,9 +53,7 @@ constexpr int kCalibrationModel = 5;
 } // namespace
 
 IDoccamera::IDoccamera(int pageType, IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_pageType(pageType)
-    , m_app(app)
+    : IBaseFrame(parent), m_pageType(pageType), m_app(app)
 {
     m_board = createCameraBoard(this, IBoard::BoardKindDoccamera, KV_IBOARD_ENUM::ModeDoccamera,
                                 [](IBoard *board) { return new ICameraElementFrame(board); });
@@ -103,8 +101,8 @@ IIToolButton *IDoccamera::createTab(int id, const QString &text, const QString &
 {
     const QString base = kIconFolder + icon;
     const QSize size(g_langId == QLatin1String("2052") ? 120 : 140, 38);
-    ITextIconButton *button =
-        createTextIconButton(id, text, base + "1.svg", base + "2.svg", base + "3.svg", size, true, 2, 6, 0, this);
+    ITextIconButton *button = createTextIconButton(id, text, base + "1.svg", base + "2.svg", base + "3.svg",
+                                                   size, true, 2, 6, 0, this);
     button->setTextColor(QColor(204, 204, 204));
     button->setHoverTextColor(Qt::white);
     button->setCheckedTextColor(Qt::white);
@@ -116,28 +114,31 @@ IIToolButton *IDoccamera::createTab(int id, const QString &text, const QString &
 
 void IDoccamera::CreateUI()
 {
-    struct ImageButton {
+    struct ImageButton
+    {
         int id;
         const char *text;
         const char *icon;
         int side;
         bool threeStates;
     };
-    const ImageButton images[] = {{MoreSettings, QT_TR_NOOP("More settings"), "more", 50, true},
-                                  {TakePictures, QT_TR_NOOP("Take Pictures"), "camera", 80, true},
-                                  {ContinuousShooting, QT_TR_NOOP("Continuous shooting"), "continuouscamera", 50, true},
-                                  {ScreenRecording, QT_TR_NOOP("Screen Recording"), "recordvideo", 50, true},
-                                  {Pause, QT_TR_NOOP("Pause"), "pause", 50, false},
-                                  {Resume, QT_TR_NOOP("Resume"), "resume", 50, false},
-                                  {Stop, QT_TR_NOOP("Stop"), "stop", 80, true}};
+    const ImageButton images[] = {
+        {MoreSettings, QT_TR_NOOP("More settings"), "more", 50, true},
+        {TakePictures, QT_TR_NOOP("Take Pictures"), "camera", 80, true},
+        {ContinuousShooting, QT_TR_NOOP("Continuous shooting"), "continuouscamera", 50, true},
+        {ScreenRecording, QT_TR_NOOP("Screen Recording"), "recordvideo", 50, true},
+        {Pause, QT_TR_NOOP("Pause"), "pause", 50, false},
+        {Resume, QT_TR_NOOP("Resume"), "resume", 50, false},
+        {Stop, QT_TR_NOOP("Stop"), "stop", 80, true}};
     for (const ImageButton &b : images) {
         const QString base = kIconFolder + b.icon;
-        createImageButton(b.id, tr(b.text), base + "1.svg", base + "2.svg", base + (b.threeStates ? "3" : "2") + ".svg",
-                          QSize(b.side, b.side), false, true, this);
+        createImageButton(b.id, tr(b.text), base + "1.svg", base + "2.svg",
+                          base + (b.threeStates ? "3" : "2") + ".svg", QSize(b.side, b.side), false, true,
+                          this);
     }
-    IIToolButton *popup = createImageButton(SeeMoreFeatures, tr("See more features"), kIconFolder + "popup1.svg",
-                                            kIconFolder + "popup2.svg", kIconFolder + "popup3.svg", QSize(50, 18),
-                                            true, true, this);
+    IIToolButton *popup = createImageButton(SeeMoreFeatures, tr("See more features"),
+                                            kIconFolder + "popup1.svg", kIconFolder + "popup2.svg",
+                                            kIconFolder + "popup3.svg", QSize(50, 18), true, true, this);
     popup->setCheckable(true);
     getButton(TakePictures)->setShortcut(QKeySequence(Qt::Key_Space));
     setButtonsVisible({Pause, Resume, Stop}, false);
@@ -429,8 +430,8 @@ void IDoccamera::startContinuous()
         m_continuousSettingFrame = new IContinuousCameraSettingFrame(m_app, this);
     const QList<int> settings = m_continuousSettingFrame->getSettings();
     // The camera may have gone while the dialog was open.
-    if (m_continuousSettingFrame->result() != QDialog::Accepted || settings.size() < 2 || !isCameraOpen()
-        || !isCurrent())
+    if (m_continuousSettingFrame->result() != QDialog::Accepted || settings.size() < 2 || !isCameraOpen() ||
+        !isCurrent())
         return;
     setButtonsVisible({SeeMoreFeatures, TakePictures, ScreenRecording, ContinuousShooting}, false);
     for (int id : {DocumentTab, CertificateTab, PortraitTab})

@@ -17,9 +17,7 @@ const int kIconSide = 24;
 
 } // namespace
 
-IDoccameraLeftbar::IDoccameraLeftbar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
+IDoccameraLeftbar::IDoccameraLeftbar(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     CreateUI();
     setRoundColor(QColor(44, 48, 61, 204));
@@ -36,17 +34,19 @@ void IDoccameraLeftbar::CreateUI()
     m_group->setExclusive(true);
     const QSize iconSize(int(kIconSide * g_scale), int(kIconSide * g_scale));
 
-    struct Choice {
+    struct Choice
+    {
         int id;
         const char *text;
         const char *icon;
         int group;
     };
     // "Multi‑target edging" carries a non-breaking hyphen (U+2011).
-    const Choice choices[] = {{OriginalImage, QT_TR_NOOP("Original image"), "fullselect", 0},
-                              {AutoEdging, QT_TR_NOOP("Auto edging"), "autoselect", 1},
-                              {MultiTargetEdging, QT_TR_NOOP("Multi\u2011target edging"), "autoselectmult", 1},
-                              {ManualMode, QT_TR_NOOP("Manual mode"), "select", 2}};
+    const Choice choices[] = {
+        {OriginalImage, QT_TR_NOOP("Original image"), "fullselect", 0},
+        {AutoEdging, QT_TR_NOOP("Auto edging"), "autoselect", 1},
+        {MultiTargetEdging, QT_TR_NOOP("Multi\u2011target edging"), "autoselectmult", 1},
+        {ManualMode, QT_TR_NOOP("Manual mode"), "select", 2}};
     for (const Choice &c : choices) {
         const QString base = kIconFolder + c.icon;
         IIToolButton *button =
@@ -62,7 +62,8 @@ void IDoccameraLeftbar::CreateUI()
     line->setStyleSheet(QStringLiteral("background-color:rgba(204,204,204,77);"));
     layout->addWidget(line, 0, Qt::AlignCenter);
 
-    struct Tool {
+    struct Tool
+    {
         int id;
         const char *text;
         const char *icon;
@@ -78,8 +79,8 @@ void IDoccameraLeftbar::CreateUI()
                           {SecondaryCamera, QT_TR_NOOP("Secondary camera"), "smallcamera", false}};
     for (const Tool &t : tools) {
         const QString base = kIconFolder + t.icon;
-        IIToolButton *button = createImageButton(t.id, tr(t.text), base + "1.svg", base + "2.svg", base + "2.svg",
-                                                 kButtonSize, false, true, this);
+        IIToolButton *button = createImageButton(t.id, tr(t.text), base + "1.svg", base + "2.svg",
+                                                 base + "2.svg", kButtonSize, false, true, this);
         button->setIconSize(iconSize);
         button->setVisible(t.shown);
         layout->addWidget(button, 0, Qt::AlignCenter);

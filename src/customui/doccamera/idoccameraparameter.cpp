@@ -27,9 +27,7 @@ bool emptyRange(const ICameraProperty &p)
 
 } // namespace
 
-IDoccameraParameter::IDoccameraParameter(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
+IDoccameraParameter::IDoccameraParameter(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     CreateUI();
     setRoundColor(QColor(19, 23, 32, 178));
@@ -41,7 +39,8 @@ void IDoccameraParameter::CreateUI()
     layout->setContentsMargins(int(16 * g_scale), int(6 * g_scale), int(16 * g_scale), int(6 * g_scale));
     const QColor light(204, 204, 204);
     const QColor dark(51, 51, 51);
-    const char *const captions[] = {QT_TR_NOOP("Brightness:"), QT_TR_NOOP("Contrast:"), QT_TR_NOOP("Saturation:")};
+    const char *const captions[] = {QT_TR_NOOP("Brightness:"), QT_TR_NOOP("Contrast:"),
+                                    QT_TR_NOOP("Saturation:")};
     ICustomSlider **sliders[] = {&m_brightness, &m_contrast, &m_saturation};
     for (int index = Brightness; index <= Saturation; ++index) {
         layout->addWidget(createColorLabel(tr(captions[index]), light, this));
@@ -53,8 +52,9 @@ void IDoccameraParameter::CreateUI()
                 [this, index](int percent) { onSliderChanged(index, percent); });
         *sliders[index] = slider;
     }
-    IIToolButton *defaults = createTextButton(0, tr("Defaults"), QStringLiteral(":/doccamera/doccamera/reset.svg"),
-                                              QSize(24, 24), Qt::ToolButtonTextBesideIcon, light, this);
+    IIToolButton *defaults =
+        createTextButton(0, tr("Defaults"), QStringLiteral(":/doccamera/doccamera/reset.svg"), QSize(24, 24),
+                         Qt::ToolButtonTextBesideIcon, light, this);
     defaults->setStyleSheet(
         QStringLiteral("QToolButton{border:none;color:rgb(204,204,204);background-color:rgb(51,51,51);"
                        "border-radius:%1px;padding:2px 8px;}")

@@ -10,9 +10,7 @@
 #include "iglobals.h"
 #include "widgets/itexticonbutton.h"
 
-IDoccameraPopupbar::IDoccameraPopupbar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
+IDoccameraPopupbar::IDoccameraPopupbar(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     CreateUI();
     setRoundColor(QColor(0, 5, 22, 178));
@@ -37,12 +35,12 @@ void IDoccameraPopupbar::CreateUI()
                                  QT_TR_NOOP("ID card reader")};
     for (int id = Color; id <= IDCardReader; ++id) {
         // Normal, hovered and checked looks.
-        const QStringList icons = id <= Grayscale
-                                      ? QStringList{folder + "radio1.svg", folder + "radio2.svg", folder + "radio3.svg"}
-                                      : QStringList{folder + "checkbox3.svg", folder + "checkbox2.svg",
-                                                    folder + "checkbox1.svg"};
-        ITextIconButton *button = createTextIconButton(id, tr(texts[id]), icons.at(0), icons.at(1), icons.at(2),
-                                                       QSize(0, 40), true, 2, 6, 0, this);
+        const QStringList icons =
+            id <= Grayscale
+                ? QStringList{folder + "radio1.svg", folder + "radio2.svg", folder + "radio3.svg"}
+                : QStringList{folder + "checkbox3.svg", folder + "checkbox2.svg", folder + "checkbox1.svg"};
+        ITextIconButton *button = createTextIconButton(id, tr(texts[id]), icons.at(0), icons.at(1),
+                                                       icons.at(2), QSize(0, 40), true, 2, 6, 0, this);
         button->setTextColor(QColor(176, 176, 176));
         button->setHoverTextColor(Qt::white);
         button->setCheckedTextColor(Qt::white);

@@ -36,9 +36,7 @@ const QSize kStillPinPreview(1600, 1200);
 } // namespace
 
 IDocScan::IDocScan(int pageType, IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_pageType(pageType)
-    , m_app(app)
+    : IBaseFrame(parent), m_pageType(pageType), m_app(app)
 {
     Q_INIT_RESOURCE(screens);
     createWidgets();
@@ -70,7 +68,8 @@ IDocScan::IDocScan(int pageType, IApplication *app, QWidget *parent)
             scanButtonClick(ScannerTypeManual);
     });
     connect(this, &IBaseFrame::sgButtonClick, this, &IDocScan::slButtonClick);
-    connect(m_leftBar, &IDocScanLeftBar::sgScannerMode, this, [this](IScannerMode mode) { slScannerMode(mode); });
+    connect(m_leftBar, &IDocScanLeftBar::sgScannerMode, this,
+            [this](IScannerMode mode) { slScannerMode(mode); });
     connect(m_imgList, &IViewImglist::sgResultInfo, this,
             [this](int kind, const QString &text) { m_flow->resultInfo(kind, text); });
 }
@@ -100,8 +99,8 @@ void IDocScan::createWidgets()
     auto *radioRow = new QHBoxLayout;
     radioRow->setSpacing(int(20 * g_scale));
     const QList<QPair<int, QString>> types = {{ScannerTypeManual, tr("Single scan")},
-                                               {ScannerTypeContinuous, tr("Timing scan")},
-                                               {ScannerTypeAuto, tr("Auto scan")}};
+                                              {ScannerTypeContinuous, tr("Timing scan")},
+                                              {ScannerTypeAuto, tr("Auto scan")}};
     auto *typeGroup = new QButtonGroup(this);
     for (const auto &type : types) {
         ITextIconButton *radio = createTextIconButton(
@@ -179,8 +178,9 @@ void IDocScan::slResult(const IResult &result)
             const ICameraProperties properties = ICamera::instance()->cameraProperties();
             QMutexLocker lock(&g_currentResolutionLock);
             g_cameraInfo.properties = properties;
-            g_currentResolution = CameraResolution(g_docscanCaptureSize.width(), g_docscanCaptureSize.height(),
-                                                   g_docscanCaptureSize.width(), g_docscanCaptureSize.height(), 0);
+            g_currentResolution =
+                CameraResolution(g_docscanCaptureSize.width(), g_docscanCaptureSize.height(),
+                                 g_docscanCaptureSize.width(), g_docscanCaptureSize.height(), 0);
         }
         cameraSettingFrame()->refreshParameters();
         if (MainFrame *frame = screenMainFrame(m_app, this))
@@ -408,14 +408,14 @@ void IDocScan::slStillImage(const QImage &image)
 
 // ---- results -----------------------------------------------------------------------
 
-void IDocScan::slScannerImage(const QImage &image, const QString &path, const QImage &img, const QString &path2,
-                              const QString &taskId)
+void IDocScan::slScannerImage(const QImage &image, const QString &path, const QImage &img,
+                              const QString &path2, const QString &taskId)
 {
     m_flow->result(image, path, img, path2, taskId);
 }
 
-void IDocScan::addScanResult(const QImage &image, const QString &path, const QImage &img, const QString &path2,
-                             const QString &taskId)
+void IDocScan::addScanResult(const QImage &image, const QString &path, const QImage &img,
+                             const QString &path2, const QString &taskId)
 {
     m_flow->addScanResult(image, path, img, path2, taskId);
 }

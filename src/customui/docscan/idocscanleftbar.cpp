@@ -30,8 +30,9 @@ enum ButtonId {
 };
 
 // Scan mode of each tool-box index, in item order.
-const int kModes[] = {ScannerModeDocument,      ScannerModeBook,     ScannerModeCertificate, ScannerModeManual,
-                      ScannerModeMultiAutoEdge, ScannerModeCodeScan, ScannerModeOriginal};
+const int kModes[] = {ScannerModeDocument, ScannerModeBook,          ScannerModeCertificate,
+                      ScannerModeManual,   ScannerModeMultiAutoEdge, ScannerModeCodeScan,
+                      ScannerModeOriginal};
 const int kModeCount = int(sizeof kModes / sizeof kModes[0]);
 
 const QColor kTextColor(176, 176, 176);
@@ -46,8 +47,8 @@ void styleChoice(ITextIconButton *button, const QString &text)
     button->setTextColor(kTextColor);
     button->setHoverTextColor(Qt::white);
     button->setCheckedTextColor(Qt::white);
-    button->setFixedWidth(int((kChoiceIcon.width() + kChoiceSpacing) * g_scale)
-                          + QFontMetrics(font).horizontalAdvance(text) + 2);
+    button->setFixedWidth(int((kChoiceIcon.width() + kChoiceSpacing) * g_scale) +
+                          QFontMetrics(font).horizontalAdvance(text) + 2);
 }
 
 bool *optionFlag(int id)
@@ -88,9 +89,7 @@ int IDocScanLeftBar::modeOfIndex(int index)
     return index >= 0 && index < kModeCount ? kModes[index] : int(ScannerModeOriginal);
 }
 
-IDocScanLeftBar::IDocScanLeftBar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
+IDocScanLeftBar::IDocScanLeftBar(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     Q_INIT_RESOURCE(screens);
     const auto s = [](int v) { return int(v * g_scale); };
@@ -114,9 +113,9 @@ IDocScanLeftBar::IDocScanLeftBar(IApplication *app, QWidget *parent)
     colorRow->addSpacing(s(40));
     auto *colorGroup = new QButtonGroup(this);
     const QList<QPair<int, QString>> colors = {{ColorModeColor, tr("Color")},
-                                                {ColorModeBlackWhite, tr("B/W")},
-                                                {ColorModeGrey, tr("Grey")},
-                                                {ColorModeStamp, tr("Stamp")}};
+                                               {ColorModeBlackWhite, tr("B/W")},
+                                               {ColorModeGrey, tr("Grey")},
+                                               {ColorModeStamp, tr("Stamp")}};
     for (const auto &color : colors) {
         ITextIconButton *radio = createTextIconButton(
             color.first, color.second, ":/doccamera/doccamera/radio1.svg", ":/doccamera/doccamera/radio2.svg",

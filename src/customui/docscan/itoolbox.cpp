@@ -4,16 +4,15 @@
 
 #include "customui/docscan/itoolboxitem.h"
 
-IToolBox::IToolBox(QWidget *parent)
-    : QWidget(parent)
-    , m_layout(new QVBoxLayout(this))
+IToolBox::IToolBox(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addStretch();
 }
 
-IToolBoxItem *IToolBox::addItem(const QIcon &icon, const QIcon &selectedIcon, const QString &text, QWidget *page)
+IToolBoxItem *IToolBox::addItem(const QIcon &icon, const QIcon &selectedIcon, const QString &text,
+                                QWidget *page)
 {
     auto *item = new IToolBoxItem(icon, selectedIcon, text, page, this);
     m_layout->insertWidget(m_layout->count() - 1, item);

@@ -16,11 +16,8 @@ const int kIconGap = 20;
 
 IToolBoxItem::IToolBoxItem(const QIcon &icon, const QIcon &selectedIcon, const QString &text, QWidget *page,
                            QWidget *parent)
-    : QWidget(parent)
-    , m_header(new QToolButton(this))
-    , m_page(page)
-    , m_icon(icon)
-    , m_selectedIcon(selectedIcon)
+    : QWidget(parent), m_header(new QToolButton(this)), m_page(page), m_icon(icon),
+      m_selectedIcon(selectedIcon)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(this);
@@ -35,10 +32,11 @@ IToolBoxItem::IToolBoxItem(const QIcon &icon, const QIcon &selectedIcon, const Q
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_header->setStyleSheet(
-        QString("QToolButton { background:#1C1A1C; border:none; border-left:%1px solid transparent;"
-                "color:#aaaaaa; text-align:left; padding:%2px %3px; }"
-                "QToolButton:hover { background:#2a2828; color:#cccccc; border-left:%1px solid %4;}"
-                "QToolButton[selected=\"true\"] { background:#342c2c; border-left:%1px solid %4; color:#ffffff; }")
+        QString(
+            "QToolButton { background:#1C1A1C; border:none; border-left:%1px solid transparent;"
+            "color:#aaaaaa; text-align:left; padding:%2px %3px; }"
+            "QToolButton:hover { background:#2a2828; color:#cccccc; border-left:%1px solid %4;}"
+            "QToolButton[selected=\"true\"] { background:#342c2c; border-left:%1px solid %4; color:#ffffff; }")
             .arg(int(6 * g_scale))
             .arg(int(4 * g_scale))
             .arg(int(12 * g_scale))

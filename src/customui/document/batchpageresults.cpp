@@ -26,8 +26,8 @@ bool replaceWith(const QString &page, const QString &result, QString *error)
         return false;
     }
     QFile written(target.path());
-    const bool ok = written.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                    && written.write(source.readAll()) == source.size() && written.flush();
+    const bool ok = written.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    written.write(source.readAll()) == source.size() && written.flush();
     if (!ok)
         *error = written.errorString();
     written.close();

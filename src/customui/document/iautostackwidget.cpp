@@ -3,9 +3,7 @@
 #include <QDebug>
 #include <QVBoxLayout>
 
-IAutoStackWidget::IAutoStackWidget(QWidget *parent)
-    : QWidget(parent),
-      m_layout(new QVBoxLayout(this))
+IAutoStackWidget::IAutoStackWidget(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);

@@ -49,8 +49,14 @@ static void initDocumentResources()
 
 namespace {
 
-enum HeaderButton { AddFilesId = 0, OpenDirectoryId = 1, DeleteFilesId = 2, CheckAllId = 3, CheckLeftId = 4,
-                    CheckRightId = 5 };
+enum HeaderButton {
+    AddFilesId = 0,
+    OpenDirectoryId = 1,
+    DeleteFilesId = 2,
+    CheckAllId = 3,
+    CheckLeftId = 4,
+    CheckRightId = 5
+};
 enum EntryAction { ReplacementScan = 0, ScanInsertion = 1, FileReplacement = 2, FileInsertion = 3 };
 constexpr int PrintPage = 5;
 
@@ -115,9 +121,7 @@ bool copyNewFile(const QString &source, const QString &target)
 } // namespace
 
 IDocument::IDocument(int pageType, IApplication *app, QWidget *parent)
-    : IBaseFrame(parent),
-      m_pageType(pageType),
-      m_app(app)
+    : IBaseFrame(parent), m_pageType(pageType), m_app(app)
 {
     initDocumentResources();
     setAcceptDrops(true);
@@ -167,7 +171,8 @@ QWidget *IDocument::createHeader()
     };
     const auto line = [&] { return createRoundLabel(2, QColor(230, 230, 230), header); };
 
-    auto *switcher = createComboBox({tr("Files List"), tr("Books List")}, 26, getDefaultFont(), 26, getDefaultFont(), header);
+    auto *switcher = createComboBox({tr("Files List"), tr("Books List")}, 26, getDefaultFont(), 26,
+                                    getDefaultFont(), header);
     switcher->setObjectName("listSwitcher");
     // Room for the longer names some languages give the two lists (measured
     // with the box's style sheet in effect).
@@ -182,7 +187,8 @@ QWidget *IDocument::createHeader()
     rowOne->addWidget(switcher);
     rowOne->addStretch();
     rowOne->addWidget(button(AddFilesId, QT_TR_NOOP("Add Files"), ":/document2/document2/addFile.svg"));
-    rowOne->addWidget(button(OpenDirectoryId, QT_TR_NOOP("Open Directory"), ":/document2/document2/openDir.svg"));
+    rowOne->addWidget(
+        button(OpenDirectoryId, QT_TR_NOOP("Open Directory"), ":/document2/document2/openDir.svg"));
     rowOne->addWidget(button(DeleteFilesId, QT_TR_NOOP("Delete Files"), ":/document2/document2/delete.svg"));
     rowOne->addSpacing(int(15 * g_scale));
 
@@ -192,11 +198,11 @@ QWidget *IDocument::createHeader()
     m_totalLabel->setObjectName("totalLabel");
     auto *rowTwo = new QHBoxLayout;
     rowTwo->addSpacing(int(20 * g_scale));
-    for (IIToolButton *b : {button(CheckAllId, QT_TR_NOOP("Check All/Inverse"), ":/document2/document2/selectAll.svg"),
-                            button(CheckLeftId, QT_TR_NOOP("Check Left All/Inverse"),
-                                   ":/document2/document2/selectLeft.svg"),
-                            button(CheckRightId, QT_TR_NOOP("Check Right All/Inverse"),
-                                   ":/document2/document2/selectRight.svg")}) {
+    for (IIToolButton *b :
+         {button(CheckAllId, QT_TR_NOOP("Check All/Inverse"), ":/document2/document2/selectAll.svg"),
+          button(CheckLeftId, QT_TR_NOOP("Check Left All/Inverse"), ":/document2/document2/selectLeft.svg"),
+          button(CheckRightId, QT_TR_NOOP("Check Right All/Inverse"),
+                 ":/document2/document2/selectRight.svg")}) {
         b->setCheckable(true);
         rowTwo->addWidget(b);
     }
@@ -258,8 +264,8 @@ void IDocument::slImgListButtonClick(bool checked, QVariant id)
             toast(noSelectionText());
             break;
         }
-        if (IMsgBox::showMessage(tr("Are you sure you want to delete this file?"), 0, g_appTitle, this)
-            == QMessageBox::Yes)
+        if (IMsgBox::showMessage(tr("Are you sure you want to delete this file?"), 0, g_appTitle, this) ==
+            QMessageBox::Yes)
             m_list->deleteCheckedItems(false);
         break;
     case CheckAllId:
@@ -319,7 +325,8 @@ void IDocument::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
 }
 
-void IDocument::slDocumentImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2)
+void IDocument::slDocumentImage(const QImage &image, const QString &path, const QImage &image2,
+                                const QString &path2)
 {
     m_list->appendItem(image, path, image2, path2);
 }
@@ -337,13 +344,12 @@ void IDocument::slBatchReport(const BatchReport &report)
     m_batchReport = report;
 }
 
-void IDocument::hideFrames()
-{
-}
+void IDocument::hideFrames() {}
 
 void IDocument::showEvent(QShowEvent *event)
 {
-    if ((g_buildVariant == 1 || g_buildVariant == 3 || g_buildVariant == 4) && m_firstShow && m_board && m_list) {
+    if ((g_buildVariant == 1 || g_buildVariant == 3 || g_buildVariant == 4) && m_firstShow && m_board &&
+        m_list) {
         m_firstShow = false;
         m_board->showCurrent();
     }
@@ -440,8 +446,8 @@ void IDocument::backupPictures()
                                  this);
         return;
     }
-    if (IMsgBox::showMessage(tr("The backup is successful. Open the backup directory?"), 0, g_appTitle, this)
-        == QMessageBox::Yes)
+    if (IMsgBox::showMessage(tr("The backup is successful. Open the backup directory?"), 0, g_appTitle,
+                             this) == QMessageBox::Yes)
         openUrl(folder);
     toast(tr("The backup is successful"));
 }
@@ -521,11 +527,20 @@ void IDocument::onListItemButton(bool checked, const QVariant &id)
 {
     Q_UNUSED(checked)
     switch (id.toInt()) {
-    case ReplacementScan: replaceByScan(); break;
-    case ScanInsertion: insertByScan(); break;
-    case FileReplacement: replaceByFile(); break;
-    case FileInsertion: insertFiles(); break;
-    default: break;
+    case ReplacementScan:
+        replaceByScan();
+        break;
+    case ScanInsertion:
+        insertByScan();
+        break;
+    case FileReplacement:
+        replaceByFile();
+        break;
+    case FileInsertion:
+        insertFiles();
+        break;
+    default:
+        break;
     }
 }
 
@@ -533,12 +548,20 @@ void IDocument::openCaptureScreen()
 {
     MainFrame *frame = m_app->getMainFrame();
     switch (g_buildVariant) {
-    case 1: frame->switchMode(PageVisualizer, true); break;
+    case 1:
+        frame->switchMode(PageVisualizer, true);
+        break;
     case 3:
-    case 5: frame->switchMode(PageScanner, true); break;
+    case 5:
+        frame->switchMode(PageScanner, true);
+        break;
     case 4:
-    case 6: frame->switchMode(PageDoccamera, true); break;
-    case 8: frame->switchMode(PageDocScan, true); break;
+    case 6:
+        frame->switchMode(PageDoccamera, true);
+        break;
+    case 8:
+        frame->switchMode(PageDocScan, true);
+        break;
     case 0:
     case 7:
         if (!m_jumpFrame)
@@ -577,7 +600,8 @@ void IDocument::insertByScan()
     QString path;
     for (int i = 0; i < kInsertionNames && path.isEmpty(); ++i) {
         const QString candidate = base + QString("-i%1.").arg(i) + g_photoFormat;
-        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(base + QString("-i%1-l.").arg(i) + g_photoFormat))
+        if (!QFileInfo::exists(candidate) &&
+            !QFileInfo::exists(base + QString("-i%1-l.").arg(i) + g_photoFormat))
             path = candidate;
     }
     if (path.isEmpty()) {

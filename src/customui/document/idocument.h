@@ -70,7 +70,8 @@ public:
 
 public slots:
     void slImgListButtonClick(bool checked, QVariant id);
-    void slDocumentImage(const QImage &image, const QString &path, const QImage &image2, const QString &path2);
+    void slDocumentImage(const QImage &image, const QString &path, const QImage &image2,
+                         const QString &path2);
     void slScheduleValue(int value);
     void slBatchReport(const BatchReport &report);
     void hideFrames();

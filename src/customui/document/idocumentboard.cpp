@@ -31,8 +31,14 @@ constexpr double kMinZoom = 0.05;
 constexpr double kMaxZoom = 10.0;
 
 // Tool pages the board previews.
-enum ToolPage { ColorModePage = 6, ColorBalancePage = 7, WatermarkPage = 9, CropPage = 11, RotatePage = 12,
-                UnifiedSizePage = 13 };
+enum ToolPage {
+    ColorModePage = 6,
+    ColorBalancePage = 7,
+    WatermarkPage = 9,
+    CropPage = 11,
+    RotatePage = 12,
+    UnifiedSizePage = 13
+};
 
 // The batch frame's option page of a tool id; null without one.
 template <typename Page>
@@ -45,9 +51,7 @@ Page *toolPage(IApplication *app, int id)
 
 } // namespace
 
-IDocumentBoard::IDocumentBoard(IApplication *app, QWidget *parent)
-    : QGraphicsView(parent),
-      m_app(app)
+IDocumentBoard::IDocumentBoard(IApplication *app, QWidget *parent) : QGraphicsView(parent), m_app(app)
 {
     setMouseTracking(true);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -59,8 +63,8 @@ IDocumentBoard::IDocumentBoard(IApplication *app, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    for (Qt::GestureType gesture : {Qt::PanGesture, Qt::PinchGesture, Qt::SwipeGesture, Qt::TapGesture,
-                                    Qt::TapAndHoldGesture})
+    for (Qt::GestureType gesture :
+         {Qt::PanGesture, Qt::PinchGesture, Qt::SwipeGesture, Qt::TapGesture, Qt::TapAndHoldGesture})
         viewport()->grabGesture(gesture);
     auto *scene = new QGraphicsScene(this);
     scene->setSceneRect(rect());
@@ -187,7 +191,8 @@ void IDocumentBoard::previewParameters(const QList<int> &values, const QString &
     showMats(left, right);
 }
 
-void IDocumentBoard::previewWatermark(const WatermarkData &watermark, const QString &path, const QString &path2)
+void IDocumentBoard::previewWatermark(const WatermarkData &watermark, const QString &path,
+                                      const QString &path2)
 {
     if (!path.isEmpty() || !m_item->hasFullImages())
         m_item->loadFullImages(path, path2);
@@ -218,7 +223,8 @@ void IDocumentBoard::previewRotation(int direction, int fineAngle, const QString
         m_item->setImages(path, path2);
 }
 
-void IDocumentBoard::previewUnifiedFormat(const QStringList &values, const QString &path, const QString &path2)
+void IDocumentBoard::previewUnifiedFormat(const QStringList &values, const QString &path,
+                                          const QString &path2)
 {
     m_item->setUnifiedFormat(values, path, path2);
 }

@@ -30,10 +30,7 @@ QRect centredIn(const QRect &area, const QSize &size)
 } // namespace
 
 IDocumentItem::IDocumentItem(const QSize &size, IDocumentBoard *board)
-    : m_size(size),
-      m_gap(10 * g_scale),
-      m_board(board),
-      m_flagSize(16 * g_scale, 16 * g_scale)
+    : m_size(size), m_gap(10 * g_scale), m_board(board), m_flagSize(16 * g_scale, 16 * g_scale)
 {
     setAcceptHoverEvents(true);
 }
@@ -57,8 +54,7 @@ QPainterPath IDocumentItem::shape() const
 QRect IDocumentItem::halfRect(bool leftPage) const
 {
     const int half = int((m_size.width() - m_gap) / 2);
-    return leftPage ? QRect(0, 0, half, m_size.height())
-                    : QRect(int(half + m_gap), 0, half, m_size.height());
+    return leftPage ? QRect(0, 0, half, m_size.height()) : QRect(int(half + m_gap), 0, half, m_size.height());
 }
 
 // ---- pages ---------------------------------------------------------------------
@@ -77,7 +73,9 @@ void IDocumentItem::setImages(const QString &path, const QString &path2)
         const QImage picture = loadLocalImage(file, box, mode, &failure);
         if (!picture.isNull())
             return picture;
-        return unreadablePicture(mode == Qt::IgnoreAspectRatio ? box : QSize(qMin(box.width(), box.height() * 3 / 4), box.height()),
+        return unreadablePicture(mode == Qt::IgnoreAspectRatio
+                                     ? box
+                                     : QSize(qMin(box.width(), box.height() * 3 / 4), box.height()),
                                  failure, true);
     };
     if (!path2.isEmpty()) {
@@ -100,7 +98,8 @@ void IDocumentItem::setPreviewImages(const QImage &left, const QImage &right)
         m_right = QImage();
     } else {
         // Both pages at the left page's size.
-        const QSize size = left.size().scaled(QSize(m_size.width() / 2, m_size.height()), Qt::KeepAspectRatio);
+        const QSize size =
+            left.size().scaled(QSize(m_size.width() / 2, m_size.height()), Qt::KeepAspectRatio);
         m_left = left.isNull() ? left : left.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_right = right.scaled(size.isEmpty() ? right.size() : size, Qt::IgnoreAspectRatio,
                                Qt::SmoothTransformation);
@@ -209,7 +208,8 @@ void IDocumentItem::layoutUnified()
                             int(m_unifiedValues.value(1).toDouble() * dpi / 25.4));
     const bool two = !m_unifiedRightPath.isEmpty();
     const int gap = int(10 * g_scale);
-    const int side = two ? qMin(m_size.height(), (m_size.width() - gap) / 2) : qMin(m_size.height(), m_size.width());
+    const int side =
+        two ? qMin(m_size.height(), (m_size.width() - gap) / 2) : qMin(m_size.height(), m_size.width());
     m_leftArea = QRect(0, 0, side, side);
     m_rightArea = two ? QRect(side + gap, 0, side, side) : QRect();
     const auto place = [&](const QRect &area, QRect &paper, const QString &path) {
@@ -252,20 +252,31 @@ QRect IDocumentItem::unifiedImageRect(const QRect &paper, const QSize &picture) 
     }
     int x = paper.x();
     switch (m_unifiedValues.value(5).toInt()) {
-    case 1: x += (paper.width() - size.width()) / 2; break;
-    case 2: x += paper.width() - size.width(); break;
-    default: break;
+    case 1:
+        x += (paper.width() - size.width()) / 2;
+        break;
+    case 2:
+        x += paper.width() - size.width();
+        break;
+    default:
+        break;
     }
     int y = paper.y();
     switch (m_unifiedValues.value(4).toInt()) {
-    case 1: y += (paper.height() - size.height()) / 2; break;
-    case 2: y += paper.height() - size.height(); break;
-    default: break;
+    case 1:
+        y += (paper.height() - size.height()) / 2;
+        break;
+    case 2:
+        y += paper.height() - size.height();
+        break;
+    default:
+        break;
     }
     return QRect(QPoint(x, y), size);
 }
 
-void IDocumentItem::paintUnifiedPage(QPainter *painter, const QRect &area, const QRect &paper, const QImage &picture)
+void IDocumentItem::paintUnifiedPage(QPainter *painter, const QRect &area, const QRect &paper,
+                                     const QImage &picture)
 {
     painter->fillRect(area, QColor(Qt::gray));
     painter->fillRect(paper, QColor(m_unifiedValues.value(3)));
@@ -301,15 +312,19 @@ void IDocumentItem::layoutCrop()
         m_leftCropArea = area;
         m_rightCropArea = QRect();
     }
-    const auto place = [](const QString &path, const QRect &half, QSize &full, QRect &rect, int *lines, int *flags) {
+    const auto place = [](const QString &path, const QRect &half, QSize &full, QRect &rect, int *lines,
+                          int *flags) {
         const QImage picture = path.isEmpty() ? QImage() : loadLocalImage(path);
         full = picture.size();
         rect = picture.isNull() ? QRect() : centredIn(half, full.scaled(half.size(), Qt::KeepAspectRatio));
         placeLines(lines, rect, full, QRect());
         placeLines(flags, rect, full, QRect());
-        return picture.isNull() ? picture : picture.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return picture.isNull()
+                   ? picture
+                   : picture.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
-    m_left = place(m_cropLeftPath, m_leftCropArea, m_leftFullSize, m_leftPictureRect, m_leftLines, m_leftFlags);
+    m_left =
+        place(m_cropLeftPath, m_leftCropArea, m_leftFullSize, m_leftPictureRect, m_leftLines, m_leftFlags);
     m_right = two ? place(m_cropRightPath, m_rightCropArea, m_rightFullSize, m_rightPictureRect, m_rightLines,
                           m_rightFlags)
                   : QImage();
@@ -464,10 +479,18 @@ void IDocumentItem::dragTo(const QPointF &pos)
     const int bottom = picture.y() + picture.height(), right = picture.x() + picture.width();
     int &v = values[side];
     switch (side) {
-    case Top: v = qMax(picture.y(), qMin(values[Bottom] - kMinCropSpan, v + dy)); break;
-    case Bottom: v = qMin(bottom, qMax(values[Top] + kMinCropSpan, v + dy)); break;
-    case Left: v = qMax(picture.x(), qMin(values[Right] - kMinCropSpan, v + dx)); break;
-    default: v = qMin(right, qMax(values[Left] + kMinCropSpan, v + dx)); break;
+    case Top:
+        v = qMax(picture.y(), qMin(values[Bottom] - kMinCropSpan, v + dy));
+        break;
+    case Bottom:
+        v = qMin(bottom, qMax(values[Top] + kMinCropSpan, v + dy));
+        break;
+    case Left:
+        v = qMax(picture.x(), qMin(values[Right] - kMinCropSpan, v + dx));
+        break;
+    default:
+        v = qMin(right, qMax(values[Left] + kMinCropSpan, v + dx));
+        break;
     }
     // A flag carries its line along; a line moves alone.
     if (flag)
@@ -486,10 +509,14 @@ int IDocumentItem::marginOf(int target) const
     const int v = (index >= 4 ? cropFlags(leftPage) : cropLines(leftPage))[side];
     const double r = double(full.width()) / picture.width();
     switch (side) {
-    case Top: return int((v - picture.y()) * r);
-    case Bottom: return int((picture.y() + picture.height() - v) * r);
-    case Left: return int((v - picture.x()) * r);
-    default: return int((picture.x() + picture.width() - v) * r);
+    case Top:
+        return int((v - picture.y()) * r);
+    case Bottom:
+        return int((picture.y() + picture.height() - v) * r);
+    case Left:
+        return int((v - picture.x()) * r);
+    default:
+        return int((picture.x() + picture.width() - v) * r);
     }
 }
 

@@ -28,7 +28,8 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    virtual void paintUnifiedPage(QPainter *painter, const QRect &area, const QRect &paper, const QImage &picture);
+    virtual void paintUnifiedPage(QPainter *painter, const QRect &area, const QRect &paper,
+                                  const QImage &picture);
     // Where the picture of that size lies on the paper; empty for no picture.
     virtual QRect unifiedImageRect(const QRect &paper, const QSize &picture) const;
 

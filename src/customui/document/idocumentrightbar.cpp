@@ -6,8 +6,7 @@
 
 #include <QVBoxLayout>
 
-IDocumentRightBar::IDocumentRightBar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
+IDocumentRightBar::IDocumentRightBar(IApplication *app, QWidget *parent) : IBaseFrame(parent)
 {
     setBackgroundColor(Qt::white);
     setFixedWidth(int(260 * g_scale));

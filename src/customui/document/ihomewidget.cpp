@@ -24,9 +24,7 @@ struct Section
 
 } // namespace
 
-IHomeWidget::IHomeWidget(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent),
-      m_app(app)
+IHomeWidget::IHomeWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     setBackgroundColor(QColor(245, 245, 245));
     const QList<Section> sections = {

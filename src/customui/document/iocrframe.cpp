@@ -58,8 +58,7 @@ ITextIconButton *createRadio(IObject *owner, int id, const QString &text, QWidge
 } // namespace
 
 IOcrFrame::IOcrFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("Text recognition"), true, parent)
-    , m_app(app)
+    : ICustomWidget(tr("Text recognition"), true, parent), m_app(app)
 {
     initOcrFrameResources();
     setMoveEnable(true);
@@ -111,7 +110,8 @@ void IOcrFrame::initUI()
     }
     fixed->addStretch();
     auto *other = new QVBoxLayout;
-    ITextIconButton *otherRadio = createRadio(this, OtherLanguagesId, ocrChoiceText(kOcrLanguageChoices[OtherLanguagesId].text), this);
+    ITextIconButton *otherRadio =
+        createRadio(this, OtherLanguagesId, ocrChoiceText(kOcrLanguageChoices[OtherLanguagesId].text), this);
     otherRadio->setProperty("lang", QString());
     m_languageGroup->addButton(otherRadio);
     m_languageList = createOcrLanguageList(this, m_languageTable, 230, 250, this);
@@ -193,14 +193,14 @@ void IOcrFrame::startOcr()
 {
     const QString names = languages();
     if (names.isEmpty()) {
-        ITimeMsgBox::topLevelInstance()->showMessage(tr("Please select a language first!"), 1000, -1000, -1000);
+        ITimeMsgBox::topLevelInstance()->showMessage(tr("Please select a language first!"), 1000, -1000,
+                                                     -1000);
         return;
     }
     const QString output = outputPath();
-    if (QFileInfo::exists(output)
-        && IMsgBox::showMessage(tr("The file %1 already exists. Replace it?").arg(QFileInfo(output).fileName()), 0,
-                                g_appTitle, this)
-               != QMessageBox::Yes)
+    if (QFileInfo::exists(output) &&
+        IMsgBox::showMessage(tr("The file %1 already exists. Replace it?").arg(QFileInfo(output).fileName()),
+                             0, g_appTitle, this) != QMessageBox::Yes)
         return;
     OcrParameter parameter;
     parameter.images = m_images;

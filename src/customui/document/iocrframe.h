@@ -45,7 +45,7 @@ private:
     QProgressBar *m_progress = nullptr;
     QButtonGroup *m_languageGroup = nullptr;
     QButtonGroup *m_exportGroup = nullptr;
-    int m_run = 0;   // the engine run this dialog started and waits for
+    int m_run = 0; // the engine run this dialog started and waits for
 };
 
 #endif // IOCRFRAME_H

@@ -57,11 +57,14 @@ struct KindTexts
 };
 
 const KindTexts kKinds[] = {
-    {QT_TRANSLATE_NOOP("IPdfFrame", "PDF Generator"), ".pdf", QT_TRANSLATE_NOOP("IPdfFrame", "PDF file saved successfully!"),
+    {QT_TRANSLATE_NOOP("IPdfFrame", "PDF Generator"), ".pdf",
+     QT_TRANSLATE_NOOP("IPdfFrame", "PDF file saved successfully!"),
      QT_TRANSLATE_NOOP("IPdfFrame", "The PDF file could not be saved!")},
-    {QT_TRANSLATE_NOOP("IPdfFrame", "TIF Generator"), ".tif", QT_TRANSLATE_NOOP("IPdfFrame", "TIF file saved successfully!"),
+    {QT_TRANSLATE_NOOP("IPdfFrame", "TIF Generator"), ".tif",
+     QT_TRANSLATE_NOOP("IPdfFrame", "TIF file saved successfully!"),
      QT_TRANSLATE_NOOP("IPdfFrame", "The TIF file could not be saved!")},
-    {QT_TRANSLATE_NOOP("IPdfFrame", "OFD Generator"), ".ofd", QT_TRANSLATE_NOOP("IPdfFrame", "OFD file saved successfully!"),
+    {QT_TRANSLATE_NOOP("IPdfFrame", "OFD Generator"), ".ofd",
+     QT_TRANSLATE_NOOP("IPdfFrame", "OFD file saved successfully!"),
      QT_TRANSLATE_NOOP("IPdfFrame", "The OFD file could not be saved!")},
 };
 
@@ -78,8 +81,7 @@ void toast(const QString &text)
 } // namespace
 
 IPdfFrame::IPdfFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("PDF Generator"), true, parent),
-      m_app(app)
+    : ICustomWidget(tr("PDF Generator"), true, parent), m_app(app)
 {
     setMoveEnable(true);
     initUI();
@@ -107,9 +109,9 @@ void IPdfFrame::initUI()
     QColor hoverText = dark, hoverBack(221, 221, 221);
     hoverText.setAlpha(204);
     hoverBack.setAlpha(204);
-    ITextIconButton *add = createTextIconButton(AddId, tr("Add picture"), ":/document2/document2/add1.svg",
-                                                ":/document2/document2/add1.svg", ":/document2/document2/add1.svg",
-                                                QSize(140, 30), false, 2, 4, 0, this);
+    ITextIconButton *add = createTextIconButton(
+        AddId, tr("Add picture"), ":/document2/document2/add1.svg", ":/document2/document2/add1.svg",
+        ":/document2/document2/add1.svg", QSize(140, 30), false, 2, 4, 0, this);
     add->setTextColor(dark);
     add->setHoverTextColor(hoverText);
     add->setCheckedTextColor(hoverText);
@@ -137,7 +139,8 @@ void IPdfFrame::initUI()
         {ReverseId, QT_TR_NOOP("Reverse order"), ":/document2/document2/sort1.svg"},
     };
     for (const auto &b : listButtons)
-        tools->addWidget(createImageButton(b.id, tr(b.text), b.icon, b.icon, b.icon, QSize(20, 20), false, true, this));
+        tools->addWidget(
+            createImageButton(b.id, tr(b.text), b.icon, b.icon, b.icon, QSize(20, 20), false, true, this));
     tools->addStretch();
     layout->addLayout(tools);
 
@@ -162,16 +165,19 @@ void IPdfFrame::initUI()
     m_preview->setFixedSize(int(220 * g_scale), int(300 * g_scale));
     m_preview->setFont(getNormalFont(16));
     m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setStyleSheet(QString("border: %1px solid #DDDDDD;background:white;color:#999999;").arg(g_scale));
+    m_preview->setStyleSheet(
+        QString("border: %1px solid #DDDDDD;background:white;color:#999999;").arg(g_scale));
     middle->addWidget(m_table);
     middle->addWidget(m_preview);
     layout->addLayout(middle);
 
     m_options = new QWidget(this);
     m_optionsStack = new QStackedLayout(m_options);
-    const auto radio = [this, dark](int id, const QString &text, QButtonGroup *group, int groupId, QWidget *page) {
-        ITextIconButton *button = createTextIconButton(id, text, ":/utils/utils/radio2.svg", ":/utils/utils/radio2.svg",
-                                                       ":/utils/utils/radio1.svg", QSize(26, 26), true, 2, 4, 0, page);
+    const auto radio = [this, dark](int id, const QString &text, QButtonGroup *group, int groupId,
+                                    QWidget *page) {
+        ITextIconButton *button =
+            createTextIconButton(id, text, ":/utils/utils/radio2.svg", ":/utils/utils/radio2.svg",
+                                 ":/utils/utils/radio1.svg", QSize(26, 26), true, 2, 4, 0, page);
         button->setTextColor(dark);
         button->setHoverTextColor(dark);
         button->setCheckedTextColor(dark);
@@ -223,8 +229,8 @@ void IPdfFrame::initUI()
     progress->addWidget(m_progress);
     progress->addSpacing(int(10 * g_scale));
     const QColor none(Qt::transparent);
-    progress->addWidget(createColorTextButton(StartId, tr("Start"), QSize(100, 30), Qt::white, QColor(44, 48, 61),
-                                              none, none, 4, this));
+    progress->addWidget(createColorTextButton(StartId, tr("Start"), QSize(100, 30), Qt::white,
+                                              QColor(44, 48, 61), none, none, 4, this));
     layout->addLayout(progress);
 }
 
@@ -429,10 +435,9 @@ void IPdfFrame::start()
     if (!worker)
         return;
     const QString path = m_outputRows->path(textsOf(m_kind).suffix);
-    if (QFileInfo::exists(path)
-        && IMsgBox::showMessage(tr("The file %1 already exists. Replace it?").arg(QFileInfo(path).fileName()), 0,
-                                g_appTitle, this)
-               != QMessageBox::Yes)
+    if (QFileInfo::exists(path) &&
+        IMsgBox::showMessage(tr("The file %1 already exists. Replace it?").arg(QFileInfo(path).fileName()), 0,
+                             g_appTitle, this) != QMessageBox::Yes)
         return;
     m_outputPath = path;
     m_earlierOutput = QFileInfo(path).lastModified();
@@ -461,8 +466,8 @@ void IPdfFrame::finishJob(bool written)
     // Pages left out, or why there is no document, are said in so many words.
     if (!report.complete() && report.output == m_outputPath) {
         const QString name = QFileInfo(m_outputPath).fileName();
-        IMsgBox::showInformation((written ? tr("%1 was saved.") : tr("%1 was not saved.")).arg(name) + '\n'
-                                     + report.problemsText(),
+        IMsgBox::showInformation((written ? tr("%1 was saved.") : tr("%1 was not saved.")).arg(name) + '\n' +
+                                     report.problemsText(),
                                  this);
     }
 }
@@ -475,8 +480,8 @@ void IPdfFrame::setScheduleValue(int value)
         // Success is what this job put on the disk, not the last progress
         // value: an earlier file under the name does not count.
         const QFileInfo output(m_outputPath);
-        finishJob(output.isFile() && output.size() > 0
-                  && (!m_earlierOutput.isValid() || output.lastModified() != m_earlierOutput));
+        finishJob(output.isFile() && output.size() > 0 &&
+                  (!m_earlierOutput.isValid() || output.lastModified() != m_earlierOutput));
     } else if (value == 0 && running) {
         finishJob(false);
     }

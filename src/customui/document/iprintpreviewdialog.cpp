@@ -2,8 +2,7 @@
 
 IPrintPreviewDialog::IPrintPreviewDialog(QPrinter *printer, QWidget *parent, Qt::WindowFlags flags)
     : QPrintPreviewDialog(printer, parent, flags)
-{
-}
+{}
 
 void IPrintPreviewDialog::done(int result)
 {

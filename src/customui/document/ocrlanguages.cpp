@@ -18,16 +18,17 @@ QString thinScrollBarStyle()
 {
     int width = int(8 * g_scale);
     width += width % 2;
-    return QString("QScrollBar:vertical{    width:%1px;    background:rgba(0,0,0,0%);    margin:0px,0px,0px,0px;}"
-                   "QScrollBar::handle:vertical{    width:%1px;    background:rgba(0,0,0,25%);    "
-                   "border-radius:%2px;    min-height:%3;}"
-                   "QScrollBar::handle:vertical:hover{    width:%1px;    background:rgba(0,0,0,50%);    "
-                   "border-radius:%2px;    min-height:%3;}"
-                   "QScrollBar::add-line:vertical{    height:%1px;width:%1px;    background-color:transparent;    "
-                   "subcontrol-position:bottom;}"
-                   "QScrollBar::sub-line:vertical{    height:%1px;width:%1px;    background-color:transparent;    "
-                   "subcontrol-position:top;}"
-                   "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{    background:rgba(0,0,0,10%);}")
+    return QString(
+               "QScrollBar:vertical{    width:%1px;    background:rgba(0,0,0,0%);    margin:0px,0px,0px,0px;}"
+               "QScrollBar::handle:vertical{    width:%1px;    background:rgba(0,0,0,25%);    "
+               "border-radius:%2px;    min-height:%3;}"
+               "QScrollBar::handle:vertical:hover{    width:%1px;    background:rgba(0,0,0,50%);    "
+               "border-radius:%2px;    min-height:%3;}"
+               "QScrollBar::add-line:vertical{    height:%1px;width:%1px;    background-color:transparent;    "
+               "subcontrol-position:bottom;}"
+               "QScrollBar::sub-line:vertical{    height:%1px;width:%1px;    background-color:transparent;    "
+               "subcontrol-position:top;}"
+               "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{    background:rgba(0,0,0,10%);}")
         .arg(width)
         .arg(width / 2)
         .arg(20 * g_scale);
@@ -128,18 +129,19 @@ QListWidget *createOcrLanguageList(IObject *owner, const QList<QStringList> &tab
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setStyleSheet(QString("QListWidget{border:%1px solid #CCCCCC;}QListWidget::Item{margin:0px,%2px,0px,%2px;}"
-                                "QListWidget::Item:hover{background:skyblue; }")
-                            .arg(g_scale)
-                            .arg(50 * g_scale));
+    list->setStyleSheet(
+        QString("QListWidget{border:%1px solid #CCCCCC;}QListWidget::Item{margin:0px,%2px,0px,%2px;}"
+                "QListWidget::Item:hover{background:skyblue; }")
+            .arg(g_scale)
+            .arg(50 * g_scale));
     list->verticalScrollBar()->setStyleSheet(thinScrollBarStyle());
     for (int i = 0; i < table.size(); ++i) {
         auto *item = new QListWidgetItem(list);
         item->setSizeHint(QSize(int(40 * g_scale), int(30 * g_scale)));
         item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
-        ITextIconButton *box = owner->createTextIconButton(kOcrLanguageButtonId + i, table[i].first(), kCheckIcon,
-                                                           kCheckIcon, kCheckedIcon, QSize(26, 26), true, 2, 4, 0,
-                                                           list);
+        ITextIconButton *box =
+            owner->createTextIconButton(kOcrLanguageButtonId + i, table[i].first(), kCheckIcon, kCheckIcon,
+                                        kCheckedIcon, QSize(26, 26), true, 2, 4, 0, list);
         box->setTextColor(QColor(51, 51, 51));
         box->setHoverTextColor(QColor(51, 51, 51));
         box->setCheckedTextColor(QColor(51, 51, 51));

@@ -17,7 +17,8 @@ class QWidget;
 // The fixed language choices, registry ids 0 to 5; "Other" takes the
 // checked languages of the list. The texts are translated in the context
 // "OcrLanguages" (ocrChoiceText).
-struct OcrLanguageChoice {
+struct OcrLanguageChoice
+{
     const char *text;
     const char *lang; // engine names joined by ","
 };
@@ -26,7 +27,8 @@ extern const OcrLanguageChoice kOcrLanguageChoices[kOcrOtherLanguagesId + 1];
 
 // The export choices in the order Word, Excel, PDF, TXT, registry ids 6 to
 // 9. Excel workbooks are written in the xlsx format.
-struct OcrExportChoice {
+struct OcrExportChoice
+{
     int id;
     const char *text; // not translated
     ExportFileType type;

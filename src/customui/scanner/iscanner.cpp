@@ -20,11 +20,8 @@
 #include "service/iconfigureservice.h"
 #include "widgets/iitoolbutton.h"
 
-
 IScanner::IScanner(int pageType, IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_pageType(pageType)
-    , m_app(app)
+    : IBaseFrame(parent), m_pageType(pageType), m_app(app)
 {
     Q_INIT_RESOURCE(screens);
     createWidgets();
@@ -381,14 +378,14 @@ void IScanner::slStillImage(const QImage &image)
 
 // ---- results -----------------------------------------------------------------------
 
-void IScanner::slScannerImage(const QImage &image, const QString &path, const QImage &img, const QString &path2,
-                              const QString &taskId)
+void IScanner::slScannerImage(const QImage &image, const QString &path, const QImage &img,
+                              const QString &path2, const QString &taskId)
 {
     m_flow->result(image, path, img, path2, taskId);
 }
 
-void IScanner::addScanResult(const QImage &image, const QString &path, const QImage &img, const QString &path2,
-                             const QString &taskId)
+void IScanner::addScanResult(const QImage &image, const QString &path, const QImage &img,
+                             const QString &path2, const QString &taskId)
 {
     m_flow->addScanResult(image, path, img, path2, taskId);
 }

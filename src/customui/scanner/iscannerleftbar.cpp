@@ -34,10 +34,8 @@ const int kFirstCropId = 4;
 } // namespace
 
 IScannerLeftBar::IScannerLeftBar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
-    , m_colorGroup(new QButtonGroup(this))
-    , m_modeGroup(new QButtonGroup(this))
+    : IBaseFrame(parent), m_app(app), m_colorGroup(new QButtonGroup(this)),
+      m_modeGroup(new QButtonGroup(this))
 {
     Q_INIT_RESOURCE(screens);
     const int width = int(50 * g_scale);
@@ -55,8 +53,8 @@ IScannerLeftBar::IScannerLeftBar(IApplication *app, QWidget *parent)
             layout->addWidget(separator, 0, Qt::AlignHCenter);
         }
         const QString icon = QString(":/scanner2/scanner2/%1").arg(b.icon);
-        IIToolButton *button = createTabButton(b.id, tr(b.text), icon + "1.svg", icon + "2.svg", QSize(50, 30),
-                                               true, 1, this);
+        IIToolButton *button =
+            createTabButton(b.id, tr(b.text), icon + "1.svg", icon + "2.svg", QSize(50, 30), true, 1, this);
         (b.id < kFirstCropId ? m_colorGroup : m_modeGroup)->addButton(button, b.id);
         button->setVisible(b.visible);
         layout->addWidget(button, 0, Qt::AlignHCenter);

@@ -17,9 +17,7 @@ const int kOpenerHalfWidth = 25;
 } // namespace
 
 IScannerPopupbar::IScannerPopupbar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
-    , m_group(new QButtonGroup(this))
+    : IBaseFrame(parent), m_app(app), m_group(new QButtonGroup(this))
 {
     Q_INIT_RESOURCE(screens);
     const int height = int(50 * g_scale);
@@ -46,7 +44,8 @@ IScannerPopupbar::IScannerPopupbar(IApplication *app, QWidget *parent)
         layout->addWidget(button);
     }
     setButtonChecked(g_scannerType, true);
-    connect(this, &IBaseFrame::sgButtonClick, this, [](bool, const QVariant &id) { g_scannerType = id.toInt(); });
+    connect(this, &IBaseFrame::sgButtonClick, this,
+            [](bool, const QVariant &id) { g_scannerType = id.toInt(); });
     adjustSize();
 }
 

@@ -82,8 +82,7 @@ const QColor kTextColor(100, 100, 100);
 } // namespace
 
 IScannerSettingFrame::IScannerSettingFrame(IApplication *app, const QString &title, QWidget *parent)
-    : ICustomWidget(title, true, parent)
-    , m_app(app)
+    : ICustomWidget(title, true, parent), m_app(app)
 {
     setMoveEnable(true);
     const auto s = [](int v) { return int(v * g_scale); };
@@ -130,7 +129,9 @@ IScannerSettingFrame::IScannerSettingFrame(IApplication *app, const QString &tit
               nullptr);
     section(tr("Identification Mode"));
     m_mergeGroup = new QButtonGroup(this);
-    optionRow({{Split, tr("Split")}, {MergeUpDown, tr("Merge up and down")}, {MergeLeftRight, tr("Merge left and right")}},
+    optionRow({{Split, tr("Split")},
+               {MergeUpDown, tr("Merge up and down")},
+               {MergeLeftRight, tr("Merge left and right")}},
               m_mergeGroup);
     section(tr("Document Mode"));
     optionRow({{AutoPreview, tr("Auto preview")},

@@ -10,14 +10,13 @@ IIToolButton *createDialogButton(IObject *owner, int id, const QString &text, in
                                  QWidget *parent)
 {
     const QColor transparent(Qt::transparent);
-    return owner->createColorTextButton(id, text, QSize(width, 30),
-                                        mainAction ? QColor(Qt::white) : QColor(51, 51, 51),
-                                        mainAction ? QColor(44, 48, 61) : QColor(221, 221, 221), transparent,
-                                        transparent, 0, parent);
+    return owner->createColorTextButton(
+        id, text, QSize(width, 30), mainAction ? QColor(Qt::white) : QColor(51, 51, 51),
+        mainAction ? QColor(44, 48, 61) : QColor(221, 221, 221), transparent, transparent, 0, parent);
 }
 
-void addResultButtons(QVBoxLayout *layout, IObject *owner, QWidget *parent, int mainId, const QString &mainText,
-                      int mainWidth, int otherId, const QString &otherText)
+void addResultButtons(QVBoxLayout *layout, IObject *owner, QWidget *parent, int mainId,
+                      const QString &mainText, int mainWidth, int otherId, const QString &otherText)
 {
     layout->addSpacing(int(40 * g_scale));
     auto *buttons = new QHBoxLayout;

@@ -15,7 +15,7 @@ IIToolButton *createDialogButton(IObject *owner, int id, const QString &text, in
 
 // The closing row of a result dialog: 40 of space, then the main action and
 // the other (100 wide), centred.
-void addResultButtons(QVBoxLayout *layout, IObject *owner, QWidget *parent, int mainId, const QString &mainText,
-                      int mainWidth, int otherId, const QString &otherText);
+void addResultButtons(QVBoxLayout *layout, IObject *owner, QWidget *parent, int mainId,
+                      const QString &mainText, int mainWidth, int otherId, const QString &otherText);
 
 #endif // DIALOGBUTTONS_H

@@ -47,9 +47,7 @@ static void initAutoPreviewResources()
 }
 
 IAutoPreviewFrame::IAutoPreviewFrame(IApplication *app, const QRect &target, QWidget *parent)
-    : QWidget(parent)
-    , m_target(target)
-    , m_app(app)
+    : QWidget(parent), m_target(target), m_app(app)
 {
     initAutoPreviewResources();
     setObjectName("autoview");
@@ -141,7 +139,8 @@ void IAutoPreviewFrame::tryLoad()
 void IAutoPreviewFrame::setReady(const QPixmap &picture)
 {
     if (!picture.isNull())
-        m_pictureLabel->setPixmap(picture.scaled(m_target.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_pictureLabel->setPixmap(
+            picture.scaled(m_target.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_saveButton->setEnabled(true);
     m_rescanButton->setEnabled(true);
 }

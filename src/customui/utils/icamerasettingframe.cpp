@@ -43,9 +43,7 @@ QString productVendor(const ICameraInfo &info)
 } // namespace
 
 ICameraSettingFrame::ICameraSettingFrame(IApplication *app, int layoutKind, QWidget *parent)
-    : ICustomWidget(tr("Camera settings"), true, parent)
-    , m_app(app)
-    , m_layoutKind(layoutKind)
+    : ICustomWidget(tr("Camera settings"), true, parent), m_app(app), m_layoutKind(layoutKind)
 {
     Q_INIT_RESOURCE(panels);
     m_properties = ICameraProperties();
@@ -57,11 +55,16 @@ ICameraSettingFrame::ICameraSettingFrame(IApplication *app, int layoutKind, QWid
 ICameraProperty &ICameraSettingFrame::block(int property)
 {
     switch (property) {
-    case Focus: return m_properties.focus;
-    case Exposure: return m_properties.exposure;
-    case Brightness: return m_properties.brightness;
-    case Contrast: return m_properties.contrast;
-    default: return m_properties.saturation;
+    case Focus:
+        return m_properties.focus;
+    case Exposure:
+        return m_properties.exposure;
+    case Brightness:
+        return m_properties.brightness;
+    case Contrast:
+        return m_properties.contrast;
+    default:
+        return m_properties.saturation;
     }
 }
 
@@ -112,7 +115,8 @@ void ICameraSettingFrame::initReducedLayout()
         label->hide();
     for (ICustomSlider *slider : m_sliders)
         slider->setSliderLength(200);
-    addPropertyRows(0, createColorLabel(tr("Focus:"), kTextColor, this), createColorLabel(tr("Auto"), kTextColor, this),
+    addPropertyRows(0, createColorLabel(tr("Focus:"), kTextColor, this),
+                    createColorLabel(tr("Auto"), kTextColor, this),
                     createColorLabel(tr("Exposure:"), kTextColor, this),
                     createColorLabel(tr("Auto"), kTextColor, this), 11);
 }
@@ -169,12 +173,12 @@ void ICameraSettingFrame::initFullLayout()
         grid->addWidget(createColorLabel(labels[r], kTextColor, this), 2 + r, 0);
         for (int c = 0; c < 2; ++c) {
             const IconButton &b = rows[r][c];
-            grid->addWidget(createTextButton(b.id, b.text, b.icon, QSize(26, 26), Qt::ToolButtonTextBesideIcon,
-                                             kTextColor, this),
+            grid->addWidget(createTextButton(b.id, b.text, b.icon, QSize(26, 26),
+                                             Qt::ToolButtonTextBesideIcon, kTextColor, this),
                             2 + r, 1 + c);
         }
-        grid->addWidget(createColorTextButton(resets[r], tr("Reset"), QSize(100, 26), kTextColor, kButtonColor,
-                                              Qt::transparent, Qt::transparent, 4, this),
+        grid->addWidget(createColorTextButton(resets[r], tr("Reset"), QSize(100, 26), kTextColor,
+                                              kButtonColor, Qt::transparent, Qt::transparent, 4, this),
                         2 + r, 3);
     }
 
@@ -182,8 +186,8 @@ void ICameraSettingFrame::initFullLayout()
     m_photoModeGroup = new QButtonGroup(this);
     m_photoModeGroup->setExclusive(true);
     const auto modeButton = [this](int id, const QString &text, int mode) {
-        IIToolButton *button = createColorTextButton(id, text, QSize(100, 26), kTextColor, kButtonColor, Qt::white,
-                                                     QColor(44, 48, 61), 4, this);
+        IIToolButton *button = createColorTextButton(id, text, QSize(100, 26), kTextColor, kButtonColor,
+                                                     Qt::white, QColor(44, 48, 61), 4, this);
         // "B&W" is a text, not a mnemonic.
         button->setText(QString(text).replace("&", "&&"));
         m_photoModeGroup->addButton(button, mode);
@@ -199,13 +203,15 @@ void ICameraSettingFrame::initFullLayout()
 
 void ICameraSettingFrame::connectControls()
 {
-    const auto autoHandler = [this](int property, bool (ICamera::*automatic)(), bool (ICamera::*manual)(const QVariant &)) {
-        connect(m_sliders[property], &ICustomSlider::sgStateChanged, this, [this, property, automatic, manual](int state) {
-            if (state == Qt::Checked)
-                (ICamera::instance()->*automatic)();
-            else if (state == Qt::Unchecked)
-                (ICamera::instance()->*manual)(block(property).current);
-        });
+    const auto autoHandler = [this](int property, bool (ICamera::*automatic)(),
+                                    bool (ICamera::*manual)(const QVariant &)) {
+        connect(m_sliders[property], &ICustomSlider::sgStateChanged, this,
+                [this, property, automatic, manual](int state) {
+                    if (state == Qt::Checked)
+                        (ICamera::instance()->*automatic)();
+                    else if (state == Qt::Unchecked)
+                        (ICamera::instance()->*manual)(block(property).current);
+                });
     };
     autoHandler(Focus, &ICamera::setFocusAuto, &ICamera::setFocus);
     autoHandler(Exposure, &ICamera::setExposureAuto, &ICamera::setExposure);
@@ -216,7 +222,8 @@ void ICameraSettingFrame::connectControls()
             sendValue(property, value);
         });
     }
-    connect(getButton(RestoreDefault), &QAbstractButton::clicked, this, &ICameraSettingFrame::restoreDefaults);
+    connect(getButton(RestoreDefault), &QAbstractButton::clicked, this,
+            &ICameraSettingFrame::restoreDefaults);
 }
 
 void ICameraSettingFrame::sendValue(int property, const QVariant &value)
@@ -224,12 +231,23 @@ void ICameraSettingFrame::sendValue(int property, const QVariant &value)
     ICamera *camera = ICamera::instance();
     // Without an open camera the setters do nothing; their result is not news.
     switch (property) {
-    case Focus: camera->setFocus(value); break;
-    case Exposure: camera->setExposure(value); break;
-    case Brightness: camera->setBrightness(value); break;
-    case Contrast: camera->setContrast(value); break;
-    case Saturation: camera->setSaturation(value); break;
-    default: break;
+    case Focus:
+        camera->setFocus(value);
+        break;
+    case Exposure:
+        camera->setExposure(value);
+        break;
+    case Brightness:
+        camera->setBrightness(value);
+        break;
+    case Contrast:
+        camera->setContrast(value);
+        break;
+    case Saturation:
+        camera->setSaturation(value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -266,9 +284,10 @@ int ICameraSettingFrame::percentOf(const ICameraProperty &range, int value)
 void ICameraSettingFrame::setRowsVisible(bool visible)
 {
     m_rowsVisible = visible;
-    for (QWidget *widget : {static_cast<QWidget *>(m_focusLabel), static_cast<QWidget *>(m_focusAutoLabel),
-                            static_cast<QWidget *>(m_sliders[Focus]), static_cast<QWidget *>(m_exposureLabel),
-                            static_cast<QWidget *>(m_exposureAutoLabel), static_cast<QWidget *>(m_sliders[Exposure])})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_focusLabel), static_cast<QWidget *>(m_focusAutoLabel),
+          static_cast<QWidget *>(m_sliders[Focus]), static_cast<QWidget *>(m_exposureLabel),
+          static_cast<QWidget *>(m_exposureAutoLabel), static_cast<QWidget *>(m_sliders[Exposure])})
         widget->setVisible(visible);
     adjustSize();
 }
@@ -289,7 +308,8 @@ void ICameraSettingFrame::refreshParameters()
         // Quietly: the boxes come up checked, and a box that changes switches
         // the camera back to automatic through its own handler.
         for (int property : {Focus, Exposure})
-            m_sliders[property]->setValue(valueToPercent(property, block(property).current).toInt(), true, false);
+            m_sliders[property]->setValue(valueToPercent(property, block(property).current).toInt(), true,
+                                          false);
     }
     for (int property : {Brightness, Contrast, Saturation})
         m_sliders[property]->setValue(valueToPercent(property, block(property).current).toInt(), false, true);
@@ -300,12 +320,13 @@ void ICameraSettingFrame::restoreDefaults()
     if (m_rowsVisible) {
         for (int property : {Focus, Exposure}) {
             if (!m_sliders[property]->isAuto())
-                m_sliders[property]->setValue(valueToPercent(property, block(property).defaultValue).toInt(), false,
-                                              true);
+                m_sliders[property]->setValue(valueToPercent(property, block(property).defaultValue).toInt(),
+                                              false, true);
         }
     }
     for (int property : {Brightness, Contrast, Saturation})
-        m_sliders[property]->setValue(valueToPercent(property, block(property).defaultValue).toInt(), false, true);
+        m_sliders[property]->setValue(valueToPercent(property, block(property).defaultValue).toInt(), false,
+                                      true);
 }
 
 void ICameraSettingFrame::setFocusAuto(const bool &on)

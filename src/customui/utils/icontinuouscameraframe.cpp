@@ -28,8 +28,7 @@ constexpr int WaitPollMs = 100;
 } // namespace
 
 IContinuousCameraFrame::IContinuousCameraFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("Continuous shooting"), true, parent)
-    , m_app(app)
+    : ICustomWidget(tr("Continuous shooting"), true, parent), m_app(app)
 {
     initUI();
     m_waitTimer = new QTimer(this);
@@ -53,15 +52,16 @@ void IContinuousCameraFrame::initUI()
     layout->setContentsMargins(int(40 * g_scale), int(70 * g_scale), int(40 * g_scale), int(30 * g_scale));
     auto *total = new QHBoxLayout;
     total->addStretch();
-    total->addWidget(createFontLabel(tr("A total of continuous"), QColor(51, 51, 51), getNormalFont(16), this));
+    total->addWidget(
+        createFontLabel(tr("A total of continuous"), QColor(51, 51, 51), getNormalFont(16), this));
     m_resultLabel = createFontLabel(QString(), dark, getFont(40, 75), this);
     total->addWidget(m_resultLabel);
     total->addWidget(createFontLabel(tr("pictures"), dark, getFont(16, 75), this));
     total->addStretch();
     layout->addLayout(total);
-    layout->addWidget(createFontLabel(tr("Determine if a pdf file needs to be composited"), grey,
-                                      getNormalFont(10), this),
-                      0, Qt::AlignCenter);
+    layout->addWidget(
+        createFontLabel(tr("Determine if a pdf file needs to be composited"), grey, getNormalFont(10), this),
+        0, Qt::AlignCenter);
     layout->addWidget(createFontLabel(tr("Or just exit continuous mode!"), grey, getNormalFont(10), this), 0,
                       Qt::AlignCenter);
     addResultButtons(layout, this, this, ComposeButton, tr("Composite PDF file and exit"), 200, ExitButton,

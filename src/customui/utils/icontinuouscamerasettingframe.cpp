@@ -28,8 +28,7 @@ QLineEdit *createNumberEdit(const QString &text, int top, QWidget *parent)
 } // namespace
 
 IContinuousCameraSettingFrame::IContinuousCameraSettingFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("Continuous settings"), true, parent)
-    , m_app(app)
+    : ICustomWidget(tr("Continuous settings"), true, parent), m_app(app)
 {
     initUI();
     connect(this, &ICustomWidget::sgClose, this, &QDialog::reject);
@@ -70,7 +69,8 @@ void IContinuousCameraSettingFrame::checkSettings()
     // Empty, 0 or beyond the range the edit offers (61 can be typed on the
     // way to 6).
     if (!m_countEdit->hasAcceptableInput() || !m_intervalEdit->hasAcceptableInput()) {
-        ITimeMsgBox::topLevelInstance()->showMessage(tr("Please enter quantity and interval"), 1000, -1000, -1000);
+        ITimeMsgBox::topLevelInstance()->showMessage(tr("Please enter quantity and interval"), 1000, -1000,
+                                                     -1000);
         return;
     }
     accept();

@@ -21,7 +21,7 @@ namespace {
 enum MenuFlag { OpenFlag, OpenFolderFlag, SelectAllFlag, InvertFlag, DeleteFlag, ClearFlag };
 
 const char *const kFileIcons[] = {
-    ":/utils/utils/pdf.svg", ":/utils/utils/docx.svg", ":/utils/utils/xlsx.svg",
+    ":/utils/utils/pdf.svg", ":/utils/utils/docx.svg",  ":/utils/utils/xlsx.svg",
     ":/utils/utils/txt.svg", ":/utils/utils/video.svg", ":/utils/utils/csv.svg",
 };
 
@@ -41,8 +41,7 @@ static void initDoccameraListResources()
     Q_INIT_RESOURCE(doccamera);
 }
 
-IDoccameraList::IDoccameraList(QWidget *parent)
-    : QListWidget(parent)
+IDoccameraList::IDoccameraList(QWidget *parent) : QListWidget(parent)
 {
     initDoccameraListResources();
     initUI();
@@ -58,12 +57,13 @@ void IDoccameraList::initUI()
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QString("QListWidget{background:transparent;border:none;outline:none;}"
-                          "QListWidget::item{background:rgba(0,0,0,127);border:%1px solid grey;border-radius:%2px;}"
-                          "QListWidget::item:hover{background:rgba(0,0,0,204);border-color:rgb(200,200,200);}"
-                          "QListWidget::item:selected{background:rgba(0,0,0,204);border-color:white;}")
-                      .arg(int(2 * g_scale))
-                      .arg(int(8 * g_scale)));
+    setStyleSheet(
+        QString("QListWidget{background:transparent;border:none;outline:none;}"
+                "QListWidget::item{background:rgba(0,0,0,127);border:%1px solid grey;border-radius:%2px;}"
+                "QListWidget::item:hover{background:rgba(0,0,0,204);border-color:rgb(200,200,200);}"
+                "QListWidget::item:selected{background:rgba(0,0,0,204);border-color:white;}")
+            .arg(int(2 * g_scale))
+            .arg(int(8 * g_scale)));
 
     m_menu = new QMenu(this);
     m_menu->setFont(getDefaultFont());
@@ -378,14 +378,21 @@ void IDoccameraList::onMenuAction(int flag, const QStringList &paths)
         if (!paths.isEmpty())
             openUrl(paths.first().left(paths.first().lastIndexOf('/') + 1));
         break;
-    case SelectAllFlag: selectAll(); break;
-    case InvertFlag: invertSelection(); break;
+    case SelectAllFlag:
+        selectAll();
+        break;
+    case InvertFlag:
+        invertSelection();
+        break;
     case DeleteFlag:
-        if (IMsgBox::showMessage(tr("Are you sure to delete the selected file?"), 0, g_appTitle, this)
-            == QMessageBox::Yes)
+        if (IMsgBox::showMessage(tr("Are you sure to delete the selected file?"), 0, g_appTitle, this) ==
+            QMessageBox::Yes)
             clearItems(true);
         break;
-    case ClearFlag: clearItems(false); break;
-    default: break;
+    case ClearFlag:
+        clearItems(false);
+        break;
+    default:
+        break;
     }
 }

@@ -9,12 +9,8 @@
 
 IDoccameraListItem::IDoccameraListItem(QListWidgetItem *item, const QString &path, const QImage &image,
                                        const QString &path2, const QImage &image2, QWidget *parent)
-    : QWidget(parent)
-    , m_item(item)
-    , m_path(path)
-    , m_path2(path2)
-    , m_image(QPixmap::fromImage(image))
-    , m_image2(QPixmap::fromImage(image2))
+    : QWidget(parent), m_item(item), m_path(path), m_path2(path2), m_image(QPixmap::fromImage(image)),
+      m_image2(QPixmap::fromImage(image2))
 {
     initUI();
 }

@@ -4,8 +4,7 @@
 
 #include "iglobals.h"
 
-IHotkeyLineedit::IHotkeyLineedit(const QString &text, QWidget *parent)
-    : QLineEdit(text, parent)
+IHotkeyLineedit::IHotkeyLineedit(const QString &text, QWidget *parent) : QLineEdit(text, parent)
 {
     setReadOnly(true);
     setFont(getDefaultFont());

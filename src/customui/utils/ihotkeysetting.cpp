@@ -10,14 +10,14 @@
 #include "service/iconfigureservice.h"
 #include "widgets/iitoolbutton.h"
 
-IHotkeySetting::IHotkeySetting(QWidget *parent)
-    : ICustomWidget(parent)
+IHotkeySetting::IHotkeySetting(QWidget *parent) : ICustomWidget(parent)
 {
     setFixedSize(int(400 * g_scale), int(220 * g_scale));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(int(10 * g_scale), int(10 * g_scale), int(10 * g_scale), int(20 * g_scale));
 
-    QLabel *hint = createColorLabel(tr("Please enter the new shortcut directly on the keyboard"), Qt::white, this);
+    QLabel *hint =
+        createColorLabel(tr("Please enter the new shortcut directly on the keyboard"), Qt::white, this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
@@ -56,8 +56,8 @@ QString IHotkeySetting::keyText() const
 
 QString IHotkeySetting::recordedText(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool taken = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)
-                       || (key >= Qt::Key_F1 && key <= Qt::Key_F12) || key == Qt::Key_Space;
+    const bool taken = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z) ||
+                       (key >= Qt::Key_F1 && key <= Qt::Key_F12) || key == Qt::Key_Space;
     if (!taken)
         return QString();
     const QKeySequence sequence(key | int(modifiers));

@@ -7,8 +7,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 
-IIineEdit::IIineEdit(QWidget *parent)
-    : QLineEdit(parent)
+IIineEdit::IIineEdit(QWidget *parent) : QLineEdit(parent)
 {
     initUI();
 }
@@ -92,8 +91,8 @@ QString IIineEdit::renameTarget(const QString &typed)
         name.truncate(dot);
     // A separator or a dot folder would move the file elsewhere, an empty
     // name would hide it behind its suffix.
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains('/')
-        || name.contains('\\'))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains('/') ||
+        name.contains('\\'))
         return QString();
     return name;
 }

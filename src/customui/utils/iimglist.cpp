@@ -32,11 +32,7 @@ bool removePageFile(const QString &path)
 class IImgListModel : public QAbstractListModel
 {
 public:
-    IImgListModel(IImgList *list, int mode)
-        : QAbstractListModel(list)
-        , m_mode(mode)
-    {
-    }
+    IImgListModel(IImgList *list, int mode) : QAbstractListModel(list), m_mode(mode) {}
     ~IImgListModel() override { qDeleteAll(m_rows); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
@@ -50,9 +46,12 @@ public:
         if (!item)
             return QVariant();
         switch (role) {
-        case Qt::AccessibleTextRole: return QFileInfo(item->path()).fileName();
-        case Qt::BackgroundRole: return item->isChecked() ? QBrush(Qt::white) : QBrush(Qt::transparent);
-        default: return QVariant();
+        case Qt::AccessibleTextRole:
+            return QFileInfo(item->path()).fileName();
+        case Qt::BackgroundRole:
+            return item->isChecked() ? QBrush(Qt::white) : QBrush(Qt::transparent);
+        default:
+            return QVariant();
         }
     }
 
@@ -110,11 +109,7 @@ private:
 class IImgListDelegate : public QStyledItemDelegate
 {
 public:
-    explicit IImgListDelegate(IImgList *list)
-        : QStyledItemDelegate(list)
-        , m_list(list)
-    {
-    }
+    explicit IImgListDelegate(IImgList *list) : QStyledItemDelegate(list), m_list(list) {}
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
@@ -127,8 +122,8 @@ public:
         initStyleOption(&panel, index);
         panel.text.clear();
         panel.icon = QIcon();
-        panel.features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration
-                            | QStyleOptionViewItem::HasCheckIndicator);
+        panel.features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration |
+                            QStyleOptionViewItem::HasCheckIndicator);
         QStyle *style = option.widget ? option.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, option.widget);
 
@@ -147,7 +142,8 @@ public:
         paintContents(&layerPainter, layer.rect(), row, true);
         layerPainter.end();
         const QImage small = layer.scaled(layer.size() / 6, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        painter->drawImage(option.rect, small.scaled(layer.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter->drawImage(option.rect,
+                           small.scaled(layer.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
@@ -164,8 +160,7 @@ public:
                 text = row->unreadable(page);
                 area = m_list->pictureRect(index.row(), page);
             } else if (!live && m_list->nameRect(index.row(), page).contains(event->pos())) {
-                text = getRichText(row->shownName(page), getNormalFont(30),
-                                   QColor(87, 118, 118));
+                text = getRichText(row->shownName(page), getNormalFont(30), QColor(87, 118, 118));
                 area = m_list->nameRect(index.row(), page);
             }
         }
@@ -199,9 +194,11 @@ private:
             QRect box = parts.picture[page];
             if (!box.isNull()) {
                 if (type == 1 || type == (page == 0 ? 2 : 3)) {
-                    painter->setPen(QPen(QColor(0x66, 0x66, 0x66), border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                    painter->setPen(
+                        QPen(QColor(0x66, 0x66, 0x66), border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
                     painter->setBrush(Qt::NoBrush);
-                    painter->drawRect(QRectF(box).adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0));
+                    painter->drawRect(
+                        QRectF(box).adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0));
                     box.adjust(border, border, -border, -border);
                 }
                 const QImage &picture = row->picture(page);
@@ -229,9 +226,7 @@ private:
 };
 
 IImgList::IImgList(int mode, QWidget *parent)
-    : QListView(parent)
-    , m_model(new IImgListModel(this, mode))
-    , m_mode(mode)
+    : QListView(parent), m_model(new IImgListModel(this, mode)), m_mode(mode)
 {
     setModel(m_model);
     setItemDelegate(new IImgListDelegate(this));
@@ -251,9 +246,15 @@ IImgList::IImgList(int mode, QWidget *parent)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onCurrentRowChanged(current.row()); });
     switch (mode) {
-    case 3: setFixedWidth(int(180 * g_scale)); break;
-    case 4: setFixedWidth(itemSize().width()); break;
-    default: setFixedWidth(int(230 * g_scale)); break;
+    case 3:
+        setFixedWidth(int(180 * g_scale));
+        break;
+    case 4:
+        setFixedWidth(itemSize().width());
+        break;
+    default:
+        setFixedWidth(int(230 * g_scale));
+        break;
     }
 }
 
@@ -280,7 +281,8 @@ IImgListRowEditor *IImgList::rowEditor() const
 
 IImgListRowEditor *IImgList::editorOf(const IImgListItem *row) const
 {
-    return m_editor && row && m_current.isValid() && m_model->row(m_current.row()) == row ? m_editor.data() : nullptr;
+    return m_editor && row && m_current.isValid() && m_model->row(m_current.row()) == row ? m_editor.data()
+                                                                                          : nullptr;
 }
 
 void IImgList::makeRowCurrent(const IImgListItem *row)
@@ -345,7 +347,8 @@ void IImgList::insertItem(int row, const QImage &image, const QString &path, con
     emit sgCountChange(checkedCount(), count());
 }
 
-void IImgList::appendItem(const QImage &image, const QString &path, const QImage &image2, const QString &path2)
+void IImgList::appendItem(const QImage &image, const QString &path, const QImage &image2,
+                          const QString &path2)
 {
     insertItem(count(), image, path, image2, path2);
     scrollToNewest();

@@ -14,7 +14,8 @@
 
 namespace {
 
-struct RowAction {
+struct RowAction
+{
     const char *icon;
     const char *toolTip;
 };
@@ -47,11 +48,16 @@ QSize itemSize()
 QSize IImgListItem::rowSize(int mode)
 {
     switch (mode) {
-    case 1: return QSize(scaled(200), scaled(50));
-    case 2: return QSize(scaled(200), scaled(100));
-    case 3: return QSize(scaled(180), scaled(135));
-    case 4: return itemSize();
-    default: return QSize(scaled(230), scaled(150));
+    case 1:
+        return QSize(scaled(200), scaled(50));
+    case 2:
+        return QSize(scaled(200), scaled(100));
+    case 3:
+        return QSize(scaled(180), scaled(135));
+    case 4:
+        return itemSize();
+    default:
+        return QSize(scaled(230), scaled(150));
     }
 }
 
@@ -89,7 +95,8 @@ IImgListRowLayout IImgListItem::layout(const QRect &rect, int mode, bool spread)
         else if (names)
             parts.name[page] = QRect(x, (inner.top() + bottom - nameHeight) / 2, pageWidth, nameHeight);
         if (pictures)
-            parts.picture[page] = QRect(x, inner.top(), pageWidth, (names ? bottom - nameHeight : bottom) - inner.top());
+            parts.picture[page] =
+                QRect(x, inner.top(), pageWidth, (names ? bottom - nameHeight : bottom) - inner.top());
     }
     return parts;
 }
@@ -107,15 +114,9 @@ QImage compact(const QImage &image)
 
 IImgListItem::IImgListItem(IImgList *list, const QImage &image, const QString &path, const QImage &image2,
                            const QString &path2)
-    : m_list(list)
-    , m_path(path)
-    , m_image(compact(image))
-    , m_unreadable(unreadableReason(image))
-    , m_path2(path2)
-    , m_image2(compact(image2))
-    , m_unreadable2(unreadableReason(image2))
-{
-}
+    : m_list(list), m_path(path), m_image(compact(image)), m_unreadable(unreadableReason(image)),
+      m_path2(path2), m_image2(compact(image2)), m_unreadable2(unreadableReason(image2))
+{}
 
 void IImgListItem::changed()
 {
@@ -157,10 +158,14 @@ bool IImgListItem::isBookPage() const
 QStringList IImgListItem::checkedPaths() const
 {
     switch (m_checkType) {
-    case 1: return {path(), path2()};
-    case 2: return {path(), QString()};
-    case 3: return {path2(), QString()};
-    default: return {};
+    case 1:
+        return {path(), path2()};
+    case 2:
+        return {path(), QString()};
+    case 3:
+        return {path2(), QString()};
+    default:
+        return {};
     }
 }
 
@@ -308,19 +313,18 @@ IIineEdit *IImgListItem::nameEdit2() const
 // ---- the current row's controls ----------------------------------------------
 
 IImgListRowEditor::IImgListRowEditor(IImgListItem *row, int mode, QWidget *parent)
-    : QWidget(parent)
-    , m_row(row)
-    , m_mode(mode)
+    : QWidget(parent), m_row(row), m_mode(mode)
 {
     initImgListResources();
     if (mode != 3) {
         m_checkButton = new QCheckBox(this);
-        m_checkButton->setStyleSheet(QString("QCheckBox::indicator{width:%1px;height:%1px;border-radius:%2px;}"
-                                             "QCheckBox::indicator:checked{image:url(%3);}"
-                                             "QCheckBox::indicator:unchecked{image:url(%4);}")
-                                         .arg(scaled(20))
-                                         .arg(scaled(10))
-                                         .arg(IImgList::kCheckOnIcon, IImgList::kCheckOffIcon));
+        m_checkButton->setStyleSheet(
+            QString("QCheckBox::indicator{width:%1px;height:%1px;border-radius:%2px;}"
+                    "QCheckBox::indicator:checked{image:url(%3);}"
+                    "QCheckBox::indicator:unchecked{image:url(%4);}")
+                .arg(scaled(20))
+                .arg(scaled(10))
+                .arg(IImgList::kCheckOnIcon, IImgList::kCheckOffIcon));
         connect(m_checkButton, &QCheckBox::clicked, this, [this](bool checked) {
             if (m_row)
                 m_row->setChecked(checked);
@@ -346,9 +350,10 @@ IImgListRowEditor::IImgListRowEditor(IImgListItem *row, int mode, QWidget *paren
         auto *column = new QVBoxLayout(m_actionColumn);
         column->setContentsMargins(0, scaled(15), 0, scaled(15));
         for (int id = 0; id < int(std::size(kRowActions)); ++id) {
-            auto *button = new IIToolButton(id, QCoreApplication::translate("IImgListItem", kRowActions[id].toolTip),
-                                            kRowActions[id].icon, QSize(20, 20), Qt::ToolButtonIconOnly,
-                                            QColor(51, 51, 51), m_actionColumn);
+            auto *button =
+                new IIToolButton(id, QCoreApplication::translate("IImgListItem", kRowActions[id].toolTip),
+                                 kRowActions[id].icon, QSize(20, 20), Qt::ToolButtonIconOnly,
+                                 QColor(51, 51, 51), m_actionColumn);
             connect(button, &IIToolButton::sgButtonClick, this, &IImgListRowEditor::sgButtonClick);
             column->addWidget(button, 0, Qt::AlignHCenter);
             m_actions << button;

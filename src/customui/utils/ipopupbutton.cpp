@@ -6,8 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-IPopupButton::IPopupButton(QWidget *parent)
-    : QToolButton(parent)
+IPopupButton::IPopupButton(QWidget *parent) : QToolButton(parent)
 {
     initUI();
 }

@@ -13,12 +13,12 @@ enum Button { OpenFolderButton = 0, ExitButton = 1 };
 }
 
 IRecordVideoFrame::IRecordVideoFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("Exit recording"), true, parent)
-    , m_app(app)
+    : ICustomWidget(tr("Exit recording"), true, parent), m_app(app)
 {
     initUI();
     connect(this, &ICustomWidget::sgClose, this, &QDialog::accept);
-    connect(this, &ICustomWidget::sgButtonClick, this, [this](bool, const QVariant &id) { onButton(id.toInt()); });
+    connect(this, &ICustomWidget::sgButtonClick, this,
+            [this](bool, const QVariant &id) { onButton(id.toInt()); });
 }
 
 void IRecordVideoFrame::initUI()

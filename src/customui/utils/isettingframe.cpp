@@ -72,8 +72,7 @@ void ISettingFrame::addHeader(QVBoxLayout *page, const QString &text, bool first
 }
 
 ISettingFrame::ISettingFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("Global Settings"), true, parent)
-    , m_app(app)
+    : ICustomWidget(tr("Global Settings"), true, parent), m_app(app)
 {
     Q_INIT_RESOURCE(utils);
     Q_INIT_RESOURCE(document2);
@@ -112,8 +111,9 @@ void ISettingFrame::initUI()
 
     auto *left = new QWidget(this);
     left->setObjectName("settingFrameLeftwidget");
-    left->setStyleSheet(QString("QWidget#settingFrameLeftwidget{background-color:white;border-bottom-left-radius:%1px;}")
-                            .arg(8 * g_scale));
+    left->setStyleSheet(
+        QString("QWidget#settingFrameLeftwidget{background-color:white;border-bottom-left-radius:%1px;}")
+            .arg(8 * g_scale));
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
@@ -147,7 +147,8 @@ void ISettingFrame::showPage(int page)
     m_navigation.at(page)->setChecked(true);
 }
 
-ITextIconButton *ISettingFrame::createOptionButton(int id, const QString &text, const QSize &size, QWidget *parent)
+ITextIconButton *ISettingFrame::createOptionButton(int id, const QString &text, const QSize &size,
+                                                   QWidget *parent)
 {
     ITextIconButton *button = createTextIconButton(id, text, kRadioIcon, kRadioCheckedIcon, kRadioCheckedIcon,
                                                    size, true, 2, 4, 0, parent);
@@ -162,7 +163,8 @@ namespace {
 
 // Buttons in one row; in one exclusive group unless exclusive is false. The
 // one of index checked (if any) is checked.
-void addOptionRow(QHBoxLayout *row, const QList<ITextIconButton *> &options, int checked, bool exclusive = true)
+void addOptionRow(QHBoxLayout *row, const QList<ITextIconButton *> &options, int checked,
+                  bool exclusive = true)
 {
     auto *group = exclusive ? new QButtonGroup(row->parentWidget()) : nullptr;
     for (int i = 0; i < options.size(); ++i) {
@@ -204,10 +206,10 @@ QWidget *ISettingFrame::createGeneralPage()
     row = addRow(layout);
     const QColor grey(221, 221, 221);
     const QColor none(Qt::transparent);
-    IIToolButton *software = createColorTextButton(SoftwareUpdateButton, tr("Software Update"), QSize(100, 26),
-                                                   kTextColor, grey, none, none, 4, page);
-    IIToolButton *firmware = createColorTextButton(FirmwareUpgradeButton, tr("Firmware Upgrade"), QSize(100, 26),
-                                                   kTextColor, grey, none, none, 4, page);
+    IIToolButton *software = createColorTextButton(SoftwareUpdateButton, tr("Software Update"),
+                                                   QSize(100, 26), kTextColor, grey, none, none, 4, page);
+    IIToolButton *firmware = createColorTextButton(FirmwareUpgradeButton, tr("Firmware Upgrade"),
+                                                   QSize(100, 26), kTextColor, grey, none, none, 4, page);
     row->addWidget(software);
     row->addSpacing(scaled(10));
     row->addWidget(firmware);

@@ -37,8 +37,8 @@ public:
         BackupAsk = 3,
         BackupAlways = 4,
         BackupNever = 5,
-        PhotoFormatFirst = 6,   // png, jpg, tiff, bmp
-        VideoFormatFirst = 10,  // mp4, flv, avi, mov
+        PhotoFormatFirst = 6,  // png, jpg, tiff, bmp
+        VideoFormatFirst = 10, // mp4, flv, avi, mov
         MjpgLow = 14,
         MjpgMedium = 15,
         MjpgBest = 16,

@@ -42,8 +42,8 @@ bool acceptable(const QLineEdit *edit)
 {
     QString text = edit->text();
     int position = 0;
-    return !text.isEmpty()
-           && (!edit->validator() || edit->validator()->validate(text, position) == QValidator::Acceptable);
+    return !text.isEmpty() &&
+           (!edit->validator() || edit->validator()->validate(text, position) == QValidator::Acceptable);
 }
 
 int numberOr(const QLineEdit *edit, int fallback)
@@ -74,8 +74,8 @@ NamingRules readRules(const QLineEdit *prefix, const QLineEdit *length, const QL
     return rules;
 }
 
-QLineEdit *createNamingEdit(const QString &text, int maxLength, QValidator *validator, const QString &placeholder,
-                            QWidget *parent)
+QLineEdit *createNamingEdit(const QString &text, int maxLength, QValidator *validator,
+                            const QString &placeholder, QWidget *parent)
 {
     QLineEdit *edit = createColorLineEdit(text, kTextColor, QColor(204, 204, 204), Qt::white, parent);
     edit->setFixedSize(int(150 * g_scale), int(26 * g_scale));
@@ -141,10 +141,12 @@ QWidget *ISettingFrame::createStoragePage()
             QString("border:1px solid gray;color:rgb(100,100,100);border-radius:%1px;").arg(3 * g_scale));
         *r.edit = edit;
         row->addWidget(edit);
-        IIToolButton *modify = createTextButton(r.modifyId, tr("Modify directory"), ":/document2/document2/setpath.svg",
-                                                QSize(26, 26), Qt::ToolButtonTextBesideIcon, kTextColor, page);
-        IIToolButton *open = createTextButton(r.openId, tr("Open Directory"), ":/document2/document2/openpath.svg",
-                                              QSize(26, 26), Qt::ToolButtonTextBesideIcon, kTextColor, page);
+        IIToolButton *modify =
+            createTextButton(r.modifyId, tr("Modify directory"), ":/document2/document2/setpath.svg",
+                             QSize(26, 26), Qt::ToolButtonTextBesideIcon, kTextColor, page);
+        IIToolButton *open =
+            createTextButton(r.openId, tr("Open Directory"), ":/document2/document2/openpath.svg",
+                             QSize(26, 26), Qt::ToolButtonTextBesideIcon, kTextColor, page);
         row->addWidget(modify);
         row->addWidget(open);
         row->addStretch();
@@ -154,11 +156,10 @@ QWidget *ISettingFrame::createStoragePage()
     }
 
     QHBoxLayout *row = addRow(layout);
-    ITextIconButton *byDate = createTextIconButton(FolderByDate, tr("Automatically generate image folders with date"),
-                                                   ":/document2/document2/checkbox2.svg",
-                                                   ":/document2/document2/checkbox1.svg",
-                                                   ":/document2/document2/checkbox1.svg", QSize(100, 26), true, 2, 4,
-                                                   0, page);
+    ITextIconButton *byDate =
+        createTextIconButton(FolderByDate, tr("Automatically generate image folders with date"),
+                             ":/document2/document2/checkbox2.svg", ":/document2/document2/checkbox1.svg",
+                             ":/document2/document2/checkbox1.svg", QSize(100, 26), true, 2, 4, 0, page);
     byDate->setTextColor(kTextColor);
     byDate->setHoverTextColor(kTextColor);
     byDate->setCheckedTextColor(kTextColor);
@@ -168,12 +169,15 @@ QWidget *ISettingFrame::createStoragePage()
     row->addStretch();
 
     addHeader(layout, tr("Naming rules"), false);
-    m_prefixEdit = createNamingEdit(g_fileName, 5,
-                                    new QRegularExpressionValidator(QRegularExpression("^[a-zA-Z][a-zA-Z-]*$")),
-                                    "a-zA-Z", page);
-    m_numLengthEdit = createNamingEdit(QString::number(g_fileNumLength), 2, new QIntValidator(1, 6), "1-6", page);
-    m_numStartEdit = createNamingEdit(QString::number(g_fileNum), 6, new QIntValidator(1, 99999), "1-99999", page);
-    m_numOffsetEdit = createNamingEdit(QString::number(g_fileNumOffset), 2, new QIntValidator(-99, 99), "-99-99", page);
+    m_prefixEdit = createNamingEdit(
+        g_fileName, 5, new QRegularExpressionValidator(QRegularExpression("^[a-zA-Z][a-zA-Z-]*$")), "a-zA-Z",
+        page);
+    m_numLengthEdit =
+        createNamingEdit(QString::number(g_fileNumLength), 2, new QIntValidator(1, 6), "1-6", page);
+    m_numStartEdit =
+        createNamingEdit(QString::number(g_fileNum), 6, new QIntValidator(1, 99999), "1-99999", page);
+    m_numOffsetEdit =
+        createNamingEdit(QString::number(g_fileNumOffset), 2, new QIntValidator(-99, 99), "-99-99", page);
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(int(30 * g_scale));
     form->addWidget(createColorLabel(tr("Prefix"), kTextColor, page), 0, 0);
@@ -206,8 +210,8 @@ QString ISettingFrame::namingExample() const
         return formatFileNumber(rules.prefix, number, rules.length) + "." + g_photoFormat;
     };
     const QString separator = QString(QChar(0xFF0C));
-    return name(rules.start) + separator + name(rules.start + rules.increment) + separator
-           + name(rules.start + 2 * rules.increment) + "...";
+    return name(rules.start) + separator + name(rules.start + rules.increment) + separator +
+           name(rules.start + 2 * rules.increment) + "...";
 }
 
 void ISettingFrame::applyNamingRules()
@@ -242,13 +246,13 @@ void ISettingFrame::changePhotoPath()
 {
     IDocumentWorkspace *document = m_app ? m_app->documentWorkspace() : nullptr;
     if (document && document->isEditing()) {
-        ITimeMsgBox::topLevelInstance()->showMessage(tr("Processing file, unable to modify image path!"), 1000,
-                                                     -1000, -1000);
+        ITimeMsgBox::topLevelInstance()->showMessage(tr("Processing file, unable to modify image path!"),
+                                                     1000, -1000, -1000);
         return;
     }
-    if (IMsgBox::showMessage(tr("The cached data will be all cleared. Are you sure to change the storage path?"), 0,
-                             g_appTitle, this)
-        != QMessageBox::Yes)
+    if (IMsgBox::showMessage(
+            tr("The cached data will be all cleared. Are you sure to change the storage path?"), 0,
+            g_appTitle, this) != QMessageBox::Yes)
         return;
     const QString folder = chooseFolder();
     if (folder.isEmpty())

@@ -73,10 +73,10 @@ QWidget *ISettingFrame::createWatermarkPage()
         QString("border:1px solid gray;color:rgb(100,100,100);border-radius:%1px;").arg(2 * g_scale));
     row->addWidget(m_watermarkContentEdit);
     row->addWidget(createLabel("+", m_watermarkContainer));
-    ITextIconButton *time = createTextIconButton(WatermarkTime, tr("Time"), ":/document2/document2/checkbox2.svg",
-                                                 ":/document2/document2/checkbox1.svg",
-                                                 ":/document2/document2/checkbox1.svg", QSize(100, 26), true, 2, 4,
-                                                 0, m_watermarkContainer);
+    ITextIconButton *time =
+        createTextIconButton(WatermarkTime, tr("Time"), ":/document2/document2/checkbox2.svg",
+                             ":/document2/document2/checkbox1.svg", ":/document2/document2/checkbox1.svg",
+                             QSize(100, 26), true, 2, 4, 0, m_watermarkContainer);
     time->setTextColor(QColor(51, 51, 51));
     time->setHoverTextColor(QColor(51, 51, 51));
     time->setCheckedTextColor(QColor(51, 51, 51));
@@ -84,8 +84,8 @@ QWidget *ISettingFrame::createWatermarkPage()
     row->addWidget(time);
 
     row = addRow(tr("Watermark font:"));
-    m_watermarkFontCombo = createComboBox(QFontDatabase().families(QFontDatabase::Any), 25, getDefaultFont(), 25,
-                                          getDefaultFont(), m_watermarkContainer);
+    m_watermarkFontCombo = createComboBox(QFontDatabase().families(QFontDatabase::Any), 25, getDefaultFont(),
+                                          25, getDefaultFont(), m_watermarkContainer);
     m_watermarkFontCombo->setCurrentText(g_watermarkFontName);
     row->addWidget(m_watermarkFontCombo);
     row->addStretch();

@@ -32,24 +32,26 @@ const int kStopWaitMs = 200;
 
 QString listStyle()
 {
-    return QString("QListView::item {   border: none;   color: white;   background: rgb(50,50,50);   height: %1px;"
-                   "   outline: 0px;}QListView::item:hover {   background: rgba(0,0,0,100);}")
+    return QString(
+               "QListView::item {   border: none;   color: white;   background: rgb(50,50,50);   height: %1px;"
+               "   outline: 0px;}QListView::item:hover {   background: rgba(0,0,0,100);}")
         .arg(25 * g_scale);
 }
 
 QString comboStyle()
 {
     const auto n = [](double v) { return QString::number(v * g_scale); };
-    return QString("QComboBox {   border: %1px solid gray;   border-radius: %3px;   padding: %2px %4px %2px %4px;"
-                   "   height: %6px;   color: white;   background: rgb(50,50,50);}"
-                   "QComboBox QAbstractItemView::item {   height: %7px;}"
-                   "QComboBox::drop-down {   subcontrol-origin: padding;   subcontrol-position: top right;"
-                   "   width: %5px;   background: rgb(75,79,82);   border-top-right-radius: %3px;"
-                   "   border-bottom-right-radius: %3px;}"
-                   "QComboBox::down-arrow {   width: %8px;   height: %8px;   image: url(:/utils/utils/drop1.svg);}"
-                   "QScrollBar:vertical {   border: none;   background: rgba(0,0,0,0);   width: %9px;}"
-                   "QScrollBar::handle:vertical {   background: rgba(255,255,255,60);   border-radius: %10px;}"
-                   "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical {   height: 0px;}")
+    return QString(
+               "QComboBox {   border: %1px solid gray;   border-radius: %3px;   padding: %2px %4px %2px %4px;"
+               "   height: %6px;   color: white;   background: rgb(50,50,50);}"
+               "QComboBox QAbstractItemView::item {   height: %7px;}"
+               "QComboBox::drop-down {   subcontrol-origin: padding;   subcontrol-position: top right;"
+               "   width: %5px;   background: rgb(75,79,82);   border-top-right-radius: %3px;"
+               "   border-bottom-right-radius: %3px;}"
+               "QComboBox::down-arrow {   width: %8px;   height: %8px;   image: url(:/utils/utils/drop1.svg);}"
+               "QScrollBar:vertical {   border: none;   background: rgba(0,0,0,0);   width: %9px;}"
+               "QScrollBar::handle:vertical {   background: rgba(255,255,255,60);   border-radius: %10px;}"
+               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical {   height: 0px;}")
         .arg(n(1), n(1), n(3), n(2), n(30), n(25), n(25), n(20))
         .arg(n(8), n(4));
 }
@@ -57,9 +59,7 @@ QString comboStyle()
 } // namespace
 
 ISmallCamera::ISmallCamera(QObject *owner, QGraphicsView *board, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_owner(owner)
-    , m_board(board)
+    : IBaseFrame(parent), m_owner(owner), m_board(board)
 {
     Q_INIT_RESOURCE(panels);
     initUI();
@@ -90,17 +90,19 @@ void ISmallCamera::initUI()
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(scaled(10), scaled(10), scaled(10), 0);
-    m_mergeButton = createTextIconButton(MergeButton, tr("Merge photos"), ":/doccamera/doccamera/checkbox3.svg",
-                                         ":/doccamera/doccamera/checkbox2.svg", ":/doccamera/doccamera/checkbox1.svg",
-                                         QSize(110, 24), true, 2, 4, 0, this);
+    m_mergeButton =
+        createTextIconButton(MergeButton, tr("Merge photos"), ":/doccamera/doccamera/checkbox3.svg",
+                             ":/doccamera/doccamera/checkbox2.svg", ":/doccamera/doccamera/checkbox1.svg",
+                             QSize(110, 24), true, 2, 4, 0, this);
     m_mergeButton->setTextColor(QColor(187, 187, 187));
     m_mergeButton->setHoverTextColor(Qt::white);
     m_mergeButton->setCheckedTextColor(Qt::white);
     // Icons with their texts as tool tips: three texts do not fit the panel.
-    IIToolButton *change = createTextButton(SwitchButton, tr("Switch camera"), ":/doccamera/doccamera/switchcamera.svg",
-                                            QSize(20, 20), Qt::ToolButtonIconOnly, Qt::white, this);
-    IIToolButton *close = createTextButton(CloseButton, tr("Close"), ":/doccamera/doccamera/close.svg", QSize(20, 20),
-                                           Qt::ToolButtonIconOnly, Qt::white, this);
+    IIToolButton *change =
+        createTextButton(SwitchButton, tr("Switch camera"), ":/doccamera/doccamera/switchcamera.svg",
+                         QSize(20, 20), Qt::ToolButtonIconOnly, Qt::white, this);
+    IIToolButton *close = createTextButton(CloseButton, tr("Close"), ":/doccamera/doccamera/close.svg",
+                                           QSize(20, 20), Qt::ToolButtonIconOnly, Qt::white, this);
     row->addWidget(m_mergeButton, 0, Qt::AlignTop);
     row->addStretch();
     row->addWidget(change, 0, Qt::AlignTop);
@@ -118,7 +120,8 @@ void ISmallCamera::initUI()
     m_cameraList->setFixedSize(scaled(160), scaled(28));
     m_cameraList->move(width() - m_cameraList->width(), scaled(40));
     m_cameraList->hide();
-    connect(m_cameraList, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ISmallCamera::changeCameraIndex);
+    connect(m_cameraList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ISmallCamera::changeCameraIndex);
 
     connect(m_mergeButton, &QToolButton::clicked, this, &ISmallCamera::onMergeClicked);
     connect(change, &QToolButton::clicked, this, &ISmallCamera::onSwitchClicked);
@@ -276,7 +279,8 @@ void ISmallCamera::slPreviewImage(QImage image)
 {
     if (image.isNull())
         return;
-    const QSize target = image.size().scaled(QSize(scaled(kPictureSide), scaled(kPictureSide)), Qt::KeepAspectRatio);
+    const QSize target =
+        image.size().scaled(QSize(scaled(kPictureSide), scaled(kPictureSide)), Qt::KeepAspectRatio);
     if (target != size())
         setFixedSize(target);
     const QImage frame = image.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);

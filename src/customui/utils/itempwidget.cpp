@@ -6,8 +6,7 @@
 #include <QLabel>
 #include <QMovie>
 
-ITempWidget::ITempWidget(const QImage &image, QWidget *parent)
-    : QWidget(parent)
+ITempWidget::ITempWidget(const QImage &image, QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QGridLayout(this);
     const int margin = int(2 * g_scale);

@@ -34,9 +34,7 @@ QRect recordingArea(const QWidget *window)
 
 } // namespace
 
-ITimerWidget::ITimerWidget(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
+ITimerWidget::ITimerWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     initUI();
     // Idle until a mode starts.
@@ -108,8 +106,8 @@ bool ITimerWidget::startRecording()
                                      recordingArea(mainWindow()))) {
         if (!recorder->startError().isEmpty())
             IMsgBox::showMessage(recorder->startError(), 4, g_appTitle, nullptr);
-        ITimeMsgBox::instance()->showMessage(tr("Screen recording failed to initialize, please check..."), 1000,
-                                             -1000, -1000);
+        ITimeMsgBox::instance()->showMessage(tr("Screen recording failed to initialize, please check..."),
+                                             1000, -1000, -1000);
         return false;
     }
     m_recordingPath = recorder->screenVideoPath();
@@ -128,8 +126,8 @@ bool ITimerWidget::startTimelapse(int interval)
     const int rotation = visualizer ? visualizer->board()->rotation() : 0;
     if (rotation % 180 != 0)
         size.transpose();
-    const bool started = IFFmpegApi::instance()->startCameraVideo(IConfigureService::instance()->getVideoPath(),
-                                                                 size, TimelapseFrameRate);
+    const bool started = IFFmpegApi::instance()->startCameraVideo(
+        IConfigureService::instance()->getVideoPath(), size, TimelapseFrameRate);
     if (!started)
         return false;
     m_paused = false;
@@ -185,7 +183,8 @@ void ITimerWidget::countPicture(bool success)
         return;
     if (success) {
         ++m_pictureCount;
-        m_bigLabel->setText((m_mode == Timelapse ? tr("Frame(%1)") : tr("Thumbnail(%1)")).arg(m_pictureCount));
+        m_bigLabel->setText(
+            (m_mode == Timelapse ? tr("Frame(%1)") : tr("Thumbnail(%1)")).arg(m_pictureCount));
     }
     if (m_mode == Continuous && m_pictureCount >= m_pictureLimit) {
         // The screen answers the report by stopping the mode.

@@ -29,9 +29,7 @@ constexpr int VideoFileType = 4;
 
 } // namespace
 
-IViewImglist::IViewImglist(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
+IViewImglist::IViewImglist(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     initUI();
     setBackgroundColor(Qt::transparent);
@@ -57,14 +55,16 @@ void IViewImglist::initUI()
                                            ":/doccamera/doccamera/pdf2.svg", ":/doccamera/doccamera/pdf2.svg",
                                            QSize(22, 22), false, true, m_bar),
                          0, Qt::AlignCenter);
-    barLayout->addWidget(createImageButton(PrintButton, tr("Picture printing"), ":/doccamera/doccamera/print1.svg",
-                                           ":/doccamera/doccamera/print2.svg", ":/doccamera/doccamera/print2.svg",
-                                           QSize(22, 22), false, true, m_bar),
-                         0, Qt::AlignCenter);
-    barLayout->addWidget(createImageButton(FolderButton, tr("Open Directory"), ":/doccamera/doccamera/store1.svg",
-                                           ":/doccamera/doccamera/store2.svg", ":/doccamera/doccamera/store2.svg",
-                                           QSize(22, 22), false, true, m_bar),
-                         0, Qt::AlignCenter);
+    barLayout->addWidget(
+        createImageButton(PrintButton, tr("Picture printing"), ":/doccamera/doccamera/print1.svg",
+                          ":/doccamera/doccamera/print2.svg", ":/doccamera/doccamera/print2.svg",
+                          QSize(22, 22), false, true, m_bar),
+        0, Qt::AlignCenter);
+    barLayout->addWidget(
+        createImageButton(FolderButton, tr("Open Directory"), ":/doccamera/doccamera/store1.svg",
+                          ":/doccamera/doccamera/store2.svg", ":/doccamera/doccamera/store2.svg",
+                          QSize(22, 22), false, true, m_bar),
+        0, Qt::AlignCenter);
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +148,8 @@ void IViewImglist::onBarButton(bool, const QVariant &id)
     case PrintButton: {
         const QStringList paths = m_list->filePaths(true, true);
         if (paths.isEmpty()) {
-            ITimeMsgBox::instance()->showMessage(tr("Please select an image file first!"), 1000, -1000, -1000);
+            ITimeMsgBox::instance()->showMessage(tr("Please select an image file first!"), 1000, -1000,
+                                                 -1000);
             return;
         }
         IDocumentWorkspace *document = m_app ? m_app->documentWorkspace() : nullptr;
@@ -234,13 +235,15 @@ void IViewImglist::addFile(int type, const QString &path)
     QWidget *window = mainWindow();
     const QRect area = window->rect().adjusted(int(65 * g_scale), int(40 * g_scale), -int(65 * g_scale), 0);
     const int side = int(150 * g_scale);
-    QImage picture = window->grab(area).toImage().scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
+    QImage picture =
+        window->grab(area).toImage().scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
     if (!picture.isNull()) {
         picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&picture);
         const int icon = int(40 * g_scale);
         QSvgRenderer(QStringLiteral(":/utils/utils/video-play.svg"))
-            .render(&painter, QRectF((picture.width() - icon) / 2.0, (picture.height() - icon) / 2.0, icon, icon));
+            .render(&painter,
+                    QRectF((picture.width() - icon) / 2.0, (picture.height() - icon) / 2.0, icon, icon));
     }
     m_list->addItem(picture, path);
 }

@@ -2,10 +2,7 @@
 
 #include <QPainter>
 
-WatermarkPreview::WatermarkPreview(QWidget *parent)
-    : QWidget(parent)
-{
-}
+WatermarkPreview::WatermarkPreview(QWidget *parent) : QWidget(parent) {}
 
 void WatermarkPreview::paintEvent(QPaintEvent *)
 {

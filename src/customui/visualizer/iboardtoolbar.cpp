@@ -21,9 +21,7 @@ QString icon(const char *name)
 } // namespace
 
 IBoardToolBar::IBoardToolBar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
-    , m_group(new QButtonGroup(this))
+    : IBaseFrame(parent), m_app(app), m_group(new QButtonGroup(this))
 {
     initVisualizerResources();
     setFixedWidth(int(50 * g_scale));
@@ -35,9 +33,12 @@ IBoardToolBar::IBoardToolBar(IApplication *app, QWidget *parent)
         int id;
         QString text;
         const char *icon;
-    } tools[] = {{Move, tr("Move"), "move"},         {Pencil, tr("Pencil"), "pen"},
-                 {FlashPen, tr("Flash pen"), "flashpen"}, {Graphics, tr("Graphics"), "shape"},
-                 {Text, tr("Text"), "text"},         {Eraser, tr("Eraser"), "eraser"}};
+    } tools[] = {{Move, tr("Move"), "move"},
+                 {Pencil, tr("Pencil"), "pen"},
+                 {FlashPen, tr("Flash pen"), "flashpen"},
+                 {Graphics, tr("Graphics"), "shape"},
+                 {Text, tr("Text"), "text"},
+                 {Eraser, tr("Eraser"), "eraser"}};
     for (const auto &tool : tools) {
         IIToolButton *button = createTabButton(tool.id, tool.text, icon(tool.icon),
                                                icon(QByteArray(tool.icon).append("-checked").constData()),
@@ -47,8 +48,8 @@ IBoardToolBar::IBoardToolBar(IApplication *app, QWidget *parent)
     m_group->setExclusive(true);
     createTextButton(Clear, tr("Clear"), icon("clear"), iconSize, Qt::ToolButtonIconOnly, kPlainColor, this);
     createColorButton(Color, tr("Color"), g_pencilColor, iconSize, false, 0.7, this);
-    createTextButton(Thickness, tr("Thickness"), icon("thickness2"), iconSize, Qt::ToolButtonIconOnly, kPlainColor,
-                     this);
+    createTextButton(Thickness, tr("Thickness"), icon("thickness2"), iconSize, Qt::ToolButtonIconOnly,
+                     kPlainColor, this);
     createTextButton(Transparency, tr("Transparency"), icon("transparency"), iconSize, Qt::ToolButtonIconOnly,
                      kPlainColor, this);
 

@@ -14,9 +14,7 @@
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
 
-ICaptureFrame::ICaptureFrame(IApplication *app, QWidget *parent)
-    : IFreeZoneWidget(parent)
-    , m_app(app)
+ICaptureFrame::ICaptureFrame(IApplication *app, QWidget *parent) : IFreeZoneWidget(parent), m_app(app)
 {
     initVisualizerResources();
     initUI();
@@ -29,16 +27,16 @@ void ICaptureFrame::initUI()
     layout->setContentsMargins(0, 0, 0, 0);
     m_buttons[CloseId] = createButton(CloseId, tr("Close"), ":/title/title/tclosenormal.svg",
                                       ":/title/title/tclose.svg", QSize(40, 40), m_bar);
-    m_buttons[SelectId] = createButton(SelectId, tr("Select"), ":/utils/utils/right.svg", ":/utils/utils/right2.svg",
-                                       QSize(40, 40), m_bar);
+    m_buttons[SelectId] = createButton(SelectId, tr("Select"), ":/utils/utils/right.svg",
+                                       ":/utils/utils/right2.svg", QSize(40, 40), m_bar);
     layout->addWidget(m_buttons[CloseId]);
     layout->addWidget(m_buttons[SelectId]);
     m_bar->adjustSize();
     m_bar->hide();
 }
 
-IIToolButton *ICaptureFrame::createButton(QVariant id, QString text, QString normal, QString pressed, QSize size,
-                                          QWidget *parent)
+IIToolButton *ICaptureFrame::createButton(QVariant id, QString text, QString normal, QString pressed,
+                                          QSize size, QWidget *parent)
 {
     auto *button = new IIToolButton(id, text, normal, normal, pressed, size, false, true, parent);
     button->setCursor(Qt::ArrowCursor);

@@ -37,9 +37,9 @@ void IColorFrame::initUI()
         row()->addWidget(button);
         connect(button, &IIToolButton::sgButtonClick, this, &IColorFrame::slButtonClick);
     }
-    IIToolButton *more = createImageButton(MoreId, tr("More"), ":/visualizer2/visaulizer2/more.svg",
-                                           ":/visualizer2/visaulizer2/more.svg",
-                                           ":/visualizer2/visaulizer2/more.svg", QSize(26, 26), false, true, this);
+    IIToolButton *more = createImageButton(
+        MoreId, tr("More"), ":/visualizer2/visaulizer2/more.svg", ":/visualizer2/visaulizer2/more.svg",
+        ":/visualizer2/visaulizer2/more.svg", QSize(26, 26), false, true, this);
     row()->addWidget(more);
     connect(more, &IIToolButton::sgButtonClick, this, [this] { onMore(); });
     adjustSize();

@@ -17,9 +17,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 
-ICompareWidget::ICompareWidget(IApplication *app, QWidget *parent)
-    : QGraphicsView(parent)
-    , m_app(app)
+ICompareWidget::ICompareWidget(IApplication *app, QWidget *parent) : QGraphicsView(parent), m_app(app)
 {
     initVisualizerResources();
     setInteractive(true);
@@ -156,8 +154,8 @@ void ICompareWidget::mouseReleaseEvent(QMouseEvent *event)
 void ICompareWidget::importPicture()
 {
     g_dialogOpen = true;
-    const QString file = QFileDialog::getOpenFileName(this, tr("Import File"), g_photoPath,
-                                                      getImageFilters().join(' '));
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("Import File"), g_photoPath, getImageFilters().join(' '));
     g_dialogOpen = false;
     if (file.isEmpty())
         return;

@@ -20,13 +20,16 @@ void IFigureFrame::initUI()
         int id;
         QString text;
         const char *icon;
-    } figures[] = {{Line, tr("Straight line"), "fline"}, {Circle, tr("Circle"), "fcricle"},
-                   {Oval, tr("Oval"), "fellipse"},       {Triangle, tr("Triangle"), "ftriangle"},
-                   {Rectangle, tr("Rectangle"), "frectangle"}, {ArrowLine, tr("Arrow line"), "farrow"}};
+    } figures[] = {{Line, tr("Straight line"), "fline"},
+                   {Circle, tr("Circle"), "fcricle"},
+                   {Oval, tr("Oval"), "fellipse"},
+                   {Triangle, tr("Triangle"), "ftriangle"},
+                   {Rectangle, tr("Rectangle"), "frectangle"},
+                   {ArrowLine, tr("Arrow line"), "farrow"}};
     for (const auto &figure : figures) {
         IIToolButton *button = createHoverImageButton(
-            figure.id, figure.text, QStringLiteral(":/visualizer/visaulizer/figure/%1.svg").arg(figure.icon), true,
-            QSize(30, 30), 3, this);
+            figure.id, figure.text, QStringLiteral(":/visualizer/visaulizer/figure/%1.svg").arg(figure.icon),
+            true, QSize(30, 30), 3, this);
         connect(button, &IIToolButton::sgButtonClick, this,
                 [this](bool, QVariant id) { selectFigure(id, true); });
     }

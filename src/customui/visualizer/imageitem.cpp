@@ -6,10 +6,8 @@
 #include "iglobals.h"
 
 ImageItem::ImageItem(const QSize &viewSize, QGraphicsItem *parent)
-    : QGraphicsPixmapItem(parent)
-    , m_viewSize(viewSize)
-{
-}
+    : QGraphicsPixmapItem(parent), m_viewSize(viewSize)
+{}
 
 void ImageItem::setImage(const QImage &image)
 {
@@ -50,7 +48,8 @@ void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillRect(bounds, QColor(44, 48, 61));
     const int side = int(160 * g_scale);
-    const QRect icon(int(bounds.center().x() - side / 2.0), int(bounds.center().y() - side / 2.0), side, side);
+    const QRect icon(int(bounds.center().x() - side / 2.0), int(bounds.center().y() - side / 2.0), side,
+                     side);
     QSvgRenderer(QStringLiteral(":/utils/utils/addimages.svg")).render(painter, icon);
     if (!m_image.isNull())
         painter->drawImage(bounds, m_image);

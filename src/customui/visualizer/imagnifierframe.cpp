@@ -18,8 +18,7 @@ QSize viewSize()
 } // namespace
 
 IMagnifierFrame::IMagnifierFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(tr("Magnifier"), true, parent)
-    , m_app(app)
+    : ICustomWidget(tr("Magnifier"), true, parent), m_app(app)
 {
     setMoveEnable(true);
     setCloseEnable(true);
@@ -51,7 +50,8 @@ void IMagnifierFrame::showMagnifier(const bool &show)
         const int parentWidth = parentWidget() ? parentWidget()->width() : available.width();
         move(available.left() + parentWidth - width(), int(available.top() + 40 * g_scale));
         if (app && !m_follow)
-            m_follow = connect(app, &IApplication::sgGMouseMoveEvent, this, &IMagnifierFrame::onGlobalMouseMove);
+            m_follow =
+                connect(app, &IApplication::sgGMouseMoveEvent, this, &IMagnifierFrame::onGlobalMouseMove);
     } else {
         disconnect(m_follow);
         m_follow = QMetaObject::Connection();

@@ -7,11 +7,7 @@
 #include "iglobals.h"
 
 IPopupFrame::IPopupFrame(IApplication *app, int buttonId, int dx, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
-    , m_buttonId(buttonId)
-    , m_dx(dx)
-    , m_row(new QHBoxLayout(this))
+    : IBaseFrame(parent), m_app(app), m_buttonId(buttonId), m_dx(dx), m_row(new QHBoxLayout(this))
 {
     initVisualizerResources();
     const int margin = int(10 * g_scale);
@@ -20,9 +16,7 @@ IPopupFrame::IPopupFrame(IApplication *app, int buttonId, int dx, QWidget *paren
     setRoundColor(QColor(0, 5, 22, 180));
 }
 
-void IPopupFrame::beforeShow(bool)
-{
-}
+void IPopupFrame::beforeShow(bool) {}
 
 void IPopupFrame::showFrame(const bool &show)
 {
@@ -37,7 +31,8 @@ void IPopupFrame::showFrame(const bool &show)
 void IPopupFrame::placeBesideButton()
 {
     QWidget *screen = parentWidget();
-    IBoardToolBar *bar = screen ? screen->findChild<IBoardToolBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    IBoardToolBar *bar =
+        screen ? screen->findChild<IBoardToolBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!bar)
         return;
     const QPoint at = screen->mapFromGlobal(bar->getButtonPos(m_buttonId));

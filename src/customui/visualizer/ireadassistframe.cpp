@@ -14,9 +14,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 
-IReadAssistFrame::IReadAssistFrame(IApplication *app, QWidget *parent)
-    : QWidget(parent)
-    , m_app(app)
+IReadAssistFrame::IReadAssistFrame(IApplication *app, QWidget *parent) : QWidget(parent), m_app(app)
 {
     setMouseTracking(true);
 }

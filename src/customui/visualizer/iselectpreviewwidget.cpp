@@ -13,11 +13,8 @@
 #include "iglobals.h"
 #include "widgets/framelesswidget.h"
 
-ISelectPreviewWidget::ISelectPreviewWidget(IApplication *app, QWidget *parent)
-    : QWidget(parent)
-    , m_app(app)
-{
-}
+ISelectPreviewWidget::ISelectPreviewWidget(IApplication *app, QWidget *parent) : QWidget(parent), m_app(app)
+{}
 
 IVisualizer *ISelectPreviewWidget::visualizer() const
 {

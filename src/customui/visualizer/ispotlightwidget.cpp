@@ -42,8 +42,7 @@ double distance(const QPoint &a, const QPoint &b)
 
 } // namespace
 
-ISpotlightWidget::ISpotlightWidget(QWidget *parent)
-    : QWidget(parent)
+ISpotlightWidget::ISpotlightWidget(QWidget *parent) : QWidget(parent)
 {
     initVisualizerResources();
     m_panel = new QWidget(this);
@@ -115,7 +114,8 @@ void ISpotlightWidget::parentResized()
 void ISpotlightWidget::onDelayUpdateHole()
 {
     if (QWidget *parent = parentWidget())
-        m_topLeft = QPoint((parent->width() - m_holeSize.width()) / 2, (parent->height() - m_holeSize.height()) / 2);
+        m_topLeft =
+            QPoint((parent->width() - m_holeSize.width()) / 2, (parent->height() - m_holeSize.height()) / 2);
     refresh();
 }
 
@@ -263,9 +263,7 @@ void ISpotlightWidget::paintEvent(QPaintEvent *)
     }
 }
 
-void ISpotlightWidget::resizeEvent(QResizeEvent *)
-{
-}
+void ISpotlightWidget::resizeEvent(QResizeEvent *) {}
 
 void ISpotlightWidget::mousePressEvent(QMouseEvent *event)
 {
@@ -522,22 +520,22 @@ void ISpotlightWidget::pinch(QGestureEvent *event)
     auto *pinch = static_cast<QPinchGesture *>(event->gesture(Qt::PinchGesture));
     switch (pinch->state()) {
     case Qt::GestureStarted:
-        qDebug() << "GestureStarted - scaleFactor:  " << pinch->scaleFactor() << "  lastScaleFactor:"
-                 << pinch->lastScaleFactor();
+        qDebug() << "GestureStarted - scaleFactor:  " << pinch->scaleFactor()
+                 << "  lastScaleFactor:" << pinch->lastScaleFactor();
         m_pinching = true;
         m_moving = false;
         break;
     case Qt::GestureUpdated: {
-        qDebug() << "GestureUpdated - scaleFactor:  " << pinch->scaleFactor() << "  lastScaleFactor:"
-                 << pinch->lastScaleFactor();
+        qDebug() << "GestureUpdated - scaleFactor:  " << pinch->scaleFactor()
+                 << "  lastScaleFactor:" << pinch->lastScaleFactor();
         const int d = int((pinch->scaleFactor() - 1) * m_holeSize.width());
         if (d != 0 && resizeHole(d))
             refresh();
         break;
     }
     case Qt::GestureFinished:
-        qDebug() << "GestureFinished - scaleFactor:  " << pinch->scaleFactor() << "  lastScaleFactor:"
-                 << pinch->lastScaleFactor();
+        qDebug() << "GestureFinished - scaleFactor:  " << pinch->scaleFactor()
+                 << "  lastScaleFactor:" << pinch->lastScaleFactor();
         m_pinching = false;
         break;
     case Qt::GestureCanceled:

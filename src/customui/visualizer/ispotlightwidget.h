@@ -21,7 +21,17 @@ class ISpotlightWidget : public QWidget
     Q_OBJECT
 public:
     // Square-hole handles, in the order they are tested.
-    enum Handle { NoHandle = 0, LeftSide, TopSide, RightSide, BottomSide, TopLeft, TopRight, BottomLeft, BottomRight };
+    enum Handle {
+        NoHandle = 0,
+        LeftSide,
+        TopSide,
+        RightSide,
+        BottomSide,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight
+    };
 
     explicit ISpotlightWidget(QWidget *parent);
 

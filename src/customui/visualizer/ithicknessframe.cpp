@@ -32,10 +32,11 @@ void IThicknessFrame::initUI()
     m_styleBox->addItem(QIcon(":/utils/utils/line2.svg"), QString());
     m_styleBox->setFixedSize(int(100 * g_scale), int(32 * g_scale));
     m_styleBox->setStyleSheet(
-        QStringLiteral("QComboBox{border:1px solid rgb(120,120,120);border-radius:%1px;background:transparent;"
-                       "padding-left:%2px;}QComboBox::drop-down{border:none;width:%3px;}"
-                       "QComboBox::down-arrow{image:url(:/ui/ui/downArrow.svg);width:%4px;height:%4px;}"
-                       "QComboBox QAbstractItemView{background:rgb(0,5,22);border:none;outline:none;}")
+        QStringLiteral(
+            "QComboBox{border:1px solid rgb(120,120,120);border-radius:%1px;background:transparent;"
+            "padding-left:%2px;}QComboBox::drop-down{border:none;width:%3px;}"
+            "QComboBox::down-arrow{image:url(:/ui/ui/downArrow.svg);width:%4px;height:%4px;}"
+            "QComboBox QAbstractItemView{background:rgb(0,5,22);border:none;outline:none;}")
             .arg(int(4 * g_scale))
             .arg(int(4 * g_scale))
             .arg(int(20 * g_scale))
@@ -47,8 +48,8 @@ void IThicknessFrame::initUI()
         int thickness;
         QString text;
         double ratio;
-    } dots[] = {{1, tr("1 thickness"), 0.2},   {3, tr("3 thickness"), 0.3},   {5, tr("5 thickness"), 0.4},
-                {7, tr("7 thickness"), 0.5},   {10, tr("10 thickness"), 0.6}, {20, tr("20 thickness"), 0.7},
+    } dots[] = {{1, tr("1 thickness"), 0.2},  {3, tr("3 thickness"), 0.3},   {5, tr("5 thickness"), 0.4},
+                {7, tr("7 thickness"), 0.5},  {10, tr("10 thickness"), 0.6}, {20, tr("20 thickness"), 0.7},
                 {30, tr("30 thickness"), 0.8}};
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);

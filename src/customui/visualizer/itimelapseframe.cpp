@@ -9,9 +9,7 @@
 #include "iglobals.h"
 #include "widgets/iitoolbutton.h"
 
-ITimelapseFrame::ITimelapseFrame(IApplication *app, QWidget *parent)
-    : ICustomWidget(parent)
-    , m_app(app)
+ITimelapseFrame::ITimelapseFrame(IApplication *app, QWidget *parent) : ICustomWidget(parent), m_app(app)
 {
     initVisualizerResources();
     setRoundColor(QColor(229, 229, 229, 255));
@@ -20,8 +18,8 @@ ITimelapseFrame::ITimelapseFrame(IApplication *app, QWidget *parent)
     IIToolButton *close = createTextButton(0, tr("Close"), ":/title/title/grayclose.svg", QSize(20, 20),
                                            Qt::ToolButtonIconOnly, QColor(51, 51, 51), this);
     connect(close, &IIToolButton::sgButtonClick, this, [this] { showFrame(false); });
-    QLabel *prompt = createFontLabel(tr("Please select a delayed shooting timing time"), QColor(102, 102, 102),
-                                     getNormalFont(14), this);
+    QLabel *prompt = createFontLabel(tr("Please select a delayed shooting timing time"),
+                                     QColor(102, 102, 102), getNormalFont(14), this);
     prompt->setAlignment(Qt::AlignCenter);
     m_five = new ITimeButton("5", this);
     m_ten = new ITimeButton("10", this);

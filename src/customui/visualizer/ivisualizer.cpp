@@ -72,9 +72,7 @@ QSize currentResolution()
 } // namespace
 
 IVisualizer::IVisualizer(int pageType, IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
-    , m_pageType(pageType)
+    : IBaseFrame(parent), m_app(app), m_pageType(pageType)
 {
     initVisualizerResources();
     buildBoard();
@@ -96,11 +94,12 @@ IVisualizer::~IVisualizer()
 
 void IVisualizer::buildBoard()
 {
-    m_board = createCameraBoard(this, IBoard::BoardKindVisualizer, KV_IBOARD_ENUM::ModeSelect, [](IBoard *board) {
-        auto *frame = new ICameraElementFrame(board);
-        frame->setFrameVisible(false);
-        return frame;
-    });
+    m_board =
+        createCameraBoard(this, IBoard::BoardKindVisualizer, KV_IBOARD_ENUM::ModeSelect, [](IBoard *board) {
+            auto *frame = new ICameraElementFrame(board);
+            frame->setFrameVisible(false);
+            return frame;
+        });
     m_board->setObjectName("iboard");
     m_board->setStyleSheet("QWidget#iboard{background-color:rgb(28,26,28);border:none;}");
     m_board->setSceneRect(-1073741824.0, -1073741824.0, 2147483647.0, 2147483647.0);
@@ -148,8 +147,8 @@ void IVisualizer::buildChildren()
     m_transparentFrame = new ITransparentFrame(m_app, this);
     m_eraseFrame = new IEraseFrame(m_app, this);
     for (QWidget *popup : {static_cast<QWidget *>(m_figureFrame), static_cast<QWidget *>(m_colorFrame),
-                           static_cast<QWidget *>(m_thicknessFrame), static_cast<QWidget *>(m_transparentFrame),
-                           static_cast<QWidget *>(m_eraseFrame)})
+                           static_cast<QWidget *>(m_thicknessFrame),
+                           static_cast<QWidget *>(m_transparentFrame), static_cast<QWidget *>(m_eraseFrame)})
         popup->hide();
     m_magnifier = new IMagnifierFrame(m_app, this);
     m_magnifier->hide();
@@ -246,8 +245,8 @@ void IVisualizer::buildLayout()
 
 bool IVisualizer::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_compareWidget || watched == m_translateWidget)
-        && (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
+    if ((watched == m_compareWidget || watched == m_translateWidget) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
         fitOverlays();
     return IBaseFrame::eventFilter(watched, event);
 }

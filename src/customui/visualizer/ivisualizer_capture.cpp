@@ -106,17 +106,19 @@ void IVisualizer::captureWithAnnotations()
     if (m_captureFrame && m_captureFrame->isVisible()) {
         m_captureFrame->showFrame(false);
         const QRect zone = m_captureFrame->zoneRect();
-        const QPoint topLeft = m_board->viewport()->mapFromGlobal(m_captureFrame->mapToGlobal(zone.topLeft()));
+        const QPoint topLeft =
+            m_board->viewport()->mapFromGlobal(m_captureFrame->mapToGlobal(zone.topLeft()));
         const QRectF scene = m_board->mapToScene(QRect(topLeft, zone.size())).boundingRect();
-        job.cropRect = captureRect(scene.translated(-m_board->videoRect().topLeft()), scaleX, scaleY, frame.size());
+        job.cropRect =
+            captureRect(scene.translated(-m_board->videoRect().topLeft()), scaleX, scaleY, frame.size());
         if (job.cropRect.isEmpty()) {
             setCaptureButtonsEnabled(true);
             return;
         }
     }
 
-    if (m_leftBar->isButtonChecked(IVisualizerLeftbar::AutoEdging) && !m_imgList->isTimelapsing()
-        && captureMode() != IVisualizerPopupbar::PartialCapture) {
+    if (m_leftBar->isButtonChecked(IVisualizerLeftbar::AutoEdging) && !m_imgList->isTimelapsing() &&
+        captureMode() != IVisualizerPopupbar::PartialCapture) {
         job.scaleX = 1.0;
         job.scaleY = 1.0;
         const QList<AutoEdgeData> borders = ICamera::instance()->docBorders();
@@ -277,7 +279,8 @@ void IVisualizer::startTimelapse(int interval)
         width = g_currentResolution.size.width();
     }
     // Told only when the camera really switched.
-    if (width > kTimelapseResolution.size.width() && title && title->setCurrentResolution(kTimelapseResolution))
+    if (width > kTimelapseResolution.size.width() && title &&
+        title->setCurrentResolution(kTimelapseResolution))
         ITimeMsgBox::topLevelInstance()->showTopMessage(tr("Current resolution: 1920*1080"));
     if (!m_imgList->startTimelapse(interval)) {
         slButtonClick(false, Stop);
@@ -313,8 +316,8 @@ void IVisualizer::startContinuous()
     const QList<int> settings = m_continuousSettingFrame->getSettings();
     // An unplug while the dialog was open accepts it: no run on a closed
     // camera.
-    if (m_continuousSettingFrame->result() != QDialog::Accepted || settings.size() < 2
-        || !ICamera::instance()->isOpened())
+    if (m_continuousSettingFrame->result() != QDialog::Accepted || settings.size() < 2 ||
+        !ICamera::instance()->isOpened())
         return;
     enterTimedMode(tr("Stop continuous shooting"), tr("Pause continuous shooting"),
                    tr("Resume continuous shooting"));

@@ -53,9 +53,10 @@ QMap<QWidget *, QList<QPointer<QWidget>>> &fullScreenMemory()
 
 void IVisualizer::hideOptionPopups()
 {
-    for (IBaseFrame *popup : {static_cast<IBaseFrame *>(m_eraseFrame), static_cast<IBaseFrame *>(m_colorFrame),
-                              static_cast<IBaseFrame *>(m_figureFrame), static_cast<IBaseFrame *>(m_thicknessFrame),
-                              static_cast<IBaseFrame *>(m_transparentFrame)}) {
+    for (IBaseFrame *popup :
+         {static_cast<IBaseFrame *>(m_eraseFrame), static_cast<IBaseFrame *>(m_colorFrame),
+          static_cast<IBaseFrame *>(m_figureFrame), static_cast<IBaseFrame *>(m_thicknessFrame),
+          static_cast<IBaseFrame *>(m_transparentFrame)}) {
         if (popup && popup->isVisible())
             popup->showFrame(false);
     }
@@ -138,7 +139,8 @@ void IVisualizer::openCameraSettings()
 {
     if (!m_cameraSettingFrame) {
         m_cameraSettingFrame = new ICameraSettingFrame(m_app, m_pageType, this);
-        connect(m_cameraSettingFrame, &ICustomWidget::sgButtonClick, this, &IVisualizer::slCameraSettingsButtonClick);
+        connect(m_cameraSettingFrame, &ICustomWidget::sgButtonClick, this,
+                &IVisualizer::slCameraSettingsButtonClick);
         connect(m_cameraSettingFrame, &ICameraSettingFrame::cameraChosen, this, &IVisualizer::changeCamera);
         connect(m_cameraSettingFrame, &ICameraSettingFrame::resolutionChosen, this, [this](int index) {
             MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
@@ -246,8 +248,8 @@ void IVisualizer::slBoardToolBarClick(bool checked, QVariant id)
         service->setSelectMode(false);
         break;
     case IBoardToolBar::Pencil:
-        service->setPenMode(config->getPencilColor(), config->getPencilThickness(), config->getPencilTransparent(),
-                            false);
+        service->setPenMode(config->getPencilColor(), config->getPencilThickness(),
+                            config->getPencilTransparent(), false);
         break;
     case IBoardToolBar::FlashPen:
         service->setFadingPen(checked);
@@ -369,8 +371,8 @@ bool IVisualizer::resetTools()
         ICamera::instance()->setDocBorderFlags(false, false);
         m_leftBar->setButtonChecked(IVisualizerLeftbar::AutoEdging, false);
     }
-    for (int id : {IVisualizerLeftbar::Freeze, IVisualizerLeftbar::AutoEdging, IVisualizerLeftbar::SelectPreview,
-                   IVisualizerLeftbar::ReadingAid})
+    for (int id : {IVisualizerLeftbar::Freeze, IVisualizerLeftbar::AutoEdging,
+                   IVisualizerLeftbar::SelectPreview, IVisualizerLeftbar::ReadingAid})
         m_leftBar->setButtonEnabled(id, true);
     return true;
 }
@@ -381,7 +383,8 @@ void IVisualizer::setWidgetsVisible(QWidget *page, bool visible)
     IEditTitle *title = titleBar();
     if (!visible) {
         QList<QPointer<QWidget>> hidden;
-        const QList<QWidget *> children = page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> children =
+            page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         for (QWidget *child : children) {
             if (child->isVisible() && child->objectName() != QLatin1String("iboard")) {
                 child->hide();

@@ -19,38 +19,43 @@ struct Tool
 
 // In id order; the icon name gets "1" (normal) and "2" (hovered, checked).
 const Tool kTools[] = {
-    {IVisualizerLeftbar::Annotations, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Annotations"), "annotation", false},
-    {IVisualizerLeftbar::AutoFocus, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Auto focus"), "focusing", false},
-    {IVisualizerLeftbar::ImageCalibration, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Image calibration"), "focusing",
+    {IVisualizerLeftbar::Annotations, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Annotations"), "annotation",
      false},
-    {IVisualizerLeftbar::SecondaryCamera, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Secondary camera"), "pip", false},
-    {IVisualizerLeftbar::Comparison, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Comparison"), "splitscreen", true},
-    {IVisualizerLeftbar::Freeze, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Freeze"), "freeze", true},
-    {IVisualizerLeftbar::AutoEdging, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Auto edging"), "autoselect", true},
-    {IVisualizerLeftbar::SelectPreview, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Select preview"), "selectview",
+    {IVisualizerLeftbar::AutoFocus, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Auto focus"), "focusing", false},
+    {IVisualizerLeftbar::ImageCalibration, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Image calibration"),
+     "focusing", false},
+    {IVisualizerLeftbar::SecondaryCamera, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Secondary camera"), "pip",
+     false},
+    {IVisualizerLeftbar::Comparison, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Comparison"), "splitscreen",
      true},
-    {IVisualizerLeftbar::ReadingAid, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Reading Aid"), "readhelp", true},
-    {IVisualizerLeftbar::Spotlight, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Spotlight"), "flashlight", false},
+    {IVisualizerLeftbar::Freeze, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Freeze"), "freeze", true},
+    {IVisualizerLeftbar::AutoEdging, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Auto edging"), "autoselect",
+     true},
+    {IVisualizerLeftbar::SelectPreview, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Select preview"),
+     "selectview", true},
+    {IVisualizerLeftbar::ReadingAid, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Reading Aid"), "readhelp",
+     true},
+    {IVisualizerLeftbar::Spotlight, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Spotlight"), "flashlight",
+     false},
     {IVisualizerLeftbar::Magnifier, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Magnifier"), "magnify", false},
     {IVisualizerLeftbar::Rotate, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Rotate"), "rotate", false},
     {IVisualizerLeftbar::Flip, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Flip"), "flip-h", false},
-    {IVisualizerLeftbar::PhotoTranslation, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Photo translation"), "translate",
-     true},
+    {IVisualizerLeftbar::PhotoTranslation, QT_TRANSLATE_NOOP("IVisualizerLeftbar", "Photo translation"),
+     "translate", true},
 };
 
 QString iconPath(const Tool &tool, int state)
 {
     // Auto edging shares the document camera's icons.
-    const QString folder = tool.id == IVisualizerLeftbar::AutoEdging ? QStringLiteral(":/doccamera/doccamera/")
-                                                                     : QStringLiteral(":/visualizer2/visaulizer2/");
+    const QString folder = tool.id == IVisualizerLeftbar::AutoEdging
+                               ? QStringLiteral(":/doccamera/doccamera/")
+                               : QStringLiteral(":/visualizer2/visaulizer2/");
     return folder + QString::fromLatin1(tool.icon) + QString::number(state) + ".svg";
 }
 
 } // namespace
 
-IVisualizerLeftbar::IVisualizerLeftbar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
+IVisualizerLeftbar::IVisualizerLeftbar(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     initVisualizerResources();
     setFixedWidth(int(50 * g_scale));
@@ -58,9 +63,10 @@ IVisualizerLeftbar::IVisualizerLeftbar(IApplication *app, QWidget *parent)
     for (const Tool &tool : kTools) {
         const QString text = tr(tool.text);
         IIToolButton *button = tool.checkable
-            ? createTabButton(tool.id, text, iconPath(tool, 1), iconPath(tool, 2), QSize(50, 30), true, 1, this)
-            : createImageButton(tool.id, text, iconPath(tool, 1), iconPath(tool, 2), iconPath(tool, 2),
-                                QSize(24, 24), false, true, this);
+                                   ? createTabButton(tool.id, text, iconPath(tool, 1), iconPath(tool, 2),
+                                                     QSize(50, 30), true, 1, this)
+                                   : createImageButton(tool.id, text, iconPath(tool, 1), iconPath(tool, 2),
+                                                       iconPath(tool, 2), QSize(24, 24), false, true, this);
         if (tool.id == ImageCalibration || tool.id == PhotoTranslation)
             button->hide();
         if (tool.id == SelectPreview)

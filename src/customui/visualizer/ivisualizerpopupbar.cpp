@@ -14,15 +14,13 @@ const int kOpenerId = 2;
 } // namespace
 
 IVisualizerPopupbar::IVisualizerPopupbar(IApplication *app, QWidget *parent)
-    : IBaseFrame(parent)
-    , m_app(app)
-    , m_group(new QButtonGroup(this))
+    : IBaseFrame(parent), m_app(app), m_group(new QButtonGroup(this))
 {
     initVisualizerResources();
     setFixedHeight(int(50 * g_scale));
 
-    const QString texts[] = {tr("Default"), tr("Screen capture"), tr("Partial capture"), tr("Continuous capture"),
-                             tr("Capture to clipboard")};
+    const QString texts[] = {tr("Default"), tr("Screen capture"), tr("Partial capture"),
+                             tr("Continuous capture"), tr("Capture to clipboard")};
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(int(30 * g_scale), 0, int(30 * g_scale), 0);
     layout->setSpacing(int(15 * g_scale));

@@ -52,9 +52,7 @@ int lengthOf(const QByteArray &field)
 const char *const ITcpServer::kTokenVariable = "KV_SCREENRECORD_TOKEN";
 const char *const ITcpServer::kPortVariable = "KV_SCREENRECORD_PORT";
 
-ITcpServer::ITcpServer(QObject *parent, quint16 port)
-    : QTcpServer(parent)
-    , m_port(port)
+ITcpServer::ITcpServer(QObject *parent, quint16 port) : QTcpServer(parent), m_port(port)
 {
     startListen();
 }
@@ -94,8 +92,8 @@ bool ITcpServer::startRecordVideo(const QString &path, const QRect &rectangle, c
     if (m_process)
         closeProcess();
 
-    m_token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
-              + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    m_token = QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
+              QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     m_expectedPath = path;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kTokenVariable, QString::fromLatin1(m_token));
@@ -297,7 +295,7 @@ void ITcpServer::onReadMessageSlot()
     for (const QByteArray &payload : payloads) {
         handlePayload(socket, payload);
         if (socket != m_socket && !m_pending.contains(socket))
-            return;   // dropped while handling
+            return; // dropped while handling
     }
     if (broken) {
         qDebug() << "malformed frame from the recording helper; connection dropped";

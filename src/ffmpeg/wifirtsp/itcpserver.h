@@ -23,7 +23,7 @@ public:
     // Environment of the helper: its token and the port to connect to.
     static const char *const kTokenVariable;
     static const char *const kPortVariable;
-    static constexpr int kMaxLength = 9999;   // of the length field
+    static constexpr int kMaxLength = 9999; // of the length field
     static constexpr int kMaxPayload = kMaxLength - 7;
 
     explicit ITcpServer(QObject *parent = nullptr, quint16 port = 308);

@@ -1,6 +1,3 @@
 #include "ocr/sdk/cabbyyexception.h"
 
-CAbbyyException::CAbbyyException(const QString &message)
-    : m_message(message)
-{
-}
+CAbbyyException::CAbbyyException(const QString &message) : m_message(message) {}

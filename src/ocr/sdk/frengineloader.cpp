@@ -121,5 +121,6 @@ void checkResult(int status)
     if (!ocrengine::failed(status))
         return;
     const QString description = takeEngineError();
-    throw CAbbyyException(description.isEmpty() ? QCoreApplication::translate("IOcrEngine", "Unknown error") : description);
+    throw CAbbyyException(description.isEmpty() ? QCoreApplication::translate("IOcrEngine", "Unknown error")
+                                                : description);
 }

@@ -184,8 +184,10 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             checkResult(pageProcessing->SetSegmentation(ocrengine::SegmentationAuto));
             // The PDF layer costs a picture and a text layer a page: only
             // when the document is to be a PDF.
-            checkResult(pageProcessing->SetPdfLayer(engineFormat(parameter.exportType) == ocrengine::ExportPdf));
-            checkResult(pageProcessing->Recognizer()->SetLanguages(toEnginePath(parameter.languages).constData()));
+            checkResult(
+                pageProcessing->SetPdfLayer(engineFormat(parameter.exportType) == ocrengine::ExportPdf));
+            checkResult(
+                pageProcessing->Recognizer()->SetLanguages(toEnginePath(parameter.languages).constData()));
             checkResult(engine->CreateDocument(document.out()));
             // The engine recognises later pages while the run waits for one;
             // a stop gives that work up at once.

@@ -59,10 +59,10 @@ private:
     void stopCheck() const;
 
     std::atomic<bool> m_stop{false};
-    bool m_loaded = false;   // the engine is loaded and prepared
+    bool m_loaded = false; // the engine is loaded and prepared
     QThread *m_thread = nullptr;
     std::atomic<int> m_lastRun{0};
-    int m_run = 0;           // the run in progress, on the OCR thread
+    int m_run = 0; // the run in progress, on the OCR thread
 };
 
 #endif // IOCRENGINE_H

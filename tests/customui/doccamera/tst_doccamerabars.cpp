@@ -30,8 +30,8 @@ QList<int> procAmpSets(const QString &device, int property)
 {
     QList<int> values;
     for (const kvcap::ControlAccess &a : kvcap::controlHistory(device.toStdWString())) {
-        if (a.iface == kvcap::ControlInterface::VideoProcAmp && a.op == kvcap::ControlOp::Set
-            && a.property == property)
+        if (a.iface == kvcap::ControlInterface::VideoProcAmp && a.op == kvcap::ControlOp::Set &&
+            a.property == property)
             values << a.value;
     }
     return values;

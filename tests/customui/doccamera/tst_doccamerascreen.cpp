@@ -168,10 +168,11 @@ void TestDoccameraScreen::useCamera(const kvcap::VirtualDeviceConfig &config)
     m_device = kvcap::attachDevice(config);
     // Unplugging the camera in use makes the screen look for the next one.
     QVERIFY(kvcap::detachDevice(old));
-    QTRY_VERIFY_WITH_TIMEOUT(g_cameraInfo.devicePath == QString::fromStdWString(m_device)
-                                 && ICamera::instance()->isOpened(),
+    QTRY_VERIFY_WITH_TIMEOUT(g_cameraInfo.devicePath == QString::fromStdWString(m_device) &&
+                                 ICamera::instance()->isOpened(),
                              15000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isEnabled() && m_screen->isButtonEnabled(IDoccamera::TakePictures), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isEnabled() && m_screen->isButtonEnabled(IDoccamera::TakePictures),
+                             10000);
     QTRY_VERIFY_WITH_TIMEOUT(kvcap::framesDelivered(m_device) > 3, 10000);
 }
 
@@ -222,7 +223,7 @@ void TestDoccameraScreen::jobRecords_data()
     QTest::addColumn<int>("colorMode");
     QTest::addColumn<int>("cropMode");
     QTest::addColumn<bool>("multiTarget");
-    QTest::addColumn<QList<bool>>("flags");   // borders, background, barcode, reader
+    QTest::addColumn<QList<bool>>("flags"); // borders, background, barcode, reader
     QTest::addColumn<int>("cardSide");
     QTest::addColumn<bool>("bordersTaken");
 
@@ -232,13 +233,13 @@ void TestDoccameraScreen::jobRecords_data()
     QTest::newRow("original") << 1 << int(L::OriginalImage) << QList<int>{} << 0 << 0 << false << none << -1
                               << false;
     QTest::newRow("auto with options")
-        << 1 << int(L::AutoEdging) << QList<int>{P::Grayscale, P::RemoveBorders, P::Barcode} << 3 << 1 << false
-        << QList<bool>{true, false, true, false} << -1 << true;
-    QTest::newRow("multi") << 1 << int(L::MultiTargetEdging) << QList<int>{P::Stamp, P::RemoveBackground} << 1 << 1
-                           << true << QList<bool>{false, true, false, false} << -1 << true;
+        << 1 << int(L::AutoEdging) << QList<int>{P::Grayscale, P::RemoveBorders, P::Barcode} << 3 << 1
+        << false << QList<bool>{true, false, true, false} << -1 << true;
+    QTest::newRow("multi") << 1 << int(L::MultiTargetEdging) << QList<int>{P::Stamp, P::RemoveBackground} << 1
+                           << 1 << true << QList<bool>{false, true, false, false} << -1 << true;
     // The reader choice only counts in the Certificate tab.
-    QTest::newRow("manual, reader ignored") << 1 << int(L::ManualMode) << QList<int>{P::IDCardReader} << 0 << 2
-                                            << false << none << -1 << false;
+    QTest::newRow("manual, reader ignored")
+        << 1 << int(L::ManualMode) << QList<int>{P::IDCardReader} << 0 << 2 << false << none << -1 << false;
     QTest::newRow("certificate") << 2 << int(L::AutoEdging) << QList<int>{P::BlackAndWhite} << 2 << 3 << false
                                  << QList<bool>{false, false, false, false} << 0 << true;
     QTest::newRow("certificate, reader") << 2 << int(L::AutoEdging) << QList<int>{P::IDCardReader} << 0 << 3
@@ -302,7 +303,8 @@ void TestDoccameraScreen::jobRecords()
     QCOMPARE(job.colorMode, colorMode);
     QCOMPARE(job.cropMode, cropMode);
     QCOMPARE(job.multiTarget, multiTarget);
-    QCOMPARE((QList<bool>{job.blackBorderRemoval, job.removeBackground, job.readBarcode, job.readIdCard}), flags);
+    QCOMPARE((QList<bool>{job.blackBorderRemoval, job.removeBackground, job.readBarcode, job.readIdCard}),
+             flags);
     QCOMPARE(job.cardSide, cardSide);
     // No rectangle was drawn.
     QVERIFY(job.area.boundingRect().isEmpty());
@@ -366,7 +368,8 @@ void TestDoccameraScreen::originalAndAutoEdging()
     QVERIFY(!sheet.isNull());
     // The A4 sheet of the scene, upright and straightened: portrait, with
     // the sheet's aspect ratio.
-    QVERIFY2(sheet.height() > sheet.width(), qPrintable(QString("%1x%2").arg(sheet.width()).arg(sheet.height())));
+    QVERIFY2(sheet.height() > sheet.width(),
+             qPrintable(QString("%1x%2").arg(sheet.width()).arg(sheet.height())));
     QVERIFY(qAbs(double(sheet.height()) / sheet.width() - 297.0 / 210.0) < 0.08);
     QCOMPARE(m_screen->imgList()->filePaths(false, true).mid(0, 0), QStringList());
     QVERIFY(m_screen->imgList()->filePaths(false, true).contains(files.last()));
@@ -382,13 +385,15 @@ void TestDoccameraScreen::manualArea()
     const QPoint to = viewport->rect().center() + QPoint(80, 60);
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
     for (int i = 1; i <= 10; ++i) {
-        QMouseEvent move(QEvent::MouseMove, from + (to - from) * i / 10, viewport->mapToGlobal(from + (to - from) * i / 10),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * i / 10,
+                         viewport->mapToGlobal(from + (to - from) * i / 10), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
     }
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
     const QRectF area = m_screen->board()->doccameraArea().boundingRect();
-    QVERIFY2(area.width() > 100 && area.height() > 80, qPrintable(QString("%1x%2").arg(area.width()).arg(area.height())));
+    QVERIFY2(area.width() > 100 && area.height() > 80,
+             qPrintable(QString("%1x%2").arg(area.width()).arg(area.height())));
     kvtest::grabScreen("doccamera-manual-area");
 
     const DoccameraData job = m_screen->buildCaptureData();
@@ -475,8 +480,10 @@ void TestDoccameraScreen::certificateWithReader()
     }));
     click(IDoccamera::TakePictures);
     waitForPhotos(before + 1);
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(exportDir.path()).entryList({"IDCard-*.csv"}, QDir::Files).size(), 1, 10000);
-    const QString csv = QDir(exportDir.path()).filePath(QDir(exportDir.path()).entryList({"IDCard-*.csv"}).first());
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(exportDir.path()).entryList({"IDCard-*.csv"}, QDir::Files).size(), 1,
+                              10000);
+    const QString csv =
+        QDir(exportDir.path()).filePath(QDir(exportDir.path()).entryList({"IDCard-*.csv"}).first());
     bool ok = false;
     const QList<QStringList> records = kvtest::readCsv(csv, &ok);
     QVERIFY(ok);
@@ -575,8 +582,8 @@ void TestDoccameraScreen::emptyDeskKeepsNumbering()
 
     clickLeftbar(IDoccameraLeftbar::AutoEdging);
     click(IDoccamera::TakePictures);
-    QTRY_COMPARE_WITH_TIMEOUT(ITimeMsgBox::instance()->text(), QString("No image is generated after processing..."),
-                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ITimeMsgBox::instance()->text(),
+                              QString("No image is generated after processing..."), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
     kvtest::grabScreen("doccamera-empty-desk-toast");
     QCOMPARE(photos().size(), before + 1);
@@ -599,8 +606,8 @@ void TestDoccameraScreen::emptyDeskKeepsNumbering()
     ITimeMsgBox::instance()->showMessage("-", 1, -1000, -1000);
     click(IDoccamera::TakePictures);
     QCOMPARE(m_screen->cardSide(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(ITimeMsgBox::instance()->text(), QString("No image is generated after processing..."),
-                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ITimeMsgBox::instance()->text(),
+                              QString("No image is generated after processing..."), 20000);
     QCOMPARE(m_screen->cardSide(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
     QCOMPARE(photos().size(), before + 2);
@@ -611,11 +618,12 @@ void TestDoccameraScreen::multiTarget()
     QTemporaryDir folder;
     kvscene::CardScene scene;
     scene.size = cv::Size(640, 480);
-    scene.cards.push_back({cv::RotatedRect(cv::Point2f(170, 240), cv::Size2f(240, 152), 0.f),
-                           cv::Scalar(60, 160, 220), true});
-    scene.cards.push_back({cv::RotatedRect(cv::Point2f(470, 240), cv::Size2f(240, 152), 0.f),
-                           cv::Scalar(200, 120, 60), true});
-    QVERIFY(cv::imwrite(QDir(folder.path()).filePath("cards.png").toStdString(), kvscene::renderCards(scene)));
+    scene.cards.push_back(
+        {cv::RotatedRect(cv::Point2f(170, 240), cv::Size2f(240, 152), 0.f), cv::Scalar(60, 160, 220), true});
+    scene.cards.push_back(
+        {cv::RotatedRect(cv::Point2f(470, 240), cv::Size2f(240, 152), 0.f), cv::Scalar(200, 120, 60), true});
+    QVERIFY(
+        cv::imwrite(QDir(folder.path()).filePath("cards.png").toStdString(), kvscene::renderCards(scene)));
     useCamera(folderCamera(folder.path()));
 
     clickLeftbar(IDoccameraLeftbar::MultiTargetEdging);
@@ -640,8 +648,8 @@ void TestDoccameraScreen::multiTarget()
 void TestDoccameraScreen::unplugDuringContinuousShooting()
 {
     useCamera(documentCamera());
-    kvtest::ModalAction settings(kvtest::onNextModal<IContinuousCameraSettingFrame>(
-        [](IContinuousCameraSettingFrame *dialog) {
+    kvtest::ModalAction settings(
+        kvtest::onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
             dialog->intervalEdit()->setText("1");
             dialog->checkSettings();
         }));
@@ -655,10 +663,11 @@ void TestDoccameraScreen::unplugDuringContinuousShooting()
 
     // A card read arrives during the run; the camera goes while it is shown.
     // The stopped run reports its pictures, if it took any.
-    kvtest::ModalAction result(kvtest::onNextModal<IContinuousCameraFrame>([](IContinuousCameraFrame *dialog) {
-        kvtest::grabScreen("doccamera-continuous-result");
-        dialog->reject();
-    }));
+    kvtest::ModalAction result(
+        kvtest::onNextModal<IContinuousCameraFrame>([](IContinuousCameraFrame *dialog) {
+            kvtest::grabScreen("doccamera-continuous-result");
+            dialog->reject();
+        }));
     bool dialogShown = false;
     kvtest::ModalAction unplug(kvtest::onNextModal<IDCardFrame>([&](IDCardFrame *) {
         dialogShown = true;

@@ -164,10 +164,13 @@ void TestIDCardFrame::exportReadBack_data()
     QTest::addColumn<QStringList>("nine");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList plain = {"Li Lei", "M", "Han", "19900102", "12 Park Road", "110101199001020011",
-                               "City Police", "20200101", "20400101"};
-    const QStringList plainFields = {"Li Lei", "M", "Han", "1990.01.02", "12 Park Road", "'110101199001020011",
-                                     "City Police", "2020.01.01 - 2040.01.01"};
+    const QStringList plain = {
+        "Li Lei",      "M",        "Han",     "19900102", "12 Park Road", "110101199001020011",
+        "City Police", "20200101", "20400101"};
+    const QStringList plainFields = {"Li Lei",       "M",
+                                     "Han",          "1990.01.02",
+                                     "12 Park Road", "'110101199001020011",
+                                     "City Police",  "2020.01.01 - 2040.01.01"};
     QTest::newRow("plain") << plain << plainFields;
 
     QStringList comma = plain;
@@ -244,8 +247,9 @@ void TestIDCardFrame::exportReadBack()
 
 void TestIDCardFrame::plainCardBytes()
 {
-    const QStringList nine = {"Li Lei", "M", "Han", "19900102", "12 Park Road", "110101199001020011",
-                              "City Police", "20200101", "20400101"};
+    const QStringList nine = {
+        "Li Lei",      "M",        "Han",     "19900102", "12 Park Road", "110101199001020011",
+        "City Police", "20200101", "20400101"};
     QCOMPARE(IDCardFrame::csvText(card(nine)).toUtf8(),
              QByteArray("Name,Sex,Nation,Birthday,Address,ID card number,Agency,Validity period\r\n"
                         "Li Lei,M,Han,1990.01.02,12 Park Road,'110101199001020011,City Police,"

@@ -61,7 +61,8 @@ void TestDocScanBars::toolBoxSelection()
     QCOMPARE(box.currentIndex(), current);
     for (int i = 0; i < box.count(); ++i) {
         QCOMPARE(box.item(i)->isSelected(), i == current);
-        QCOMPARE(box.item(i)->header()->property("selected").toString(), QString(i == current ? "true" : "false"));
+        QCOMPARE(box.item(i)->header()->property("selected").toString(),
+                 QString(i == current ? "true" : "false"));
     }
     // Only the selected item's page is open.
     QCOMPARE(box.item(0)->page()->isVisibleTo(box.item(0)), current == 0);

@@ -301,13 +301,14 @@ void TestDocScanScreen::codeScan()
     const QString csv = m_documents + "barcode.csv";
     QVERIFY(QFileInfo::exists(csv));
     QProcess python;
-    python.start(kvtest::systemPython(), {"-c",
-                             "import csv,sys\n"
-                             "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
-                             "print(len(rows))\n"
-                             "print(rows[0][0])\n"
-                             "print(rows[0][1])\n",
-                             csv});
+    python.start(kvtest::systemPython(),
+                 {"-c",
+                  "import csv,sys\n"
+                  "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
+                  "print(len(rows))\n"
+                  "print(rows[0][0])\n"
+                  "print(rows[0][1])\n",
+                  csv});
     QVERIFY(python.waitForFinished(30000));
     const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
     QCOMPARE(lines.value(0), QString("1"));

@@ -88,8 +88,9 @@ double differingShare(const QImage &a, const QImage &b)
         const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            differing += qAbs(qRed(p[col]) - qRed(q[col])) > 24 || qAbs(qGreen(p[col]) - qGreen(q[col])) > 24
-                         || qAbs(qBlue(p[col]) - qBlue(q[col])) > 24;
+            differing += qAbs(qRed(p[col]) - qRed(q[col])) > 24 ||
+                         qAbs(qGreen(p[col]) - qGreen(q[col])) > 24 ||
+                         qAbs(qBlue(p[col]) - qBlue(q[col])) > 24;
         }
     }
     return double(differing) / (x.width() * x.height());
@@ -530,27 +531,28 @@ void TestBatchApply::boardShowsTheWrittenPages()
     int modeWhenTold = -1;
     QRect pictureWhenTold;
     QList<int> linesWhenTold;
-    QCOMPARE(applyAndWait({}, [&] {
-                 neutralWhenTold = neutral(m_batch);
-                 rotationWhenTold = board->rotation();
-                 shownWhenTold = item->leftImage();
-                 modeWhenTold = item->mode();
-                 pictureWhenTold = item->cropPictureRect(true);
-                 for (int line = 0; line < 4; ++line)
-                     linesWhenTold << item->cropLines(true)[line];
-                 kvtest::grabScreen("batch-told-" + tag);
-             }),
+    QCOMPARE(applyAndWait({},
+                          [&] {
+                              neutralWhenTold = neutral(m_batch);
+                              rotationWhenTold = board->rotation();
+                              shownWhenTold = item->leftImage();
+                              modeWhenTold = item->mode();
+                              pictureWhenTold = item->cropPictureRect(true);
+                              for (int line = 0; line < 4; ++line)
+                                  linesWhenTold << item->cropLines(true)[line];
+                              kvtest::grabScreen("batch-told-" + tag);
+                          }),
              QString("File Processing Done"));
     const QImage written(m_photo + "page.png");
     QVERIFY(!written.isNull());
     QVERIFY2(neutralWhenTold, "the page keeps the option it applied");
     QCOMPARE(rotationWhenTold, 0.0);
     // The written page as it is, not the option applied to it once more.
-    const QImage expected = written.scaled(shownWhenTold.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage expected =
+        written.scaled(shownWhenTold.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double differing = differingShare(shownWhenTold, expected);
-    QVERIFY2(qAbs(double(shownWhenTold.width()) / shownWhenTold.height()
-                  - double(written.width()) / written.height())
-                 < 0.02,
+    QVERIFY2(qAbs(double(shownWhenTold.width()) / shownWhenTold.height() -
+                  double(written.width()) / written.height()) < 0.02,
              qPrintable(QString("shown %1 x %2, written %3 x %4")
                             .arg(shownWhenTold.width())
                             .arg(shownWhenTold.height())
@@ -630,15 +632,18 @@ void TestBatchApply::watermarkFitsInsideThePage()
     const QImage shown = m_doc->documentBoard()->pageItem()->leftImage();
     const QRect shownBox = redBox(shown);
     QVERIFY2(shownBox.left() > 0 && shownBox.right() < shown.width() - 1,
-             qPrintable(QString("preview text from %1 to %2 of %3").arg(shownBox.left()).arg(shownBox.right())
+             qPrintable(QString("preview text from %1 to %2 of %3")
+                            .arg(shownBox.left())
+                            .arg(shownBox.right())
                             .arg(shown.width())));
     QCOMPARE(applyAndWait(), QString("File Processing Done"));
     const QImage result(m_photo + "scan.png");
     const QRect box = redBox(result);
-    QVERIFY2(box.left() > 0 && box.right() < result.width() - 1 && box.top() > 0
-                 && box.bottom() < result.height() - 1,
-             qPrintable(QString("text at %1,%2 %3 x %4").arg(box.x()).arg(box.y()).arg(box.width())
-                            .arg(box.height())));
+    QVERIFY2(
+        box.left() > 0 && box.right() < result.width() - 1 && box.top() > 0 &&
+            box.bottom() < result.height() - 1,
+        qPrintable(
+            QString("text at %1,%2 %3 x %4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
     // Made to fit, not made tiny, and still centred.
     QVERIFY2(box.width() > result.width() * 3 / 4, qPrintable(QString::number(box.width())));
     QVERIFY(qAbs(box.center().x() - result.width() / 2) < 20);
@@ -677,8 +682,9 @@ void TestBatchApply::skippedPagesAreNamed()
         page<IConvertWidget>(2)->getButton(format)->click();
         answer << (format == IConvertWidget::Jpg ? target : target + "/document");
     }
-    const QString notice = applyAndWait(answer, [] { kvtest::grabScreen(
-        "batch-skipped-" + QString(QTest::currentDataTag()).replace(' ', '-')); });
+    const QString notice = applyAndWait(answer, [] {
+        kvtest::grabScreen("batch-skipped-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    });
     QVERIFY2(notice.startsWith("2 of 3 pages could not be processed:"), qPrintable(notice));
     QVERIFY2(notice.contains("b.png - the file cannot be read as a picture"), qPrintable(notice));
     QVERIFY2(notice.contains("c.png - the file does not exist"), qPrintable(notice));

@@ -46,8 +46,9 @@ void TestBatchPageResults::plannedOutputsKeepSameNamesApart()
 {
     const QList<QStringList> planned = IImageTansformThread::batchOutputPaths(
         "/c", {{"/a/x.jpg", "/a/y.jpg"}, {"/b/x.jpg", QString()}, {"/d/x.jpg"}, {"/e/noext"}});
-    QCOMPARE(planned, (QList<QStringList>{{"/c/x.jpg", "/c/y.jpg"}, {"/c/x(1).jpg", ""}, {"/c/x(2).jpg"},
-                                          {"/c/noext"}}));
+    QCOMPARE(
+        planned,
+        (QList<QStringList>{{"/c/x.jpg", "/c/y.jpg"}, {"/c/x(1).jpg", ""}, {"/c/x(2).jpg"}, {"/c/noext"}}));
 }
 
 void TestBatchPageResults::eachPageGetsItsOwnResult()
@@ -70,11 +71,12 @@ void TestBatchPageResults::eachPageGetsItsOwnResult()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no picture") > 0);
     file.close();
     const QString vanishing = writePage(gone + "last.png", Qt::cyan);
-    QVERIFY(!left.isEmpty() && !right.isEmpty() && !dated.isEmpty() && !same1.isEmpty() && !same2.isEmpty()
-            && !vanishing.isEmpty());
+    QVERIFY(!left.isEmpty() && !right.isEmpty() && !dated.isEmpty() && !same1.isEmpty() && !same2.isEmpty() &&
+            !vanishing.isEmpty());
     QFile::setPermissions(dated, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
 
-    const QList<QStringList> entries{{left, right}, {dated, QString()}, {same1}, {same2}, {broken}, {vanishing}};
+    const QList<QStringList> entries{{left, right}, {dated, QString()}, {same1},
+                                     {same2},       {broken},           {vanishing}};
     IImageTansformThread thread(nullptr, nullptr);
     const QString folder = thread.setFilterJob(2, entries);
     QVERIFY(pipelinerig::drain(thread));
@@ -95,8 +97,8 @@ void TestBatchPageResults::eachPageGetsItsOwnResult()
     QCOMPARE(pipelinerig::filesIn(photo),
              (QStringList{"book-l.png", "book-r.png", "broken.png", "same.png"}));
     QCOMPARE(pipelinerig::filesIn(earlier), QStringList{"page.png"});
-    QCOMPARE(QFileInfo(dated).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                | QFileDevice::ReadGroup | QFileDevice::ReadOther),
+    QCOMPARE(QFileInfo(dated).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
 
     // Thumbnails for the entries that changed, one per page of the entry.

@@ -105,8 +105,8 @@ void TestCropPage::resetZeroesEveryCheckedEntry()
     m_page->show();
     for (int side = 0; side < 4; ++side)
         QCOMPARE(m_page->edit(side)->text(), QString("0"));
-    QCOMPARE(m_page->baselines(), (QList<Margins>{margins(kZero, kZero), margins(kZero, kZero),
-                                                  margins(kZero, kZero)}));
+    QCOMPARE(m_page->baselines(),
+             (QList<Margins>{margins(kZero, kZero), margins(kZero, kZero), margins(kZero, kZero)}));
     QCOMPARE(m_page->leftFlags(), kZero);
 }
 
@@ -121,8 +121,8 @@ void TestCropPage::typedMarginStoresForTheCurrentEntry()
     m_page->edit(2)->clear();
     QTest::keyClicks(m_page->edit(2), "25");
     const QRect typed(25, 10, 30, 40);
-    QCOMPARE(m_page->baselines(), (QList<Margins>{margins(kZero, kZero), margins(typed, typed),
-                                                  margins(kZero, kZero)}));
+    QCOMPARE(m_page->baselines(),
+             (QList<Margins>{margins(kZero, kZero), margins(typed, typed), margins(kZero, kZero)}));
     QCOMPARE(spy.last().at(0).toStringList(), (QStringList{m_folder + "a.jpg", QString()}));
     QCOMPARE(spy.last().at(1).value<QList<QRect>>(), margins(typed, typed));
     // Letters and a fifth digit cannot be typed.
@@ -140,23 +140,26 @@ void TestCropPage::boardDrag_data()
     QTest::addColumn<bool>("flag");
     QTest::addColumn<int>("edit");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QRect>("current");   // the current entry's changed rectangle
-    QTest::addColumn<QRect>("others");    // the same rectangle of the other entries
-    QTest::addColumn<QRect>("flags");     // the flag rectangle of that page
+    QTest::addColumn<QRect>("current"); // the current entry's changed rectangle
+    QTest::addColumn<QRect>("others");  // the same rectangle of the other entries
+    QTest::addColumn<QRect>("flags");   // the flag rectangle of that page
     // Lines move the current entry only.
-    QTest::newRow("top line") << 1 << 12.0 << true << false << 0 << "12" << QRect(0, 12, 0, 0) << kZero << kZero;
+    QTest::newRow("top line") << 1 << 12.0 << true << false << 0 << "12" << QRect(0, 12, 0, 0) << kZero
+                              << kZero;
     QTest::newRow("bottom line") << 2 << 5.5 << true << false << 1 << "5.5" << QRect(0, 0, 0, 5) << kZero
                                  << kZero;
-    QTest::newRow("left line") << 3 << 7.0 << true << false << 2 << "7" << QRect(7, 0, 0, 0) << kZero << kZero;
-    QTest::newRow("right line, right page") << 12 << 9.0 << false << false << 3 << "9" << QRect(0, 0, 9, 0)
-                                            << kZero << kZero;
+    QTest::newRow("left line") << 3 << 7.0 << true << false << 2 << "7" << QRect(7, 0, 0, 0) << kZero
+                               << kZero;
+    QTest::newRow("right line, right page")
+        << 12 << 9.0 << false << false << 3 << "9" << QRect(0, 0, 9, 0) << kZero << kZero;
     // Flags move every entry and the flag rectangle.
     QTest::newRow("top flag") << 5 << 20.0 << true << true << 0 << "20" << QRect(0, 20, 0, 0)
                               << QRect(0, 20, 0, 0) << QRect(0, 20, 0, 0);
     QTest::newRow("left flag") << 7 << 33.9 << true << true << 2 << "33.9" << QRect(33, 0, 0, 0)
                                << QRect(33, 0, 0, 0) << QRect(33, 0, 0, 0);
-    QTest::newRow("right page's bottom flag") << 14 << 11.0 << false << true << 1 << "11" << QRect(0, 0, 0, 11)
-                                              << QRect(0, 0, 0, 11) << QRect(0, 0, 0, 11);
+    QTest::newRow("right page's bottom flag")
+        << 14 << 11.0 << false << true << 1 << "11" << QRect(0, 0, 0, 11) << QRect(0, 0, 0, 11)
+        << QRect(0, 0, 0, 11);
     QTest::newRow("right page's right flag") << 16 << 4.0 << false << true << 3 << "4" << QRect(0, 0, 4, 0)
                                              << QRect(0, 0, 4, 0) << QRect(0, 0, 4, 0);
     // A flag's number without the flag, or a line's with it, shows the value only.

@@ -215,11 +215,14 @@ void TestDocument::switchPage_data()
     QTest::addColumn<int>("prints");
 
     const QString none = "-", done = "The backup is successful";
-    QTest::newRow("nothing checked") << false << 2 << -1 << -1 << 6 << kNoSelection << 0 << false << 0 << false << 0;
-    QTest::newRow("nothing checked, home") << false << 2 << -1 << -1 << 0 << kNoSelection << 0 << false << 0 << false
-                                           << 0;
-    QTest::newRow("print keeps page and mode") << true << 2 << -1 << 6 << 5 << none << 6 << true << 0 << false << 1;
-    QTest::newRow("open page does nothing") << true << 1 << -1 << 6 << 6 << none << 6 << true << 0 << true << 0;
+    QTest::newRow("nothing checked") << false << 2 << -1 << -1 << 6 << kNoSelection << 0 << false << 0
+                                     << false << 0;
+    QTest::newRow("nothing checked, home")
+        << false << 2 << -1 << -1 << 0 << kNoSelection << 0 << false << 0 << false << 0;
+    QTest::newRow("print keeps page and mode")
+        << true << 2 << -1 << 6 << 5 << none << 6 << true << 0 << false << 1;
+    QTest::newRow("open page does nothing")
+        << true << 1 << -1 << 6 << 6 << none << 6 << true << 0 << true << 0;
     QTest::newRow("ask, backup") << true << 0 << 0 << -1 << 11 << done << 11 << true << 1 << true << 0;
     QTest::newRow("ask, no backup") << true << 0 << 1 << -1 << 11 << none << 11 << true << 1 << false << 0;
     QTest::newRow("ask, closed") << true << 0 << -1 << -1 << 7 << none << 7 << true << 1 << false << 0;
@@ -230,7 +233,8 @@ void TestDocument::switchPage_data()
     QTest::newRow("ask, OCR") << true << 0 << 0 << -1 << 1 << none << 1 << true << 0 << false << 0;
     QTest::newRow("ask, format convert") << true << 0 << 0 << -1 << 2 << none << 2 << true << 0 << false << 0;
     QTest::newRow("ask, rename") << true << 0 << 0 << -1 << 3 << none << 3 << true << 0 << false << 0;
-    QTest::newRow("always back up, rename") << true << 1 << -1 << -1 << 3 << none << 3 << true << 0 << false << 0;
+    QTest::newRow("always back up, rename")
+        << true << 1 << -1 << -1 << 3 << none << 3 << true << 0 << false << 0;
     QTest::newRow("ask, rotate") << true << 0 << 0 << -1 << 12 << done << 12 << true << 1 << true << 0;
     QTest::newRow("ask, unified size") << true << 0 << 1 << -1 << 13 << none << 13 << true << 1 << false << 0;
 }
@@ -272,7 +276,8 @@ void TestDocument::switchPage()
         check(0);
         check(2);
     }
-    const QString backup = QDir::cleanPath(m_photo + "/" + QDate::currentDate().toString("yyyy-MM-dd")) + "-backup1";
+    const QString backup =
+        QDir::cleanPath(m_photo + "/" + QDate::currentDate().toString("yyyy-MM-dd")) + "-backup1";
     if (first >= 0) {
         g_backupPhoto = 2;
         m_doc->switchPage(first);
@@ -377,10 +382,14 @@ void TestDocument::fileReplacement_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("another suffix") << "/pick.png" << false << "a.png" << QStringList{"a.png", "b.jpg"} << QString();
-    QTest::newRow("same suffix") << "/pick.jpg" << false << "a.jpg" << QStringList{"a.jpg", "b.jpg"} << QString();
-    QTest::newRow("its own file") << "a.jpg" << false << "a.jpg" << QStringList{"a.jpg", "b.jpg"} << QString();
-    QTest::newRow("a taken target") << "/pick.png" << true << "a.jpg" << QStringList{"a.jpg", "a.png", "b.jpg"}
+    QTest::newRow("another suffix") << "/pick.png" << false << "a.png" << QStringList{"a.png", "b.jpg"}
+                                    << QString();
+    QTest::newRow("same suffix") << "/pick.jpg" << false << "a.jpg" << QStringList{"a.jpg", "b.jpg"}
+                                 << QString();
+    QTest::newRow("its own file") << "a.jpg" << false << "a.jpg" << QStringList{"a.jpg", "b.jpg"}
+                                  << QString();
+    QTest::newRow("a taken target") << "/pick.png" << true << "a.jpg"
+                                    << QStringList{"a.jpg", "a.png", "b.jpg"}
                                     << "The file a.png already exists.";
 }
 
@@ -540,8 +549,10 @@ void TestDocument::backupDialog()
         if (button >= 0) {
             shown->getButton(button)->click();
         } else {
-            QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, shown->closeIconRect().center().toPoint());
-            QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, shown->closeIconRect().center().toPoint());
+            QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier,
+                              shown->closeIconRect().center().toPoint());
+            QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier,
+                                shown->closeIconRect().center().toPoint());
         }
     });
     QCOMPARE(dialog.exec(), result);
@@ -607,8 +618,8 @@ void TestDocument::deleteAndCount()
 {
     listPages({"a.jpg", "b-l.jpg", "b-r.jpg", "c.jpg"});
     const auto counts = [this] {
-        return m_doc->findChild<QLabel *>("checkedLabel")->text() + "/"
-               + m_doc->findChild<QLabel *>("totalLabel")->text();
+        return m_doc->findChild<QLabel *>("checkedLabel")->text() + "/" +
+               m_doc->findChild<QLabel *>("totalLabel")->text();
     };
     QCOMPARE(counts(), QString("0/3"));
     check(0);

@@ -215,14 +215,17 @@ void TestDocumentBoard::unifiedLayout()
     QCOMPARE(item->leftArea(), QRect(0, 0, 600, 600));
     const QRect paper = item->leftPaper();
     QCOMPARE(paper, QRect(88, 0, 424, 600));
-    const QRect picture = const_cast<IDocumentItem *>(item)->unifiedImageRect(paper, item->leftImage().size());
+    const QRect picture =
+        const_cast<IDocumentItem *>(item)->unifiedImageRect(paper, item->leftImage().size());
     // The same place on the paper as the written page: (740, 1503) of 2480.
     const double r = 2480.0 / paper.width();
     QVERIFY(qAbs((picture.x() - paper.x()) * r - 740) < 2 * r);
     QVERIFY(qAbs((picture.y() - paper.y()) * r - 1503) < 2 * r);
     QVERIFY(qAbs(picture.width() * r - 1000) < 2 * r);
     const QImage shot = m_board->grab().toImage();
-    const auto at = [&](const QPoint &p) { return shot.pixelColor(m_board->mapFromScene(item->mapToScene(p))); };
+    const auto at = [&](const QPoint &p) {
+        return shot.pixelColor(m_board->mapFromScene(item->mapToScene(p)));
+    };
     QCOMPARE(at(picture.center()), QColor(Qt::red));
     QCOMPARE(at(QPoint(paper.x() + 5, 5)), QColor(Qt::white));
     QCOMPARE(at(QPoint(40, 300)), QColor(Qt::gray));
@@ -234,8 +237,8 @@ void TestDocumentBoard::zoomLimits()
     m_board->showImages(file("p.png", Qt::green, QSize(400, 300)), QString());
     QCursor::setPos(m_board->viewport()->mapToGlobal(QPoint(400, 300)));
     const auto wheel = [this](int delta) {
-        QWheelEvent event(QPointF(400, 300), QPointF(m_board->viewport()->mapToGlobal(QPoint(400, 300))), QPoint(),
-                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(400, 300), QPointF(m_board->viewport()->mapToGlobal(QPoint(400, 300))),
+                          QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_board->viewport(), &event);
     };
     const QPointF anchor = m_board->mapToScene(QPoint(400, 300));
@@ -348,9 +351,10 @@ void TestDocumentBoard::cropMarginsPlaceTheLines()
 {
     // Two pages of 1000 x 2000: each half is 340 x 520 of the crop area, the
     // pictures 260 x 520, so 1000 / 260 picture pixels per board pixel.
-    const QString left = file("l.png", Qt::white, QSize(1000, 2000)), right = file("r.png", Qt::white, QSize(1000, 2000));
-    m_board->showCropBaselines({QRect(100, 200, 300, 400), QRect(0, 0, 0, 0)}, QRect(50, 50, 50, 50), QRect(), left,
-                               right);
+    const QString left = file("l.png", Qt::white, QSize(1000, 2000)),
+                  right = file("r.png", Qt::white, QSize(1000, 2000));
+    m_board->showCropBaselines({QRect(100, 200, 300, 400), QRect(0, 0, 0, 0)}, QRect(50, 50, 50, 50), QRect(),
+                               left, right);
     const IDocumentItem *item = m_board->pageItem();
     const QRect picture = item->cropPictureRect(true);
     QCOMPARE(picture.size(), QSize(260, 520));
@@ -367,7 +371,8 @@ void TestDocumentBoard::cropMarginsPlaceTheLines()
     QCOMPARE(rightPicture.x() - (picture.x() + picture.width()), 40 + 2 * 40);
     QCOMPARE(item->cropLines(false)[3], rightPicture.x() + rightPicture.width());
     // A second call in crop mode moves only the lines.
-    m_board->showCropBaselines({QRect(0, 0, 0, 0), QRect(0, 0, 0, 0)}, QRect(), QRect(), QString(), QString());
+    m_board->showCropBaselines({QRect(0, 0, 0, 0), QRect(0, 0, 0, 0)}, QRect(), QRect(), QString(),
+                               QString());
     QCOMPARE(item->cropPictureRect(true), picture);
     QCOMPARE(item->cropLines(true)[0], picture.y());
 }
@@ -378,12 +383,14 @@ void TestDocumentBoard::cropOfAnUnreadablePage()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
-    m_board->showCropBaselines({QRect(10, 10, 10, 10)}, QRect(10, 10, 10, 10), QRect(), broken.fileName(), QString());
+    m_board->showCropBaselines({QRect(10, 10, 10, 10)}, QRect(10, 10, 10, 10), QRect(), broken.fileName(),
+                               QString());
     IDocumentItem *item = m_board->pageItem();
     QSignalSpy moved(m_board, &IDocumentBoard::sgBaselineMoved);
     const QPoint centre = m_board->viewport()->rect().center();
     QTest::mousePress(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    QMouseEvent move(QEvent::MouseMove, centre + QPoint(30, 30), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, centre + QPoint(30, 30), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(m_board->viewport(), &move);
     QTest::mouseRelease(m_board->viewport(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(30, 30));
     // Nothing to drag and no margin reported.

@@ -44,7 +44,7 @@ public:
         m_timer.start();
     }
 
-    QString answer = "Ok";   // "Yes" or "No" for questions
+    QString answer = "Ok"; // "Yes" or "No" for questions
     QStringList texts;
 
 private:
@@ -70,7 +70,8 @@ private:
 
 QString shotFolder()
 {
-    const QString folder = QDir(qEnvironmentVariable("KV_TEST_TMP", QDir::tempPath())).filePath("../kv-shots-ocrframe");
+    const QString folder =
+        QDir(qEnvironmentVariable("KV_TEST_TMP", QDir::tempPath())).filePath("../kv-shots-ocrframe");
     QDir().mkpath(folder);
     return QDir(folder).absolutePath();
 }
@@ -145,7 +146,8 @@ void TestOcrFrame::cleanup()
     OcrRunRecorder::drain();
 }
 
-void TestOcrFrame::runDialog(const QStringList &images, int exportChoice, const std::function<void()> &scenario)
+void TestOcrFrame::runDialog(const QStringList &images, int exportChoice,
+                             const std::function<void()> &scenario)
 {
     bool ran = false;
     QTimer::singleShot(0, this, [&] {
@@ -292,7 +294,8 @@ void TestOcrFrame::overwriteQuestion()
     });
     QCOMPARE(m_requests.size(), requests);
     QVERIFY(!m_boxes->texts.isEmpty());
-    QVERIFY2(m_boxes->texts.first().contains("existing.docx already exists"), qPrintable(m_boxes->texts.first()));
+    QVERIFY2(m_boxes->texts.first().contains("existing.docx already exists"),
+             qPrintable(m_boxes->texts.first()));
 }
 
 // Another caller (the OCR page of the workspace) shares the engine: its
@@ -379,14 +382,16 @@ void TestOcrFrame::documents()
     if (choice == 2) {
         reader.start("pdftotext", {"-enc", "UTF-8", output, "-"});
         QVERIFY(reader.waitForFinished(30000));
-        const QString text = QString::fromUtf8(reader.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+        const QString text =
+            QString::fromUtf8(reader.readAllStandardOutput()).remove(QRegularExpression("\\s"));
         QVERIFY2(text.contains("Kestavonreadsthispage"), qPrintable(text));
         QVERIFY2(text.contains(QString::fromUtf8("文字识别测试")), qPrintable(text));
     } else {
         reader.start("unzip", {"-p", output, "xl/worksheets/sheet2.xml"});
         QVERIFY(reader.waitForFinished(30000));
-        QVERIFY2(QString::fromUtf8(reader.readAllStandardOutput()).contains(QString::fromUtf8("文字识别测试")),
-                 qPrintable(output));
+        QVERIFY2(
+            QString::fromUtf8(reader.readAllStandardOutput()).contains(QString::fromUtf8("文字识别测试")),
+            qPrintable(output));
     }
 }
 
@@ -394,7 +399,8 @@ void TestOcrFrame::documents()
 void TestOcrFrame::everyOfferedLanguageIsKnownToTheEngine()
 {
     for (const QStringList &entry : ocrLanguageTable())
-        QVERIFY2(!ocrengine::hooks::tesseractLanguages(entry.last().toStdString()).empty(), qPrintable(entry.last()));
+        QVERIFY2(!ocrengine::hooks::tesseractLanguages(entry.last().toStdString()).empty(),
+                 qPrintable(entry.last()));
 }
 
 QTEST_MAIN(TestOcrFrame)

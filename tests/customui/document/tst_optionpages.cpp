@@ -200,8 +200,8 @@ void TestOptionPages::rotatePageResetsOnShow()
     // The angle's return previews "No Change", never the old rotation.
     QVERIFY(!spy.isEmpty());
     QCOMPARE(spy.last().at(1).toInt(), int(IRotateWidget::NoChange));
-    const QStringList texts{"No Change", "90\u00ba CW Rotation", "90\u00ba CCW Rotation", "180\u00b0 Rotation",
-                            "Flip Vertically", "Flip Horizontally"};
+    const QStringList texts{"No Change",          "90\u00ba CW Rotation", "90\u00ba CCW Rotation",
+                            "180\u00b0 Rotation", "Flip Vertically",      "Flip Horizontally"};
     for (int id = 0; id < texts.size(); ++id) {
         auto *button = page.findChildren<ITextIconButton *>().value(id);
         QVERIFY(button);
@@ -241,8 +241,8 @@ void TestOptionPages::unifiedFormatEmits_data()
                                   << QStringList{"297", "210", "300", "#ffffff", "1", "1", "0"} << false;
     QTest::newRow("72 dpi only") << 3 << 0 << 1 << 0
                                  << QStringList{"210", "297", "72", "#ffffff", "1", "1", "0"} << false;
-    QTest::newRow("bottom, overspread") << 3 << 5 << 2 << 2
-                                        << QStringList{"210", "297", "300", "#ffffff", "2", "1", "2"} << false;
+    QTest::newRow("bottom, overspread")
+        << 3 << 5 << 2 << 2 << QStringList{"210", "297", "300", "#ffffff", "2", "1", "2"} << false;
     // The same millimetres as A4 portrait: nothing changed, nothing sent.
     QTest::newRow("customize") << 4 << 5 << 1 << 0 << QStringList{} << true;
 }

@@ -109,7 +109,8 @@ QStringList TestPdfFrame::pictures(int count, const QSize &size)
     for (int i = 0; i < count; ++i) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(colours[i % 5]);
-        const QString path = m_dir.path() + QString("/p%1-%2x%3.jpg").arg(i).arg(size.width()).arg(size.height());
+        const QString path =
+            m_dir.path() + QString("/p%1-%2x%3.jpg").arg(i).arg(size.width()).arg(size.height());
         image.save(path);
         paths << path;
     }
@@ -136,7 +137,8 @@ QString TestPdfFrame::startAndWait(IPdfFrame *dialog)
     waited.start();
     while (!dialog->isButtonEnabled(Start) && waited.elapsed() < 60000)
         QTest::qWait(20);
-    return dialog->isButtonEnabled(Start) ? ITimeMsgBox::topLevelInstance()->text() : QString("(still running)");
+    return dialog->isButtonEnabled(Start) ? ITimeMsgBox::topLevelInstance()->text()
+                                          : QString("(still running)");
 }
 
 QStringList TestPdfFrame::rows(IPdfFrame *dialog)
@@ -144,7 +146,8 @@ QStringList TestPdfFrame::rows(IPdfFrame *dialog)
     auto *table = dialog->findChild<QTableWidget *>();
     QStringList shown;
     for (int row = 0; row < table->rowCount(); ++row)
-        shown << table->item(row, 0)->text() + ":" + QFileInfo(table->item(row, 1)->text()).fileName().left(2);
+        shown << table->item(row, 0)->text() + ":" +
+                     QFileInfo(table->item(row, 1)->text()).fileName().left(2);
     return shown;
 }
 
@@ -251,7 +254,8 @@ void TestPdfFrame::documents()
         if (QTest::currentDataTag() == QByteArray("pdf, original size"))
             kvtest::screenshot(dialog, "workspace-pdf-generator");
     });
-    QCOMPARE(toast, kind == 0 ? QString("PDF file saved successfully!") : QString("TIF file saved successfully!"));
+    QCOMPARE(toast,
+             kind == 0 ? QString("PDF file saved successfully!") : QString("TIF file saved successfully!"));
     const QString suffix = kind == 0 ? ".pdf" : ".tif";
     if (name.isEmpty())
         QVERIFY2(QRegularExpression("/\\d{14}\\" + suffix + "$").match(path).hasMatch(), qPrintable(path));
@@ -411,7 +415,8 @@ void TestPdfFrame::checkedPagesOfTheWorkspace()
             // The whole screen: the workspace with the generator over it.
             dialog->move(m_frame->geometry().center() - dialog->rect().center());
             QTest::qWait(100);
-            QGuiApplication::primaryScreen()->grabWindow(0).save(kvtest::shotFolder() + "/workspace-generator-over-list.png");
+            QGuiApplication::primaryScreen()->grabWindow(0).save(kvtest::shotFolder() +
+                                                                 "/workspace-generator-over-list.png");
         }
         toast = startAndWait(dialog);
         path = dialog->outputPath();
@@ -443,7 +448,8 @@ void TestPdfFrame::checkedPagesOfTheWorkspace()
         // Pages in document order, each with its picture.
         for (const kvtest::OfdElement &page : package.elements("Doc_0/Document.xml", "ofd:Page")) {
             const QString content = "Doc_0/" + page.attributes.value("BaseLoc");
-            const QString resource = package.elements(content, "ofd:ImageObject").value(0).attributes.value("ResourceID");
+            const QString resource =
+                package.elements(content, "ofd:ImageObject").value(0).attributes.value("ResourceID");
             // The MediaFile inside the MultiMedia of that id.
             QString file;
             bool inMedia = false;
@@ -483,12 +489,13 @@ void TestPdfFrame::longDocumentsRunToTheirEnd()
     runDialog(images, kind, [&](IPdfFrame *dialog) {
         dialog->findChild<QLineEdit *>()->setText("long");
         auto *bar = dialog->findChild<QProgressBar *>();
-        const QMetaObject::Connection watch = connect(bar, &QProgressBar::valueChanged, bar, [&, dialog](int value) {
-            values << value;
-            // Start comes back only with the end of the job.
-            if (value > 0 && value < 100)
-                startWhileRunning = startWhileRunning || dialog->isButtonEnabled(Start);
-        });
+        const QMetaObject::Connection watch =
+            connect(bar, &QProgressBar::valueChanged, bar, [&, dialog](int value) {
+                values << value;
+                // Start comes back only with the end of the job.
+                if (value > 0 && value < 100)
+                    startWhileRunning = startWhileRunning || dialog->isButtonEnabled(Start);
+            });
         toast = startAndWait(dialog);
         disconnect(watch);
         path = dialog->outputPath();
@@ -535,7 +542,8 @@ void TestPdfFrame::unreadablePicturesAreNamed()
     });
     QCOMPARE(toast, QString("PDF file saved successfully!"));
     const QString broken1 = QFileInfo(images.at(1)).fileName();
-    QVERIFY2(notice.startsWith("with gaps.pdf was saved.\n2 of 4 pages could not be processed:"), qPrintable(notice));
+    QVERIFY2(notice.startsWith("with gaps.pdf was saved.\n2 of 4 pages could not be processed:"),
+             qPrintable(notice));
     QVERIFY2(notice.contains(broken1 + " - the file cannot be read as a picture"), qPrintable(notice));
     QVERIFY2(notice.contains("gone.jpg - the file does not exist"), qPrintable(notice));
     // Empty pages stand for them, as before.

@@ -39,7 +39,7 @@ const int kJobMs = 120000;
 
 // Sheets of clearly different colours, more than the list shows at once.
 const QColor kSheets[] = {
-    {220, 40, 40}, {40, 160, 40}, {40, 60, 220}, {230, 200, 30}, {200, 40, 200},
+    {220, 40, 40},  {40, 160, 40},  {40, 60, 220}, {230, 200, 30},  {200, 40, 200},
     {30, 200, 200}, {240, 130, 20}, {120, 60, 20}, {130, 130, 130}, {20, 20, 90},
 };
 
@@ -173,10 +173,12 @@ void TestWorkspaceList::checkRowsInStep()
         const QColor thumbnail = meanColour(row->image());
         int nearest = -1;
         for (int f = 0; f < fileColours.size(); ++f) {
-            if (nearest < 0 || colourDistance(thumbnail, fileColours[f]) < colourDistance(thumbnail, fileColours[nearest]))
+            if (nearest < 0 ||
+                colourDistance(thumbnail, fileColours[f]) < colourDistance(thumbnail, fileColours[nearest]))
                 nearest = f;
         }
-        QVERIFY2(colourDistance(thumbnail, fileColours[r]) <= colourDistance(thumbnail, fileColours[nearest]) + 6,
+        QVERIFY2(colourDistance(thumbnail, fileColours[r]) <=
+                     colourDistance(thumbnail, fileColours[nearest]) + 6,
                  qPrintable(name + " looks like " + rows->rowItem(nearest)->path()));
         // And it is drawn on its own row.
         const QRect picture = rows->pictureRect(r, 0);
@@ -226,9 +228,8 @@ void TestWorkspaceList::capturesWhileHidden()
     QVERIFY(!list()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!visualizer()->board()->videoFrameSize().isEmpty(), kJobMs);
-    QTRY_VERIFY_WITH_TIMEOUT(visualizer()->isEnabled()
-                                 && visualizer()->getButton(IVisualizer::TakePictures)->isEnabled(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        visualizer()->isEnabled() && visualizer()->getButton(IVisualizer::TakePictures)->isEnabled(), 20000);
     IViewImglist *strip = visualizer()->imgList();
     const int shots = strip->itemCount();
     visualizer()->getButton(IVisualizer::TakePictures)->click();

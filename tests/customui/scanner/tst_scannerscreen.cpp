@@ -200,12 +200,15 @@ void TestScannerScreen::jobRecords_data()
     QTest::addColumn<bool>("tagged");
     QTest::addColumn<bool>("borders"); // the camera's detected borders and the preview scale
     QTest::newRow("book, options off") << 5 << 0 << false << 1 << false << 0 << true << -1 << true << false;
-    QTest::newRow("book, options on, B&W") << 5 << 2 << true << 1 << false << 2 << true << -1 << true << false;
+    QTest::newRow("book, options on, B&W")
+        << 5 << 2 << true << 1 << false << 2 << true << -1 << true << false;
     QTest::newRow("book with auto preview: no placeholder")
         << 5 << 3 << false << 0 << true << 0 << false << -1 << false << false;
     QTest::newRow("document") << 4 << 1 << false << 1 << false << 0 << true << -1 << false << true;
-    QTest::newRow("certificate, merge up and down") << 7 << 0 << false << 1 << false << 0 << true << 0 << false << true;
-    QTest::newRow("certificate, left and right") << 7 << 0 << false << 2 << false << 0 << true << 0 << false << true;
+    QTest::newRow("certificate, merge up and down")
+        << 7 << 0 << false << 1 << false << 0 << true << 0 << false << true;
+    QTest::newRow("certificate, left and right")
+        << 7 << 0 << false << 2 << false << 0 << true << 0 << false << true;
     QTest::newRow("certificate, split") << 7 << 0 << false << 0 << false << 0 << false << -1 << false << true;
     QTest::newRow("original") << 8 << 3 << true << 1 << false << 2 << true << -1 << false << false;
 }
@@ -283,7 +286,8 @@ void TestScannerScreen::boxedAreasGiveHandEdges()
     }
     QVERIFY(boxes.contains(QRectF(40, 50, 200, 150)) && boxes.contains(QRectF(400, 60, 120, 300)));
     // Board pixels to capture pixels: the capture fitted into the board.
-    const QSizeF shown = QSizeF(job.captureSize).scaled(QSizeF(scanner()->board()->size()), Qt::KeepAspectRatio);
+    const QSizeF shown =
+        QSizeF(job.captureSize).scaled(QSizeF(scanner()->board()->size()), Qt::KeepAspectRatio);
     QCOMPARE(job.scaleX, job.captureSize.width() / shown.width());
     QCOMPARE(job.scaleY, job.captureSize.height() / shown.height());
     kvtest::grabScreen("scanner-boxed-areas");
@@ -369,8 +373,8 @@ void TestScannerScreen::checkPair(const Pair &pair, int spread)
         const double bow = kvtest::firstLineBow(page);
         decoded.scaledToWidth(decoded.width() / 3, Qt::SmoothTransformation)
             .save(kvtest::screenFolder() + "/scanner-page-" + QFileInfo(path).completeBaseName() + ".png");
-        qInfo("%s: %dx%d, first line bows %.1f rows (spread lines bend %.1f)", qPrintable(QFileInfo(path).fileName()),
-              page.cols, page.rows, bow, inputBow);
+        qInfo("%s: %dx%d, first line bows %.1f rows (spread lines bend %.1f)",
+              qPrintable(QFileInfo(path).fileName()), page.cols, page.rows, bow, inputBow);
         QVERIFY(bow >= 0);
         QVERIFY(bow < 0.01 * page.rows + 3);
         QVERIFY(inputBow > 3 * bow);
@@ -393,7 +397,8 @@ void TestScannerScreen::bookCapture()
     // The capture button stays in the board's middle beside the strip.
     QWidget *capture = scanner()->getButton(IScanner::CaptureId);
     const QPoint centre = capture->mapTo(scanner()->board(), capture->rect().center());
-    QVERIFY2(qAbs(centre.x() - scanner()->board()->width() / 2) <= 2, qPrintable(QString::number(centre.x())));
+    QVERIFY2(qAbs(centre.x() - scanner()->board()->width() / 2) <= 2,
+             qPrintable(QString::number(centre.x())));
 
     QCOMPARE(kvtest::registerWrites(m_camera, kLaserRegister), (QList<int>{1, 0}));
     QVERIFY(kvtest::registerWrites(m_camera, kBridgeRegister).contains(1));
@@ -432,14 +437,15 @@ void TestScannerScreen::oneSpreadOnePair()
         cv::absdiff(laser, plain, diff);
         cv::split(diff, channels);
         const double striped =
-            cv::countNonZero(cv::max(cv::max(channels[0], channels[1]), channels[2]) > 40) / double(laser.total());
+            cv::countNonZero(cv::max(cv::max(channels[0], channels[1]), channels[2]) > 40) /
+            double(laser.total());
         QVERIFY2(striped > 0.002, qPrintable(QStringLiteral("held back %1: %2").arg(heldBack).arg(striped)));
 
         for (const QString &path : {pair.left, pair.right}) {
             QImageReader reader(path);
             sizes << reader.size();
-            qInfo("held back %d: %s %dx%d", heldBack, qPrintable(QFileInfo(path).fileName()), reader.size().width(),
-                  reader.size().height());
+            qInfo("held back %d: %s %dx%d", heldBack, qPrintable(QFileInfo(path).fileName()),
+                  reader.size().width(), reader.size().height());
         }
     }
     kvcap::setFrameLatency(m_camera, 0);
@@ -448,8 +454,13 @@ void TestScannerScreen::oneSpreadOnePair()
     // laser gave pages 16% apart).
     for (int i = 2; i < sizes.size(); ++i) {
         const QSize a = sizes.at(i), b = sizes.at(i % 2);
-        QVERIFY2(qAbs(a.width() - b.width()) <= b.width() / 100 && qAbs(a.height() - b.height()) <= b.height() / 100,
-                 qPrintable(QStringLiteral("%1x%2 against %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height())));
+        QVERIFY2(qAbs(a.width() - b.width()) <= b.width() / 100 &&
+                     qAbs(a.height() - b.height()) <= b.height() / 100,
+                 qPrintable(QStringLiteral("%1x%2 against %3x%4")
+                                .arg(a.width())
+                                .arg(a.height())
+                                .arg(b.width())
+                                .arg(b.height())));
     }
 }
 
@@ -546,9 +557,8 @@ void TestScannerScreen::unplugDuringContinuousSettings()
 {
     g_scannerType = ScannerTypeContinuous;
     bool unplugged = false;
-    kvtest::onNextModal<IContinuousCameraSettingFrame>([this, &unplugged](IContinuousCameraSettingFrame *) {
-        unplugged = kvcap::detachDevice(m_camera);
-    });
+    kvtest::onNextModal<IContinuousCameraSettingFrame>(
+        [this, &unplugged](IContinuousCameraSettingFrame *) { unplugged = kvcap::detachDevice(m_camera); });
     kvtest::clickButton(scanner(), IScanner::CaptureId);
     QVERIFY(unplugged);
     QVERIFY(!scanner()->imgList()->isContinuousShooting());

@@ -200,7 +200,7 @@ void TestCameraDialogs::mapping_data()
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("percent");
-    QTest::addColumn<int>("back");   // the value of that percent
+    QTest::addColumn<int>("back"); // the value of that percent
     QTest::newRow("-64..64 at 0") << -64 << 64 << 0 << 50 << 0;
     QTest::newRow("0..255 at 1") << 0 << 255 << 1 << 0 << 0;
     QTest::newRow("0..255 at 128, halves up") << 0 << 255 << 128 << 50 << 128;
@@ -320,7 +320,8 @@ void TestCameraDialogs::restoreDefaultLeavesAutomaticPropertiesAlone()
                    kvcap::VideoProcAmp_Flags_Manual));
     // Focus is under automatic control: not touched.
     for (const Access &a : setsOf(m_main))
-        QVERIFY(!(a.iface == kvcap::ControlInterface::CameraControl && a.property == kvcap::CameraControl_Focus));
+        QVERIFY(
+            !(a.iface == kvcap::ControlInterface::CameraControl && a.property == kvcap::CameraControl_Focus));
 }
 
 void TestCameraDialogs::modelWithoutFocusHidesItsRows()

@@ -168,7 +168,8 @@ void TestCaptureDialogs::continuousSettings()
     QCOMPARE(stayedOpen, !accepted);
     QCOMPARE(m_settings->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(toast, accepted ? QString("-") : QString("Please enter quantity and interval"));
-    QCOMPARE(settings, (QList<int>{m_settings->countEdit()->text().toInt(), m_settings->intervalEdit()->text().toInt()}));
+    QCOMPARE(settings, (QList<int>{m_settings->countEdit()->text().toInt(),
+                                   m_settings->intervalEdit()->text().toInt()}));
     QCOMPARE(settings, (QList<int>{count.left(2).toInt(), interval.toInt()}));
 }
 
@@ -190,7 +191,7 @@ void TestCaptureDialogs::settingsStartFromTheirPresets()
 
 void TestCaptureDialogs::recordResult_data()
 {
-    QTest::addColumn<int>("how");   // 0 "Open Directory", 1 "Exit recording", 2 close icon
+    QTest::addColumn<int>("how"); // 0 "Open Directory", 1 "Exit recording", 2 close icon
     QTest::addColumn<bool>("opens");
     QTest::newRow("open directory") << 0 << true;
     QTest::newRow("exit recording") << 1 << false;
@@ -255,7 +256,8 @@ QStringList TestCaptureDialogs::fillStrip()
 void TestCaptureDialogs::exitContinuousComposesNothing()
 {
     fillStrip();
-    kvtest::onNextModal<IContinuousCameraFrame>([](IContinuousCameraFrame *dialog) { dialog->getButton(1)->click(); });
+    kvtest::onNextModal<IContinuousCameraFrame>(
+        [](IContinuousCameraFrame *dialog) { dialog->getButton(1)->click(); });
     QCOMPARE(m_result->showResult("5"), int(QDialog::Accepted));
     QCOMPARE(m_result->pdfPath(), QString());
 }
@@ -279,7 +281,8 @@ void TestCaptureDialogs::composeTheRunsPictures()
     const QList<QColor> run{Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray};
     QCOMPARE(colours.size(), run.size());
     for (int i = 0; i < run.size(); ++i)
-        QVERIFY2(near(colours.at(i), run.at(i)), qPrintable(colours.at(i).name() + " page " + QString::number(i)));
+        QVERIFY2(near(colours.at(i), run.at(i)),
+                 qPrintable(colours.at(i).name() + " page " + QString::number(i)));
 }
 
 void TestCaptureDialogs::composeWaitsForTheRunsPlaceholders()
@@ -312,7 +315,8 @@ void TestCaptureDialogs::composeWithoutPictures()
 {
     m_frame->visualizer()->imgList()->addFile(0, m_dir.filePath("only.pdf"));
     QSignalSpy progress(m_frame->imageThread(), &IImageTansformThread::sgScheduleValue);
-    kvtest::onNextModal<IContinuousCameraFrame>([](IContinuousCameraFrame *dialog) { dialog->getButton(0)->click(); });
+    kvtest::onNextModal<IContinuousCameraFrame>(
+        [](IContinuousCameraFrame *dialog) { dialog->getButton(0)->click(); });
     QCOMPARE(m_result->showResult("3"), int(QDialog::Accepted));
     QCOMPARE(m_result->pdfPath(), QString());
     QTest::qWait(200);

@@ -258,7 +258,8 @@ void TestDoccameraList::deleteAsksAndKeepsPlaceholders()
     QCOMPARE(counts.last().at(0).toInt(), 2);
     // The capture still being processed arrives in its place.
     QCOMPARE(m_list->updateTempItem("task-1", thumb(Qt::yellow), m_dir->filePath("t.jpg")), 0);
-    QCOMPARE(m_list->filePaths(false, false), (QStringList{m_dir->filePath("p1.jpg"), m_dir->filePath("t.jpg")}));
+    QCOMPARE(m_list->filePaths(false, false),
+             (QStringList{m_dir->filePath("p1.jpg"), m_dir->filePath("t.jpg")}));
     // No file was touched.
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
 }
@@ -309,8 +310,9 @@ void TestDoccameraList::updateTempItem()
     m_list->addTempItem("task-3", thumb(Qt::gray));
     const QImage image = failed ? QImage() : thumb(Qt::red);
     const QImage image2 = failed ? QImage() : thumb(Qt::blue);
-    QCOMPARE(m_list->updateTempItem(key, image, m_dir->filePath("r-l.jpg"), image2, m_dir->filePath("r-r.jpg")),
-             result);
+    QCOMPARE(
+        m_list->updateTempItem(key, image, m_dir->filePath("r-l.jpg"), image2, m_dir->filePath("r-r.jpg")),
+        result);
     QStringList expected;
     for (const QString &name : files)
         expected << m_dir->filePath(name);
@@ -374,7 +376,8 @@ void TestDoccameraList::imageFilterIsCaseSensitive()
     m_list->addItem(thumb(Qt::green), m_dir->filePath("upper.JPG"));
     m_list->addItem(thumb(Qt::green), m_dir->filePath("lower.jpg"));
     m_list->addItem(thumb(Qt::green), m_dir->filePath("scan.tif"));
-    QCOMPARE(m_list->filePaths(false, true), (QStringList{m_dir->filePath("lower.jpg"), m_dir->filePath("scan.tif")}));
+    QCOMPARE(m_list->filePaths(false, true),
+             (QStringList{m_dir->filePath("lower.jpg"), m_dir->filePath("scan.tif")}));
 }
 
 // clang-format off
@@ -423,10 +426,11 @@ void TestDoccameraList::twoBarcodesOneEntry()
     m_list->addBarcode(m_dir->filePath("p2.jpg"), "second");
     const QString csv = m_dir->filePath("barcode.csv");
     QCOMPARE(m_list->count(), 4);
-    QCOMPARE(m_list->filePaths(false, false),
-             (QStringList{m_dir->filePath("p0.jpg"), m_dir->filePath("p1.jpg"), m_dir->filePath("p2.jpg"), csv}));
-    QCOMPARE(readAll(csv), QByteArray("first," + m_dir->filePath("p0.jpg").toUtf8() + "\r\nsecond,"
-                                      + m_dir->filePath("p2.jpg").toUtf8() + "\r\n"));
+    QCOMPARE(
+        m_list->filePaths(false, false),
+        (QStringList{m_dir->filePath("p0.jpg"), m_dir->filePath("p1.jpg"), m_dir->filePath("p2.jpg"), csv}));
+    QCOMPARE(readAll(csv), QByteArray("first," + m_dir->filePath("p0.jpg").toUtf8() + "\r\nsecond," +
+                                      m_dir->filePath("p2.jpg").toUtf8() + "\r\n"));
     QCOMPARE(counts.last().at(0).toInt(), 4);
 }
 
@@ -449,7 +453,7 @@ void TestDoccameraList::barcodeFolderUnwritable()
 
 void TestDoccameraList::fileEntryShowsItsType_data()
 {
-    QTest::addColumn<int>("type");   // -1: the barcode list
+    QTest::addColumn<int>("type"); // -1: the barcode list
     QTest::addColumn<QString>("icon");
     QTest::newRow("pdf") << 0 << ":/utils/utils/pdf.svg";
     QTest::newRow("docx") << 1 << ":/utils/utils/docx.svg";

@@ -157,7 +157,7 @@ void TestImgList::firstRowBecomesCurrent()
 void TestImgList::checkedPaths_data()
 {
     QTest::addColumn<bool>("spread");
-    QTest::addColumn<int>("how");   // 1 whole row, 2 left page, 3 right page
+    QTest::addColumn<int>("how"); // 1 whole row, 2 left page, 3 right page
     QTest::addColumn<int>("type");
     QTest::addColumn<QStringList>("paths");
     QTest::newRow("spread whole") << true << 1 << 1 << QStringList{"a-l.jpg", "a-r.jpg"};
@@ -258,10 +258,17 @@ void TestImgList::deleteCheckedItems()
     for (int row = 0; row < 3; ++row) {
         IImgListItem *item = m_list->rowItem(row);
         switch (checks.at(row).toLatin1()) {
-        case '1': item->setChecked(true); break;
-        case '2': item->setLeftChecked(true); break;
-        case '3': item->setRightChecked(true); break;
-        default: break;
+        case '1':
+            item->setChecked(true);
+            break;
+        case '2':
+            item->setLeftChecked(true);
+            break;
+        case '3':
+            item->setRightChecked(true);
+            break;
+        default:
+            break;
         }
     }
     QSignalSpy counts(m_list, &IImgList::sgCountChange);
@@ -270,7 +277,8 @@ void TestImgList::deleteCheckedItems()
     QStringList expectedRows;
     for (const QString &row : rows) {
         const QStringList pair = row.split('|');
-        expectedRows << m_dir->filePath(pair.at(0)) + '|' + (pair.at(1).isEmpty() ? "" : m_dir->filePath(pair.at(1)));
+        expectedRows << m_dir->filePath(pair.at(0)) + '|' +
+                            (pair.at(1).isEmpty() ? "" : m_dir->filePath(pair.at(1)));
     }
     QCOMPARE(rowPaths(m_list), expectedRows);
     QCOMPARE(filesIn(m_dir->path()), files);
@@ -291,7 +299,8 @@ void TestImgList::undeletablePageStays()
         m_list->rowItem(row)->setChecked(true);
     m_list->deleteCheckedItems(false);
     // The spread keeps the page that could not go; the page stays whole.
-    QCOMPARE(rowPaths(m_list), (QStringList{m_dir->filePath("x-l.jpg") + '|', m_dir->filePath("y.jpg") + '|'}));
+    QCOMPARE(rowPaths(m_list),
+             (QStringList{m_dir->filePath("x-l.jpg") + '|', m_dir->filePath("y.jpg") + '|'}));
     QCOMPARE(filesIn(m_dir->path()), (QStringList{"x-l.jpg", "y.jpg"}));
     QCOMPARE(m_list->rowItem(1)->isChecked(), true);
 }
@@ -302,7 +311,8 @@ void TestImgList::removeItemsDeletesNothing()
     addPage("b.jpg");
     m_list->rowItem(0)->setLeftChecked(true);
     m_list->removeItems(true);
-    QCOMPARE(rowPaths(m_list), (QStringList{m_dir->filePath("a-r.jpg") + '|', m_dir->filePath("b.jpg") + '|'}));
+    QCOMPARE(rowPaths(m_list),
+             (QStringList{m_dir->filePath("a-r.jpg") + '|', m_dir->filePath("b.jpg") + '|'}));
 
     m_list->rowItem(1)->setChecked(true);
     QSignalSpy counts(m_list, &IImgList::sgCountChange);
@@ -319,15 +329,16 @@ void TestImgList::replaceCurrentItem_data()
     QTest::addColumn<QStringList>("replacement");
     QTest::addColumn<QStringList>("row");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("spread by spread") << true << QStringList{"n-l.jpg", "n-r.jpg"}
-                                      << QStringList{"n-l.jpg", "n-r.jpg"}
-                                      << QStringList{"a-l.jpg", "a-r.jpg", "n-l.jpg", "n-r.jpg", "z.jpg"};
+    QTest::newRow("spread by spread")
+        << true << QStringList{"n-l.jpg", "n-r.jpg"} << QStringList{"n-l.jpg", "n-r.jpg"}
+        << QStringList{"a-l.jpg", "a-r.jpg", "n-l.jpg", "n-r.jpg", "z.jpg"};
     QTest::newRow("page by page") << false << QStringList{"n.jpg", ""} << QStringList{"n.jpg", ""}
                                   << QStringList{"n.jpg", "p.jpg", "z.jpg"};
     QTest::newRow("spread by page") << true << QStringList{"n.jpg", ""} << QStringList{"n.jpg", ""}
                                     << QStringList{"a-l.jpg", "n.jpg", "z.jpg"};
-    QTest::newRow("spread by its right file") << true << QStringList{"a-r.jpg", ""} << QStringList{"a-r.jpg", ""}
-                                              << QStringList{"a-l.jpg", "a-r.jpg", "z.jpg"};
+    QTest::newRow("spread by its right file")
+        << true << QStringList{"a-r.jpg", ""} << QStringList{"a-r.jpg", ""}
+        << QStringList{"a-l.jpg", "a-r.jpg", "z.jpg"};
     QTest::newRow("page by spread") << false << QStringList{"n-l.jpg", "n-r.jpg"}
                                     << QStringList{"n-l.jpg", "n-r.jpg"}
                                     << QStringList{"n-l.jpg", "n-r.jpg", "p.jpg", "z.jpg"};
@@ -345,14 +356,17 @@ void TestImgList::replaceCurrentItem()
     else
         addPage("p.jpg");
     m_list->setCurrentRow(1);
-    const auto path = [this](const QString &name) { return name.isEmpty() ? QString() : m_dir->filePath(name); };
+    const auto path = [this](const QString &name) {
+        return name.isEmpty() ? QString() : m_dir->filePath(name);
+    };
     for (const QString &name : replacement) {
         if (!name.isEmpty() && !QFile::exists(path(name)))
             file(name, Qt::yellow);
     }
     QSignalSpy current(m_list, &IImgList::sgCurrentImg);
     m_list->replaceCurrentItem(page(Qt::yellow), path(replacement.at(0)),
-                               replacement.at(1).isEmpty() ? QImage() : page(Qt::yellow), path(replacement.at(1)));
+                               replacement.at(1).isEmpty() ? QImage() : page(Qt::yellow),
+                               path(replacement.at(1)));
 
     QCOMPARE(m_list->count(), 2);
     QCOMPARE(m_list->paths(false).at(1), (QStringList{path(row.at(0)), path(row.at(1))}));
@@ -591,7 +605,6 @@ void TestImgList::doubleClickOpensFirstPage()
     QCOMPARE(urls.opened, QStringList{m_dir->filePath("a-l.jpg")});
 }
 
-
 // Rows appended while the list is hidden (the workspace behind another
 // screen) are drawn on their rows once it shows, the newest in view, and the
 // current row's controls lie on that row.
@@ -626,7 +639,8 @@ void TestImgList::manyRowsDrawn()
     QSignalSpy counts(m_list, &IImgList::sgCountChange);
     QList<IImgList::Page> pages;
     for (int i = 0; i < 1000; ++i)
-        pages.append({page(QColor::fromHsv(i % 360, 200, 200), QSize(40, 30)), m_dir->filePath(QString("p%1.jpg").arg(i)), QImage(), QString()});
+        pages.append({page(QColor::fromHsv(i % 360, 200, 200), QSize(40, 30)),
+                      m_dir->filePath(QString("p%1.jpg").arg(i)), QImage(), QString()});
     m_list->appendItems(pages);
     QCOMPARE(m_list->count(), 1000);
     QCOMPARE(counts.count(), 1);
@@ -660,8 +674,8 @@ void TestImgList::manyRowsDrawn()
 void TestImgList::unreadablePageKeepsReason()
 {
     const QString reason = "The file is not a picture";
-    m_list->appendItem(page(Qt::red), file("a-l.jpg", Qt::red), unreadablePicture(QSize(90, 120), reason, false),
-                       m_dir->filePath("a-r.jpg"));
+    m_list->appendItem(page(Qt::red), file("a-l.jpg", Qt::red),
+                       unreadablePicture(QSize(90, 120), reason, false), m_dir->filePath("a-r.jpg"));
     showList();
     QCOMPARE(kvtest::listToolTipAt(m_list, m_list->pictureRect(0, 1).center()), reason);
     QCOMPARE(kvtest::listToolTipAt(m_list, m_list->pictureRect(0, 0).center()), QString());

@@ -186,8 +186,8 @@ void TestSettingFrame::everyChangeReachesTheFileAndComesBack()
     ISettingFrame *frame = makeFrame();
     frame->getButton(ISettingFrame::SoundOn)->click();
     frame->getButton(ISettingFrame::BackupNever)->click();
-    frame->getButton(ISettingFrame::PhotoFormatFirst + 2)->click();   // tiff
-    frame->getButton(ISettingFrame::VideoFormatFirst + 2)->click();   // avi
+    frame->getButton(ISettingFrame::PhotoFormatFirst + 2)->click(); // tiff
+    frame->getButton(ISettingFrame::VideoFormatFirst + 2)->click(); // avi
     frame->mjpgSlider()->slider()->setValue(75);
     retype(frame->dpiEdit(), "300");
     frame->getButton(ISettingFrame::FolderByDate)->click();
@@ -247,9 +247,9 @@ void TestSettingFrame::everyChangeReachesTheFileAndComesBack()
 
 void TestSettingFrame::namingRules_data()
 {
-    QTest::addColumn<QStringList>("typed");     // prefix, length, start, increment
-    QTest::addColumn<QString>("example");       // shown before the close
-    QTest::addColumn<QStringList>("applied");   // the four edits after the close
+    QTest::addColumn<QStringList>("typed");   // prefix, length, start, increment
+    QTest::addColumn<QString>("example");     // shown before the close
+    QTest::addColumn<QStringList>("applied"); // the four edits after the close
     const QStringList defaults{"img", "4", "1", "1"};
     QTest::newRow("defaults") << defaults << QString::fromUtf8("img0001.jpg，img0002.jpg，img0003.jpg...")
                               << defaults;
@@ -272,16 +272,17 @@ void TestSettingFrame::namingRules_data()
     QTest::newRow("counting down") << QStringList{"ab-c", "3", "10", "-2"}
                                    << QString::fromUtf8("ab-c010.jpg，ab-c008.jpg，ab-c006.jpg...")
                                    << QStringList{"ab-c", "3", "10", "-2"};
-    QTest::newRow("increment takes two characters") << QStringList{"img", "4", "50", "-99"}
-                                                    << QString::fromUtf8("img0050.jpg，img0041.jpg，img0032.jpg...")
-                                                    << QStringList{"img", "4", "50", "-9"};
-    QTest::newRow("last digits all zeros") << QStringList{"img", "2", "100", "1"}
-                                           << QString::fromUtf8("img01.jpg，img02.jpg，img03.jpg...")
-                                           << QStringList{"img", "2", "1", "1"};
+    QTest::newRow("increment takes two characters")
+        << QStringList{"img", "4", "50", "-99"}
+        << QString::fromUtf8("img0050.jpg，img0041.jpg，img0032.jpg...")
+        << QStringList{"img", "4", "50", "-9"};
+    QTest::newRow("last digits all zeros")
+        << QStringList{"img", "2", "100", "1"} << QString::fromUtf8("img01.jpg，img02.jpg，img03.jpg...")
+        << QStringList{"img", "2", "1", "1"};
     // "-", "9" as the length, the sixth digit and "a" are refused as typed.
-    QTest::newRow("refused characters are not typed") << QStringList{"-x9", "9", "123456", "a"}
-                                                      << QString::fromUtf8("x2345.jpg，x2346.jpg，x2347.jpg...")
-                                                      << QStringList{"x", "4", "2345", "1"};
+    QTest::newRow("refused characters are not typed")
+        << QStringList{"-x9", "9", "123456", "a"} << QString::fromUtf8("x2345.jpg，x2346.jpg，x2347.jpg...")
+        << QStringList{"x", "4", "2345", "1"};
 }
 
 void TestSettingFrame::namingRules()
@@ -353,10 +354,18 @@ void TestSettingFrame::namingAppliedOnEveryWayOut()
     BoxLog boxes;
     const kvtest::ModalAction answer(way == 1 || way == 2 ? answerBoxes("Ok", &boxes) : nullptr);
     switch (way) {
-    case 0: closeByIcon(frame); break;
-    case 1: frame->getButton(ISettingFrame::SoftwareUpdateButton)->click(); break;
-    case 2: frame->getButton(ISettingFrame::FirmwareUpgradeButton)->click(); break;
-    default: frame->showSettings(false); break;
+    case 0:
+        closeByIcon(frame);
+        break;
+    case 1:
+        frame->getButton(ISettingFrame::SoftwareUpdateButton)->click();
+        break;
+    case 2:
+        frame->getButton(ISettingFrame::FirmwareUpgradeButton)->click();
+        break;
+    default:
+        frame->showSettings(false);
+        break;
     }
     QVERIFY(!frame->isVisible());
     if (way == 1)
@@ -412,8 +421,8 @@ void TestSettingFrame::updateButtonsShowTheRunningCheck()
 void TestSettingFrame::mjpgPresets_data()
 {
     QTest::addColumn<int>("initial");
-    QTest::addColumn<int>("initialPreset");   // 0 none, 1 Low, 2 Medium, 3 Best
-    QTest::addColumn<int>("click");           // preset clicked, 0 none
+    QTest::addColumn<int>("initialPreset"); // 0 none, 1 Low, 2 Medium, 3 Best
+    QTest::addColumn<int>("click");         // preset clicked, 0 none
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("preset");
     QTest::newRow("built at 75 checks none") << 75 << 0 << 0 << 75 << 0;
@@ -591,16 +600,17 @@ void TestSettingFrame::hotkeyPresses_data()
     QTest::newRow("Space") << int(Qt::Key_Space) << 0 << false << "Space";
     QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << false << "Num+5";
     QTest::newRow("Shift+A") << int(Qt::Key_A) << int(Qt::ShiftModifier) << false << "Shift+A";
-    QTest::newRow("Shift+5 gives %, ignored") << int(Qt::Key_Percent) << int(Qt::ShiftModifier) << false
-                                              << unchanged;
+    QTest::newRow("Shift+5 gives %, ignored")
+        << int(Qt::Key_Percent) << int(Qt::ShiftModifier) << false << unchanged;
     QTest::newRow("Enter ignored") << int(Qt::Key_Return) << 0 << false << unchanged;
     QTest::newRow("arrow ignored") << int(Qt::Key_Left) << 0 << false << unchanged;
-    QTest::newRow("Ctrl alone ignored") << int(Qt::Key_Control) << int(Qt::ControlModifier) << false << unchanged;
+    QTest::newRow("Ctrl alone ignored")
+        << int(Qt::Key_Control) << int(Qt::ControlModifier) << false << unchanged;
     QTest::newRow("auto-repeat dropped") << int(Qt::Key_B) << 0 << true << unchanged;
     QTest::newRow("zoom key Ctrl+Alt+6 refused") << int(Qt::Key_6) << ctrlAlt << false << unchanged;
     QTest::newRow("zoom key Ctrl+Alt+7 refused") << int(Qt::Key_7) << ctrlAlt << false << unchanged;
-    QTest::newRow("keypad Ctrl+Alt+6 is no zoom key") << int(Qt::Key_6) << (ctrlAlt | int(Qt::KeypadModifier))
-                                                      << false << "Ctrl+Alt+Num+6";
+    QTest::newRow("keypad Ctrl+Alt+6 is no zoom key")
+        << int(Qt::Key_6) << (ctrlAlt | int(Qt::KeypadModifier)) << false << "Ctrl+Alt+Num+6";
     QTest::newRow("F9 refused") << int(Qt::Key_F9) << 0 << false << unchanged;
     QTest::newRow("Ctrl+F10 refused") << int(Qt::Key_F10) << int(Qt::ControlModifier) << false << unchanged;
 }
@@ -673,7 +683,7 @@ void TestSettingFrame::hotkeyMatchesTheMainWindowInAnyLanguage()
 void TestSettingFrame::watermarkPage()
 {
     g_watermarkEnable = false;
-    g_watermarkFontPoint = 21;   // not one of the offered sizes
+    g_watermarkFontPoint = 21; // not one of the offered sizes
     ISettingFrame *frame = makeFrame();
     frame->navigationButton(3)->click();
     QVERIFY(!frame->navigationButton(3)->isVisible());
@@ -789,7 +799,8 @@ void TestSettingFrame::photoFolderMustTakePictures()
     }));
     frame->getButton(ISettingFrame::ModifyPhotoPathButton)->click();
     QTRY_VERIFY(boxes.texts.size() >= 1);
-    QCOMPARE(boxes.texts.first(), QString("The cached data will be all cleared. Are you sure to change the storage path?"));
+    QCOMPARE(boxes.texts.first(),
+             QString("The cached data will be all cleared. Are you sure to change the storage path?"));
     if (said.isEmpty()) {
         QCOMPARE(boxes.texts.size(), 1);
         QCOMPARE(g_photoPath, chosen + "/");

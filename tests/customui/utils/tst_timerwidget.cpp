@@ -26,11 +26,7 @@ namespace {
 class CountingPanel : public ITimerWidget
 {
 public:
-    explicit CountingPanel(QWidget *parent = nullptr)
-        : ITimerWidget(nullptr, parent)
-    {
-        clock.start();
-    }
+    explicit CountingPanel(QWidget *parent = nullptr) : ITimerWidget(nullptr, parent) { clock.start(); }
     QList<qint64> captures;
     QElapsedTimer clock;
 
@@ -163,7 +159,8 @@ void TestTimerWidget::continuousShooting()
         // One interval after the start or after the last counted picture (a
         // coarse timer may fire up to 5 % early, and the clocks round to ms).
         QTRY_COMPARE_WITH_TIMEOUT(panel->captures.size(), picture, kvtest::kConditionWaitMs);
-        QVERIFY2(panel->captures.last() - counted_at >= 900, qPrintable(QString::number(panel->captures.last())));
+        QVERIFY2(panel->captures.last() - counted_at >= 900,
+                 qPrintable(QString::number(panel->captures.last())));
         panel->countPicture(true);
         counted_at = panel->clock.elapsed();
         QCOMPARE(bigText(panel), QString("Thumbnail(%1)").arg(picture));
@@ -350,8 +347,8 @@ void TestTimerWidget::autoScanArmsPerPicture()
     QCOMPARE(statusText(panel), QString("Paused"));
     panel->resume();
     QCOMPARE(statusText(panel), QString("Auto Scan..."));
-    QCOMPARE(triggerCalls(), (QStringList{"setAutoScannerFlag 1 1", "setAutoScannerFlag 0 0",
-                                          "setAutoScannerFlag 1 1"}));
+    QCOMPARE(triggerCalls(),
+             (QStringList{"setAutoScannerFlag 1 1", "setAutoScannerFlag 0 0", "setAutoScannerFlag 1 1"}));
 
     // A turned page fires and disarms the trigger; the counted picture arms
     // it again for the next page.

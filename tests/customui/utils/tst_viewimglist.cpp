@@ -108,7 +108,8 @@ void TestViewImglist::cleanup()
 void TestViewImglist::addPictures(int n)
 {
     for (int i = 0; i < n; ++i)
-        m_strip->addItem(picture(Qt::darkGreen), m_dir.filePath(QString("p%1.jpg").arg(m_strip->itemCount())));
+        m_strip->addItem(picture(Qt::darkGreen),
+                         m_dir.filePath(QString("p%1.jpg").arg(m_strip->itemCount())));
 }
 
 void TestViewImglist::countFoldsAndUnfolds()
@@ -193,7 +194,8 @@ void TestViewImglist::barNeedsAnImage()
 void TestViewImglist::pdfCompositeFillsTheGenerator()
 {
     addPictures(3);
-    m_strip->addItem(picture(Qt::red), m_dir.filePath("s-l.jpg"), picture(Qt::blue), m_dir.filePath("s-r.jpg"));
+    m_strip->addItem(picture(Qt::red), m_dir.filePath("s-l.jpg"), picture(Qt::blue),
+                     m_dir.filePath("s-r.jpg"));
     m_strip->addFile(0, m_dir.filePath("d.pdf"));
     for (int row : {1, 3, 4})
         m_strip->list()->entryAt(row)->setMarked(true);
@@ -206,7 +208,8 @@ void TestViewImglist::pdfCompositeFillsTheGenerator()
         frame->reject();
     });
     m_strip->getButton(0)->click();
-    QCOMPARE(listed, (QStringList{m_dir.filePath("p1.jpg"), m_dir.filePath("s-l.jpg"), m_dir.filePath("s-r.jpg")}));
+    QCOMPARE(listed,
+             (QStringList{m_dir.filePath("p1.jpg"), m_dir.filePath("s-l.jpg"), m_dir.filePath("s-r.jpg")}));
 }
 
 void TestViewImglist::printShowsEveryPicture()
@@ -281,8 +284,8 @@ void TestViewImglist::onTheVisualizer()
     m_frame->switchMode(2, true);
     IViewImglist *strip = m_frame->visualizer()->imgList();
     strip->addItem(picture(Qt::darkGreen), m_dir.filePath("a.jpg"));
-    strip->addItem(picture(Qt::red, QSize(60, 80)), m_dir.filePath("b-l.jpg"), picture(Qt::blue, QSize(60, 80)),
-                   m_dir.filePath("b-r.jpg"));
+    strip->addItem(picture(Qt::red, QSize(60, 80)), m_dir.filePath("b-l.jpg"),
+                   picture(Qt::blue, QSize(60, 80)), m_dir.filePath("b-r.jpg"));
     strip->addFile(0, m_dir.filePath("d.pdf"));
     strip->addTempItem("task", picture(Qt::gray));
     QVERIFY(strip->isVisible());
@@ -309,7 +312,8 @@ void TestViewImglist::pdfCompositeEndsLikeTheGenerator()
 {
     QFETCH(int, page);
     m_frame->switchMode(page, true);
-    IViewImglist *strip = page == PageVisualizer ? m_frame->visualizer()->imgList() : m_frame->docScan()->imgList();
+    IViewImglist *strip =
+        page == PageVisualizer ? m_frame->visualizer()->imgList() : m_frame->docScan()->imgList();
     QVERIFY(strip);
     strip->clearItems(false);
     QStringList files;
@@ -335,7 +339,8 @@ void TestViewImglist::pdfCompositeEndsLikeTheGenerator()
         output = dialog->outputPath();
         kvtest::grabScreen(QString("strip-pdf-composite-%1").arg(page));
         // Ready for another run: adding, ordering and Start usable again.
-        ready = ready && dialog->isButtonEnabled(0) && dialog->isButtonEnabled(2) && dialog->images().size() == 3;
+        ready =
+            ready && dialog->isButtonEnabled(0) && dialog->isButtonEnabled(2) && dialog->images().size() == 3;
         dialog->close();
     });
     strip->getButton(0)->click();

@@ -113,9 +113,8 @@ class TakenFrames : public QObject
 public:
     explicit TakenFrames(IImageTansformThread *thread)
     {
-        connect(thread, &IImageTansformThread::sgVisualizerImage, this, [this](const QImage &, const QString &path) {
-            count += path.isEmpty();
-        });
+        connect(thread, &IImageTansformThread::sgVisualizerImage, this,
+                [this](const QImage &, const QString &path) { count += path.isEmpty(); });
     }
     int count = 0;
 };
@@ -217,8 +216,8 @@ void TestVisualizer::waitForLiveFrames()
 {
     QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(board()->videoFrameSize(), QSizeF(kFrame), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(screen()->isEnabled() && screen()->getButton(IVisualizer::TakePictures)->isEnabled(),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        screen()->isEnabled() && screen()->getButton(IVisualizer::TakePictures)->isEnabled(), 10000);
 }
 
 void TestVisualizer::shoot(const QString &name)
@@ -293,8 +292,7 @@ void TestVisualizer::openFallsBackWithoutToast()
         QCOMPARE(g_currentResolution.size, kFrame);
     }
     QCOMPARE(board()->videoFrameSize(), QSizeF(kFrame));
-    QVERIFY(!ITimeMsgBox::instance()->isVisible()
-            || !ITimeMsgBox::instance()->text().contains("parameter"));
+    QVERIFY(!ITimeMsgBox::instance()->isVisible() || !ITimeMsgBox::instance()->text().contains("parameter"));
     QVERIFY(screen()->isEnabled());
     shoot("01-live");
 }
@@ -304,7 +302,7 @@ void TestVisualizer::openFallsBackWithoutToast()
 // the size it runs at instead of an empty box.
 void TestVisualizer::resolutionListShowsTheRunningSize_data()
 {
-    QTest::addColumn<QList<QSize>>("offered");   // empty: the default virtual camera's
+    QTest::addColumn<QList<QSize>>("offered"); // empty: the default virtual camera's
     QTest::addColumn<QSize>("running");
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("default virtual camera")
@@ -394,7 +392,8 @@ void TestVisualizer::annotationKnownAnswer()
     const QRect video = board()->videoScreenRect().toRect();
     QWidget *vp = board()->viewport();
     const QPoint a = vp->mapFromGlobal(video.topLeft() + QPoint(video.width() / 5, video.height() / 4));
-    const QPoint b = vp->mapFromGlobal(video.topLeft() + QPoint(video.width() * 3 / 5, video.height() * 2 / 3));
+    const QPoint b =
+        vp->mapFromGlobal(video.topLeft() + QPoint(video.width() * 3 / 5, video.height() * 2 / 3));
     drawStroke(a, b);
     shoot(turn ? "02-stroke-turned" : "02-stroke");
 
@@ -473,8 +472,8 @@ void TestVisualizer::autoEdgingCorrectsTheSheet()
     const QString path = capture();
     QVERIFY(!path.isEmpty());
     const QImage file(path);
-    const auto truth = kvscene::centredCorners(cv::Size(kFrame.width(), kFrame.height()), cv::Size2d(210, 297), 0.75,
-                                               4.0);
+    const auto truth =
+        kvscene::centredCorners(cv::Size(kFrame.width(), kFrame.height()), cv::Size2d(210, 297), 0.75, 4.0);
     // The border the capture was corrected to lies on the sheet's corners.
     const QPolygonF found = borders.first().corners;
     QCOMPARE(found.size(), 4);
@@ -482,13 +481,15 @@ void TestVisualizer::autoEdgingCorrectsTheSheet()
         double nearest = 1e9;
         for (const QPointF &p : found)
             nearest = qMin(nearest, std::hypot(p.x() - corner.x, p.y() - corner.y));
-        QVERIFY2(nearest <= 12, qPrintable(QString("corner (%1, %2) off by %3").arg(corner.x).arg(corner.y).arg(nearest)));
+        QVERIFY2(nearest <= 12,
+                 qPrintable(QString("corner (%1, %2) off by %3").arg(corner.x).arg(corner.y).arg(nearest)));
     }
     // The file is the sheet, upright, at its size in the frame.
     const double top = cv::norm(truth[1] - truth[0]);
     const double left = cv::norm(truth[3] - truth[0]);
     QVERIFY2(qAbs(file.width() - top) <= 0.02 * top && qAbs(file.height() - left) <= 0.02 * left,
-             qPrintable(QString("%1 x %2, truth %3 x %4").arg(file.width()).arg(file.height()).arg(top).arg(left)));
+             qPrintable(
+                 QString("%1 x %2, truth %3 x %4").arg(file.width()).arg(file.height()).arg(top).arg(left)));
     QVERIFY(qAbs(double(file.width()) / file.height() - 210.0 / 297.0) < 0.01);
     clickLeft(IVisualizerLeftbar::AutoEdging);
 }
@@ -640,11 +641,14 @@ void TestVisualizer::screenRecording()
     QVERIFY2(probe.ok, qPrintable(probe.error));
     QVERIFY(probe.video());
     const double inner = (stopping - started) / 1000.0, outer = stopped / 1000.0;
-    QVERIFY2(probe.duration > 0.7 * inner && probe.duration < outer + 1.0,
-             qPrintable(QString("%1 s of file for %2 .. %3 s of recording").arg(probe.duration).arg(inner).arg(outer)));
+    QVERIFY2(
+        probe.duration > 0.7 * inner && probe.duration < outer + 1.0,
+        qPrintable(
+            QString("%1 s of file for %2 .. %3 s of recording").arg(probe.duration).arg(inner).arg(outer)));
     // The window without its side edges and its title bar, to even sizes.
     const QSize area = m_frame->size() - QSize(130, 40);
-    QVERIFY2(qAbs(probe.video()->width - area.width()) <= 1 && qAbs(probe.video()->height - area.height()) <= 1,
+    QVERIFY2(qAbs(probe.video()->width - area.width()) <= 1 &&
+                 qAbs(probe.video()->height - area.height()) <= 1,
              qPrintable(QString("%1 x %2").arg(probe.video()->width).arg(probe.video()->height)));
 }
 
@@ -673,7 +677,13 @@ void TestVisualizer::unplugDuringTimelapse()
     const kvtest::ProbedFile probe = kvtest::probeMedia(video);
     QVERIFY2(probe.ok, qPrintable(probe.error));
     QVERIFY(probe.video());
-    QVERIFY2(probe.video()->decoded >= 1, qPrintable(QString("%1: %2 packets, %3 decoded, %4 x %5, %6 bytes").arg(video).arg(probe.video()->packets).arg(probe.video()->decoded).arg(probe.video()->width).arg(probe.video()->height).arg(QFileInfo(video).size())));
+    QVERIFY2(probe.video()->decoded >= 1, qPrintable(QString("%1: %2 packets, %3 decoded, %4 x %5, %6 bytes")
+                                                         .arg(video)
+                                                         .arg(probe.video()->packets)
+                                                         .arg(probe.video()->decoded)
+                                                         .arg(probe.video()->width)
+                                                         .arg(probe.video()->height)
+                                                         .arg(QFileInfo(video).size())));
 
     m_camera = kvcap::attachDevice(documentCamera());
     waitForLiveFrames();
@@ -854,7 +864,8 @@ void TestVisualizer::popupsCloseAndResetTools()
 void TestVisualizer::fullScreenHidesAndRestores()
 {
     clickLeft(IVisualizerLeftbar::Spotlight);
-    QTest::mouseDClick(board()->viewport(), Qt::LeftButton, Qt::NoModifier, board()->viewport()->rect().center());
+    QTest::mouseDClick(board()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       board()->viewport()->rect().center());
     QVERIFY(m_frame->editTitle()->isHidden());
     QVERIFY(!screen()->leftBar()->isVisible());
     QVERIFY(!screen()->getButton(IVisualizer::TakePictures)->isVisible());
@@ -862,7 +873,8 @@ void TestVisualizer::fullScreenHidesAndRestores()
     shoot("16-full-screen");
     // Escape in full screen leaves everything as it is.
     QVERIFY(!screen()->resetTools());
-    QTest::mouseDClick(board()->viewport(), Qt::LeftButton, Qt::NoModifier, board()->viewport()->rect().center());
+    QTest::mouseDClick(board()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       board()->viewport()->rect().center());
     QVERIFY(!m_frame->editTitle()->isHidden());
     QVERIFY(screen()->leftBar()->isVisible());
     QVERIFY(screen()->getButton(IVisualizer::TakePictures)->isVisible());
@@ -932,7 +944,8 @@ void TestVisualizer::unwritableFolderSaysWhereAndWhy()
         QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 10000);
     }
     const QString expected = "The pictures cannot be saved in " + dir.filePath("plain/photo") + ": ";
-    QVERIFY2(said.first().startsWith(expected) && said.first().size() > expected.size(), qPrintable(said.first()));
+    QVERIFY2(said.first().startsWith(expected) && said.first().size() > expected.size(),
+             qPrintable(said.first()));
     QVERIFY(!QApplication::activeModalWidget());
     // Said once: the next failed capture only has the screen's toast.
     {

@@ -39,9 +39,10 @@ namespace {
 
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
-                      Qt::NoModifier);
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
 
@@ -66,8 +67,7 @@ struct SpotlightRig
 {
     QWidget page;
     ISpotlightWidget *spot;
-    SpotlightRig()
-        : spot(new ISpotlightWidget(&page))
+    SpotlightRig() : spot(new ISpotlightWidget(&page))
     {
         page.resize(1200, 800);
         page.show();
@@ -165,8 +165,8 @@ void TestVisualizerTools::spotlightShapesCycle()
     for (int i = 0; i < 4; ++i) {
         rig.spot->shapeButton()->click();
         seen << int(rig.spot->shape());
-        const bool horizontal =
-            qobject_cast<QBoxLayout *>(rig.spot->buttonPanel()->layout())->direction() == QBoxLayout::LeftToRight;
+        const bool horizontal = qobject_cast<QBoxLayout *>(rig.spot->buttonPanel()->layout())->direction() ==
+                                QBoxLayout::LeftToRight;
         QCOMPARE(horizontal, rig.spot->shape() == MASK_TM);
     }
     QCOMPARE(seen, (QList<int>{MASK_RECT, MASK_LR, MASK_TM, MASK_ELLIPSE}));
@@ -439,11 +439,12 @@ void TestVisualizerTools::comparisonZoomLimits()
     view.imageItem()->setImage(picture);
     const QPoint over = view.mapFromScene(view.imageItem()->boundingRect().center());
     for (int i = 0; i < qAbs(turns); ++i) {
-        QWheelEvent wheel(over, view.mapToGlobal(over), QPoint(), QPoint(0, turns > 0 ? 120 : -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(over, view.mapToGlobal(over), QPoint(), QPoint(0, turns > 0 ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view.viewport(), &wheel);
     }
-    QVERIFY2(qAbs(viewScaleFactor(&view) - expected) < 1e-9, qPrintable(QString::number(viewScaleFactor(&view))));
+    QVERIFY2(qAbs(viewScaleFactor(&view) - expected) < 1e-9,
+             qPrintable(QString::number(viewScaleFactor(&view))));
 }
 
 void TestVisualizerTools::comparisonZoomKeepsCentreBesideThePicture()
@@ -524,7 +525,8 @@ void TestVisualizerTools::areaPreviewDrawing()
     sendMouse(preview, QEvent::MouseMove, QPoint(900, 700));
     sendMouse(preview, QEvent::MouseButtonRelease, QPoint(900, 700));
     QVERIFY(preview->isPreviewing());
-    QCOMPARE(ISelectPreviewWidget::imageRect(preview->selection(), identity, identity), QRect(300, 300, 200, 100));
+    QCOMPARE(ISelectPreviewWidget::imageRect(preview->selection(), identity, identity),
+             QRect(300, 300, 200, 100));
     // A click while previewing clears the box; the widget stays for a new one.
     sendMouse(preview, QEvent::MouseButtonPress, QPoint(10, 10));
     sendMouse(preview, QEvent::MouseButtonRelease, QPoint(10, 10));
@@ -535,7 +537,8 @@ void TestVisualizerTools::areaPreviewDrawing()
     QVERIFY(!preview->isPreviewing());
     drag(preview, QPoint(100, 100), QPoint(300, 250));
     QVERIFY(preview->isPreviewing());
-    QCOMPARE(ISelectPreviewWidget::imageRect(preview->selection(), identity, identity), QRect(100, 100, 200, 150));
+    QCOMPARE(ISelectPreviewWidget::imageRect(preview->selection(), identity, identity),
+             QRect(100, 100, 200, 150));
 }
 
 // ---- option pop-ups ------------------------------------------------------------

@@ -26,11 +26,13 @@ void TestQZXing::decodesEveryKind_data()
     QTest::addColumn<int>("imageFormat");
     QTest::newRow("QR, UTF-8") << BarcodeFormat::QRCode << QString("Kestavon 扫描 %1").arg(QChar(0x2713))
                                << int(QImage::Format_RGB32);
-    QTest::newRow("QR, formula text") << BarcodeFormat::QRCode << QString("=HYPERLINK(\"x\"),\"a\"")
-                                      << int(QImage::Format_Grayscale8);
-    QTest::newRow("Code 128") << BarcodeFormat::Code128 << QString("KV-2024-0042") << int(QImage::Format_RGB888);
+    QTest::newRow("QR, formula text")
+        << BarcodeFormat::QRCode << QString("=HYPERLINK(\"x\"),\"a\"") << int(QImage::Format_Grayscale8);
+    QTest::newRow("Code 128") << BarcodeFormat::Code128 << QString("KV-2024-0042")
+                              << int(QImage::Format_RGB888);
     QTest::newRow("EAN-13") << BarcodeFormat::EAN13 << QString("4006381333931") << int(QImage::Format_RGB32);
-    QTest::newRow("Data Matrix") << BarcodeFormat::DataMatrix << QString("Data Matrix 17") << int(QImage::Format_ARGB32);
+    QTest::newRow("Data Matrix") << BarcodeFormat::DataMatrix << QString("Data Matrix 17")
+                                 << int(QImage::Format_ARGB32);
     QTest::newRow("PDF417") << BarcodeFormat::PDF417 << QString("PDF417 page 3") << int(QImage::Format_RGB32);
     QTest::newRow("Aztec") << BarcodeFormat::Aztec << QString("aztec ticket") << int(QImage::Format_RGB32);
 }
@@ -40,8 +42,8 @@ void TestQZXing::decodesEveryKind()
     QFETCH(BarcodeFormat, format);
     QFETCH(QString, text);
     QFETCH(int, imageFormat);
-    const QImage page = kvtest::pageWithBarcode(QSize(900, 700), format, text)
-                            .convertToFormat(QImage::Format(imageFormat));
+    const QImage page =
+        kvtest::pageWithBarcode(QSize(900, 700), format, text).convertToFormat(QImage::Format(imageFormat));
     QZXing decoder;
     QCOMPARE(decoder.enabledFormats(), QZXing::DefaultFormats);
     QCOMPARE(decoder.decodeImage(page, -1, -1, false), text);

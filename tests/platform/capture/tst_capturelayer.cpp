@@ -104,7 +104,7 @@ void TestCaptureLayer::defaultDeviceFromStartup()
     QCOMPARE(query(filter, &config), S_OK);
     int count = 0;
     QCOMPARE(config->getNumberOfCapabilities(&count), S_OK);
-    QCOMPARE(count, 10);   // eight MJPG (five 4:3, three 16:9) and two YUY2 sizes
+    QCOMPARE(count, 10); // eight MJPG (five 4:3, three 16:9) and two YUY2 sizes
     QList<QSize> mjpg;
     for (int i = 0; i < count; ++i) {
         MediaType type;
@@ -112,9 +112,10 @@ void TestCaptureLayer::defaultDeviceFromStartup()
         if (type.subtype == kSubtypeMJPG)
             mjpg << QSize(type.videoInfo()->bmiHeader.width, type.videoInfo()->bmiHeader.height);
     }
-    for (const QSize &size : {QSize(2592, 1944), QSize(1600, 1200), QSize(1280, 720), QSize(1920, 1080),
-                              QSize(3840, 2160)})
-        QVERIFY2(mjpg.contains(size), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    for (const QSize& size :
+         {QSize(2592, 1944), QSize(1600, 1200), QSize(1280, 720), QSize(1920, 1080), QSize(3840, 2160)})
+        QVERIFY2(mjpg.contains(size),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
 
     qputenv("KV_VIRTUAL_CAMERA", "none");
     loadStartupDevices();
@@ -144,12 +145,12 @@ void TestCaptureLayer::parseConfig_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("errorPart");   // or, when ok, the friendly name
+    QTest::addColumn<QString>("errorPart"); // or, when ok, the friendly name
     QTest::newRow("minimal") << QByteArray(R"({"devices": [{}]})") << true << "Kestavon Book Scanner";
     QTest::newRow("utf-8 name") << QByteArray(u8R"({"devices": [{"name": "Kamera Müller № 2"}]})") << true
                                 << QString::fromUtf8(u8"Kamera Müller № 2");
-    QTest::newRow("broken utf-8 name") << QByteArray("{\"devices\": [{\"name\": \"A\xC3\"}]}") << true
-                                       << QString::fromUtf8(u8"A\uFFFD");
+    QTest::newRow("broken utf-8 name")
+        << QByteArray("{\"devices\": [{\"name\": \"A\xC3\"}]}") << true << QString::fromUtf8(u8"A\uFFFD");
     QTest::newRow("no devices array") << QByteArray(R"({"cameras": []})") << false << "devices";
     QTest::newRow("bad vid") << QByteArray(R"({"devices": [{"vid": "12345"}]})") << false << "hexadecimal";
     QTest::newRow("odd width") << QByteArray(R"({"devices": [{"mjpg": [[641, 480]]}]})") << false << "even";
@@ -253,7 +254,7 @@ void TestCaptureLayer::enumerationFailures()
     hr = classEnum->next(&m);
     if (point == FailPoint::EnumNext) {
         QCOMPARE(hr, E_ACCESSDENIED);
-        QCOMPARE(classEnum->next(&m), S_OK);   // only once
+        QCOMPARE(classEnum->next(&m), S_OK); // only once
         return;
     }
     QCOMPARE(hr, S_OK);
@@ -265,7 +266,7 @@ void TestCaptureLayer::enumerationFailures()
     switch (point) {
     case FailPoint::BindToStorage:
         QCOMPARE(m->bindToStorage(&bag), E_ACCESSDENIED);
-        QCOMPARE(m2->bindToStorage(&bag), S_OK);   // the other device is untouched
+        QCOMPARE(m2->bindToStorage(&bag), S_OK); // the other device is untouched
         break;
     case FailPoint::ReadProperty:
         QCOMPARE(m->bindToStorage(&bag), S_OK);
@@ -321,20 +322,20 @@ void TestCaptureLayer::controls_data()
     QTest::addColumn<int>("readBack"); // value a get reports afterwards
     QTest::addColumn<int>("readFlags");
     QTest::newRow("exposure manual") << false << int(CameraControl_Exposure) << -8 << 2 << 0 << -8 << 2;
-    QTest::newRow("exposure below range") << false << int(CameraControl_Exposure) << -14 << 2
-                                          << int(E_INVALIDARG) << -6 << 1;
+    QTest::newRow("exposure below range")
+        << false << int(CameraControl_Exposure) << -14 << 2 << int(E_INVALIDARG) << -6 << 1;
     QTest::newRow("exposure auto") << false << int(CameraControl_Exposure) << 0 << 1 << 0 << -6 << 1;
     QTest::newRow("focus lens manual") << false << int(CameraControl_Focus) << 100 << 2 << 0 << 100 << 2;
-    QTest::newRow("focus above range") << false << int(CameraControl_Focus) << 5000 << 2
-                                       << int(E_INVALIDARG) << 512 << 1;
+    QTest::newRow("focus above range")
+        << false << int(CameraControl_Focus) << 5000 << 2 << int(E_INVALIDARG) << 512 << 1;
     QTest::newRow("pan missing") << false << int(CameraControl_Pan) << 0 << 2 << int(E_PROP_ID_UNSUPPORTED)
                                  << -1 << -1;
     QTest::newRow("brightness") << true << int(VideoProcAmp_Brightness) << 10 << 2 << 0 << 10 << 2;
-    QTest::newRow("contrast above range") << true << int(VideoProcAmp_Contrast) << 101 << 2
-                                          << int(E_INVALIDARG) << 50 << 2;
+    QTest::newRow("contrast above range")
+        << true << int(VideoProcAmp_Contrast) << 101 << 2 << int(E_INVALIDARG) << 50 << 2;
     QTest::newRow("saturation") << true << int(VideoProcAmp_Saturation) << 0 << 2 << 0 << 0 << 2;
-    QTest::newRow("brightness has no auto") << true << int(VideoProcAmp_Brightness) << 0 << 1
-                                            << int(E_INVALIDARG) << 0 << 2;
+    QTest::newRow("brightness has no auto")
+        << true << int(VideoProcAmp_Brightness) << 0 << 1 << int(E_INVALIDARG) << 0 << 2;
     QTest::newRow("white balance auto") << true << int(VideoProcAmp_WhiteBalance) << 0 << 1 << 0 << 4600 << 1;
 }
 
@@ -355,7 +356,9 @@ void TestCaptureLayer::controls()
     QCOMPARE(query(filter, &cc), S_OK);
     QCOMPARE(query(filter, &va), S_OK);
     auto set = [&](int32_t p, int32_t v, int32_t f) { return procAmp ? va->set(p, v, f) : cc->set(p, v, f); };
-    auto get = [&](int32_t p, int32_t* v, int32_t* f) { return procAmp ? va->get(p, v, f) : cc->get(p, v, f); };
+    auto get = [&](int32_t p, int32_t* v, int32_t* f) {
+        return procAmp ? va->get(p, v, f) : cc->get(p, v, f);
+    };
     QCOMPARE(set(property, value, flags), HResult(result));
     int32_t v = 0, f = 0;
     const HResult hr = get(property, &v, &f);
@@ -391,7 +394,7 @@ void TestCaptureLayer::registerChannel()
     QCOMPARE(cc->set(CameraControl_Roll, 0x82, 0), S_OK);
     int32_t v = -1, f = -1;
     QCOMPARE(cc->get(CameraControl_Focus, &v, &f), S_OK);
-    QCOMPARE(v, 1);   // default page size
+    QCOMPARE(v, 1); // default page size
     QCOMPARE(f, 2);
     // A negative address reaches the device as given; 0xFFFF is a value.
     QCOMPARE(cc->set(CameraControl_Roll, -32768, 0), S_OK);
@@ -471,14 +474,15 @@ void TestCaptureLayer::stillIsJpeg()
     std::shared_ptr<VideoControl> vc;
     QCOMPARE(query(p.capture, &vc), S_OK);
     std::shared_ptr<Pin> stillPin;
-    QCOMPARE(p.builder->findPin(p.capture, PinDirection::Output, &kPinCategoryStill, false, 0, &stillPin), S_OK);
+    QCOMPARE(p.builder->findPin(p.capture, PinDirection::Output, &kPinCategoryStill, false, 0, &stillPin),
+             S_OK);
     // Not running: nothing to trigger.
     QCOMPARE(vc->setMode(stillPin, VideoControlFlag_Trigger), E_WRONG_STATE);
     QCOMPARE(p.control->run(), S_OK);
     QCOMPARE(vc->setMode(stillPin, VideoControlFlag_Trigger), S_OK);
     QVERIFY(waitFor([&] { return p.stills.count == 1; }, 10000));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    QCOMPARE(p.stills.count.load(), 1);   // one per trigger
+    QCOMPARE(p.stills.count.load(), 1); // one per trigger
     p.control->stop();
 
     std::lock_guard<std::mutex> lock(p.stills.mutex);
@@ -493,7 +497,8 @@ void TestCaptureLayer::stillIsJpeg()
 
     // A pin that is not the still pin is refused.
     std::shared_ptr<Pin> capturePin;
-    QCOMPARE(p.builder->findPin(p.capture, PinDirection::Output, &kPinCategoryCapture, false, 0, &capturePin), S_OK);
+    QCOMPARE(p.builder->findPin(p.capture, PinDirection::Output, &kPinCategoryCapture, false, 0, &capturePin),
+             S_OK);
     QCOMPARE(vc->setMode(capturePin, VideoControlFlag_Trigger), E_INVALIDARG);
 }
 
@@ -506,7 +511,7 @@ void TestCaptureLayer::connectionFollowsFormat()
     QCOMPARE(query(filter, &config), S_OK);
     MediaType current;
     QCOMPARE(config->getFormat(&current), S_OK);
-    QCOMPARE(current.subtype, kSubtypeYUY2);   // the driver starts uncompressed
+    QCOMPARE(current.subtype, kSubtypeYUY2); // the driver starts uncompressed
     // The current format with another size and subtype written into it, as
     // the camera does: the rest of its header still describes YUY2.
     MediaType edited = current;
@@ -515,7 +520,7 @@ void TestCaptureLayer::connectionFollowsFormat()
     edited.videoInfo()->bmiHeader.height = 480;
     QCOMPARE(config->setFormat(edited), S_OK);
     edited.videoInfo()->bmiHeader.width = 800;
-    edited.videoInfo()->bmiHeader.height = 600;   // the still pin's size, not the capture pin's
+    edited.videoInfo()->bmiHeader.height = 600; // the still pin's size, not the capture pin's
     QCOMPARE(config->setFormat(edited), E_TYPE_NOT_ACCEPTED);
     // Offered sizes are accepted, others refused.
     QCOMPARE(config->setFormat(makeVideoInfoType(kSubtypeMJPG, 640, 480)), S_OK);
@@ -545,7 +550,7 @@ void TestCaptureLayer::connectionFollowsFormat()
     std::vector<std::shared_ptr<Pin>> pins, gpins;
     filter->enumPins(&pins);
     g->enumPins(&gpins);
-    QCOMPARE(graph->connect(pins[0], gpins[0]), E_CANNOT_CONNECT);   // MJPG now, no conversion to YUY2
+    QCOMPARE(graph->connect(pins[0], gpins[0]), E_CANNOT_CONNECT); // MJPG now, no conversion to YUY2
     QCOMPARE(config->setFormat(makeVideoInfoType(kSubtypeYUY2, 320, 240)), S_OK);
     QCOMPARE(graph->connect(pins[0], gpins[0]), S_OK);
     QCOMPARE(graph->connect(pins[0], gpins[0]), E_ALREADY_CONNECTED);
@@ -600,7 +605,7 @@ void TestCaptureLayer::noCallbackAfterStopOrClear()
     {
         Pipeline p;
         QCOMPARE(p.open(path, 320, 240, false), S_OK);
-        p.frames.sleepMs = 30;   // callbacks overlap the calls below
+        p.frames.sleepMs = 30; // callbacks overlap the calls below
         QCOMPARE(p.control->run(), S_OK);
         QVERIFY(waitFor([&] { return p.frames.inside.load(); }, 10000));
         QCOMPARE(p.control->stop(), S_OK);
@@ -652,9 +657,8 @@ void TestCaptureLayer::unplugWhileStreaming()
     QVERIFY(waitFor([&] { return p.frames.count >= 2; }, 10000));
 
     std::vector<std::pair<bool, std::wstring>> notices;
-    const int handle = registerDeviceNotification(kCategoryCapture, [&](bool on, const std::wstring& pth) {
-        notices.emplace_back(on, pth);
-    });
+    const int handle = registerDeviceNotification(
+        kCategoryCapture, [&](bool on, const std::wstring& pth) { notices.emplace_back(on, pth); });
     QVERIFY(handle > 0);
     const int atUnplug = p.frames.count;
     QVERIFY(detachDevice(path));
@@ -671,7 +675,8 @@ void TestCaptureLayer::unplugWhileStreaming()
     std::shared_ptr<VideoControl> vc;
     std::shared_ptr<Pin> stillPin;
     QCOMPARE(query(p.capture, &vc), S_OK);
-    QCOMPARE(p.builder->findPin(p.capture, PinDirection::Output, &kPinCategoryStill, false, 0, &stillPin), S_OK);
+    QCOMPARE(p.builder->findPin(p.capture, PinDirection::Output, &kPinCategoryStill, false, 0, &stillPin),
+             S_OK);
     QCOMPARE(vc->setMode(stillPin, VideoControlFlag_Trigger), E_DEVICE_REMOVED);
     QCOMPARE(p.control->stop(), S_OK);
     QCOMPARE(p.control->run(), E_DEVICE_REMOVED);
@@ -682,12 +687,10 @@ void TestCaptureLayer::unplugWhileStreaming()
 void TestCaptureLayer::plugNotices()
 {
     std::vector<std::pair<bool, std::wstring>> notices;
-    const int handle = registerDeviceNotification(kCategoryCapture, [&](bool on, const std::wstring& pth) {
-        notices.emplace_back(on, pth);
-    });
-    const int otherClass = registerDeviceNotification(kMediaTypeVideo, [&](bool, const std::wstring&) {
-        QFAIL("a notice of another class");
-    });
+    const int handle = registerDeviceNotification(
+        kCategoryCapture, [&](bool on, const std::wstring& pth) { notices.emplace_back(on, pth); });
+    const int otherClass = registerDeviceNotification(
+        kMediaTypeVideo, [&](bool, const std::wstring&) { QFAIL("a notice of another class"); });
     QVERIFY(handle > 0 && otherClass > 0);
     const std::wstring path = attachDevice(plainWebcam(0x1a2b, 0x3c4d, L"A"));
     QCOMPARE(int(notices.size()), 1);
@@ -773,7 +776,11 @@ void TestCaptureLayer::laserStripesWhereCalibrationPredicts()
             const double Y = -(p[0] * X + p[2] * Z + p[3]) / p[1];
             const double v = fy * Y / Z + cy;
             QVERIFY2(std::abs(found[size_t(i)] - v) <= 1.5,
-                     qPrintable(QString("desk column %1 stripe %2: %3, expected %4").arg(u).arg(i).arg(found[size_t(i)]).arg(v)));
+                     qPrintable(QString("desk column %1 stripe %2: %3, expected %4")
+                                    .arg(u)
+                                    .arg(i)
+                                    .arg(found[size_t(i)])
+                                    .arg(v)));
         }
     }
     // On the curved pages they follow the scene's ray-cast surface.
@@ -788,8 +795,9 @@ void TestCaptureLayer::laserStripesWhereCalibrationPredicts()
                 expected.push_back(rows[size_t(u)]);
         QCOMPARE(found.size(), expected.size());
         for (size_t i = 0; i < found.size(); ++i, ++checked)
-            QVERIFY2(std::abs(found[i] - expected[i]) <= 1.5,
-                     qPrintable(QString("page column %1: %2, expected %3").arg(u).arg(found[i]).arg(expected[i])));
+            QVERIFY2(
+                std::abs(found[i] - expected[i]) <= 1.5,
+                qPrintable(QString("page column %1: %2, expected %3").arg(u).arg(found[i]).arg(expected[i])));
     }
     QVERIFY(checked >= 20);
 }
@@ -806,7 +814,9 @@ void TestCaptureLayer::bridgeAndCrossLine()
     const cv::Mat cross = picture(path, 640, 480);
     // The cross meets at the principal point of the model (type 2).
     const int cy = cvRound(905.034 * 480 / 1944), cx = cvRound(1229.211 * 480 / 1944);
-    auto redRise = [&](int r, int c) { return int(cross.at<cv::Vec3b>(r, c)[2]) - int(plain.at<cv::Vec3b>(r, c)[2]); };
+    auto redRise = [&](int r, int c) {
+        return int(cross.at<cv::Vec3b>(r, c)[2]) - int(plain.at<cv::Vec3b>(r, c)[2]);
+    };
     // Checked on the dark desk, where red does not clip.
     for (int c : {20, 620})
         QVERIFY2(redRise(cy, c) > 60, qPrintable(QString("row %1 column %2").arg(cy).arg(c)));
@@ -838,8 +848,8 @@ void TestCaptureLayer::pageTurn()
     std::this_thread::sleep_for(std::chrono::milliseconds(1250 - std::min<qint64>(1250, turn.elapsed())));
     const cv::Mat next1 = picture(path, 640, 480);
     const cv::Mat next2 = picture(path, 640, 480);
-    QCOMPARE(cv::norm(next1, next2, cv::NORM_INF), 0.0);     // at rest again
-    QVERIFY(cv::norm(next1, rest, cv::NORM_L1) > 10000);     // on another page
+    QCOMPARE(cv::norm(next1, next2, cv::NORM_INF), 0.0); // at rest again
+    QVERIFY(cv::norm(next1, rest, cv::NORM_L1) > 10000); // on another page
 }
 
 void TestCaptureLayer::folderScene()
@@ -864,8 +874,8 @@ void TestCaptureLayer::folderScene()
     VirtualDeviceConfig empty = c;
     empty.sceneFolder = dir.filePath("nothing-here").toStdString();
     const cv::Mat doc = picture(attachDevice(empty), 400, 300);
-    QVERIFY(doc.at<cv::Vec3b>(150, 200)[1] > 120);   // the sheet in the middle
-    QVERIFY(doc.at<cv::Vec3b>(5, 5)[1] < 60);         // the dark desk at the corner
+    QVERIFY(doc.at<cv::Vec3b>(150, 200)[1] > 120); // the sheet in the middle
+    QVERIFY(doc.at<cv::Vec3b>(5, 5)[1] < 60);      // the dark desk at the corner
 }
 
 QTEST_GUILESS_MAIN(TestCaptureLayer)

@@ -130,16 +130,20 @@ void TestFlashChip::configuration_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<int>("chip");
     QTest::addColumn<int>("controlLength");
-    QTest::newRow("default camera carries chip D") << QByteArray(R"({"devices": [{}]})") << true << true << 3 << 512;
-    QTest::newRow("chip and length") << QByteArray(R"({"devices": [{"flashChip": {"chip": "C", "controlLength": 60,
+    QTest::newRow("default camera carries chip D")
+        << QByteArray(R"({"devices": [{}]})") << true << true << 3 << 512;
+    QTest::newRow("chip and length") << QByteArray(
+                                            R"({"devices": [{"flashChip": {"chip": "C", "controlLength": 60,
         "version": 4660, "board": "B V9", "bootRom": 1, "bootRomIds": "4b56:0fee"}}]})")
                                      << true << true << 2 << 60;
-    QTest::newRow("no chip") << QByteArray(R"({"devices": [{"flashChip": false}]})") << true << false << 3 << 512;
-    QTest::newRow("unknown chip") << QByteArray(R"({"devices": [{"flashChip": {"chip": "G"}}]})") << false << false
-                                  << 0 << 0;
-    QTest::newRow("flash too small") << QByteArray(R"({"devices": [{"flashChip": {"flashSize": 4096}}]})") << false
-                                     << false << 0 << 0;
-    QTest::newRow("bad boot ids") << QByteArray(R"({"devices": [{"flashChip": {"bootRomIds": "4b56-0fee"}}]})")
+    QTest::newRow("no chip") << QByteArray(R"({"devices": [{"flashChip": false}]})") << true << false << 3
+                             << 512;
+    QTest::newRow("unknown chip") << QByteArray(R"({"devices": [{"flashChip": {"chip": "G"}}]})") << false
+                                  << false << 0 << 0;
+    QTest::newRow("flash too small") << QByteArray(R"({"devices": [{"flashChip": {"flashSize": 4096}}]})")
+                                     << false << false << 0 << 0;
+    QTest::newRow("bad boot ids") << QByteArray(
+                                         R"({"devices": [{"flashChip": {"bootRomIds": "4b56-0fee"}}]})")
                                   << false << false << 0 << 0;
 }
 
@@ -214,10 +218,10 @@ void TestFlashChip::lockedUntilWokenAndUnlocked()
     Unit unit(attachDevice(chipCamera()));
     HResult hr = S_OK;
     unit.receive(xu::kSelectorUnlock, 1, &hr);
-    QCOMPARE(hr, E_FAIL);   // asleep
+    QCOMPARE(hr, E_FAIL); // asleep
     QCOMPARE(unit.send(xu::kSelectorWake, {xu::kWakeCode}), S_OK);
     QCOMPARE(unit.receive(xu::kSelectorUnlock, 1)[0], xu::kLockedStatus);
-    QCOMPARE(unit.send(xu::kSelectorStatus, {0, 0}), E_FAIL);   // locked
+    QCOMPARE(unit.send(xu::kSelectorStatus, {0, 0}), E_FAIL); // locked
     QVERIFY(unit.open());
     QCOMPARE(unit.receive(xu::kSelectorUnlock, 1)[0], xu::kUnlockedStatus);
     QCOMPARE(unit.status(xu::kStatusModeWord), xu::kModeFirmware);
@@ -227,7 +231,8 @@ void TestFlashChip::lockedUntilWokenAndUnlocked()
 void TestFlashChip::controlLengths()
 {
     Unit unit(attachDevice(chipCamera(xu::ChipD, 60)));
-    const std::pair<uint32_t, uint32_t> expected[] = {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {5, 10}, {6, 60}, {8, 1}, {9, 60}};
+    const std::pair<uint32_t, uint32_t> expected[] = {{1, 1},  {2, 1},  {3, 2}, {4, 1},
+                                                      {5, 10}, {6, 60}, {8, 1}, {9, 60}};
     for (const auto& e : expected) {
         uint32_t length = 0;
         QCOMPARE(unit.request(e.first, true, nullptr, 0, &length), E_MORE_DATA);
@@ -242,8 +247,8 @@ void TestFlashChip::headerCheckByte()
     Unit unit(attachDevice(chipCamera()));
     QVERIFY(unit.open());
     QCOMPARE(unit.command(xu::kCommandReadFlash, 0x40000, 256, false), E_FAIL);
-    QCOMPARE(unit.command(xu::kCommandReadFlash, 0x40000, 250), E_INVALIDARG);   // not whole chunks
-    QCOMPARE(unit.command(xu::kCommandReadFlash, 0x7FF00, 512), E_INVALIDARG);   // past the end of flash
+    QCOMPARE(unit.command(xu::kCommandReadFlash, 0x40000, 250), E_INVALIDARG); // not whole chunks
+    QCOMPARE(unit.command(xu::kCommandReadFlash, 0x7FF00, 512), E_INVALIDARG); // past the end of flash
     QCOMPARE(unit.command(xu::kCommandReadFlash, 0x40000, 256), S_OK);
     HResult hr = E_FAIL;
     const auto chunk = unit.receive(xu::kSelectorData, 256, &hr);
@@ -288,8 +293,8 @@ void TestFlashChip::startupFlash()
     QCOMPARE(QString(boot.board), QString("KVB-D2 V2.0"));
     // The identity block: its layout and folded sum.
     const std::vector<uint8_t> id = readFlash(path, xu::kIdentityAddress, 306);
-    QCOMPARE(id, makeIdentityBlock("bookcam-b", 0x4b56, 0x0102, u"Chip Camera", u"CHIP0001", u"Kestavon Video",
-                                   u"Kestavon Audio"));
+    QCOMPARE(id, makeIdentityBlock("bookcam-b", 0x4b56, 0x0102, u"Chip Camera", u"CHIP0001",
+                                   u"Kestavon Video", u"Kestavon Audio"));
     QCOMPARE(id[2], uint8_t(0x01));
     QCOMPARE(id[3], uint8_t(0x32));
     uint32_t sum = 0;
@@ -308,9 +313,8 @@ void TestFlashChip::rebootFollowsTheBootSector()
 {
     const std::wstring path = attachDevice(chipCamera(xu::ChipC));
     std::atomic<int> arrivals{0}, removals{0};
-    const int handle = registerDeviceNotification(kCategoryCapture, [&](bool arrived, const std::wstring&) {
-        ++(arrived ? arrivals : removals);
-    });
+    const int handle = registerDeviceNotification(
+        kCategoryCapture, [&](bool arrived, const std::wstring&) { ++(arrived ? arrivals : removals); });
     // One changed byte in the boot sector: after the reboot the chip waits
     // in its boot ROM, under its boot-ROM ids.
     QVERIFY(writeFlash(path, 0x8000, {0x00}));
@@ -336,7 +340,8 @@ void TestFlashChip::rebootFollowsTheBootSector()
     std::memcpy(loader.data(), "KVBL", 4);
     QCOMPARE(unit.command(xu::kCommandRam, 0, 10240), S_OK);
     for (uint32_t at = 0; at < 10240; at += 256)
-        QCOMPARE(unit.send(xu::kSelectorData, std::vector<uint8_t>(loader.begin() + at, loader.begin() + at + 256)),
+        QCOMPARE(unit.send(xu::kSelectorData,
+                           std::vector<uint8_t>(loader.begin() + at, loader.begin() + at + 256)),
                  S_OK);
     QCOMPARE(unit.send(xu::kSelectorEnd, {xu::kEndCode}), S_OK);
     QVERIFY(!flashChipBootLoaderLoaded(path));
@@ -367,7 +372,7 @@ void TestFlashChip::powerLossAndRestore()
     Unit again(path);
     QVERIFY(again.open());
     QCOMPARE(again.status(xu::kStatusModeWord), xu::kModeFirmware);
-    QVERIFY(restoreChipPower(path).empty());   // it has power
+    QVERIFY(restoreChipPower(path).empty()); // it has power
 }
 
 QTEST_GUILESS_MAIN(TestFlashChip)

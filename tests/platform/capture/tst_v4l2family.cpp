@@ -212,9 +212,10 @@ void TestV4l2Family::enumeration_data()
     QTest::newRow("second, no serial") << 1 << "Desk Camera"
                                        << "\\\\?\\usb#vid_046d&pid_0825&mi_00#1-1.3&0#" + guid + "\\global"
                                        << "USB\\VID_046D&PID_0825\\1-1.3";
-    QTest::newRow("scanner, unusable serial") << 2 << "Kestavon Book Scanner"
-                                              << "\\\\?\\usb#vid_4b56&pid_0102&mi_00#2-1&0#" + guid + "\\global"
-                                              << "USB\\VID_4B56&PID_0102\\2-1";
+    QTest::newRow("scanner, unusable serial")
+        << 2 << "Kestavon Book Scanner"
+        << "\\\\?\\usb#vid_4b56&pid_0102&mi_00#2-1&0#" + guid + "\\global"
+        << "USB\\VID_4B56&PID_0102\\2-1";
 }
 
 void TestV4l2Family::enumeration()
@@ -301,8 +302,10 @@ void TestV4l2Family::formatsAndNegotiation()
         int64_t frameTime;
     };
     // MJPG first; each size at its shortest interval.
-    const Type expected[] = {{kSubtypeMJPG, 1280, 720, 333333}, {kSubtypeMJPG, 640, 480, 333333},
-                             {kSubtypeMJPG, 320, 240, 333333}, {kSubtypeYUY2, 640, 480, 1000000},
+    const Type expected[] = {{kSubtypeMJPG, 1280, 720, 333333},
+                             {kSubtypeMJPG, 640, 480, 333333},
+                             {kSubtypeMJPG, 320, 240, 333333},
+                             {kSubtypeYUY2, 640, 480, 1000000},
                              {kSubtypeYUY2, 320, 240, 333333}};
     int count = 0;
     QCOMPARE(config->getNumberOfCapabilities(&count), S_OK);
@@ -376,7 +379,8 @@ void TestV4l2Family::streamDeliversPicture()
             QCOMPARE(m_kernel->allocatedBuffers(kCam), 0);
             QVERIFY(!m_kernel->streaming(kCam));
             const cv::Mat got = fromRgb32(lastFrame(p.frames), width, height);
-            QVERIFY2(difference(got, ScriptedKernel::picture(width, height)) < 6.0, "the picture as the camera sent it");
+            QVERIFY2(difference(got, ScriptedKernel::picture(width, height)) < 6.0,
+                     "the picture as the camera sent it");
         }
         QCOMPARE(framesDropped(path), 0);
         QCOMPARE(framesDelivered(path), p.frames.count.load());
@@ -387,11 +391,11 @@ void TestV4l2Family::streamDeliversPicture()
 void TestV4l2Family::faultyBuffersDropped_data()
 {
     QTest::addColumn<bool>("yuyv");
-    QTest::addColumn<int>("cut");          // bytes kept of a good frame (-1: all)
-    QTest::addColumn<int>("padding");      // zero bytes after them
-    QTest::addColumn<int>("overstate");    // bytesused beyond the buffer
+    QTest::addColumn<int>("cut");       // bytes kept of a good frame (-1: all)
+    QTest::addColumn<int>("padding");   // zero bytes after them
+    QTest::addColumn<int>("overstate"); // bytesused beyond the buffer
     QTest::addColumn<bool>("errorFlag");
-    QTest::addColumn<bool>("garbage");     // markers around noise
+    QTest::addColumn<bool>("garbage"); // markers around noise
     QTest::newRow("short JPEG") << false << 2000 << 0 << 0 << false << false;
     QTest::newRow("JPEG without end, padded") << false << 1000 << 4096 << 0 << false << false;
     QTest::newRow("bytesused beyond the buffer") << false << -1 << 0 << 100 << false << false;
@@ -459,7 +463,8 @@ void TestV4l2Family::stillFromStream()
     std::shared_ptr<VideoControl> video;
     QCOMPARE(query(p.capture, &video), S_OK);
     std::shared_ptr<Pin> stillPin;
-    QCOMPARE(p.builder->findPin(p.capture, PinDirection::Output, &kPinCategoryStill, false, 0, &stillPin), S_OK);
+    QCOMPARE(p.builder->findPin(p.capture, PinDirection::Output, &kPinCategoryStill, false, 0, &stillPin),
+             S_OK);
     QCOMPARE(video->setMode(stillPin, VideoControlFlag_Trigger), E_WRONG_STATE);
     QCOMPARE(p.control->run(), S_OK);
     QVERIFY(waitFor([&] { return p.frames.count >= 2; }, 5000));
@@ -580,25 +585,25 @@ void TestV4l2Family::controlRanges_data()
     QTest::addColumn<QList<int>>("current"); // value flags
     const int a = CameraControl_Flags_Auto, m = CameraControl_Flags_Manual;
     const auto cam = ControlInterface::CameraControl, amp = ControlInterface::VideoProcAmp;
-    QTest::newRow("brightness") << amp << int(VideoProcAmp_Brightness) << int(S_OK) << QList<int>{-64, 64, 1, 0, m}
-                                << QList<int>{10, m};
+    QTest::newRow("brightness") << amp << int(VideoProcAmp_Brightness) << int(S_OK)
+                                << QList<int>{-64, 64, 1, 0, m} << QList<int>{10, m};
     QTest::newRow("white balance, auto") << amp << int(VideoProcAmp_WhiteBalance) << int(S_OK)
                                          << QList<int>{2800, 6500, 10, 4600, m | a} << QList<int>{4600, a};
     QTest::newRow("power line") << amp << int(VideoProcAmp_PowerLineFrequency) << int(S_OK)
                                 << QList<int>{0, 2, 1, 1, m} << QList<int>{1, m};
-    QTest::newRow("focus, auto") << cam << int(CameraControl_Focus) << int(S_OK) << QList<int>{0, 1023, 1, 0, m | a}
-                                 << QList<int>{250, a};
+    QTest::newRow("focus, auto") << cam << int(CameraControl_Focus) << int(S_OK)
+                                 << QList<int>{0, 1023, 1, 0, m | a} << QList<int>{250, a};
     // 100 microseconds to 0.5 s as log2 seconds; 312 is 1/32 s.
     QTest::newRow("exposure in log2 seconds") << cam << int(CameraControl_Exposure) << int(S_OK)
                                               << QList<int>{-13, -1, 1, -6, m | a} << QList<int>{-5, a};
-    QTest::newRow("pan in degrees") << cam << int(CameraControl_Pan) << int(S_OK) << QList<int>{-10, 10, 1, 0, m}
-                                    << QList<int>{2, m};
-    QTest::newRow("hue disabled") << amp << int(VideoProcAmp_Hue) << int(E_PROP_ID_UNSUPPORTED) << QList<int>()
-                                  << QList<int>();
+    QTest::newRow("pan in degrees") << cam << int(CameraControl_Pan) << int(S_OK)
+                                    << QList<int>{-10, 10, 1, 0, m} << QList<int>{2, m};
+    QTest::newRow("hue disabled") << amp << int(VideoProcAmp_Hue) << int(E_PROP_ID_UNSUPPORTED)
+                                  << QList<int>() << QList<int>();
     QTest::newRow("no zoom") << cam << int(CameraControl_Zoom) << int(E_PROP_ID_UNSUPPORTED) << QList<int>()
                              << QList<int>();
-    QTest::newRow("no roll on a webcam") << cam << int(CameraControl_Roll) << int(E_PROP_ID_UNSUPPORTED)
-                                         << QList<int>() << QList<int>();
+    QTest::newRow("no roll on a webcam")
+        << cam << int(CameraControl_Roll) << int(E_PROP_ID_UNSUPPORTED) << QList<int>() << QList<int>();
 }
 
 void TestV4l2Family::controlRanges()
@@ -640,22 +645,23 @@ void TestV4l2Family::controlWrites_data()
         << W{{V4L2_CID_FOCUS_AUTO, 0}, {V4L2_CID_FOCUS_ABSOLUTE, 300}};
     QTest::newRow("focus auto") << cam << int(CameraControl_Focus) << 0 << a << int(S_OK)
                                 << W{{V4L2_CID_FOCUS_AUTO, 1}};
-    QTest::newRow("exposure 1/128 s") << cam << int(CameraControl_Exposure) << -7 << m << int(S_OK)
-                                      << W{{V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_MANUAL},
-                                           {V4L2_CID_EXPOSURE_ABSOLUTE, 78}};
-    QTest::newRow("exposure below the range") << cam << int(CameraControl_Exposure) << -20 << m << int(S_OK)
-                                              << W{{V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_MANUAL},
-                                                   {V4L2_CID_EXPOSURE_ABSOLUTE, 1}};
+    QTest::newRow("exposure 1/128 s")
+        << cam << int(CameraControl_Exposure) << -7 << m << int(S_OK)
+        << W{{V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_MANUAL}, {V4L2_CID_EXPOSURE_ABSOLUTE, 78}};
+    QTest::newRow("exposure below the range")
+        << cam << int(CameraControl_Exposure) << -20 << m << int(S_OK)
+        << W{{V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_MANUAL}, {V4L2_CID_EXPOSURE_ABSOLUTE, 1}};
     QTest::newRow("exposure auto: aperture priority")
         << cam << int(CameraControl_Exposure) << 0 << a << int(S_OK)
         << W{{V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_APERTURE_PRIORITY}};
     QTest::newRow("pan 2 degrees") << cam << int(CameraControl_Pan) << 2 << m << int(S_OK)
                                    << W{{V4L2_CID_PAN_ABSOLUTE, 7200}};
-    QTest::newRow("contrast passes unchanged") << amp << int(VideoProcAmp_Contrast) << 40 << m << int(S_OK)
-                                               << W{{V4L2_CID_CONTRAST, 40}};
-    QTest::newRow("no auto brightness") << amp << int(VideoProcAmp_Brightness) << 0 << a << int(E_INVALIDARG) << W{};
-    QTest::newRow("no colour enable") << amp << int(VideoProcAmp_ColorEnable) << 1 << m
-                                      << int(E_PROP_ID_UNSUPPORTED) << W{};
+    QTest::newRow("contrast passes unchanged")
+        << amp << int(VideoProcAmp_Contrast) << 40 << m << int(S_OK) << W{{V4L2_CID_CONTRAST, 40}};
+    QTest::newRow("no auto brightness")
+        << amp << int(VideoProcAmp_Brightness) << 0 << a << int(E_INVALIDARG) << W{};
+    QTest::newRow("no colour enable")
+        << amp << int(VideoProcAmp_ColorEnable) << 1 << m << int(E_PROP_ID_UNSUPPORTED) << W{};
 }
 
 void TestV4l2Family::controlWrites()

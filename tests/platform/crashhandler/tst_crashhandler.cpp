@@ -19,7 +19,8 @@ private slots:
     void missingFolderReportsFailure();
 
 private:
-    struct Run {
+    struct Run
+    {
         QProcess::ExitStatus status;
         int exitCode;
         QString out;
@@ -84,7 +85,8 @@ void TestCrashHandler::crashLeavesOneDump()
     QCOMPARE(dumps.size(), 1);
     const QString id = dumps.first().chopped(4);
     QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
-                .match(id).hasMatch());
+                .match(id)
+                .hasMatch());
 
     QFile markerFile(marker);
     QVERIFY(markerFile.open(QIODevice::ReadOnly));

@@ -37,18 +37,20 @@ void TestIdReader::recordLayout_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes");   // what lands at offset, then a zero byte unless full
+    QTest::addColumn<QByteArray>("bytes"); // what lands at offset, then a zero byte unless full
 
     QTextCodec *gb = QTextCodec::codecForName("GB18030");
     const QString name = QString::fromUtf8("张伟明");
     QTest::newRow("name at 0") << 0 << 0 << name << gb->fromUnicode(name);
     QTest::newRow("sex at 32") << 1 << 32 << QString::fromUtf8("女") << QByteArray("\xc5\xae");
     QTest::newRow("birthday at 60") << 3 << 60 << QString("19870623") << QByteArray("19870623");
-    QTest::newRow("address fills 72 bytes at 72") << 4 << 72 << fullWidthAddress() << gb->fromUnicode(fullWidthAddress());
+    QTest::newRow("address fills 72 bytes at 72")
+        << 4 << 72 << fullWidthAddress() << gb->fromUnicode(fullWidthAddress());
     // 37 characters: the last one no longer fits and is left out whole.
     const QString tooLong = fullWidthAddress() + QString::fromUtf8("楼");
     QTest::newRow("address cut at its width") << 4 << 72 << tooLong << gb->fromUnicode(fullWidthAddress());
-    QTest::newRow("number at 144") << 5 << 144 << QString("11010819870623271X") << QByteArray("11010819870623271X");
+    QTest::newRow("number at 144") << 5 << 144 << QString("11010819870623271X")
+                                   << QByteArray("11010819870623271X");
     QTest::newRow("valid to at 208") << 8 << 208 << QString("20350701") << QByteArray("20350701");
     // A character outside the two-byte range takes four bytes.
     const QString rare = QString::fromUtf8("𠀀");
@@ -100,7 +102,7 @@ void TestIdReader::photo()
 
 void TestIdReader::outOfOrder_data()
 {
-    QTest::addColumn<QString>("setup");   // "none", "broken", "1000", "closed"
+    QTest::addColumn<QString>("setup"); // "none", "broken", "1000", "closed"
     QTest::addColumn<int>("openAnswer");
 
     QTest::newRow("no reader") << "none" << 0;

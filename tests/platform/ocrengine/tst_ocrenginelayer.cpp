@@ -100,10 +100,12 @@ void TestOcrEngineLayer::forbiddenCharactersLeaveXml()
     const std::vector<detail::PageLines> pages{
         {"form\ffeed", std::string("bell\x07 and ") + "\xEF\xBF\xBE" + "end", "tab\tkept <&>"}};
 
-    const Status status = suffix == "docx" ? detail::writeDocx(path, pages, true) : detail::writeXlsx(path, pages);
+    const Status status =
+        suffix == "docx" ? detail::writeDocx(path, pages, true) : detail::writeXlsx(path, pages);
     QCOMPARE(status, Ok);
     bool wellFormed = false;
-    const QStringList texts = elementTexts(unzipEntry(QString::fromStdString(path), part), element, &wellFormed);
+    const QStringList texts =
+        elementTexts(unzipEntry(QString::fromStdString(path), part), element, &wellFormed);
     QVERIFY(wellFormed);
     QCOMPARE(texts, (QStringList{"formfeed", "bell and end", "tab\tkept <&>"}));
 }

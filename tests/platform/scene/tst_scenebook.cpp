@@ -37,7 +37,8 @@ double slopeAt(const std::vector<float> &r, int x)
 
 } // namespace
 
-class TestSceneBook : public QObject {
+class TestSceneBook : public QObject
+{
     Q_OBJECT
 private slots:
     void laserStripesWhereTruthSays_data();
@@ -246,11 +247,17 @@ void TestSceneBook::foldAndOutline()
     std::vector<cv::Point> pts;
     cv::findNonZero(bright, pts);
     const cv::Rect seen = cv::boundingRect(pts);
-    QVERIFY2(std::abs(seen.x - t.book.x) <= 2 && std::abs(seen.y - t.book.y) <= 2
-                 && std::abs(seen.br().x - t.book.br().x) <= 2 && std::abs(seen.br().y - t.book.br().y) <= 2,
+    QVERIFY2(std::abs(seen.x - t.book.x) <= 2 && std::abs(seen.y - t.book.y) <= 2 &&
+                 std::abs(seen.br().x - t.book.br().x) <= 2 && std::abs(seen.br().y - t.book.br().y) <= 2,
              qPrintable(QString("seen %1,%2 %3x%4 truth %5,%6 %7x%8")
-                            .arg(seen.x).arg(seen.y).arg(seen.width).arg(seen.height)
-                            .arg(t.book.x).arg(t.book.y).arg(t.book.width).arg(t.book.height)));
+                            .arg(seen.x)
+                            .arg(seen.y)
+                            .arg(seen.width)
+                            .arg(seen.height)
+                            .arg(t.book.x)
+                            .arg(t.book.y)
+                            .arg(t.book.width)
+                            .arg(t.book.height)));
 }
 
 // Printed text sits on the curved baselines the truth gives.
@@ -305,7 +312,7 @@ void TestSceneBook::fingers()
     QCOMPARE(t.fingerBoxes.size(), size_t(1));
     const cv::Rect f = t.fingerBoxes[0];
     const cv::Rect page = rightPage ? t.rightPage : t.leftPage;
-    QVERIFY(!(f & page).empty());                     // reaches onto the page
+    QVERIFY(!(f & page).empty());                               // reaches onto the page
     QVERIFY(rightPage ? f.br().x > page.br().x : f.x < page.x); // and comes from outside
     const double rowExpected = t.foldTop + at * (t.foldBottom - t.foldTop);
     QVERIFY(std::abs(f.y + f.height / 2.0 - rowExpected) < 0.1 * (t.foldBottom - t.foldTop));
@@ -322,8 +329,10 @@ void TestSceneBook::fingers()
     for (int k = 0; k < 4; ++k)
         for (int xx = f.x; xx < f.br().x; ++xx) {
             const float r = t.laserRows[size_t(k)][size_t(xx)];
-            QVERIFY(r < 0 || !cv::Rect(f.x + 2, f.y + 2, f.width - 4, f.height - 4).contains(cv::Point(xx, cvRound(r)))
-                    || img.at<cv::Vec3b>(cvRound(r), xx)[2] < 250);
+            QVERIFY(
+                r < 0 ||
+                !cv::Rect(f.x + 2, f.y + 2, f.width - 4, f.height - 4).contains(cv::Point(xx, cvRound(r))) ||
+                img.at<cv::Vec3b>(cvRound(r), xx)[2] < 250);
         }
 }
 
@@ -354,7 +363,8 @@ void TestSceneBook::lightsAndBlankPages()
     b.crossLine = true;
     const cv::Mat cross = renderBook(b);
     const int cx = cvRound(t.camera.cx), cy = cvRound(t.camera.cy);
-    for (const cv::Point p : {cv::Point(cx, 10), cv::Point(cx, 960), cv::Point(10, cy), cv::Point(1280, cy)}) {
+    for (const cv::Point p :
+         {cv::Point(cx, 10), cv::Point(cx, 960), cv::Point(10, cy), cv::Point(1280, cy)}) {
         QVERIFY(cross.at<cv::Vec3b>(p)[2] > base.at<cv::Vec3b>(p)[2] + 80);
         QVERIFY(std::abs(cross.at<cv::Vec3b>(p)[1] - base.at<cv::Vec3b>(p)[1]) <= 2);
     }
@@ -447,8 +457,8 @@ void TestSceneBook::pageTurnFrames()
     const cv::Mat after = renderPageTurn(b, s, 3.5, &st);
     QCOMPARE(st.spread, 1);
     QVERIFY(!st.moving);
-    QVERIFY(diff(r0, after) > 0.005);   // other text
-    QVERIFY(diff(r0, after) < 0.2);     // same book
+    QVERIFY(diff(r0, after) > 0.005); // other text
+    QVERIFY(diff(r0, after) < 0.2);   // same book
 }
 
 QTEST_GUILESS_MAIN(TestSceneBook)

@@ -17,8 +17,8 @@ double sampleGrey(const cv::Mat &g, cv::Point2d p)
     if (x < 0 || y < 0 || x + 1 >= g.cols || y + 1 >= g.rows)
         return -1;
     const double fx = p.x - x, fy = p.y - y;
-    return g.at<float>(y, x) * (1 - fx) * (1 - fy) + g.at<float>(y, x + 1) * fx * (1 - fy)
-        + g.at<float>(y + 1, x) * (1 - fx) * fy + g.at<float>(y + 1, x + 1) * fx * fy;
+    return g.at<float>(y, x) * (1 - fx) * (1 - fy) + g.at<float>(y, x + 1) * fx * (1 - fy) +
+           g.at<float>(y + 1, x) * (1 - fx) * fy + g.at<float>(y + 1, x + 1) * fx * fy;
 }
 
 cv::Mat greyOf(const cv::Mat &bgr)
@@ -48,7 +48,8 @@ double edgeOffset(const cv::Mat &g, cv::Point2d onEdge, cv::Point2d inward)
 
 } // namespace
 
-class TestSceneDocument : public QObject {
+class TestSceneDocument : public QObject
+{
     Q_OBJECT
 private slots:
     void sheetEdgesWhereTruthSays_data();
@@ -202,10 +203,18 @@ void TestSceneDocument::badInputGivesEmptyImage()
     DocumentScene d;
     d.corners = centredCorners(d.size, d.sheetSize);
     switch (what) {
-    case 0: d.size = cv::Size(0, 100); break;
-    case 1: d.corners = {cv::Point2d(0, 0), cv::Point2d(10, 10), cv::Point2d(20, 20), cv::Point2d(30, 30)}; break;
-    case 2: d.homography = cv::Mat::eye(2, 2, CV_64F); break;
-    case 3: d.sheetSize = cv::Size2d(0, 10); break;
+    case 0:
+        d.size = cv::Size(0, 100);
+        break;
+    case 1:
+        d.corners = {cv::Point2d(0, 0), cv::Point2d(10, 10), cv::Point2d(20, 20), cv::Point2d(30, 30)};
+        break;
+    case 2:
+        d.homography = cv::Mat::eye(2, 2, CV_64F);
+        break;
+    case 3:
+        d.sheetSize = cv::Size2d(0, 10);
+        break;
     }
     DocumentTruth t;
     QVERIFY(renderDocument(d, &t).empty());
@@ -234,8 +243,8 @@ void TestSceneDocument::cardsInOrderWithTheirColours()
                 return false;
         return true;
     };
-    QVERIFY(near({1100, 800}, blue));          // the later card lies on top
-    QVERIFY(near({560, 540}, red));            // only the first card here
+    QVERIFY(near({1100, 800}, blue));            // the later card lies on top
+    QVERIFY(near({560, 540}, red));              // only the first card here
     QVERIFY(near({1800, 200}, Lighting().desk)); // bare desk
     // At its far corner: just inside is card, just outside is desk.
     const cv::Point2f c = corners[1][3];

@@ -9,7 +9,8 @@
 
 using namespace kvscene;
 
-class TestSceneFolder : public QObject {
+class TestSceneFolder : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
