@@ -201,7 +201,7 @@ private:
                         QRectF(box).adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0));
                     box.adjust(border, border, -border, -border);
                 }
-                const QImage &picture = row->picture(page);
+                const QImage picture = row->shownPicture(page);
                 if (!picture.isNull() && !box.isEmpty()) {
                     QRect target(QPoint(0, 0), picture.size().scaled(box.size(), Qt::KeepAspectRatio));
                     target.moveCenter(box.center());

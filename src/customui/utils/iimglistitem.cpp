@@ -5,6 +5,8 @@
 #include "iglobals.h"
 #include "widgets/iitoolbutton.h"
 
+#include <QBuffer>
+#include <QCache>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -103,20 +105,70 @@ IImgListRowLayout IImgListItem::layout(const QRect &rect, int mode, bool spread)
 
 namespace {
 
-// Thousands of rows keep their pictures: three bytes a pixel where the
-// fourth is padding.
-QImage compact(const QImage &image)
+// Qt's PNG writer maps quality 80 to zlib's fastest level.
+constexpr int kFastestPng = 80;
+// Unpacked pictures kept for drawing: a few screens of rows.
+constexpr int kShownPicturesKb = 4096;
+
+// Rows live on the GUI thread only.
+quint64 nextPictureKey()
 {
-    return image.format() == QImage::Format_RGB32 ? image.convertToFormat(QImage::Format_RGB888) : image;
+    static quint64 last = 0;
+    return ++last;
+}
+
+QCache<quint64, QImage> &shownPictures()
+{
+    static QCache<quint64, QImage> cache(kShownPicturesKb);
+    return cache;
 }
 
 } // namespace
 
+IImgListPicture::IImgListPicture(const QImage &image)
+{
+    if (image.isNull())
+        return;
+    m_key = nextPictureKey();
+    QBuffer buffer(&m_packed);
+    buffer.open(QIODevice::WriteOnly);
+    // Three bytes a pixel where the fourth is padding, when it stays unpacked.
+    const QImage plain = image.format() == QImage::Format_RGB32 ? image.convertToFormat(QImage::Format_RGB888) : image;
+    if (!image.save(&buffer, "PNG", kFastestPng) || m_packed.size() >= plain.sizeInBytes()) {
+        m_packed = QByteArray();
+        m_plain = plain;
+    }
+}
+
+QImage IImgListPicture::image() const
+{
+    if (m_packed.isEmpty())
+        return m_plain;
+    return QImage::fromData(m_packed, "PNG");
+}
+
+QImage IImgListPicture::shown() const
+{
+    if (m_packed.isEmpty())
+        return m_plain;
+    if (const QImage *cached = shownPictures().object(m_key))
+        return *cached;
+    const QImage unpacked = image();
+    shownPictures().insert(m_key, new QImage(unpacked), int(qMax<qint64>(1, unpacked.sizeInBytes() / 1024)));
+    return unpacked;
+}
+
 IImgListItem::IImgListItem(IImgList *list, const QImage &image, const QString &path, const QImage &image2,
                            const QString &path2)
-    : m_list(list), m_path(path), m_image(compact(image)), m_unreadable(unreadableReason(image)),
-      m_path2(path2), m_image2(compact(image2)), m_unreadable2(unreadableReason(image2))
-{}
+    : m_list(list)
+    , m_path(path)
+    , m_image(image)
+    , m_unreadable(unreadableReason(image))
+    , m_path2(path2)
+    , m_image2(image2)
+    , m_unreadable2(unreadableReason(image2))
+{
+}
 
 void IImgListItem::changed()
 {
@@ -177,12 +229,12 @@ void IImgListItem::setPath(const QString &path)
 
 QImage IImgListItem::image() const
 {
-    return m_image;
+    return m_image.image();
 }
 
 void IImgListItem::setImage(const QImage &image)
 {
-    m_image = compact(image);
+    m_image = IImgListPicture(image);
     m_unreadable = unreadableReason(image);
     changed();
 }
@@ -198,14 +250,14 @@ void IImgListItem::setPath2(const QString &path)
 
 QImage IImgListItem::image2() const
 {
-    return hasSecondPage() ? m_image2 : QImage();
+    return hasSecondPage() ? m_image2.image() : QImage();
 }
 
 void IImgListItem::setImage2(const QImage &image)
 {
     if (!hasSecondPage())
         return;
-    m_image2 = compact(image);
+    m_image2 = IImgListPicture(image);
     m_unreadable2 = unreadableReason(image);
     changed();
 }

@@ -29,6 +29,28 @@ struct IImgListRowLayout
     QRect actions;
 };
 
+// A row's page picture, kept packed without loss (PNG): thousands of listed
+// camera thumbnails take a fraction of their pixels' memory, and only the
+// rows on screen are unpacked, into a small shared cache.
+class IImgListPicture
+{
+public:
+    IImgListPicture() = default;
+    explicit IImgListPicture(const QImage &image);
+
+    bool isNull() const { return m_key == 0; }
+    // The picture as it was given (pixels and texts), unpacked each call.
+    QImage image() const;
+    // The same for drawing: rows drawn again take it from the cache.
+    QImage shown() const;
+
+private:
+    QByteArray m_packed;
+    // Kept as it is when packing would not make it smaller.
+    QImage m_plain;
+    quint64 m_key = 0;
+};
+
 // One row of a page list: one page, or the left and right page of a spread,
 // each with a thumbnail and a file name. The list draws every row from these
 // data; only its current row gets live controls (IImgListRowEditor). The
@@ -62,7 +84,8 @@ public:
     void setImage2(const QImage &image);
     // Why a page's file cannot be read (page 0 or 1); empty for a picture.
     QString unreadable(int page) const { return page == 0 ? m_unreadable : m_unreadable2; }
-    const QImage &picture(int page) const { return page == 0 ? m_image : m_image2; }
+    // The page's picture for drawing (null when the row has no such page).
+    QImage shownPicture(int page) const { return page == 0 ? m_image.shown() : m_image2.shown(); }
 
     void setUserFlag(bool flag) { m_userFlag = flag; }
     bool userFlag() const { return m_userFlag; }
@@ -108,10 +131,10 @@ private:
 
     IImgList *m_list = nullptr;
     QString m_path;
-    QImage m_image;
+    IImgListPicture m_image;
     QString m_unreadable;
     QString m_path2;
-    QImage m_image2;
+    IImgListPicture m_image2;
     QString m_unreadable2;
     QString m_shownBase[2];
     int m_checkType = 0;

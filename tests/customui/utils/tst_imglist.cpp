@@ -1,9 +1,12 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <malloc.h>
 
 #include "customui/utils/iiineedit.h"
 #include "customui/utils/iimglist.h"
@@ -23,6 +26,32 @@ QImage page(const QColor &color, const QSize &size = QSize(90, 120))
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     return image;
+}
+
+// A camera thumbnail of a page on a desk: a sheet with lines of text over a
+// shaded desk, told apart by its number.
+QImage cameraThumbnail(int number)
+{
+    QImage image(150, 112, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient desk(0, 0, 150, 112);
+    desk.setColorAt(0, QColor(90, 70, 50));
+    desk.setColorAt(1, QColor(140, 110, 80));
+    painter.fillRect(image.rect(), desk);
+    painter.fillRect(QRect(20 + number % 7, 8, 105, 98), QColor(245, 245, 240));
+    painter.setPen(Qt::black);
+    QFont font = painter.font();
+    font.setPixelSize(6);
+    painter.setFont(font);
+    for (int line = 0; line < 12; ++line)
+        painter.drawText(28 + number % 7, 18 + 7 * line, QString("Page %1 line %2").arg(number).arg(line));
+    return image;
+}
+
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 QStringList rowPaths(IImgList *list)
@@ -72,6 +101,7 @@ private slots:
     void rowsAddedWhileHidden();
     void manyRowsDrawn();
     void unreadablePageKeepsReason();
+    void picturesKeptPacked();
 
 private:
     // Writes a picture file into the test folder and returns its path.
@@ -684,6 +714,33 @@ void TestImgList::unreadablePageKeepsReason()
     QCOMPARE(rowPaths(m_list), QStringList{m_dir->filePath("a-r.jpg") + '|'});
     QCOMPARE(unreadableReason(m_list->rowItem(0)->image()), reason);
     QCOMPARE(kvtest::listToolTipAt(m_list, m_list->pictureRect(0, 0).center()), reason);
+}
+
+// Thousands of listed camera pictures: the rows keep them in a fraction of
+// their pixels' memory, without losing a pixel, and draw them.
+void TestImgList::picturesKeptPacked()
+{
+    showList();
+    constexpr int Rows = 400;
+    QList<IImgList::Page> pages;
+    for (int i = 0; i < Rows; ++i)
+        pages.append({cameraThumbnail(i), m_dir->filePath(QString("p%1.jpg").arg(i)), QImage(), QString()});
+    const qint64 pixels = qint64(Rows) * 150 * 112 * 3;
+    const qint64 before = heapInUse();
+    m_list->appendItems(pages);
+    const qint64 held = heapInUse() - before;
+    QVERIFY2(held < pixels / 2, qPrintable(QString("%1 bytes for %2 bytes of pixels").arg(held).arg(pixels)));
+    for (int i : {0, 1, Rows / 2, Rows - 1})
+        QCOMPARE(m_list->rowItem(i)->image().convertToFormat(QImage::Format_RGB32), pages.at(i).image);
+    QCoreApplication::processEvents();
+    const QImage shown = m_list->viewport()->grab().toImage();
+    const QRect picture = m_list->pictureRect(Rows - 1, 0);
+    QVERIFY(m_list->viewport()->rect().contains(picture));
+    // The sheet's white right of the text, where the row draws it.
+    QRect target(QPoint(), QSize(150, 112).scaled(picture.size(), Qt::KeepAspectRatio));
+    target.moveCenter(picture.center());
+    const QPoint sheet = target.topLeft() + QPoint(112 * target.width() / 150, 56 * target.height() / 112);
+    QCOMPARE(shown.pixelColor(sheet), QColor(245, 245, 240));
 }
 
 QTEST_MAIN(TestImgList)
