@@ -641,6 +641,8 @@ void IImgList::makeCurrentRow(const QModelIndex &index)
 {
     if (m_editor && m_current == index)
         return;
+    if (IImgListItem *left = m_current.isValid() ? rowItem(m_current.row()) : nullptr)
+        left->m_actionsVisible = false;
     if (m_editor) {
         // Hidden now: its deletion waits for the event loop.
         m_editor->detach();
@@ -655,6 +657,7 @@ void IImgList::makeCurrentRow(const QModelIndex &index)
     IImgListItem *row = index.isValid() ? rowItem(index.row()) : nullptr;
     if (!row)
         return;
+    row->m_actionsVisible = m_mode != 3;
     auto *editor = new IImgListRowEditor(row, m_mode);
     connect(editor, &IImgListRowEditor::sgButtonClick, this, &IImgList::sgButtonClick);
     connect(editor, &IImgListRowEditor::sgSelectChange, this,

@@ -339,9 +339,17 @@ void IImgListItem::setControlsEnabled(bool enabled)
     changed();
 }
 
+void IImgListItem::setActionsVisible(bool visible)
+{
+    if (!m_list || m_list->mode() == 3 || m_actionsVisible == visible)
+        return;
+    m_actionsVisible = visible;
+    changed();
+}
+
 bool IImgListItem::actionsVisible() const
 {
-    return m_list && m_list->editorOf(this) && m_list->mode() != 3;
+    return m_actionsVisible && m_list && m_list->editorOf(this) && m_list->mode() != 3;
 }
 
 QCheckBox *IImgListItem::checkButton() const
@@ -431,6 +439,8 @@ void IImgListRowEditor::sync()
     }
     for (IIToolButton *button : qAsConst(m_actions))
         button->setEnabled(m_row->controlsEnabled());
+    if (m_actionColumn)
+        m_actionColumn->setVisible(m_row->m_actionsVisible);
 }
 
 void IImgListRowEditor::resizeEvent(QResizeEvent *event)

@@ -106,7 +106,11 @@ public:
     bool isEnabled() const { return m_enabled; }
     // The row's check button, names and actions take input.
     bool controlsEnabled() const { return m_controlsEnabled; }
-    // The current row shows its four actions.
+    // Shows or hides the four action buttons; the list shows them on its
+    // current row and hides them on the row it leaves. Live buttons exist on
+    // the current row only. Nothing in mode 3, which has none.
+    void setActionsVisible(bool visible);
+    // The row shows its four actions.
     bool actionsVisible() const;
     // Live controls exist on the current row only; null elsewhere.
     QCheckBox *checkButton() const;
@@ -141,6 +145,7 @@ private:
     bool m_userFlag = false;
     bool m_enabled = true;
     bool m_controlsEnabled = true;
+    bool m_actionsVisible = false;
 };
 
 // The live controls of the list's current row, over its drawn row: the check

@@ -15,6 +15,7 @@
 #include "pagelistclicks.h"
 #include "screenshots.h"
 #include "urlrecorder.h"
+#include "widgets/iitoolbutton.h"
 
 // The page list of the document workspace on a real display: rows of pages
 // and spreads, checks, in-place renaming, removal and replacement.
@@ -102,6 +103,7 @@ private slots:
     void manyRowsDrawn();
     void unreadablePageKeepsReason();
     void picturesKeptPacked();
+    void actionsShownAndHidden();
 
 private:
     // Writes a picture file into the test folder and returns its path.
@@ -741,6 +743,41 @@ void TestImgList::picturesKeptPacked()
     target.moveCenter(picture.center());
     const QPoint sheet = target.topLeft() + QPoint(112 * target.width() / 150, 56 * target.height() / 112);
     QCOMPARE(shown.pixelColor(sheet), QColor(245, 245, 240));
+}
+
+// The current row's four action buttons come and go with setActionsVisible;
+// the row the list leaves hides them, the new current row shows them.
+void TestImgList::actionsShownAndHidden()
+{
+    addPage("a.jpg");
+    addPage("b.jpg");
+    showList();
+    const auto shownButtons = [this] {
+        int shown = 0;
+        for (IIToolButton *button : m_list->rowEditor()->findChildren<IIToolButton *>())
+            shown += button->isVisible() ? 1 : 0;
+        return shown;
+    };
+    IImgListItem *first = m_list->rowItem(0);
+    QVERIFY(first->actionsVisible());
+    QCOMPARE(shownButtons(), 4);
+    first->setActionsVisible(false);
+    QVERIFY(!first->actionsVisible());
+    QCOMPARE(shownButtons(), 0);
+    first->setActionsVisible(true);
+    QCOMPARE(shownButtons(), 4);
+    first->setActionsVisible(false);
+    m_list->setCurrentRow(1);
+    QVERIFY(m_list->rowItem(1)->actionsVisible());
+    QCOMPARE(shownButtons(), 4);
+    m_list->setCurrentRow(0);
+    QVERIFY(first->actionsVisible());
+    QVERIFY(!m_list->rowItem(1)->actionsVisible());
+    // Mode 3 rows have no action buttons.
+    IImgList plain(3, m_host);
+    plain.appendItem(page(Qt::red), file("c.jpg", Qt::red));
+    plain.rowItem(0)->setActionsVisible(true);
+    QVERIFY(!plain.rowItem(0)->actionsVisible());
 }
 
 QTEST_MAIN(TestImgList)
