@@ -1,7 +1,9 @@
 // Median time to name, encode and atomically write one 4208 x 3120 page
 // (nextOutputPath + SaveMat), against a bare cv::imwrite of the same page at
-// the same quality, the two taking turns; checks that both files decode to
-// the same pixels.
+// the same quality, and against cv::imwrite followed by the same step to disk
+// that our write takes before it renames (fdatasync: a page is on disk when
+// it is listed); all take turns. Checks that the files decode to the same
+// pixels.
 // Usage: bench_pagewriting [runs] [format] (default 11 runs after one warm-up, jpg)
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,9 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -70,23 +75,47 @@ int main(int argc, char **argv)
     const std::string bare = (out.path() + "/bare." + format).toStdString();
 
     std::printf("%dx%d page, %s, %d runs\n", page.cols, page.rows, qPrintable(format), runs);
-    std::vector<double> bareMs, oursMs;
+    const std::string synced = (out.path() + "/synced." + format).toStdString();
+    std::vector<double> bareMs, syncedMs, oursMs, namingMs, savingMs;
     QString ours;
     // Turn about, so a busy machine slows both alike; the first pair warms caches.
     for (int i = 0; i <= runs; ++i) {
         const double bareRun = timedMs([&] { return cv::imwrite(bare, page, imageWriteParams()); });
+        const double syncedRun = timedMs([&] {
+            if (!cv::imwrite(synced, page, imageWriteParams()))
+                return false;
+            const int fd = ::open(synced.c_str(), O_WRONLY);
+            const bool ok = fd >= 0 && ::fdatasync(fd) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        });
+        double namingRun = 0;
         const double ourRun = timedMs([&] {
-            ours = thread.nextOutputPath(format, QString(), false);
+            namingRun = timedMs([&] {
+                ours = thread.nextOutputPath(format, QString(), false);
+                return true;
+            });
             return thread.SaveMat(page, ours, WatermarkData(), QString());
         });
         if (i > 0) {
             bareMs.push_back(bareRun);
+            syncedMs.push_back(syncedRun);
+            namingMs.push_back(namingRun);
+            savingMs.push_back(ourRun - namingRun);
             oursMs.push_back(ourRun);
         }
     }
     const double bareMedian = report("cv::imwrite", bareMs);
+    const double syncedMedian = report("cv::imwrite + fdatasync", syncedMs);
     const double ourMedian = report("nextOutputPath + SaveMat", oursMs);
-    std::printf("ratio of medians: %.2f (target at most 1.20)\n", ourMedian / bareMedian);
+    // The counter goes into the settings file at every name, at once.
+    report("  of which nextOutputPath", namingMs);
+    const double savingMedian = report("  of which SaveMat", savingMs);
+    std::printf("ratio of medians: %.2f against cv::imwrite (target at most 1.20), %.2f against cv::imwrite + "
+                "fdatasync; SaveMat alone %.2f and %.2f\n",
+                ourMedian / bareMedian, ourMedian / syncedMedian, savingMedian / bareMedian,
+                savingMedian / syncedMedian);
 
     const cv::Mat expected = cv::imread(bare, cv::IMREAD_UNCHANGED);
     const cv::Mat written = cv::imread(ours.toStdString(), cv::IMREAD_UNCHANGED);
