@@ -112,10 +112,11 @@ int main(int argc, char **argv)
     // The counter goes into the settings file at every name, at once.
     report("  of which nextOutputPath", namingMs);
     const double savingMedian = report("  of which SaveMat", savingMs);
-    std::printf("ratio of medians: %.2f against cv::imwrite (target at most 1.20), %.2f against cv::imwrite + "
-                "fdatasync; SaveMat alone %.2f and %.2f\n",
-                ourMedian / bareMedian, ourMedian / syncedMedian, savingMedian / bareMedian,
-                savingMedian / syncedMedian);
+    std::printf(
+        "ratio of medians: %.2f against cv::imwrite (target at most 1.20), %.2f against cv::imwrite + "
+        "fdatasync; SaveMat alone %.2f and %.2f\n",
+        ourMedian / bareMedian, ourMedian / syncedMedian, savingMedian / bareMedian,
+        savingMedian / syncedMedian);
 
     const cv::Mat expected = cv::imread(bare, cv::IMREAD_UNCHANGED);
     const cv::Mat written = cv::imread(ours.toStdString(), cv::IMREAD_UNCHANGED);

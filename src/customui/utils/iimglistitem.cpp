@@ -133,7 +133,8 @@ IImgListPicture::IImgListPicture(const QImage &image)
     QBuffer buffer(&m_packed);
     buffer.open(QIODevice::WriteOnly);
     // Three bytes a pixel where the fourth is padding, when it stays unpacked.
-    const QImage plain = image.format() == QImage::Format_RGB32 ? image.convertToFormat(QImage::Format_RGB888) : image;
+    const QImage plain =
+        image.format() == QImage::Format_RGB32 ? image.convertToFormat(QImage::Format_RGB888) : image;
     if (!image.save(&buffer, "PNG", kFastestPng) || m_packed.size() >= plain.sizeInBytes()) {
         m_packed = QByteArray();
         m_plain = plain;
@@ -160,15 +161,9 @@ QImage IImgListPicture::shown() const
 
 IImgListItem::IImgListItem(IImgList *list, const QImage &image, const QString &path, const QImage &image2,
                            const QString &path2)
-    : m_list(list)
-    , m_path(path)
-    , m_image(image)
-    , m_unreadable(unreadableReason(image))
-    , m_path2(path2)
-    , m_image2(image2)
-    , m_unreadable2(unreadableReason(image2))
-{
-}
+    : m_list(list), m_path(path), m_image(image), m_unreadable(unreadableReason(image)), m_path2(path2),
+      m_image2(image2), m_unreadable2(unreadableReason(image2))
+{}
 
 void IImgListItem::changed()
 {
