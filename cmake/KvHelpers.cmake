@@ -81,7 +81,10 @@ function(kv_add_qtest name)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env QTEST_FUNCTION_TIMEOUT=${function_ms}
             ${PROJECT_SOURCE_DIR}/tests/support/run-test.sh ${mode} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # A test given a longer ceiling is a long one: CTest starts it first, so that
+  # on a clean clone (no timings of an earlier run) on two cores it does not
+  # start last and run alone.
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT})
 endfunction()
 
 # kv_test_paths(<test> <NAME>=<path>...)
