@@ -43,6 +43,17 @@ function(kv_compile_flags)
   endif()
 endfunction()
 
+# kv_local_moc()
+# Called once Qt is found: KV_MOC is moc that reads only the tree's own
+# headers (cmake/kvmoc.sh.in), for the targets with AUTOMOC.
+function(kv_local_moc)
+  get_target_property(KV_QT_MOC Qt5::moc IMPORTED_LOCATION)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/kvmoc.sh.in ${PROJECT_BINARY_DIR}/CMakeFiles/kvmoc.sh @ONLY)
+  file(COPY ${PROJECT_BINARY_DIR}/CMakeFiles/kvmoc.sh DESTINATION ${PROJECT_BINARY_DIR}
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(KV_MOC ${PROJECT_BINARY_DIR}/kvmoc.sh PARENT_SCOPE)
+endfunction()
+
 # kv_add_qtest(<name> SOURCES <files...> [LIBS <targets...>] [XVFB] [TIMEOUT <s>])
 # (Give a longer TIMEOUT here, not later with set_tests_properties: the
 # limit of one test function is derived from it.)
@@ -59,6 +70,7 @@ function(kv_add_qtest name)
     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/waits.h>")
   set_target_properties(${name} PROPERTIES
     AUTOMOC ON
+    AUTOMOC_EXECUTABLE ${KV_MOC}
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   # The ceiling only catches a hang: a busy machine (a parallel build beside a
   # parallel suite) stretches a test many times, so none gets less than five
