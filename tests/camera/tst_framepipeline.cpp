@@ -253,14 +253,18 @@ void TestFramePipeline::livePictureOnBoard()
     IBoard *board = createCameraBoard(&screen, IBoard::BoardKindVisualizer, 1);
     const auto destroy = qScopeGuard([board] { destroyCameraBoard(board); });
     board->resize(800, 600);
-    Rig rig;
 
     // Each frame copied out of the driver gets a number; the board notes how
     // many frames were copied after the one it takes: frames in flight, each
-    // holding a buffer of its own.
+    // holding a buffer of its own. Declared before the rig: the camera thread
+    // calls into them until the rig has closed the camera.
     QMutex lock;
     QHash<qint64, int> numberOf;
     int copied = 0;
+    QSet<const uchar *> buffers;
+    int taken = 0;  // number of the frame the board took last
+    int behind = 0; // most frames in flight seen since it was reset
+    Rig rig;
     connect(
         rig.cam, &IDShowThread::sgCallback, rig.cam,
         [&](double, QImage frame) {
@@ -268,9 +272,6 @@ void TestFramePipeline::livePictureOnBoard()
             numberOf.insert(frame.cacheKey(), ++copied);
         },
         Qt::DirectConnection);
-    QSet<const uchar *> buffers;
-    int taken = 0;  // number of the frame the board took last
-    int behind = 0; // most frames in flight seen since it was reset
     connect(rig.cam, &IAbstractCamera::sgPreviewImage, board, [&](QImage frame) {
         buffers << frame.constBits();
         board->setVideoFrame(frame);
