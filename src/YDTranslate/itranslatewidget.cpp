@@ -70,6 +70,9 @@ QComboBox *createLanguageBox(QWidget *parent)
 
 ITranslateWidget::ITranslateWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
+    // The swap icon and the loading animation; a static library's resources
+    // are only linked in when referenced.
+    Q_INIT_RESOURCE(utils);
     CreateUI();
     setBackgroundColor(QColor(51, 51, 51));
     connect(this, &IBaseFrame::sgButtonClick, this, &ITranslateWidget::onButtonClick);
