@@ -184,7 +184,9 @@ void TestTranslateWidget::states()
         QCOMPARE(view()->movie(), m_panel->findChild<QMovie *>());
         QCOMPARE(view()->movie()->state(), QMovie::Running);
         QVERIFY(g_dialogOpen);
-        QTest::qWait(200); // a few frames of the animation
+        // A few frames of the animation, so the screenshot shows it drawn.
+        QSignalSpy frames(view()->movie(), &QMovie::frameChanged);
+        QTRY_VERIFY(frames.count() >= 3);
         screenshot(m_panel, "2-loading");
         m_peer.release(0);
     });
