@@ -2,22 +2,11 @@
 
 #include <QDebug>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QScreen>
 #include <QWidget>
 
-#include "board/iboard.h"
-#include "customui/doccamera/idoccamera.h"
-#include "customui/docscan/idocscan.h"
-#include "customui/document/idocument.h"
-#include "customui/scanner/iscanner.h"
-#include "customui/visualizer/ivisualizer.h"
+#include "customui/utils/imainwindow.h"
 #include "iglobals.h"
-#include "mainframe.h"
-#include "service/iboardservice.h"
-#include "service/iconfigureservice.h"
 #include "singleinstance.h"
-#include "widgets/toolkitwindow.h"
 
 IApplication::IApplication(const QString &id, int &argc, char **argv)
     : QApplication(argc, argv), m_guard(new SingleInstanceGuard(id, this))
@@ -29,7 +18,14 @@ IApplication::IApplication(const QString &id, int &argc, char **argv)
 
 IApplication::~IApplication()
 {
-    delete m_mainFrame;
+    deleteMainFrame();
+}
+
+void IApplication::deleteMainFrame()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_mainWindow = nullptr;
     m_mainFrame = nullptr;
 }
 
@@ -63,43 +59,6 @@ void IApplication::computeScaleFactors(const QRect &geometry, double &scaleX, do
     scaleY = sy;
 }
 
-void IApplication::createMainFrame()
-{
-    if (m_mainFrame)
-        return;
-    const QRect geometry = primaryScreen() ? primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
-    computeScaleFactors(geometry, g_scaleX, g_scale, g_scaleY);
-    qDebug() << "auto adjsize: " << g_scaleX << g_scaleY << g_scale << geometry.width() << geometry.height();
-
-    // The main window reads the configuration and writes it back when it closes.
-    m_mainFrame = new MainFrame(this, nullptr);
-    setToolkitMainWindow(m_mainFrame);
-
-    // The services draw on the visualizer screen's board; a build variant
-    // without that screen leaves it null and the board commands do nothing.
-    IBoard *board = m_mainFrame->visualizer() ? m_mainFrame->visualizer()->board() : nullptr;
-    IBoardService::instance()->init(this, m_mainFrame, board);
-    IBoardService::instance()->readConfigure();
-    IConfigureService::instance()->init(this, m_mainFrame, board);
-
-    m_mainFrame->InitData();
-}
-
-int IApplication::exec()
-{
-    createMainFrame();
-    const int code = QApplication::exec();
-    if (!m_restartProgram.isEmpty()) {
-        delete m_mainFrame;
-        m_mainFrame = nullptr;
-        const bool started = QProcess::startDetached(m_restartProgram, m_restartArguments);
-        qDebug() << "restart:" << m_restartProgram << m_restartArguments << started;
-        m_restartProgram.clear();
-        m_restartArguments.clear();
-    }
-    return code;
-}
-
 void IApplication::restartAtExit(const QString &program, const QStringList &arguments)
 {
     m_restartProgram = program;
@@ -126,7 +85,7 @@ bool IApplication::notify(QObject *receiver, QEvent *event)
 
 QWidget *IApplication::topWindow() const
 {
-    return m_mainFrame;
+    return m_window;
 }
 
 void IApplication::raiseOnMessage(const QString &message)
@@ -144,50 +103,34 @@ void IApplication::raiseOnMessage(const QString &message)
     }
 }
 
-MainFrame *IApplication::getMainFrame() const
-{
-    return m_mainFrame;
-}
-
 IScanner *IApplication::getScanner() const
 {
-    return m_mainFrame ? m_mainFrame->scanner() : nullptr;
+    return m_mainWindow ? m_mainWindow->scanner() : nullptr;
 }
 
 IDocScan *IApplication::getDocScan() const
 {
-    return m_mainFrame ? m_mainFrame->docScan() : nullptr;
+    return m_mainWindow ? m_mainWindow->docScan() : nullptr;
 }
 
 IDocument *IApplication::getDocument() const
 {
-    return m_mainFrame ? m_mainFrame->document() : nullptr;
+    return m_mainWindow ? m_mainWindow->document() : nullptr;
 }
 
 IDoccamera *IApplication::getDoccamera() const
 {
-    return m_mainFrame ? m_mainFrame->doccamera() : nullptr;
+    return m_mainWindow ? m_mainWindow->doccamera() : nullptr;
 }
 
 IVisualizer *IApplication::getVisualizer() const
 {
-    return m_mainFrame ? m_mainFrame->visualizer() : nullptr;
+    return m_mainWindow ? m_mainWindow->visualizer() : nullptr;
 }
 
 ICaptureScreen *IApplication::captureScreen(int page) const
 {
-    switch (page) {
-    case PageScanner:
-        return getScanner();
-    case PageVisualizer:
-        return getVisualizer();
-    case PageDoccamera:
-        return getDoccamera();
-    case PageDocScan:
-        return getDocScan();
-    default:
-        return nullptr;
-    }
+    return m_mainWindow ? m_mainWindow->captureScreen(page) : nullptr;
 }
 
 ICaptureScreen *IApplication::currentCaptureScreen() const
@@ -197,5 +140,5 @@ ICaptureScreen *IApplication::currentCaptureScreen() const
 
 IDocumentWorkspace *IApplication::documentWorkspace() const
 {
-    return getDocument();
+    return m_mainWindow ? m_mainWindow->documentWorkspace() : nullptr;
 }

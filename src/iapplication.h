@@ -8,6 +8,7 @@
 class QMouseEvent;
 class QWidget;
 class MainFrame;
+class IMainWindow;
 class IScanner;
 class IDocScan;
 class IDocument;
@@ -35,7 +36,10 @@ public:
     bool isRunning();
     bool sendMessage(const QString &message, int timeoutMs = 5000);
 
-    MainFrame *getMainFrame() const;
+    MainFrame *getMainFrame() const { return m_mainFrame; }
+    // The main window as the panels and screens see it (null before
+    // createMainFrame and after the window is gone).
+    IMainWindow *mainWindow() const { return m_mainWindow; }
     IScanner *getScanner() const;
     IDocScan *getDocScan() const;
     IDocument *getDocument() const;
@@ -69,8 +73,12 @@ signals:
 
 private:
     QWidget *topWindow() const;
+    void deleteMainFrame();
 
+    // One window seen three ways; createMainFrame sets all three.
     MainFrame *m_mainFrame = nullptr;
+    IMainWindow *m_mainWindow = nullptr;
+    QWidget *m_window = nullptr;
     SingleInstanceGuard *m_guard = nullptr;
     QString m_restartProgram;
     QStringList m_restartArguments;

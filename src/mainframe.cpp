@@ -412,33 +412,7 @@ void MainFrame::showEvent(QShowEvent *event)
 namespace {
 const double kKeyZoomOut = 0.9;
 const double kKeyZoomIn = 1.1;
-
-const std::initializer_list<const char *> kZoomOutKeys = {"Ctrl+Alt+Num+-", "Ctrl+Alt+-", "Ctrl+Alt+7", "-"};
-const std::initializer_list<const char *> kZoomInKeys = {"Ctrl+Alt+Num++", "Ctrl+Alt+=", "Ctrl+Alt+6", "+"};
-
-bool matchesAny(const QKeySequence &sequence, std::initializer_list<const char *> texts)
-{
-    for (const char *text : texts) {
-        if (sequence == QKeySequence(QString::fromLatin1(text), QKeySequence::PortableText))
-            return true;
-    }
-    return false;
-}
 } // namespace
-
-bool MainFrame::isReservedKey(const QKeySequence &sequence)
-{
-    const int key = sequence.isEmpty() ? 0 : (sequence[0] & ~int(Qt::KeyboardModifierMask));
-    return key == Qt::Key_F9 || key == Qt::Key_F10 || matchesAny(sequence, kZoomOutKeys) ||
-           matchesAny(sequence, kZoomInKeys);
-}
-
-bool MainFrame::isCaptureHotkey(const QKeySequence &sequence)
-{
-    return matchesAny(sequence, {"Ctrl+Alt+5"}) ||
-           (g_takePhotoHotkey != "Space" &&
-            sequence.toString(QKeySequence::PortableText) == g_takePhotoHotkey);
-}
 
 void MainFrame::keyPressEvent(QKeyEvent *event)
 {
@@ -448,9 +422,9 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
             m_visualizer->board()->zoom(factor, true);
     };
 
-    if (matchesAny(sequence, kZoomOutKeys) || event->text() == "-" || event->key() == Qt::Key_Minus) {
+    if (isZoomOutKey(sequence) || event->text() == "-" || event->key() == Qt::Key_Minus) {
         zoomVisualizer(kKeyZoomOut);
-    } else if (matchesAny(sequence, kZoomInKeys) || event->text() == "+" || event->key() == Qt::Key_Plus) {
+    } else if (isZoomInKey(sequence) || event->text() == "+" || event->key() == Qt::Key_Plus) {
         zoomVisualizer(kKeyZoomIn);
     } else if (isCaptureHotkey(sequence)) {
         // A held key repeats; one press takes one picture.
@@ -492,4 +466,25 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
     }
     qDebug() << "key: " << sequence << event->key() << german;
     QWidget::keyPressEvent(event);
+}
+
+ICaptureScreen *MainFrame::captureScreen(int page) const
+{
+    switch (page) {
+    case PageScanner:
+        return m_scanner;
+    case PageVisualizer:
+        return m_visualizer;
+    case PageDoccamera:
+        return m_doccamera;
+    case PageDocScan:
+        return m_docScan;
+    default:
+        return nullptr;
+    }
+}
+
+IDocumentWorkspace *MainFrame::documentWorkspace() const
+{
+    return m_document;
 }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "customui/utils/imainwindow.h"
+
 class IApplication;
 class IScanner;
 class IDocScan;
@@ -12,43 +14,37 @@ class IEditTitle;
 class IDoccamera;
 class IVisualizer;
 class ISettingFrame;
-class QKeySequence;
 class QStackedLayout;
 class IImageTansformThread;
 
 // The one top-level window: title bar over a stack of the screens that the
 // build variant selects. Owns the processing thread and closes in order.
-class MainFrame : public QWidget
+class MainFrame : public QWidget, public IMainWindow
 {
 public:
     MainFrame(IApplication *app, QWidget *parent = nullptr);
     ~MainFrame() override;
 
     void InitData();
-    void switchMode(int page, bool selectTab);
-    void reloadDocumentImages(const QString &folder);
+    QWidget *widget() override { return this; }
+    void switchMode(int page, bool selectTab) override;
+    void reloadDocumentImages(const QString &folder) override;
     // A captured page could not be written into folder: the user is told
     // where and why.
     void showOutputFailure(const QString &folder, const QString &reason);
     ISettingFrame *settingFrame();
     void closePopups(int page);
 
-    // Keys the window keeps for itself (the zoom keys, which it tests first,
-    // and the digital-zoom switch F9/F10): a capture hotkey must be none of
-    // them.
-    static bool isReservedKey(const QKeySequence &sequence);
-    // Ctrl+Alt+5 or the configured hotkey, compared in portable text, the
-    // form the hotkey is stored in whatever the language.
-    static bool isCaptureHotkey(const QKeySequence &sequence);
-
-    IScanner *scanner() const { return m_scanner; }
-    IDocScan *docScan() const { return m_docScan; }
-    IDocument *document() const { return m_document; }
-    IEditTitle *editTitle() const { return m_editTitle; }
-    IDoccamera *doccamera() const { return m_doccamera; }
-    IVisualizer *visualizer() const { return m_visualizer; }
+    IScanner *scanner() const override { return m_scanner; }
+    IDocScan *docScan() const override { return m_docScan; }
+    IDocument *document() const override { return m_document; }
+    IEditTitle *editTitle() const override { return m_editTitle; }
+    IDoccamera *doccamera() const override { return m_doccamera; }
+    IVisualizer *visualizer() const override { return m_visualizer; }
+    ICaptureScreen *captureScreen(int page) const override;
+    IDocumentWorkspace *documentWorkspace() const override;
     QStackedLayout *stackedLayout() const { return m_stackedLayout; }
-    IImageTansformThread *imageThread() const;
+    IImageTansformThread *imageThread() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

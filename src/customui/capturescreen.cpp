@@ -23,7 +23,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
@@ -201,14 +201,14 @@ void setRunToolTips(IObject *owner, int stopId, int pauseId, int resumeId, bool 
     }
 }
 
-MainFrame *screenMainFrame(IApplication *app, QWidget *screen)
+IMainWindow *screenMainWindow(IApplication *app, QWidget *screen)
 {
-    if (app && app->getMainFrame())
-        return app->getMainFrame();
-    return screen ? dynamic_cast<MainFrame *>(screen->window()) : nullptr;
+    if (app && app->mainWindow())
+        return app->mainWindow();
+    return screen ? dynamic_cast<IMainWindow *>(screen->window()) : nullptr;
 }
 
-void showTitleBar(MainFrame *frame, int bar)
+void showTitleBar(IMainWindow *frame, int bar)
 {
     if (frame && frame->editTitle())
         frame->editTitle()->setCurrentBar(bar);
@@ -250,7 +250,7 @@ void adoptResolutions(QSize &captureSize)
         captureSize = resolutions.last().size;
 }
 
-void handStripToWorkspace(MainFrame *frame, IViewImglist *strip)
+void handStripToWorkspace(IMainWindow *frame, IViewImglist *strip)
 {
     QStringList paths;
     QList<QImage> thumbnails;
@@ -270,7 +270,7 @@ void handStripToWorkspace(MainFrame *frame, IViewImglist *strip)
         list->insertAtCurrentRow(thumbnails.at(0), paths.at(0), second, paths.value(1));
 }
 
-void handResultToWorkspace(MainFrame *frame, const QImage &image, const QString &path, const QImage &image2,
+void handResultToWorkspace(IMainWindow *frame, const QImage &image, const QString &path, const QImage &image2,
                            const QString &path2)
 {
     if (path.isEmpty())

@@ -12,7 +12,7 @@ class IApplication;
 class IBoard;
 class IIToolButton;
 class IObject;
-class MainFrame;
+class IMainWindow;
 class IViewImglist;
 class QGridLayout;
 class QWidget;
@@ -70,11 +70,11 @@ void setRunToolTips(IObject *owner, int stopId, int pauseId, int resumeId, bool 
 
 // Bars of the title bar a camera screen shows.
 enum TitleBarIndex { TitleBarTabs = 0, TitleBarContinuous = 2, TitleBarAutoScan = 4 };
-void showTitleBar(MainFrame *frame, int bar);
+void showTitleBar(IMainWindow *frame, int bar);
 
 // The main window a screen belongs to: the application's, or the window the
 // screen sits in; null while there is none.
-MainFrame *screenMainFrame(IApplication *app, QWidget *screen);
+IMainWindow *screenMainWindow(IApplication *app, QWidget *screen);
 
 // The current camera's preview size and device path.
 QSize currentResolution();
@@ -88,11 +88,11 @@ void adoptResolutions(QSize &captureSize);
 // Leaving a capture screen: the strip's pages go to the document workspace,
 // or, while the workspace asked for a replacement or insertion scan, its
 // newest entry goes into the workspace's list at the current row.
-void handStripToWorkspace(MainFrame *frame, IViewImglist *strip);
+void handStripToWorkspace(IMainWindow *frame, IViewImglist *strip);
 
 // A result of this screen's that arrived when its strip no longer waits for
 // it: its page or pair goes to the workspace's listing.
-void handResultToWorkspace(MainFrame *frame, const QImage &image, const QString &path, const QImage &image2,
+void handResultToWorkspace(IMainWindow *frame, const QImage &image, const QString &path, const QImage &image2,
                            const QString &path2);
 
 // Closes (accepts) every dialog of the screen that is open.

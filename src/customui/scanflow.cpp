@@ -16,7 +16,7 @@
 #include "customui/utils/icontinuouscamerasettingframe.h"
 #include "customui/utils/iviewimglist.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/ibaseframe.h"
 
 namespace {
@@ -48,9 +48,9 @@ bool ScanFlow::isCameraOpen() const
     return isCurrent() && ICamera::instance()->isOpened();
 }
 
-MainFrame *ScanFlow::mainFrame() const
+IMainWindow *ScanFlow::mainWindow() const
 {
-    return screenMainFrame(m_setup.app, m_setup.screen);
+    return screenMainWindow(m_setup.app, m_setup.screen);
 }
 
 bool ScanFlow::runActive() const
@@ -198,7 +198,7 @@ void ScanFlow::startRun(int type)
         runButton(m_setup.stopId);
         return;
     }
-    showTitleBar(mainFrame(), continuous ? TitleBarContinuous : TitleBarAutoScan);
+    showTitleBar(mainWindow(), continuous ? TitleBarContinuous : TitleBarAutoScan);
     showScreenToast(
         continuous ? translated(QT_TRANSLATE_NOOP("IScanner", "You are in continuous shooting mode"))
                    : translated(QT_TRANSLATE_NOOP("IScanner", "You have entered automatic scanning mode")));
@@ -222,7 +222,7 @@ bool ScanFlow::runButton(int id)
         showRunButtons(false);
         screen->getButton(m_setup.pauseId)->hide();
         // The tabs come back first: stopping may show the run's result.
-        showTitleBar(mainFrame(), TitleBarTabs);
+        showTitleBar(mainWindow(), TitleBarTabs);
         strip->stop();
     } else {
         return false;
@@ -240,7 +240,7 @@ void ScanFlow::result(const QImage &image, const QString &path, const QImage &im
         return;
     const bool stripWaits = taskId.isEmpty() || m_jobs.hasPlaceholder(taskId);
     if (!isCurrent() || !stripWaits) {
-        handResultToWorkspace(mainFrame(), image, path, img, path2);
+        handResultToWorkspace(mainWindow(), image, path, img, path2);
         return;
     }
     if (taskId.isEmpty()) {
@@ -322,7 +322,7 @@ void ScanFlow::scheduleValue(int value)
 {
     if (g_currentMode != m_setup.pageType || value != 100 || !m_continuousFrame)
         return;
-    MainFrame *frame = mainFrame();
+    IMainWindow *frame = mainWindow();
     IDocument *document = frame ? frame->document() : nullptr;
     const QString pdf = m_continuousFrame->pdfPath();
     if ((document && document->pdfFrame()->isVisible()) || pdf.isEmpty())
@@ -348,7 +348,7 @@ void ScanFlow::resultInfo(int kind, const QString &text)
 
 bool ScanFlow::leave()
 {
-    MainFrame *frame = mainFrame();
+    IMainWindow *frame = mainWindow();
     if (!frame)
         return false;
     keepPreviewedPage();

@@ -17,7 +17,7 @@ class IBoard;
 class IContinuousCameraFrame;
 class IContinuousCameraSettingFrame;
 class IViewImglist;
-class MainFrame;
+class IMainWindow;
 
 // The capture road the scanner screen and its twin, the document-scan
 // screen, share: the camera part of a capture, placeholders, results and
@@ -52,7 +52,7 @@ public:
     // The screen is current and not being left.
     bool isCurrent() const;
     bool isCameraOpen() const;
-    MainFrame *mainFrame() const;
+    IMainWindow *mainWindow() const;
     bool runActive() const;
     ScanJobTracker &jobs() { return m_jobs; }
     IAutoPreviewFrame *autoPreviewFrame() const { return m_autoPreviewFrame; }

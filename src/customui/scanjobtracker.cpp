@@ -3,7 +3,7 @@
 #include <QUuid>
 
 #include "iimagetansformthread.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 
 bool ScanJobTracker::beginCameraCapture()
 {
@@ -34,7 +34,7 @@ int ScanJobTracker::certificateAnswered(bool failed)
     return failed && m_certificateSides.isEmpty() ? side : -1;
 }
 
-void handToWorkspace(MainFrame *frame, const QStringList &paths, const QList<QImage> &thumbnails)
+void handToWorkspace(IMainWindow *frame, const QStringList &paths, const QList<QImage> &thumbnails)
 {
     if (frame && !paths.isEmpty())
         frame->imageThread()->setCaptureImages(paths, thumbnails);

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-class MainFrame;
+class IMainWindow;
 
 // What a capture screen remembers of its own captures:
 // - the camera part of a capture (plain, laser, still) in progress, so a
@@ -50,6 +50,6 @@ private:
 
 // Hands pages that belong to no strip any more to the document workspace's
 // listing (after the pages already handed over).
-void handToWorkspace(MainFrame *frame, const QStringList &paths, const QList<QImage> &thumbnails);
+void handToWorkspace(IMainWindow *frame, const QStringList &paths, const QList<QImage> &thumbnails);
 
 #endif // SCANJOBTRACKER_H

@@ -30,7 +30,7 @@
 #include "customui/utils/iviewimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
@@ -222,13 +222,13 @@ bool IDoccamera::runActive() const
 
 IImageTansformThread *IDoccamera::imageThread() const
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     return frame ? frame->imageThread() : nullptr;
 }
 
 void IDoccamera::setTitleBar(int bar)
 {
-    showTitleBar(screenMainFrame(m_app, this), bar);
+    showTitleBar(screenMainWindow(m_app, this), bar);
 }
 
 void IDoccamera::toast(const QString &text)
@@ -308,7 +308,7 @@ void IDoccamera::slResult(const IResult &result)
         g_cameraInfo.properties = camera->cameraProperties();
         m_parameter->refresh();
         applyTab(m_currentTab);
-        if (MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr)
+        if (IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr)
             frame->editTitle()->updateResolutionList();
         QSize resolution;
         {
@@ -563,7 +563,7 @@ void IDoccamera::slDoccameraImage(const QImage &image, const QString &path)
     if (m_left) {
         // The screen was left while this capture was processed: the
         // workspace lists it.
-        handResultToWorkspace(screenMainFrame(m_app, this), image, path, QImage(), QString());
+        handResultToWorkspace(screenMainWindow(m_app, this), image, path, QImage(), QString());
         return;
     }
     playShutterSound();
@@ -719,7 +719,7 @@ void IDoccamera::leavePage()
     closePopupBar();
     m_board->hideElementFrames();
     IImageTansformThread *thread = imageThread();
-    handStripToWorkspace(screenMainFrame(m_app, this), m_imgList);
+    handStripToWorkspace(screenMainWindow(m_app, this), m_imgList);
     m_imgList->clearItems(false);
     if (thread)
         thread->requestStop();

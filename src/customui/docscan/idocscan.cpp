@@ -20,7 +20,7 @@
 #include "customui/utils/iviewimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itexticonbutton.h"
@@ -183,7 +183,7 @@ void IDocScan::slResult(const IResult &result)
                                  g_docscanCaptureSize.width(), g_docscanCaptureSize.height(), 0);
         }
         cameraSettingFrame()->refreshParameters();
-        if (MainFrame *frame = screenMainFrame(m_app, this))
+        if (IMainWindow *frame = screenMainWindow(m_app, this))
             frame->editTitle()->updateResolutionList();
         m_board->setLogicalSize(QSizeF(g_docscanCaptureSize));
         m_board->setScannerItemMode(ScannerModeDocument);
@@ -397,7 +397,7 @@ void IDocScan::slStillImage(const QImage &image)
     }
     if (job.cardSide == 0 || job.cardSide == 1)
         m_flow->jobs().certificateHandedOver(job.cardSide);
-    MainFrame *frame = screenMainFrame(m_app, this);
+    IMainWindow *frame = screenMainWindow(m_app, this);
     if (!job.taskId.isEmpty())
         m_flow->showPlaceholder(job.taskId, job.plainImage);
     if (frame)

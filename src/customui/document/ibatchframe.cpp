@@ -18,7 +18,7 @@
 #include "customui/utils/iimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
 
@@ -216,7 +216,7 @@ IDocument *IBatchFrame::document() const
 
 IImageTansformThread *IBatchFrame::thread() const
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     return frame ? frame->imageThread() : nullptr;
 }
 

@@ -12,7 +12,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
@@ -297,7 +297,7 @@ void IDocument::updateCountLabels()
 
 void IDocument::importFiles(const QStringList &files)
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     if (frame && frame->imageThread())
         frame->imageThread()->setDocumentImages(files);
 }
@@ -546,7 +546,7 @@ void IDocument::onListItemButton(bool checked, const QVariant &id)
 
 void IDocument::openCaptureScreen()
 {
-    MainFrame *frame = m_app->getMainFrame();
+    IMainWindow *frame = m_app->mainWindow();
     switch (g_buildVariant) {
     case 1:
         frame->switchMode(PageVisualizer, true);
@@ -580,7 +580,7 @@ void IDocument::openCaptureScreen()
 void IDocument::replaceByScan()
 {
     const QStringList current = m_list->currentPaths();
-    if (!m_app || !m_app->getMainFrame() || current.value(0).isEmpty())
+    if (!m_app || !m_app->mainWindow() || current.value(0).isEmpty())
         return;
     g_documentScan = true;
     g_documentScanType = 1;
@@ -592,7 +592,7 @@ void IDocument::replaceByScan()
 void IDocument::insertByScan()
 {
     const QStringList current = m_list->currentPaths();
-    if (!m_app || !m_app->getMainFrame() || current.value(0).isEmpty())
+    if (!m_app || !m_app->mainWindow() || current.value(0).isEmpty())
         return;
     QString base = withoutSuffix(current.at(0));
     if (base.endsWith("-l"))

@@ -2,7 +2,7 @@
 
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 
 #include <QBoxLayout>
@@ -35,7 +35,7 @@ IJumpFrame::IJumpFrame(IApplication *app, QWidget *parent)
     layout->addSpacing(int(30 * g_scale));
     connect(this, &ICustomWidget::sgClose, this, &QDialog::reject);
     connect(this, &ICustomWidget::sgButtonClick, this, [this](bool, const QVariant &id) {
-        MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+        IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
         if (frame)
             frame->switchMode(id.toInt() == CameraScannerId ? PageDoccamera : PageScanner, true);
         accept();

@@ -5,7 +5,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itexticonbutton.h"
@@ -236,7 +236,7 @@ void IPdfFrame::initUI()
 
 IImageTansformThread *IPdfFrame::thread() const
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     return frame ? frame->imageThread() : nullptr;
 }
 

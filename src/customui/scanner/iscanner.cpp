@@ -16,7 +16,7 @@
 #include "customui/utils/iviewimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iitoolbutton.h"
 
@@ -372,7 +372,7 @@ void IScanner::slStillImage(const QImage &image)
     }
     if (job.cardSide >= 0)
         m_flow->jobs().certificateHandedOver(job.cardSide);
-    if (MainFrame *frame = screenMainFrame(m_app, this))
+    if (IMainWindow *frame = screenMainWindow(m_app, this))
         frame->imageThread()->addScannerData(job);
 }
 

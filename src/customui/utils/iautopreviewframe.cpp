@@ -4,7 +4,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 
 #include <QFile>
@@ -171,7 +171,7 @@ void IAutoPreviewFrame::slRescanner()
     hide();
     if (QFile::remove(m_path)) {
         // The page's number is handed out again, as the naming counts.
-        if (MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr)
+        if (IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr)
             frame->imageThread()->stepBackOutputNumber(m_path);
     }
     emit sgSaveImage(QImage(), QString());

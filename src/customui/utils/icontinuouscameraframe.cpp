@@ -6,7 +6,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 
 #include <QDateTime>
@@ -116,7 +116,7 @@ void IContinuousCameraFrame::composeWhenReady()
     }
     m_waitTimer->stop();
     const QStringList files = strip ? strip->lastFiles(m_resultLabel->text().toInt(), true) : QStringList();
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     if (!files.isEmpty() && frame) {
         m_pdfPath = freePdfPath(g_documentPath, QDateTime::currentDateTime());
         frame->imageThread()->setPdfJob(m_pdfPath, files, PdfPageOption);

@@ -6,7 +6,7 @@
 #include <QLabel>
 
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iitoolbutton.h"
 
@@ -63,7 +63,7 @@ QString IHotkeySetting::recordedText(int key, Qt::KeyboardModifiers modifiers)
     const QKeySequence sequence(key | int(modifiers));
     // The zoom keys win over the hotkey in the main window, and F9/F10 switch
     // the digital zoom as well: such a hotkey would never capture alone.
-    if (MainFrame::isReservedKey(sequence))
+    if (IMainWindow::isReservedKey(sequence))
         return QString();
     return sequence.toString(QKeySequence::PortableText);
 }

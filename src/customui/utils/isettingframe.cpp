@@ -15,7 +15,7 @@
 
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "ota/iota.h"
 #include "service/iconfigureservice.h"
 #include "widgets/icustomslider.h"
@@ -441,8 +441,8 @@ void ISettingFrame::onLanguageConfirmed(const QString &langId)
         return;
     m_app->restartAtExit(QCoreApplication::applicationFilePath(),
                          restartArguments(QCoreApplication::arguments()));
-    if (MainFrame *frame = m_app->getMainFrame())
-        frame->close();
+    if (IMainWindow *frame = m_app->mainWindow())
+        frame->widget()->close();
 }
 
 void ISettingFrame::closeApplying()

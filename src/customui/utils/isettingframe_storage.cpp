@@ -16,7 +16,7 @@
 #include "customui/utils/idocumentworkspace.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itexticonbutton.h"
@@ -237,7 +237,7 @@ void ISettingFrame::applyNamingRules()
 
 QString ISettingFrame::chooseFolder()
 {
-    QWidget *window = m_app ? static_cast<QWidget *>(m_app->getMainFrame()) : nullptr;
+    QWidget *window = m_app && m_app->mainWindow() ? m_app->mainWindow()->widget() : nullptr;
     const QString folder = selectDirectory(window, tr("Open"), QString());
     return folder.isEmpty() ? QString() : folder + "/";
 }
@@ -267,7 +267,7 @@ void ISettingFrame::changePhotoPath()
     }
     IConfigureService::instance()->setPhotoPath(folder);
     m_photoPathEdit->setText(g_photoPath);
-    if (MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr)
+    if (IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr)
         frame->reloadDocumentImages(g_photoPath);
 }
 

@@ -7,7 +7,7 @@
 #include "ffmpeg/iffmpegapi.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
@@ -75,8 +75,8 @@ QString ITimerWidget::elapsedText(int seconds)
 
 QWidget *ITimerWidget::mainWindow() const
 {
-    if (MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr)
-        return frame;
+    if (IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr)
+        return frame->widget();
     return window();
 }
 

@@ -9,7 +9,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itimemsgbox.h"
 
@@ -89,8 +89,8 @@ void IViewImglist::initUI()
 
 QWidget *IViewImglist::mainWindow() const
 {
-    if (MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr)
-        return frame;
+    if (IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr)
+        return frame->widget();
     return window();
 }
 
@@ -250,7 +250,7 @@ void IViewImglist::addFile(int type, const QString &path)
 
 void IViewImglist::saveImage(const QImage &image)
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     if (!frame)
         return;
     // The name comes from the processing thread's naming, which its own

@@ -10,7 +10,7 @@
 #include "customui/visualizer/visualizerresources.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
 
@@ -69,7 +69,7 @@ void ICaptureFrame::onButton(bool, QVariant id)
 void ICaptureFrame::showFrame(const bool &show)
 {
     if (m_app) {
-        if (MainFrame *frame = m_app->getMainFrame())
+        if (IMainWindow *frame = m_app->mainWindow())
             frame->editTitle()->setEnabled(!show);
         if (IVisualizer *screen = visualizer()) {
             screen->imgList()->setEnabled(!show);

@@ -37,7 +37,7 @@
 #include "customui/visualizer/visualizerresources.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "service/iboardservice.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
@@ -295,13 +295,13 @@ bool IVisualizer::isCameraOpen() const
 
 IEditTitle *IVisualizer::titleBar() const
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     return frame ? frame->editTitle() : nullptr;
 }
 
 IImageTansformThread *IVisualizer::imageThread() const
 {
-    MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     return frame ? frame->imageThread() : nullptr;
 }
 
@@ -434,7 +434,7 @@ void IVisualizer::leavePage()
     }
     // Without the application's window there is no workspace to hand the
     // captures to, but the camera still closes.
-    if (m_app && m_app->getMainFrame()) {
+    if (m_app && m_app->mainWindow()) {
         handOverCaptures();
         m_imgList->clearItems(false);
         if (IImageTansformThread *thread = imageThread())

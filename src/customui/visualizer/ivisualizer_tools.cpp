@@ -30,7 +30,7 @@
 #include "customui/visualizer/ivisualizerpopupbar.h"
 #include "iapplication.h"
 #include "iglobals.h"
-#include "mainframe.h"
+#include "customui/utils/imainwindow.h"
 #include "service/iboardservice.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
@@ -143,7 +143,7 @@ void IVisualizer::openCameraSettings()
                 &IVisualizer::slCameraSettingsButtonClick);
         connect(m_cameraSettingFrame, &ICameraSettingFrame::cameraChosen, this, &IVisualizer::changeCamera);
         connect(m_cameraSettingFrame, &ICameraSettingFrame::resolutionChosen, this, [this](int index) {
-            MainFrame *frame = m_app ? m_app->getMainFrame() : nullptr;
+            IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
             if (frame && frame->editTitle())
                 frame->editTitle()->setResolutionIndex(index);
         });
