@@ -16,13 +16,13 @@
 #include "board/item/icommonelementframe.h"
 #include "customui/cameraboard.h"
 #include "camera/icamera.h"
-#include "customui/document/idocument.h"
 #include "customui/scanjobtracker.h"
 #include "customui/utils/iimglist.h"
 #include "customui/utils/iviewimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "customui/utils/idocumentworkspace.h"
 #include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
@@ -260,7 +260,7 @@ void handStripToWorkspace(IMainWindow *frame, IViewImglist *strip)
         return;
     }
     strip->lastFile(paths, thumbnails, true);
-    IImgList *list = frame && frame->document() ? frame->document()->imgList() : nullptr;
+    IImgList *list = frame && frame->documentWorkspace() ? frame->documentWorkspace()->imgList() : nullptr;
     if (!list || paths.isEmpty() || paths.size() > 2)
         return;
     const QImage second = thumbnails.value(1);

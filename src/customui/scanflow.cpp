@@ -9,13 +9,12 @@
 #include "board/iboard.h"
 #include "camera/icamera.h"
 #include "customui/capturescreen.h"
-#include "customui/document/idocument.h"
-#include "customui/document/ipdfframe.h"
 #include "customui/utils/iautopreviewframe.h"
 #include "customui/utils/icontinuouscameraframe.h"
 #include "customui/utils/icontinuouscamerasettingframe.h"
 #include "customui/utils/iviewimglist.h"
 #include "iglobals.h"
+#include "customui/utils/idocumentworkspace.h"
 #include "customui/utils/imainwindow.h"
 #include "widgets/ibaseframe.h"
 
@@ -323,9 +322,9 @@ void ScanFlow::scheduleValue(int value)
     if (g_currentMode != m_setup.pageType || value != 100 || !m_continuousFrame)
         return;
     IMainWindow *frame = mainWindow();
-    IDocument *document = frame ? frame->document() : nullptr;
+    IDocumentWorkspace *document = frame ? frame->documentWorkspace() : nullptr;
     const QString pdf = m_continuousFrame->pdfPath();
-    if ((document && document->pdfFrame()->isVisible()) || pdf.isEmpty())
+    if ((document && document->pdfDialogVisible()) || pdf.isEmpty())
         return;
     m_setup.strip->addFile(0, pdf);
     showScreenToast(translated(QT_TRANSLATE_NOOP("IScanner", "PDF file saved successfully!")));
