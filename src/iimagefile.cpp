@@ -134,11 +134,10 @@ bool saveImageFile(const QImage &image, const QString &path, QString *error)
     return commitFile(path, bytes.constData(), bytes.size(), error);
 }
 
-bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
-                    QString *error)
+bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
+                     std::vector<uchar> &bytes, QString *error)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    std::vector<uchar> bytes;
     try {
         if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, params)) {
             cannotEncode(path, error);
@@ -150,8 +149,19 @@ bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector
     }
     if (density && isJpegPath(path))
         patchJfifDensity(bytes, g_dpiValue, g_dpiValue);
-    // The file appears under its name only once it is complete.
+    return true;
+}
+
+bool commitImageFile(const QString &path, const std::vector<uchar> &bytes, QString *error)
+{
     return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
+}
+
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
+                    QString *error)
+{
+    std::vector<uchar> bytes;
+    return encodeImageFile(image, path, params, density, bytes, error) && commitImageFile(path, bytes, error);
 }
 
 // ---- pictures ------------------------------------------------------------------

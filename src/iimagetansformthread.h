@@ -225,6 +225,9 @@ public:
     // Frees the names the calling thread took and did not write; the GUI
     // thread's own writers call it after their write.
     void releaseOutputPaths();
+    // Waits until the counter that named path is stored: a page goes under
+    // its name only after that. False when it could not be stored.
+    bool outputCounterStored(const QString &path);
     // Colour treatment and card sides of a scanner page, then SaveMat.
     void SaveScannerMat(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image,
                         int cardSide, QString taskId);

@@ -90,10 +90,20 @@ void IImageTansformThread::releaseOutputPaths()
     outputNamer.releaseOutputPaths();
 }
 
+bool IImageTansformThread::outputCounterStored(const QString &path)
+{
+    return outputNamer.counterStored(path);
+}
+
 bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path)
 {
+    // The counter that named the page is stored meanwhile; the page appears
+    // under its name only after it.
     QString error;
-    if (writeImageFile(image, path, &error)) {
+    std::vector<uchar> bytes;
+    const bool encoded = encodeImageFile(image, path, imageWriteParams(), true, bytes, &error);
+    const bool counted = outputNamer.counterStored(path, encoded ? &error : nullptr);
+    if (encoded && counted && commitImageFile(path, bytes, &error)) {
         outputNamer.pageWritten(path);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "ioutputnamer.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,77 @@ QString withSeparator(const QString &folder)
 }
 
 } // namespace
+
+IOutputNamer::~IOutputNamer()
+{
+    {
+        QMutexLocker lock(&storeLock);
+        stopping = true;
+        storeAsked.wakeAll();
+    }
+    if (storer.joinable())
+        storer.join();
+}
+
+quint64 IOutputNamer::storeCounterLocked()
+{
+    QMutexLocker lock(&storeLock);
+    if (!storer.joinable())
+        storer = std::thread([this] { storeCounters(); });
+    storeAsked.wakeAll();
+    return ++storesAsked;
+}
+
+void IOutputNamer::storeCounters()
+{
+    QMutexLocker lock(&storeLock);
+    for (;;) {
+        // What is asked for is stored before the worker stops.
+        while (storesDone == storesAsked && !stopping)
+            storeAsked.wait(&storeLock);
+        if (storesDone == storesAsked)
+            return;
+        // One store covers every change asked for so far: the counter is
+        // read after them.
+        const quint64 store = storesAsked;
+        lock.unlock();
+        int counter = 0;
+        {
+            QMutexLocker naming(&namingLock);
+            counter = g_fileCurrentNum;
+        }
+        const bool ok = IConfigureService::instance()->storeValue("file/current_num", counter);
+        lock.relock();
+        storesDone = store;
+        lastStoreOk = ok;
+        storeDone.wakeAll();
+    }
+}
+
+bool IOutputNamer::waitForStore(quint64 store)
+{
+    if (store == 0)
+        return true;
+    QMutexLocker lock(&storeLock);
+    while (storesDone < store)
+        storeDone.wait(&storeLock);
+    return lastStoreOk;
+}
+
+bool IOutputNamer::counterStored(const QString &path, QString *error)
+{
+    quint64 store = 0;
+    {
+        QMutexLocker lock(&namingLock);
+        store = counterStores.take(path);
+    }
+    if (waitForStore(store))
+        return true;
+    if (error)
+        *error = QCoreApplication::translate("IImageTansformThread",
+                                             "the file number cannot be stored in the settings file");
+    return false;
+}
 
 QString IOutputNamer::claimPathLocked(const QString &folder, const QString &stem, const QString &format)
 {
@@ -70,11 +142,15 @@ QString IOutputNamer::nextOutputPath(const QString &format, const QString &suffi
         g_fileCurrentNum = g_fileNum;
     }
     const QString name = formatFileNumber(g_fileName, g_fileCurrentNum, g_fileNumLength);
-    IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum + g_fileNumOffset);
+    // The counter reaches the file while the page is made; the page waits
+    // for it (counterStored).
+    g_fileCurrentNum += g_fileNumOffset;
+    const quint64 store = storeCounterLocked();
     if (counterAfter)
         *counterAfter = g_fileCurrentNum;
     lastCounterPath = claimPathLocked(folder, name + suffix, format);
     lastCounterAfter = g_fileCurrentNum;
+    counterStores.insert(lastCounterPath, store);
     return lastCounterPath;
 }
 
@@ -104,11 +180,12 @@ QString IOutputNamer::rightPagePath(const QString &leftPath, const QString &form
     return claimPathLocked(folder, stem, extension);
 }
 
-void IOutputNamer::stepBackLocked()
+quint64 IOutputNamer::stepBackLocked()
 {
-    IConfigureService::instance()->setFileCurrentNum(g_fileCurrentNum - g_fileNumOffset);
+    g_fileCurrentNum -= g_fileNumOffset;
     lastCounterPath.clear();
     lastCounterAfter = -1;
+    return storeCounterLocked();
 }
 
 void IOutputNamer::stepBackOutputNumber(const QString &path)
@@ -117,10 +194,15 @@ void IOutputNamer::stepBackOutputNumber(const QString &path)
     // Only the counter's last name, and only while the counter stands where
     // that name left it: after a later name (another job, the settings) the
     // number would be handed out twice.
+    quint64 store = 0;
     if (!path.isEmpty() && path == lastCounterPath && g_fileCurrentNum == lastCounterAfter)
-        stepBackLocked();
+        store = stepBackLocked();
     reservedPaths.remove(path);
     retakeTargets.remove(path);
+    counterStores.remove(path);
+    // No page waits for a number given back: it is stored before this returns.
+    lock.unlock();
+    waitForStore(store);
 }
 
 void IOutputNamer::giveBackNumber(int counterAfter)
@@ -128,8 +210,11 @@ void IOutputNamer::giveBackNumber(int counterAfter)
     // Only while no later name was handed out; otherwise the next capture
     // would be named after an existing file.
     QMutexLocker lock(&namingLock);
+    quint64 store = 0;
     if (counterAfter >= 0 && g_fileCurrentNum == counterAfter)
-        stepBackLocked();
+        store = stepBackLocked();
+    lock.unlock();
+    waitForStore(store);
 }
 
 void IOutputNamer::releaseOutputPaths()
@@ -139,6 +224,7 @@ void IOutputNamer::releaseOutputPaths()
     for (auto it = reservedPaths.begin(); it != reservedPaths.end();) {
         if (it.value() == self) {
             retakeTargets.remove(it.key());
+            counterStores.remove(it.key());
             it = reservedPaths.erase(it);
         } else {
             ++it;

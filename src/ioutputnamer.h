@@ -1,9 +1,12 @@
 #ifndef IOUTPUTNAMER_H
 #define IOUTPUTNAMER_H
 
+#include <thread>
+
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 class QThread;
 
@@ -11,9 +14,18 @@ class QThread;
 // out and is not yet written, is never given again. The processing thread,
 // the book task and the GUI thread's own writers share one namer: every call
 // takes its lock, which also guards the counter and its configuration key.
+// The counter is stored by a worker of the namer's own, so that a page is
+// encoded meanwhile; a page waits for the counter that named it before it is
+// written.
 class IOutputNamer
 {
 public:
+    IOutputNamer() = default;
+    // Stores the counter still to be stored.
+    ~IOutputNamer();
+    IOutputNamer(const IOutputNamer &) = delete;
+    IOutputNamer &operator=(const IOutputNamer &) = delete;
+
     // The next output path: the photo (or video) folder, by date when set,
     // prefix, counter, suffix ("", "-l", "-r") and format; or the page a
     // retake replaces or is named after. counterAfter receives the counter as
@@ -36,13 +48,23 @@ public:
     // Writing path failed: true when its folder was not failing already, so
     // that a failing folder is reported once, not for every page after.
     bool pageFailed(const QString &path);
+    // Waits until the counter as path's name left it is in the configuration
+    // file: false, with the reason in error, when storing it failed. True at
+    // once for a name that did not come from the counter.
+    bool counterStored(const QString &path, QString *error = nullptr);
 
 private:
     // With the lock held: folder + stem + "." + format, or the first free
     // "(n)" variant of it, reserved for the calling thread.
     QString claimPathLocked(const QString &folder, const QString &stem, const QString &format);
-    // With the lock held: the counter goes back one step.
-    void stepBackLocked();
+    // With the lock held: the counter goes back one step; returns the store
+    // that records it.
+    quint64 stepBackLocked();
+    // With the naming lock held: the counter's new value is to be stored;
+    // returns the store's number.
+    quint64 storeCounterLocked();
+    bool waitForStore(quint64 store);
+    void storeCounters();
 
     QMutex namingLock;
     // Names handed out and not yet written, with the thread that took each.
@@ -55,6 +77,20 @@ private:
     // The folder the last captured page failed to be written into; empty
     // after a page was written.
     QString failingOutputFolder;
+    // Names from the counter not yet written -> the store that records them.
+    QHash<QString, quint64> counterStores;
+
+    // Stores asked for and done, whether the last one reached the file, and
+    // the worker doing them; guarded by storeLock, which is never held while
+    // namingLock is taken.
+    QMutex storeLock;
+    QWaitCondition storeAsked;
+    QWaitCondition storeDone;
+    quint64 storesAsked = 0;
+    quint64 storesDone = 0;
+    bool lastStoreOk = true;
+    bool stopping = false;
+    std::thread storer;
 };
 
 #endif // IOUTPUTNAMER_H

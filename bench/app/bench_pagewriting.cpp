@@ -109,7 +109,8 @@ int main(int argc, char **argv)
     const double bareMedian = report("cv::imwrite", bareMs);
     const double syncedMedian = report("cv::imwrite + fdatasync", syncedMs);
     const double ourMedian = report("nextOutputPath + SaveMat", oursMs);
-    // The counter goes into the settings file at every name, at once.
+    // The counter goes into the settings file at every name, stored while the
+    // page is encoded; SaveMat waits for it before the page takes its name.
     report("  of which nextOutputPath", namingMs);
     const double savingMedian = report("  of which SaveMat", savingMs);
     std::printf(

@@ -1654,6 +1654,10 @@ Actual: %2</source>
         <translation>無法編碼圖片</translation>
     </message>
     <message>
+        <source>the file number cannot be stored in the settings file</source>
+        <translation>無法將檔案編號儲存到設定檔</translation>
+    </message>
+    <message>
         <source>the PDF writer failed</source>
         <translation>PDF 寫入失敗</translation>
     </message>

@@ -1654,6 +1654,10 @@ Actual: %2</translation>
         <translation>the picture cannot be encoded</translation>
     </message>
     <message>
+        <source>the file number cannot be stored in the settings file</source>
+        <translation>the file number cannot be stored in the settings file</translation>
+    </message>
+    <message>
         <source>the PDF writer failed</source>
         <translation>the PDF writer failed</translation>
     </message>

@@ -1654,6 +1654,10 @@ Obtenido: %2</translation>
         <translation>la imagen no se puede codificar</translation>
     </message>
     <message>
+        <source>the file number cannot be stored in the settings file</source>
+        <translation>no se puede guardar el número de archivo en el archivo de configuración</translation>
+    </message>
+    <message>
         <source>the PDF writer failed</source>
         <translation>falló la escritura del PDF</translation>
     </message>

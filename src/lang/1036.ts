@@ -1654,6 +1654,10 @@ Obtenu : %2</translation>
         <translation>l&apos;image ne peut pas être encodée</translation>
     </message>
     <message>
+        <source>the file number cannot be stored in the settings file</source>
+        <translation>le numéro de fichier ne peut pas être enregistré dans le fichier de configuration</translation>
+    </message>
+    <message>
         <source>the PDF writer failed</source>
         <translation>l&apos;écriture du PDF a échoué</translation>
     </message>

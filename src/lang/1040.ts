@@ -1654,6 +1654,10 @@ Effettivo: %2</translation>
         <translation>impossibile codificare l&apos;immagine</translation>
     </message>
     <message>
+        <source>the file number cannot be stored in the settings file</source>
+        <translation>impossibile salvare il numero del file nel file di configurazione</translation>
+    </message>
+    <message>
         <source>the PDF writer failed</source>
         <translation>la scrittura del PDF non è riuscita</translation>
     </message>

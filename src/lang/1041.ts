@@ -1654,6 +1654,10 @@ Actual: %2</source>
         <translation>画像をエンコードできません</translation>
     </message>
     <message>
+        <source>the file number cannot be stored in the settings file</source>
+        <translation>ファイル番号を設定ファイルに保存できません</translation>
+    </message>
+    <message>
         <source>the PDF writer failed</source>
         <translation>PDF の書き込みに失敗しました</translation>
     </message>

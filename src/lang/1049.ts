@@ -1654,6 +1654,10 @@ Actual: %2</source>
         <translation>изображение не удаётся закодировать</translation>
     </message>
     <message>
+        <source>the file number cannot be stored in the settings file</source>
+        <translation>не удаётся сохранить номер файла в файле настроек</translation>
+    </message>
+    <message>
         <source>the PDF writer failed</source>
         <translation>запись PDF не удалась</translation>
     </message>

@@ -1654,6 +1654,10 @@ Actual: %2</source>
         <translation>无法编码图片</translation>
     </message>
     <message>
+        <source>the file number cannot be stored in the settings file</source>
+        <translation>无法将文件编号保存到设置文件</translation>
+    </message>
+    <message>
         <source>the PDF writer failed</source>
         <translation>PDF 写入失败</translation>
     </message>

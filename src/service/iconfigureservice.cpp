@@ -807,6 +807,14 @@ bool IConfigureService::setValue(const QString &key, const QVariant &value)
     return true;
 }
 
+bool IConfigureService::storeValue(const QString &key, const QVariant &value)
+{
+    QSettings s(configurePath(), QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
 QVariant IConfigureService::value(const QString &key)
 {
     QSettings s(configurePath(), QSettings::IniFormat);

@@ -100,6 +100,8 @@ public:
     // set a fixed time). An empty function restores the clock.
     void setWatermarkClock(std::function<QDateTime()> clock);
     virtual bool setValue(const QString &key, const QVariant &value);
+    // Writes one key and tells whether it reached the file.
+    bool storeValue(const QString &key, const QVariant &value);
     virtual QVariant value(const QString &key);
     virtual void writeLog(const QString &text);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSet>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <opencv2/core.hpp>
@@ -13,6 +14,7 @@
 #include "ioutputnamer.h"
 #include "logcollector.h"
 #include "pipelinerig.h"
+#include "service/iconfigureservice.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ QByteArray content(const QString &path)
 
 int storedCounter()
 {
-    QSettings settings(getAppDataPath("ini") + "/application.ini", QSettings::IniFormat);
+    QSettings settings(IConfigureService::configurePath(), QSettings::IniFormat);
     return settings.value("file/current_num").toInt();
 }
 
@@ -64,6 +66,8 @@ private slots:
     void giveBackNumber();
     void releaseFreesOnlyTheCallingThreadsNames();
     void failingFolderIsReportedOnce();
+    void counterThatCannotBeStoredFailsThePage_data();
+    void counterThatCannotBeStoredFailsThePage();
 
 private:
     pipelinerig::PhotoFolders m_folders;
@@ -150,7 +154,7 @@ void TestOutputNaming::names()
     QCOMPARE(path, m_folder + QString(expected).replace("<date>", today));
     QVERIFY(QFileInfo(path).dir().exists());
     QCOMPARE(g_fileCurrentNum, nextCounter);
-    QCOMPARE(storedCounter(), nextCounter); // persisted at once
+    QTRY_COMPARE_WITH_TIMEOUT(storedCounter(), nextCounter, 30000); // stored without a page written
 }
 
 // clang-format off
@@ -344,7 +348,7 @@ void TestOutputNaming::giveBackNumber()
     // The capture wrote nothing: its name is free again.
     namer.releaseOutputPaths();
     QCOMPARE(namer.nextOutputPath("jpg", "", false), m_folder + next);
-    QCOMPARE(storedCounter(), g_fileCurrentNum);
+    QTRY_COMPARE_WITH_TIMEOUT(storedCounter(), g_fileCurrentNum, 30000);
 }
 
 void TestOutputNaming::releaseFreesOnlyTheCallingThreadsNames()
@@ -375,6 +379,58 @@ void TestOutputNaming::failingFolderIsReportedOnce()
     QVERIFY(namer.pageFailed(a));
     namer.pageWritten(m_folder + "c/img0001.jpg");
     QVERIFY(namer.pageFailed(a)); // failing again after a page was written
+}
+
+// clang-format off
+void TestOutputNaming::counterThatCannotBeStoredFailsThePage_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("page encoded") << "jpg" << "the file number cannot be stored in the settings file";
+    QTest::newRow("page not encoded either") << "unknownformat" << "the picture cannot be encoded";
+}
+// clang-format on
+
+void TestOutputNaming::counterThatCannotBeStoredFailsThePage()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, reason);
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy errors(&thread, &IImageTansformThread::sgError);
+    QSignalSpy failures(&thread, &IImageTansformThread::sgOutputFailed);
+    g_fileCurrentNum = 4;
+    g_fileNumOffset = 1;
+    // A folder in the settings file's place takes no counter.
+    const QString settings = IConfigureService::configurePath();
+    QFile::remove(settings);
+    QVERIFY(QDir().mkpath(settings));
+    const QString failed = thread.nextOutputPath(format, "", false);
+    const bool saved = thread.SaveMat(page(), failed, WatermarkData(), QString());
+    QVERIFY(QDir(settings).removeRecursively());
+
+    QVERIFY(!saved);
+    QCOMPARE(failed, m_folder + "img0004." + format);
+    QVERIFY(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no page, no leftover
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).value<IImageTansformThread::ErrorCode>(), IImageTansformThread::NoImage);
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.at(0).at(1).toString(), reason);
+
+    // A retake takes no number: it does not fail for the counter.
+    g_documentScan = true;
+    g_documentScanType = 1;
+    g_documentScanPath = m_folder + "retaken.jpg";
+    QVERIFY(thread.SaveMat(page(), thread.nextOutputPath("jpg", "", false), WatermarkData(), QString()));
+    g_documentScan = false;
+    QVERIFY(QFile::remove(m_folder + "retaken.jpg"));
+
+    // With the file back, the next page takes the next number and the counter
+    // in the file catches up: the failed number is not handed out again.
+    const QString next = thread.nextOutputPath("jpg", "", false);
+    QCOMPARE(next, m_folder + "img0005.jpg");
+    QVERIFY(thread.SaveMat(page(), next, WatermarkData(), QString()));
+    QCOMPARE(storedCounter(), 6);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList{"img0005.jpg"});
 }
 
 QTEST_MAIN(TestOutputNaming)

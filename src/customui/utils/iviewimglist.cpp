@@ -259,7 +259,8 @@ void IViewImglist::saveImage(const QImage &image)
     const QString path = thread->nextOutputPath(g_photoFormat, QString(), false);
     QSaveFile file(path);
     QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
-    const bool written = file.open(QIODevice::WriteOnly) && writer.write(image) && file.commit();
+    const bool written = file.open(QIODevice::WriteOnly) && writer.write(image) &&
+                         thread->outputCounterStored(path) && file.commit();
     thread->releaseOutputPaths();
     if (!written) {
         qWarning() << "saveImage failed:" << path << writer.errorString() << file.errorString();
