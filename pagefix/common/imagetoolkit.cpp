@@ -146,12 +146,27 @@ cv::Mat turnMatrix(float angleDeg, float cx, float cy, double pixelAspect)
 cv::Mat ImageToolkit::turnImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy,
                                     double pixelAspect)
 {
-    if (pixelAspect == 1.0)
-        return rotateImageCopy(src, angleDeg, cx, cy);
     cv::Mat out;
-    cv::warpAffine(src, out, turnMatrix(angleDeg, cx, cy, pixelAspect), src.size(), cv::INTER_CUBIC,
-                   cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    turnImageInto(src, out, src.size(), angleDeg, cx, cy, pixelAspect);
     return out;
+}
+
+void ImageToolkit::turnImageInto(const cv::Mat& src, cv::Mat& dst, cv::Size size, float angleDeg, float cx,
+                                 float cy, double pixelAspect)
+{
+    // Each pixel of the turned picture comes from the matrix alone, so a
+    // smaller size gives the same pixels where both reach.
+    const cv::Mat m =
+        pixelAspect == 1.0 ? rotationMatrix(angleDeg, cx, cy) : turnMatrix(angleDeg, cx, cy, pixelAspect);
+    cv::warpAffine(src, dst, m, size, cv::INTER_CUBIC, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+}
+
+cv::Mat ImageToolkit::reuseBuffer(cv::Mat& store, cv::Size size, int type)
+{
+    const size_t bytes = size_t(size.width) * size_t(size.height) * CV_ELEM_SIZE(type);
+    if (store.empty() || store.total() * store.elemSize() < bytes)
+        store.create(1, int(std::max<size_t>(bytes, 1)), CV_8UC1);
+    return cv::Mat(size, type, store.data);
 }
 
 cv::Mat ImageToolkit::turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy, double pixelAspect)

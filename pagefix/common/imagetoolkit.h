@@ -31,6 +31,12 @@ public:
     // In place: one dilation with a w x h rectangle anchored at (w/2, h/2).
     static void dilateRect(cv::Mat img, int w, int h);
 
+    // A size x type picture over store's memory, which grows only when it is
+    // too small: repeated work on pictures of about one size then reuses
+    // pages the system has already mapped. The picture lives as long as
+    // store keeps that memory.
+    static cv::Mat reuseBuffer(cv::Mat& store, cv::Size size, int type);
+
     // Cubic rotation about (cx, cy), outside filled with 0; positive angles
     // turn the content counter-clockwise. Returns a new image.
     static cv::Mat rotateImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy);
@@ -48,6 +54,11 @@ public:
     static double deskAngle(double imageAngle, double pixelAspect);
     static cv::Mat turnImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy, double pixelAspect);
     static cv::Mat turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy, double pixelAspect);
+    // The same turn written into dst, of src's type and the given size (the
+    // top left part of the whole turned picture); dst's own pixels are used
+    // when it already has them.
+    static void turnImageInto(const cv::Mat& src, cv::Mat& dst, cv::Size size, float angleDeg, float cx,
+                              float cy, double pixelAspect);
     // The point turned as turnImageCopy turns the picture, with the angle in
     // the radians rotatePoint takes (the negated degrees).
     static cv::Point2f turnPoint(cv::Point2f p, cv::Point2f c, float angleRad, double pixelAspect);

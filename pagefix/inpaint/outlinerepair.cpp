@@ -81,6 +81,8 @@ void repairMarked(cv::Mat& working, const cv::Mat& mask, cv::Mat src, float s, d
 {
     cv::inpaint(working, mask, working, radius, cv::INPAINT_TELEA);
     ImageInpainter inpainter;
+    // Rows write only their own pixels from the finished working copy.
+#pragma omp parallel for schedule(static)
     for (int y = 0; y < src.rows - 1; ++y) {
         for (int x = 0; x < src.cols - 1; ++x) {
             const int xs = int(x * s);

@@ -156,9 +156,16 @@ public:
     bool dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
                 int removeBlankPage, int *blankPages, int splitPages, const float *pageShear);
     void fillMeshTables(const SurfaceGrid &grid, cv::Point3f **source, cv::Point3f **target, bool leftPage);
-    cv::Mat removeFingers(cv::Mat page, bool leftPage);
+    // Paints fingers out of the page edges of both pages (left, right) and
+    // narrows each to its pixels inside a 10-pixel frame.
+    void removeFingers(cv::Mat pages[2]);
 
     cv::Mat workImage;
+    // Working pictures kept from one flattening to the next: each fresh
+    // picture-size buffer costs a page fault per page it touches, and on
+    // every call (see ImageToolkit::reuseBuffer).
+    LaserCapture capture;
+    cv::Mat frameStore[2], hsvStore[2], turnStore[2], canvasStore;
     float workScale;
     ImageToolkit toolkit;
     PageSurfaceModel surfaceModel;

@@ -11,9 +11,10 @@ namespace {
 
 // Laser minus plain frame. Red counts only where the laser pixel is clearly
 // red; elsewhere the red difference is damped to almost nothing.
-cv::Mat differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost)
+void differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost, cv::Mat &diff)
 {
-    cv::Mat diff(plain.size(), CV_8UC3);
+    diff.create(plain.size(), CV_8UC3);
+#pragma omp parallel for schedule(static)
     for (int y = 0; y < plain.rows; ++y) {
         const cv::Vec3b *p = plain.ptr<cv::Vec3b>(y);
         const cv::Vec3b *l = laser.ptr<cv::Vec3b>(y);
@@ -28,14 +29,14 @@ cv::Mat differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost
                              uchar(std::abs(d)));
         }
     }
-    return diff;
 }
 
 // Gives the plain frame the laser frame's exposure, measured where the laser
 // frame is the darker one (the stripes only ever brighten it).
-void matchExposure(cv::Mat &plain, const cv::Mat &laser)
+void matchExposure(cv::Mat &plain, const cv::Mat &laser, cv::Mat hsvStore[2])
 {
-    cv::Mat hsvPlain, hsvLaser;
+    cv::Mat hsvPlain = ImageToolkit::reuseBuffer(hsvStore[0], plain.size(), CV_8UC3);
+    cv::Mat hsvLaser = ImageToolkit::reuseBuffer(hsvStore[1], laser.size(), CV_8UC3);
     cv::cvtColor(plain, hsvPlain, cv::COLOR_BGR2HSV);
     cv::cvtColor(laser, hsvLaser, cv::COLOR_BGR2HSV);
     float sumPlain = 0, sumLaser = 0;
@@ -67,22 +68,19 @@ void LaserBookFlattener::prepareCapture(cv::Mat plainFrame, cv::Mat laserFrame, 
     workScale = float(h * 1.0 / photo.rows);
     const cv::Size size(int(h * 1.0 / plainFrame.rows * plainFrame.cols), int(h));
 
-    // Fresh buffers: a frame already at the working size must not be
-    // smoothed or re-exposed in the caller's pixels.
-    cv::Mat plain, laser;
+    // The engine's own buffers: a frame already at the working size must
+    // not be smoothed or re-exposed in the caller's pixels.
+    cv::Mat plain = ImageToolkit::reuseBuffer(frameStore[0], size, CV_8UC3);
+    cv::Mat laser = ImageToolkit::reuseBuffer(frameStore[1], size, CV_8UC3);
     cv::resize(plainFrame, plain, size, 0, 0, cv::INTER_LINEAR);
     cv::resize(laserFrame, laser, size, 0, 0, cv::INTER_LINEAR);
-    if (plain.data == plainFrame.data)
-        plain = plain.clone();
-    if (laser.data == laserFrame.data)
-        laser = laser.clone();
 
     const bool twoBranch = surfaceModel.machineType == 2;
     if (!twoBranch)
-        matchExposure(plain, laser);
+        matchExposure(plain, laser, hsvStore);
     cv::GaussianBlur(plain, plain, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     cv::GaussianBlur(laser, laser, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
-    run->difference = differenceImage(plain, laser, twoBranch ? 1.2 : 1.0);
+    differenceImage(plain, laser, twoBranch ? 1.2 : 1.0, run->difference);
     cv::resize(photo, run->photo, size, 0, 0, cv::INTER_LINEAR);
     if (run->photo.data == photo.data)
         run->photo = run->photo.clone();
@@ -97,7 +95,8 @@ bool LaserBookFlattener::framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame)
     cv::Mat plain, laser;
     cv::resize(plainFrame, plain, size, 0, 0, cv::INTER_AREA);
     cv::resize(laserFrame, laser, size, 0, 0, cv::INTER_AREA);
-    const cv::Mat diff = differenceImage(plain, laser, surfaceModel.machineType == 2 ? 1.2 : 1.0);
+    cv::Mat diff;
+    differenceImage(plain, laser, surfaceModel.machineType == 2 ? 1.2 : 1.0, diff);
     cv::Mat mask = cv::Mat::zeros(size, CV_8UC1);
     buildLaserMask(diff, mask);
     return cv::countNonZero(mask) > 0;
@@ -128,10 +127,12 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::traceLaserLines(cv::Mat 
 {
     PageSurfaceModel &model = surfaceModel;
     const cv::Size size = run->difference.size();
-    run->laserMask = cv::Mat::zeros(size, CV_8UC1);
+    run->laserMask.create(size, CV_8UC1);
+    run->laserMask.setTo(0);
     buildLaserMask(run->difference, run->laserMask);
 
-    run->fingerMask = cv::Mat::zeros(size, CV_8UC1);
+    run->fingerMask.create(size, CV_8UC1);
+    run->fingerMask.setTo(0);
     const bool cots = (fingerCots & 0xff) != 0;
     const bool otsu = model.machineType == 2;
     using Finder = cv::RotatedRect (PageSurfaceModel::*)(cv::Mat, cv::Mat, cv::Mat, float, int);

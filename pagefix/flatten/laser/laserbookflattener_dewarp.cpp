@@ -90,18 +90,36 @@ void LaserBookFlattener::fillMeshTables(const SurfaceGrid &grid, cv::Point3f **s
         }
 }
 
-cv::Mat LaserBookFlattener::removeFingers(cv::Mat page, bool leftPage)
+void LaserBookFlattener::removeFingers(cv::Mat pages[2])
 {
-    const int bandH = int(page.rows * 0.04), bandW = int(page.cols * 0.05);
-    if (bandH > 0) {
-        inpainter.inpaintFingers(page.rowRange(0, bandH));
-        inpainter.inpaintFingers(page.rowRange(page.rows - bandH, page.rows));
+    // The bands are repaired side by side: the top and bottom bands of both
+    // pages share no pixel, and each page's outer band, which overlaps its
+    // top and bottom bands, follows them. The inpainter keeps no state.
+    cv::Mat bands[4];
+    for (int p = 0; p < 2; ++p) {
+        const int bandH = int(pages[p].rows * 0.04);
+        if (bandH > 0) {
+            bands[2 * p] = pages[p].rowRange(0, bandH);
+            bands[2 * p + 1] = pages[p].rowRange(pages[p].rows - bandH, pages[p].rows);
+        }
     }
-    if (bandW > 0)
-        inpainter.inpaintFingers(leftPage ? page.colRange(0, bandW)
-                                          : page.colRange(page.cols - bandW, page.cols));
-    const int y0 = 10 > page.rows - 1 ? 0 : 10, x0 = 10 > page.cols - 1 ? 0 : 10;
-    return page(cv::Range(y0, std::max(page.rows - 10, y0)), cv::Range(x0, std::max(page.cols - 10, x0)));
+#pragma omp parallel for schedule(static, 1)
+    for (int b = 0; b < 4; ++b)
+        if (!bands[b].empty())
+            inpainter.inpaintFingers(bands[b]);
+#pragma omp parallel for schedule(static, 1)
+    for (int p = 0; p < 2; ++p) {
+        const cv::Mat &page = pages[p];
+        const int bandW = int(page.cols * 0.05);
+        if (bandW > 0)
+            inpainter.inpaintFingers(p == 0 ? page.colRange(0, bandW)
+                                            : page.colRange(page.cols - bandW, page.cols));
+    }
+    for (int p = 0; p < 2; ++p) {
+        cv::Mat &page = pages[p];
+        const int y0 = 10 > page.rows - 1 ? 0 : 10, x0 = 10 > page.cols - 1 ? 0 : 10;
+        page = page(cv::Range(y0, std::max(page.rows - 10, y0)), cv::Range(x0, std::max(page.cols - 10, x0)));
+    }
 }
 
 bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
@@ -140,7 +158,8 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     x0 -= 2;
     minY -= 20;
 
-    cv::Mat canvas = cv::Mat::zeros(height, width, CV_8UC3);
+    cv::Mat canvas = ImageToolkit::reuseBuffer(canvasStore, cv::Size(width, height), CV_8UC3);
+    canvas.setTo(0);
     for (int p = 0; p < 2; ++p)
         for (int i = 0; i < tables.rows[p]; ++i)
             for (int j = 0; j < tables.cols[p]; ++j) {
@@ -214,11 +233,11 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     // Below this the finger strips and the 10-pixel frame leave no page.
     if (common.width <= 20 || common.height <= 20)
         return false;
-    cv::Mat leftPage, rightPage;
-    cv::resize(left, leftPage, common, 0, 0, cv::INTER_CUBIC);
-    cv::resize(right, rightPage, common, 0, 0, cv::INTER_CUBIC);
-    leftPage = removeFingers(leftPage, true);
-    rightPage = removeFingers(rightPage, false);
+    cv::Mat pages[2];
+    cv::resize(left, pages[0], common, 0, 0, cv::INTER_CUBIC);
+    cv::resize(right, pages[1], common, 0, 0, cv::INTER_CUBIC);
+    removeFingers(pages);
+    const cv::Mat &leftPage = pages[0], &rightPage = pages[1];
 
     if (removeBlankPage == 1) {
         blankPages[0] = isBlankPage(leftPage, int(leftPage.cols * 0.3), leftPage.cols - 200) ? 1 : 0;

@@ -102,12 +102,19 @@ bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv
     const int c2 = std::max(int(fx * 0.9), 0);
     if (c1 <= 0 || c2 >= workImage.cols || int(fx) <= 0 || int(fx) > c1)
         return false;
-    cv::Mat leftHalf = workImage.colRange(0, c1).clone();
+    // Both turns read the photo as it was (the halves overlap around the
+    // fold); of the left one only the columns left of the fold are kept.
     const double aspect = model.pixelAspect();
-    ImageToolkit::turnImageInPlace(leftHalf, fold.spineAngle + fold.leftEdgeTilt, fx, fy, aspect);
-    ImageToolkit::turnImageInPlace(workImage.colRange(c2, workImage.cols),
-                                   fold.spineAngle + fold.rightEdgeTilt, fx, fy, aspect);
-    leftHalf.colRange(0, int(fx)).copyTo(workImage.colRange(0, int(fx)));
+    const cv::Mat leftPart = workImage.colRange(0, c1), rightPart = workImage.colRange(c2, workImage.cols);
+    const cv::Size leftSize(int(fx), workImage.rows);
+    cv::Mat leftHalf = ImageToolkit::reuseBuffer(turnStore[0], leftSize, workImage.type());
+    cv::Mat rightHalf = ImageToolkit::reuseBuffer(turnStore[1], rightPart.size(), workImage.type());
+    ImageToolkit::turnImageInto(leftPart, leftHalf, leftSize, fold.spineAngle + fold.leftEdgeTilt, fx, fy,
+                                aspect);
+    ImageToolkit::turnImageInto(rightPart, rightHalf, rightPart.size(), fold.spineAngle + fold.rightEdgeTilt,
+                                fx, fy, aspect);
+    rightHalf.copyTo(rightPart);
+    leftHalf.copyTo(workImage.colRange(0, int(fx)));
 
     if (!refineSurface(workImage, pageMask, pageRect, p1, fold, &surface, outRect))
         return false;
@@ -176,15 +183,16 @@ int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat 
             return narrow;
     }
 
-    // The paint-out and the half turns work on a private copy of the photo.
-    struct Run
-    {
-        cv::Mat &image;
-        ~Run() { image.release(); }
-    } guard{workImage};
-    workImage = photo.clone();
+    // The paint-out and the half turns work on a private copy of the photo,
+    // in the engine's own buffer.
+    if (workImage.data == photo.data)
+        workImage.release();
+    photo.copyTo(workImage);
 
-    LaserCapture run;
+    LaserCapture &run = capture;
+    run.pageRect = cv::RotatedRect();
+    for (LineSpan &span : run.spans)
+        span = LineSpan();
     prepareCapture(plainFrame, laserFrame, workImage, &run);
     const PointLines lines = traceLaserLines(workImage, &run, trim, fingerCots, paintFingers);
     if (lines.size() != 4)
