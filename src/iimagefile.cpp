@@ -2,8 +2,13 @@
 #include "iimagefile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,6 +21,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
+#include "ireplacingfile.h"
+#include "jpegerrors.h"
 
 namespace {
 
@@ -115,7 +122,7 @@ bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi)
 
 bool writeImageFile(const cv::Mat &image, const QString &path, QString *error)
 {
-    return writeImageFile(image, path, imageWriteParams(), true, error);
+    return writeImageFile(image, path, std::function<bool(QString *)>(), error);
 }
 
 bool saveImageFile(const QImage &image, const QString &path, QString *error)
@@ -134,6 +141,152 @@ bool saveImageFile(const QImage &image, const QString &path, QString *error)
     return commitFile(path, bytes.constData(), bytes.size(), error);
 }
 
+namespace {
+
+// The encoded bytes go to the disk in pieces of this size while the rest of
+// the page is encoded, so little is left for the flush before the rename.
+constexpr size_t kJpegChunk = size_t(1) << 19;
+
+struct FileDestination
+{
+    jpeg_destination_mgr manager;
+    int fd;
+    off_t written;
+    int error; // errno of a failed write
+    JOCTET *buffer;
+};
+
+FileDestination &destinationOf(j_compress_ptr info)
+{
+    return *reinterpret_cast<FileDestination *>(info->dest);
+}
+
+// Writes the first size bytes of the buffer and starts their way to the disk;
+// a failure ends the encoding.
+void writeChunk(j_compress_ptr info, size_t size)
+{
+    FileDestination &destination = destinationOf(info);
+    const JOCTET *bytes = destination.buffer;
+    for (size_t left = size; left > 0;) {
+        const ssize_t n = ::write(destination.fd, bytes, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            destination.error = n < 0 ? errno : EIO;
+            info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+        }
+        bytes += n;
+        left -= size_t(n);
+    }
+    ::sync_file_range(destination.fd, destination.written, off_t(size), SYNC_FILE_RANGE_WRITE);
+    destination.written += off_t(size);
+    destination.manager.next_output_byte = destination.buffer;
+    destination.manager.free_in_buffer = kJpegChunk;
+}
+
+void startDestination(j_compress_ptr info)
+{
+    FileDestination &destination = destinationOf(info);
+    destination.manager.next_output_byte = destination.buffer;
+    destination.manager.free_in_buffer = kJpegChunk;
+}
+
+boolean emptyDestination(j_compress_ptr info)
+{
+    writeChunk(info, kJpegChunk);
+    return TRUE;
+}
+
+void finishDestination(j_compress_ptr info)
+{
+    writeChunk(info, kJpegChunk - destinationOf(info).manager.free_in_buffer);
+}
+
+// 8-bit grey, colour or colour with alpha: what the JPEG writer takes as it
+// comes.
+bool streamableJpeg(const cv::Mat &image, const QString &path)
+{
+    return isJpegPath(path) && !image.empty() && image.depth() == CV_8U &&
+           (image.channels() == 1 || image.channels() == 3 || image.channels() == 4);
+}
+
+// The page encoded as cv::imencode encodes it at this quality (byte for
+// byte: libjpeg's defaults, baseline quality tables, alpha dropped), the
+// resolution in its JFIF header, into destination as the rows are encoded.
+bool encodeJpeg(const cv::Mat &image, int quality, int dpi, FileDestination &destination)
+{
+    jpeg_compress_struct info{};
+    JpegErrors errors{};
+    setQuietJpegErrors(info, errors);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    destination.manager.init_destination = startDestination;
+    destination.manager.empty_output_buffer = emptyDestination;
+    destination.manager.term_destination = finishDestination;
+    info.dest = &destination.manager;
+    info.image_width = JDIMENSION(image.cols);
+    info.image_height = JDIMENSION(image.rows);
+    info.input_components = image.channels();
+    info.in_color_space =
+        image.channels() == 1 ? JCS_GRAYSCALE : (image.channels() == 3 ? JCS_EXT_BGR : JCS_EXT_BGRX);
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::min(std::max(quality, 0), 100), TRUE);
+    info.density_unit = 1;
+    info.X_density = UINT16(dpi);
+    info.Y_density = UINT16(dpi);
+    jpeg_start_compress(&info, TRUE);
+    for (int y = 0; y < image.rows; ++y) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.ptr<uchar>(y));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+bool writeFailed(const QString &path, const QString &reason, QString *error)
+{
+    qDebug() << "write failed:" << path << reason;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// A JPEG page written as it is encoded, under a temporary name until ready
+// says it may take its own.
+bool writeJpegFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
+                   QString *error)
+{
+    IReplacingFile file(path);
+    if (!file.isOpen())
+        return writeFailed(path, file.errorString(), error);
+    std::vector<JOCTET> buffer(kJpegChunk);
+    FileDestination destination{};
+    destination.buffer = buffer.data();
+    destination.fd = ::open(QFile::encodeName(file.path()).constData(), O_WRONLY | O_CLOEXEC);
+    if (destination.fd < 0)
+        return writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)), error);
+    const bool encoded = encodeJpeg(image, jpegQuality(), g_dpiValue, destination);
+    if (::close(destination.fd) != 0 && encoded && destination.error == 0)
+        destination.error = errno;
+    if (destination.error != 0)
+        return writeFailed(path, QString::fromLocal8Bit(std::strerror(destination.error)), error);
+    if (!encoded) {
+        cannotEncode(path, error);
+        return false;
+    }
+    if (ready && !ready(error))
+        return false;
+    if (!file.commit())
+        return writeFailed(path, file.errorString(), error);
+    return true;
+}
+
+// The file's bytes as cv::imencode gives them, the JPEG density patched when
+// asked.
 bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
                      std::vector<uchar> &bytes, QString *error)
 {
@@ -152,16 +305,25 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
     return true;
 }
 
-bool commitImageFile(const QString &path, const std::vector<uchar> &bytes, QString *error)
-{
-    return commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
-}
+} // namespace
 
 bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
                     QString *error)
 {
     std::vector<uchar> bytes;
-    return encodeImageFile(image, path, params, density, bytes, error) && commitImageFile(path, bytes, error);
+    // The file appears under its name only once it is complete.
+    return encodeImageFile(image, path, params, density, bytes, error) &&
+           commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
+}
+
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
+                    QString *error)
+{
+    if (streamableJpeg(image, path))
+        return writeJpegFile(image, path, ready, error);
+    std::vector<uchar> bytes;
+    return encodeImageFile(image, path, imageWriteParams(), true, bytes, error) && (!ready || ready(error)) &&
+           commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
 }
 
 // ---- pictures ------------------------------------------------------------------

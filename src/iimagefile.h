@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -34,11 +35,11 @@ bool writeImageFile(const cv::Mat &image, const QString &path, QString *error = 
 // when asked.
 bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
                     QString *error = nullptr);
-// The two halves of writeImageFile: the file's bytes, and the file replaced
-// by them only once all of them are written.
-bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
-                     std::vector<uchar> &bytes, QString *error = nullptr);
-bool commitImageFile(const QString &path, const std::vector<uchar> &bytes, QString *error = nullptr);
+// writeImageFile, with ready asked just before the file takes its name: a
+// false from it (its reason in error) fails the write. A JPEG page goes to the
+// disk as it is encoded, the same bytes as cv::imencode's.
+bool writeImageFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
+                    QString *error = nullptr);
 // QImage's writer (format by suffix, JPEG at jpegQuality(), the picture's own
 // resolution) through a temporary file the same way.
 bool saveImageFile(const QImage &image, const QString &path, QString *error = nullptr);

@@ -100,10 +100,8 @@ bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path
     // The counter that named the page is stored meanwhile; the page appears
     // under its name only after it.
     QString error;
-    std::vector<uchar> bytes;
-    const bool encoded = encodeImageFile(image, path, imageWriteParams(), true, bytes, &error);
-    const bool counted = outputNamer.counterStored(path, encoded ? &error : nullptr);
-    if (encoded && counted && commitImageFile(path, bytes, &error)) {
+    const auto counted = [this, &path](QString *reason) { return outputNamer.counterStored(path, reason); };
+    if (writeImageFile(image, path, counted, &error)) {
         outputNamer.pageWritten(path);
         return true;
     }

@@ -248,6 +248,7 @@ bool IOutputNamer::pageFailed(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     QMutexLocker lock(&namingLock);
+    counterStores.remove(path);
     const bool first = failingOutputFolder != folder;
     failingOutputFolder = folder;
     return first;

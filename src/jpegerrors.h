@@ -19,7 +19,8 @@ inline void jumpOnJpegError(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegErrors *>(info->err)->jump, 1);
 }
 
-inline void setQuietJpegErrors(jpeg_decompress_struct &info, JpegErrors &errors)
+template <typename Info>
+inline void setQuietJpegErrors(Info &info, JpegErrors &errors)
 {
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jumpOnJpegError;

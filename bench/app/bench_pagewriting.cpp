@@ -3,7 +3,7 @@
 // the same quality, and against cv::imwrite followed by the same step to disk
 // that our write takes before it renames (fdatasync: a page is on disk when
 // it is listed); all take turns. Checks that the files decode to the same
-// pixels.
+// pixels (and a JPEG page to the same bytes).
 // Usage: bench_pagewriting [runs] [format] (default 11 runs after one warm-up, jpg)
 #include <algorithm>
 #include <chrono>
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <opencv2/core.hpp>
@@ -124,5 +125,18 @@ int main(int argc, char **argv)
     const bool same = !expected.empty() && expected.size() == written.size() &&
                       expected.type() == written.type() && cv::norm(expected, written, cv::NORM_INF) == 0;
     std::printf("decoded pixels: %s\n", same ? "identical to cv::imwrite's" : "DIFFERENT from cv::imwrite's");
-    return same ? 0 : 1;
+    // A JPEG page is cv::imwrite's file byte for byte but for the resolution
+    // in its JFIF header (bytes 13 to 17).
+    bool sameBytes = true;
+    if (format == "jpg") {
+        QFile a(QString::fromStdString(bare)), b(ours);
+        QByteArray expectedBytes = a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+        const QByteArray writtenBytes = b.open(QIODevice::ReadOnly) ? b.readAll() : QByteArray();
+        sameBytes = expectedBytes.size() == writtenBytes.size() && expectedBytes.size() > 18;
+        if (sameBytes)
+            sameBytes = expectedBytes.replace(13, 5, writtenBytes.mid(13, 5)) == writtenBytes;
+        std::printf("file bytes: %s\n",
+                    sameBytes ? "cv::imwrite's but the resolution" : "DIFFERENT from cv::imwrite's");
+    }
+    return same && sameBytes ? 0 : 1;
 }

@@ -100,17 +100,28 @@ void TestImageWriting::init()
     m_folder = m_folders.next();
 }
 
+// clang-format off
 void TestImageWriting::jpegQualityAndDensity_data()
 {
     QTest::addColumn<int>("setting");
     QTest::addColumn<int>("quality");
     QTest::addColumn<int>("dpi");
     QTest::addColumn<QString>("name");
-    QTest::newRow("0") << 0 << 40 << 275 << "a.jpg";
-    QTest::newRow("50") << 50 << 70 << 300 << "a.jpeg";
-    QTest::newRow("99") << 99 << 100 << 600 << "A.JPG";
-    QTest::newRow("100") << 100 << 100 << 72 << "a.jpg";
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("cut"); // cut out of a larger picture, its rows apart
+    const QSize small(320, 240), odd(1237, 901);
+    QTest::newRow("0") << 0 << 40 << 275 << "a.jpg" << 3 << small << false;
+    QTest::newRow("50") << 50 << 70 << 300 << "a.jpeg" << 3 << small << false;
+    QTest::newRow("99") << 99 << 100 << 600 << "A.JPG" << 3 << small << false;
+    QTest::newRow("100") << 100 << 100 << 72 << "a.jpg" << 3 << small << false;
+    QTest::newRow("grey") << 100 << 100 << 300 << "a.jpg" << 1 << small << false;
+    QTest::newRow("alpha") << 80 << 88 << 300 << "a.jpg" << 4 << small << false;
+    QTest::newRow("odd size, several pieces") << 100 << 100 << 300 << "a.jpg" << 3 << odd << false;
+    QTest::newRow("grey, odd size") << 30 << 58 << 150 << "a.jpg" << 1 << odd << false;
+    QTest::newRow("cut out of a larger picture") << 100 << 100 << 300 << "a.jpg" << 3 << odd << true;
 }
+// clang-format on
 
 void TestImageWriting::jpegQualityAndDensity()
 {
@@ -118,13 +129,18 @@ void TestImageWriting::jpegQualityAndDensity()
     QFETCH(int, quality);
     QFETCH(int, dpi);
     QFETCH(QString, name);
+    QFETCH(int, channels);
+    QFETCH(QSize, size);
+    QFETCH(bool, cut);
     g_mjpgCompres = setting;
     g_dpiValue = dpi;
     const std::vector<int> params = imageWriteParams();
     QCOMPARE(params, (std::vector<int>{cv::IMWRITE_TIFF_XDPI, dpi, cv::IMWRITE_TIFF_YDPI, dpi,
                                        cv::IMWRITE_JPEG_QUALITY, quality}));
 
-    const cv::Mat page = noisyPage();
+    const cv::Size pageSize(size.width(), size.height());
+    const cv::Mat whole = noisyPage(channels, cut ? pageSize + cv::Size(40, 8) : pageSize);
+    const cv::Mat page = cut ? whole(cv::Rect(cv::Point(21, 5), pageSize)) : whole;
     const QString path = m_folder + name;
     IImageTansformThread thread(nullptr, nullptr);
     QVERIFY(thread.SaveMat(page, path, WatermarkData(), QString()));
@@ -137,9 +153,11 @@ void TestImageWriting::jpegQualityAndDensity()
     QCOMPARE((uchar(file[16]) << 8) | uchar(file[17]), dpi);
     expected.replace(13, 5, file.mid(13, 5));
     QVERIFY(file == expected);
-    const cv::Mat decoded = cv::imread(path.toStdString());
+    const cv::Mat decoded = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
     QCOMPARE(decoded.cols, page.cols);
     QCOMPARE(decoded.rows, page.rows);
+    QCOMPARE(decoded.channels(), channels == 1 ? 1 : 3);
+    QCOMPARE(pipelinerig::filesIn(m_folder), QStringList{name}); // no temporary file left
 }
 
 void TestImageWriting::tiffResolution()
