@@ -498,9 +498,24 @@ void ImagePattern::enhanceShading(cv::Mat img)
     cv::Mat e1, e2;
     shadingTables(curve, e1, e2);
 
-    cv::Mat blur;
-    cv::GaussianBlur(img, blur, cv::Size(kShadeBlurSize, kShadeBlurSize), kShadeBlurSigma, 0,
-                     cv::BORDER_DEFAULT);
+    cv::Mat blur(img.size(), img.type());
+    const cv::Size blurSize(kShadeBlurSize, kShadeBlurSize);
+    if (img.isSubmatrix()) {
+        // A view of a larger picture takes the library's general filter,
+        // which runs on one thread and reads the pixels around the view: bands
+        // of rows blurred apart give the very same pixels. (A whole picture
+        // takes a threaded fixed-point filter whose pixels differ a little,
+        // so it is never split.)
+        const int bands = std::max(1, std::min(img.rows / 64, 32));
+#pragma omp parallel for schedule(static, 1)
+        for (int b = 0; b < bands; ++b) {
+            const cv::Range rows(img.rows * b / bands, img.rows * (b + 1) / bands);
+            cv::Mat out = blur.rowRange(rows);
+            cv::GaussianBlur(img.rowRange(rows), out, blurSize, kShadeBlurSigma, 0, cv::BORDER_DEFAULT);
+        }
+    } else {
+        cv::GaussianBlur(img, blur, blurSize, kShadeBlurSigma, 0, cv::BORDER_DEFAULT);
+    }
     cv::Mat half;
     cv::resize(img, half, cv::Size(img.cols / 2, img.rows / 2), 0, 0, cv::INTER_LINEAR);
     cv::Mat edges;

@@ -33,24 +33,27 @@ void differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost, c
 
 // Gives the plain frame the laser frame's exposure, measured where the laser
 // frame is the darker one (the stripes only ever brighten it).
-void matchExposure(cv::Mat &plain, const cv::Mat &laser, cv::Mat hsvStore[2])
+void matchExposure(cv::Mat &plain, const cv::Mat &laser, cv::Mat &hsvStore)
 {
-    cv::Mat hsvPlain = ImageToolkit::reuseBuffer(hsvStore[0], plain.size(), CV_8UC3);
-    cv::Mat hsvLaser = ImageToolkit::reuseBuffer(hsvStore[1], laser.size(), CV_8UC3);
+    cv::Mat hsvPlain = ImageToolkit::reuseBuffer(hsvStore, plain.size(), CV_8UC3);
     cv::cvtColor(plain, hsvPlain, cv::COLOR_BGR2HSV);
-    cv::cvtColor(laser, hsvLaser, cv::COLOR_BGR2HSV);
+    // Of the laser frame only the value counts: the largest channel, as the
+    // HSV conversion takes it.
     float sumPlain = 0, sumLaser = 0;
     for (int y = 0; y < hsvPlain.rows; ++y) {
         const cv::Vec3b *p = hsvPlain.ptr<cv::Vec3b>(y);
-        const cv::Vec3b *l = hsvLaser.ptr<cv::Vec3b>(y);
-        for (int x = 0; x < hsvPlain.cols; ++x)
-            if (l[x][2] < p[x][2]) {
+        const cv::Vec3b *l = laser.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < hsvPlain.cols; ++x) {
+            const uchar value = std::max(std::max(l[x][0], l[x][1]), l[x][2]);
+            if (value < p[x][2]) {
                 sumPlain += p[x][2];
-                sumLaser += l[x][2];
+                sumLaser += value;
             }
+        }
     }
     // Identical frames have no such pixel: nothing to match.
     const float k = sumPlain > 0 ? sumLaser / sumPlain : 1.0f;
+#pragma omp parallel for schedule(static)
     for (int y = 0; y < hsvPlain.rows; ++y) {
         cv::Vec3b *p = hsvPlain.ptr<cv::Vec3b>(y);
         for (int x = 0; x < hsvPlain.cols; ++x)

@@ -240,8 +240,12 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     const cv::Mat &leftPage = pages[0], &rightPage = pages[1];
 
     if (removeBlankPage == 1) {
-        blankPages[0] = isBlankPage(leftPage, int(leftPage.cols * 0.3), leftPage.cols - 200) ? 1 : 0;
-        blankPages[1] = isBlankPage(rightPage, 200, int(rightPage.cols * 0.7)) ? 1 : 0;
+#pragma omp parallel for schedule(static, 1)
+        for (int p = 0; p < 2; ++p)
+            blankPages[p] = (p == 0 ? isBlankPage(leftPage, int(leftPage.cols * 0.3), leftPage.cols - 200)
+                                    : isBlankPage(rightPage, 200, int(rightPage.cols * 0.7)))
+                                ? 1
+                                : 0;
     }
     if (splitPages == 0) {
         *out1 = joinPages(leftPage, rightPage);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -61,6 +62,7 @@ void LaserBookFlattener::thinToRedRidge(cv::Mat laserMask, cv::Mat diff)
 
     const int rows = work.rows, cols = work.cols;
     cv::Mat ridge = cv::Mat::zeros(work.size(), CV_8UC1);
+#pragma omp parallel for schedule(static)
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
             if (work.at<uchar>(y, x) <= 150)
@@ -75,25 +77,31 @@ void LaserBookFlattener::thinToRedRidge(cv::Mat laserMask, cv::Mat diff)
             ridge.at<uchar>(y, x) = cv::saturate_cast<uchar>(acc);
         }
 
-    // One point per column run: its reddest row.
+    // One point per column run: its reddest row. A column's runs depend
+    // on that column alone, so the columns are shared out in blocks.
     cv::Mat visited = cv::Mat::zeros(work.size(), CV_8UC1);
     cv::Mat thin = cv::Mat::zeros(work.size(), CV_8UC1);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < cols; ++x) {
-            if (work.at<uchar>(y, x) <= 150 || visited.at<uchar>(y, x))
-                continue;
-            int best = y, bestValue = 0;
-            for (int yy = y; yy < std::min(y + 30, rows); ++yy) {
-                if (work.at<uchar>(yy, x) <= 150)
-                    break;
-                visited.at<uchar>(yy, x) = 1;
-                if (ridge.at<uchar>(yy, x) > bestValue) {
-                    bestValue = ridge.at<uchar>(yy, x);
-                    best = yy;
+    const int blocks = std::max(1, std::min(cols / 64, 64));
+#pragma omp parallel for schedule(static, 1)
+    for (int b = 0; b < blocks; ++b) {
+        const int x0 = int(int64_t(cols) * b / blocks), x1 = int(int64_t(cols) * (b + 1) / blocks);
+        for (int y = 0; y < rows; ++y)
+            for (int x = x0; x < x1; ++x) {
+                if (work.at<uchar>(y, x) <= 150 || visited.at<uchar>(y, x))
+                    continue;
+                int best = y, bestValue = 0;
+                for (int yy = y; yy < std::min(y + 30, rows); ++yy) {
+                    if (work.at<uchar>(yy, x) <= 150)
+                        break;
+                    visited.at<uchar>(yy, x) = 1;
+                    if (ridge.at<uchar>(yy, x) > bestValue) {
+                        bestValue = ridge.at<uchar>(yy, x);
+                        best = yy;
+                    }
                 }
+                thin.at<uchar>(best, x) = 255;
             }
-            thin.at<uchar>(best, x) = 255;
-        }
+    }
     cv::dilate(thin, thin, cv::Mat());
     cv::resize(thin, laserMask, laserMask.size(), 0, 0, cv::INTER_LINEAR);
 }

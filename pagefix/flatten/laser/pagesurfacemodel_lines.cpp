@@ -231,8 +231,10 @@ std::vector<cv::Point> PageSurfaceModel::refineLaserLine(cv::Mat stripe, cv::Mat
     };
     auto threeColumns = [&](int y, int x) { return value(y, x) + value(y, x + 1) + value(y, x + 2); };
 
-    // The row about which the stripe is most symmetric.
-    for (int i = 0; i + 1 < n; ++i) {
+    // The row about which the stripe is most symmetric, for each point on
+    // its own.
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < n - 1; ++i) {
         const int x = raw[i].x, y = raw[i].y;
         int best = 100000, bestShift = 0;
         for (int j = 0; j <= 25; ++j) {
