@@ -37,9 +37,10 @@ int flattenWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv
     int localFlags[2];
     blankPages = clearedBlankFlags(blankPages, localFlags);
 
-    // The engine never writes the caller's images; the backup guards the
-    // fallback against whatever a failed laser run left behind.
-    cv::Mat photo, plain, laser, backup;
+    // The laser engine never writes the images it is given (it works on
+    // copies of its own); the engine without laser lines gets a private copy
+    // of the photo only when the laser lines fail.
+    cv::Mat photo, plain, laser;
     try {
         photo = pagefix::threeChannelInput(image);
         plain = pagefix::threeChannelInput(noLaserFrame);
@@ -48,8 +49,6 @@ int flattenWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv
             return pagefix::kEmptySource;
         if (!g_laserBookFlattener.inputsUsable(photo.size(), plain.size(), laser.size()))
             return pagefix::kEmptySource;
-        if (fallback)
-            backup = photo.clone();
     } catch (...) {
         return pagefix::kEmptySource; // no room for the copies
     }
@@ -66,7 +65,8 @@ int flattenWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv
         if (fallback) {
             try {
                 BookFlattenerRun run(bookFlattener());
-                run.engine().process(backup, spreadOut, leftOut, rightOut, splitPages, blankPages, trim,
+                cv::Mat work = photo.clone();
+                run.engine().process(work, spreadOut, leftOut, rightOut, splitPages, blankPages, trim,
                                      removeBlankPage, 1, fingerCots == 1);
             } catch (...) {
                 releaseAll(spreadOut, leftOut, rightOut);

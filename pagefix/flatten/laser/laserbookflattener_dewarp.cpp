@@ -159,7 +159,9 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     minY -= 20;
 
     cv::Mat canvas = ImageToolkit::reuseBuffer(canvasStore, cv::Size(width, height), CV_8UC3);
-    canvas.setTo(0);
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < canvas.rows; ++y)
+        canvas.row(y).setTo(0);
     for (int p = 0; p < 2; ++p)
         for (int i = 0; i < tables.rows[p]; ++i)
             for (int j = 0; j < tables.cols[p]; ++j) {

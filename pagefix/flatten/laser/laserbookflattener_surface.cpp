@@ -102,23 +102,19 @@ bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv
     const int c2 = std::max(int(fx * 0.9), 0);
     if (c1 <= 0 || c2 >= workImage.cols || int(fx) <= 0 || int(fx) > c1)
         return false;
-    // Both turns read the photo as it was (the halves overlap around the
-    // fold); of the left one only the columns left of the fold are kept.
+    // Both turns read the photo as it was and write a picture of their own:
+    // the right one from c2 on, then the left one up to the fold over it.
     const double aspect = model.pixelAspect();
-    const cv::Mat leftPart = workImage.colRange(0, c1), rightPart = workImage.colRange(c2, workImage.cols);
-    const cv::Size leftSize(int(fx), workImage.rows);
-    cv::Mat leftHalf = ImageToolkit::reuseBuffer(turnStore[0], leftSize, workImage.type());
-    cv::Mat rightHalf = ImageToolkit::reuseBuffer(turnStore[1], rightPart.size(), workImage.type());
-    ImageToolkit::turnImageInto(leftPart, leftHalf, leftSize, fold.spineAngle + fold.leftEdgeTilt, fx, fy,
-                                aspect);
-    ImageToolkit::turnImageInto(rightPart, rightHalf, rightPart.size(), fold.spineAngle + fold.rightEdgeTilt,
-                                fx, fy, aspect);
-    rightHalf.copyTo(rightPart);
-    leftHalf.copyTo(workImage.colRange(0, int(fx)));
+    cv::Mat turned = ImageToolkit::reuseBuffer(turnedStore, workImage.size(), workImage.type());
+    cv::Mat rightHalf = turned.colRange(c2, workImage.cols), leftHalf = turned.colRange(0, int(fx));
+    ImageToolkit::turnImageInto(workImage.colRange(c2, workImage.cols), rightHalf, rightHalf.size(),
+                                fold.spineAngle + fold.rightEdgeTilt, fx, fy, aspect);
+    ImageToolkit::turnImageInto(workImage.colRange(0, c1), leftHalf, leftHalf.size(),
+                                fold.spineAngle + fold.leftEdgeTilt, fx, fy, aspect);
 
-    if (!refineSurface(workImage, pageMask, pageRect, p1, fold, &surface, outRect))
+    if (!refineSurface(turned, pageMask, pageRect, p1, fold, &surface, outRect))
         return false;
-    return dewarp(workImage, surface, out1, out2, out3, removeBlankPage, blankPages, splitPages, pageShear);
+    return dewarp(turned, surface, out1, out2, out3, removeBlankPage, blankPages, splitPages, pageShear);
 }
 
 int LaserBookFlattener::deskewNarrow(cv::Mat photo, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3)
