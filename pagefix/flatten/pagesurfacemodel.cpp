@@ -103,12 +103,15 @@ void PageSurfaceModel::clearMaskedPixels(cv::Mat mask, cv::Mat a, cv::Mat b)
 {
     CV_Assert(mask.type() == CV_8UC1 && a.type() == CV_8UC1 && b.type() == CV_8UC1);
     CV_Assert(a.size() == mask.size() && b.size() == mask.size());
-    for (int x = 0; x < mask.cols; ++x) {
-        for (int y = 0; y < mask.rows; ++y) {
-            if (mask.at<uchar>(y, x) > 100) {
-                a.at<uchar>(y, x) = 0;
-                b.at<uchar>(y, x) = 0;
+    // Each pixel on its own: rows in memory order, shared out.
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar *m = mask.ptr<uchar>(y);
+        uchar *pa = a.ptr<uchar>(y), *pb = b.ptr<uchar>(y);
+        for (int x = 0; x < mask.cols; ++x)
+            if (m[x] > 100) {
+                pa[x] = 0;
+                pb[x] = 0;
             }
-        }
     }
 }

@@ -112,6 +112,7 @@ void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat mask)
     // The stripes never reach far below the lowest laser row.
     const int limit =
         std::min(int(diff.rows * surfaceModel.laserRowRatios[3] + 80 * surfaceModel.coordScale2), diff.rows);
+#pragma omp parallel for schedule(static)
     for (int y = 0; y < limit; ++y) {
         const cv::Vec3b *d = diff.ptr<cv::Vec3b>(y);
         const uchar *g = grey.ptr<uchar>(y);

@@ -353,6 +353,14 @@ constexpr int kBinarizeBlock = 11;
 constexpr int kBinarizeOffset = 15;
 // kPi of the edge turn, at double precision as it always was.
 constexpr double kPiDouble = 3.141593;
+// Farther than the filters above reach (1 + 1 + 1 + kBinarizeBlock / 2).
+constexpr int kFilterReach = 16;
+
+// Rows bandTop .. bandBottom - 1 about the page's middle row where the inner
+// edges are searched, and the part of a picture of the given size that the
+// search reads.
+void edgeBand(const cv::Point2f corners[4], int *bandTop, int *bandBottom);
+cv::Rect innerEdgeReads(const cv::Point2f corners[4], float foldX, cv::Size size);
 
 } // namespace
 
@@ -366,10 +374,6 @@ void PageSurfaceModel::measureEdgeTilts(cv::Mat photo, FoldGeometry *fold, cv::R
 
     cv::Mat background;
     cv::threshold(grey, background, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    cv::GaussianBlur(grey, grey, cv::Size(kBlurSize, kBlurSize), 0, 0, cv::BORDER_REPLICATE);
-    cv::erode(grey, grey, cv::Mat());
-    cv::dilate(grey, grey, cv::Mat());
-    ImageToolkit::adaptiveBinarize(grey, grey, 0, kBinarizeBlock, kBinarizeOffset);
 
     cv::Point2f corners[4];
     pageRect.points(corners);
@@ -377,8 +381,25 @@ void PageSurfaceModel::measureEdgeTilts(cv::Mat photo, FoldGeometry *fold, cv::R
     for (cv::Point2f &corner : corners)
         corner = ImageToolkit::turnPoint(corner, c, theta, pixelAspect());
 
+    // The dark lines are worked out only about the fold, where the search
+    // reads them, on a copy wider than the filters reach: there they are
+    // the pixels of the whole picture's.
+    cv::Mat darkLines = cv::Mat::zeros(grey.size(), CV_8UC1);
+    const cv::Rect reads = innerEdgeReads(corners, c.x, grey.size());
+    if (!reads.empty()) {
+        const cv::Rect around =
+            (reads + cv::Size(2 * kFilterReach, 2 * kFilterReach) - cv::Point(kFilterReach, kFilterReach)) &
+            cv::Rect(cv::Point(0, 0), grey.size());
+        cv::Mat part = grey(around).clone();
+        cv::GaussianBlur(part, part, cv::Size(kBlurSize, kBlurSize), 0, 0, cv::BORDER_REPLICATE);
+        cv::erode(part, part, cv::Mat());
+        cv::dilate(part, part, cv::Mat());
+        ImageToolkit::adaptiveBinarize(part, part, 0, kBinarizeBlock, kBinarizeOffset);
+        part(reads - around.tl()).copyTo(darkLines(reads));
+    }
+
     float tilts[2] = {0, 0};
-    findInnerEdges(grey, background, c, corners, tilts);
+    findInnerEdges(darkLines, background, c, corners, tilts);
     fold->leftEdgeTilt = tilts[0];
     fold->rightEdgeTilt = tilts[1];
 }
@@ -406,10 +427,7 @@ constexpr int kLeastEdgeDark = 60;
 // Larger than any row.
 constexpr int kFarRow = 100000;
 
-} // namespace
-
-void PageSurfaceModel::findInnerEdges(cv::Mat darkLines, cv::Mat background, cv::Point2f fold,
-                                      const cv::Point2f corners[4], float tilts[2])
+void edgeBand(const cv::Point2f corners[4], int *bandTop, int *bandBottom)
 {
     int ymax = -1, ymin = kFarRow;
     for (int i = 0; i < 4; ++i) {
@@ -421,7 +439,17 @@ void PageSurfaceModel::findInnerEdges(cv::Mat darkLines, cv::Mat background, cv:
     }
     const int mid = (ymax + ymin) / 2;
     const int h = int((ymax - ymin) * kEdgeBandShare);
-    const int bandTop = mid - h, bandBottom = mid + h;
+    *bandTop = mid - h;
+    *bandBottom = mid + h;
+}
+
+} // namespace
+
+void PageSurfaceModel::findInnerEdges(cv::Mat darkLines, cv::Mat background, cv::Point2f fold,
+                                      const cv::Point2f corners[4], float tilts[2])
+{
+    int bandTop = 0, bandBottom = 0;
+    edgeBand(corners, &bandTop, &bandBottom);
     const int y0 = std::max(bandTop, 0), y1 = std::min(bandBottom, darkLines.rows);
 
     const float foldX = fold.x;
@@ -494,6 +522,17 @@ constexpr int kDarkLevel = 180;
 constexpr int kLeastColumnDark = 4;
 // More than any column count.
 constexpr int kFarScore = 10000;
+
+cv::Rect innerEdgeReads(const cv::Point2f corners[4], float foldX, cv::Size size)
+{
+    int bandTop = 0, bandBottom = 0;
+    edgeBand(corners, &bandTop, &bandBottom);
+    // The edge columns lie within kInnerReach of the fold; their patches
+    // reach kPatchOuter columns farther.
+    const int x0 = int(foldX - kInnerReach) - kPatchOuter, x1 = int(kInnerReach + foldX) + kPatchOuter;
+    const cv::Rect band(cv::Point(x0, bandTop), cv::Point(x1, bandBottom));
+    return band & cv::Rect(cv::Point(0, 0), size);
+}
 
 } // namespace
 
