@@ -23,8 +23,7 @@ IApplication::~IApplication()
 
 void IApplication::deleteMainFrame()
 {
-    delete m_window;
-    m_window = nullptr;
+    delete m_mainWindow;
     m_mainWindow = nullptr;
     m_mainFrame = nullptr;
 }
@@ -85,7 +84,7 @@ bool IApplication::notify(QObject *receiver, QEvent *event)
 
 QWidget *IApplication::topWindow() const
 {
-    return m_window;
+    return m_mainWindow ? m_mainWindow->widget() : nullptr;
 }
 
 void IApplication::raiseOnMessage(const QString &message)

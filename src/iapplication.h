@@ -75,10 +75,9 @@ private:
     QWidget *topWindow() const;
     void deleteMainFrame();
 
-    // One window seen three ways; createMainFrame sets all three.
+    // One window seen two ways; createMainFrame sets both.
     MainFrame *m_mainFrame = nullptr;
     IMainWindow *m_mainWindow = nullptr;
-    QWidget *m_window = nullptr;
     SingleInstanceGuard *m_guard = nullptr;
     QString m_restartProgram;
     QStringList m_restartArguments;

@@ -25,7 +25,6 @@ void IApplication::createMainFrame()
     // The main window reads the configuration and writes it back when it closes.
     m_mainFrame = new MainFrame(this, nullptr);
     m_mainWindow = m_mainFrame;
-    m_window = m_mainFrame;
     setToolkitMainWindow(m_mainFrame);
 
     // The services draw on the visualizer screen's board; a build variant
