@@ -32,17 +32,20 @@ bool isJpegPath(const QString &path)
     return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
 }
 
+bool writeFailed(const QString &path, const QString &reason, QString *error)
+{
+    qDebug() << "write failed:" << path << reason;
+    if (error)
+        *error = reason;
+    return false;
+}
+
 // Replaces path's file with bytes only once all of them are written; error
 // receives the system's reason when that fails.
 bool commitFile(const QString &path, const char *bytes, qint64 size, QString *error = nullptr)
 {
     QSaveFile file(path);
-    const auto fail = [&] {
-        qDebug() << "write failed:" << path << file.errorString();
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
+    const auto fail = [&] { return writeFailed(path, file.errorString(), error); };
     if (!file.open(QIODevice::WriteOnly))
         return fail();
     if (file.write(bytes, size) != size) {
@@ -245,14 +248,6 @@ bool encodeJpeg(const cv::Mat &image, int quality, int dpi, FileDestination &des
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
-}
-
-bool writeFailed(const QString &path, const QString &reason, QString *error)
-{
-    qDebug() << "write failed:" << path << reason;
-    if (error)
-        *error = reason;
-    return false;
 }
 
 // A JPEG page written as it is encoded, under a temporary name until ready

@@ -109,8 +109,7 @@ static cv::Mat rotationMatrix(float angleDeg, float cx, float cy)
 cv::Mat ImageToolkit::rotateImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy)
 {
     cv::Mat out;
-    cv::warpAffine(src, out, rotationMatrix(angleDeg, cx, cy), src.size(), cv::INTER_CUBIC,
-                   cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    turnImageInto(src, out, src.size(), angleDeg, cx, cy, 1.0);
     return out;
 }
 
@@ -167,12 +166,6 @@ cv::Mat ImageToolkit::reuseBuffer(cv::Mat& store, cv::Size size, int type)
     if (store.empty() || store.total() * store.elemSize() < bytes)
         store.create(1, int(std::max<size_t>(bytes, 1)), CV_8UC1);
     return cv::Mat(size, type, store.data);
-}
-
-cv::Mat ImageToolkit::turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy, double pixelAspect)
-{
-    turnImageCopy(src, angleDeg, cx, cy, pixelAspect).copyTo(src);
-    return src;
 }
 
 cv::Point2f ImageToolkit::turnPoint(cv::Point2f p, cv::Point2f c, float angleRad, double pixelAspect)

@@ -53,7 +53,6 @@ public:
     // above.
     static double deskAngle(double imageAngle, double pixelAspect);
     static cv::Mat turnImageCopy(const cv::Mat& src, float angleDeg, float cx, float cy, double pixelAspect);
-    static cv::Mat turnImageInPlace(cv::Mat src, float angleDeg, float cx, float cy, double pixelAspect);
     // The same turn written into dst, of src's type and the given size (the
     // top left part of the whole turned picture); dst's own pixels are used
     // when it already has them.

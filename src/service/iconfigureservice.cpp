@@ -802,8 +802,7 @@ void IConfigureService::setWatermarkClock(std::function<QDateTime()> clock)
 
 bool IConfigureService::setValue(const QString &key, const QVariant &value)
 {
-    QSettings s(configurePath(), QSettings::IniFormat);
-    s.setValue(key, value);
+    storeValue(key, value);
     return true;
 }
 

@@ -344,7 +344,7 @@ void IImgListItem::setActionsVisible(bool visible)
 
 bool IImgListItem::actionsVisible() const
 {
-    return m_actionsVisible && m_list && m_list->editorOf(this) && m_list->mode() != 3;
+    return m_actionsVisible && m_list && m_list->editorOf(this);
 }
 
 QCheckBox *IImgListItem::checkButton() const

@@ -38,7 +38,6 @@ public:
     IImgListPicture() = default;
     explicit IImgListPicture(const QImage &image);
 
-    bool isNull() const { return m_key == 0; }
     // The picture as it was given (pixels and texts), unpacked each call.
     QImage image() const;
     // The same for drawing: rows drawn again take it from the cache.
