@@ -71,6 +71,11 @@ public:
     // the photo and both frames at that size and the difference image. The
     // caller's images are never written.
     void prepareCapture(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, LaserCapture *run);
+    // Its two halves, which share nothing but the working size: the photo at
+    // the working size (and the scale to it), and the frames' difference.
+    void preparePhoto(cv::Size frameSize, cv::Mat photo, LaserCapture *run);
+    void prepareFrames(cv::Mat plainFrame, cv::Mat laserFrame, LaserCapture *run);
+    cv::Size workingSize(cv::Size frameSize) const;
     // Whether the laser frame shows any laser light against the plain frame.
     bool framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame);
     // Marks laser pixels of the difference image in the caller's zeroed mask.
@@ -80,6 +85,12 @@ public:
     // picture the finger paint-out may change.
     std::vector<std::vector<cv::Point>> traceLaserLines(cv::Mat photo, LaserCapture *run, int trim,
                                                         int fingerCots, int paintFingers);
+    // Its steps. The laser mask needs only the difference, the page
+    // rectangle (with the finger mask and paint-out) only the photos, so the
+    // two may run side by side; the line tracing needs both.
+    void markLaser(LaserCapture *run);
+    void findPageRect(cv::Mat photo, LaserCapture *run, int fingerCots, int paintFingers);
+    std::vector<std::vector<cv::Point>> traceMarkedLines(LaserCapture *run, int trim);
 
     // Lines (lowest first) from the laser mask; fewer than four on failure.
     std::vector<std::vector<cv::Point>> extractLaserLines(cv::Mat stripe, cv::Mat laserMask,

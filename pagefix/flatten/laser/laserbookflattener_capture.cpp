@@ -38,17 +38,19 @@ void matchExposure(cv::Mat &plain, const cv::Mat &laser, cv::Mat &hsvStore)
     cv::Mat hsvPlain = ImageToolkit::reuseBuffer(hsvStore, plain.size(), CV_8UC3);
     cv::cvtColor(plain, hsvPlain, cv::COLOR_BGR2HSV);
     // Of the laser frame only the value counts: the largest channel, as the
-    // HSV conversion takes it.
+    // HSV conversion takes it. The sums run in pixel order in single
+    // precision (their rounding sets the factor); a skipped pixel adds an
+    // exact zero, which spares the loop a branch it would mispredict.
     float sumPlain = 0, sumLaser = 0;
     for (int y = 0; y < hsvPlain.rows; ++y) {
         const cv::Vec3b *p = hsvPlain.ptr<cv::Vec3b>(y);
         const cv::Vec3b *l = laser.ptr<cv::Vec3b>(y);
         for (int x = 0; x < hsvPlain.cols; ++x) {
-            const uchar value = std::max(std::max(l[x][0], l[x][1]), l[x][2]);
-            if (value < p[x][2]) {
-                sumPlain += p[x][2];
-                sumLaser += value;
-            }
+            const int value = std::max(std::max(l[x][0], l[x][1]), l[x][2]);
+            const int plainValue = p[x][2];
+            const bool darker = value < plainValue;
+            sumPlain += float(darker ? plainValue : 0);
+            sumLaser += float(darker ? value : 0);
         }
     }
     // Identical frames have no such pixel: nothing to match.
@@ -67,10 +69,28 @@ void matchExposure(cv::Mat &plain, const cv::Mat &laser, cv::Mat &hsvStore)
 void LaserBookFlattener::prepareCapture(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo,
                                         LaserCapture *run)
 {
+    preparePhoto(plainFrame.size(), photo, run);
+    prepareFrames(plainFrame, laserFrame, run);
+}
+
+void LaserBookFlattener::preparePhoto(cv::Size frameSize, cv::Mat photo, LaserCapture *run)
+{
     const double h = surfaceModel.workHeight;
     workScale = float(h * 1.0 / photo.rows);
-    const cv::Size size(int(h * 1.0 / plainFrame.rows * plainFrame.cols), int(h));
+    cv::resize(photo, run->photo, workingSize(frameSize), 0, 0, cv::INTER_LINEAR);
+    if (run->photo.data == photo.data)
+        run->photo = run->photo.clone();
+}
 
+cv::Size LaserBookFlattener::workingSize(cv::Size frameSize) const
+{
+    const double h = surfaceModel.workHeight;
+    return cv::Size(int(h * 1.0 / frameSize.height * frameSize.width), int(h));
+}
+
+void LaserBookFlattener::prepareFrames(cv::Mat plainFrame, cv::Mat laserFrame, LaserCapture *run)
+{
+    const cv::Size size = workingSize(plainFrame.size());
     // The engine's own buffers: a frame already at the working size must
     // not be smoothed or re-exposed in the caller's pixels.
     cv::Mat plain = ImageToolkit::reuseBuffer(frameStore[0], size, CV_8UC3);
@@ -84,9 +104,6 @@ void LaserBookFlattener::prepareCapture(cv::Mat plainFrame, cv::Mat laserFrame, 
     cv::GaussianBlur(plain, plain, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     cv::GaussianBlur(laser, laser, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     differenceImage(plain, laser, twoBranch ? 1.2 : 1.0, run->difference);
-    cv::resize(photo, run->photo, size, 0, 0, cv::INTER_LINEAR);
-    if (run->photo.data == photo.data)
-        run->photo = run->photo.clone();
 }
 
 bool LaserBookFlattener::framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame)
@@ -129,13 +146,22 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::traceLaserLines(cv::Mat 
                                                                         int trim, int fingerCots,
                                                                         int paintFingers)
 {
-    PageSurfaceModel &model = surfaceModel;
-    const cv::Size size = run->difference.size();
-    run->laserMask.create(size, CV_8UC1);
+    markLaser(run);
+    findPageRect(photo, run, fingerCots, paintFingers);
+    return traceMarkedLines(run, trim);
+}
+
+void LaserBookFlattener::markLaser(LaserCapture *run)
+{
+    run->laserMask.create(run->difference.size(), CV_8UC1);
     run->laserMask.setTo(0);
     buildLaserMask(run->difference, run->laserMask);
+}
 
-    run->fingerMask.create(size, CV_8UC1);
+void LaserBookFlattener::findPageRect(cv::Mat photo, LaserCapture *run, int fingerCots, int paintFingers)
+{
+    PageSurfaceModel &model = surfaceModel;
+    run->fingerMask.create(run->photo.size(), CV_8UC1);
     run->fingerMask.setTo(0);
     const bool cots = (fingerCots & 0xff) != 0;
     const bool otsu = model.machineType == 2;
@@ -144,7 +170,11 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::traceLaserLines(cv::Mat 
         otsu ? (cots ? &PageSurfaceModel::findPageBoundaryOtsu : &PageSurfaceModel::findPageBoundarySkinOtsu)
              : (cots ? &PageSurfaceModel::findPageBoundary : &PageSurfaceModel::findPageBoundarySkin);
     run->pageRect = (model.*finder)(photo, run->photo, run->fingerMask, workScale, paintFingers);
+}
 
+std::vector<std::vector<cv::Point>> LaserBookFlattener::traceMarkedLines(LaserCapture *run, int trim)
+{
+    PageSurfaceModel &model = surfaceModel;
     // The refinement centres each line on the red stripe; fingers carry none.
     cv::extractChannel(run->difference, run->stripe, 2);
     model.clearMaskedPixels(run->fingerMask, run->stripe, run->laserMask);

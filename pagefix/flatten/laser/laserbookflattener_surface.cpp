@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -189,8 +190,20 @@ int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat 
     run.pageRect = cv::RotatedRect();
     for (LineSpan &span : run.spans)
         span = LineSpan();
-    prepareCapture(plainFrame, laserFrame, workImage, &run);
-    const PointLines lines = traceLaserLines(workImage, &run, trim, fingerCots, paintFingers);
+    // The page rectangle is looked for on the photo while the frames are
+    // compared: neither reads what the other writes.
+    preparePhoto(plainFrame.size(), workImage, &run);
+    std::future<void> pageRect =
+        std::async(std::launch::async, [&] { findPageRect(workImage, &run, fingerCots, paintFingers); });
+    try {
+        prepareFrames(plainFrame, laserFrame, &run);
+        markLaser(&run);
+    } catch (...) {
+        pageRect.wait();
+        throw;
+    }
+    pageRect.get();
+    const PointLines lines = traceMarkedLines(&run, trim);
     if (lines.size() != 4)
         return -2;
     if (!buildSurface(run.photo, lines, run.pageRect, run.spans, out1, out2, out3, trim, removeBlankPage,
