@@ -7,22 +7,30 @@
 #include <algorithm>
 #include <climits>
 
-bool isBlankPage(const cv::Mat &page, int x0, int x1)
+cv::Rect blankCheckArea(cv::Size page, int x0, int x1)
 {
     // A narrow page inverts the range the callers ask for; there is nothing
     // to judge then, and calling it blank could drop a real page.
     x0 = std::max(x0, 0);
-    x1 = std::min(x1, page.cols);
+    x1 = std::min(x1, page.width);
     if (page.empty() || x1 <= x0)
-        return false;
-    const int rows = page.rows;
+        return cv::Rect();
+    const int rows = page.height;
     int top = 100;
     if (100 > rows - 1)
         top = 0;
     int bottom = rows - 100;
     if (bottom <= top)
         bottom = rows;
-    cv::Mat strip = page(cv::Range(top, bottom), cv::Range(x0, x1));
+    return cv::Rect(x0, top, x1 - x0, bottom - top);
+}
+
+bool isBlankPage(const cv::Mat &page, int x0, int x1)
+{
+    const cv::Rect area = blankCheckArea(page.size(), x0, x1);
+    if (area.empty())
+        return false;
+    cv::Mat strip = page(area);
     const int height = (int)(480.0 / strip.cols * strip.rows);
     if (height <= 0)
         return false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -41,6 +42,52 @@ bool meshable(const PointGrid &grid, const PointGrid &target)
         if (grid[r].size() != grid[0].size() || target[r].size() != grid[0].size())
             return false;
     return true;
+}
+
+// Where the finger repair may write on a page of this size: its top and
+// bottom bands and its outer side.
+struct FingerBands
+{
+    cv::Rect top, bottom, side;
+    bool meet(cv::Rect area) const
+    {
+        return !(area & top).empty() || !(area & bottom).empty() || !(area & side).empty();
+    }
+};
+
+FingerBands fingerBands(cv::Size page, bool left)
+{
+    FingerBands b;
+    const int bandH = int(page.height * 0.04), bandW = int(page.width * 0.05);
+    if (bandH > 0) {
+        b.top = cv::Rect(0, 0, page.width, bandH);
+        b.bottom = cv::Rect(0, page.height - bandH, page.width, bandH);
+    }
+    if (bandW > 0)
+        b.side = cv::Rect(left ? 0 : page.width - bandW, 0, bandW, page.height);
+    return b;
+}
+
+// The page less the 10-pixel frame the finger repair leaves out.
+cv::Rect innerFrame(cv::Size page)
+{
+    const int y0 = 10 > page.height - 1 ? 0 : 10, x0 = 10 > page.width - 1 ? 0 : 10;
+    return cv::Rect(cv::Point(x0, y0),
+                    cv::Point(std::max(page.width - 10, x0), std::max(page.height - 10, y0)));
+}
+
+// Whether a finished page is blank: the left page judged left of its
+// gutter side, the right page right of it.
+bool blankFinishedPage(const cv::Mat &page, bool left)
+{
+    return left ? isBlankPage(page, int(page.cols * 0.3), page.cols - 200)
+                : isBlankPage(page, 200, int(page.cols * 0.7));
+}
+
+cv::Rect blankFinishedArea(cv::Size page, bool left)
+{
+    return left ? blankCheckArea(page, int(page.width * 0.3), page.width - 200)
+                : blankCheckArea(page, 200, int(page.width * 0.7));
 }
 
 int darkCount(const cv::Mat &grey, int row, bool countWhite200)
@@ -95,31 +142,24 @@ void LaserBookFlattener::removeFingers(cv::Mat pages[2])
     // The bands are repaired side by side: the top and bottom bands of both
     // pages share no pixel, and each page's outer band, which overlaps its
     // top and bottom bands, follows them. The inpainter keeps no state.
-    cv::Mat bands[4];
+    cv::Mat bands[6];
     for (int p = 0; p < 2; ++p) {
-        const int bandH = int(pages[p].rows * 0.04);
-        if (bandH > 0) {
-            bands[2 * p] = pages[p].rowRange(0, bandH);
-            bands[2 * p + 1] = pages[p].rowRange(pages[p].rows - bandH, pages[p].rows);
-        }
+        const FingerBands b = fingerBands(pages[p].size(), p == 0);
+        const cv::Rect rects[3] = {b.top, b.bottom, b.side};
+        for (int k = 0; k < 3; ++k)
+            if (!rects[k].empty())
+                bands[k < 2 ? 2 * p + k : 4 + p] = pages[p](rects[k]);
     }
 #pragma omp parallel for schedule(static, 1)
     for (int b = 0; b < 4; ++b)
         if (!bands[b].empty())
             inpainter.inpaintFingers(bands[b]);
 #pragma omp parallel for schedule(static, 1)
-    for (int p = 0; p < 2; ++p) {
-        const cv::Mat &page = pages[p];
-        const int bandW = int(page.cols * 0.05);
-        if (bandW > 0)
-            inpainter.inpaintFingers(p == 0 ? page.colRange(0, bandW)
-                                            : page.colRange(page.cols - bandW, page.cols));
-    }
-    for (int p = 0; p < 2; ++p) {
-        cv::Mat &page = pages[p];
-        const int y0 = 10 > page.rows - 1 ? 0 : 10, x0 = 10 > page.cols - 1 ? 0 : 10;
-        page = page(cv::Range(y0, std::max(page.rows - 10, y0)), cv::Range(x0, std::max(page.cols - 10, x0)));
-    }
+    for (int b = 4; b < 6; ++b)
+        if (!bands[b].empty())
+            inpainter.inpaintFingers(bands[b]);
+    for (int p = 0; p < 2; ++p)
+        pages[p] = pages[p](innerFrame(pages[p].size()));
 }
 
 bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3,
@@ -238,16 +278,31 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     cv::Mat pages[2];
     cv::resize(left, pages[0], common, 0, 0, cv::INTER_CUBIC);
     cv::resize(right, pages[1], common, 0, 0, cv::INTER_CUBIC);
+
+    // The blank check reads the middle of each finished page; where that
+    // misses every band the finger repair writes, it runs beside the repair.
+    cv::Mat finished[2];
+    bool checkAside = removeBlankPage == 1;
+    for (int p = 0; p < 2; ++p) {
+        const cv::Rect inner = innerFrame(pages[p].size());
+        finished[p] = pages[p](inner);
+        const cv::Rect area = blankFinishedArea(inner.size(), p == 0) + inner.tl();
+        checkAside = checkAside && !fingerBands(pages[p].size(), p == 0).meet(area);
+    }
+    std::future<bool> blankAside[2];
+    if (checkAside)
+        for (int p = 0; p < 2; ++p)
+            blankAside[p] = std::async(std::launch::async, blankFinishedPage, std::cref(finished[p]), p == 0);
     removeFingers(pages);
     const cv::Mat &leftPage = pages[0], &rightPage = pages[1];
 
-    if (removeBlankPage == 1) {
+    if (checkAside) {
+        for (int p = 0; p < 2; ++p)
+            blankPages[p] = blankAside[p].get() ? 1 : 0;
+    } else if (removeBlankPage == 1) {
 #pragma omp parallel for schedule(static, 1)
         for (int p = 0; p < 2; ++p)
-            blankPages[p] = (p == 0 ? isBlankPage(leftPage, int(leftPage.cols * 0.3), leftPage.cols - 200)
-                                    : isBlankPage(rightPage, 200, int(rightPage.cols * 0.7)))
-                                ? 1
-                                : 0;
+            blankPages[p] = blankFinishedPage(pages[p], p == 0) ? 1 : 0;
     }
     if (splitPages == 0) {
         *out1 = joinPages(leftPage, rightPage);
