@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -498,6 +499,17 @@ void ImagePattern::enhanceShading(cv::Mat img)
     cv::Mat e1, e2;
     shadingTables(curve, e1, e2);
 
+    // The edge map is taken beside the blur: both only read the picture.
+    std::future<cv::Mat> edgeMap = std::async(std::launch::async, [img] {
+        cv::Mat half;
+        cv::resize(img, half, cv::Size(img.cols / 2, img.rows / 2), 0, 0, cv::INTER_LINEAR);
+        cv::Mat edges;
+        cv::Canny(half, edges, kCannyFirst, kCannySecond, kCannyAperture, false);
+        cv::GaussianBlur(edges, edges, cv::Size(kEdgeBlurSize, kEdgeBlurSize), kEdgeBlurSigma, 0,
+                         cv::BORDER_DEFAULT);
+        cv::resize(edges, edges, img.size(), 0, 0, cv::INTER_LINEAR);
+        return edges;
+    });
     cv::Mat blur(img.size(), img.type());
     const cv::Size blurSize(kShadeBlurSize, kShadeBlurSize);
     if (img.isSubmatrix()) {
@@ -516,28 +528,27 @@ void ImagePattern::enhanceShading(cv::Mat img)
     } else {
         cv::GaussianBlur(img, blur, blurSize, kShadeBlurSigma, 0, cv::BORDER_DEFAULT);
     }
-    cv::Mat half;
-    cv::resize(img, half, cv::Size(img.cols / 2, img.rows / 2), 0, 0, cv::INTER_LINEAR);
-    cv::Mat edges;
-    cv::Canny(half, edges, kCannyFirst, kCannySecond, kCannyAperture, false);
-    cv::GaussianBlur(edges, edges, cv::Size(kEdgeBlurSize, kEdgeBlurSize), kEdgeBlurSigma, 0,
-                     cv::BORDER_DEFAULT);
-    cv::resize(edges, edges, img.size(), 0, 0, cv::INTER_LINEAR);
+    const cv::Mat edges = edgeMap.get();
 
     // Every pixel reads only the blur and edge map taken before any change,
     // so the result does not depend on how the rows are shared out. A row
     // at a time, all three channels: the pixels are read in memory order.
     const int cols = img.cols;
+    const uchar* first = e1.ptr<uchar>(0);
+    const uchar* second = e2.ptr<uchar>(0);
+    const size_t firstStep = e1.step[0], secondStep = e2.step[0];
 #pragma omp parallel for schedule(static)
     for (int y = 0; y < img.rows; ++y) {
         uchar* row = img.ptr<uchar>(y);
         const uchar* edge = edges.ptr<uchar>(y);
         const uchar* smooth = blur.ptr<uchar>(y);
-        for (int x = 0; x < cols; ++x)
+        for (int x = 0; x < cols; ++x) {
+            const uchar* firstColumn = first + edge[x];
             for (int ch = 0; ch < 3; ++ch) {
                 uchar& v = row[3 * x + ch];
-                const int t = lut(e1, v, edge[x]);
-                v = lut(e2, t, smooth[3 * x + ch]);
+                const int t = firstColumn[v * firstStep];
+                v = second[t * secondStep + smooth[3 * x + ch]];
             }
+        }
     }
 }

@@ -62,20 +62,36 @@ void LaserBookFlattener::thinToRedRidge(cv::Mat laserMask, cv::Mat diff)
 
     const int rows = work.rows, cols = work.cols;
     cv::Mat ridge = cv::Mat::zeros(work.size(), CV_8UC1);
+    // The sum drops its fraction after every term, in this order: the ridge
+    // is defined so. Inside the picture the rows are read through their
+    // pointers; at its border each term is checked.
 #pragma omp parallel for schedule(static)
-    for (int y = 0; y < rows; ++y)
+    for (int y = 0; y < rows; ++y) {
+        const uchar *red[9];
+        const bool innerRow = y >= 4 && y + 4 < rows;
+        for (int b = 0; b < 9 && innerRow; ++b)
+            red[b] = diff.ptr<uchar>(y + b - 4) + 2;
+        const uchar *mask = work.ptr<uchar>(y);
+        uchar *out = ridge.ptr<uchar>(y);
         for (int x = 0; x < cols; ++x) {
-            if (work.at<uchar>(y, x) <= 150)
+            if (mask[x] <= 150)
                 continue;
             int acc = 0;
-            for (int a = 0; a < 5; ++a)
-                for (int b = 0; b < 9; ++b) {
-                    const int yy = y + b - 4, xx = x + a - 2;
-                    if (yy >= 0 && yy < rows && xx >= 0 && xx < cols)
-                        acc = int(float(acc) + weight[a][b] * diff.at<cv::Vec3b>(yy, xx)[2]);
-                }
-            ridge.at<uchar>(y, x) = cv::saturate_cast<uchar>(acc);
+            if (innerRow && x >= 2 && x + 2 < cols) {
+                for (int a = 0; a < 5; ++a)
+                    for (int b = 0; b < 9; ++b)
+                        acc = int(float(acc) + weight[a][b] * red[b][3 * (x + a - 2)]);
+            } else {
+                for (int a = 0; a < 5; ++a)
+                    for (int b = 0; b < 9; ++b) {
+                        const int yy = y + b - 4, xx = x + a - 2;
+                        if (yy >= 0 && yy < rows && xx >= 0 && xx < cols)
+                            acc = int(float(acc) + weight[a][b] * diff.at<cv::Vec3b>(yy, xx)[2]);
+                    }
+            }
+            out[x] = cv::saturate_cast<uchar>(acc);
         }
+    }
 
     // One point per column run: its reddest row. A column's runs depend
     // on that column alone, so the columns are shared out in blocks.
