@@ -176,7 +176,7 @@ public:
     // picture-size buffer costs a page fault per page it touches, and on
     // every call (see ImageToolkit::reuseBuffer).
     LaserCapture capture;
-    cv::Mat frameStore[2], hsvStore, turnedStore, canvasStore;
+    cv::Mat frameStore[2], hsvStore, pairStore, turnedStore, canvasStore;
     float workScale;
     ImageToolkit toolkit;
     PageSurfaceModel surfaceModel;

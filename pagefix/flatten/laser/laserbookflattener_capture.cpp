@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -33,24 +34,37 @@ void differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost, c
 
 // Gives the plain frame the laser frame's exposure, measured where the laser
 // frame is the darker one (the stripes only ever brighten it).
-void matchExposure(cv::Mat &plain, const cv::Mat &laser, cv::Mat &hsvStore)
+void matchExposure(cv::Mat &plain, const cv::Mat &laser, cv::Mat &hsvStore, cv::Mat &pairStore)
 {
     cv::Mat hsvPlain = ImageToolkit::reuseBuffer(hsvStore, plain.size(), CV_8UC3);
     cv::cvtColor(plain, hsvPlain, cv::COLOR_BGR2HSV);
     // Of the laser frame only the value counts: the largest channel, as the
     // HSV conversion takes it. The sums run in pixel order in single
-    // precision (their rounding sets the factor); a skipped pixel adds an
-    // exact zero, which spares the loop a branch it would mispredict.
-    float sumPlain = 0, sumLaser = 0;
-    for (int y = 0; y < hsvPlain.rows; ++y) {
+    // precision, and their rounding sets the factor, so they cannot be
+    // shared out; the rows first pick their darker pixels side by side, and
+    // only those (a third or so) are added up one after the other.
+    const int rows = hsvPlain.rows, cols = hsvPlain.cols;
+    cv::Mat pairs = ImageToolkit::reuseBuffer(pairStore, cv::Size(cols, rows), CV_8UC2);
+    std::vector<int> picked(size_t(rows), 0);
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < rows; ++y) {
         const cv::Vec3b *p = hsvPlain.ptr<cv::Vec3b>(y);
         const cv::Vec3b *l = laser.ptr<cv::Vec3b>(y);
-        for (int x = 0; x < hsvPlain.cols; ++x) {
-            const int value = std::max(std::max(l[x][0], l[x][1]), l[x][2]);
-            const int plainValue = p[x][2];
-            const bool darker = value < plainValue;
-            sumPlain += float(darker ? plainValue : 0);
-            sumLaser += float(darker ? value : 0);
+        cv::Vec2b *out = pairs.ptr<cv::Vec2b>(y);
+        int n = 0;
+        for (int x = 0; x < cols; ++x) {
+            const uchar value = std::max(std::max(l[x][0], l[x][1]), l[x][2]);
+            out[n] = cv::Vec2b(p[x][2], value);
+            n += value < p[x][2] ? 1 : 0;
+        }
+        picked[size_t(y)] = n;
+    }
+    float sumPlain = 0, sumLaser = 0;
+    for (int y = 0; y < rows; ++y) {
+        const cv::Vec2b *pair = pairs.ptr<cv::Vec2b>(y);
+        for (int i = 0; i < picked[size_t(y)]; ++i) {
+            sumPlain += pair[i][0];
+            sumLaser += pair[i][1];
         }
     }
     // Identical frames have no such pixel: nothing to match.
@@ -100,7 +114,7 @@ void LaserBookFlattener::prepareFrames(cv::Mat plainFrame, cv::Mat laserFrame, L
 
     const bool twoBranch = surfaceModel.machineType == 2;
     if (!twoBranch)
-        matchExposure(plain, laser, hsvStore);
+        matchExposure(plain, laser, hsvStore, pairStore);
     cv::GaussianBlur(plain, plain, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     cv::GaussianBlur(laser, laser, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     differenceImage(plain, laser, twoBranch ? 1.2 : 1.0, run->difference);
