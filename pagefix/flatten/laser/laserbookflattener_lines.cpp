@@ -63,34 +63,54 @@ void LaserBookFlattener::thinToRedRidge(cv::Mat laserMask, cv::Mat diff)
     const int rows = work.rows, cols = work.cols;
     cv::Mat ridge = cv::Mat::zeros(work.size(), CV_8UC1);
     // The sum drops its fraction after every term, in this order: the ridge
-    // is defined so. Inside the picture the rows are read through their
-    // pointers; at its border each term is checked.
+    // is defined so. Each sum is one long chain of dependent steps, so inner
+    // pixels are summed eight at a time, side by side, to keep the processor
+    // busy; the picture's border checks each term.
+    const int lanes = 8;
 #pragma omp parallel for schedule(static)
     for (int y = 0; y < rows; ++y) {
-        const uchar *red[9];
-        const bool innerRow = y >= 4 && y + 4 < rows;
-        for (int b = 0; b < 9 && innerRow; ++b)
-            red[b] = diff.ptr<uchar>(y + b - 4) + 2;
         const uchar *mask = work.ptr<uchar>(y);
         uchar *out = ridge.ptr<uchar>(y);
-        for (int x = 0; x < cols; ++x) {
-            if (mask[x] <= 150)
-                continue;
+        auto checkedSum = [&](int x) {
             int acc = 0;
-            if (innerRow && x >= 2 && x + 2 < cols) {
-                for (int a = 0; a < 5; ++a)
-                    for (int b = 0; b < 9; ++b)
-                        acc = int(float(acc) + weight[a][b] * red[b][3 * (x + a - 2)]);
-            } else {
+            for (int a = 0; a < 5; ++a)
+                for (int b = 0; b < 9; ++b) {
+                    const int yy = y + b - 4, xx = x + a - 2;
+                    if (yy >= 0 && yy < rows && xx >= 0 && xx < cols)
+                        acc = int(float(acc) + weight[a][b] * diff.at<cv::Vec3b>(yy, xx)[2]);
+                }
+            return acc;
+        };
+        int x = 0;
+        if (y >= 4 && y + 4 < rows) {
+            const uchar *red[9];
+            for (int b = 0; b < 9; ++b)
+                red[b] = diff.ptr<uchar>(y + b - 4) + 2;
+            for (; x < 2 && x < cols; ++x)
+                if (mask[x] > 150)
+                    out[x] = cv::saturate_cast<uchar>(checkedSum(x));
+            for (; x + lanes + 2 <= cols; x += lanes) {
+                bool any = false;
+                for (int k = 0; k < lanes; ++k)
+                    any = any || mask[x + k] > 150;
+                if (!any)
+                    continue;
+                int acc[lanes] = {0};
                 for (int a = 0; a < 5; ++a)
                     for (int b = 0; b < 9; ++b) {
-                        const int yy = y + b - 4, xx = x + a - 2;
-                        if (yy >= 0 && yy < rows && xx >= 0 && xx < cols)
-                            acc = int(float(acc) + weight[a][b] * diff.at<cv::Vec3b>(yy, xx)[2]);
+                        const float w = weight[a][b];
+                        const uchar *r = red[b] + 3 * (x + a - 2);
+                        for (int k = 0; k < lanes; ++k)
+                            acc[k] = int(float(acc[k]) + w * r[3 * k]);
                     }
+                for (int k = 0; k < lanes; ++k)
+                    if (mask[x + k] > 150)
+                        out[x + k] = cv::saturate_cast<uchar>(acc[k]);
             }
-            out[x] = cv::saturate_cast<uchar>(acc);
         }
+        for (; x < cols; ++x)
+            if (mask[x] > 150)
+                out[x] = cv::saturate_cast<uchar>(checkedSum(x));
     }
 
     // One point per column run: its reddest row. A column's runs depend
