@@ -232,17 +232,22 @@ std::vector<cv::Point> PageSurfaceModel::refineLaserLine(cv::Mat stripe, cv::Mat
     auto threeColumns = [&](int y, int x) { return value(y, x) + value(y, x + 1) + value(y, x + 2); };
 
     // The row about which the stripe is most symmetric, for each point on
-    // its own.
+    // its own. The candidates centre on rows y - 25 to y and look 14 rows
+    // either side, so rows y - 39 to y + 14 are summed once up front.
+    const int reachUp = 25 + 14, reachDown = 14;
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n - 1; ++i) {
         const int x = raw[i].x, y = raw[i].y;
+        int sums[reachUp + reachDown + 1];
+        for (int r = 0; r <= reachUp + reachDown; ++r)
+            sums[r] = threeColumns(y - reachUp + r, x);
         int best = 100000, bestShift = 0;
         for (int j = 0; j <= 25; ++j) {
-            const int centre = y - j;
+            const int centre = reachUp - j; // row y - j
             int measure = 0, sumBelow = 0, sumAbove = 0;
             for (int k = 1; k <= 14; ++k) {
-                const int below = threeColumns(centre + k, x);
-                const int above = threeColumns(centre - k, x);
+                const int below = sums[centre + k];
+                const int above = sums[centre - k];
                 measure += std::abs(below - above);
                 sumBelow += below;
                 sumAbove += above;
