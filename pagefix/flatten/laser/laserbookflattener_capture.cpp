@@ -14,6 +14,14 @@ namespace {
 // red; elsewhere the red difference is damped to almost nothing.
 void differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost, cv::Mat &diff)
 {
+    // Both red rules as tables of the difference (-255 to 255), worked out
+    // with the rules' own arithmetic: [0] damped, [1] boosted (only ever
+    // looked up from 5 on).
+    uchar red[2][511];
+    for (int d = -255; d <= 255; ++d) {
+        red[0][d + 255] = uchar(std::abs(int(d * 0.01)));
+        red[1][d + 255] = d >= 5 ? uchar(std::min(255, int(d * boost))) : red[0][d + 255];
+    }
     diff.create(plain.size(), CV_8UC3);
 #pragma omp parallel for schedule(static)
     for (int y = 0; y < plain.rows; ++y) {
@@ -21,13 +29,10 @@ void differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost, c
         const cv::Vec3b *l = laser.ptr<cv::Vec3b>(y);
         cv::Vec3b *o = diff.ptr<cv::Vec3b>(y);
         for (int x = 0; x < plain.cols; ++x) {
-            int d = l[x][2] - p[x][2];
-            if (d >= 5 && l[x][2] - l[x][1] > 5 && l[x][2] - l[x][0] > 5)
-                d = std::min(255, int(d * boost));
-            else
-                d = int(d * 0.01);
+            const int d = l[x][2] - p[x][2];
+            const bool laserRed = d >= 5 && l[x][2] - l[x][1] > 5 && l[x][2] - l[x][0] > 5;
             o[x] = cv::Vec3b(uchar(std::abs(l[x][0] - p[x][0])), uchar(std::abs(l[x][1] - p[x][1])),
-                             uchar(std::abs(d)));
+                             red[laserRed ? 1 : 0][d + 255]);
         }
     }
 }
