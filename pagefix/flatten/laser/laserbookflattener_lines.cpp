@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -113,30 +114,47 @@ void LaserBookFlattener::thinToRedRidge(cv::Mat laserMask, cv::Mat diff)
                 out[x] = cv::saturate_cast<uchar>(checkedSum(x));
     }
 
-    // One point per column run: its reddest row. A column's runs depend
-    // on that column alone, so the columns are shared out in blocks.
-    cv::Mat visited = cv::Mat::zeros(work.size(), CV_8UC1);
+    // One point per column run, its reddest row (the first of equals); a run
+    // longer than 30 rows counts as one run per 30 rows from its start. A
+    // column's runs depend on that column alone, so the columns are shared
+    // out in blocks, each swept row by row with a run open per column.
     cv::Mat thin = cv::Mat::zeros(work.size(), CV_8UC1);
     const int blocks = std::max(1, std::min(cols / 64, 64));
+    const int longestRun = 30;
 #pragma omp parallel for schedule(static, 1)
     for (int b = 0; b < blocks; ++b) {
         const int x0 = int(int64_t(cols) * b / blocks), x1 = int(int64_t(cols) * (b + 1) / blocks);
-        for (int y = 0; y < rows; ++y)
-            for (int x = x0; x < x1; ++x) {
-                if (work.at<uchar>(y, x) <= 150 || visited.at<uchar>(y, x))
+        const int width = x1 - x0;
+        std::vector<int> length(size_t(width), 0), best(size_t(width), 0), bestValue(size_t(width), 0);
+        for (int y = 0; y < rows; ++y) {
+            const uchar *mask = work.ptr<uchar>(y) + x0;
+            const uchar *red = ridge.ptr<uchar>(y) + x0;
+            for (int i = 0; i < width; ++i) {
+                const size_t c = size_t(i);
+                if (mask[i] <= 150) {
+                    if (length[c] > 0)
+                        thin.at<uchar>(best[c], x0 + i) = 255;
+                    length[c] = 0;
                     continue;
-                int best = y, bestValue = 0;
-                for (int yy = y; yy < std::min(y + 30, rows); ++yy) {
-                    if (work.at<uchar>(yy, x) <= 150)
-                        break;
-                    visited.at<uchar>(yy, x) = 1;
-                    if (ridge.at<uchar>(yy, x) > bestValue) {
-                        bestValue = ridge.at<uchar>(yy, x);
-                        best = yy;
-                    }
                 }
-                thin.at<uchar>(best, x) = 255;
+                if (length[c] == longestRun) {
+                    thin.at<uchar>(best[c], x0 + i) = 255;
+                    length[c] = 0;
+                }
+                if (length[c] == 0) {
+                    best[c] = y;
+                    bestValue[c] = 0;
+                }
+                ++length[c];
+                if (red[i] > bestValue[c]) {
+                    bestValue[c] = red[i];
+                    best[c] = y;
+                }
             }
+        }
+        for (int i = 0; i < width; ++i)
+            if (length[size_t(i)] > 0)
+                thin.at<uchar>(best[size_t(i)], x0 + i) = 255;
     }
     cv::dilate(thin, thin, cv::Mat());
     cv::resize(thin, laserMask, laserMask.size(), 0, 0, cv::INTER_LINEAR);
