@@ -499,8 +499,9 @@ void ImagePattern::enhanceShading(cv::Mat img)
     cv::Mat e1, e2;
     shadingTables(curve, e1, e2);
 
-    // The edge map is taken beside the blur: both only read the picture.
-    std::future<cv::Mat> edgeMap = std::async(std::launch::async, [img] {
+    // The edge map is taken beside the blur (or after it, at get(), when no
+    // thread is to be had): both only read the picture.
+    std::future<cv::Mat> edgeMap = std::async(std::launch::async | std::launch::deferred, [img] {
         cv::Mat half;
         cv::resize(img, half, cv::Size(img.cols / 2, img.rows / 2), 0, 0, cv::INTER_LINEAR);
         cv::Mat edges;

@@ -280,7 +280,8 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     cv::resize(right, pages[1], common, 0, 0, cv::INTER_CUBIC);
 
     // The blank check reads the middle of each finished page; where that
-    // misses every band the finger repair writes, it runs beside the repair.
+    // misses every band the finger repair writes, it runs beside the repair
+    // (or after it, at get(), when no thread is to be had).
     cv::Mat finished[2];
     bool checkAside = removeBlankPage == 1;
     for (int p = 0; p < 2; ++p) {
@@ -292,7 +293,8 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     std::future<bool> blankAside[2];
     if (checkAside)
         for (int p = 0; p < 2; ++p)
-            blankAside[p] = std::async(std::launch::async, blankFinishedPage, std::cref(finished[p]), p == 0);
+            blankAside[p] = std::async(std::launch::async | std::launch::deferred, blankFinishedPage,
+                                       std::cref(finished[p]), p == 0);
     removeFingers(pages);
     const cv::Mat &leftPage = pages[0], &rightPage = pages[1];
 

@@ -191,17 +191,14 @@ int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat 
     for (LineSpan &span : run.spans)
         span = LineSpan();
     // The page rectangle is looked for on the photo while the frames are
-    // compared: neither reads what the other writes.
+    // compared: neither reads what the other writes. Without a thread to
+    // spare the search runs at get(); should the frames fail, the future
+    // waits at its end for a search under way.
     preparePhoto(plainFrame.size(), workImage, &run);
-    std::future<void> pageRect =
-        std::async(std::launch::async, [&] { findPageRect(workImage, &run, fingerCots, paintFingers); });
-    try {
-        prepareFrames(plainFrame, laserFrame, &run);
-        markLaser(&run);
-    } catch (...) {
-        pageRect.wait();
-        throw;
-    }
+    std::future<void> pageRect = std::async(std::launch::async | std::launch::deferred,
+                                            [&] { findPageRect(workImage, &run, fingerCots, paintFingers); });
+    prepareFrames(plainFrame, laserFrame, &run);
+    markLaser(&run);
     pageRect.get();
     const PointLines lines = traceMarkedLines(&run, trim);
     if (lines.size() != 4)
