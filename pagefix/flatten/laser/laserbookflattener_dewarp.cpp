@@ -76,18 +76,17 @@ cv::Rect innerFrame(cv::Size page)
                     cv::Point(std::max(page.width - 10, x0), std::max(page.height - 10, y0)));
 }
 
-// Whether a finished page is blank: the left page judged left of its
-// gutter side, the right page right of it.
-bool blankFinishedPage(const cv::Mat &page, bool left)
+// The columns a finished page is judged blank by: the left page's left of
+// its gutter side, the right page's right of it.
+cv::Range blankColumns(int width, bool left)
 {
-    return left ? isBlankPage(page, int(page.cols * 0.3), page.cols - 200)
-                : isBlankPage(page, 200, int(page.cols * 0.7));
+    return left ? cv::Range(int(width * 0.3), width - 200) : cv::Range(200, int(width * 0.7));
 }
 
-cv::Rect blankFinishedArea(cv::Size page, bool left)
+bool blankFinishedPage(const cv::Mat &page, bool left)
 {
-    return left ? blankCheckArea(page, int(page.width * 0.3), page.width - 200)
-                : blankCheckArea(page, 200, int(page.width * 0.7));
+    const cv::Range columns = blankColumns(page.cols, left);
+    return isBlankPage(page, columns.start, columns.end);
 }
 
 int darkCount(const cv::Mat &grey, int row, bool countWhite200)
@@ -287,7 +286,8 @@ bool LaserBookFlattener::dewarp(cv::Mat photo, SurfaceGrid grid, cv::Mat *out1, 
     for (int p = 0; p < 2; ++p) {
         const cv::Rect inner = innerFrame(pages[p].size());
         finished[p] = pages[p](inner);
-        const cv::Rect area = blankFinishedArea(inner.size(), p == 0) + inner.tl();
+        const cv::Range columns = blankColumns(inner.width, p == 0);
+        const cv::Rect area = blankCheckArea(inner.size(), columns.start, columns.end) + inner.tl();
         checkAside = checkAside && !fingerBands(pages[p].size(), p == 0).meet(area);
     }
     std::future<bool> blankAside[2];
