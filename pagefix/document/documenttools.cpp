@@ -7,6 +7,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,15 +51,79 @@ void cleanBrightMask(cv::Mat& bw)
     cv::dilate(bw, bw, element, cv::Point(2, 2), 2);
 }
 
+// Dark print running across the whole sheet (a rule, a banner, a picture
+// or a table reaching both edges) cuts the bright paper into pieces lying
+// edge to edge, and the largest of them alone is only part of the sheet.
+// Another piece belongs to the sheet when joining it grows the sheet's
+// rectangle by little more than the piece itself (what lies between them is
+// then the print); a card, a glare or a speck apart on the desk would bring
+// in much more desk and stays out.
+bool joinsSheet(const std::vector<cv::Point>& hull, const cv::RotatedRect& rect,
+                const std::vector<cv::Point>& piece, double pieceArea, cv::Size work,
+                std::vector<cv::Point>& joinedHull, cv::RotatedRect& joinedRect)
+{
+    std::vector<cv::Point> points(hull);
+    points.insert(points.end(), piece.begin(), piece.end());
+    cv::convexHull(points, joinedHull);
+    joinedRect = minAreaRectLegacy(joinedHull);
+    if (frameregion::sidesTouched(joinedHull, work) >= 3)
+        return false;
+    // A thin strip of margin beyond a banner is worth several times its own
+    // area in print; the print between pieces is at most a fifth of a sheet.
+    const double pieceShare = 6.0, printShare = 0.2;
+    const double joinedArea = double(joinedRect.size.area());
+    const double grown = joinedArea - double(rect.size.area()) - pieceArea;
+    return grown <= pieceShare * pieceArea && grown <= printShare * joinedArea;
+}
+
 // The largest region, if it stands out as a document: not the desk or the
-// whole frame (a region reaching three sides of the picture), not a speck.
+// whole frame (a region reaching three sides of the picture), not a speck;
+// with the pieces of the same sheet that print across it split off.
 bool documentRegion(const Contours& contours, cv::Size work, cv::RotatedRect& region)
 {
     if (contours.empty())
         return false;
     size_t index = 0;
     region = largestRect(contours, &index);
-    return frameregion::standsOut(contours[index], int(region.size.width * region.size.height), work);
+    if (!frameregion::standsOut(contours[index], int(region.size.width * region.size.height), work))
+        return false;
+
+    // Pieces too small to matter are left out.
+    const double smallest = 0.0002 * work.area();
+    std::vector<std::pair<double, size_t>> pieces;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        if (i == index)
+            continue;
+        const double area = cv::contourArea(contours[i]);
+        if (area >= smallest)
+            pieces.emplace_back(area, i);
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) {
+                         return a.first > b.first;
+                     });
+    std::vector<cv::Point> hull;
+    cv::convexHull(contours[index], hull);
+    std::vector<bool> joined(pieces.size(), false);
+    // A piece may reach the sheet only through another; go round until
+    // nothing more joins.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            if (joined[k])
+                continue;
+            std::vector<cv::Point> piece, joinedHull;
+            cv::convexHull(contours[pieces[k].second], piece);
+            cv::RotatedRect joinedRect;
+            if (joinsSheet(hull, region, piece, pieces[k].first, work, joinedHull, joinedRect)) {
+                hull.swap(joinedHull);
+                region = joinedRect;
+                joined[k] = true;
+                grew = true;
+            }
+        }
+    }
+    return true;
 }
 
 // Black-and-white image of what is brighter than the desk: Otsu's level

@@ -150,7 +150,61 @@ int matchCard(const Outline &o, const std::vector<cv::RotatedRect> &cards, float
     return -1;
 }
 
+enum class Content { Rules, Picture, Header, Table };
+
+// A sheet of lit paper, width x height pixels, with text lines inside its
+// margins and dark print that runs across its whole width, as newspapers,
+// brochures and forms have: two thick rules; a dark picture; a black
+// banner under a thin top margin; a table ruled edge to edge.
+cv::Mat printedSheet(cv::Size size, Content content)
+{
+    cv::Mat sheet(size, CV_8UC3, cv::Scalar(235, 238, 240));
+    const int w = size.width, h = size.height;
+    const cv::Scalar ink(40, 40, 40);
+    auto band = [&](double from, double to, const cv::Scalar &colour) {
+        cv::rectangle(sheet, cv::Point(0, int(from * h)), cv::Point(w - 1, int(to * h)), colour, cv::FILLED);
+    };
+    cv::RNG rng(7);
+    for (double y = 0.06; y < 0.95; y += 0.025)
+        cv::line(sheet, cv::Point(int(0.08 * w), int(y * h)),
+                 cv::Point(int((0.5 + rng.uniform(0.0, 0.42)) * w), int(y * h)), ink, std::max(2, h / 250));
+    switch (content) {
+    case Content::Rules:
+        band(0.49, 0.51, cv::Scalar(20, 20, 20));
+        band(0.72, 0.735, cv::Scalar(20, 20, 20));
+        break;
+    case Content::Picture: {
+        // Dark shapes over a dark ground, the whole width.
+        band(0.2, 0.36, cv::Scalar(45, 55, 60));
+        for (int k = 0; k < 12; ++k)
+            cv::circle(sheet, cv::Point(rng.uniform(0, w), int(rng.uniform(0.22, 0.34) * h)),
+                       rng.uniform(h / 80, h / 30), cv::Scalar::all(rng.uniform(10, 90)), cv::FILLED);
+        break;
+    }
+    case Content::Header:
+        band(0.025, 0.12, cv::Scalar(15, 15, 15));
+        cv::putText(sheet, "DAILY", cv::Point(int(0.3 * w), int(0.1 * h)), cv::FONT_HERSHEY_SIMPLEX,
+                    h / 300.0, cv::Scalar(235, 238, 240), std::max(2, h / 150));
+        break;
+    case Content::Table:
+        for (double y = 0.45; y <= 0.8; y += 0.07)
+            band(y, y + 0.008, ink);
+        for (double x = 0.25; x < 1; x += 0.25)
+            cv::rectangle(sheet, cv::Point(int(x * w), int(0.45 * h)),
+                          cv::Point(int(x * w) + 4, int(0.808 * h)), ink, cv::FILLED);
+        break;
+    }
+    return sheet;
+}
+
+double polygonArea(const std::vector<cv::Point2f> &p)
+{
+    return std::fabs(cv::contourArea(p));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Content)
 
 class TestDocumentTools : public QObject
 {
@@ -164,6 +218,8 @@ private slots:
     void borderWithoutDocument();
     void borderOnDesk_data();
     void borderOnDesk();
+    void borderEnclosesPrintedSheet_data();
+    void borderEnclosesPrintedSheet();
     void multiCountsUpToTen();
     void multiOnRenderedCards();
     void multiSizeLimit();
@@ -343,6 +399,78 @@ void TestDocumentTools::borderOnDesk()
     const Outline empty = findBorder(desk, &code);
     QCOMPARE(code, -3);
     QVERIFY2(untouched(empty), qPrintable(describe(empty)));
+}
+
+void TestDocumentTools::borderEnclosesPrintedSheet_data()
+{
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<Content>("content");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<double>("yaw");
+    QTest::addColumn<bool>("portrait");
+    using docscene::DeskKind;
+    const struct
+    {
+        const char *name;
+        Content content;
+        bool portrait;
+    } contents[] = {{"rules", Content::Rules, true},
+                    {"picture", Content::Picture, false},
+                    {"header", Content::Header, true},
+                    {"table", Content::Table, false}};
+    const struct
+    {
+        const char *name;
+        DeskKind kind;
+        int grey;
+    } desks[] = {{"dark", DeskKind::Uniform, 30},
+                 {"wood", DeskKind::Wood, 150},
+                 {"grey", DeskKind::Uniform, 140}};
+    for (int type : {0, 2})
+        for (const auto &c : contents)
+            for (const auto &d : desks)
+                for (double yaw : {0.0, -11.0})
+                    QTest::addRow("type %d, %s, %s desk, %s", type, c.name, d.name,
+                                  yaw == 0 ? "upright" : "turned")
+                        << type << c.content << int(d.kind) << d.grey << yaw << c.portrait;
+}
+
+// Print that runs across the whole sheet parts its paper into pieces; the
+// border still takes in the whole sheet and little of the desk.
+void TestDocumentTools::borderEnclosesPrintedSheet()
+{
+    QFETCH(int, machineType);
+    QFETCH(Content, content);
+    QFETCH(int, kind);
+    QFETCH(int, grey);
+    QFETCH(double, yaw);
+    QFETCH(bool, portrait);
+    const cv::Size size(1600, 1200);
+    const cv::Size sheetSize = portrait ? cv::Size(990, 1400) : cv::Size(1400, 990);
+    const auto truth = docscene::cameraCorners(size, double(sheetSize.width) / sheetSize.height, yaw, 0,
+                                               portrait ? 0.42 : 0.66, cv::Point2d(0.04, 0.02));
+    const cv::Mat desk = docscene::desk(size, docscene::DeskKind(kind), grey, 5);
+    cv::Mat image = docscene::placeSheet(desk, printedSheet(sheetSize, content), truth);
+    // A white card lies on the desk a little right of the sheet: it is not
+    // part of it.
+    if (content == Content::Rules)
+        docscene::drawCard(image, cv::RotatedRect(cv::Point2f(1360, 600), cv::Size2f(200, 130), float(yaw)),
+                           cv::Scalar(235, 238, 240));
+    setMachineType(machineType);
+    int code = 1;
+    const Outline found = findBorder(image, &code);
+    QCOMPARE(code, 0);
+
+    const std::vector<cv::Point2f> outline = {found.p[0], found.p[1], found.p[3], found.p[2]};
+    std::vector<cv::Point2f> common;
+    const double shared = cv::intersectConvexConvex(outline, truth, common);
+    const double sheet = polygonArea(truth), border = polygonArea(outline);
+    const double enclosed = shared / sheet, outside = (border - shared) / sheet;
+    qInfo("%s: encloses %.1f %% of the sheet, desk %.2f %%", qPrintable(describe(found)), 100 * enclosed,
+          100 * outside);
+    QVERIFY(enclosed >= 0.97);
+    QVERIFY(outside <= 0.01);
 }
 
 void TestDocumentTools::multiCountsUpToTen()
