@@ -5,10 +5,14 @@
 // removes the update folder and starts the program again. Every step goes
 // to "updater.log" beside this executable.
 //
-// Returns 0 after an update, -1 without the four arguments or when the
-// program did not end within 30 s (nothing copied, nothing started), 1 when
-// the update could not be applied (the old program is kept whole and
-// started again, the update folder is kept for another try).
+// Returns 0 after an update (or when there is nothing left to apply: no
+// update folder and no unfinished run), -1 without the four arguments, with
+// a program name that leads out of the program folder, or when the program
+// did not end within 30 s (nothing copied, nothing started), 1 when the
+// update could not be applied (the old program is kept whole and started
+// again, the update folder is kept for another try) or its folder is
+// refused (the root, the home folder, the program folder or one holding it:
+// copying it would copy the program into itself).
 //
 // A run killed half-way is settled by the next one, before anything else:
 // its files all in place, it is finished (0); otherwise its old files are
@@ -19,10 +23,26 @@
 #include "updaterlog.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTextCodec>
 #include <QThread>
+
+namespace {
+
+// The program's file lies in the program folder: a relative name that no
+// ".." takes out of it.
+bool staysInProgramFolder(const QString &name)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return false;
+    const QString clean = QDir::cleanPath(name);
+    return clean != "." && clean != ".." && !clean.startsWith("../");
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -41,6 +61,10 @@ int main(int argc, char *argv[])
     const UpdaterLog log;
     log.write("=== Updater Started ===");
     log.write("Target: " + target);
+    if (!staysInProgramFolder(args.at(4))) {
+        log.write("ERROR: The program name leads out of the program folder: " + args.at(4));
+        return -1;
+    }
     const ProcessWait wait(pid, target);
     if (wait.restoreProbe())
         log.write("Restored: " + target);
@@ -55,7 +79,18 @@ int main(int argc, char *argv[])
     UpdateCopy copy(updateFolder, programFolder, log);
     const UpdateCopy::Earlier earlier = copy.settleEarlierRun();
     bool updated = earlier == UpdateCopy::Earlier::Completed;
-    if (earlier == UpdateCopy::Earlier::None || earlier == UpdateCopy::Earlier::RolledBack) {
+    const UpdateFolder folder(updateFolder, programFolder);
+    const QString refusal = folder.refusal();
+    const bool folderThere = QFileInfo::exists(updateFolder);
+    // A run killed after its clean-up leaves neither journal nor folder.
+    const bool nothingLeft = earlier == UpdateCopy::Earlier::None && !folderThere && refusal.isEmpty();
+    if (!updated && !refusal.isEmpty() && earlier != UpdateCopy::Earlier::Unsettled) {
+        log.write("ERROR: Update folder refused (" + refusal + "): " + updateFolder);
+    } else if (nothingLeft) {
+        log.write("No unfinished update in the journal and no update folder: nothing to apply, the "
+                  "program is left as it is: " +
+                  updateFolder);
+    } else if (earlier == UpdateCopy::Earlier::None || earlier == UpdateCopy::Earlier::RolledBack) {
         log.write("Start copying files from Temp...");
         updated = copy.run();
         if (!updated) {
@@ -70,8 +105,6 @@ int main(int argc, char *argv[])
     if (updated) {
         log.write("Cleaning temp dir...");
         copy.removeBackups();
-        const UpdateFolder folder(updateFolder, programFolder);
-        const QString refusal = folder.refusal();
         if (!refusal.isEmpty())
             log.write("ERROR: Update folder not removed (" + refusal + "): " + updateFolder);
         else if (!folder.remove())
@@ -83,14 +116,17 @@ int main(int argc, char *argv[])
         log.write(
             "ERROR: Update not applied; the program may hold old and new files, the update folder is kept: " +
             updateFolder);
-    } else {
-        log.write("ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
-                  updateFolder);
+    } else if (!nothingLeft) {
+        log.write(folderThere
+                      ? "ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
+                            updateFolder
+                      : "ERROR: Update not applied; the program is unchanged, there is no update folder: " +
+                            updateFolder);
     }
 
     log.write("Restarting main app...");
     if (!QProcess::startDetached(target, QStringList()))
         log.write("ERROR: Cannot start: " + target);
     log.write("=== Updater Finished ===\n");
-    return updated ? 0 : 1;
+    return updated || nothingLeft ? 0 : 1;
 }

@@ -279,6 +279,9 @@ private slots:
     void refusedUpdateFolder_data();
     void refusedUpdateFolder();
     void probeOfKilledRunIsUndone();
+    void killedAfterItsWorkRunAgain();
+    void programNameLeavingItsFolder_data();
+    void programNameLeavingItsFolder();
 };
 
 void TestUpdater::missingArgument()
@@ -652,6 +655,8 @@ void TestUpdater::refusedUpdateFolder_data()
 }
 // clang-format on
 
+// Nothing is copied from a refused folder: from the program folder or one
+// holding it, the program would be copied into itself.
 void TestUpdater::refusedUpdateFolder()
 {
     QFETCH(QString, folder);
@@ -671,10 +676,14 @@ void TestUpdater::refusedUpdateFolder()
     QProcess updater;
     f.start(updater, 0, {QString::number(f.endedProgram()), f.program, given, "app"});
     QVERIFY(updater.waitForFinished(kRunLimitMs));
-    QCOMPARE(updater.exitCode(), 0);
-    QVERIFY(updaterLines(f.log).contains("ERROR: Update folder not removed (" + reason + "): " + given));
+    QCOMPARE(updater.exitCode(), 1);
+    const QStringList lines = updaterLines(f.log);
+    QVERIFY2(lines.contains("ERROR: Update folder refused (" + reason + "): " + given),
+             qPrintable(lines.join('\n')));
+    QVERIFY(!lines.contains("Start copying files from Temp..."));
     QVERIFY(QFileInfo(given).isDir());
-    QCOMPARE(readFile(f.program + "/data.txt"), f.oldFiles.value("data.txt"));
+    QCOMPARE(f.programNow(), f.oldProgram());
+    QCOMPARE(contents(f.update), f.newFiles);
     if (folder == "home")
         QCOMPARE(readFile(given + "/note.txt"), QByteArray("mine\n"));
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
@@ -694,6 +703,62 @@ void TestUpdater::probeOfKilledRunIsUndone()
     QVERIFY(updaterLines(f.log).contains("Restored: " + f.program + "/app"));
     QCOMPARE(f.programNow(), f.newProgram());
     QCOMPARE(leftovers(f.root), QStringList());
+}
+
+// Killed once its work was done, before it started the program: run again,
+// it finds no journal and no update folder, says so, and starts the program.
+void TestUpdater::killedAfterItsWorkRunAgain()
+{
+    Fixture f;
+    QProcess updater;
+    f.start(updater, f.endedProgram(), {}, "Restarting main app...");
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(f.programNow(), f.newProgram());
+    QVERIFY(!QFileInfo::exists(f.update));
+
+    QFile::remove(f.log);
+    QProcess again;
+    f.start(again, f.endedProgram());
+    QVERIFY(again.waitForFinished(kRunLimitMs));
+    QCOMPARE(again.exitCode(), 0);
+    const QStringList lines = updaterLines(f.log);
+    QVERIFY2(lines.contains("No unfinished update in the journal and no update folder: nothing to apply, the "
+                            "program is left as it is: " +
+                            f.update),
+             qPrintable(lines.join('\n')));
+    for (const QString &line : lines)
+        QVERIFY2(!line.startsWith("ERROR"), qPrintable(line));
+    QCOMPARE(f.programNow(), f.newProgram());
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+void TestUpdater::programNameLeavingItsFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("up and out") << "../outside/evil";
+    QTest::newRow("down, then up and out") << "lang/../../outside/evil";
+    QTest::newRow("absolute") << "<root>/outside/evil";
+    QTest::newRow("the folder itself") << ".";
+}
+
+void TestUpdater::programNameLeavingItsFolder()
+{
+    QFETCH(QString, name);
+    Fixture f;
+    name.replace("<root>", f.root);
+    // A program outside the program folder that would record its start.
+    const QString evil = f.root + "/outside/evil";
+    writeFile(evil, readFile(f.program + "/app"), 0755);
+    QProcess updater;
+    f.start(updater, 0, {QString::number(f.endedProgram()), f.program, f.update, name});
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 255); // -1
+    QVERIFY(updaterLines(f.log).contains("ERROR: The program name leads out of the program folder: " + name));
+    QCOMPARE(f.programNow(), f.oldProgram());
+    QCOMPARE(contents(f.update), f.newFiles);
+    // Nothing was started: the stand-ins record every start into the log.
+    QVERIFY(!logLines(f.log).contains("stand-in: start"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
