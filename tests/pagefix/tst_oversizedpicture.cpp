@@ -1,0 +1,231 @@
+// The path exports read a picture's size from its file's header and refuse
+// one too large to decode at once (-1), before decoding anything: a valid
+// 30000 x 30000 PNG of a few hundred kilobytes would otherwise take
+// gigabytes and many seconds.
+#include "pagefix.h"
+#include "spreadexport.h"
+
+#include <QtTest>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray b(4, 0);
+    qToBigEndian(value, b.data());
+    return b;
+}
+
+quint32 crc32Of(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    const QByteArray typed = type + data;
+    return bigEndian32(quint32(data.size())) + typed + bigEndian32(crc32Of(typed));
+}
+
+// A whole, valid one-bit grey PNG, all black; small on disk however large.
+QByteArray blackPng(quint32 width, quint32 height)
+{
+    QByteArray header = bigEndian32(width) + bigEndian32(height);
+    header += QByteArray("\x01\x00\x00\x00\x00", 5); // depth 1, grey, deflate, no filter, no interlace
+    const QByteArray rows(qsizetype((width + 7) / 8 + 1) * height, '\0');
+    const QByteArray deflated = qCompress(rows, 9).mid(4); // qCompress puts the length first
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", deflated) +
+           pngChunk("IEND", QByteArray());
+}
+
+QByteArray littleEndian(quint32 value, int count)
+{
+    QByteArray b;
+    for (int i = 0; i < count; ++i)
+        b += char(value >> (8 * i) & 0xFF);
+    return b;
+}
+
+// Only the start of a file, up to what names the size.
+QByteArray headerOnly(const QString &format, quint32 width, quint32 height)
+{
+    if (format == "png")
+        return blackPng(1, 1).left(33).replace(16, 8, bigEndian32(width) + bigEndian32(height));
+    if (format == "jpeg") {
+        // SOI, an APP0 segment, then a baseline frame header.
+        QByteArray b("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+        b += QByteArray("\xFF\xC0\x00\x11\x08", 5);
+        b += char(height >> 8) + QByteArray(1, char(height & 0xFF));
+        b += char(width >> 8) + QByteArray(1, char(width & 0xFF));
+        return b + QByteArray(10, '\0');
+    }
+    if (format == "bmp")
+        return "BM" + QByteArray(12, '\0') + littleEndian(40, 4) + littleEndian(width, 4) +
+               littleEndian(height, 4) + QByteArray(30, '\0');
+    if (format == "tiff") {
+        QByteArray b = QByteArray("II*\0", 4) + littleEndian(8, 4) + littleEndian(2, 2);
+        b += littleEndian(256, 2) + littleEndian(4, 2) + littleEndian(1, 4) + littleEndian(width, 4);
+        b += littleEndian(257, 2) + littleEndian(3, 2) + littleEndian(1, 4) + littleEndian(height, 4);
+        return b + littleEndian(0, 4);
+    }
+    if (format == "webp")
+        return "RIFF" + littleEndian(30, 4) + "WEBPVP8X" + littleEndian(10, 4) + QByteArray(4, '\0') +
+               littleEndian(width - 1, 3) + littleEndian(height - 1, 3) + QByteArray(4, '\0');
+    // PNM with a comment between the numbers.
+    return "P6\n# made by a scanner\n" + QByteArray::number(width) + " " + QByteArray::number(height) +
+           "\n255\n";
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// As a child: one path export on the files given, then its code and the
+// process's peak memory in KiB.
+int flattenInChild(const QStringList &arguments)
+{
+    const QByteArray which = arguments.at(0).toUtf8();
+    const QByteArray photo = arguments.at(1).toUtf8(), plain = arguments.at(2).toUtf8(),
+                     laser = arguments.at(3).toUtf8(), out = arguments.at(4).toUtf8();
+    const QByteArray left = out + "/left.png", right = out + "/right.png";
+    const int code =
+        which == "nolaser"
+            ? bookSpreadNoLaserByPath(photo.constData(), nullptr, left.constData(), right.constData(), 1,
+                                      nullptr, 0, 1)
+            : bookSpreadWithLaserByPath(photo.constData(), plain.constData(), laser.constData(), nullptr,
+                                        left.constData(), right.constData(), 1, nullptr, 0, 1);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d %ld\n", code, usage.ru_maxrss);
+    return 0;
+}
+
+} // namespace
+
+class TestOversizedPicture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sizeFromTheHeader_data();
+    void sizeFromTheHeader();
+    void refusedBeforeDecoding_data();
+    void refusedBeforeDecoding();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestOversizedPicture::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(writeFile(m_dir.filePath("huge.png"), blackPng(30000, 30000)));
+    // The fixture is a real picture: OpenCV reads a small one made the same way.
+    QVERIFY(writeFile(m_dir.filePath("small.png"), blackPng(37, 5)));
+    const cv::Mat small = cv::imread(m_dir.filePath("small.png").toStdString(), cv::IMREAD_COLOR);
+    QCOMPARE(small.cols, 37);
+    QCOMPARE(small.rows, 5);
+    QCOMPARE(cv::countNonZero(small.reshape(1)), 0);
+    QVERIFY(cv::imwrite(m_dir.filePath("plain.png").toStdString(),
+                        cv::Mat(1500, 2000, CV_8UC3, cv::Scalar::all(128))));
+}
+
+void TestOversizedPicture::sizeFromTheHeader_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    for (const char *format : {"png", "jpeg", "bmp", "tiff", "webp", "pnm"}) {
+        QTest::addRow("%s, 30000 x 30000", format) << format << 30000 << 30000;
+        QTest::addRow("%s, 4208 x 3120", format) << format << 4208 << 3120;
+    }
+}
+
+void TestOversizedPicture::sizeFromTheHeader()
+{
+    QFETCH(QString, format);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QString path = m_dir.filePath("header." + format);
+    QVERIFY(writeFile(path, headerOnly(format, quint32(width), quint32(height))));
+    QCOMPARE(spreadexport::headerSize(QFile::encodeName(path).constData()), cv::Size(width, height));
+    // Too large, refused before any decoding: nothing written.
+    const bool huge = qint64(width) * height > spreadexport::kMaxPicturePixels;
+    if (huge) {
+        const QByteArray name = QFile::encodeName(path),
+                         out = QFile::encodeName(m_dir.filePath("spread.png"));
+        QCOMPARE(
+            bookSpreadNoLaserByPath(name.constData(), out.constData(), nullptr, nullptr, 0, nullptr, 0, 1),
+            -1);
+        QVERIFY(!QFile::exists(m_dir.filePath("spread.png")));
+    }
+}
+
+void TestOversizedPicture::refusedBeforeDecoding_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("photo");
+    QTest::addColumn<QString>("laser");
+    QTest::newRow("no laser") << "nolaser"
+                              << "huge.png"
+                              << "";
+    QTest::newRow("laser, the photo") << "laser"
+                                      << "huge.png"
+                                      << "plain.png";
+    QTest::newRow("laser, the laser frame") << "laser"
+                                            << "plain.png"
+                                            << "huge.png";
+}
+
+void TestOversizedPicture::refusedBeforeDecoding()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, photo);
+    QFETCH(QString, laser);
+    const QString out = m_dir.filePath(which + photo);
+    QVERIFY(QDir().mkpath(out));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--flatten", which, m_dir.filePath(photo), m_dir.filePath("plain.png"),
+                 m_dir.filePath(laser.isEmpty() ? "plain.png" : laser), out});
+    QVERIFY(child.waitForFinished(600000));
+    QCOMPARE(child.exitCode(), 0);
+    const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(answer.size(), 2);
+    QCOMPARE(answer.at(0).toInt(), -1);
+    // Decoding the picture alone would take 2.7 GB.
+    const long peakKiB = answer.at(1).toLong();
+    QVERIFY2(peakKiB < 1024 * 1024, qPrintable(QString("peak %1 KiB").arg(peakKiB)));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 7 && QByteArray(argv[1]) == "--flatten") {
+        QStringList arguments;
+        for (int i = 2; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        return flattenInChild(arguments);
+    }
+    QCoreApplication app(argc, argv);
+    TestOversizedPicture test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_oversizedpicture.moc"
