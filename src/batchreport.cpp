@@ -10,7 +10,34 @@ void BatchReport::skip(const QString &page, Problem problem, const QString &deta
 
 void BatchReport::skipUnread(const QString &page)
 {
-    skip(page, QFileInfo(page).isFile() ? Unreadable : Missing);
+    const QFileInfo info(page);
+    skip(page, !info.isFile() ? Missing : info.size() == 0 ? Empty : Unreadable);
+}
+
+bool BatchReport::checkPicture(const QString &page)
+{
+    return checkPicture(page, pictureFault(page));
+}
+
+bool BatchReport::checkPicture(const QString &page, PictureFault fault)
+{
+    switch (fault) {
+    case PictureFault::None:
+        return true;
+    case PictureFault::Missing:
+        skip(page, Missing);
+        break;
+    case PictureFault::Empty:
+        skip(page, Empty);
+        break;
+    case PictureFault::NotPicture:
+        skip(page, Unreadable);
+        break;
+    case PictureFault::Damaged:
+        skip(page, Damaged);
+        break;
+    }
+    return false;
 }
 
 QString BatchReport::reasonText(Problem problem, const QString &detail)
@@ -28,8 +55,17 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
         return tr("it could not be copied: %1").arg(detail);
     case NotReplaced:
         return tr("its result could not replace it: %1").arg(detail);
+    case Empty:
+        return tr("the file is empty");
+    case Damaged:
+        return tr("the picture is damaged or incomplete");
     }
     return QString();
+}
+
+QString BatchReport::noPagesRead()
+{
+    return QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
 }
 
 QString BatchReport::problemsText(int maxListed) const

@@ -6,6 +6,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include "picturefault.h"
+
 // What one batch job did with its pages: the pages it left out and why, and
 // whether the document it writes could be written. The job keeps it, not the
 // writer, so any writer reports the same way; the processing thread hands it
@@ -16,12 +18,14 @@ struct BatchReport
 
 public:
     enum Problem {
-        Missing,    // the page's file is not there
-        Unreadable, // the file is no picture that can be read
-        NotWritten, // its result could not be written (detail: the reason)
-        NotAdded,   // the document's writer did not take it
-        NotCopied,  // a copy of it could not be made (detail: the reason)
-        NotReplaced // its result could not take the page's place (detail: the reason)
+        Missing,     // the page's file is not there
+        Unreadable,  // the file is no picture that can be read
+        NotWritten,  // its result could not be written (detail: the reason)
+        NotAdded,    // the document's writer did not take it
+        NotCopied,   // a copy of it could not be made (detail: the reason)
+        NotReplaced, // its result could not take the page's place (detail: the reason)
+        Empty,       // the file holds nothing
+        Damaged      // the picture is cut short or its data damaged
     };
     struct Skipped
     {
@@ -37,8 +41,15 @@ public:
     bool stopped = false;
 
     void skip(const QString &page, Problem problem, const QString &detail = QString());
-    // A page that could not be read: its file is missing, or no picture.
+    // A page that could not be read: its file is missing, empty, or no picture.
     void skipUnread(const QString &page);
+    // Whether the page's picture reads whole (pictureFault); when it does
+    // not, the page is noted as skipped with the reason. Documents check
+    // every page with it before writing it, so a page that cannot be read
+    // or is damaged is left out of every format alike.
+    bool checkPicture(const QString &page);
+    // The same with the page's fault found already.
+    bool checkPicture(const QString &page, PictureFault fault);
     // Every page done and the document, if any, written.
     bool complete() const { return !stopped && skipped.isEmpty() && outputError.isEmpty(); }
     // For the user: the document that could not be written, and the pages
@@ -46,6 +57,8 @@ public:
     // Empty when the job is complete.
     QString problemsText(int maxListed = 10) const;
     static QString reasonText(Problem problem, const QString &detail);
+    // The output error of a document none of whose pages could be read.
+    static QString noPagesRead();
 };
 
 Q_DECLARE_METATYPE(BatchReport)

@@ -1,7 +1,10 @@
 // Batch exports: one PDF, multi-page TIF or OFD document, or one picture
 // per page. Documents are written into a temporary file beside the
 // target and renamed over it only at the end, so a stop or a failure never
-// touches a file that was there before.
+// touches a file that was there before. Every page is checked before it is
+// written (BatchReport::checkPicture): one that cannot be read or is damaged
+// is left out of every format alike and named, and a document none of
+// whose pages could be written is not written at all.
 #include "ibatchrunner.h"
 
 #include <algorithm>
@@ -54,37 +57,46 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
     BatchReport report;
     report.pages = files.size();
     report.output = file;
-    IReplacingFile output(file);
-    if (!output.isOpen()) {
-        failed("PDF", file);
-        report.outputError = output.errorString();
-        endBatchJob(report);
-        return false;
-    }
-    IPdfDocumentWriter writer(output.path());
-    if (!writer.isOpen()) {
-        failed("PDF", file);
-        report.outputError =
-            QCoreApplication::translate("IImageTansformThread", "the PDF writer could not start");
-        endBatchJob(report);
-        return false;
-    }
-    // A page that cannot be read stays empty and is named in the report.
-    const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
-        if (!writer.addPage(files.at(i), pageMode) && !writer.failed()) {
-            qDebug() << "PDF page unreadable:" << files.at(i);
-            report.skipUnread(files.at(i));
+    // The temporary file is gone before the job's end is told.
+    [&] {
+        IReplacingFile output(file);
+        if (!output.isOpen()) {
+            report.outputError = output.errorString();
+            return;
         }
-    });
-    // A stopped document keeps the pages written so far.
-    if (!writer.finish())
-        report.outputError = QCoreApplication::translate("IImageTansformThread", "the PDF writer failed");
-    else if (!output.commit())
-        report.outputError = output.errorString();
+        IPdfDocumentWriter writer(output.path());
+        if (!writer.isOpen()) {
+            report.outputError =
+                QCoreApplication::translate("IImageTansformThread", "the PDF writer could not start");
+            return;
+        }
+        // A JPEG goes in byte for byte, so it is decoded to its end first.
+        PictureChecks checks(files);
+        int written = 0;
+        runExportPages(files.size(), files.size(), report, [&](int i) {
+            if (writer.failed())
+                return;
+            if (!report.checkPicture(files.at(i), checks.fault(i))) {
+                qDebug() << "PDF page unreadable:" << files.at(i);
+            } else if (writer.addPage(files.at(i), pageMode)) {
+                ++written;
+            } else if (!writer.failed()) {
+                qDebug() << "PDF page unreadable:" << files.at(i);
+                report.skipUnread(files.at(i));
+            }
+        });
+        // A stopped document keeps the pages written so far.
+        if (!writer.finish())
+            report.outputError = QCoreApplication::translate("IImageTansformThread", "the PDF writer failed");
+        else if (written == 0)
+            report.outputError = BatchReport::noPagesRead();
+        else if (!output.commit())
+            report.outputError = output.errorString();
+    }();
     if (!report.outputError.isEmpty())
         failed("PDF", file);
     endBatchJob(report);
-    return stopped;
+    return report.stopped;
 }
 
 bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int compression)
@@ -95,46 +107,50 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
     report.output = file;
     const int count = files.size();
     const int divisor = count < 10 ? count + 1 : int(count * 1.1);
-    IReplacingFile output(file);
-    if (!output.isOpen()) {
-        failed("TIF", file);
-        report.outputError = output.errorString();
-        endBatchJob(report);
-        return false;
-    }
-    // Each page is read, written and let go before the next.
-    ITifDocumentWriter writer(output.path(), compression, g_dpiValue, jpegQuality(),
-                              needsBigTiff(files, compression));
-    if (runExportPages(count, divisor, report, [&](int i) {
-            if (writer.failed())
-                return;
-            const cv::Mat page = readBatchMat(files.at(i), cv::IMREAD_COLOR);
-            if (page.empty()) {
-                qDebug() << "TIF page unreadable:" << files.at(i);
-                report.skipUnread(files.at(i));
-            } else {
-                writer.addPage(page);
-            }
-        })) {
-        // The unfinished document goes with output; the target is untouched.
-        endBatchJob(report);
-        return true;
-    }
-    emit sgScheduleValue(95);
-    const int written = writer.pages();
-    if (!writer.finish()) {
-        qDebug() << "TIF writer:" << writer.errorString();
-        report.outputError = QCoreApplication::translate("IImageTansformThread", "the TIF writer failed");
-    } else if (written == 0) {
-        report.outputError =
-            QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
-    } else if (!output.commit()) {
-        report.outputError = output.errorString();
-    }
+    // The temporary file is gone before the job's end is told.
+    [&] {
+        IReplacingFile output(file);
+        if (!output.isOpen()) {
+            report.outputError = output.errorString();
+            return;
+        }
+        PictureChecks checks(files);
+        // Each page is read, written and let go before the next.
+        ITifDocumentWriter writer(output.path(), compression, g_dpiValue, jpegQuality(),
+                                  needsBigTiff(files, compression));
+        if (runExportPages(count, divisor, report, [&](int i) {
+                if (writer.failed())
+                    return;
+                if (!report.checkPicture(files.at(i), checks.fault(i))) {
+                    qDebug() << "TIF page unreadable:" << files.at(i);
+                    return;
+                }
+                const cv::Mat page = readBatchMat(files.at(i), cv::IMREAD_COLOR);
+                if (page.empty()) {
+                    qDebug() << "TIF page unreadable:" << files.at(i);
+                    report.skipUnread(files.at(i));
+                } else {
+                    writer.addPage(page);
+                }
+            })) {
+            // The unfinished document goes with output; the target is untouched.
+            return;
+        }
+        emit sgScheduleValue(95);
+        const int written = writer.pages();
+        if (!writer.finish()) {
+            qDebug() << "TIF writer:" << writer.errorString();
+            report.outputError = QCoreApplication::translate("IImageTansformThread", "the TIF writer failed");
+        } else if (written == 0) {
+            report.outputError = BatchReport::noPagesRead();
+        } else if (!output.commit()) {
+            report.outputError = output.errorString();
+        }
+    }();
     if (!report.outputError.isEmpty())
         failed("TIF", file);
     endBatchJob(report);
-    return false;
+    return report.stopped;
 }
 
 bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
@@ -147,8 +163,13 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
     // The package replaces the target only once it is whole; a failed
     // begin makes finish write nothing.
     writer->begin(file);
+    PictureChecks checks(files);
     int added = 0;
     if (runExportPages(files.size(), files.size(), report, [&](int i) {
+            if (!report.checkPicture(files.at(i), checks.fault(i))) {
+                qDebug() << "OFD page not added:" << files.at(i);
+                return;
+            }
             const QImage picture = readBatchPicture(files.at(i));
             if (picture.isNull()) {
                 qDebug() << "OFD page not added:" << files.at(i);
@@ -167,8 +188,7 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
     }
     if (added == 0) {
         writer->discard();
-        report.outputError =
-            QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
+        report.outputError = BatchReport::noPagesRead();
     } else if (!writer->finish()) {
         report.outputError =
             QCoreApplication::translate("IImageTansformThread", "the OFD package could not be made");
@@ -185,11 +205,16 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
     BatchReport report;
     report.pages = files.size();
     QSet<QString> used;
+    PictureChecks checks(files);
     const bool jpeg = format.toLower() == "jpg";
     // JPEG pictures at the configured quality, without a resolution.
     const std::vector<int> params =
         jpeg ? std::vector<int>{cv::IMWRITE_JPEG_QUALITY, jpegQuality()} : std::vector<int>{};
     const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
+        if (!report.checkPicture(files.at(i), checks.fault(i))) {
+            qDebug() << "imread failed:" << files.at(i);
+            return;
+        }
         cv::Mat picture = readBatchMat(files.at(i), cv::IMREAD_UNCHANGED);
         if (picture.empty()) {
             qDebug() << "imread failed:" << files.at(i);

@@ -23,7 +23,8 @@ const QSize CentredArea(2479, 3508);
 
 // A JPEG that PDF readers decode as it is: 8-bit grey or colour, Huffman
 // coded. CMYK files are left out: writers disagree on whether they store
-// their ink inverted, and the file does not always say.
+// their ink inverted, and the file does not always say. Only the header is
+// read here: the caller has found the whole picture readable.
 bool embeddableJpeg(const QString &file)
 {
     std::FILE *stream = std::fopen(QFile::encodeName(file).constData(), "rb");
@@ -131,13 +132,21 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode)
 {
     if (!m_document || failed())
         return false;
+    PoDoFo::PdfStreamedDocument &pdf = m_document->pdf;
     if (mode < Unscaled || mode > PictureSized) {
         // Nothing is drawn; the document still has its one page.
-        if (m_pages == 0)
-            addPage(QString(), Unscaled);
+        if (m_pages > 0)
+            return true;
+        try {
+            pdf.CreatePage(PoDoFo::PdfRect(0, 0, A4Points.width(), A4Points.height()));
+        } catch (const PoDoFo::PdfError &e) {
+            m_error = QString::fromUtf8(PoDoFo::PdfError::ErrorMessage(e.GetError()));
+            return false;
+        }
+        m_lastPage = A4Points;
+        ++m_pages;
         return true;
     }
-    PoDoFo::PdfStreamedDocument &pdf = m_document->pdf;
     bool readable = false;
     try {
         // The picture goes into the file before its page, as the page's
@@ -169,10 +178,14 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode)
             }
         }
         readable = image != nullptr;
+        // A picture that cannot be read gets no page: an empty one would
+        // stand in for it unseen.
+        if (!readable)
+            return false;
         const Placement place = placement(size, mode, m_lastPage);
         PoDoFo::PdfPage *page =
             pdf.CreatePage(PoDoFo::PdfRect(0, 0, place.page.width(), place.page.height()));
-        if (image && !place.picture.isEmpty()) {
+        if (!place.picture.isEmpty()) {
             PoDoFo::PdfPainter painter;
             painter.SetPage(page);
             painter.DrawImage(place.picture.left(), place.page.height() - place.picture.bottom(), image.get(),

@@ -11,7 +11,9 @@
 // A PDF document of page pictures, written page by page to a file as the
 // pages come (memory does not grow with the page count). A JPEG file is
 // embedded as it is, byte for byte, and scaled by the page; any other
-// picture is decoded and compressed once without loss.
+// picture is decoded and compressed once without loss. The caller checks
+// that a JPEG decodes to its end (pictureFault) before adding it: its data
+// is not decoded here.
 class IPdfDocumentWriter
 {
 public:
@@ -20,8 +22,8 @@ public:
     enum PageMode { Unscaled = 0, Centred = 1, PictureSized = 2 };
 
     // Where a picture of size goes in mode, in points from the page's top
-    // left; a picture that could not be read (an empty size) gets an empty
-    // page: A4, or in mode 2 the size of the page before (A4 for the first).
+    // left; an empty size (no picture) gets an empty page: A4, or in mode 2
+    // the size of the page before (A4 for the first).
     struct Placement
     {
         QSizeF page;
@@ -35,9 +37,9 @@ public:
     IPdfDocumentWriter &operator=(const IPdfDocumentWriter &) = delete;
 
     bool isOpen() const;
-    // Adds the page of file; false when the picture could not be read (its
-    // page is there, empty) or the document could not be written (see
-    // failed()). Any other mode adds the first page only, empty.
+    // Adds the page of file; false when the picture could not be read (no
+    // page is added) or the document could not be written (see failed()).
+    // Any other mode adds the first page only, empty.
     bool addPage(const QString &file, int mode);
     // Completes the document; false when it could not be written.
     bool finish();

@@ -28,6 +28,14 @@
         <translation>其結果無法取代原檔案：%1</translation>
     </message>
     <message>
+        <source>the file is empty</source>
+        <translation>檔案是空的</translation>
+    </message>
+    <message>
+        <source>the picture is damaged or incomplete</source>
+        <translation>圖片已損壞或不完整</translation>
+    </message>
+    <message>
         <source>%1 could not be written: %2</source>
         <translation>無法寫入 %1：%2</translation>
     </message>

@@ -28,6 +28,14 @@
         <translation>its result could not replace it: %1</translation>
     </message>
     <message>
+        <source>the file is empty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>the picture is damaged or incomplete</source>
+        <translation>the picture is damaged or incomplete</translation>
+    </message>
+    <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 could not be written: %2</translation>
     </message>

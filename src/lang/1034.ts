@@ -28,6 +28,14 @@
         <translation>su resultado no pudo reemplazarla: %1</translation>
     </message>
     <message>
+        <source>the file is empty</source>
+        <translation>el archivo está vacío</translation>
+    </message>
+    <message>
+        <source>the picture is damaged or incomplete</source>
+        <translation>la imagen está dañada o incompleta</translation>
+    </message>
+    <message>
         <source>%1 could not be written: %2</source>
         <translation>no se pudo escribir %1: %2</translation>
     </message>

@@ -28,6 +28,14 @@
         <translation>son résultat n&apos;a pas pu la remplacer : %1</translation>
     </message>
     <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>the picture is damaged or incomplete</source>
+        <translation>l&apos;image est endommagée ou incomplète</translation>
+    </message>
+    <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 n&apos;a pas pu être écrit : %2</translation>
     </message>

@@ -28,6 +28,14 @@
         <translation>il suo risultato non ha potuto sostituirla: %1</translation>
     </message>
     <message>
+        <source>the file is empty</source>
+        <translation>il file è vuoto</translation>
+    </message>
+    <message>
+        <source>the picture is damaged or incomplete</source>
+        <translation>l&apos;immagine è danneggiata o incompleta</translation>
+    </message>
+    <message>
         <source>%1 could not be written: %2</source>
         <translation>impossibile scrivere %1: %2</translation>
     </message>

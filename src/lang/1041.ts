@@ -28,6 +28,14 @@
         <translation>結果で置き換えられませんでした: %1</translation>
     </message>
     <message>
+        <source>the file is empty</source>
+        <translation>ファイルが空です</translation>
+    </message>
+    <message>
+        <source>the picture is damaged or incomplete</source>
+        <translation>画像が破損しているか不完全です</translation>
+    </message>
+    <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 を書き込めませんでした: %2</translation>
     </message>

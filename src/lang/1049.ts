@@ -28,6 +28,14 @@
         <translation>результат не удалось поставить на место страницы: %1</translation>
     </message>
     <message>
+        <source>the file is empty</source>
+        <translation>файл пуст</translation>
+    </message>
+    <message>
+        <source>the picture is damaged or incomplete</source>
+        <translation>изображение повреждено или неполное</translation>
+    </message>
+    <message>
         <source>%1 could not be written: %2</source>
         <translation>не удалось записать %1: %2</translation>
     </message>

@@ -9,6 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <tiffio.h>
 
+#include "badpictures.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "logcollector.h"
@@ -208,6 +209,10 @@ private slots:
     void longJobsNeverFallBackToZero();
     void reportNamesWhatWasLeftOut_data();
     void reportNamesWhatWasLeftOut();
+    void damagedPagesLeftOutOfEveryKind_data();
+    void damagedPagesLeftOutOfEveryKind();
+    void noReadablePageLeavesTheOldFile_data();
+    void noReadablePageLeavesTheOldFile();
 
 private:
     // Starts a job of kind ("page job", "pdf", "tif", "ofd", "pictures") on
@@ -266,7 +271,7 @@ void TestBatchExports::pdfModes()
     thread.setPdfJob(pdf, {picture, picture, m_folder + "unreadable.png"}, mode);
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder), (QList<int>{1, 33, 66, 100}));
-    QCOMPARE(pdfPages(pdf), 3); // an unreadable picture leaves its page empty
+    QCOMPARE(pdfPages(pdf), 2); // an unreadable picture gets no page
     const QList<QSizeF> sizes = pdfPageSizes(pdf, 1);
     QVERIFY(qAbs(sizes.value(0).width() - 210) < 0.5 && qAbs(sizes.value(0).height() - 297) < 0.5);
     const QImage page = pdfPage(pdf, m_folder + "render");
@@ -687,6 +692,94 @@ void TestBatchExports::reportNamesWhatWasLeftOut()
     QCOMPARE(report.problemsText(),
              QString("2 of 3 pages could not be processed:\ngone.png - the file does not exist\n"
                      "text.png - the file cannot be read as a picture"));
+}
+
+void TestBatchExports::damagedPagesLeftOutOfEveryKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"pdf", "tif", "ofd", "pictures"})
+        QTest::newRow(kind) << kind;
+}
+
+// A JPEG cut short decodes to a picture grey where its data stopped, and an
+// empty file is no picture: neither goes into any kind of output, and both
+// are named; the whole JPEG goes in (as it is, into a PDF).
+void TestBatchExports::damagedPagesLeftOutOfEveryKind()
+{
+    QFETCH(QString, kind);
+    const QByteArray whole = kvtest::jpegSheet(QSize(640, 480), QColor(40, 90, 200));
+    QVERIFY(kvtest::writeBytes(m_folder + "whole.jpg", whole));
+    QVERIFY(kvtest::writeBytes(m_folder + "cut.jpg", kvtest::cutJpeg()));
+    QVERIFY(kvtest::writeBytes(m_folder + "empty.jpg", QByteArray()));
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    startJob(thread, kind, {m_folder + "cut.jpg", m_folder + "whole.jpg", m_folder + "empty.jpg"});
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder).last(), 100);
+    QCOMPARE(reports.count(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QCOMPARE(report.skipped.size(), 2);
+    QCOMPARE(report.skipped.at(0).problem, BatchReport::Damaged);
+    QCOMPARE(report.skipped.at(1).problem, BatchReport::Empty);
+    QCOMPARE(report.problemsText(),
+             QString("2 of 3 pages could not be processed:\ncut.jpg - the picture is damaged or incomplete\n"
+                     "empty.jpg - the file is empty"));
+    if (kind == "pdf") {
+        const QString pdf = m_folder + "out.pdf";
+        QCOMPARE(pdfPages(pdf), 1);
+        // The one picture in it is the whole file, byte for byte.
+        QCOMPARE(QProcess::execute("pdfimages", {"-j", pdf, m_folder + "x"}), 0);
+        QFile extracted(m_folder + "x-000.jpg");
+        QVERIFY(extracted.open(QIODevice::ReadOnly));
+        QCOMPARE(extracted.readAll(), whole);
+        QVERIFY(!QFileInfo::exists(m_folder + "x-001.jpg"));
+    } else if (kind == "tif") {
+        const TiffInfo info = readTiff(m_folder + "out.tif");
+        QCOMPARE(info.pages, 1);
+    } else if (kind == "ofd") {
+        const kvtest::OfdPackage package(m_folder + "out.ofd", m_folder + "unzipped");
+        QVERIFY(package.isValid());
+        QCOMPARE(package.files("Doc_0/Res/").size(), 1);
+    } else {
+        QCOMPARE(QDir(m_folder + "pictures").entryList(QDir::Files), QStringList{"whole.jpg"});
+    }
+}
+
+void TestBatchExports::noReadablePageLeavesTheOldFile_data()
+{
+    unwritableOutputsEndWithZero_data();
+}
+
+// A document none of whose pages could be written is not written: the file
+// of that name stays as it was, and no temporary file is left.
+void TestBatchExports::noReadablePageLeavesTheOldFile()
+{
+    QFETCH(QString, kind);
+    QVERIFY(kvtest::writeBytes(m_folder + "cut.jpg", kvtest::cutJpeg()));
+    QVERIFY(kvtest::writeBytes(m_folder + "empty.jpg", QByteArray()));
+    const QString document = m_folder + "keep." + kind;
+    QVERIFY(kvtest::writeBytes(document, "the user's document"));
+    const QStringList pages{m_folder + "empty.jpg", m_folder + "cut.jpg"};
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    if (kind == "pdf")
+        thread.setPdfJob(document, pages, 1);
+    else if (kind == "tif")
+        thread.setTifJob(document, pages, 5);
+    else
+        thread.setOfdJob(document, pages);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder).last(), 0);
+    QCOMPARE(reports.count(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QCOMPARE(report.outputError, QString("none of its pages could be read"));
+    QCOMPARE(report.skipped.size(), 2);
+    QFile kept(document);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the user's document"));
+    QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"cut.jpg", "empty.jpg", "keep." + kind}));
 }
 
 QTEST_MAIN(TestBatchExports)

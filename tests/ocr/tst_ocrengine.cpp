@@ -9,8 +9,10 @@
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -123,6 +125,26 @@ bool writeEarlierDocument(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write("earlier document") > 0;
 }
 
+// An empty file, or a JPEG page cut short as a copy broken off leaves it.
+QString damagedPage(const QString &folder, const QString &name)
+{
+    const QString path = QDir(folder).filePath(name);
+    QByteArray bytes;
+    if (name.startsWith("cut")) {
+        const QString png = path + ".png";
+        ocrpages::savePage(png, {"cut short"});
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(png).save(&buffer, "JPG", 90);
+        QFile::remove(png);
+        bytes.truncate(bytes.size() / 2);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -152,6 +174,7 @@ private slots:
     void failures_data();
     void failures();
     void refusedUnloadThenWorkingRequest();
+    void damagedPagesLeftOut();
     void unloadDuringRunWaitsForIt();
 
 private:
@@ -469,6 +492,12 @@ void TestOcrEngine::failures_data()
     QTest::newRow("a picture that cannot be read")
         << -1 << "" << false << "English" << QStringList{"missing.png"} << "missing.png"
         << QList<int>{10, 20, 30} << "missing.png";
+    QTest::newRow("only pictures that are empty or cut short")
+        << -1 << "" << false << "English" << QStringList{"empty.jpg", "cut.jpg"}
+        << "failed.txt could not be written: none of its pages could be read\n"
+           "2 of 2 pages could not be processed:\nempty.jpg - the file is empty\n"
+           "cut.jpg - the picture is damaged or incomplete"
+        << QList<int>{10, 20, 30} << "OCR page left out";
     QTest::newRow("no pictures") << -1 << "" << false << "English" << QStringList{} << "no pages"
                                  << QList<int>{10, 20, 30, 50, 70} << "no images";
 }
@@ -497,7 +526,9 @@ void TestOcrEngine::failures()
 
     QStringList paths;
     for (const QString &name : images)
-        paths << (name == "missing.png" ? m_dir.filePath(name) : page(name, {"one"}));
+        paths << (name.endsWith(".jpg")   ? damagedPage(m_dir.path(), name)
+                  : name == "missing.png" ? m_dir.filePath(name)
+                                          : page(name, {"one"}));
     const QString output = QDir(m_out).filePath("failed.txt");
     QVERIFY(writeEarlierDocument(output));
 
@@ -525,6 +556,27 @@ void TestOcrEngine::failures()
     const int next = start({page("one.png", {"one"})}, output, 3, "English");
     OcrRunRecorder::drain();
     QCOMPARE(m_recorder->progressOf(next).value(m_recorder->progressOf(next).size() - 1), 100);
+}
+
+// The readable page is recognised into the document; the others are left
+// out and named, and the run does not end as done.
+void TestOcrEngine::damagedPagesLeftOut()
+{
+    const QString output = QDir(m_out).filePath("some.txt");
+    QVERIFY(writeEarlierDocument(output));
+    const int run =
+        start({damagedPage(m_dir.path(), "cut.jpg"), page("reads.png", {"Kestavon reads this page"}),
+               damagedPage(m_dir.path(), "empty.jpg")},
+              output, 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(
+        m_recorder->errorsOf(run),
+        QStringList{"2 of 3 pages could not be processed:\ncut.jpg - the picture is damaged or incomplete\n"
+                    "empty.jpg - the file is empty"});
+    QVERIFY(!m_recorder->progressOf(run).contains(100));
+    QVERIFY2(withoutBlanks(QString::fromUtf8(readAll(output))).contains("Kestavonreadsthispage"),
+             readAll(output).constData());
+    QCOMPARE(folderEntries(), QStringList{"some.txt"});
 }
 
 void TestOcrEngine::refusedUnloadThenWorkingRequest()

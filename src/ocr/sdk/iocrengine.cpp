@@ -1,5 +1,6 @@
 #include "ocr/sdk/iocrengine.h"
 
+#include "batchreport.h"
 #include "ocr/sdk/cabbyyexception.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ireplacingfile.h"
@@ -169,6 +170,9 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
     // The engine writes beside the caller's file; only a finished document
     // replaces it, so a stop, a failure or a kill never touches an earlier one.
     std::unique_ptr<IReplacingFile> output;
+    BatchReport skipped;
+    skipped.pages = parameter.images.size();
+    skipped.output = parameter.outputFile;
     bool failed = false;
     {
         EngineRef<ocrengine::ImagePreparationSettings> loading;
@@ -199,10 +203,22 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             checkResult(preparing->SetDefaultResolution(kAssumedResolution));
             progress(30);
 
+            // A page that cannot be read or is damaged is left out, as from
+            // every document of ours, and named at the end.
+            int added = 0;
             for (const QString &image : parameter.images) {
                 stopCheck();
+                if (!skipped.checkPicture(image)) {
+                    qDebug() << "OCR page left out:" << image;
+                    continue;
+                }
                 checkResult(document->AddImageFile(toEnginePath(image).constData(), loading.get()));
+                ++added;
                 progress(40);
+            }
+            if (added == 0 && !parameter.images.isEmpty()) {
+                skipped.outputError = BatchReport::noPagesRead();
+                throw CAbbyyException(skipped.problemsText());
             }
 
             stopCheck();
@@ -262,6 +278,11 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
         const QString message = tr("Cannot write %1").arg(parameter.outputFile);
         emit sgOcrError(message, m_run);
         qDebug().noquote() << "OCR Error:" + message << output->errorString();
+        return;
+    }
+    // Only a document of every page is done; one without some says which.
+    if (!skipped.skipped.isEmpty()) {
+        emit sgOcrError(skipped.problemsText(), m_run);
         return;
     }
     progress(100);

@@ -8,8 +8,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QSpinBox>
+
+#include <tiffio.h>
 
 #include "apprig.h"
 #include "batchrig.h"
@@ -155,8 +159,16 @@ private slots:
     void skippedPagesAreNamed_data();
     void skippedPagesAreNamed();
     void unwritableDocumentIsSaid();
+    void damagedPagesLeftOut_data();
+    void damagedPagesLeftOut();
+    void noReadablePageKeepsTheFile_data();
+    void noReadablePageKeepsTheFile();
 
 private:
+    // 18 camera pages img0001.jpg .. img0018.jpg, an empty bad.jpg and
+    // trunc.jpg, a 19th page cut short by head -c, in the photo folder;
+    // the good pages' bytes in page order.
+    QList<QByteArray> userPages();
     // Pages of the photo folder listed and checked (all of them).
     void listPages(const QStringList &names);
     void openPage(int id);
@@ -695,9 +707,9 @@ void TestBatchApply::skippedPagesAreNamed()
     if (pageId == 12) {
         QCOMPARE(QImage(m_photo + "a.png").size(), QSize(300, 400));
     } else if (format == IConvertWidget::Pdf) {
-        // As before, the pages that cannot be read stay empty pages.
+        // No empty page stands for the pages that cannot be read.
         QVERIFY(kvtest::runTool("pdfinfo", {target + "/document.pdf"})
-                    .contains(QRegularExpression("Pages:\\s+3\\n")));
+                    .contains(QRegularExpression("Pages:\\s+1\\n")));
     } else if (format == IConvertWidget::Tif) {
         QCOMPARE(kvtest::runTool("tiffinfo", {target + "/document.tif"}).count("TIFF Directory"), 1);
     } else {
@@ -718,6 +730,149 @@ void TestBatchApply::unwritableDocumentIsSaid()
     QVERIFY(!QFileInfo::exists("/proc/kv-export.pdf"));
     // Ready for another run.
     QVERIFY(!m_batch->isRunning());
+}
+
+QList<QByteArray> TestBatchApply::userPages()
+{
+    QList<QByteArray> pages;
+    for (int i = 1; i <= 19; ++i) {
+        // Noise under the page gives the file the weight of a photo.
+        QImage photo(1200, 900, QImage::Format_RGB32);
+        quint32 seed = quint32(i) * 2654435761u;
+        for (int y = 0; y < photo.height(); ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int n = int(seed >> 27);
+                line[x] = qRgb(150 + n + (x * 60) / 1200, 140 + n, 120 + n + (y * 40) / 900);
+            }
+        }
+        QPainter(&photo).drawImage(200, 150, renderedPage().scaled(800, 600));
+        const QString name = i < 19 ? QString("img%1.jpg").arg(i, 4, 10, QChar('0')) : QString("whole.jpg");
+        const QString path = (i < 19 ? m_photo : m_dir.path() + "/") + name;
+        if (!photo.save(path, "JPG", 92))
+            return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        pages << file.readAll();
+    }
+    // As a user cuts a file: the first 60% of its bytes.
+    const int cut = pages.takeLast().size() * 6 / 10;
+    QProcess head;
+    head.setStandardOutputFile(m_photo + "trunc.jpg");
+    head.start("head", {"-c", QString::number(cut), m_dir.path() + "/whole.jpg"});
+    if (!head.waitForFinished(30000) || head.exitCode() != 0)
+        return {};
+    QFile bad(m_photo + "bad.jpg");
+    if (!bad.open(QIODevice::WriteOnly))
+        return {};
+    bad.close();
+    return pages;
+}
+
+void TestBatchApply::damagedPagesLeftOut_data()
+{
+    documentExports_data();
+}
+
+// Select all, Format convert, PDF or TIF, Apply, Save: both documents hold
+// the 18 readable pages and nothing else, and the end names both others.
+void TestBatchApply::damagedPagesLeftOut()
+{
+    QFETCH(int, format);
+    QFETCH(QString, suffix);
+    const QList<QByteArray> good = userPages();
+    QCOMPARE(good.size(), 18);
+    QStringList names{"bad.jpg", "trunc.jpg"};
+    for (int i = 1; i <= 18; ++i)
+        names << QString("img%1.jpg").arg(i, 4, 10, QChar('0'));
+    listPages(names);
+    openPage(2);
+    page<IConvertWidget>(2)->getButton(format)->click();
+    const QString base = g_documentPath + "/damaged-" + suffix;
+    const QString notice = applyAndWait({base}, [suffix] { kvtest::grabScreen("batch-damaged-" + suffix); });
+    QVERIFY2(notice.startsWith("2 of 20 pages could not be processed:"), qPrintable(notice));
+    QVERIFY2(notice.contains("bad.jpg - the file is empty"), qPrintable(notice));
+    QVERIFY2(notice.contains("trunc.jpg - the picture is damaged or incomplete"), qPrintable(notice));
+    QVERIFY(!notice.contains("Done"));
+    const QString file = base + "." + suffix;
+    if (suffix == "pdf") {
+        QVERIFY(kvtest::runTool("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+18\\n")));
+        // Every picture in it decodes, and is its page's file byte for byte.
+        const QString out = m_dir.path() + "/extracted";
+        QDir().mkpath(out);
+        QProcess pdfimages;
+        pdfimages.start("pdfimages", {"-j", file, out + "/p"});
+        QVERIFY(pdfimages.waitForFinished(60000));
+        QCOMPARE(pdfimages.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(pdfimages.readAllStandardError()), QString());
+        const QStringList pictures = QDir(out).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(pictures.size(), 18);
+        for (int i = 0; i < pictures.size(); ++i) {
+            QFile picture(out + "/" + pictures.at(i));
+            QVERIFY(picture.open(QIODevice::ReadOnly));
+            QVERIFY2(picture.readAll() == good.at(i), qPrintable(pictures.at(i)));
+        }
+    } else {
+        TIFF *tiff = TIFFOpen(QFile::encodeName(file).constData(), "r");
+        QVERIFY(tiff);
+        int pages = 0;
+        do {
+            uint32_t width = 0, height = 0;
+            TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+            TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+            QCOMPARE(QSize(int(width), int(height)), QSize(1200, 900));
+            // Every strip decodes: no page is cut short.
+            std::vector<char> strip(size_t(TIFFStripSize(tiff)));
+            for (uint32_t s = 0; s < TIFFNumberOfStrips(tiff); ++s)
+                QVERIFY(TIFFReadEncodedStrip(tiff, s, strip.data(), tmsize_t(strip.size())) > 0);
+            ++pages;
+        } while (TIFFReadDirectory(tiff));
+        TIFFClose(tiff);
+        QCOMPARE(pages, 18);
+    }
+}
+
+void TestBatchApply::noReadablePageKeepsTheFile_data()
+{
+    documentExports_data();
+}
+
+// Only the two pages that cannot be written ticked, an existing keep.pdf
+// named and "replace" answered Yes: no document is written, keep.pdf stays
+// as it was, and the notice says why.
+void TestBatchApply::noReadablePageKeepsTheFile()
+{
+    QFETCH(int, format);
+    QFETCH(QString, suffix);
+    QVERIFY(!userPages().isEmpty());
+    for (const QString &name : QDir(m_photo).entryList({"img*.jpg"}, QDir::Files))
+        QVERIFY(QFile::remove(m_photo + name));
+    listPages({"bad.jpg", "trunc.jpg"});
+    const QString keep = g_documentPath + "/keep." + suffix;
+    QFile earlier(keep);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the user's earlier document");
+    earlier.close();
+    openPage(2);
+    page<IConvertWidget>(2)->getButton(format)->click();
+    // The file dialog asks before it names an existing file.
+    bool replaceAsked = false;
+    kvtest::ModalAction replace(kvtest::onNextModal<QMessageBox>([&replaceAsked](QMessageBox *box) {
+        replaceAsked = true;
+        box->button(QMessageBox::Yes)->click();
+    }));
+    const QString notice = applyAndWait({keep}, [suffix] { kvtest::grabScreen("batch-nothing-" + suffix); });
+    QVERIFY(replaceAsked);
+    QVERIFY2(notice.startsWith(QDir::toNativeSeparators(keep) +
+                               " could not be written: none of its pages could be read\n"
+                               "2 of 2 pages could not be processed:"),
+             qPrintable(notice));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the user's earlier document"));
+    QCOMPARE(QDir(g_documentPath).entryList({"keep." + suffix + "*"}, QDir::Files | QDir::Hidden),
+             QStringList{"keep." + suffix});
 }
 
 KV_APP_TEST_MAIN(TestBatchApply)

@@ -546,8 +546,8 @@ void TestPdfFrame::unreadablePicturesAreNamed()
              qPrintable(notice));
     QVERIFY2(notice.contains(broken1 + " - the file cannot be read as a picture"), qPrintable(notice));
     QVERIFY2(notice.contains("gone.jpg - the file does not exist"), qPrintable(notice));
-    // Empty pages stand for them, as before.
-    QCOMPARE(field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt(), 4);
+    // They are left out: no empty page stands for them.
+    QCOMPARE(field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt(), 2);
 }
 
 KV_APP_TEST_MAIN(TestPdfFrame)
