@@ -1,5 +1,7 @@
 #include "customui/utils/iiineedit.h"
 
+#include "customui/utils/elidedapart.h"
+
 #include "iglobals.h"
 
 #include <QFile>
@@ -66,10 +68,19 @@ void IIineEdit::setBaseName(const QString &name)
         setDisplayText(fullName());
 }
 
+void IIineEdit::setPartnerName(const QString &name)
+{
+    if (name == m_partner)
+        return;
+    m_partner = name;
+    if (!m_editing)
+        setDisplayText(fullName());
+}
+
 void IIineEdit::setDisplayText(const QString &text)
 {
     const int room = qMax(0, width() - 8);
-    setText(QFontMetrics(font()).elidedText(text, Qt::ElideRight, room));
+    setText(elidedApart(text, m_partner, QFontMetrics(font()), room));
     setCursorPosition(0);
     setToolTip(getRichText(text, getNormalFont(30), QColor(87, 118, 118)));
 }

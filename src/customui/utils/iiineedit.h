@@ -18,6 +18,9 @@ public:
     QString baseName() const;
     // Shows another name part without touching the file.
     void setBaseName(const QString &name);
+    // The name of the other page of a spread: what tells the two apart
+    // stays in sight when the name is shortened to fit.
+    void setPartnerName(const QString &name);
     bool isEditing() const { return m_editing; }
 
     virtual void startEdit();
@@ -48,6 +51,7 @@ private:
     QString m_baseName;
     QString m_folder;
     QString m_suffix;
+    QString m_partner;
     bool m_editing = false;
 };
 

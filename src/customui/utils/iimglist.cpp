@@ -210,12 +210,10 @@ private:
             }
             if (controls && !parts.name[page].isNull()) {
                 const QFont font = getNormalFont(10);
-                const QString name = row->shownName(page);
                 painter->setFont(font);
                 painter->setPen(QColor(80, 80, 80));
                 painter->drawText(parts.name[page], Qt::AlignCenter,
-                                  QFontMetrics(font).elidedText(name, Qt::ElideRight,
-                                                                qMax(0, parts.name[page].width() - 8)));
+                                  row->fittedName(page, QFontMetrics(font), parts.name[page].width() - 8));
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "customui/utils/iimglistitem.h"
 
+#include "customui/utils/elidedapart.h"
+
 #include "customui/utils/iiineedit.h"
 #include "customui/utils/iimglist.h"
 #include "iglobals.h"
@@ -314,6 +316,13 @@ QString IImgListItem::shownName(int page) const
     return dot < 0 ? m_shownBase[page] : m_shownBase[page] + name.mid(dot);
 }
 
+QString IImgListItem::fittedName(int page, const QFontMetrics &metrics, int width) const
+{
+    // The two pages of a spread share most of their names.
+    const QString other = hasSecondPage() ? shownName(1 - page) : QString();
+    return elidedApart(shownName(page), other, metrics, qMax(0, width));
+}
+
 void IImgListItem::editName()
 {
     if (m_list)
@@ -431,6 +440,10 @@ void IImgListRowEditor::sync()
     for (IIineEdit *edit : m_nameEdit) {
         if (edit)
             edit->setEnabled(m_row->controlsEnabled());
+    }
+    if (m_nameEdit[0] && m_nameEdit[1]) {
+        m_nameEdit[0]->setPartnerName(m_row->shownName(1));
+        m_nameEdit[1]->setPartnerName(m_row->shownName(0));
     }
     for (IIToolButton *button : qAsConst(m_actions))
         button->setEnabled(m_row->controlsEnabled());

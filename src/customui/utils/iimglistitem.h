@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class IIineEdit;
+class QFontMetrics;
 class IIToolButton;
 class IImgList;
 class QCheckBox;
@@ -96,6 +97,9 @@ public:
     void setBaseName2(const QString &name);
     // The name the row shows for a page.
     QString shownName(int page) const;
+    // The shown name fitted into width: of a spread's pages, the part that
+    // tells them apart stays in sight.
+    QString fittedName(int page, const QFontMetrics &metrics, int width) const;
     // Starts renaming the first page; the row becomes the current one.
     void editName();
     // The check button, names and actions take input or not.

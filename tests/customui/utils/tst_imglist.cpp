@@ -92,6 +92,8 @@ private slots:
     void rename();
     void shownNameAndEditName();
     void clickWithoutEditKeepsElidedName();
+    void spreadNamesTellPagesApart_data();
+    void spreadNamesTellPagesApart();
     void isBookPage_data();
     void isBookPage();
     void editModeDisablesUnchecked();
@@ -503,6 +505,58 @@ void TestImgList::clickWithoutEditKeepsElidedName()
     QVERIFY(QFile::exists(m_dir->filePath(name)));
     QCOMPARE(filesIn(m_dir->path()), (QStringList{name, "other.jpg"}));
     QCOMPARE(m_list->rowItem(0)->path(), m_dir->filePath(name));
+}
+
+void TestImgList::spreadNamesTellPagesApart_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("leftMark");
+    QTest::addColumn<QString>("rightMark");
+    QTest::newRow("camera pages") << "img0001-l.jpg"
+                                  << "img0001-r.jpg"
+                                  << "-l.jpg"
+                                  << "-r.jpg";
+    QTest::newRow("long names") << "Thesis chapter three scanned 2026-12-14 page0001-l.jpg"
+                                << "Thesis chapter three scanned 2026-12-14 page0001-r.jpg"
+                                << "-l.jpg"
+                                << "-r.jpg";
+    QTest::newRow("short names, whole") << "a-l.jpg"
+                                        << "a-r.jpg"
+                                        << "a-l.jpg"
+                                        << "a-r.jpg";
+}
+
+// A spread's two names share their start: in the row's room each shows its
+// own end, drawn and in its name field alike.
+void TestImgList::spreadNamesTellPagesApart()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, leftMark);
+    QFETCH(QString, rightMark);
+    addSpread(left, right);
+    showList();
+    m_list->setCurrentRow(0);
+    IImgListItem *row = m_list->rowItem(0);
+    QVERIFY(row->hasSecondPage());
+    const QFontMetrics metrics(getNormalFont(10));
+    const QString marks[2] = {leftMark, rightMark};
+    QString shown[2];
+    for (int page = 0; page < 2; ++page) {
+        const int room = m_list->nameRect(0, page).width() - 8;
+        shown[page] = row->fittedName(page, metrics, room);
+        QVERIFY2(shown[page].endsWith(marks[page]), qPrintable(shown[page]));
+        QVERIFY2(metrics.horizontalAdvance(shown[page]) <= room, qPrintable(shown[page]));
+        IIineEdit *edit = page == 0 ? row->nameEdit() : row->nameEdit2();
+        QVERIFY(edit);
+        QTRY_VERIFY2(edit->text().endsWith(marks[page]), qPrintable(edit->text()));
+    }
+    QVERIFY(shown[0] != shown[1]);
+    if (left.size() > 20)
+        QVERIFY2(shown[0].contains(QChar(0x2026)), qPrintable(shown[0]));
+    kvtest::screenshot(m_host,
+                       QString("imglist-spread-names-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
 }
 
 void TestImgList::isBookPage_data()
