@@ -24,7 +24,8 @@ if [ "$mode" = xvfb ]; then
   unset QT_QPA_PLATFORM
   # Start the free-display search at a number of our own, so tests started
   # at the same moment do not race for the same display.
-  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1920x1080x24" "$@"
+  # KV_XVFB_SCREEN: a test of the window on a smaller screen.
+  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 ${KV_XVFB_SCREEN:-1920x1080x24}" "$@"
 else
   export QT_QPA_PLATFORM=offscreen
   "$@"

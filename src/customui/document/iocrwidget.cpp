@@ -38,10 +38,14 @@ IOcrWidget::IOcrWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent),
         layout->addWidget(button, 0, Qt::AlignLeft);
     }
     m_languageList = createOcrLanguageList(this, m_languageTable, 0, 250, this);
+    // 250 high where the page has the room; in a smaller window the list
+    // gives way (it scrolls) rather than the labels below being drawn over it.
+    m_languageList->setMinimumHeight(int(3 * 30 * g_scale));
+    m_languageList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *indented = new QHBoxLayout;
     indented->setContentsMargins(int(30 * g_scale), 0, 0, 0);
     indented->addWidget(m_languageList);
-    layout->addLayout(indented);
+    layout->addLayout(indented, 1);
     layout->addSpacing(int(15 * g_scale));
     layout->addWidget(createFontLabel(tr("Export format:"), Qt::black, getFont(12, 75), this));
     m_exportGroup = new QButtonGroup(this);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
@@ -163,6 +164,7 @@ private slots:
     void damagedPagesLeftOut();
     void noReadablePageKeepsTheFile_data();
     void noReadablePageKeepsTheFile();
+    void ocrPageHasRoomForAll();
 
 private:
     // 18 camera pages img0001.jpg .. img0018.jpg, an empty bad.jpg and
@@ -873,6 +875,52 @@ void TestBatchApply::noReadablePageKeepsTheFile()
     QCOMPARE(earlier.readAll(), QByteArray("the user's earlier document"));
     QCOMPARE(QDir(g_documentPath).entryList({"keep." + suffix + "*"}, QDir::Files | QDir::Hidden),
              QStringList{"keep." + suffix});
+}
+
+// The OCR page in the window as it opens: every label, list and button lies
+// inside the page and clear of the others (the "Export format:" label not
+// over the "Other" language list).
+void TestBatchApply::ocrPageHasRoomForAll()
+{
+    listPages({"a.png"});
+    openPage(1);
+    auto *ocr = page<IOcrWidget>(1);
+    QVERIFY(ocr);
+    QTRY_VERIFY(ocr->isVisible());
+    QCoreApplication::processEvents();
+    const QString screen = QString("%1x%2").arg(m_frame->width()).arg(m_frame->height());
+    kvtest::grabScreen("ocr-page-" + screen);
+    QList<QWidget *> parts;
+    for (QWidget *child : ocr->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->isWindow())
+            parts << child;
+    }
+    QVERIFY(parts.size() > 10);
+    QLabel *exportLabel = nullptr;
+    for (QLabel *label : ocr->findChildren<QLabel *>()) {
+        if (label->text() == "Export format:")
+            exportLabel = label;
+    }
+    QVERIFY(exportLabel);
+    auto *languages = ocr->findChild<QListWidget *>();
+    QVERIFY(languages);
+    QVERIFY2(exportLabel->geometry().top() >= languages->geometry().bottom(),
+             qPrintable(QString("label at %1, list ends at %2 (%3)")
+                            .arg(exportLabel->geometry().top())
+                            .arg(languages->geometry().bottom())
+                            .arg(screen)));
+    // The list still shows a few languages.
+    QVERIFY(languages->height() >= 60);
+    for (int i = 0; i < parts.size(); ++i) {
+        const QRect a = parts.at(i)->geometry();
+        QVERIFY2(ocr->rect().contains(a), qPrintable(parts.at(i)->metaObject()->className() + screen));
+        for (int j = i + 1; j < parts.size(); ++j) {
+            QVERIFY2(!a.intersects(parts.at(j)->geometry()),
+                     qPrintable(QString("%1 and %2 overlap (%3)")
+                                    .arg(parts.at(i)->metaObject()->className(),
+                                         parts.at(j)->metaObject()->className(), screen)));
+        }
+    }
 }
 
 KV_APP_TEST_MAIN(TestBatchApply)
