@@ -462,9 +462,12 @@ void IPdfFrame::finishJob(bool written)
     const BatchReport report = document ? document->lastBatchReport() : BatchReport();
     if (report.stopped)
         return;
-    toast(tr(written ? textsOf(m_kind).saved : textsOf(m_kind).failed));
-    // Pages left out, or why there is no document, are said in so many words.
-    if (!report.complete() && report.output == m_outputPath) {
+    // Pages left out, or why there is no document, are said in so many words;
+    // success only of a document of every page.
+    const bool problems = !report.complete() && report.output == m_outputPath;
+    if (!written || !problems)
+        toast(tr(written ? textsOf(m_kind).saved : textsOf(m_kind).failed));
+    if (problems) {
         const QString name = QFileInfo(m_outputPath).fileName();
         IMsgBox::showInformation((written ? tr("%1 was saved.") : tr("%1 was not saved.")).arg(name) + '\n' +
                                      report.problemsText(),

@@ -540,7 +540,8 @@ void TestPdfFrame::unreadablePicturesAreNamed()
         QTRY_VERIFY_WITH_TIMEOUT(!notice.isEmpty(), 10000);
         path = dialog->outputPath();
     });
-    QCOMPARE(toast, QString("PDF file saved successfully!"));
+    // Not "saved successfully": the notice says what it holds.
+    QVERIFY2(!toast.contains("successfully"), qPrintable(toast));
     const QString broken1 = QFileInfo(images.at(1)).fileName();
     QVERIFY2(notice.startsWith("with gaps.pdf was saved.\n2 of 4 pages could not be processed:"),
              qPrintable(notice));
