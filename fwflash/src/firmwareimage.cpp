@@ -82,6 +82,27 @@ std::vector<ImageSection> FirmwareImage::sections() const
     return list;
 }
 
+bool FirmwareImage::sectionLayoutSound() const
+{
+    if (!validContainerTable())
+        return false;
+    std::vector<ImageSection> list = sections();
+    const uint64_t dataStart = kTable + kEntrySize * list.size();
+    for (const ImageSection& s : list)
+        if (s.offset < dataStart || (s.address != 0 && s.address < xu::kBootSectorSize))
+            return false;
+    // Sorted by start, ranges are apart when each ends before the next begins.
+    const auto apart = [&list](uint32_t ImageSection::*start) {
+        std::sort(list.begin(), list.end(),
+                  [start](const ImageSection& a, const ImageSection& b) { return a.*start < b.*start; });
+        for (size_t i = 1; i < list.size(); ++i)
+            if (uint64_t(list[i - 1].*start) + list[i - 1].size > list[i].*start)
+                return false;
+        return true;
+    };
+    return apart(&ImageSection::offset) && apart(&ImageSection::address);
+}
+
 long FirmwareImage::containerIdentityRecord() const
 {
     const uint32_t address = le32(m_data + 24);

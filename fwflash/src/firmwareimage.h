@@ -32,6 +32,13 @@ public:
     // every section non-empty and inside the file.
     bool validContainerTable() const;
     std::vector<ImageSection> sections() const;
+    // Whether a valid container's sections can be written as they stand:
+    // each one's bytes lie past the header and the table and share no byte
+    // with another's, no two meet in the flash, and only the section at
+    // address 0 reaches into the boot sector. Written, a container that
+    // breaks one fails its read-back or runs the wrong bytes, and leaves the
+    // camera without firmware.
+    bool sectionLayoutSound() const;
     // Offset of the container's identity record, found only with a right
     // checksum; -1 when there is none.
     long containerIdentityRecord() const;

@@ -60,6 +60,7 @@ private slots:
     void initTestCase();
     void rawImageOnChipInBootRom();
     void containerOnRunningChip();
+    void sectionsThatTouchAreWritten();
     void imageForAnotherChipWritesNothing();
     void refusedBeforeAnyWrite_data();
     void refusedBeforeAnyWrite();
@@ -154,6 +155,26 @@ void TestFwflashUpgrade::containerOnRunningChip()
     QVERIFY(!block);
 }
 
+void TestFwflashUpgrade::sectionsThatTouchAreWritten()
+{
+    // One section ends where the next begins, in the file and in the flash.
+    ChipRig rig(ChipRig::camera(xu::ChipD));
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    const std::vector<uint8_t> first = fwimg::pattern(0x4000, 3), second = fwimg::pattern(0x4000, 5);
+    const std::vector<uint8_t> image = fwimg::Container(xu::ChipD, 0x0600)
+                                           .bootSection(xu::kBootSectorSize)
+                                           .identity(0x30000, {})
+                                           .section(0x40000, first)
+                                           .section(0x44000, second)
+                                           .build();
+    float progress = 0;
+    QCOMPARE(upgrade(rig, image, &progress), kvcap::S_OK);
+    reboot(rig);
+    QCOMPARE(runningVersion(rig), 0x0600);
+    QVERIFY(rig.flash(0x40000, 0x4000) == first);
+    QVERIFY(rig.flash(0x44000, 0x4000) == second);
+}
+
 void TestFwflashUpgrade::imageForAnotherChipWritesNothing()
 {
     ChipRig rig(ChipRig::camera(xu::ChipF));
@@ -187,9 +208,7 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
         fwimg::Container(xu::ChipD, 0x0500).bootSection(0x10000).identity(0x30000, {}).build();
     const size_t recordAt = fwimg::le32(record, 60 + 12 + 4); // second section: the identity record
     record[recordAt + 60] ^= 1;
-    fwimg::putLe32(record, 8, 0);
-    fwimg::putLe32(record, 8, ~fwimg::wordSum32(record, 12));
-    QTest::newRow("identity record sum wrong") << d << bytes(record) << -1 << -2 << 4;
+    QTest::newRow("identity record sum wrong") << d << bytes(fwimg::resealed(record)) << -1 << -2 << 4;
     std::vector<uint8_t> shortRaw = fwimg::rawImage();
     shortRaw.resize(0x143FF);
     QTest::newRow("raw image too short") << d << bytes(shortRaw) << -1 << -2 << 4;
@@ -217,13 +236,48 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
     QTest::newRow("section past the end of the flash")
         << d << bytes(withSection(0x7F000, 0x4000)) << -1 << -1 << 6;
     QTest::newRow("section at 16 MB") << d << bytes(withSection(0x1000000, 0x1000)) << -1 << -1 << 6;
+    // Layouts that pass every sum but cannot be written as they stand: each
+    // used to be written and left the chip in its boot ROM, or running the
+    // header's bytes as code.
+    // Entries sorted by address: 0 boot, 1 identity (0x30000), 2 and 3.
+    const auto twoSections = [](uint32_t second) {
+        return fwimg::Container(xu::ChipD, 0x0500)
+            .bootSection(xu::kBootSectorSize)
+            .identity(0x30000, {})
+            .section(0x40000, fwimg::pattern(0x4000, 3))
+            .section(second, fwimg::pattern(0x4000, 5))
+            .build();
+    };
+    const auto entry = [](int i) { return size_t(60 + 12 * i); };
+    QTest::newRow("sections overlap in the flash by one byte")
+        << d << bytes(twoSections(0x43FFF)) << -1 << -2 << 4;
+    QTest::newRow("sections overlap in the flash") << d << bytes(twoSections(0x41000)) << -1 << -2 << 4;
+    std::vector<uint8_t> moved = twoSections(0x50000);
+    fwimg::putLe32(moved, entry(3), 0x40000);
+    QTest::newRow("section moved onto another's address")
+        << d << bytes(fwimg::resealed(moved)) << -1 << -2 << 4;
+    std::vector<uint8_t> bootSector =
+        fwimg::Container(xu::ChipD, 0x0500).bootSection(0x8000).identity(0x30000, {}).build();
+    fwimg::putLe32(bootSector, entry(1), 0x8000);
+    fwimg::putLe32(bootSector, 24, 0x8000);
+    QTest::newRow("section inside the boot sector")
+        << d << bytes(fwimg::resealed(bootSector)) << -1 << -2 << 4;
+    for (const uint32_t offset : {0u, 60u}) {
+        std::vector<uint8_t> header = twoSections(0x50000);
+        fwimg::putLe32(header, entry(2) + 4, offset);
+        QTest::addRow("section read from file offset %u", offset)
+            << d << bytes(fwimg::resealed(header)) << -1 << -2 << 4;
+    }
+    std::vector<uint8_t> shared = twoSections(0x50000);
+    fwimg::putLe32(shared, entry(3) + 4, fwimg::le32(shared, entry(2) + 4) + 0x2000);
+    QTest::newRow("sections share bytes of the file") << d << bytes(fwimg::resealed(shared)) << -1 << -2 << 4;
+
     // The last section ends 1 to 3 bytes past the last whole word, which the
     // image sum leaves out: a changed byte there went unnoticed.
     for (size_t tail = 1; tail <= 3; ++tail) {
         std::vector<uint8_t> image = withSection(0x50000, 0x1000 + tail);
         image.resize(image.size() - 4 + tail); // without the fill to a whole word
-        fwimg::putLe32(image, 8, 0);
-        fwimg::putLe32(image, 8, ~fwimg::wordSum32(image, 12));
+        image = fwimg::resealed(image);
         image.back() ^= 0x5A;
         QTest::addRow("container with %zu bytes past its sum", tail) << d << bytes(image) << -1 << -2 << 4;
     }

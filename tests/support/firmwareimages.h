@@ -57,6 +57,16 @@ inline uint32_t wordSum32(const std::vector<uint8_t> &b, size_t from)
     return sum;
 }
 
+// A built container with its image sum renewed after a test changed it.
+inline std::vector<uint8_t> resealed(std::vector<uint8_t> b)
+{
+    if (b.size() < 12)
+        return b;
+    putLe32(b, 8, 0);
+    putLe32(b, 8, ~wordSum32(b, 12));
+    return b;
+}
+
 // NOT of the 16-bit big-endian word sum, carries dropped.
 inline uint16_t notSum16(const uint8_t *p, size_t bytes)
 {
