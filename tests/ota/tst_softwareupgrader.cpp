@@ -428,25 +428,35 @@ void TestSoftwareUpgrader::downloadsAreVerified()
 // clang-format off
 void TestSoftwareUpgrader::stalledRequestGivesUpOnce_data()
 {
-    QTest::addColumn<QString>("stalled");   // the request that gets no more data
-    QTest::addColumn<QString>("error");
-    QTest::newRow("version request, no answer") << "version" << "Network Error: No data received for 2 s";
+    QTest::addColumn<QString>("stalled");   // the request that gets no more data, or only now and then
+    QTest::addColumn<int>("limitMs");       // the "no data" limit the upgrader runs with
+    QTest::addColumn<QString>("error");     // empty: the download completes
+    QTest::newRow("version request, no answer") << "version" << 2000 << "Network Error: No data received for 2 s";
     QTest::newRow("download, half a file")
-        << "file" << "Failed to download or save file: lang/1033.qm\nNetwork Error: No data received for 2 s";
+        << "file" << 2000 << "Failed to download or save file: lang/1033.qm\nNetwork Error: No data received for 2 s";
+    // A byte every 5 s for 35 s in all: each one restarts the program's own
+    // 30 s limit, so a slow line is not taken for a dead one.
+    QTest::newRow("download, a byte every 5 s past the limit") << "trickle" << 30000 << QString();
 }
 // clang-format on
 
 void TestSoftwareUpgrader::stalledRequestGivesUpOnce()
 {
     QFETCH(QString, stalled);
+    QFETCH(int, limitMs);
     QFETCH(QString, error);
-    QCOMPARE(ota::stallLimitMs(), 30000); // the program's limit; the test waits 2 s
-    ota::setStallLimitMs(2000);
+    QCOMPARE(ota::stallLimitMs(), 30000); // the program's limit; the stalled rows wait 2 s
+    ota::setStallLimitMs(limitMs);
     Store store;
-    if (stalled == "version")
+    const QString file = QString("/sw/%1/lang/1033.qm").arg(kApp);
+    if (stalled == "version") {
         store.server.route("/sw/version.json").hold = true;
-    else
-        store.server.route(QString("/sw/%1/lang/1033.qm").arg(kApp)).stall = true;
+    } else if (stalled == "file") {
+        store.server.route(file).stall = true;
+    } else {
+        store.server.route(file).trickleBytes = 7;
+        store.server.route(file).trickleMs = 5000;
+    }
     ISoftwareUpgrader u;
     store.point(u);
     QSignalSpy errors(&u, &ISoftwareUpgrader::errorOccurred);
@@ -454,13 +464,22 @@ void TestSoftwareUpgrader::stalledRequestGivesUpOnce()
     QElapsedTimer clock;
     clock.start();
     u.checkForUpdate(kApp, "V2.1.87391");
-    if (stalled == "file") {
+    if (stalled != "version") {
         QVERIFY(checked.wait(10000));
         clock.restart();
         u.startDownload();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(u.state(), ISoftwareUpgrader::Error, 30000);
+    const auto end = error.isEmpty() ? ISoftwareUpgrader::Completed : ISoftwareUpgrader::Error;
+    QTRY_COMPARE_WITH_TIMEOUT(u.state(), end, limitMs + 60000);
     ota::setStallLimitMs(30000);
+    if (error.isEmpty()) {
+        QVERIFY2(clock.elapsed() >= 30000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(errors.count(), 0);
+        QFile saved(u.updateFolder() + "/lang/1033.qm");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), store.files.value("lang/1033.qm"));
+        return;
+    }
     QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().at(0).toString(), error);

@@ -7,7 +7,7 @@
 // it speaks TLS. It reads whole requests (head and body) and keeps them.
 //
 // Each path has its answer: a file, another status, a redirect, late,
-// stalled, with a cut body, without Content-Length, failing the first few
+// stalled, trickling, with a cut body, without Content-Length, failing the first few
 // times, or held until the test releases it; or a list of answers taken in
 // turn (the last one repeats). A path without one is answered 404. It also
 // answers the signed listing of a bucket after checking the signature with
@@ -53,6 +53,8 @@ public:
         QByteArray location;   // a redirect's target
         int delayMs = 0;       // answer this late
         bool stall = false;    // send the head and half the body, then nothing
+        int trickleBytes = 0;  // the body's last bytes are sent one at a time,
+        int trickleMs = 0;     // this far apart
         int cutAt = -1;        // announce the whole body, send this many bytes, close
         bool noLength = false; // no Content-Length: the body ends when the connection does
         int failFirst = 0;     // the first requests answered with failStatus instead
@@ -334,8 +336,27 @@ private:
             socket->write(a.body.left(a.body.size() / 2));
             return; // nothing more, the connection stays open
         }
+        if (a.trickleBytes > 0) {
+            const int at = qMax(0, a.body.size() - a.trickleBytes);
+            socket->write(a.body.left(at));
+            trickle(socket, a.body.mid(at), a.trickleMs);
+            return;
+        }
         socket->write(a.cutAt >= 0 ? a.body.left(a.cutAt) : a.body);
         socket->disconnectFromHost();
+    }
+
+    static void trickle(const QPointer<QTcpSocket> &socket, const QByteArray &rest, int everyMs)
+    {
+        QTimer::singleShot(everyMs, socket, [socket, rest, everyMs] {
+            if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            socket->write(rest.left(1));
+            if (rest.size() > 1)
+                trickle(socket, rest.mid(1), everyMs);
+            else
+                socket->disconnectFromHost();
+        });
     }
 
     QHash<QByteArray, Answer> m_routes;
