@@ -7,6 +7,8 @@
 #include "laserbookflattener.h"
 #include "spreadexport.h"
 
+#include <cstdio>
+
 using namespace spreadexport;
 
 namespace {
@@ -63,6 +65,11 @@ int flattenWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv
     if (result != 0) {
         releaseAll(spreadOut, leftOut, rightOut);
         if (fallback) {
+            // The caller gets pages either way; one line tells whoever reads
+            // the program's output that these are not from the laser lines.
+            const char *why = g_laserBookFlattener.lastFailure();
+            std::fprintf(stderr, "Pagefix: %s; the spread is flattened from the photo alone\n",
+                         why ? why : "the laser engine failed");
             try {
                 BookFlattenerRun run(bookFlattener());
                 cv::Mat work = photo.clone();

@@ -4,6 +4,7 @@
 // for any thread count.
 #include "lasercapturefixture.h"
 #include "laserbookflattener.h"
+#include "pageink.h"
 #include "pagefix.h"
 #include "ruletrace.h"
 
@@ -20,18 +21,7 @@
 
 namespace {
 
-const cv::Scalar kLeftInk(170, 60, 40);  // blue
-const cv::Scalar kRightInk(50, 140, 50); // green
-
-bool blueInk(const cv::Vec3b &p)
-{
-    return p[0] > p[1] + 40 && p[0] > p[2] + 40;
-}
-
-bool greenInk(const cv::Vec3b &p)
-{
-    return p[1] > p[0] + 40 && p[1] > p[2] + 40;
-}
+using namespace pageink;
 
 bool skin(const cv::Vec3b &p)
 {
@@ -79,21 +69,6 @@ const Flattened &flattened(int machineType, double lift, Content content, int fi
     f.result = engine.process(f.capture.plain, f.capture.laser, f.capture.photo, &f.spread, &f.left, &f.right,
                               1, f.blank, 0, 1, fingers == 2 ? 1 : 0, 1);
     return f;
-}
-
-// Where one page's own ink lies: its column and row extent.
-cv::Rect inkExtent(const cv::Mat &page, bool (*ink)(const cv::Vec3b &))
-{
-    int x0 = page.cols, x1 = -1, y0 = page.rows, y1 = -1;
-    for (int y = 0; y < page.rows; ++y)
-        for (int x = 0; x < page.cols; ++x)
-            if (ink(page.at<cv::Vec3b>(y, x))) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    return x1 < 0 ? cv::Rect() : cv::Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 int countOf(const cv::Mat &page, bool (*test)(const cv::Vec3b &))

@@ -61,6 +61,9 @@ public:
     int process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat photo, cv::Mat *out1, cv::Mat *out2,
                 cv::Mat *out3, int splitPages, int *blankPages, int trim, int removeBlankPage, int fingerCots,
                 int paintFingers);
+    // Why the last process() did not flatten from the laser lines (null
+    // after one that did): for the caller that falls back to say so.
+    const char *lastFailure() const { return failure; }
     // The narrow path: 0 with the outputs written, 1 when the photo shows no
     // region (the main path runs), -3 when the crop comes out empty.
     int deskewNarrow(cv::Mat photo, cv::Mat *out1, cv::Mat *out2, cv::Mat *out3);
@@ -92,10 +95,23 @@ public:
     void findPageRect(cv::Mat photo, LaserCapture *run, int fingerCots, int paintFingers);
     std::vector<std::vector<cv::Point>> traceMarkedLines(LaserCapture *run, int trim);
 
-    // Lines (lowest first) from the laser mask; fewer than four on failure.
+    // Lines (lowest first) from the laser mask; fewer than four on failure,
+    // among them a line that leaves a page before its side where no finger
+    // (finger mask above 100, when given) hides it.
     std::vector<std::vector<cv::Point>> extractLaserLines(cv::Mat stripe, cv::Mat laserMask,
                                                           cv::RotatedRect pageRect, LineSpan *spans,
-                                                          cv::Mat diff);
+                                                          cv::Mat diff, cv::Mat fingerMask = cv::Mat());
+    // Whether the finger mask marks a finger in column x between rows.x and
+    // rows.y.
+    static bool fingerInColumn(cv::Mat fingerMask, int x, cv::Point rows);
+    // Whether a line's chains stop short of either end of its span by two
+    // bridges' width or more of columns without a finger over them.
+    static bool leavesPage(const std::vector<std::vector<cv::Point>> &chains, const LineSpan &span,
+                           const std::vector<bool> &fingerOver);
+    // The laser line (0 the top one) of the first of the middle strip's
+    // bands (rows of a picture `rows` tall), fewer than four bands lying
+    // nearest the desk rows of that many lines in a row.
+    int firstBandLine(const std::vector<cv::Point> &bands, int rows) const;
     // Spans of the four laser rows between the page sides. False when the
     // rectangle has no usable pair of left and right sides.
     bool computeLineSpans(const int *laserRows, LineSpan *spans, cv::RotatedRect pageRect);
@@ -183,6 +199,7 @@ public:
     ImageInpainter inpainter;
     int trimCuts[2];
     bool useAvx;
+    const char *failure = nullptr;
 };
 
 extern LaserBookFlattener g_laserBookFlattener;

@@ -203,5 +203,6 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::traceMarkedLines(LaserCa
     run->trimFlags[0] = run->trimFlags[1] = -1;
     if (trim == 2)
         findTrimCuts(run->photo, &run->pageRect, run->trimFlags);
-    return extractLaserLines(run->stripe, run->laserMask, run->pageRect, run->spans, run->difference);
+    return extractLaserLines(run->stripe, run->laserMask, run->pageRect, run->spans, run->difference,
+                             run->fingerMask);
 }

@@ -17,6 +17,12 @@ const int kMinChain = 9;
 const int kChainStep = 18;
 // Gaps between chains narrower than this are bridged at once.
 const int kBridge = 40;
+// A line stopping this many columns short of a page side, with no finger
+// over them, has left the page.
+const int kShortOfSide = 2 * kBridge;
+// A step between neighbouring chains of a line this many rows tall leaves
+// the page.
+const int kOffPageStep = 2 * kChainStep;
 
 // Trailing entries the gap filling cannot reach take the last filled row.
 void fillUnknownEnd(std::vector<cv::Point> *line)
@@ -39,6 +45,61 @@ std::vector<cv::Point> shifted(const std::vector<cv::Point> &line, int dy)
 }
 
 } // namespace
+
+bool LaserBookFlattener::fingerInColumn(cv::Mat fingerMask, int x, cv::Point rows)
+{
+    if (fingerMask.empty() || x < 0 || x >= fingerMask.cols)
+        return false;
+    const int from = std::max(rows.x, 0), to = std::min(rows.y, fingerMask.rows - 1);
+    for (int y = from; y <= to; ++y)
+        if (fingerMask.at<uchar>(y, x) > 100)
+            return true;
+    return false;
+}
+
+bool LaserBookFlattener::leavesPage(const std::vector<std::vector<cv::Point>> &chains, const LineSpan &span,
+                                    const std::vector<bool> &fingerOver)
+{
+    auto bare = [&](int from, int to) {
+        int n = 0;
+        for (int x = std::max(from, span.startX); x < std::min(to, span.endX); ++x)
+            n += fingerOver[size_t(x - span.startX)] ? 0 : 1;
+        return n;
+    };
+    if (bare(span.startX, chains.front().front().x) >= kShortOfSide ||
+        bare(chains.back().back().x + 1, span.endX) >= kShortOfSide)
+        return true;
+    // Where the line steps from one long chain to the next by many rows it
+    // runs on over another surface: off the page's edge onto the desk. A
+    // finger between them hides where the page edge bends away instead, and
+    // a short chain is a speck of another stripe.
+    for (size_t c = 0; c + 1 < chains.size(); ++c) {
+        const int from = chains[c].back().x + 1, to = chains[c + 1].front().x;
+        const bool step = std::abs(chains[c + 1].front().y - chains[c].back().y) >= kOffPageStep;
+        const bool long2 = int(std::min(chains[c].size(), chains[c + 1].size())) >= kShortOfSide;
+        if (step && long2 && bare(from, to) == to - from)
+            return true;
+    }
+    return false;
+}
+
+int LaserBookFlattener::firstBandLine(const std::vector<cv::Point> &bands, int rows) const
+{
+    const int n = int(bands.size());
+    int best = std::max(0, 4 - n);
+    double bestCost = -1;
+    // From the last lines up, so that equal fits keep the bottom lines.
+    for (int first = std::max(0, 4 - n); first >= 0; --first) {
+        double cost = 0;
+        for (int k = 0; k < n && first + k < 4; ++k)
+            cost += std::abs(surfaceModel.laserRowRatios[first + k] * rows - bands[size_t(k)].y);
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            best = first;
+        }
+    }
+    return best;
+}
 
 void LaserBookFlattener::thinToRedRidge(cv::Mat laserMask, cv::Mat diff)
 {
@@ -206,7 +267,8 @@ bool LaserBookFlattener::computeLineSpans(const int *laserRows, LineSpan *spans,
 
 std::vector<std::vector<cv::Point>> LaserBookFlattener::extractLaserLines(cv::Mat stripe, cv::Mat laserMask,
                                                                           cv::RotatedRect pageRect,
-                                                                          LineSpan *spans, cv::Mat diff)
+                                                                          LineSpan *spans, cv::Mat diff,
+                                                                          cv::Mat fingerMask)
 {
     PageSurfaceModel &model = surfaceModel;
     if (model.machineType == 2)
@@ -220,35 +282,54 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::extractLaserLines(cv::Ma
     const int n = int(middle.size());
     if (n < 3)
         return {};
+    // Which laser lines the bands are: a book lying high or low in the
+    // picture may leave its top or its bottom line on the desk. Beside the
+    // spine the paper lies nearly on the desk, so each band lies close above
+    // the row its line takes on an empty desk; the bands take the run of
+    // lines whose desk rows they lie nearest.
+    const int firstLine = firstBandLine(middle, laserMask.rows);
     int laserRows[4] = {-1, -1, -1, -1};
-    for (int k = 0; k < n && 4 - n + k < 4; ++k)
-        laserRows[4 - n + k] = middle[k].y;
+    for (int k = 0; k < n && firstLine + k < 4; ++k)
+        laserRows[firstLine + k] = middle[size_t(k)].y;
     if (!computeLineSpans(laserRows, spans, pageRect))
         return {};
 
-    // Spans reach at most the last column; the table is as long as the
-    // longest of them, so no span leaves it.
+    // A page running past a side of the picture puts its side beyond the
+    // first or the last column: the line is traced up to where the picture
+    // ends, on either side. The table is as long as the longest span, so no
+    // span leaves it.
     const int lastColumn = laserMask.cols - 1;
     int width = 0;
     for (int j = 0; j < 4; ++j) {
         LineSpan &span = spans[j];
         if (span.found) {
-            if (span.startX < 0 || span.endX < 0)
+            span.startX = std::min(std::max(span.startX, 0), lastColumn);
+            span.endX = std::min(std::max(span.endX, 0), lastColumn);
+            if (span.endX <= span.startX)
                 return {};
-            span.startX = std::min(span.startX, lastColumn);
-            span.endX = std::min(span.endX, lastColumn);
         }
         width = std::max(width, span.endX - span.startX);
     }
     LineTable table(width);
 
+    // The bands were found on the mask turned upright about the page's
+    // centre; a column away from the centre of a turned page sees the
+    // stripe that much higher or lower in the mask itself.
+    float turn = pageRect.angle;
+    if (turn <= -45)
+        turn += 90;
+    const double slope = std::tan(double(turn) * CV_PI / 180.0);
+    const float centreX = pageRect.center.x;
+    auto bandShift = [&](int x) { return int(std::lround(slope * (double(x) - centreX))); };
+
     for (int i = 0; i < 4; ++i) {
         const LineSpan &span = spans[3 - i];
         if (!span.found)
             continue;
-        const int band = 3 - i - (4 - n);
+        const int band = 3 - i - firstLine;
 
         std::vector<cv::Point> points;
+        std::vector<bool> fingerOver;
         for (int x = span.startX; x < span.endX; ++x) {
             const LaserStrip *strip = &strips[0];
             for (const LaserStrip &s : strips)
@@ -257,8 +338,10 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::extractLaserLines(cv::Ma
                     break;
                 }
             cv::Point point(x, -1);
+            bool finger = false;
             if (band >= 0 && band < int(strip->bands.size())) {
-                const cv::Point rows = strip->bands[band];
+                const cv::Point rows = strip->bands[band] + cv::Point(1, 1) * bandShift(x);
+                finger = fingerInColumn(fingerMask, x, rows);
                 for (int y = std::min(rows.y, laserMask.rows - 1); y >= std::max(rows.x + 1, 0); --y)
                     if (laserMask.at<uchar>(y, x) > 0) {
                         point.y = y;
@@ -266,9 +349,16 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::extractLaserLines(cv::Ma
                     }
             }
             points.push_back(point);
+            fingerOver.push_back(finger);
         }
         const std::vector<std::vector<cv::Point>> chains = chainPoints(points);
         if (chains.empty())
+            return {};
+        // A line that stops short of a page side where no finger covers it
+        // has left the page over its top or bottom edge (a book lying high,
+        // low or turned): the page beyond holds no line to follow, and one
+        // made up from the neighbours bends the page there.
+        if (leavesPage(chains, span, fingerOver))
             return {};
         for (const std::vector<cv::Point> &c : chains)
             for (const cv::Point &p : c)

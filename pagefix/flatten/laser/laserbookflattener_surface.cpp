@@ -170,11 +170,14 @@ int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat 
                                 cv::Mat *out2, cv::Mat *out3, int splitPages, int *blankPages, int trim,
                                 int removeBlankPage, int fingerCots, int paintFingers)
 {
+    failure = nullptr;
     if (photo.cols < kNarrowPhoto) {
         // Without any laser light this would be a crop passed off as a
         // flattening from the laser lines.
-        if (!framesShowLaser(plainFrame, laserFrame))
+        if (!framesShowLaser(plainFrame, laserFrame)) {
+            failure = "the frames show no laser light";
             return -2;
+        }
         const int narrow = deskewNarrow(photo, out1, out2, out3);
         if (narrow <= 0)
             return narrow;
@@ -201,10 +204,24 @@ int LaserBookFlattener::process(cv::Mat plainFrame, cv::Mat laserFrame, cv::Mat 
     markLaser(&run);
     pageRect.get();
     const PointLines lines = traceMarkedLines(&run, trim);
-    if (lines.size() != 4)
+    // A book lying so far up or down that a laser line runs over the desk
+    // beside a page, or with a line too faint to follow, leaves fewer than
+    // four lines: the surface between them cannot be known.
+    if (lines.size() != 4) {
+        failure = "fewer than four laser lines cross the pages";
         return -2;
+    }
+    // A line made up from its neighbour (one that runs off a page, or that
+    // the spine shows not at all) would bend the surface by a guess.
+    for (const LineSpan &span : run.spans)
+        if (!span.found) {
+            failure = "a laser line misses a page";
+            return -2;
+        }
     if (!buildSurface(run.photo, lines, run.pageRect, run.spans, out1, out2, out3, trim, removeBlankPage,
-                      blankPages, splitPages, run.trimFlags))
+                      blankPages, splitPages, run.trimFlags)) {
+        failure = "the laser lines give no page surface";
         return -3;
+    }
     return 0;
 }

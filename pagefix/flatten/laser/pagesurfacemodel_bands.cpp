@@ -13,6 +13,8 @@ namespace {
 // Strip borders as shares of the page width: narrow outer strips, a wide
 // middle strip around the spine.
 const float kStripBounds[6] = {0.0f, 0.18f, 0.34f, 0.66f, 0.82f, 1.0f};
+// Rows above the page's rectangle that the band search takes in.
+const float kAbovePage = 30;
 
 } // namespace
 
@@ -35,7 +37,10 @@ std::vector<LaserStrip> PageSurfaceModel::findLaserBands(cv::Mat laserMask, cv::
 
     const float centreX = pageRect.center.x, centreY = pageRect.center.y;
     const int left = int(centreX - float(w / 2));
-    const int top = int(centreY - float(h / 2) + 10);
+    // The search reaches a little above the page's rectangle: the top line
+    // of a book lying high, or turned, may run right along its top, and a
+    // band cut by the search's edge is dropped.
+    const int top = int(centreY - float(h / 2) - kAbovePage);
     const int bottom = int(float(h / 2) + centreY - 10);
     if (bottom - top < 50 || bottom < 0 || top > straight.rows - 1)
         return {};
