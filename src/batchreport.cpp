@@ -80,8 +80,24 @@ QString BatchReport::problemsText(int maxListed) const
             lines << QStringLiteral("%1 - %2").arg(QFileInfo(page.page).fileName(),
                                                    reasonText(page.problem, page.detail));
         }
-        if (skipped.size() > maxListed)
+        if (skipped.size() > maxListed) {
+            // Every page is still named: the rest share a line per reason.
             lines << tr("and %1 more").arg(skipped.size() - maxListed);
+            QStringList reasons;
+            QList<QStringList> names;
+            for (int i = maxListed; i < skipped.size(); ++i) {
+                const QString reason = reasonText(skipped.at(i).problem, skipped.at(i).detail);
+                int at = reasons.indexOf(reason);
+                if (at < 0) {
+                    at = reasons.size();
+                    reasons << reason;
+                    names << QStringList();
+                }
+                names[at] << QFileInfo(skipped.at(i).page).fileName();
+            }
+            for (int r = 0; r < reasons.size(); ++r)
+                lines << QStringLiteral("%1 - %2").arg(names.at(r).join(QStringLiteral(", ")), reasons.at(r));
+        }
     }
     return lines.join('\n');
 }

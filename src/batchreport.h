@@ -53,8 +53,8 @@ public:
     // Every page done and the document, if any, written.
     bool complete() const { return !stopped && skipped.isEmpty() && outputError.isEmpty(); }
     // For the user: the document that could not be written, and the pages
-    // left out, each with its reason (at most maxListed of them named).
-    // Empty when the job is complete.
+    // left out, each with its reason: maxListed of them a line each, the
+    // rest a line per reason. Empty when the job is complete.
     QString problemsText(int maxListed = 10) const;
     static QString reasonText(Problem problem, const QString &detail);
     // The output error of a document none of whose pages could be read.

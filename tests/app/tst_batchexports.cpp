@@ -213,6 +213,7 @@ private slots:
     void damagedPagesLeftOutOfEveryKind();
     void noReadablePageLeavesTheOldFile_data();
     void noReadablePageLeavesTheOldFile();
+    void everyPageLeftOutIsNamed();
 
 private:
     // Starts a job of kind ("page job", "pdf", "tif", "ofd", "pictures") on
@@ -780,6 +781,30 @@ void TestBatchExports::noReadablePageLeavesTheOldFile()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("the user's document"));
     QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"cut.jpg", "empty.jpg", "keep." + kind}));
+}
+
+// Past the pages named a line each, the others share a line per reason:
+// the notice names every page left out, and stays short.
+void TestBatchExports::everyPageLeftOutIsNamed()
+{
+    QStringList pages;
+    for (int i = 1; i <= 14; ++i) {
+        const QString name = QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+        QVERIFY(kvtest::writeBytes(m_folder + name, i % 2 ? kvtest::cutJpeg() : QByteArray()));
+        pages << m_folder + name;
+    }
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    thread.setTifJob(m_folder + "all.tif", pages, 5);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.count(), 1);
+    const QStringList lines = reports.first().first().value<BatchReport>().problemsText().split('\n');
+    QCOMPARE(lines.size(), 1 + 1 + 10 + 1 + 2);
+    QCOMPARE(lines.mid(12),
+             (QStringList{"and 4 more", "p11.jpg, p13.jpg - the picture is damaged or incomplete",
+                          "p12.jpg, p14.jpg - the file is empty"}));
+    for (int i = 1; i <= 14; ++i)
+        QVERIFY(lines.join('\n').contains(QString("p%1.jpg").arg(i, 2, 10, QChar('0'))));
 }
 
 QTEST_MAIN(TestBatchExports)
