@@ -217,6 +217,8 @@ QPixmap loadLocalPixmap(const QString &path, const QSize &size = QSize(0, 0));
 // for a file that cannot be read the plain tile that says so.
 QSize thumbnailBox();
 QImage loadThumbnail(const QString &path, const QSize &box);
+// The tile of a list's thumbnail whose file cannot be read, with the reason.
+QImage unreadableThumbnail(const QSize &box, const QString &reason);
 // The picture of a file that cannot be read; the reason is kept in the
 // image's text and also written on it when shown is set.
 QImage unreadablePicture(const QSize &size, const QString &reason, bool reasonShown);

@@ -11,8 +11,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "jpegerrors.h"
+
+#include <jerror.h>
 
 namespace {
 
@@ -42,13 +45,58 @@ QSize targetSize(const QSize &full, const QSize &size, Qt::AspectRatioMode mode)
     return full.scaled(size, mode).expandedTo(QSize(1, 1));
 }
 
-bool isJpegFile(const QString &path)
+// libjpeg's source reading the file in large blocks: its fast Huffman
+// decoder runs only while a few kilobytes stand in the buffer, which the
+// stdio source's 4 kB blocks seldom hold.
+struct FileSource
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray magic = file.read(3);
-    return magic == QByteArray("\xFF\xD8\xFF", 3);
+    jpeg_source_mgr manager;
+    QFile *file;
+    char buffer[64 * 1024];
+};
+
+boolean fillFromFile(j_decompress_ptr info)
+{
+    auto *source = reinterpret_cast<FileSource *>(info->src);
+    const qint64 read = source->file->read(source->buffer, sizeof source->buffer);
+    source->manager.next_input_byte = reinterpret_cast<const JOCTET *>(source->buffer);
+    if (read <= 0) {
+        // Cut short: an end marker as libjpeg's own sources insert, with the
+        // warning that marks the picture damaged.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = char(0xFF);
+        source->buffer[1] = char(JPEG_EOI);
+        source->manager.bytes_in_buffer = 2;
+    } else {
+        source->manager.bytes_in_buffer = size_t(read);
+    }
+    return TRUE;
+}
+
+void skipInFile(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr *source = info->src;
+    while (count > long(source->bytes_in_buffer)) {
+        count -= long(source->bytes_in_buffer);
+        fillFromFile(info);
+    }
+    if (count > 0) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= size_t(count);
+    }
+}
+
+void readFromFile(jpeg_decompress_struct &info, FileSource &source, QFile &file)
+{
+    source.file = &file;
+    source.manager.init_source = [](j_decompress_ptr) {};
+    source.manager.fill_input_buffer = fillFromFile;
+    source.manager.skip_input_data = skipInFile;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = [](j_decompress_ptr) {};
+    source.manager.bytes_in_buffer = 0;
+    source.manager.next_input_byte = nullptr;
+    info.src = &source.manager;
 }
 
 enum class JpegRead { Done, Damaged, TooLarge, Other };
@@ -56,18 +104,18 @@ enum class JpegRead { Done, Damaged, TooLarge, Other };
 // Decodes with libjpeg's DCT scaling to the smallest size that still covers
 // target; a file libjpeg had to patch up (cut short, bad data) is damaged,
 // though it would give a picture, grey where the data was missing.
-JpegRead decodeJpeg(std::FILE *stream, const QSize &size, Qt::AspectRatioMode mode, QImage &picture,
-                    QSize &full)
+JpegRead decodeJpeg(QFile &file, const QSize &size, Qt::AspectRatioMode mode, QImage &picture, QSize &full)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
+    const auto source = std::make_unique<FileSource>();
     setQuietJpegErrors(info, errors);
     jpeg_create_decompress(&info);
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&info);
         return JpegRead::Damaged;
     }
-    jpeg_stdio_src(&info, stream);
+    readFromFile(info, *source, file);
     jpeg_read_header(&info, TRUE);
     full = QSize(int(info.image_width), int(info.image_height));
     if (tooLarge(full)) {
@@ -135,19 +183,15 @@ QImage loadLocalImage(const QString &path, const QSize &size, Qt::AspectRatioMod
     if (info.isFile() && info.size() == 0)
         return fail(failure, pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file is empty.")), path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(failure, pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file cannot be opened.")),
                     path);
-    file.close();
-    if (isJpegFile(path)) {
-        std::FILE *stream = std::fopen(QFile::encodeName(path).constData(), "rb");
-        if (!stream)
-            return fail(failure, pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file cannot be opened.")),
-                        path);
+    char magic[3];
+    if (file.read(magic, 3) == 3 && QByteArray(magic, 3) == QByteArray("\xFF\xD8\xFF", 3) && file.seek(0)) {
         QImage picture;
         QSize full;
-        const JpegRead read = decodeJpeg(stream, size, mode, picture, full);
-        std::fclose(stream);
+        const JpegRead read = decodeJpeg(file, size, mode, picture, full);
+        file.close();
         switch (read) {
         case JpegRead::Damaged:
             return fail(failure, damaged, path);
@@ -200,10 +244,13 @@ QImage loadThumbnail(const QString &path, const QSize &box)
 {
     QString failure;
     const QImage picture = loadLocalImage(path, box, Qt::KeepAspectRatio, &failure);
-    if (!picture.isNull())
-        return picture;
+    return picture.isNull() ? unreadableThumbnail(box, failure) : picture;
+}
+
+QImage unreadableThumbnail(const QSize &box, const QString &reason)
+{
     // The tile keeps the shape of a page.
-    return unreadablePicture(QSize(box.height() * 3 / 4, box.height()), failure, false);
+    return unreadablePicture(QSize(box.height() * 3 / 4, box.height()), reason, false);
 }
 
 QImage unreadablePicture(const QSize &size, const QString &reason, bool reasonShown)

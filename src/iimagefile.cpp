@@ -380,14 +380,10 @@ bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b)
     return left.last() < right.last();
 }
 
-QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth,
-                                    int height)
+QPair<QImage, QImage> pairThumbnails(const QImage &left, const QString &leftFailure, const QImage &right,
+                                     const QString &rightFailure, int halfWidth, int height)
 {
-    const QSize box(2 * halfWidth, height);
-    QString leftFailure, rightFailure;
-    QPair<QImage, QImage> pair =
-        scaleImagePair(loadLocalImage(leftPath, box, Qt::KeepAspectRatio, &leftFailure),
-                       loadLocalImage(rightPath, box, Qt::KeepAspectRatio, &rightFailure), halfWidth, height);
+    QPair<QImage, QImage> pair = scaleImagePair(left, right, halfWidth, height);
     // A page that cannot be read takes the other's place, or a page's shape.
     const auto tileSize = [&](const QImage &other) {
         return other.isNull() ? QSize(qMin(halfWidth, height * 3 / 4), height) : other.size();
@@ -397,4 +393,14 @@ QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &righ
     if (pair.second.isNull())
         pair.second = unreadablePicture(tileSize(pair.first), rightFailure, false);
     return pair;
+}
+
+QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth,
+                                    int height)
+{
+    const QSize box(2 * halfWidth, height);
+    QString leftFailure, rightFailure;
+    const QImage left = loadLocalImage(leftPath, box, Qt::KeepAspectRatio, &leftFailure);
+    const QImage right = loadLocalImage(rightPath, box, Qt::KeepAspectRatio, &rightFailure);
+    return pairThumbnails(left, leftFailure, right, rightFailure, halfWidth, height);
 }

@@ -59,7 +59,12 @@ QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, in
 // a sorts before b: names split at "-", the second part compared as a number
 // (scan-2-l before scan-10-l), a left page before its right page.
 bool compareImageFileNames(const QFileInfo &a, const QFileInfo &b);
-// Both pages read at their thumbnail size and scaled as a pair.
+// Both pages scaled as a pair; a page that could not be read (null, with its
+// reason) becomes the tile that says so, in the other page's shape.
+QPair<QImage, QImage> pairThumbnails(const QImage &left, const QString &leftFailure, const QImage &right,
+                                     const QString &rightFailure, int halfWidth, int height);
+// Both pages read at their thumbnail size (each fitted into 2 halfWidth by
+// height) and scaled as a pair.
 QPair<QImage, QImage> loadImagePair(const QString &leftPath, const QString &rightPath, int halfWidth,
                                     int height);
 

@@ -330,8 +330,6 @@ private:
     bool copyImportedFiles();
     bool listCaptures();
     bool aborting();
-    // A page, or a pair when the next entry is its right page.
-    void announcePage(const QString &path, const QString &next, bool *paired);
     // Queues a page for takeListedPages, with copies of its own, and
     // announces it.
     void announceDocumentImage(const QImage &image, const QString &path, const QImage &image2 = QImage(),

@@ -5,11 +5,21 @@
 #include "iimagetansformthread.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include <dirent.h>
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
 #include <QDir>
 #include <QMutexLocker>
+#include <QSet>
 
 #include "iglobals.h"
 #include "iimagefile.h"
@@ -37,10 +47,163 @@ bool isPairOf(const QString &leftPath, const QString &next)
     return !next.isEmpty() && QFileInfo(leftPath).fileName().contains("-l") && next == rightPageOf(leftPath);
 }
 
-QStringList imageEntries(const QString &folder)
+// The picture files of a folder (anything but a folder whose name matches the
+// picture filters), in name order. Read with readdir rather than QDir, which
+// leaves out names that are not valid text in the system's encoding (a
+// Latin-1 "caf\xe9.jpg" on a UTF-8 system): those are listed too, under the
+// nearest text, and added to unnamed, since nothing can open them by it.
+QStringList imageEntries(const QString &folder, QSet<QString> *unnamed = nullptr)
 {
-    return QDir(folder).entryList(getImageFilters(), QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QByteArray native = QFile::encodeName(folder);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return {};
+    const QStringList filters = getImageFilters();
+    QStringList names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        const QString name = QFile::decodeName(raw);
+        if (!QDir::match(filters, name))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat status;
+            isFolder = ::stat((native + '/' + raw).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+        }
+        if (isFolder)
+            continue;
+        names << name;
+        if (unnamed && QFile::encodeName(name) != raw)
+            unnamed->insert(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+// The cores this process may run on (taskset, cgroup cpusets), which
+// QThread::idealThreadCount does not heed.
+int usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+    return std::max(1, QThread::idealThreadCount());
+}
+
+// One row of a listing: a page, or a left page with its right page (next),
+// with the pictures read for their thumbnails or the reasons they were not.
+struct ListingRow
+{
+    QString path;
+    QString next;
+    QImage picture;
+    QImage picture2;
+    QString failure;
+    QString failure2;
+    bool decoded = false;
+};
+
+void decodeRow(ListingRow &row, const QSet<QString> &unnamed)
+{
+    const QString badName = QCoreApplication::translate(
+        "PictureFile", "The file's name is not valid text on this system: rename the file to open it.");
+    const QSize box = row.next.isEmpty() ? thumbnailBox() : QSize(side() / 2 * 2, side());
+    const auto read = [&](const QString &path, QString *failure) {
+        if (unnamed.contains(path)) {
+            *failure = badName;
+            return QImage();
+        }
+        return loadLocalImage(path, box, Qt::KeepAspectRatio, failure);
+    };
+    row.picture = read(row.path, &row.failure);
+    if (!row.next.isEmpty())
+        row.picture2 = read(row.next, &row.failure2);
+}
+
+// Reads the rows' pictures ahead of the processing thread on as many threads
+// as the process has cores; the processing thread takes the rows in the
+// folder's order. At most a few rows a thread wait read, so the memory stays
+// the same however long the folder is. Without a thread to be had, each row
+// is read when it is taken.
+class RowReader
+{
+public:
+    RowReader(std::vector<ListingRow> &rows, const QSet<QString> &unnamed) : m_rows(rows), m_unnamed(unnamed)
+    {
+        const int threads = int(std::min<size_t>(size_t(usableCores()), rows.size()));
+        m_ahead = size_t(4 * threads);
+        for (int i = 0; i < threads; ++i) {
+            try {
+                m_threads.emplace_back([this] { work(); });
+            } catch (const std::system_error &) {
+                break;
+            }
+        }
+    }
+
+    ~RowReader()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_stop = true;
+        }
+        m_room.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+    // Row i once its pictures are read; rows are taken in order.
+    ListingRow &take(size_t i)
+    {
+        ListingRow &row = m_rows[i];
+        if (m_threads.empty()) {
+            decodeRow(row, m_unnamed);
+            return row;
+        }
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_done.wait(lock, [&] { return row.decoded; });
+        m_taken = i + 1;
+        lock.unlock();
+        m_room.notify_all();
+        return row;
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            size_t i = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_room.wait(lock,
+                            [&] { return m_stop || m_next >= m_rows.size() || m_next < m_taken + m_ahead; });
+                if (m_stop || m_next >= m_rows.size())
+                    return;
+                i = m_next++;
+            }
+            // Only this thread touches row i until it is marked read.
+            decodeRow(m_rows[i], m_unnamed);
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_rows[i].decoded = true;
+            }
+            m_done.notify_one();
+        }
+    }
+
+    std::vector<ListingRow> &m_rows;
+    const QSet<QString> &m_unnamed;
+    std::vector<std::thread> m_threads;
+    std::mutex m_lock;
+    std::condition_variable m_room;
+    std::condition_variable m_done;
+    size_t m_ahead = 0;
+    size_t m_next = 0;
+    size_t m_taken = 0;
+    bool m_stop = false;
+};
 
 } // namespace
 
@@ -130,17 +293,6 @@ bool IImageTansformThread::listDocumentFolder()
     return true;
 }
 
-void IImageTansformThread::announcePage(const QString &path, const QString &next, bool *paired)
-{
-    *paired = isPairOf(path, next);
-    if (*paired) {
-        const QPair<QImage, QImage> pair = loadImagePair(path, next, side() / 2, side());
-        announceDocumentImage(pair.first, path, pair.second, next);
-    } else {
-        announceDocumentImage(loadThumbnail(path, thumbnailBox()), path, QImage(), QString());
-    }
-}
-
 void IImageTansformThread::announceDocumentImage(const QImage &image, const QString &path,
                                                  const QImage &image2, const QString &path2)
 {
@@ -176,12 +328,27 @@ bool IImageTansformThread::listListingFolder()
     }
     if (folder.isEmpty())
         return true;
+    QSet<QString> unnamedFiles, unnamed;
     QFileInfoList files;
-    for (const QString &name : imageEntries(folder))
+    for (const QString &name : imageEntries(folder, &unnamedFiles)) {
         files << QFileInfo(QDir(folder).filePath(name));
+        if (unnamedFiles.contains(name))
+            unnamed.insert(files.last().absoluteFilePath());
+    }
     // (The comparison is not a strict order for every mix of names; a stable
     // sort stays safe with it.)
     std::stable_sort(files.begin(), files.end(), compareImageFileNames);
+    std::vector<ListingRow> rows;
+    for (int i = 0; i < files.size(); ++i) {
+        ListingRow row;
+        row.path = files.at(i).absoluteFilePath();
+        const QString next = i + 1 < files.size() ? files.at(i + 1).absoluteFilePath() : QString();
+        if (isPairOf(row.path, next)) {
+            row.next = next;
+            ++i;
+        }
+        rows.push_back(row);
+    }
     bool captured;
     {
         // Cleared also when the folder has vanished, so the loop can end.
@@ -190,7 +357,8 @@ bool IImageTansformThread::listListingFolder()
             listingFolder.clear();
         listingRunning = true;
     }
-    for (int i = 0; i < files.size(); ++i) {
+    RowReader reader(rows, unnamed);
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (aborting())
             return false;
         {
@@ -203,12 +371,17 @@ bool IImageTansformThread::listListingFolder()
             DoccameraImage();
             VisualizerImage();
         }
-        const QString path = files.at(i).absoluteFilePath();
-        const QString next = i + 1 < files.size() ? files.at(i + 1).absoluteFilePath() : QString();
-        bool paired = false;
-        announcePage(path, next, &paired);
-        if (paired)
-            ++i;
+        ListingRow &row = reader.take(i);
+        if (row.next.isEmpty()) {
+            const QImage thumbnail =
+                row.picture.isNull() ? unreadableThumbnail(thumbnailBox(), row.failure) : row.picture;
+            announceDocumentImage(thumbnail, row.path, QImage(), QString());
+        } else {
+            const QPair<QImage, QImage> pair =
+                pairThumbnails(row.picture, row.failure, row.picture2, row.failure2, side() / 2, side());
+            announceDocumentImage(pair.first, row.path, pair.second, row.next);
+        }
+        row.picture = row.picture2 = QImage();
     }
     QMutexLocker lock(&mutex);
     listingRunning = false;

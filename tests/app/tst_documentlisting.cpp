@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QBuffer>
+#include <QScopeGuard>
 #include <QDate>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -12,6 +14,9 @@
 
 #include <atomic>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using pipelinerig::Event;
 using pipelinerig::Recorder;
@@ -39,6 +44,22 @@ QStringList announced(const Recorder &recorder, const QString &folder)
     return list;
 }
 
+// A JPEG written under a name given as the file system's bytes, which need
+// not be text in the system's encoding.
+void writeRawNamed(const QString &folder, const QByteArray &name, QColor colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG"));
+    const QByteArray path = QFile::encodeName(folder) + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, jpeg.constData(), size_t(jpeg.size())), ssize_t(jpeg.size()));
+    ::close(fd);
+}
+
 } // namespace
 
 class TestDocumentListing : public QObject
@@ -52,6 +73,9 @@ private slots:
     void order_data();
     void order();
     void pairThumbnails();
+    void oddNames_data();
+    void oddNames();
+    void manyPagesInOrder();
     void compareNames_data();
     void compareNames();
     void dateFolders_data();
@@ -138,6 +162,90 @@ void TestDocumentListing::pairThumbnails()
     // A single page fits into 150 x 120.
     QCOMPARE(pages.at(1).image(0).size(), QSize(150, 112));
     QVERIFY(pages.at(1).image(2).isNull());
+}
+
+void TestDocumentListing::oddNames_data()
+{
+    // The names as the file system holds them; true where the program can
+    // open the file by the name it lists.
+    QTest::addColumn<QList<QByteArray>>("names");
+    QTest::addColumn<QList<bool>>("readable");
+    QTest::newRow("Latin-1 name") << QList<QByteArray>{"caf\xe9.jpg", "plain.jpg"}
+                                  << QList<bool>{false, true};
+    QTest::newRow("bytes of no text")
+        << QList<QByteArray>{"bad\xff\xfename.jpg", "plain.jpg"} << QList<bool>{false, true};
+    QTest::newRow("newline in the name")
+        << QList<QByteArray>{"new\nline.jpg", "plain.jpg"} << QList<bool>{true, true};
+    QTest::newRow("all four together")
+        << QList<QByteArray>{"caf\xe9.jpg", "bad\xff\xfename.jpg", "new\nline.jpg", "plain.jpg"}
+        << QList<bool>{false, false, true, true};
+    QTest::newRow("pair, Latin-1 left page")
+        << QList<QByteArray>{"\xe9t\xe9-1-l.jpg", "\xe9t\xe9-1-r.jpg"} << QList<bool>{false, false};
+}
+
+// Every picture of the folder is listed; one whose name the program cannot
+// open it by shows the unreadable tile with the reason.
+void TestDocumentListing::oddNames()
+{
+    QFETCH(QList<QByteArray>, names);
+    QFETCH(QList<bool>, readable);
+    // QTemporaryDir cannot remove what QDir does not list.
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray &name : names)
+            ::unlink((QFile::encodeName(m_folder) + name).constData());
+    });
+    for (const QByteArray &name : names)
+        writeRawNamed(m_folder, name, Qt::darkGreen);
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setDocumentFolder(m_folder);
+    QVERIFY(pipelinerig::drain(thread));
+    const QList<Event> rows = recorder.of("DocumentImage");
+    QList<QPair<QString, QImage>> pages;
+    for (const Event &row : rows) {
+        pages.append({row.path(), row.image(0)});
+        if (!row.args.value(3).toString().isEmpty())
+            pages.append({row.args.value(3).toString(), row.image(2)});
+    }
+    QCOMPARE(pages.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        const QString listed = m_folder + QFile::decodeName(names.at(i));
+        const auto page = std::find_if(pages.begin(), pages.end(),
+                                       [&](const QPair<QString, QImage> &p) { return p.first == listed; });
+        QVERIFY2(page != pages.end(), names.at(i).toHex().constData());
+        const QString reason = unreadableReason(page->second);
+        if (readable.at(i)) {
+            QVERIFY2(reason.isEmpty(), qPrintable(reason));
+            QVERIFY(
+                qAbs(page->second.pixelColor(page->second.width() / 2, page->second.height() / 2).green() -
+                     QColor(Qt::darkGreen).green()) < 16);
+        } else {
+            QVERIFY2(reason.contains("name"), qPrintable(reason));
+        }
+    }
+}
+
+// A folder longer than the readers run ahead: every page once, in the
+// folder's order, each with its own picture.
+void TestDocumentListing::manyPagesInOrder()
+{
+    QStringList expected;
+    for (int i = 0; i < 150; ++i) {
+        const QString name = QString("p-%1.jpg").arg(i);
+        writePicture(m_folder + name, QColor::fromHsv(i * 2, 255, 200), QSize(160, 120));
+        expected << name;
+    }
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    thread.setDocumentFolder(m_folder);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(announced(recorder, m_folder), expected);
+    const QList<Event> rows = recorder.of("DocumentImage");
+    for (int i = 0; i < rows.size(); i += 7) {
+        const QColor colour = rows.at(i).image(0).pixelColor(75, 56);
+        QVERIFY2(qAbs(colour.hsvHue() - i * 2) <= 4,
+                 qPrintable(QString("%1: %2").arg(i).arg(colour.hsvHue())));
+    }
 }
 
 // clang-format off
