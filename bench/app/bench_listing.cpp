@@ -1,13 +1,17 @@
 // Listing a photo folder of camera JPEGs in the document workspace: the
 // processing thread reads every file's thumbnail and the page list shows the
-// rows, against ImageMagick making the same thumbnails (mogrify -thumbnail).
-// Ours runs alone in a child process (wall time until every file is listed,
-// time until the list first draws a full screen of rows, peak resident
-// memory); ours and the peer take turns, the order swapped every pair (the
-// machine is shared: compare the ratios). Ours is also timed at a quarter
-// and a half of the files: the time should grow in step with the count.
+// rows, against ImageMagick making the same thumbnails with a reduced-size
+// decode (mogrify -define jpeg:size=... -thumbnail), run as as many
+// processes side by side, each with an equal share of the files, as the
+// listing uses threads (the cores this benchmark may run on: pin it with
+// taskset). Ours runs alone in a child process (wall time until every file
+// is listed, time until the list first draws a full screen of rows, peak
+// resident memory, and the same with an empty folder for the idle size);
+// ours and the peer take turns, the order swapped every pair (the machine is
+// shared: compare the ratios). Ours is also timed at a quarter and a half of
+// the files: the time should grow in step with the count.
 // Usage: bench_listing [files] [pairs] [width] [height]
-//   defaults: 2000 files, 3 pairs, 2592 x 1944 (a 5-megapixel camera)
+//   defaults: 2000 files, 3 pairs, 4000 x 3000 (a 12-megapixel camera)
 // The pictures are made once and kept in $TMPDIR/kv-bench-listing; the peer
 // is installed by setup-listing-peers.sh beside this file.
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -109,22 +114,38 @@ int runJob(const QString &folder, int files, const QString &firstPicture)
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (list->count() >= files && watch.seconds >= 0)
+        // An empty folder: the idle size once the listing has nothing to do.
+        if (files == 0 ? thread.isFinished() : list->count() >= files && watch.seconds >= 0)
             loop.quit();
     });
     poll.start(5);
     loop.exec();
     const double all = since(start);
     thread.stopBatchDocument();
+    if (files == 0) {
+        std::printf("listed 0 rows; all %.3f s; first screenful 0 s\n", all);
+        return list->count() == 0 ? 0 : 1;
+    }
+    // Every row with its own picture, in the folder's order; the digest of
+    // all thumbnails shows they are the same from one version to the next.
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     int pictures = 0;
+    bool inOrder = list->count() == names.size();
+    QCryptographicHash digest(QCryptographicHash::Sha1);
     for (int row = 0; row < list->count(); ++row) {
         const IImgListItem *item = list->rowItem(row);
         pictures += !item->image().isNull() && item->unreadable(0).isEmpty() ? 1 : 0;
+        inOrder = inOrder && QFileInfo(item->path()).fileName() == names.value(row);
+        const QImage image = item->image().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            digest.addData(reinterpret_cast<const char *>(image.constScanLine(y)), image.width() * 4);
     }
     list->rowItem(0)->image().save(firstPicture);
-    std::printf("listed %d rows, %d with their picture; all %.3f s; first screenful %.3f s\n", list->count(),
-                pictures, all, watch.seconds);
-    return list->count() == files && pictures == files ? 0 : 1;
+    std::printf("listed %d rows, %d with their picture, %s; all %.3f s; first screenful %.3f s; thumbnails "
+                "digest %s\n",
+                list->count(), pictures, inOrder ? "in the folder's order" : "OUT OF ORDER", all,
+                watch.seconds, digest.result().toHex().left(16).constData());
+    return list->count() == files && pictures == files && inOrder ? 0 : 1;
 }
 
 // The camera pictures, made once: scenes of a page under the camera, each
@@ -176,6 +197,7 @@ struct OurRun
     MeasuredRun run;
     double all = 0;
     double firstScreen = -1;
+    QString digest;
 };
 
 OurRun runOurs(const std::string &self, const QString &folder, int count, const QString &scratch)
@@ -192,6 +214,7 @@ OurRun runOurs(const std::string &self, const QString &folder, int count, const 
         if (at >= 0) {
             ours.all = text.mid(at + 6).section(' ', 0, 0).toDouble();
             ours.firstScreen = text.mid(text.indexOf("first screenful ") + 16).section(' ', 0, 0).toDouble();
+            ours.digest = text.mid(text.indexOf("digest ") + 7).section('\n', 0, 0).trimmed();
         }
         if (!ours.run.ok)
             std::printf("  ours: %s", qPrintable(text));
@@ -226,7 +249,7 @@ int main(int argc, char **argv)
 
     const int count = std::max(4, args.value(1, "2000").toInt());
     const int pairs = std::max(1, args.value(2, "3").toInt());
-    const cv::Size size(args.value(3, "2592").toInt(), args.value(4, "1944").toInt());
+    const cv::Size size(args.value(3, "4000").toInt(), args.value(4, "3000").toInt());
     if (!hasProgram("mogrify")) {
         std::printf("mogrify is missing: run bench/app/setup-listing-peers.sh\n");
         return 2;
@@ -238,29 +261,50 @@ int main(int argc, char **argv)
     const QStringList files = cameraPictures(cache + "/pictures", count, size);
     QTemporaryDir work;
     const QString folder = folderOf(work.path(), files, count);
+    const QString empty = work.path() + "/empty";
+    QDir().mkpath(empty);
     const QString peerOut = work.path() + "/magick";
     QDir().mkpath(peerOut);
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     const QSize box = thumbnailBox();
-    std::vector<std::string> peer{"mogrify", "-path", peerOut.toStdString(), "-thumbnail",
-                                  QString("%1x%2").arg(box.width()).arg(box.height()).toStdString()};
-    for (const QString &f : files)
-        peer.push_back(QDir(folder).filePath(QFileInfo(f).fileName()).toStdString());
+    // The listing reads on one thread a core; the peer gets as many
+    // processes, each with its share of the files in turn, and decodes at
+    // twice the box as ImageMagick advises for -thumbnail.
+    const int cores = usableCores();
+    std::vector<std::vector<std::string>> peer(static_cast<size_t>(cores));
+    for (std::vector<std::string> &process : peer)
+        process = {"mogrify",
+                   "-path",
+                   peerOut.toStdString(),
+                   "-define",
+                   QString("jpeg:size=%1x%2").arg(2 * box.width()).arg(2 * box.height()).toStdString(),
+                   "-thumbnail",
+                   QString("%1x%2").arg(box.width()).arg(box.height()).toStdString()};
+    for (int i = 0; i < files.size(); ++i)
+        peer[size_t(i * cores / files.size())].push_back(
+            QDir(folder).filePath(QFileInfo(files.at(i)).fileName()).toStdString());
 
+    std::printf("Listing %d files with thumbnails (%dx%d box) against ImageMagick's mogrify -define "
+                "jpeg:size=%dx%d -thumbnail, %d paired runs\n",
+                count, box.width(), box.height(), 2 * box.width(), 2 * box.height(), pairs);
     std::printf(
-        "Listing %d files with thumbnails (%dx%d box), against ImageMagick's mogrify -thumbnail, %d paired "
-        "runs:\n",
-        count, box.width(), box.height(), pairs);
-    std::vector<double> ratios, screens;
+        "  ours: one process reading on %d threads on %d cores; ImageMagick: %d processes side by side "
+        "on the same %d cores\n",
+        cores, cores, cores, cores);
+    const OurRun idle = runOurs(self, empty, 0, work.path());
+    if (!idle.run.ok)
+        return 1;
+    std::vector<double> ratios, wholeRatios, screens;
     long ourPeak = 0, peerPeak = 0;
+    QStringList digests;
     for (int i = 0; i < pairs; ++i) {
         OurRun a;
         MeasuredRun b;
         if (i % 2 == 0) {
             a = runOurs(self, folder, count, work.path());
-            b = measuredRun(peer);
+            b = measuredRuns(peer);
         } else {
-            b = measuredRun(peer);
+            b = measuredRuns(peer);
             a = runOurs(self, folder, count, work.path());
         }
         if (!a.run.ok || !b.ok) {
@@ -268,23 +312,33 @@ int main(int argc, char **argv)
                         b.ok ? "ok" : "failed");
             return 1;
         }
-        ratios.push_back(a.run.seconds / b.seconds);
+        // What the user waits for in the running program: from the folder
+        // handed over until every row is in the list; the process's own
+        // start and end (its libraries' loading) beside it.
+        ratios.push_back(a.all / b.seconds);
+        wholeRatios.push_back(a.run.seconds / b.seconds);
         screens.push_back(a.firstScreen);
         ourPeak = std::max(ourPeak, a.run.peakKb);
         peerPeak = std::max(peerPeak, b.peakKb);
-        std::printf(
-            "  pair %d: ours %.2f s (listed in %.2f s, first screenful %.3f s, peak %ld MB), ImageMagick "
-            "%.2f s, ratio %.2f\n",
-            i + 1, a.run.seconds, a.all, a.firstScreen, a.run.peakKb / 1024, b.seconds, ratios.back());
+        digests << a.digest;
+        std::printf("  pair %d: ours listed in %.2f s (process %.2f s, first screenful %.3f s, peak %ld MB), "
+                    "ImageMagick %.2f s (peak %ld MB, all processes), ratio %.2f (process %.2f)\n",
+                    i + 1, a.all, a.run.seconds, a.firstScreen, a.run.peakKb / 1024, b.seconds,
+                    b.peakKb / 1024, ratios.back(), wholeRatios.back());
     }
-    std::printf(
-        "  median ratio %.2f (target at most 0.50); peak memory ours %ld MB (target under 200), ImageMagick "
-        "%ld MB; first screenful %.3f s (target under 1 s)\n",
-        median(ratios), ourPeak / 1024, peerPeak / 1024, median(screens));
+    std::printf("  median ratio %.2f (target at most 0.50), with our process's start and end %.2f; first "
+                "screenful %.3f s (target under 1 s)\n",
+                median(ratios), median(wholeRatios), median(screens));
+    std::printf("  peak memory: ours %ld MB listing, %ld MB idle (an empty folder): %ld MB more (target at "
+                "most 100); ImageMagick %ld MB\n",
+                ourPeak / 1024, idle.run.peakKb / 1024, (ourPeak - idle.run.peakKb) / 1024, peerPeak / 1024);
     const double difference = thumbnailDifference(work.path() + "/ours-first.png",
                                                   peerOut + '/' + QFileInfo(files.first()).fileName());
     std::printf("  first thumbnail against ImageMagick's: mean difference %.1f of 255 per channel\n",
                 difference);
+    digests.removeDuplicates();
+    std::printf("  every row with its picture in the folder's order; thumbnails digest %s%s\n",
+                qPrintable(digests.join(", ")), digests.size() == 1 ? "" : " (DIFFERS between runs)");
 
     std::printf(
         "Growth with the number of files (ours, from the folder handed over until every row is in the "
@@ -306,5 +360,5 @@ int main(int argc, char **argv)
     }
     std::printf("  per-file time at %d against %d files: %.2fx (1.00 when linear)\n", count, counts.front(),
                 perFile.back() / perFile.front());
-    return difference < 12 ? 0 : 1;
+    return difference < 12 && digests.size() == 1 ? 0 : 1;
 }

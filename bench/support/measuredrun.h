@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,41 +39,82 @@ inline long ownPeakKb(pid_t pid)
     return kb;
 }
 
-// argv[0] is looked up on PATH; the child's output goes to outputFile (or
-// nowhere when empty).
-inline MeasuredRun measuredRun(const std::vector<std::string> &argv,
-                               const std::string &outputFile = std::string())
+// Several programs started at once, side by side: wall time until the last
+// ends, and the sum of their peaks (what they may hold at one time). argv[0]
+// is looked up on PATH; the children's output goes to outputFile (or nowhere
+// when empty). env: extra NAME=value settings of the children.
+inline MeasuredRun measuredRuns(const std::vector<std::vector<std::string>> &programs,
+                                const std::string &outputFile = std::string(),
+                                const std::vector<std::string> &env = {})
 {
     MeasuredRun result;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out =
-            open(outputFile.empty() ? "/dev/null" : outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        std::vector<char *> args;
-        for (const std::string &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+    std::vector<pid_t> children;
+    std::vector<long> peaks;
+    for (const std::vector<std::string> &argv : programs) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int out = open(outputFile.empty() ? "/dev/null" : outputFile.c_str(),
+                                 O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            for (const std::string &setting : env)
+                putenv(const_cast<char *>(setting.c_str()));
+            std::vector<char *> args;
+            for (const std::string &a : argv)
+                args.push_back(const_cast<char *>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        children.push_back(child);
+        peaks.push_back(0);
     }
     // The kernel's ru_maxrss of a forked child counts the parent's pages
-    // from before the exec: the child's own high-water mark is read instead,
-    // while it runs.
-    int status = 0;
-    rusage usage{};
-    pid_t done = 0;
-    while (child > 0 && (done = wait4(child, &status, WNOHANG, &usage)) == 0) {
-        result.peakKb = std::max(result.peakKb, ownPeakKb(child));
-        usleep(2000);
+    // from before the exec: each child's own high-water mark is read
+    // instead, while it runs.
+    result.ok = true;
+    size_t running = children.size();
+    while (running > 0) {
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i] <= 0)
+                continue;
+            peaks[i] = std::max(peaks[i], ownPeakKb(children[i]));
+            int status = 0;
+            rusage usage{};
+            const pid_t done = wait4(children[i], &status, WNOHANG, &usage);
+            if (done == 0)
+                continue;
+            result.ok = result.ok && done == children[i] && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            children[i] = 0;
+            --running;
+        }
+        if (running > 0)
+            usleep(2000);
     }
-    if (child > 0 && done == child) {
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (long peak : peaks)
+        result.peakKb += peak;
+    result.ok = result.ok && !programs.empty();
     return result;
+}
+
+inline MeasuredRun measuredRun(const std::vector<std::string> &argv,
+                               const std::string &outputFile = std::string())
+{
+    if (!outputFile.empty())
+        std::remove(outputFile.c_str());
+    return measuredRuns({argv}, outputFile);
+}
+
+// The cores this process may run on (taskset), which children inherit.
+inline int usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+    return int(sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 inline bool hasProgram(const char *name)
