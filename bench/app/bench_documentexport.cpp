@@ -4,12 +4,14 @@
 // swapped every pair (the machine is shared: compare the ratios), and the
 // outputs are checked: every picture of our PDF byte for byte against its
 // JPEG file, every page of our TIF pixel for pixel against the picture as
-// OpenCV reads it.
+// OpenCV reads it. ImageMagick gets the resource limits a user can give it
+// (printed), so that it takes more than the 50 pages Debian's policy allows.
 // Usage: bench_documentexport [pdf|tif|all] [pages] [pairs] [width] [height]
 //   defaults: all, 50 pages, 3 pairs, 4208 x 3120 (a 13-megapixel camera)
 // The peers are installed by setup-documentexport-peers.sh beside this file.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -209,13 +211,44 @@ int main(int argc, char **argv)
     if (what == "all" || what == "tif") {
         const QString ours = work.path() + "/ours.tif";
         const QString peer = work.path() + "/magick.tif";
+        // Debian's resource policy stops convert at about 50 such pages
+        // ("cache resources exhausted") and is a ceiling -limit cannot
+        // raise: the user's own policy file (MAGICK_CONFIGURE_PATH) lifts
+        // the ceiling, and the limits are given explicitly as well.
+        const std::vector<std::pair<std::string, std::string>> limits{{"memory", "4GiB"},
+                                                                      {"map", "8GiB"},
+                                                                      {"disk", "32GiB"},
+                                                                      {"area", "2GP"}};
+        const QString policyFolder = work.path() + "/magick-policy";
+        QDir().mkpath(policyFolder);
+        {
+            QFile policy(policyFolder + "/policy.xml");
+            if (!policy.open(QIODevice::WriteOnly))
+                return 1;
+            policy.write("<policymap>\n");
+            for (const auto &limit : limits)
+                policy.write(
+                    QString("  <policy domain=\"resource\" name=\"%1\" value=\"%2\"/>\n")
+                        .arg(QString::fromStdString(limit.first), QString::fromStdString(limit.second))
+                        .toUtf8());
+            policy.write("</policymap>\n");
+        }
         std::vector<std::string> convert{"convert"};
+        std::string shown;
+        for (const auto &limit : limits) {
+            convert.insert(convert.end(), {"-limit", limit.first, limit.second});
+            shown += " -limit " + limit.first + " " + limit.second;
+        }
         convert = withFiles(convert, files);
         for (const char *a : {"-compress", "lzw"})
             convert.push_back(a);
         convert.push_back(peer.toStdString());
+        std::printf(
+            "  ImageMagick runs as: MAGICK_CONFIGURE_PATH=%s convert%s <pages> -compress lzw out.tif\n",
+            qPrintable(policyFolder), shown.c_str());
         ok = pairedRuns("TIF export, LZW, against ImageMagick's convert:",
-                        withFiles({self, "--job", "tif", ours.toStdString()}, files), convert, pairs, 1.0) &&
+                        withFiles({self, "--job", "tif", ours.toStdString()}, files), {convert}, pairs, 1.0,
+                        {"MAGICK_CONFIGURE_PATH=" + policyFolder.toStdString()}) &&
              ok;
         std::printf("  sizes: ours %.1f MB, ImageMagick %.1f MB\n", fileMb(ours), fileMb(peer));
         ok = tifPagesAreThePictures(ours, peer, files) && ok;

@@ -1,8 +1,11 @@
 // An OCR batch of A4 pages at 300 dpi read in English to a text file by the
 // program's OCR engine, against the tesseract command line reading the same
-// list of pages. Each run is a child process of its own, ours and the
-// peer's in turn with the order swapped every pair (the machine is shared:
-// compare the ratios); the texts are compared word for word.
+// pages: as many single-threaded tesseract processes (OMP_THREAD_LIMIT=1)
+// side by side as the engine reads pages at once (a page a core; pin the
+// benchmark with taskset), each with its share of the pages. Ours runs as a
+// child process of its own, ours and the peer's in turn with the order
+// swapped every pair (the machine is shared: compare the ratios); the texts
+// are compared word for word.
 // Usage: bench_ocrbatch [pages] [pairs]   defaults: 20 pages, 3 pairs
 // The peer is installed by setup-ocrbatch-peers.sh beside this file.
 #include "benchhome.h"
@@ -99,13 +102,6 @@ int main(int argc, char **argv)
         images << work.filePath(QString("page%1.png").arg(i + 1, 3, 10, QChar('0')));
         ocrpages::savePage(images.last(), lines, ocrpages::kA4Width, ocrpages::kA4Height);
     }
-    const QString list = work.filePath("pages.txt");
-    {
-        QFile file(list);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(images.join('\n').toUtf8() + '\n');
-    }
     std::printf("%d A4 pages at 300 dpi, %d lines each, English, text output; %d paired runs\n", count,
                 LinesPerPage, pairs);
 
@@ -115,13 +111,31 @@ int main(int argc, char **argv)
                                     ours.toStdString()};
     for (const QString &image : images)
         ourRun.push_back(image.toStdString());
-    const std::vector<std::string> peerRun{
-        "tesseract", list.toStdString(), peerBase.toStdString(), "--oem", "1", "--psm", "3", "-l", "eng",
-        "txt"};
-    if (!pairedRuns("OCR batch to text against the tesseract command line:", ourRun, peerRun, pairs, 0.8))
+    // The engine reads a page a core at once: the peer gets as many
+    // single-threaded tesseract processes side by side, each with its share
+    // of the pages in order.
+    const int processes = std::max(1, std::min(usableCores(), count));
+    std::vector<std::vector<std::string>> peerRuns;
+    for (int p = 0; p < processes; ++p) {
+        const QString share = work.filePath(QString("pages%1.txt").arg(p));
+        QFile file(share);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(images.mid(p * count / processes, (p + 1) * count / processes - p * count / processes)
+                       .join('\n')
+                       .toUtf8() +
+                   '\n');
+        peerRuns.push_back({"tesseract", share.toStdString(), (peerBase + QString::number(p)).toStdString(),
+                            "--oem", "1", "--psm", "3", "-l", "eng", "txt"});
+    }
+    std::printf("  tesseract runs as %d processes with OMP_THREAD_LIMIT=1\n", processes);
+    if (!pairedRuns("OCR batch to text against the tesseract command line:", ourRun, peerRuns, pairs, 0.8,
+                    {"OMP_THREAD_LIMIT=1"}))
         return 1;
     const QStringList ourWords = wordsOf(ours);
-    const QStringList peerWords = wordsOf(peerBase + ".txt");
+    QStringList peerWords;
+    for (int p = 0; p < processes; ++p)
+        peerWords << wordsOf(peerBase + QString::number(p) + ".txt");
     const bool same = !ourWords.isEmpty() && ourWords == peerWords;
     std::printf("  text word for word the same as tesseract's: %s (%d and %d words)\n", same ? "yes" : "NO",
                 int(ourWords.size()), int(peerWords.size()));

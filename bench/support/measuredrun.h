@@ -129,21 +129,26 @@ inline double median(std::vector<double> values)
 }
 
 // Runs ours and the peer pairs times, the order swapped every pair (the
-// machine is shared: the ratios are what compares), printing each pair, the
-// median ratio against target and the peak memory; false when a run failed.
+// machine is shared: the ratios are what compares), printing the cores both
+// run on, each pair, the median ratio against target and the peak memory;
+// false when a run failed. The peer may be several programs run side by
+// side, with extra environment settings (NAME=value).
 inline bool pairedRuns(const char *title, const std::vector<std::string> &ours,
-                       const std::vector<std::string> &peer, int pairs, double target)
+                       const std::vector<std::vector<std::string>> &peer, int pairs, double target,
+                       const std::vector<std::string> &peerEnv = {})
 {
     std::printf("%s\n", title);
+    std::printf("  ours on %d cores; the peer on the same %d cores, %d process%s side by side\n",
+                usableCores(), usableCores(), int(peer.size()), peer.size() == 1 ? "" : "es");
     std::vector<double> ratios;
     long ourPeak = 0, peerPeak = 0;
     for (int i = 0; i < pairs; ++i) {
         MeasuredRun a, b;
         if (i % 2 == 0) {
             a = measuredRun(ours);
-            b = measuredRun(peer);
+            b = measuredRuns(peer, std::string(), peerEnv);
         } else {
-            b = measuredRun(peer);
+            b = measuredRuns(peer, std::string(), peerEnv);
             a = measuredRun(ours);
         }
         if (!a.ok || !b.ok) {
@@ -154,12 +159,18 @@ inline bool pairedRuns(const char *title, const std::vector<std::string> &ours,
         ratios.push_back(a.seconds / b.seconds);
         ourPeak = std::max(ourPeak, a.peakKb);
         peerPeak = std::max(peerPeak, b.peakKb);
-        std::printf("  pair %d: ours %.2f s, peer %.2f s, ratio %.2f\n", i + 1, a.seconds, b.seconds,
-                    ratios.back());
+        std::printf("  pair %d: ours %.2f s (peak %ld MB), peer %.2f s (peak %ld MB), ratio %.2f\n", i + 1,
+                    a.seconds, a.peakKb / 1024, b.seconds, b.peakKb / 1024, ratios.back());
     }
     std::printf("  median ratio %.2f (target at most %.2f); peak memory ours %ld MB, peer %ld MB\n",
                 median(ratios), target, ourPeak / 1024, peerPeak / 1024);
     return true;
+}
+
+inline bool pairedRuns(const char *title, const std::vector<std::string> &ours,
+                       const std::vector<std::string> &peer, int pairs, double target)
+{
+    return pairedRuns(title, ours, std::vector<std::vector<std::string>>{peer}, pairs, target);
 }
 
 #endif // BENCH_MEASUREDRUN_H
