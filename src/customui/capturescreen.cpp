@@ -119,7 +119,7 @@ void reportRegisterChannel(const QString &devicePath)
         "IScanner", "The scanner's lights and laser cannot be driven: this system shows no roll "
                     "control for the camera. Install the rule with \"sudo make "
                     "install-udev-rule\" (README, Cameras)."));
-    qWarning().noquote() << text;
+    qCritical().noquote() << text;
     ITimeMsgBox::instance()->showMessage(text, 6000, -1000, -1000);
 }
 

@@ -37,7 +37,7 @@ IFirmwareUpgrader::IFirmwareUpgrader(IOTA *parent)
     connect(m_timeoutTimer, &QTimer::timeout, this, &IFirmwareUpgrader::onTimeoutTimer);
     QString why;
     if (!ota::ownerOnlyFolder(m_cacheFolder, false, &why))
-        qWarning() << "[IFirmwareUpgrader] Cache folder refused:" << why;
+        qCritical() << "[IFirmwareUpgrader] Cache folder refused:" << why;
 }
 
 QString IFirmwareUpgrader::stateName(int state)
@@ -92,7 +92,7 @@ void IFirmwareUpgrader::setState(UpgradeState state)
 
 void IFirmwareUpgrader::handleError(const QString &message)
 {
-    qWarning() << "[IFirmwareUpgrader] Error:" << message;
+    qCritical() << "[IFirmwareUpgrader] Error:" << message;
     setState(Error);
     emit upgradeFinished(false, message);
     cleanup();

@@ -161,7 +161,7 @@ QNetworkReply *ISoftwareUpgrader::get(const QString &path, bool noCache,
     if (query >= 0)
         url.setQuery(path.mid(query + 1));
     if (!ota::urlAllowed(url)) {
-        qWarning() << "[ISoftwareUpgrader] Refused an update address without HTTPS:" << url.toString();
+        qCritical() << "[ISoftwareUpgrader] Refused an update address without HTTPS:" << url.toString();
         m_refusal = tr("The update address must use HTTPS");
         return nullptr;
     }
@@ -319,7 +319,7 @@ void ISoftwareUpgrader::onFileListDownloaded()
     QStringList skipped;
     m_info.files = filesFromKeys(keys, m_appId, &skipped);
     if (!skipped.isEmpty())
-        qWarning() << "[ISoftwareUpgrader] Keys that are no plain file path, skipped:" << skipped;
+        qCritical() << "[ISoftwareUpgrader] Keys that are no plain file path, skipped:" << skipped;
     if (m_info.files.isEmpty()) {
         fail(tr("Server file list is empty"));
         return;
@@ -335,7 +335,7 @@ void ISoftwareUpgrader::onFileListDownloaded()
             if (!d.isEmpty() && !digests.contains(d))
                 digests << d;
         if (digests.isEmpty()) {
-            qWarning() << "[ISoftwareUpgrader] No digest for" << file;
+            qCritical() << "[ISoftwareUpgrader] No digest for" << file;
             fail(tr("Failed to verify file: %1").arg(file));
             return;
         }
@@ -355,7 +355,7 @@ void ISoftwareUpgrader::startDownload()
         QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/" + m_appId + "_update";
     QString why;
     if (!ota::ownerOnlyFolder(m_updateFolder, true, &why)) {
-        qWarning() << "[ISoftwareUpgrader] Update folder refused:" << why;
+        qCritical() << "[ISoftwareUpgrader] Update folder refused:" << why;
         fail(tr("Failed to download or save file: %1").arg(m_updateFolder));
         return;
     }
@@ -437,7 +437,8 @@ bool ISoftwareUpgrader::digestMatches(const QString &file, const QByteArray &dat
     const QString actual = md5Of(data);
     for (const QString &expected : m_digests.value(file)) {
         if (expected != actual) {
-            qWarning() << "[ISoftwareUpgrader] Digest of" << file << "is" << actual << "expected" << expected;
+            qCritical() << "[ISoftwareUpgrader] Digest of" << file << "is" << actual << "expected"
+                        << expected;
             return false;
         }
     }
@@ -456,8 +457,8 @@ void ISoftwareUpgrader::onNetworkError(QNetworkReply::NetworkError error)
                                ? tr("No data received for %1 s").arg(qMax(1, ota::stallLimitMs() / 1000))
                            : reply ? reply->errorString()
                                    : QString();
-    qWarning() << "[ISoftwareUpgrader] Request failed:" << (reply ? reply->url().toString() : QString())
-               << reason;
+    qCritical() << "[ISoftwareUpgrader] Request failed:" << (reply ? reply->url().toString() : QString())
+                << reason;
     if (m_state == Downloading)
         fail(tr("Failed to download or save file: %1").arg(m_info.files.value(m_fileIndex)) + "\n" +
              tr("Network Error: %1").arg(reason));

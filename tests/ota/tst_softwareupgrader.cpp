@@ -3,13 +3,16 @@
 #include "ota/isoftwareupgrader.h"
 #include "ota/otatesthooks.h"
 #include "httptestserver.h"
+#include "iglobals.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +124,8 @@ private slots:
     void plainHttpOnlyToThisMachine();
     void updateFolderIsOurOwn_data();
     void updateFolderIsOurOwn();
+    void failuresReachTheLog_data();
+    void failuresReachTheLog();
 };
 
 // clang-format off
@@ -619,6 +624,61 @@ void TestSoftwareUpgrader::updateFolderIsOurOwn()
     }
     QFile::remove(folder);
     QDir(folder).removeRecursively();
+}
+
+// clang-format off
+void TestSoftwareUpgrader::failuresReachTheLog_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("line"); // what the daily log file holds after it
+    QTest::newRow("plain HTTP") << "http" << "Refused an update address without HTTPS";
+    QTest::newRow("a key out of the folder") << "key" << "Keys that are no plain file path, skipped";
+    QTest::newRow("no digest") << "no digest" << "No digest for";
+    QTest::newRow("digest differs") << "digest" << "Digest of";
+    QTest::newRow("file not found") << "404" << "Request failed";
+    QTest::newRow("update folder a link") << "link" << "Update folder refused";
+}
+// clang-format on
+
+void TestSoftwareUpgrader::failuresReachTheLog()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, line);
+    const QString logFile = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                            "/log/log_" + QDate::currentDate().toString("yyyyMMdd") + ".txt";
+    QFile::remove(logFile);
+    const QString folder = QDir::tempPath() + "/" + kApp + "_update";
+    QTemporaryDir elsewhere;
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    Store store;
+    const QString file = QString("/sw/%1/lang/1033.qm").arg(kApp);
+    if (fault == "key")
+        store.server.setExtraKeys({QString("%1/lang/../x").arg(kApp)});
+    else if (fault == "no digest")
+        store.server.setETag(QString("%1/lang/1033.qm").arg(kApp), "\"0A1B-2\"");
+    else if (fault == "digest")
+        store.server.setETag(QString("%1/lang/1033.qm").arg(kApp), "\"00112233445566778899AABBCCDDEEFF\"");
+    else if (fault == "404")
+        store.server.route(file).status = 404;
+    else if (fault == "link")
+        QVERIFY(QFile::link(elsewhere.path(), folder));
+    const QtMessageHandler previous = qInstallMessageHandler(logMessageHandler);
+    ISoftwareUpgrader u;
+    if (fault == "http") {
+        u.setBaseUrl("http://updates.example.invalid");
+        u.checkForUpdate(kApp, "V2.1.87391");
+    } else {
+        store.point(u);
+        checkAndDownload(u);
+    }
+    qInstallMessageHandler(previous);
+    QFile::remove(folder);
+    QDir(folder).removeRecursively();
+    QFile log(logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY2(text.contains("[ISoftwareUpgrader] " + line), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestSoftwareUpgrader)

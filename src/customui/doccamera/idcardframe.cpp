@@ -192,7 +192,7 @@ bool IDCardFrame::exportTo(const QString &folder)
     QString error;
     const bool written = appendToFile(path, csvText(m_info).toUtf8(), &error);
     if (!written)
-        qWarning() << "ID card export cannot write" << path << error;
+        qCritical() << "ID card export cannot write" << path << error;
     return written;
 }
 

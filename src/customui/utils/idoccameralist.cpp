@@ -171,7 +171,7 @@ QString IDoccameraList::addBarcode(const QString &imagePath, const QString &text
     const QString file = QDir(g_documentPath).filePath("barcode.csv");
     QString error;
     if (!appendToFile(file, (csvField(text) + ',' + csvField(imagePath) + "\r\n").toUtf8(), &error)) {
-        qWarning() << "barcode.csv cannot be written:" << file << error;
+        qCritical() << "barcode.csv cannot be written:" << file << error;
         return QString();
     }
 

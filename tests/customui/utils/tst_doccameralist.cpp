@@ -442,7 +442,7 @@ void TestDoccameraList::barcodeFolderUnwritable()
     blocker.close();
     m_list->addBarcode(m_dir->filePath("p0.jpg"), "first");
     g_documentPath = m_dir->filePath("plain/docs/");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("barcode.csv cannot be written"));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("barcode.csv cannot be written"));
     QSignalSpy counts(m_list, &IDoccameraList::sgCountChange);
     QCOMPARE(m_list->addBarcode(m_dir->filePath("p1.jpg"), "second"), QString());
     // The entry of the file that was written stays; nothing is shown anew.
