@@ -185,15 +185,10 @@ QStringList getImageFilters();
 QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder);
 bool openUrl(const QString &path);
 bool deleteParentDirectory(const QString &path);
-// Removes what writes stopped by a kill left in folder and its sub-folders
-// (the date folders): temporary files of the program's own naming beside a
-// final name, "img0007.jpg.AbCdEf", "book.pdf.AbCdEf" or an earlier
-// version's ".book.pdf.AbCdEf.pdf", and nothing
-// else. Returns the removed paths.
+// Removes what writes stopped by a kill left in folder and in the folders the
+// program makes in it (date folders and their backups): our own marked
+// temporary files (IReplacingFile), nothing else. Returns the removed paths.
 QStringList removeStaleWriteFiles(const QString &folder);
-// Whether the six letters after a final name's dot are a temporary file's:
-// both cases, not a word such as "backup" or "Backup".
-bool isTemporaryNameTail(const QString &letters);
 // One field of a CSV line (RFC 4180): quoted when it holds a comma, quote,
 // CR or LF, quotes doubled. A text that a spreadsheet would run as a formula
 // (leading =, +, -, @, tab or CR) gets an apostrophe inside its quotes; any

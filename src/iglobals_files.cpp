@@ -1,6 +1,7 @@
 // Paths and files: the data folders, output folders, file numbers, folder
 // choice, opening and the guarded folder removal.
 #include "iglobals.h"
+#include "ireplacingfile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -80,9 +80,8 @@ bool appendToFile(const QString &path, const QByteArray &bytes, QString *error)
         content = earlier.readAll();
     }
     content += bytes;
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    IReplacingFile file(path);
+    const bool written = file.writeAll(content) && file.commit(IReplacingFile::Empty::Allowed);
     if (!written && error)
         *error = file.errorString();
     return written;
@@ -124,49 +123,24 @@ QStringList deletableRoots()
 
 } // namespace
 
-bool isTemporaryNameTail(const QString &letters)
-{
-    if (letters.isEmpty())
-        return false;
-    const QString rest = letters.mid(1);
-    const bool upper = letters != letters.toLower();
-    const bool lower = letters != letters.toUpper();
-    const bool capitalisedWord = letters.at(0).isUpper() && rest == rest.toLower();
-    return upper && lower && !capitalisedWord;
-}
-
 QStringList removeStaleWriteFiles(const QString &folder)
 {
-    // <final>.XXXXXX of a page write or an export, .<final>.XXXXXX[.suffix]
-    // of an earlier version's export; the X are letters. Only finals with a suffix the program writes.
-    static const QRegularExpression pattern(
-        "^\\.?[^/]+\\.(jpg|jpeg|png|tif|tiff|bmp|pdf|ofd|mp4|flv|avi|mov)\\.([A-Za-z]{6})(\\.[a-z]{3})?$",
-        QRegularExpression::CaseInsensitiveOption);
     QStringList removed;
     if (folder.isEmpty())
         return removed;
+    // The folder itself and the ones the program makes in it: the date
+    // folders ("2026-12-13") and the backups beside them ("2026-12-13-backup1").
+    static const QRegularExpression ours("^\\d{4}-\\d{2}-\\d{2}(-backup\\d+)?$");
     QStringList folders{folder};
     for (const QFileInfo &sub :
-         QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        folders << sub.filePath();
+         QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (ours.match(sub.fileName()).hasMatch())
+            folders << sub.filePath();
+    }
     for (const QString &place : folders) {
         const QFileInfoList files = QDir(place).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         for (const QFileInfo &file : files) {
-            const QRegularExpressionMatch match = pattern.match(file.fileName());
-            if (!match.hasMatch())
-                continue;
-            // A page write's or an export's file has no suffix after the
-            // letters; an export of an earlier version's is hidden and may
-            // repeat its suffix there (.book.tiff.AbCdEf.tif).
-            const QString extension = match.captured(1).toLower();
-            const QString after = match.captured(3).mid(1).toLower();
-            const bool hidden = file.fileName().startsWith('.');
-            // A page write's letters (QSaveFile's) read as a word now and then:
-            // such a leftover stays, harmless. The exports' names never do.
-            if (!hidden && !isTemporaryNameTail(match.captured(2)))
-                continue;
-            if (!hidden ? !after.isEmpty()
-                        : !after.isEmpty() && after != extension && !(after == "tif" && extension == "tiff"))
+            if (!IReplacingFile::isTemporaryName(file.fileName()))
                 continue;
             if (QFile::remove(file.filePath())) {
                 qDebug() << "removed the temporary file of an interrupted write:" << file.filePath();

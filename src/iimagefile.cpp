@@ -15,7 +15,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -44,17 +43,9 @@ bool writeFailed(const QString &path, const QString &reason, QString *error)
 // receives the system's reason when that fails.
 bool commitFile(const QString &path, const char *bytes, qint64 size, QString *error = nullptr)
 {
-    QSaveFile file(path);
-    const auto fail = [&] { return writeFailed(path, file.errorString(), error); };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    if (file.write(bytes, size) != size) {
-        fail();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return fail();
+    IReplacingFile file(path);
+    if (!file.writeAll(QByteArray::fromRawData(bytes, int(size))) || !file.commit())
+        return writeFailed(path, file.errorString(), error);
     return true;
 }
 

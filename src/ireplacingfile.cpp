@@ -1,7 +1,5 @@
 #include "ireplacingfile.h"
 
-#include "iglobals.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,30 +23,37 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Letters the start-up clean-up recognises as a temporary file's, so a
-// killed export's file is always removed and a user's never.
-QString randomLetters()
+// The fixed part of our temporary files' names.
+constexpr char kMark[] = ".kestavon-part-";
+
+QString randomTail()
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static const char characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString text;
-    do {
-        text.clear();
-        for (int i = 0; i < kRandomLength; ++i)
-            text += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
-    } while (!isTemporaryNameTail(text));
+    for (int i = 0; i < kRandomLength; ++i)
+        text += QLatin1Char(characters[QRandomGenerator::global()->bounded(int(sizeof characters - 1))]);
     return text;
 }
 
 } // namespace
+
+bool IReplacingFile::isTemporaryName(const QString &fileName)
+{
+    static const QRegularExpression pattern("^\\..+" + QRegularExpression::escape(QLatin1String(kMark)) +
+                                            QString("[A-Za-z0-9]{%1}$").arg(kRandomLength));
+    return pattern.match(fileName).hasMatch();
+}
 
 IReplacingFile::IReplacingFile(const QString &target) : m_target(QFileInfo(target).absoluteFilePath())
 {
     // Until the rename an existing target's readers see nothing of the
     // new file; a new one is created as the system creates any file.
     const mode_t mode = QFileInfo::exists(m_target) ? 0600 : 0666;
+    const QFileInfo final(m_target);
+    const QString stem = final.path() + "/." + final.fileName() + QLatin1String(kMark);
     int error = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
-        const QString candidate = m_target + '.' + randomLetters();
+        const QString candidate = stem + randomTail();
         const int fd =
             ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -64,6 +70,19 @@ IReplacingFile::~IReplacingFile()
 {
     if (!m_committed && !m_path.isEmpty())
         ::unlink(QFile::encodeName(m_path).constData());
+}
+
+bool IReplacingFile::writeAll(const QByteArray &bytes)
+{
+    if (m_path.isEmpty())
+        return false;
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush()) {
+        m_error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool IReplacingFile::commit(Empty empty)

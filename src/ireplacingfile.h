@@ -1,16 +1,18 @@
 #ifndef IREPLACINGFILE_H
 #define IREPLACINGFILE_H
 
+#include <QByteArray>
 #include <QString>
 
 // A temporary file beside a target that takes the target's place on commit
 // and is removed when it does not, so a stop, a failure or a killed program
 // never leaves a partial file under the target's name.
 //
-// The temporary file is named as QSaveFile names its own, the target's name
-// followed by "." and six letters or digits, so that a clean-up of stale
-// ones finds both. A new target gets the mode any program's new file gets
-// (0666 less the umask); a target that exists keeps its mode.
+// The temporary file carries a mark no user's file has by chance: hidden,
+// the target's name, a fixed infix of ours and a random tail
+// (".book.pdf.kestavon-part-a8Xk2Q"), so that the clean-up after a kill
+// removes it and nothing else. A new target gets the mode any program's new
+// file gets (0666 less the umask); a target that exists keeps its mode.
 class IReplacingFile
 {
 public:
@@ -19,9 +21,15 @@ public:
     IReplacingFile(const IReplacingFile &) = delete;
     IReplacingFile &operator=(const IReplacingFile &) = delete;
 
+    // Whether a file name carries the mark of our temporary files.
+    static bool isTemporaryName(const QString &fileName);
+
     bool isOpen() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
     QString target() const { return m_target; }
+
+    // Writes bytes as the temporary file's whole content.
+    bool writeAll(const QByteArray &bytes);
 
     enum class Empty { Refused, Allowed };
     // Flushed to the disk, then renamed over the target; false for an

@@ -11,9 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "iglobals.h"
+#include "ireplacingfile.h"
 #include "testpaths.h"
 
 namespace {
@@ -153,19 +154,22 @@ void TestOutputWrites::killedWhileWriting()
     }
 
     // Only the earlier files, each as it was, and at most the temporary
-    // file of one of the outputs, named as a clean-up at start finds it.
+    // file of one of the outputs, marked as ours.
     const Files after = filesOf(folder);
-    const QRegularExpression temporary("^.+\\.[A-Za-z0-9]{6}$");
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (before.contains(it.key())) {
             QVERIFY2(it.value() == before.value(it.key()), qPrintable(it.key() + " was changed"));
         } else {
-            QVERIFY2(temporary.match(it.key()).hasMatch(), qPrintable(it.key() + " appeared under its name"));
+            QVERIFY2(IReplacingFile::isTemporaryName(it.key()),
+                     qPrintable(it.key() + " appeared without our mark"));
         }
     }
     for (const QString &name : before.keys())
         QVERIFY2(after.contains(name), qPrintable(name + " is gone"));
     QVERIFY2(stopped, "the child wrote its output without ever writing into the folder");
+    // The next start's clean-up leaves the folder as it was before.
+    removeStaleWriteFiles(folder);
+    QCOMPARE(filesOf(folder).keys(), before.keys());
 }
 
 void TestOutputWrites::modeFollowsUmask_data()

@@ -1,50 +1,64 @@
 #include <QtTest>
 
-#include <csignal>
-
+#include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSaveFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
+#include "apprig.h"
 #include "iglobals.h"
 #include "ireplacingfile.h"
-#include "pipelinerig.h"
+#include "service/iconfigureservice.h"
 
-// What a kill in the middle of a save leaves behind, and what the start
-// removes of it: the program's own temporary files, never a user's file.
+// What the start removes of earlier writes stopped by a kill: the program's
+// own marked temporary files in the folders it writes, never a user's file,
+// however its name reads.
 namespace {
 
-void touch(const QString &path)
+struct Case
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("half a picture");
-}
+    const char *row;
+    const char *path; // below the data set; "<today>" is today's date folder
+    bool ours;
+};
 
-// As a child: begins writing path the way pages ("page") or exports
-// ("export") are written and is killed before the write ends.
-int killedDuringWrite(const QString &kind, const QString &path)
+// clang-format off
+const Case kCases[] = {
+    // Users' files, some named as earlier versions named their own.
+    {"hidden backup", "photo/.holiday.jpg.backup", false},
+    {"hidden, six letters", "photo/.holiday.jpg.zzzzzz", false},
+    {"hidden video backup", "video/.clip.mp4.backup", false},
+    {"hidden, repeated suffix", "photo/.scan.pdf.Backup.pdf", false},
+    {"user's folder, six letters", "document/Thesis/final.pdf.DraftB", false},
+    {"user's folder, mixed case", "photo/Trip/img0001.jpg.QwErTy", false},
+    {"date folder, mixed case", "photo/<today>/page.jpg.QwErTy", false},
+    {"QSaveFile-like name", "photo/img0007.jpg.AbCdEf", false},
+    {"OCR name of earlier versions", "document/book.docx.bKWCGV", false},
+    {"our infix, not hidden", "photo/img0002.jpg.kestavon-part-AbC123", false},
+    {"our infix, short tail", "photo/.img0002.jpg.kestavon-part-AbC12", false},
+    {"our infix, long tail", "photo/.img0002.jpg.kestavon-part-AbC1234", false},
+    {"our infix, no name", "photo/.kestavon-part-AbC123", false},
+    {"our mark in a user's folder", "photo/Trip/.img0003.jpg.kestavon-part-AbC123", false},
+    {"a picture", "photo/<today>/img0001.jpg", false},
+    {"a document", "document/notes.txt", false},
+    // Ours: a page, a backup, a recording, exports and OCR documents.
+    {"page", "photo/.img0007.jpg.kestavon-part-AbC123", true},
+    {"page in the date folder", "photo/<today>/.img0008.png.kestavon-part-x9Y8z7", true},
+    {"backup copy", "photo/<today>-backup1/.img0009.jpg.kestavon-part-Qq0000", true},
+    {"recording", "video/.rec0001.mp4.kestavon-part-Zz9aB1", true},
+    {"PDF export", "document/.book.pdf.kestavon-part-abcdef", true},
+    {"OCR Word", "document/.book.docx.kestavon-part-bKWCGV", true},
+    {"OCR text", "document/.book.txt.kestavon-part-hCzqtx", true},
+    {"OCR workbook", "document/.book.xlsx.kestavon-part-ABCDEF", true},
+    {"barcode list", "document/.barcode.csv.kestavon-part-123456", true},
+};
+// clang-format on
+
+QString casePath(const QString &root, const char *path)
 {
-    const QByteArray half(4096, 'x');
-    if (kind == "page") {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 2;
-        file.write(half);
-        file.flush();
-        std::raise(SIGKILL);
-    }
-    IReplacingFile output(path);
-    QFile file(output.path());
-    if (!output.isOpen() || !file.open(QIODevice::WriteOnly))
-        return 2;
-    file.write(half);
-    file.flush();
-    std::raise(SIGKILL);
-    return 3;
+    return root + '/' +
+           QString::fromUtf8(path).replace("<today>", QDate::currentDate().toString("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -54,102 +68,73 @@ class TestStaleWrites : public QObject
     Q_OBJECT
 
 private slots:
-    void onlyOurTemporaryFilesGo_data();
-    void onlyOurTemporaryFilesGo();
-    void whatAKilledWriteLeavesGoes_data();
-    void whatAKilledWriteLeavesGoes();
+    void initTestCase();
+    void startRemovesOnlyOurMarkedFiles_data();
+    void startRemovesOnlyOurMarkedFiles();
+    void markedNamesAreOurs_data();
+    void markedNamesAreOurs();
+
+private:
+    QTemporaryDir m_dir;
 };
 
-void TestStaleWrites::onlyOurTemporaryFilesGo_data()
+void TestStaleWrites::initTestCase()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("removed");
-    QTest::newRow("page write") << "img0007.jpg.AbCdEf" << true;
-    QTest::newRow("page write in a date folder") << "2026-12-13/img0008-l.png.QwErTy" << true;
-    QTest::newRow("page write, tiff") << "scan-3.tiff.abcdEF" << true;
-    QTest::newRow("export") << ".book.pdf.XyZabc" << true;
-    QTest::newRow("export repeating its suffix") << ".book.tiff.XyZabc.tif" << true;
-    QTest::newRow("the picture itself") << "img0007.jpg" << false;
-    QTest::newRow("a user's text file") << "notes.txt.AbCdEf" << false;
-    QTest::newRow("seven letters") << "img0007.jpg.AbCdEfG" << false;
-    QTest::newRow("digits in the tail") << "img0007.jpg.Ab1dEf" << false;
-    QTest::newRow("a page write never hidden with a suffix") << "img0007.jpg.AbCdEf.png" << false;
-    QTest::newRow("an export's other suffix") << ".book.pdf.XyZabc.doc" << false;
-    QTest::newRow("two folders down") << "a/b/img0001.jpg.AbCdEf" << false;
-    QTest::newRow("a user's backup") << "holiday.jpg.backup" << false;
-    QTest::newRow("a user's capitalised backup") << "holiday.jpg.Backup" << false;
-    QTest::newRow("a user's backup in capitals") << "img0003.jpg.BACKUP" << false;
+    QVERIFY(m_dir.isValid());
+    for (const Case &c : kCases) {
+        const QString path = casePath(m_dir.path(), c.path);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the file's content");
+    }
+    {
+        QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
+        ini.setValue("path/photo", m_dir.path() + "/photo/");
+        ini.setValue("path/video", m_dir.path() + "/video/");
+        ini.setValue("path/document", m_dir.path() + "/document/");
+    }
+    // One start of the program over all of them.
+    QVERIFY(kvtest::mainFrame());
+    QCOMPARE(g_photoPath, m_dir.path() + "/photo/");
 }
 
-void TestStaleWrites::onlyOurTemporaryFilesGo()
+void TestStaleWrites::startRemovesOnlyOurMarkedFiles_data()
 {
-    QFETCH(QString, name);
-    QFETCH(bool, removed);
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("ours");
+    for (const Case &c : kCases)
+        QTest::newRow(c.row) << casePath(m_dir.path(), c.path) << c.ours;
+}
+
+void TestStaleWrites::startRemovesOnlyOurMarkedFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, ours);
+    QCOMPARE(QFile::exists(path), !ours);
+}
+
+// The file a writer of ours opens carries the mark the start looks for.
+void TestStaleWrites::markedNamesAreOurs_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("picture") << "img0001.jpg";
+    QTest::newRow("hidden target") << ".config.ini";
+    QTest::newRow("no suffix") << "README";
+    QTest::newRow("spaces and accents") << "Thèse finale v2.pdf";
+}
+
+void TestStaleWrites::markedNamesAreOurs()
+{
+    QFETCH(QString, target);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString folder = dir.path() + "/photo/";
-    touch(folder + "img0001.jpg");
-    touch(folder + name);
-    const QStringList gone = removeStaleWriteFiles(folder);
-    QCOMPARE(gone, removed ? QStringList{folder + name} : QStringList());
-    QCOMPARE(QFile::exists(folder + name), !removed);
-    QVERIFY(QFile::exists(folder + "img0001.jpg"));
+    IReplacingFile file(dir.filePath(target));
+    QVERIFY(file.isOpen());
+    QVERIFY(IReplacingFile::isTemporaryName(QFileInfo(file.path()).fileName()));
+    QCOMPARE(QFileInfo(file.path()).path(), dir.path());
+    QCOMPARE(removeStaleWriteFiles(dir.path()), QStringList{file.path()});
 }
 
-// clang-format off
-void TestStaleWrites::whatAKilledWriteLeavesGoes_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("named"); // the temporary file has a name on every file system
-    // A page write's temporary file has a name only where the file system
-    // offers no unnamed ones.
-    QTest::newRow("page") << "page" << "img0002.jpg" << false;
-    QTest::newRow("export") << "export" << "book.pdf" << true;
-}
-// clang-format on
-
-void TestStaleWrites::whatAKilledWriteLeavesGoes()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, name);
-    QFETCH(bool, named);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.path() + "/photo/";
-    const QString date = "2026-12-13/";
-    touch(folder + date + "img0001.jpg");
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--killed-during-write", kind, folder + date + name});
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    const QStringList left = pipelinerig::filesUnder(folder);
-    QVERIFY(!left.contains(date + name)); // never half a file under its name
-    if (named)
-        QCOMPARE(left.size(), 2);
-
-    const QStringList removed = removeStaleWriteFiles(folder);
-    if (named) {
-        QCOMPARE(removed.size(), left.size() - 1);
-        QCOMPARE(pipelinerig::filesUnder(folder), QStringList{date + "img0001.jpg"});
-    } else {
-        // Where a page write's file has a name, its letters may by chance
-        // read as a word and stay; the picture always stays.
-        QVERIFY(removed.size() <= left.size() - 1);
-        QVERIFY(pipelinerig::filesUnder(folder).contains(date + "img0001.jpg"));
-    }
-}
-
-int main(int argc, char **argv)
-{
-    if (argc == 4 && QByteArray(argv[1]) == "--killed-during-write") {
-        QCoreApplication app(argc, argv);
-        return killedDuringWrite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
-    QApplication app(argc, argv);
-    TestStaleWrites test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+KV_APP_TEST_MAIN(TestStaleWrites)
 #include "tst_stalewrites.moc"

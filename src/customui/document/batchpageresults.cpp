@@ -25,13 +25,10 @@ bool replaceWith(const QString &page, const QString &result, QString *error)
         *error = target.errorString();
         return false;
     }
-    QFile written(target.path());
-    const bool ok = written.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    written.write(source.readAll()) == source.size() && written.flush();
-    if (!ok)
-        *error = written.errorString();
-    written.close();
-    if (ok && !target.commit())
+    const QByteArray bytes = source.readAll();
+    if (bytes.size() != source.size())
+        *error = source.errorString();
+    else if (!target.writeAll(bytes) || !target.commit())
         *error = target.errorString();
     if (!error->isEmpty()) {
         qDebug() << "batch result not put in place of" << page;

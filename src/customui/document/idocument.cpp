@@ -12,6 +12,7 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "ireplacingfile.h"
 #include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
@@ -33,7 +34,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -107,15 +107,11 @@ bool copyNewFile(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    IReplacingFile out(target);
     const QByteArray bytes = in.readAll();
-    if (out.write(bytes) != bytes.size() || QFileInfo::exists(target)) {
-        out.cancelWriting();
+    if (!out.writeAll(bytes) || QFileInfo::exists(target))
         return false;
-    }
-    return out.commit() && QFileInfo(target).size() == in.size();
+    return out.commit(IReplacingFile::Empty::Allowed) && QFileInfo(target).size() == in.size();
 }
 
 } // namespace
@@ -635,11 +631,9 @@ void IDocument::replaceByFile()
     if (target == old) {
         // Same name: the new picture takes the old one's place in one step.
         QFile in(chosen);
-        QSaveFile out(target);
-        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
-            const QByteArray bytes = in.readAll();
-            replaced = out.write(bytes) == bytes.size() && out.commit();
-        }
+        IReplacingFile out(target);
+        if (in.open(QIODevice::ReadOnly))
+            replaced = out.writeAll(in.readAll()) && out.commit(IReplacingFile::Empty::Allowed);
     } else if (QFileInfo::exists(target)) {
         // Another file has that name, maybe another entry's page.
         IMsgBox::showInformation(tr("The file %1 already exists.").arg(QFileInfo(target).fileName()), this);

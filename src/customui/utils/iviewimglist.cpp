@@ -9,16 +9,17 @@
 #include "iapplication.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "ireplacingfile.h"
 #include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itimemsgbox.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -257,13 +258,15 @@ void IViewImglist::saveImage(const QImage &image)
     // captures use at the same time.
     IImageTansformThread *thread = frame->imageThread();
     const QString path = thread->nextOutputPath(g_photoFormat, QString(), false);
-    QSaveFile file(path);
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
-    const bool written = file.open(QIODevice::WriteOnly) && writer.write(image) &&
-                         thread->outputCounterStored(path) && file.commit();
+    IReplacingFile file(path);
+    QFile temporary(file.path());
+    QImageWriter writer(&temporary, QFileInfo(path).suffix().toLatin1());
+    bool written = file.isOpen() && temporary.open(QIODevice::WriteOnly) && writer.write(image);
+    temporary.close();
+    written = written && thread->outputCounterStored(path) && file.commit();
     thread->releaseOutputPaths();
     if (!written) {
-        qWarning() << "saveImage failed:" << path << writer.errorString() << file.errorString();
+        qCritical() << "saveImage failed:" << path << writer.errorString() << file.errorString();
         ITimeMsgBox::instance()->showMessage(tr("The picture could not be saved..."), 1000, -1000, -1000);
         return;
     }

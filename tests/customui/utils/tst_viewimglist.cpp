@@ -271,7 +271,7 @@ void TestViewImglist::saveImageUnwritable()
     blocker.close();
     g_photoPath = m_dir.filePath("plain/photo/");
     g_photoFormat = "png";
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("saveImage failed"));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("saveImage failed"));
     ITimeMsgBox::instance()->showMessage("-", 0, -1000, -1000);
     m_strip->saveImage(picture(Qt::darkCyan));
     QCOMPARE(m_strip->itemCount(), 0);
