@@ -182,7 +182,16 @@ QString getAppDataPath(const QString &subFolder);
 QString getPhotoDir();
 QString formatFileNumber(const QString &prefix, int number, int width);
 QStringList getImageFilters();
-QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder);
+// The one folder chosen in the folder dialog; empty when none was. A choice
+// that is not one existing folder (the name field holding several names)
+// is not taken, and refusal, when given, says why.
+QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder,
+                        QString *refusal = nullptr);
+// Why no file can be written into folder (made when it is not there yet);
+// empty when one can. A file is really made and removed in it, or in the
+// nearest existing folder it would be made in: permission bits say nothing
+// for root or on special file systems.
+QString folderWriteProblem(const QString &folder);
 bool openUrl(const QString &path);
 bool deleteParentDirectory(const QString &path);
 // Removes what writes stopped by a kill left in folder and in the folders the

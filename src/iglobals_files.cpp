@@ -3,6 +3,10 @@
 #include "iglobals.h"
 #include "ireplacingfile.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
@@ -10,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -45,13 +50,75 @@ QString formatFileNumber(const QString &prefix, int number, int width)
     return prefix + QString("%1").arg(number, width, 10, QChar('0'));
 }
 
-QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder)
+QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder, QString *refusal)
 {
+    QFileDialog dialog(parent, caption, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
     g_dialogOpen = true;
-    const QString folder =
-        QFileDialog::getExistingDirectory(parent, caption, startFolder, QFileDialog::ShowDirsOnly);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
     g_dialogOpen = false;
-    return folder;
+    if (!chosen)
+        return QString();
+    // The dialog's selection may hold several folders (typing a path selects
+    // each folder on the way, and the name field then reads "/" "tmp"/...),
+    // of which it would take the first. Of several, only the one the name
+    // field names is taken; a field of several names is no choice of one.
+    const QLineEdit *field = dialog.findChild<QLineEdit *>("fileNameEdit");
+    const QString typed = field ? field->text().trimmed() : QString();
+    const QStringList selected = dialog.selectedFiles();
+    QString folder, why;
+    if (selected.size() == 1) {
+        folder = selected.first();
+    } else {
+        QStringList named;
+        for (const QString &path : selected) {
+            if (!typed.isEmpty() && !typed.contains('"') &&
+                (path == typed || path.endsWith('/' + QDir::cleanPath(typed))))
+                named << path;
+        }
+        if (named.size() == 1)
+            folder = named.first();
+        else if (typed.contains('"'))
+            why = QCoreApplication::translate("ISettingFrame",
+                                              "Choose one folder; the name field holds several: %1")
+                      .arg(typed);
+        else
+            why = QCoreApplication::translate("ISettingFrame", "No single folder was chosen.");
+    }
+    if (why.isEmpty() && !QFileInfo(folder).isDir())
+        why = QCoreApplication::translate("ISettingFrame", "%1 is not a folder")
+                  .arg(QDir::toNativeSeparators(folder));
+    if (why.isEmpty())
+        return QDir::cleanPath(folder);
+    qDebug().noquote() << "folder choice not taken:" << why;
+    if (refusal)
+        *refusal = why;
+    return QString();
+}
+
+QString folderWriteProblem(const QString &folder)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("ISettingFrame", text); };
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return tr("the folder is not a full path");
+    const auto tooLong = [] { return QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)); };
+    // Room for the names written in it: a date folder and a temporary file.
+    constexpr int kRoomForNames = 64;
+    const QString clean = QDir::cleanPath(folder);
+    if (QFile::encodeName(clean).size() + kRoomForNames > PATH_MAX)
+        return tooLong();
+    // The folder, or else the nearest existing one it would be made in.
+    QFileInfo place(clean);
+    while (!place.exists() && !place.isRoot()) {
+        if (QFile::encodeName(place.fileName()).size() > NAME_MAX)
+            return tooLong();
+        place = QFileInfo(place.absolutePath());
+    }
+    if (!place.isDir())
+        return tr("%1 is a file, not a folder").arg(QDir::toNativeSeparators(place.absoluteFilePath()));
+    const IReplacingFile probe(place.absoluteFilePath() + "/write-test");
+    return probe.isOpen() ? QString() : probe.errorString();
 }
 
 QString csvField(const QString &text)

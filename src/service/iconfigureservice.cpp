@@ -52,15 +52,14 @@ QString textOf(const QVariant &v)
 constexpr int kMaxTextLength = 32767;
 
 // An output folder is absolute, and it or the nearest folder it would be made
-// in takes files.
+// in takes files; a refused one is said in the log with the reason.
 bool writableFolder(const QString &folder)
 {
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
-        return false;
-    QFileInfo place(QDir::cleanPath(folder));
-    while (!place.exists() && !place.isRoot())
-        place = QFileInfo(place.absolutePath());
-    return place.isDir() && place.isWritable();
+    const QString problem = folderWriteProblem(folder);
+    if (!problem.isEmpty())
+        qDebug().noquote() << "configuration: the folder" << folder.left(200)
+                           << "cannot take files:" << problem;
+    return problem.isEmpty();
 }
 
 bool validColour(const QString &text)

@@ -113,6 +113,15 @@ void TestBadSettings::valuesOutsideTheDialog_data()
     QTest::newRow("document folder climbs") << "path/document" << "../document/" << "<data>document/";
     QTest::newRow("photo folder that can be made stays") << "path/photo" << "<data>elsewhere/p/"
                                                           << "<data>elsewhere/p/";
+    // A name too long to make, and a place whose bits say writable to root
+    // but that takes no file.
+    QTest::newRow("photo folder name too long") << "path/photo" << "<data>" + QString(5000, 'p') + "/"
+                                                 << "<data>photo/";
+    QTest::newRow("video folder name too long") << "path/video" << "<data>v/" + QString(300, 'v') + "/"
+                                                 << "<data>video/";
+    QTest::newRow("photo folder in /proc") << "path/photo" << "/proc/kv-not-creatable/" << "<data>photo/";
+    QTest::newRow("document folder in /proc") << "path/document" << "/proc/kv-not-creatable/"
+                                               << "<data>document/";
     // Every other kind of key.
     QTest::newRow("dpi zero") << "format/dpi_value" << "0" << "275";
     QTest::newRow("dpi huge") << "format/dpi_value" << "100000" << "275";
@@ -164,6 +173,9 @@ void TestBadSettings::valuesOutsideTheDialog()
     for (const QString &line : kvtest::logLines())
         lines += line.contains(said) ? 1 : 0;
     QCOMPARE(lines, expected == value ? 0 : 1);
+    // A refused folder is said with the reason.
+    if (key.startsWith("path/") && expected != value && !value.isEmpty() && value.startsWith('/'))
+        QVERIFY2(kvtest::logIndexOf("cannot take files: ") >= 0, qPrintable(kvtest::logLines().join('\n')));
 }
 
 void TestBadSettings::startsCapturesAndCloses()

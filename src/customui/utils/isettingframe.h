@@ -135,7 +135,10 @@ private:
     // The folder the user picks, with a trailing "/"; empty when cancelled.
     QString chooseFolder();
     // Video and document folders: pick, confirm, store at once.
-    void changeFolder(QLineEdit *edit, void (IConfigureService::*setter)(const QString &));
+    // refusal: the message for a folder that takes no file (%1 folder, %2 why).
+    void changeFolder(QLineEdit *edit, void (IConfigureService::*setter)(const QString &),
+                      const QString &refusal);
+    void refuseFolder(const QString &text);
 
     IApplication *m_app = nullptr;
     QStackedWidget *m_pages = nullptr;

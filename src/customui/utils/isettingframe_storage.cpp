@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
-#include <QTemporaryFile>
 
 #include "customui/utils/idocumentworkspace.h"
 #include "iapplication.h"
@@ -84,23 +84,6 @@ QLineEdit *createNamingEdit(const QString &text, int maxLength, QValidator *vali
     edit->setValidator(validator);
     edit->setPlaceholderText(placeholder);
     return edit;
-}
-
-// Why no picture can be written into folder, which is made when it does not
-// exist yet; empty when one can.
-QString folderWriteProblem(const QString &folder)
-{
-    // The folder, or else the nearest existing one it would be made in.
-    QFileInfo place(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    while (!place.exists())
-        place = QFileInfo(place.absolutePath());
-    if (!place.isDir())
-        return QCoreApplication::translate("ISettingFrame", "%1 is a file, not a folder")
-            .arg(QDir::toNativeSeparators(place.absoluteFilePath()));
-    QTemporaryFile probe(place.absoluteFilePath() + "/.write-test-XXXXXX");
-    if (!probe.open())
-        return probe.errorString();
-    return QString();
 }
 
 } // namespace
@@ -238,8 +221,12 @@ void ISettingFrame::applyNamingRules()
 QString ISettingFrame::chooseFolder()
 {
     QWidget *window = m_app && m_app->mainWindow() ? m_app->mainWindow()->widget() : nullptr;
-    const QString folder = selectDirectory(window, tr("Open"), QString());
-    return folder.isEmpty() ? QString() : folder + "/";
+    QString refusal;
+    const QString folder = selectDirectory(window, tr("Open"), QString(), &refusal);
+    if (!refusal.isEmpty())
+        IMsgBox::showMessage(refusal, 4, g_appTitle, this);
+    // The root is "/" already.
+    return folder.isEmpty() ? QString() : folder.endsWith('/') ? folder : folder + "/";
 }
 
 void ISettingFrame::changePhotoPath()
@@ -260,9 +247,8 @@ void ISettingFrame::changePhotoPath()
     // A folder that takes no pictures is not taken: every capture would fail.
     const QString problem = folderWriteProblem(folder);
     if (!problem.isEmpty()) {
-        IMsgBox::showMessage(
-            tr("The pictures cannot be saved in %1: %2").arg(QDir::toNativeSeparators(folder), problem), 4,
-            g_appTitle, this);
+        refuseFolder(
+            tr("The pictures cannot be saved in %1: %2").arg(QDir::toNativeSeparators(folder), problem));
         return;
     }
     IConfigureService::instance()->setPhotoPath(folder);
@@ -273,19 +259,35 @@ void ISettingFrame::changePhotoPath()
 
 void ISettingFrame::changeVideoPath()
 {
-    changeFolder(m_videoPathEdit, &IConfigureService::setVideoPath);
+    changeFolder(m_videoPathEdit, &IConfigureService::setVideoPath,
+                 tr("The videos cannot be saved in %1: %2"));
 }
 
 void ISettingFrame::changeDocumentPath()
 {
-    changeFolder(m_documentPathEdit, &IConfigureService::setDocumentPath);
+    changeFolder(m_documentPathEdit, &IConfigureService::setDocumentPath,
+                 tr("The documents cannot be saved in %1: %2"));
 }
 
-void ISettingFrame::changeFolder(QLineEdit *edit, void (IConfigureService::*setter)(const QString &))
+void ISettingFrame::refuseFolder(const QString &text)
+{
+    qDebug().noquote() << "storage folder refused:" << text;
+    IMsgBox::showMessage(text, 4, g_appTitle, this);
+}
+
+void ISettingFrame::changeFolder(QLineEdit *edit, void (IConfigureService::*setter)(const QString &),
+                                 const QString &refusal)
 {
     const QString folder = chooseFolder();
     if (folder.isEmpty())
         return;
+    // A folder that takes no file is not taken: every recording or export
+    // would fail.
+    const QString problem = folderWriteProblem(folder);
+    if (!problem.isEmpty()) {
+        refuseFolder(refusal.arg(QDir::toNativeSeparators(folder), problem));
+        return;
+    }
     if (IMsgBox::showMessage(tr("Confirm modification?"), 2, g_appTitle, this) != QMessageBox::Ok)
         return;
     (IConfigureService::instance()->*setter)(folder);

@@ -11,6 +11,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -127,6 +129,10 @@ private slots:
     void videoFolderNeedsConfirmation();
     void photoFolderMustTakePictures_data();
     void photoFolderMustTakePictures();
+    void typedFolderIsTheOneStored_data();
+    void typedFolderIsTheOneStored();
+    void folderThatTakesNoFile_data();
+    void folderThatTakesNoFile();
     void screenshots();
 
 private:
@@ -812,6 +818,133 @@ void TestSettingFrame::photoFolderMustTakePictures()
         QCOMPARE(g_photoPath, old);
     }
     g_photoPath = old;
+}
+
+// Typed in the real folder dialog as a user types, letter by letter: a path
+// whose parent is a file, Enter, and while the dialog stays, its text
+// selected and a valid path typed over it, Enter. Typing selects each folder
+// on the way, so the name field comes to read "/" "tmp"/...: the folder
+// stored is the one typed, or the user is told why none is, never the
+// first of the dialog's selection (which stored "//").
+void TestSettingFrame::typedFolderIsTheOneStored_data()
+{
+    QTest::addColumn<bool>("letters"); // typed letter by letter, else pasted whole
+    QTest::newRow("typed") << true;
+    QTest::newRow("pasted") << false;
+}
+
+void TestSettingFrame::typedFolderIsTheOneStored()
+{
+    QFETCH(bool, letters);
+    QFile plain(m_dir.path() + "/plainfile");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString bad = m_dir.path() + "/plainfile/photos";
+    const QString good = m_dir.path() + "/typed";
+    QVERIFY(QDir().mkpath(good));
+    const QString old = g_photoPath;
+    const QVariant storedBefore = stored("path/photo");
+    ISettingFrame *frame = makeFrame();
+    BoxLog boxes;
+    kvtest::ModalAction question(answerBoxes("Yes", &boxes));
+    std::unique_ptr<kvtest::ModalAction> told;
+    QString notFound, field;
+    const auto typeInto = [letters](QLineEdit *widget, const QString &text) {
+        if (!letters) {
+            widget->insert(text);
+            return;
+        }
+        for (const QChar c : text)
+            QTest::keyClick(widget, c.toLatin1());
+    };
+    kvtest::ModalAction folder(onNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        told = std::make_unique<kvtest::ModalAction>(kvtest::onNextModal<IMsgBox>([&boxes](IMsgBox *box) {
+            boxes.texts << box->findChild<QLabel *>()->text();
+            kvtest::screenshot(box, "storage-folder-refused");
+            for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
+                if (b->id().toString() == "Ok")
+                    b->click();
+            }
+        }));
+        QLineEdit *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+        typeInto(name, bad);
+        field = name->text();
+        kvtest::screenshot(dialog, letters ? "storage-folder-typed" : "storage-folder-pasted");
+        // The dialog's own complaint, if it makes one, answered with OK.
+        kvtest::ModalAction complaint(onNextModal<QMessageBox>([&notFound](QMessageBox *box) {
+            notFound = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }));
+        QTest::keyClick(name, Qt::Key_Return);
+        if (!dialog->isVisible())
+            return;
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        typeInto(name, good);
+        field = name->text();
+        QTest::keyClick(name, Qt::Key_Return);
+        // Enter on a folder's name may open it: Enter again chooses it.
+        if (dialog->isVisible())
+            QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    }));
+    frame->getButton(ISettingFrame::ModifyPhotoPathButton)->click();
+    QTRY_VERIFY(!field.isEmpty());
+    qInfo().noquote() << "name field:" << field << "- dialog said:" << notFound << "- stored:" << g_photoPath;
+    QCOMPARE(boxes.texts.first(),
+             QString("The cached data will be all cleared. Are you sure to change the storage path?"));
+    // Pasted, the field holds the one path typed; the dialog itself refuses
+    // the first.
+    QCOMPARE(g_photoPath == old, letters);
+    if (!letters)
+        QVERIFY2(notFound.contains("Directory not found"), qPrintable(notFound));
+    if (g_photoPath == old) {
+        // Not stored: the user was told why, with what the field held.
+        QTRY_COMPARE(boxes.texts.size(), 2);
+        QVERIFY2(boxes.texts.last().startsWith("Choose one folder; the name field holds several: "),
+                 qPrintable(boxes.texts.last()));
+        QCOMPARE(stored("path/photo"), storedBefore);
+        QCOMPARE(frame->photoPathEdit()->text(), old);
+    } else {
+        QCOMPARE(g_photoPath, good + "/");
+        QCOMPARE(stored("path/photo").toString(), good + "/");
+        QCOMPARE(frame->photoPathEdit()->text(), good + "/");
+    }
+    g_photoPath = old;
+}
+
+// clang-format off
+void TestSettingFrame::folderThatTakesNoFile_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("videos") << int(ISettingFrame::ModifyVideoPathButton) << "The videos cannot be saved in /proc/: ";
+    QTest::newRow("documents") << int(ISettingFrame::ModifyDocumentPathButton)
+                               << "The documents cannot be saved in /proc/: ";
+}
+// clang-format on
+
+// /proc takes no file, not even root's, though its permission bits say so:
+// the folder is refused with the reason and nothing is stored.
+void TestSettingFrame::folderThatTakesNoFile()
+{
+    QFETCH(int, button);
+    QFETCH(QString, said);
+    const QString video = g_videoPath, document = g_documentPath;
+    ISettingFrame *frame = makeFrame();
+    BoxLog boxes;
+    std::unique_ptr<kvtest::ModalAction> reason;
+    kvtest::ModalAction folder(onNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->setDirectory("/proc");
+        reason = std::make_unique<kvtest::ModalAction>(answerBoxes("Ok", &boxes));
+        QMetaObject::invokeMethod(dialog, "accept");
+    }));
+    frame->getButton(button)->click();
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().startsWith(said) && boxes.texts.first().size() > said.size(),
+             qPrintable(boxes.texts.first()));
+    QCOMPARE(g_videoPath, video);
+    QCOMPARE(g_documentPath, document);
 }
 
 void TestSettingFrame::screenshots()
