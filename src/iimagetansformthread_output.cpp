@@ -15,7 +15,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -105,8 +104,9 @@ bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path
         outputNamer.pageWritten(path);
         return true;
     }
-    if (outputNamer.pageFailed(path))
-        emit sgOutputFailed(QFileInfo(path).absolutePath(), error);
+    // Every page that is not saved is told, as long as the fault lasts.
+    outputNamer.pageFailed(path);
+    emit sgOutputFailed(QFileInfo(path).absolutePath(), error);
     return false;
 }
 

@@ -237,19 +237,14 @@ void IOutputNamer::pageWritten(const QString &path)
     QString replaced;
     {
         QMutexLocker lock(&namingLock);
-        failingOutputFolder.clear();
         replaced = retakeTargets.take(path);
     }
     if (!replaced.isEmpty() && replaced != path)
         QFile::remove(replaced);
 }
 
-bool IOutputNamer::pageFailed(const QString &path)
+void IOutputNamer::pageFailed(const QString &path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
     QMutexLocker lock(&namingLock);
     counterStores.remove(path);
-    const bool first = failingOutputFolder != folder;
-    failingOutputFolder = folder;
-    return first;
 }

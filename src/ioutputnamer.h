@@ -45,9 +45,8 @@ public:
     void releaseOutputPaths();
     // The page at path is written: the page a retake replaces with it goes.
     void pageWritten(const QString &path);
-    // Writing path failed: true when its folder was not failing already, so
-    // that a failing folder is reported once, not for every page after.
-    bool pageFailed(const QString &path);
+    // Writing path failed: its counter is no longer waited for.
+    void pageFailed(const QString &path);
     // Waits until the counter as path's name left it is in the configuration
     // file: false, with the reason in error, when storing it failed. True at
     // once for a name that did not come from the counter.
@@ -74,9 +73,6 @@ private:
     // The counter's last name and the counter as that name left it.
     QString lastCounterPath;
     int lastCounterAfter = -1;
-    // The folder the last captured page failed to be written into; empty
-    // after a page was written.
-    QString failingOutputFolder;
     // Names from the counter not yet written -> the store that records them.
     QHash<QString, quint64> counterStores;
 

@@ -286,11 +286,16 @@ void MainFrame::startStep()
 
 void MainFrame::showOutputFailure(const QString &folder, const QString &reason)
 {
-    // Not waited for: the screen that captured goes on with its own toast.
-    auto *box = new IMsgBox(QCoreApplication::translate("MainFrame", "The pictures cannot be saved in %1: %2")
-                                .arg(QDir::toNativeSeparators(folder), reason),
-                            4, g_appTitle, this);
+    const QString text = QCoreApplication::translate("MainFrame", "The pictures cannot be saved in %1: %2")
+                             .arg(QDir::toNativeSeparators(folder), reason);
+    if (m_outputFailureBox) {
+        ITimeMsgBox::instance()->showMessage(text, 3000, -1000, -1000);
+        return;
+    }
+    // Not waited for: the screen that captured goes on.
+    auto *box = new IMsgBox(text, 4, g_appTitle, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    m_outputFailureBox = box;
     box->open();
 }
 

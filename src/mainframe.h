@@ -30,7 +30,8 @@ public:
     void switchMode(int page, bool selectTab) override;
     void reloadDocumentImages(const QString &folder) override;
     // A captured page could not be written into folder: the user is told
-    // where and why.
+    // where and why, for every page (a toast while the message of an earlier
+    // one is still open).
     void showOutputFailure(const QString &folder, const QString &reason);
     ISettingFrame *settingFrame();
     void closePopups(int page);
@@ -74,6 +75,7 @@ private:
     // Guarded: a close hands the running thread to deleteLater, and a later
     // close must not reach it.
     QPointer<IImageTansformThread> m_imageThread;
+    QPointer<QWidget> m_outputFailureBox;
 };
 
 #endif // MAINFRAME_H

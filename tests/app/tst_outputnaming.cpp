@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDate>
 #include <QFile>
 #include <QSet>
@@ -65,7 +68,7 @@ private slots:
     void giveBackNumber_data();
     void giveBackNumber();
     void releaseFreesOnlyTheCallingThreadsNames();
-    void failingFolderIsReportedOnce();
+    void everyLostPageIsReported();
     void counterThatCannotBeStoredFailsThePage_data();
     void counterThatCannotBeStoredFailsThePage();
 
@@ -369,16 +372,22 @@ void TestOutputNaming::releaseFreesOnlyTheCallingThreadsNames()
     QCOMPARE(namer.nextOutputPath("jpg", "", false), m_folder + "img0004(1).jpg");
 }
 
-void TestOutputNaming::failingFolderIsReportedOnce()
+// As long as the folder cannot take a page, every page is reported.
+void TestOutputNaming::everyLostPageIsReported()
 {
-    IOutputNamer namer;
-    const QString a = m_folder + "a/img0001.jpg", b = m_folder + "b/img0001.jpg";
-    QVERIFY(namer.pageFailed(a));
-    QVERIFY(!namer.pageFailed(a));
-    QVERIFY(namer.pageFailed(b)); // another folder
-    QVERIFY(namer.pageFailed(a));
-    namer.pageWritten(m_folder + "c/img0001.jpg");
-    QVERIFY(namer.pageFailed(a)); // failing again after a page was written
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy failures(&thread, &IImageTansformThread::sgOutputFailed);
+    QFile plain(m_folder + "plain");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    g_photoPath = m_folder + "plain/photo/";
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!thread.SaveMat(page(), thread.nextOutputPath("jpg", "", false), WatermarkData(), QString()));
+    QCOMPARE(failures.size(), 3);
+    for (const QList<QVariant> &failure : failures) {
+        QCOMPARE(failure.at(0).toString(), m_folder + "plain/photo");
+        QCOMPARE(failure.at(1).toString(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    }
 }
 
 // clang-format off

@@ -13,10 +13,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMap>
 #include <QScreen>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "capture/kvcapturehooks.h"
@@ -25,6 +28,28 @@
 #include "widgets/iobject.h"
 
 namespace kvtest {
+
+// A photo folder that was chosen and has gone since: its parent, made in
+// root, is now a plain file. The folder with "/", empty when it could not
+// be set up.
+inline QString goneFolder(const QString &root)
+{
+    const QString parent = root + "/gone";
+    if (!QDir().mkpath(parent + "/photo") || !QDir(parent).removeRecursively())
+        return QString();
+    QFile plain(parent);
+    if (!plain.open(QIODevice::WriteOnly))
+        return QString();
+    return parent + "/photo/";
+}
+
+// What the main window says of a page that cannot be saved in the folder
+// goneFolder gave.
+inline QString cannotSaveInGoneFolder(const QString &folder)
+{
+    return "The pictures cannot be saved in " + QDir::cleanPath(folder) + ": " +
+           QString::fromLocal8Bit(std::strerror(ENOTDIR));
+}
 
 inline int &forcedVariant()
 {

@@ -33,6 +33,7 @@
 #include "kvscene.h"
 #include "logcollector.h"
 #include "modalwatch.h"
+#include "msgboxanswer.h"
 #include "screenrig.h"
 #include "service/iconfigureservice.h"
 #include "widgets/itimemsgbox.h"
@@ -86,6 +87,7 @@ private slots:
     void multiTarget();
     void unplugDuringContinuousShooting();
     void noCardDataInLogs();
+    void everyLostCaptureIsTold();
 
 private:
     void useCamera(const kvcap::VirtualDeviceConfig &config);
@@ -710,6 +712,37 @@ void TestDoccameraScreen::noCardDataInLogs()
         ++read;
     }
     qInfo() << "log files read:" << read;
+}
+
+// The photo folder, chosen and then gone (its parent is now a plain file):
+// each capture that is not saved says so, not only the first.
+void TestDoccameraScreen::everyLostCaptureIsTold()
+{
+    const QString kept = g_photoPath;
+    g_photoPath = kvtest::goneFolder(m_dir.path());
+    QVERIFY(!g_photoPath.isEmpty());
+    const QString expected = kvtest::cannotSaveInGoneFolder(g_photoPath);
+    for (int i = 0; i < 3; ++i) {
+        QString said;
+        {
+            kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&said, i](IMsgBox *box) {
+                said = box->findChild<QLabel *>()->text();
+                if (i == 1)
+                    kvtest::grabScreen("doccamera-second-lost-capture");
+                for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+                    if (button->id().toString() == "Ok")
+                        button->click();
+                }
+            }));
+            QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
+            click(IDoccamera::TakePictures);
+            QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), kvtest::kConditionWaitMs);
+        }
+        QCOMPARE(said, expected);
+    }
+    QVERIFY(!QFileInfo::exists(g_photoPath));
+    QFile::remove(QFileInfo(QDir::cleanPath(g_photoPath)).path());
+    g_photoPath = kept;
 }
 
 KV_APP_TEST_MAIN(TestDoccameraScreen)

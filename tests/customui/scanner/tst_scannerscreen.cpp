@@ -82,6 +82,7 @@ private slots:
     void leaveRightAfterACapture();
     void scanFromTheWorkspace_data();
     void scanFromTheWorkspace();
+    void everyLostScanIsTold();
 
 private:
     IScanner *scanner() const { return m_frame->scanner(); }
@@ -701,6 +702,45 @@ void TestScannerScreen::scanFromTheWorkspace()
             QCOMPARE(after.value(page), before.value(page));
     }
     kvtest::grabScreen(replace ? "scanner-workspace-replaced" : "scanner-workspace-inserted");
+}
+
+// The photo folder, chosen and then gone (its parent is now a plain file):
+// each scan whose pages are not saved says so, not only the first.
+void TestScannerScreen::everyLostScanIsTold()
+{
+    if (g_currentMode != PageScanner)
+        m_frame->switchMode(PageScanner, false);
+    QTRY_VERIFY_WITH_TIMEOUT(scanner()->isCameraOpen(), 20000);
+    setMode(ScannerModeBook);
+    const QString kept = g_photoPath;
+    g_photoPath = kvtest::goneFolder(m_dir.path());
+    QVERIFY(!g_photoPath.isEmpty());
+    const QString expected = kvtest::cannotSaveInGoneFolder(g_photoPath);
+    QSignalSpy failures(m_frame->imageThread(), &IImageTansformThread::sgOutputFailed);
+    const auto openBox = [] { return qobject_cast<IMsgBox *>(QApplication::activeModalWidget()); };
+    for (int i = 0; i < 2; ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(scanner()->isButtonEnabled(IScanner::CaptureId), kBookMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!scanner()->board()->videoFrameSize().isEmpty(), 20000);
+        const int before = failures.count();
+        kvtest::clickButton(scanner(), IScanner::CaptureId);
+        QTRY_VERIFY_WITH_TIMEOUT(failures.count() > before, kBookMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isBusy(), kBookMs);
+        // The scan's message; its second page, lost while the message is
+        // open, has a toast.
+        QTRY_VERIFY_WITH_TIMEOUT(openBox(), 20000);
+        QCOMPARE(openBox()->findChild<QLabel *>()->text(), expected);
+        if (i == 1)
+            kvtest::grabScreen("scanner-second-lost-scan");
+        while (IMsgBox *box = openBox()) {
+            for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+                if (button->id().toString() == "Ok")
+                    button->click();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(openBox() != box, 10000);
+        }
+    }
+    QFile::remove(QFileInfo(QDir::cleanPath(g_photoPath)).path());
+    g_photoPath = kept;
 }
 
 KV_APP_TEST_MAIN(TestScannerScreen)

@@ -947,14 +947,14 @@ void TestVisualizer::unwritableFolderSaysWhereAndWhy()
     QVERIFY2(said.first().startsWith(expected) && said.first().size() > expected.size(),
              qPrintable(said.first()));
     QVERIFY(!QApplication::activeModalWidget());
-    // Said once: the next failed capture only has the screen's toast.
+    // Said again for the next failed capture: the fault lasts.
     {
         kvtest::ModalAction answer(answerNext());
         QTRY_VERIFY_WITH_TIMEOUT(screen()->getButton(IVisualizer::TakePictures)->isEnabled(), 10000);
         screen()->getButton(IVisualizer::TakePictures)->click();
         QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 2, 20000);
-        QCoreApplication::processEvents();
-        QCOMPARE(said.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 2, 10000);
+        QCOMPARE(said.at(1), said.at(0));
     }
     QCOMPARE(strip()->itemCount(), 0);
     // A folder that is not there yet is made, as before.
@@ -968,7 +968,7 @@ void TestVisualizer::unwritableFolderSaysWhereAndWhy()
     {
         kvtest::ModalAction answer(answerNext());
         screen()->getButton(IVisualizer::TakePictures)->click();
-        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 3, 20000);
     }
     g_photoPath = kept;
     g_createFolderByDate = byDate;
