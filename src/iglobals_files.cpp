@@ -99,9 +99,8 @@ QString selectDirectory(QWidget *parent, const QString &caption, const QString &
 
 QString folderWriteProblem(const QString &folder)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("ISettingFrame", text); };
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
-        return tr("the folder is not a full path");
+        return QCoreApplication::translate("ISettingFrame", "the folder is not a full path");
     const auto tooLong = [] { return QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)); };
     // Room for the names written in it: a date folder and a temporary file.
     constexpr int kRoomForNames = 64;
@@ -116,7 +115,8 @@ QString folderWriteProblem(const QString &folder)
         place = QFileInfo(place.absolutePath());
     }
     if (!place.isDir())
-        return tr("%1 is a file, not a folder").arg(QDir::toNativeSeparators(place.absoluteFilePath()));
+        return QCoreApplication::translate("ISettingFrame", "%1 is a file, not a folder")
+            .arg(QDir::toNativeSeparators(place.absoluteFilePath()));
     const IReplacingFile probe(place.absoluteFilePath() + "/write-test");
     return probe.isOpen() ? QString() : probe.errorString();
 }

@@ -2695,6 +2695,30 @@ Release Notes:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>無法將圖片儲存到 %1：%2</translation>
     </message>
+    <message>
+        <source>the folder is not a full path</source>
+        <translation>資料夾不是完整路徑</translation>
+    </message>
+    <message>
+        <source>Choose one folder; the name field holds several: %1</source>
+        <translation>請選擇一個資料夾；名稱欄中有多個名稱：%1</translation>
+    </message>
+    <message>
+        <source>No single folder was chosen.</source>
+        <translation>沒有選擇單一資料夾。</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是資料夾</translation>
+    </message>
+    <message>
+        <source>The videos cannot be saved in %1: %2</source>
+        <translation>無法將影片儲存在 %1：%2</translation>
+    </message>
+    <message>
+        <source>The documents cannot be saved in %1: %2</source>
+        <translation>無法將文件儲存在 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>

@@ -2695,6 +2695,30 @@ Release Notes:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>The pictures cannot be saved in %1: %2</translation>
     </message>
+    <message>
+        <source>the folder is not a full path</source>
+        <translation>the folder is not a full path</translation>
+    </message>
+    <message>
+        <source>Choose one folder; the name field holds several: %1</source>
+        <translation>Choose one folder; the name field holds several: %1</translation>
+    </message>
+    <message>
+        <source>No single folder was chosen.</source>
+        <translation>No single folder was chosen.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>The videos cannot be saved in %1: %2</source>
+        <translation>The videos cannot be saved in %1: %2</translation>
+    </message>
+    <message>
+        <source>The documents cannot be saved in %1: %2</source>
+        <translation>The documents cannot be saved in %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>

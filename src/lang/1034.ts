@@ -2695,6 +2695,30 @@ Notas de la versión:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>Las imágenes no se pueden guardar en %1: %2</translation>
     </message>
+    <message>
+        <source>the folder is not a full path</source>
+        <translation>la carpeta no es una ruta completa</translation>
+    </message>
+    <message>
+        <source>Choose one folder; the name field holds several: %1</source>
+        <translation>Elija una sola carpeta; el campo de nombre contiene varias: %1</translation>
+    </message>
+    <message>
+        <source>No single folder was chosen.</source>
+        <translation>No se eligió una sola carpeta.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>The videos cannot be saved in %1: %2</source>
+        <translation>Los vídeos no se pueden guardar en %1: %2</translation>
+    </message>
+    <message>
+        <source>The documents cannot be saved in %1: %2</source>
+        <translation>Los documentos no se pueden guardar en %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>

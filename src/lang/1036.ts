@@ -2695,6 +2695,30 @@ Notes de version :
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>Les images ne peuvent pas être enregistrées dans %1 : %2</translation>
     </message>
+    <message>
+        <source>the folder is not a full path</source>
+        <translation>le dossier n&apos;est pas un chemin complet</translation>
+    </message>
+    <message>
+        <source>Choose one folder; the name field holds several: %1</source>
+        <translation>Choisissez un seul dossier ; le champ du nom en contient plusieurs : %1</translation>
+    </message>
+    <message>
+        <source>No single folder was chosen.</source>
+        <translation>Aucun dossier unique n&apos;a été choisi.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>The videos cannot be saved in %1: %2</source>
+        <translation>Les vidéos ne peuvent pas être enregistrées dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>The documents cannot be saved in %1: %2</source>
+        <translation>Les documents ne peuvent pas être enregistrés dans %1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>

@@ -2695,6 +2695,30 @@ Note di rilascio:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>Impossibile salvare le immagini in %1: %2</translation>
     </message>
+    <message>
+        <source>the folder is not a full path</source>
+        <translation>la cartella non è un percorso completo</translation>
+    </message>
+    <message>
+        <source>Choose one folder; the name field holds several: %1</source>
+        <translation>Scegliere una sola cartella; il campo del nome ne contiene diverse: %1</translation>
+    </message>
+    <message>
+        <source>No single folder was chosen.</source>
+        <translation>Non è stata scelta una sola cartella.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 non è una cartella</translation>
+    </message>
+    <message>
+        <source>The videos cannot be saved in %1: %2</source>
+        <translation>I video non possono essere salvati in %1: %2</translation>
+    </message>
+    <message>
+        <source>The documents cannot be saved in %1: %2</source>
+        <translation>I documenti non possono essere salvati in %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>

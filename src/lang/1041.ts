@@ -2695,6 +2695,30 @@ Release Notes:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>%1 に画像を保存できません: %2</translation>
     </message>
+    <message>
+        <source>the folder is not a full path</source>
+        <translation>フォルダーが完全なパスではありません</translation>
+    </message>
+    <message>
+        <source>Choose one folder; the name field holds several: %1</source>
+        <translation>フォルダーを1つ選択してください。名前欄に複数の名前があります: %1</translation>
+    </message>
+    <message>
+        <source>No single folder was chosen.</source>
+        <translation>フォルダーが1つに選ばれていません。</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 はフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>The videos cannot be saved in %1: %2</source>
+        <translation>%1 に動画を保存できません: %2</translation>
+    </message>
+    <message>
+        <source>The documents cannot be saved in %1: %2</source>
+        <translation>%1 に文書を保存できません: %2</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>

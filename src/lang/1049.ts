@@ -2695,6 +2695,30 @@ Release Notes:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>Не удаётся сохранить изображения в %1: %2</translation>
     </message>
+    <message>
+        <source>the folder is not a full path</source>
+        <translation>папка указана не полным путём</translation>
+    </message>
+    <message>
+        <source>Choose one folder; the name field holds several: %1</source>
+        <translation>Выберите одну папку; в поле имени их несколько: %1</translation>
+    </message>
+    <message>
+        <source>No single folder was chosen.</source>
+        <translation>Не выбрана одна папка.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 — не папка</translation>
+    </message>
+    <message>
+        <source>The videos cannot be saved in %1: %2</source>
+        <translation>Не удаётся сохранить видео в %1: %2</translation>
+    </message>
+    <message>
+        <source>The documents cannot be saved in %1: %2</source>
+        <translation>Не удаётся сохранить документы в %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>

@@ -2695,6 +2695,30 @@ Release Notes:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>无法将图片保存到 %1：%2</translation>
     </message>
+    <message>
+        <source>the folder is not a full path</source>
+        <translation>文件夹不是完整路径</translation>
+    </message>
+    <message>
+        <source>Choose one folder; the name field holds several: %1</source>
+        <translation>请选择一个文件夹；名称栏中有多个名称：%1</translation>
+    </message>
+    <message>
+        <source>No single folder was chosen.</source>
+        <translation>没有选择单个文件夹。</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是文件夹</translation>
+    </message>
+    <message>
+        <source>The videos cannot be saved in %1: %2</source>
+        <translation>无法将视频保存在 %1：%2</translation>
+    </message>
+    <message>
+        <source>The documents cannot be saved in %1: %2</source>
+        <translation>无法将文档保存在 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>ISmallCamera</name>
