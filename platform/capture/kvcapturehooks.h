@@ -210,6 +210,9 @@ KVCAPTURE_API void setRegisterValue(const std::wstring& devicePath, int32_t addr
 // Frames and stills the device has delivered to grabber callbacks.
 KVCAPTURE_API int framesDelivered(const std::wstring& devicePath);
 KVCAPTURE_API int stillsDelivered(const std::wstring& devicePath);
+// Whether the device's stream is between its plug check and counting what
+// it delivered: the callback of a frame may still be running.
+KVCAPTURE_API bool deliveringFrame(const std::wstring& devicePath);
 
 // A page turn in the device's scene: movement over the page for movingMs,
 // then rest on the next page.

@@ -105,15 +105,23 @@ public:
     }
 
     // Waits until the device has stopped delivering (unplugged or stopped)
-    // and every frame it delivered has reached the test.
+    // and every frame it delivered has reached the test. A frame counts as
+    // delivered only once its callback has returned, after it was posted:
+    // the count is read when no callback is running.
     bool settle(const std::wstring &device, int timeoutMs = 20000)
     {
         QDeadlineTimer deadline(timeoutMs);
+        const auto idle = [&] {
+            return QTest::qWaitFor([&] { return !kvcap::deliveringFrame(device); },
+                                   int(qMax<qint64>(1, deadline.remainingTime())));
+        };
         for (;;) {
+            if (!idle())
+                return false;
             const int delivered = kvcap::framesDelivered(device);
             if (!drain(int(qMax<qint64>(1, deadline.remainingTime()))))
                 return false;
-            if (kvcap::framesDelivered(device) == delivered)
+            if (!kvcap::deliveringFrame(device) && kvcap::framesDelivered(device) == delivered)
                 return true;
             if (deadline.hasExpired())
                 return false;

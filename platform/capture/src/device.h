@@ -35,6 +35,9 @@ public:
 
     std::atomic<int> frames{0};
     std::atomic<int> stills{0};
+    // Non-zero from before the stream's plug check until what it delivered
+    // is counted: an unplug has let its last frame through once this is 0.
+    std::atomic<int> delivering{0};
     std::atomic<int> dropped{0};
 
 private:

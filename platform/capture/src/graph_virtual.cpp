@@ -184,8 +184,10 @@ void VirtualCaptureFilter::streamLoop()
         if (still)
             --m_stillRequests;
         lock.unlock();
+        ++m_state->delivering;
         if (!m_state->attached()) {
             // Unplugged: the stream ends, no more samples.
+            --m_state->delivering;
             lock.lock();
             break;
         }
@@ -200,6 +202,7 @@ void VirtualCaptureFilter::streamLoop()
             if (next < clock::now())
                 next = clock::now() + period; // fell behind: keep the rate, drop the backlog
         }
+        --m_state->delivering;
         lock.lock();
     }
 }

@@ -753,6 +753,12 @@ int stillsDelivered(const std::wstring& devicePath)
     return d ? d->stills.load() : 0;
 }
 
+bool deliveringFrame(const std::wstring& devicePath)
+{
+    auto d = Registry::instance().findAny(devicePath);
+    return d && d->delivering.load() > 0;
+}
+
 void startPageTurn(const std::wstring& devicePath, int movingMs)
 {
     if (auto d = Registry::instance().find(devicePath))
