@@ -6,8 +6,11 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <malloc.h>
+
 #include <opencv2/core.hpp>
 
+#include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
 
 ScannerData DocscanData::toScannerData() const
@@ -28,6 +31,33 @@ IImageTansformThread::IImageTansformThread(IApplication *application, QObject *p
             Qt::DirectConnection);
     connect(&batchRunner, &IBatchRunner::sgBatchReport, this, &IImageTansformThread::sgBatchReport,
             Qt::DirectConnection);
+    // Long enough for the next page of a book to come in first.
+    scansIdle.setSingleShot(true);
+    scansIdle.setInterval(5000);
+    connect(&scansIdle, &QTimer::timeout, this, &IImageTansformThread::releaseScanMemory);
+}
+
+void IImageTansformThread::scanDone()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { scansIdle.start(); }, Qt::QueuedConnection);
+}
+
+void IImageTansformThread::releaseScanMemory()
+{
+    {
+        QMutexLocker lock(&mutex);
+        // A scan under way starts the wait again when it is done.
+        if (!bookFuture.isFinished() || !scannerBookDatas.isEmpty() || !scannerDatas.isEmpty())
+            return;
+    }
+    // Off the GUI thread: the release waits for any flattening started
+    // meanwhile. The heap's free top (hundreds of megabytes after a laser
+    // scan) is kept by the allocator unless trimmed.
+    QtConcurrent::run(QThreadPool::globalInstance(), [] {
+        IAlgorithmApi::releaseBookWorkingPictures();
+        malloc_trim(0);
+    });
 }
 
 IImageTansformThread::~IImageTansformThread()
@@ -234,6 +264,7 @@ void IImageTansformThread::ScannerImage()
         job = scannerDatas.first();
     }
     runJob(QString(), [&] { processScannerData(job); });
+    scanDone();
     QMutexLocker lock(&mutex);
     scannerDatas.removeFirst();
 }
@@ -265,6 +296,7 @@ void IImageTansformThread::ScannerBookImage()
         runJob(job.taskId, [&] { processBookData(job, pairing); });
         // Whatever ended the job, the spread's pages are settled.
         failBookPage(job.taskId, pairing);
+        scanDone();
         QMutexLocker lock(&mutex);
         if (generation == bookGeneration && !scannerBookDatas.isEmpty())
             scannerBookDatas.removeFirst();

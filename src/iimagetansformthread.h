@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -274,6 +275,9 @@ protected:
     void run() override;
 
 private:
+    // A scan is done: restarts the wait for the scanner to be idle (any thread).
+    void scanDone();
+    void releaseScanMemory();
     // Called with the mutex held: true when the loop may end.
     bool idleLocked() const;
     // Called with the mutex held: forgets every listing input.
@@ -392,6 +396,9 @@ private:
     QList<ScannerData> scannerDatas;
     QList<ScannerData> scannerBookDatas;
     QFuture<void> bookFuture;
+    // Started again after every scan; when it runs out with no scan to do,
+    // the memory the scans kept goes back to the system.
+    QTimer scansIdle;
     QList<DocscanData> docscanDatas;
     QString listingFolder;
     QStringList importedFiles;

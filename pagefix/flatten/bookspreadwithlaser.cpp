@@ -125,3 +125,8 @@ int bookSpreadWithLaserByPath(const char *imagePath, const char *noLaserPath, co
     }
     return writeSpread(splitPages, spread, left, right, spreadPath, leftPath, rightPath);
 }
+
+void releaseLaserWorkingPictures()
+{
+    g_laserBookFlattener.releaseWorkingPictures();
+}

@@ -73,6 +73,11 @@ PAGEFIX_API int bookSpreadWithLaserByPath(const char* imagePath, const char* noL
                                           const char* rightPath, int splitPages, int* blankPages, int trim,
                                           int removeBlankPage);
 
+// Lets go of the working pictures the laser flattening keeps from one call to
+// the next (the next call makes them again). For a caller that has no book
+// to flatten for a while.
+PAGEFIX_API void releaseLaserWorkingPictures();
+
 // Quadrilateral of the largest bright document, four corners in source
 // pixels (a corner of a page running past the picture's edge may lie outside
 // it). -6 null quad; -2 empty image; -1 empty working copy or an image the

@@ -85,6 +85,12 @@ int IAlgorithmApi::cvBookSpreadNoLaser(cv::Mat image, cv::Mat *spread, cv::Mat *
                              fingerCots);
 }
 
+void IAlgorithmApi::releaseBookWorkingPictures()
+{
+    QMutexLocker locker(&pagefixLock());
+    releaseLaserWorkingPictures();
+}
+
 int IAlgorithmApi::cvBookSpreadWithLaser(cv::Mat image, cv::Mat plain, cv::Mat laser, cv::Mat *spread,
                                          cv::Mat *left, cv::Mat *right, int splitPages, int *blankPages,
                                          int trim, int removeBlankPage, int fingerCots)

@@ -31,6 +31,9 @@ public:
                                      cv::Mat *left, cv::Mat *right, int splitPages, int *blankPages, int trim,
                                      int removeBlankPage, int fingerCots);
     static int cvCorrectQuad(cv::Mat image, cv::Mat &result, cv::Point *quad);
+    // Lets go of the working pictures the laser flattening keeps between
+    // spreads; the next spread makes them again.
+    static void releaseBookWorkingPictures();
 
     static int cvFindQuad(cv::Mat image, cv::Point *quad);
     static int cvFindDOCBorder(cv::Mat image, float *angle, float *x1, float *y1, float *x2, float *y2,

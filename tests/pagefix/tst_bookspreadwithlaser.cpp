@@ -81,6 +81,7 @@ private slots:
     void fallbackWhenTheLinesFail();
     void fourChannelInput();
     void secondCallNeverReturnsTheFirst();
+    void releasedPicturesAreMadeAgain();
     void fingersRemoved_data();
     void fingersRemoved();
     void pathExport();
@@ -178,6 +179,27 @@ void TestBookSpreadWithLaser::secondCallNeverReturnsTheFirst()
     QVERIFY(left.empty() && right.empty());
     QCOMPARE(blank[0], 0);
     QCOMPARE(blank[1], 0);
+}
+
+// The kept working pictures let go between two spreads (and twice over, or
+// before any spread): the next flattening makes them again, page for page
+// the same as with them kept.
+void TestBookSpreadWithLaser::releasedPicturesAreMadeAgain()
+{
+    const lasercapture::Capture &c = capture();
+    releaseLaserWorkingPictures();
+    cv::Mat spread, left, right;
+    QCOMPARE(callExport(PFinger, c.photo, c.plain, c.laser, &spread, &left, &right, 1, nullptr), 0);
+    QVERIFY(same(left, paintedPages()[0]) && same(right, paintedPages()[1]));
+    releaseLaserWorkingPictures();
+    releaseLaserWorkingPictures();
+    QCOMPARE(callExport(PFinger, c.photo, c.plain, c.laser, &spread, &left, &right, 1, nullptr), 0);
+    QVERIFY(same(left, paintedPages()[0]) && same(right, paintedPages()[1]));
+    cv::Mat joined, alsoJoined;
+    QCOMPARE(callExport(WithLaser, c.photo, c.plain, c.laser, &joined, &left, &right, 0, nullptr), 0);
+    releaseLaserWorkingPictures();
+    QCOMPARE(callExport(WithLaser, c.photo, c.plain, c.laser, &alsoJoined, &left, &right, 0, nullptr), 0);
+    QVERIFY(same(joined, alsoJoined));
 }
 
 void TestBookSpreadWithLaser::fingersRemoved_data()

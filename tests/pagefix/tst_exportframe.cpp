@@ -90,8 +90,9 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
                               "CorrectQuadAuto",
                               "CorrectQuad",
                               "findQuad",
-                              "autoTRpage"};
-    QCOMPARE(table.size(), 21);
+                              "autoTRpage",
+                              "releaseLaserWorkingPictures"};
+    QCOMPARE(table.size(), 22);
 
     QProcess nm;
     nm.start("nm", {"-D", "--defined-only", kvtest::testPath("PAGEFIX_LIBRARY")});
@@ -134,7 +135,8 @@ void TestExportFrame::exportsExactlyWhatIsBuilt()
                              "ancientBookinpain",
                              "zuna_RL_billHoleFill",
                              "imagePattern_IDcardBG",
-                             "autoTRpage"};
+                             "autoTRpage",
+                             "releaseLaserWorkingPictures"};
     for (const QString &name : mine)
         QVERIFY2(exported.contains(name), qPrintable(name));
     for (const QString &name : exported)

@@ -20,6 +20,18 @@ void LaserBookFlattener::setMachine(int type)
     surfaceModel.setMachine(type);
 }
 
+void LaserBookFlattener::releaseWorkingPictures()
+{
+    workImage.release();
+    capture = LaserCapture();
+    frameStore[0].release();
+    frameStore[1].release();
+    hsvStore.release();
+    pairStore.release();
+    turnedStore.release();
+    canvasStore.release();
+}
+
 bool LaserBookFlattener::inputsUsable(cv::Size photo, cv::Size plainFrame, cv::Size laserFrame) const
 {
     // The calibration pictures are 4:3.

@@ -38,6 +38,8 @@ public:
 
     // Selects the calibration set of the machine type.
     void setMachine(int type);
+    // Drops the working pictures kept from one flattening to the next.
+    void releaseWorkingPictures();
 
     // Whether the 8-wide AVX path may run: the processor must offer AVX and
     // the operating system must save the AVX register state. Returns the
