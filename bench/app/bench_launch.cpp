@@ -44,20 +44,7 @@ Launch launchToWindow(Display *display, const std::vector<std::string> &argv,
 {
     Launch launch;
     const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        for (const std::string &setting : env)
-            putenv(const_cast<char *>(setting.c_str()));
-        std::vector<char *> args;
-        for (const std::string &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    const pid_t child = startChild(argv, std::string(), env);
     Window window = 0;
     QSize size;
     while (std::chrono::duration<double>(Clock::now() - start).count() < 60) {

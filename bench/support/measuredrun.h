@@ -39,6 +39,29 @@ inline long ownPeakKb(pid_t pid)
     return kb;
 }
 
+// Starts argv (argv[0] looked up on PATH) with extra NAME=value settings,
+// its output going to outputFile (or nowhere when empty); the child's id.
+inline pid_t startChild(const std::vector<std::string> &argv, const std::string &outputFile = std::string(),
+                        const std::vector<std::string> &env = {})
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out =
+            open(outputFile.empty() ? "/dev/null" : outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        for (const std::string &setting : env)
+            putenv(const_cast<char *>(setting.c_str()));
+        std::vector<char *> args;
+        for (const std::string &a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return child;
+}
+
 // Several programs started at once, side by side: wall time until the last
 // ends, and the sum of their peaks (what they may hold at one time). argv[0]
 // is looked up on PATH; the children's output goes to outputFile (or nowhere
@@ -52,22 +75,7 @@ inline MeasuredRun measuredRuns(const std::vector<std::vector<std::string>> &pro
     std::vector<pid_t> children;
     std::vector<long> peaks;
     for (const std::vector<std::string> &argv : programs) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int out = open(outputFile.empty() ? "/dev/null" : outputFile.c_str(),
-                                 O_WRONLY | O_CREAT | O_APPEND, 0644);
-            dup2(out, 1);
-            dup2(out, 2);
-            for (const std::string &setting : env)
-                putenv(const_cast<char *>(setting.c_str()));
-            std::vector<char *> args;
-            for (const std::string &a : argv)
-                args.push_back(const_cast<char *>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        children.push_back(child);
+        children.push_back(startChild(argv, outputFile, env));
         peaks.push_back(0);
     }
     // The kernel's ru_maxrss of a forked child counts the parent's pages
