@@ -150,18 +150,27 @@ inline bool pairedRuns(const char *title, const std::vector<std::string> &ours,
                 usableCores(), usableCores(), int(peer.size()), peer.size() == 1 ? "" : "es");
     std::vector<double> ratios;
     long ourPeak = 0, peerPeak = 0;
+    // Our run's output, shown when it fails.
+    const std::string ourLog = "/tmp/kv-bench-ours-" + std::to_string(getpid()) + ".log";
     for (int i = 0; i < pairs; ++i) {
         MeasuredRun a, b;
         if (i % 2 == 0) {
-            a = measuredRun(ours);
+            a = measuredRun(ours, ourLog);
             b = measuredRuns(peer, std::string(), peerEnv);
         } else {
             b = measuredRuns(peer, std::string(), peerEnv);
-            a = measuredRun(ours);
+            a = measuredRun(ours, ourLog);
         }
         if (!a.ok || !b.ok) {
             std::printf("  pair %d: a run failed (ours %s, peer %s)\n", i + 1, a.ok ? "ok" : "failed",
                         b.ok ? "ok" : "failed");
+            if (std::FILE *log = std::fopen(ourLog.c_str(), "r")) {
+                char line[512];
+                while (std::fgets(line, sizeof line, log))
+                    std::printf("    ours: %s", line);
+                std::fclose(log);
+            }
+            std::remove(ourLog.c_str());
             return false;
         }
         ratios.push_back(a.seconds / b.seconds);
@@ -170,6 +179,7 @@ inline bool pairedRuns(const char *title, const std::vector<std::string> &ours,
         std::printf("  pair %d: ours %.2f s (peak %ld MB), peer %.2f s (peak %ld MB), ratio %.2f\n", i + 1,
                     a.seconds, a.peakKb / 1024, b.seconds, b.peakKb / 1024, ratios.back());
     }
+    std::remove(ourLog.c_str());
     std::printf("  median ratio %.2f (target at most %.2f); peak memory ours %ld MB, peer %ld MB\n",
                 median(ratios), target, ourPeak / 1024, peerPeak / 1024);
     return true;
