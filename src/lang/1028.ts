@@ -3398,6 +3398,10 @@ Release Notes:
 <context>
     <name>PictureFile</name>
     <message>
+        <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
+        <translation>檔案名稱在此系統上不是有效的文字：請重新命名檔案後再開啟。</translation>
+    </message>
+    <message>
         <source>The picture is damaged or incomplete.</source>
         <translation>圖片已損壞或不完整。</translation>
     </message>

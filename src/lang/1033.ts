@@ -3398,6 +3398,10 @@ Release Notes:
 <context>
     <name>PictureFile</name>
     <message>
+        <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
+        <translation>The file's name is not valid text on this system: rename the file to open it.</translation>
+    </message>
+    <message>
         <source>The picture is damaged or incomplete.</source>
         <translation>The picture is damaged or incomplete.</translation>
     </message>

@@ -3398,6 +3398,10 @@ Notas de la versión:
 <context>
     <name>PictureFile</name>
     <message>
+        <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
+        <translation>El nombre del archivo no es un texto válido en este sistema: cambie el nombre del archivo para abrirlo.</translation>
+    </message>
+    <message>
         <source>The picture is damaged or incomplete.</source>
         <translation>La imagen está dañada o incompleta.</translation>
     </message>

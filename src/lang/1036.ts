@@ -3398,6 +3398,10 @@ Notes de version :
 <context>
     <name>PictureFile</name>
     <message>
+        <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
+        <translation>Le nom du fichier n&apos;est pas un texte valide sur ce système : renommez le fichier pour l&apos;ouvrir.</translation>
+    </message>
+    <message>
         <source>The picture is damaged or incomplete.</source>
         <translation>L&apos;image est endommagée ou incomplète.</translation>
     </message>

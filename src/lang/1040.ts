@@ -3398,6 +3398,10 @@ Note di rilascio:
 <context>
     <name>PictureFile</name>
     <message>
+        <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
+        <translation>Il nome del file non è un testo valido su questo sistema: rinominare il file per aprirlo.</translation>
+    </message>
+    <message>
         <source>The picture is damaged or incomplete.</source>
         <translation>L&apos;immagine è danneggiata o incompleta.</translation>
     </message>

@@ -3398,6 +3398,10 @@ Release Notes:
 <context>
     <name>PictureFile</name>
     <message>
+        <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
+        <translation>ファイル名がこのシステムで有効な文字列ではありません。開くにはファイル名を変更してください。</translation>
+    </message>
+    <message>
         <source>The picture is damaged or incomplete.</source>
         <translation>画像が破損しているか不完全です。</translation>
     </message>

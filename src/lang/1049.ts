@@ -3398,6 +3398,10 @@ Release Notes:
 <context>
     <name>PictureFile</name>
     <message>
+        <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
+        <translation>Имя файла не является допустимым текстом в этой системе: переименуйте файл, чтобы открыть его.</translation>
+    </message>
+    <message>
         <source>The picture is damaged or incomplete.</source>
         <translation>Изображение повреждено или неполное.</translation>
     </message>

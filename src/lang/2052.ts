@@ -3398,6 +3398,10 @@ Release Notes:
 <context>
     <name>PictureFile</name>
     <message>
+        <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
+        <translation>文件名在此系统上不是有效的文本：请重命名文件后再打开。</translation>
+    </message>
+    <message>
         <source>The picture is damaged or incomplete.</source>
         <translation>图片已损坏或不完整。</translation>
     </message>
