@@ -71,6 +71,8 @@ public:
                          int columnCount, int edge, int limit, int band, bool left);
     // Share of skin-coloured pixels under mask; 1 when there are too few to tell.
     float skinRatio(cv::Mat colour, cv::Mat mask);
+    // Whether a pixel has the colour of bare skin, as the finders take it.
+    static bool skinColoured(const cv::Vec3b &p);
 
     // Rotated rectangle of the region with the largest upright bounding box.
     // Consumes the mask's contents.

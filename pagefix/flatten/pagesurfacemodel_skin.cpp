@@ -510,6 +510,11 @@ void PageSurfaceModel::traceFingerSide(cv::Mat work, cv::Mat region, cv::Mat out
             out.at<uchar>(y, x) = reddish(work.at<cv::Vec3b>(y, x)) ? 255 : 0;
 }
 
+bool PageSurfaceModel::skinColoured(const cv::Vec3b &p)
+{
+    return reddish(p);
+}
+
 float PageSurfaceModel::skinRatio(cv::Mat colour, cv::Mat mask)
 {
     int total = 0, skin = 0;

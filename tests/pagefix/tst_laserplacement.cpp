@@ -31,6 +31,7 @@ struct Placement
     double shiftX = 0, shiftY = 0; // share of the frame, right and down
     double width = 0.84;           // the open book's share of the frame width
     double turn = 0;               // degrees, counter-clockwise on screen
+    bool fingers = false;          // bare fingers hold both outer edges
 };
 
 // A gridded book of the given placement, its pages as tall as the renderer
@@ -48,6 +49,10 @@ kvscene::BookScene placedBook(int machineType, const Placement &p)
     s.spineX = (s.size.width * (0.5 + p.shiftX) - c.cx) * d / c.fx + 1e-9;
     s.centreY = (s.size.height * (0.5 + p.shiftY) - c.cy) * d / c.fy + 1e-9;
     s.turnDeg = p.turn;
+    if (p.fingers) {
+        s.fingers.push_back({false, 0.6, false, 0, 0});
+        s.fingers.push_back({true, 0.3, false, 0, 0});
+    }
     s.print.grid = true;
     s.print.textLines = false;
     s.leftInk = kLeftInk;
@@ -55,9 +60,19 @@ kvscene::BookScene placedBook(int machineType, const Placement &p)
     return s;
 }
 
+// Whether column x runs through a finger holding the book.
+bool underFinger(const lasercapture::Capture &c, int x)
+{
+    for (const cv::Rect &f : c.truth.fingerBoxes)
+        if (x >= f.x && x < f.br().x)
+            return true;
+    return false;
+}
+
 // Whether each laser line lies on paper across both pages, as far as the
-// picture shows them: sampled every twentieth of each page's width from its
-// outer side to near the shaded gutter.
+// picture shows them (a finger over a line hides it, but the line goes on
+// under it): sampled every twentieth of each page's width from its outer
+// side to near the shaded gutter.
 bool linesCrossBothPages(const lasercapture::Capture &c)
 {
     cv::Mat grey;
@@ -69,6 +84,8 @@ bool linesCrossBothPages(const lasercapture::Capture &c)
                 const double share = p == 0 ? at : 1 - at;
                 const int x = std::min(std::max(page.x + int(share * page.width), 0), grey.cols - 1);
                 const int y = int(rows[size_t(x)]);
+                if (y < 0 && underFinger(c, x))
+                    continue;
                 if (y < 0 || y >= grey.rows || grey.at<uchar>(y, x) < 60)
                     return false;
             }
@@ -157,6 +174,9 @@ void TestLaserPlacement::anywhereUnderTheCamera_data()
             QTest::addRow("type %d, %s", type, c.name) << type << c.p;
     // High in the picture, a little crooked, three quarters of its width.
     QTest::addRow("type 0, high, -1.2") << 0 << Placement{0, -0.05, 0.75, -1.2};
+    // The same held open by fingers over two of the lines: a line hidden
+    // under a finger still crosses the page.
+    QTest::addRow("type 0, high, -1.2, fingers") << 0 << Placement{0, -0.05, 0.75, -1.2, true};
 }
 
 void TestLaserPlacement::anywhereUnderTheCamera()

@@ -99,13 +99,15 @@ public:
 
     // Lines (lowest first) from the laser mask; fewer than four on failure,
     // among them a line that leaves a page before its side where no finger
-    // (finger mask above 100, when given) hides it.
+    // (finger mask above 100, or skin in the working photo, when given)
+    // hides it.
     std::vector<std::vector<cv::Point>> extractLaserLines(cv::Mat stripe, cv::Mat laserMask,
                                                           cv::RotatedRect pageRect, LineSpan *spans,
-                                                          cv::Mat diff, cv::Mat fingerMask = cv::Mat());
-    // Whether the finger mask marks a finger in column x between rows.x and
-    // rows.y.
-    static bool fingerInColumn(cv::Mat fingerMask, int x, cv::Point rows);
+                                                          cv::Mat diff, cv::Mat fingerMask = cv::Mat(),
+                                                          cv::Mat photo = cv::Mat());
+    // Whether the finger mask marks a finger, or the photo shows skin, in
+    // column x between rows.x and rows.y.
+    static bool fingerInColumn(cv::Mat fingerMask, cv::Mat photo, int x, cv::Point rows);
     // Whether a line's chains stop short of either end of its span by two
     // bridges' width or more of columns without a finger over them.
     static bool leavesPage(const std::vector<std::vector<cv::Point>> &chains, const LineSpan &span,

@@ -204,5 +204,5 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::traceMarkedLines(LaserCa
     if (trim == 2)
         findTrimCuts(run->photo, &run->pageRect, run->trimFlags);
     return extractLaserLines(run->stripe, run->laserMask, run->pageRect, run->spans, run->difference,
-                             run->fingerMask);
+                             run->fingerMask, run->photo);
 }

@@ -46,14 +46,22 @@ std::vector<cv::Point> shifted(const std::vector<cv::Point> &line, int dy)
 
 } // namespace
 
-bool LaserBookFlattener::fingerInColumn(cv::Mat fingerMask, int x, cv::Point rows)
+bool LaserBookFlattener::fingerInColumn(cv::Mat fingerMask, cv::Mat photo, int x, cv::Point rows)
 {
-    if (fingerMask.empty() || x < 0 || x >= fingerMask.cols)
-        return false;
-    const int from = std::max(rows.x, 0), to = std::min(rows.y, fingerMask.rows - 1);
-    for (int y = from; y <= to; ++y)
-        if (fingerMask.at<uchar>(y, x) > 100)
-            return true;
+    if (!fingerMask.empty() && x >= 0 && x < fingerMask.cols) {
+        const int from = std::max(rows.x, 0), to = std::min(rows.y, fingerMask.rows - 1);
+        for (int y = from; y <= to; ++y)
+            if (fingerMask.at<uchar>(y, x) > 100)
+                return true;
+    }
+    // A finger the boundary finder did not mark (one too thin at this
+    // book's size to stand out from the page) still shows its skin.
+    if (!photo.empty() && x >= 0 && x < photo.cols) {
+        const int from = std::max(rows.x, 0), to = std::min(rows.y, photo.rows - 1);
+        for (int y = from; y <= to; ++y)
+            if (PageSurfaceModel::skinColoured(photo.at<cv::Vec3b>(y, x)))
+                return true;
+    }
     return false;
 }
 
@@ -268,7 +276,7 @@ bool LaserBookFlattener::computeLineSpans(const int *laserRows, LineSpan *spans,
 std::vector<std::vector<cv::Point>> LaserBookFlattener::extractLaserLines(cv::Mat stripe, cv::Mat laserMask,
                                                                           cv::RotatedRect pageRect,
                                                                           LineSpan *spans, cv::Mat diff,
-                                                                          cv::Mat fingerMask)
+                                                                          cv::Mat fingerMask, cv::Mat photo)
 {
     PageSurfaceModel &model = surfaceModel;
     if (model.machineType == 2)
@@ -341,7 +349,7 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::extractLaserLines(cv::Ma
             bool finger = false;
             if (band >= 0 && band < int(strip->bands.size())) {
                 const cv::Point rows = strip->bands[band] + cv::Point(1, 1) * bandShift(x);
-                finger = fingerInColumn(fingerMask, x, rows);
+                finger = fingerInColumn(fingerMask, photo, x, rows);
                 for (int y = std::min(rows.y, laserMask.rows - 1); y >= std::max(rows.x + 1, 0); --y)
                     if (laserMask.at<uchar>(y, x) > 0) {
                         point.y = y;
