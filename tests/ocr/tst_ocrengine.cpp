@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -18,6 +19,8 @@
 #include <QXmlStreamReader>
 
 #include <leptonica/allheaders.h>
+
+#include <cstdio>
 
 using ocrengine::hooks::Step;
 using Pages = QList<QStringList>;
@@ -27,6 +30,7 @@ namespace {
 const QStringList kEnglishPage{"Kestavon scans the quick brown fox", "Invoice 2024 total 123.45 EUR"};
 const QStringList kChinesePage{QString::fromUtf8("文字识别测试中文页面"), "Second page in English"};
 const char *const kLoadError = "Error while loading ABBYY FineReader Engine";
+const char kExitChild[] = "--batch-then-exit";
 
 QByteArray runTool(const QString &program, const QStringList &arguments)
 {
@@ -151,6 +155,53 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether the engine was unloaded when the application object's last
+// clean-up ran, in the child below.
+bool g_unloadedWithApplication = false;
+
+// The child of unloadedBeforeExit: one page to a text document, the unload
+// asked for as the program's windows ask for it when they close (here held
+// until the application object goes), and out. 0 when the document was made
+// and the unload was done before the application object was gone.
+int batchThenExit(int argc, char *argv[])
+{
+    {
+        QApplication app(argc, argv);
+        if (!ocrengine::hooks::attach(frEngineLibraryPath().toStdString()))
+            return 4;
+        // Clean-ups run the last added first: this one after the program's.
+        qAddPostRoutine([] { g_unloadedWithApplication = !ocrengine::hooks::isInitialized(); });
+        IOcrEngine *engine = IOcrEngine::instance();
+        QEventLoop loop;
+        bool done = false;
+        QObject::connect(engine, &IOcrEngine::sgOcrProgress, &loop, [&](int value, int) {
+            done = value == 100;
+            if (done)
+                loop.quit();
+        });
+        QObject::connect(engine, &IOcrEngine::sgOcrError, &loop, [&](const QString &message, int) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            loop.quit();
+        });
+        OcrParameter parameter;
+        parameter.images = QStringList{QString::fromLocal8Bit(argv[2])};
+        parameter.outputFile = QString::fromLocal8Bit(argv[3]);
+        parameter.exportType = ExportTxt;
+        parameter.languages = "English";
+        engine->startOcr(parameter);
+        loop.exec();
+        if (!done)
+            return 2;
+        ocrengine::hooks::holdStep(Step::Deinitialize);
+        emit engine->sgOcrDestory();
+        if (!ocrengine::hooks::waitUntilHeld(Step::Deinitialize, 60000))
+            return 5;
+        // And this one before the program's.
+        qAddPostRoutine([] { ocrengine::hooks::releaseStep(Step::Deinitialize); });
+    }
+    return g_unloadedWithApplication ? 0 : 3;
+}
+
 } // namespace
 
 class TestOcrEngine : public QObject
@@ -176,6 +227,7 @@ private slots:
     void refusedUnloadThenWorkingRequest();
     void damagedPagesLeftOut();
     void unloadDuringRunWaitsForIt();
+    void unloadedBeforeExit();
 
 private:
     QString page(const QString &name, const QStringList &lines);
@@ -623,5 +675,34 @@ void TestOcrEngine::unloadDuringRunWaitsForIt()
     QVERIFY(LogCollector::lines().contains("ocr Engine init success."));
 }
 
-QTEST_MAIN(TestOcrEngine)
+// The engine library's statics go at the exit, on the main thread: an
+// unload still under way on the OCR thread then freed the recognisers twice.
+void TestOcrEngine::unloadedBeforeExit()
+{
+    // Without the wait the unload may still win the race now and then: a
+    // few children.
+    for (int i = 0; i < 3; ++i) {
+        const QString output = QDir(m_out).filePath(QString("exit%1.txt").arg(i));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {kExitChild, page("exit.png", {"Kestavon closes after this page"}), output});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(withoutBlanks(QString::fromUtf8(readAll(output))).contains("Kestavonclosesafterthispage"),
+                 readAll(output).constData());
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc > 3 && qstrcmp(argv[1], kExitChild) == 0)
+        return batchThenExit(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestOcrEngine test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ocrengine.moc"

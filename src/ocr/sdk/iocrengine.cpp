@@ -6,6 +6,7 @@
 #include "ireplacingfile.h"
 #include "ocrengine/ocrengine.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +69,25 @@ int engineFormat(ExportFileType type)
 IOcrEngine *IOcrEngine::instance()
 {
     static IOcrEngine engine;
+    // The engine library's statics go at the program's exit, before this
+    // object: its thread must be done with the library by then.
+    static std::atomic<bool> finishing{false};
+    if (QCoreApplication::instance() && !finishing.exchange(true))
+        qAddPostRoutine(&IOcrEngine::finishAtExit);
     return &engine;
+}
+
+void IOcrEngine::finishAtExit()
+{
+    IOcrEngine *engine = instance();
+    if (!engine->m_thread->isRunning())
+        return;
+    // Requests still queued are dropped and one under way stops; the engine
+    // is unloaded here, not left to race the exit.
+    engine->m_exiting = true;
+    engine->m_stop = true;
+    QMetaObject::invokeMethod(engine, &IOcrEngine::slOcrDestory, Qt::BlockingQueuedConnection);
+    engine->m_exiting = false;
 }
 
 IOcrEngine::IOcrEngine()
@@ -160,6 +179,8 @@ void IOcrEngine::stopCheck() const
 
 void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
 {
+    if (m_exiting)
+        return;
     m_run = run;
     if (!m_loaded && !initOCR())
         return;

@@ -55,11 +55,14 @@ public slots:
 
 private:
     IOcrEngine();
+    // Unloads the engine on its thread as the application object goes.
+    static void finishAtExit();
     void progress(int value);
     void stopCheck() const;
 
     std::atomic<bool> m_stop{false};
-    bool m_loaded = false; // the engine is loaded and prepared
+    std::atomic<bool> m_exiting{false}; // the application object is going
+    bool m_loaded = false;              // the engine is loaded and prepared
     QThread *m_thread = nullptr;
     std::atomic<int> m_lastRun{0};
     int m_run = 0; // the run in progress, on the OCR thread
