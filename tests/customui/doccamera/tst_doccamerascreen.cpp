@@ -723,7 +723,10 @@ void TestDoccameraScreen::everyLostCaptureIsTold()
     QVERIFY(!g_photoPath.isEmpty());
     const QString expected = kvtest::cannotSaveInGoneFolder(g_photoPath);
     for (int i = 0; i < 3; ++i) {
+        // Told by the message box, or by a toast while an earlier box is
+        // still open (an earlier test's run may have left one).
         QString said;
+        ITimeMsgBox::instance()->showMessage("-", 1, -1000, -1000);
         {
             kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&said, i](IMsgBox *box) {
                 said = box->findChild<QLabel *>()->text();
@@ -736,7 +739,10 @@ void TestDoccameraScreen::everyLostCaptureIsTold()
             }));
             QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
             click(IDoccamera::TakePictures);
-            QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), kvtest::kConditionWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() || ITimeMsgBox::instance()->text() == expected,
+                                     kvtest::kConditionWaitMs);
+            if (said.isEmpty())
+                said = ITimeMsgBox::instance()->text();
         }
         QCOMPARE(said, expected);
     }
