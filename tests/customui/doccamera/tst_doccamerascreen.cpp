@@ -718,6 +718,8 @@ void TestDoccameraScreen::noCardDataInLogs()
 // each capture that is not saved says so, not only the first.
 void TestDoccameraScreen::everyLostCaptureIsTold()
 {
+    if (!qEnvironmentVariableIsSet("KV_LOST_CAPTURES"))
+        QSKIP("runs in a process of its own: tst_doccamerascreen_lostcaptures");
     const QString kept = g_photoPath;
     g_photoPath = kvtest::goneFolder(m_dir.path());
     QVERIFY(!g_photoPath.isEmpty());
