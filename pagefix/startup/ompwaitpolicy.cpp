@@ -3,11 +3,15 @@
 // on a busy machine took processors from the threads still working and
 // from the rest of the program between the loops of one flattening.
 //
-// The OpenMP runtime reads its settings once, while it is loaded, before
+// The OpenMP runtime reads its settings once, in its constructor, before
 // any constructor of the program runs. An executable's pre-init functions
-// run before that, but before the C library has its environment too (a
-// variable set there is lost), so the program starts itself once more with
-// the setting added. A setting the user made is left as it is; when the new
+// run before that, but a variable added there with setenv is lost: the C
+// library then points its environment at the array the program was started
+// with. So the setting takes the place of one variable in that array that
+// no library reads while it is loaded, and the program's first constructor
+// puts the variable back. Only when there is no such variable does the
+// program start itself once more with the setting added (which loads every
+// library twice). A setting the user made is left as it is; when the new
 // start fails, the program goes on with the runtime's default.
 #include <cstdlib>
 #include <cstring>
@@ -16,25 +20,69 @@
 
 namespace {
 
-const char kPassive[] = "OMP_WAIT_POLICY=passive";
+char kPassive[] = "OMP_WAIT_POLICY=passive";
+
+char** lentSlot = nullptr;
+char* lentEntry = nullptr;
+
+// Set by shells, terminals and logins; read by no library as it loads.
+bool lendable(const char* entry)
+{
+    static const char* const names[] = {
+        "_=",       "OLDPWD=", "SHLVL=", "PWD=",      "TERM=",    "COLORTERM=",  "SHELL=",
+        "LOGNAME=", "USER=",   "MAIL=",  "HOSTNAME=", "SSH_TTY=", "SSH_CLIENT=", "SSH_CONNECTION="};
+    for (const char* name : names)
+        if (std::strncmp(entry, name, std::strlen(name)) == 0)
+            return true;
+    return false;
+}
+
+void startAgainWithPassiveWaits(char** argv, char** envp, size_t count)
+{
+    char** environment = static_cast<char**>(std::malloc((count + 2) * sizeof(char*)));
+    if (!environment)
+        return;
+    std::memcpy(environment, envp, count * sizeof(char*));
+    environment[count] = kPassive;
+    environment[count + 1] = nullptr;
+    execve("/proc/self/exe", argv, environment);
+    std::free(environment);
+}
 
 void passiveOpenMpWaits(int, char** argv, char** envp)
 {
     if (!argv || !argv[0] || !envp)
         return;
     size_t count = 0;
-    for (; envp[count]; ++count)
+    char** lendableSlot = nullptr;
+    for (; envp[count]; ++count) {
         if (std::strncmp(envp[count], "OMP_WAIT_POLICY=", 16) == 0 ||
             std::strncmp(envp[count], "GOMP_SPINCOUNT=", 15) == 0)
             return;
-    char** environment = static_cast<char**>(std::malloc((count + 2) * sizeof(char*)));
-    if (!environment)
+        if (!lendableSlot && lendable(envp[count]))
+            lendableSlot = &envp[count];
+    }
+    if (!lendableSlot) {
+        startAgainWithPassiveWaits(argv, envp, count);
         return;
-    std::memcpy(environment, envp, count * sizeof(char*));
-    environment[count] = const_cast<char*>(kPassive);
-    environment[count + 1] = nullptr;
-    execve("/proc/self/exe", argv, environment);
-    std::free(environment);
+    }
+    lentSlot = lendableSlot;
+    lentEntry = *lendableSlot;
+    *lendableSlot = kPassive;
+}
+
+// The executable's constructors run after every library's. A library that
+// changed the environment while loading left the C library a copy of it.
+__attribute__((constructor(101))) void giveBackLentVariable()
+{
+    if (!lentSlot)
+        return;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (*entry == kPassive)
+            *entry = lentEntry;
+    if (*lentSlot == kPassive)
+        *lentSlot = lentEntry;
+    lentSlot = nullptr;
 }
 
 } // namespace

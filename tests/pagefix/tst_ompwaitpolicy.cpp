@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 const char kReport[] = "--report-openmp-settings";
@@ -21,28 +23,55 @@ private slots:
     void settingsAtStart();
 };
 
+namespace {
+
+// Variables a shell or a login sets, any of which can lend its place.
+const QStringList kLendable{"_",         "OLDPWD",  "SHLVL",      "PWD",           "TERM",
+                            "COLORTERM", "SHELL",   "LOGNAME",    "USER",          "MAIL",
+                            "HOSTNAME",  "SSH_TTY", "SSH_CLIENT", "SSH_CONNECTION"};
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
 // clang-format off
 void TestOmpWaitPolicy::settingsAtStart_data()
 {
-    QTest::addColumn<QString>("variable");
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("settings");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing set: passive") << QString() << QString() << "GOMP_SPINCOUNT = '0'";
-    QTest::newRow("the user's policy") << "OMP_WAIT_POLICY" << "active" << "OMP_WAIT_POLICY = 'ACTIVE'";
-    QTest::newRow("the user's spin count") << "GOMP_SPINCOUNT" << "12345" << "GOMP_SPINCOUNT = '12345'";
+    QTest::addColumn<bool>("startedAgain");
+    QTest::newRow("nothing set: passive") << QStringList{"SHELL=/bin/sh"} << "GOMP_SPINCOUNT = '0'" << false;
+    QTest::newRow("lent variable with an empty value") << QStringList{"_="} << "GOMP_SPINCOUNT = '0'" << false;
+    QTest::newRow("no variable to lend: a new start") << QStringList{} << "GOMP_SPINCOUNT = '0'" << true;
+    QTest::newRow("the user's policy") << QStringList{"SHELL=/bin/sh", "OMP_WAIT_POLICY=active"}
+                                       << "OMP_WAIT_POLICY = 'ACTIVE'" << false;
+    QTest::newRow("the user's spin count") << QStringList{"GOMP_SPINCOUNT=12345"}
+                                           << "GOMP_SPINCOUNT = '12345'" << false;
 }
 // clang-format on
 
+// The runtime's report says which policy it took; the program then sees the
+// environment it was started with (unless it had to start itself again,
+// which adds the setting), and its own arguments.
 void TestOmpWaitPolicy::settingsAtStart()
 {
-    QFETCH(QString, variable);
-    QFETCH(QString, value);
+    QFETCH(QStringList, settings);
     QFETCH(QString, expected);
+    QFETCH(bool, startedAgain);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("OMP_WAIT_POLICY");
     environment.remove("GOMP_SPINCOUNT");
-    if (!variable.isEmpty())
-        environment.insert(variable, value);
+    for (const QString &name : kLendable)
+        environment.remove(name);
+    for (const QString &setting : settings)
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    QStringList seen = environment.toStringList();
+    if (startedAgain)
+        seen << "OMP_WAIT_POLICY=passive";
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {kReport, "two words"});
@@ -50,8 +79,15 @@ void TestOmpWaitPolicy::settingsAtStart()
     QCOMPARE(child.exitCode(), 0);
     const QString report = QString::fromLocal8Bit(child.readAllStandardError());
     QVERIFY2(report.contains(expected), qPrintable(report));
-    // The program's own arguments come through the new start.
-    QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()), QString("two words\n"));
+    // The words, then each variable ended by a null (a value may hold lines).
+    const QByteArray output = child.readAllStandardOutput();
+    const int wordsEnd = output.indexOf('\n');
+    QCOMPARE(output.left(wordsEnd), QByteArray("two words"));
+    QStringList lines;
+    for (const QByteArray &entry : output.mid(wordsEnd + 1).split('\0'))
+        if (!entry.isEmpty())
+            lines << QString::fromLocal8Bit(entry);
+    QCOMPARE(sorted(lines), sorted(seen));
 }
 
 int main(int argc, char **argv)
@@ -59,6 +95,8 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], kReport) == 0) {
         omp_display_env(1);
         std::printf("%s\n", argv[2]);
+        for (char **entry = environ; *entry; ++entry)
+            std::printf("%s%c", *entry, '\0');
         return 0;
     }
     QCoreApplication app(argc, argv);
