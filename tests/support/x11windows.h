@@ -23,6 +23,12 @@ struct X11Window
     QRect geometry; // in root coordinates
 };
 
+// A window of another program can go between listing it and reading it.
+inline int ignoreVanishedWindow(Display *, XErrorEvent *error)
+{
+    return error->error_code == BadWindow ? 0 : 1;
+}
+
 // The mapped top-level windows whose _NET_WM_PID is pid, in stacking order
 // (bottom first).
 inline QList<X11Window> windowsOf(Display *display, qint64 pid)
@@ -31,10 +37,14 @@ inline QList<X11Window> windowsOf(Display *display, qint64 pid)
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
     if (pidAtom == None)
         return found;
+    XSync(display, False);
+    const XErrorHandler previous = XSetErrorHandler(ignoreVanishedWindow);
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        XSetErrorHandler(previous);
         return found;
+    }
     for (unsigned int i = 0; i < count; ++i) {
         Atom type;
         int format;
@@ -58,6 +68,8 @@ inline QList<X11Window> windowsOf(Display *display, qint64 pid)
     }
     if (children)
         XFree(children);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     return found;
 }
 
