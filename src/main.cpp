@@ -9,6 +9,9 @@
 
 int main(int argc, char *argv[])
 {
+    // No widget draws with OpenGL: plain raster windows spare the start the
+    // loading of the GL drivers (a software one pulls in a whole compiler).
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     IApplication app("Doccamera", argc, argv);
     qInstallMessageHandler(logMessageHandler);
     // The capture layer's lines (a camera it may not open, dropped frames)

@@ -26,8 +26,7 @@ const int kRetryDelayMs = 2000;
 IFirmwareUpgrader::IFirmwareUpgrader(IOTA *parent)
     : QObject(parent), m_baseUrl(kDefaultBaseUrl),
       m_cacheFolder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/ota_cache"),
-      m_network(new QNetworkAccessManager(this)), m_retryTimer(new QTimer(this)),
-      m_timeoutTimer(new QTimer(this))
+      m_retryTimer(new QTimer(this)), m_timeoutTimer(new QTimer(this))
 {
     qRegisterMetaType<OtaFirmwareInfo>();
     qRegisterMetaType<UpgradeState>();
@@ -140,6 +139,10 @@ QNetworkReply *IFirmwareUpgrader::request(const QString &relative, bool noCache)
     QNetworkRequest request(url);
     if (noCache)
         request.setRawHeader("Cache-Control", "no-cache");
+    // Made at the first request: a network manager loads the system's
+    // network plugins, which the start of the program need not wait for.
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &IFirmwareUpgrader::onNetworkError);
     armTimeout();

@@ -55,8 +55,7 @@ void ota::setStallLimitMs(int ms)
 }
 
 ISoftwareUpgrader::ISoftwareUpgrader(QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_baseUrl(kDefaultBaseUrl),
-      m_bucket(kBucket)
+    : QObject(parent), m_baseUrl(kDefaultBaseUrl), m_bucket(kBucket)
 {
     qRegisterMetaType<OtaSoftwareInfo>();
     qRegisterMetaType<SoftwareUpgradeState>();
@@ -176,6 +175,10 @@ QNetworkReply *ISoftwareUpgrader::get(const QString &path, bool noCache,
         request.setRawHeader(it.key(), it.value());
     // A request that stalls is given up instead of keeping the check open.
     request.setTransferTimeout(ota::stallLimitMs());
+    // Made at the first request: a network manager loads the system's
+    // network plugins, which the start of the program need not wait for.
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &ISoftwareUpgrader::onNetworkError);
     return m_reply;

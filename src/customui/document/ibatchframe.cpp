@@ -113,7 +113,6 @@ IBatchFrame::IBatchFrame(IApplication *app, QWidget *parent) : IBaseFrame(parent
     buttons->addStretch();
 
     m_stack = new IAutoStackWidget(this);
-    createPages();
 
     auto *shadow = new QWidget(this);
     shadow->setFixedHeight(8);
@@ -137,8 +136,10 @@ IBatchFrame::IBatchFrame(IApplication *app, QWidget *parent) : IBaseFrame(parent
     m_progressPanel->hide();
 }
 
-void IBatchFrame::createPages()
+void IBatchFrame::ensurePages()
 {
+    if (m_ocrPage)
+        return;
     m_ocrPage = new IOcrWidget(m_app, this);
     m_convertPage = new IConvertWidget(m_app, this);
     m_renamePage = new IRenameWidget(m_app, this);
@@ -187,14 +188,16 @@ void IBatchFrame::connectPages()
     });
 }
 
-QWidget *IBatchFrame::page(int id) const
+QWidget *IBatchFrame::page(int id)
 {
+    ensurePages();
     return m_stack->widget(id);
 }
 
 int IBatchFrame::currentPage() const
 {
-    return m_stack->currentIndex();
+    // Until a tool was opened the home page (0) is the open one.
+    return m_ocrPage ? m_stack->currentIndex() : 0;
 }
 
 bool IBatchFrame::isRunning() const
@@ -204,6 +207,7 @@ bool IBatchFrame::isRunning() const
 
 void IBatchFrame::setPage(int id)
 {
+    ensurePages();
     m_stack->setCurrentIndex(id);
     m_buttonBar->setVisible(id != 0);
     m_applyButton->setText(id == 1 ? tr("Start") : tr("Apply"));
@@ -242,6 +246,7 @@ bool IBatchFrame::apply()
 
 bool IBatchFrame::startJob(int id, const QList<QStringList> &pages)
 {
+    ensurePages();
     IImageTansformThread *worker = thread();
     m_jobPages.clear();
     m_threadJob = id != OcrPage;
@@ -386,6 +391,8 @@ void IBatchFrame::reset()
 
 void IBatchFrame::resetPage(int id)
 {
+    if (!m_ocrPage)
+        return;
     switch (id) {
     case OcrPage:
         m_ocrPage->reset();

@@ -36,7 +36,7 @@ public:
     void setPage(int id);
     int currentPage() const;
     // The option page under a tool id.
-    QWidget *page(int id) const;
+    QWidget *page(int id);
     // Hands the open page's job for the checked pages over; false when
     // nothing was started.
     bool apply();
@@ -57,7 +57,9 @@ public slots:
     void slFormatChange(const QStringList &values);
 
 private:
-    void createPages();
+    // The option pages are made when a tool is first opened: building them
+    // all took a noticeable part of the program's start.
+    void ensurePages();
     void connectPages();
     // A save dialog for a document of this suffix; empty when cancelled.
     QString askDocumentPath(const QString &filter, const QString &suffix, const QString &timeFormat);

@@ -81,25 +81,27 @@ void IDocumentBoard::showImages(const QString &path, const QString &path2)
 {
     IDocument *document = m_app ? m_app->getDocument() : nullptr;
     const int page = document ? document->currentToolPage() : 0;
-    auto *filter = toolPage<IFilterWidget>(m_app, ColorModePage);
-    auto *balance = toolPage<IParameterWidget>(m_app, ColorBalancePage);
-    auto *watermark = toolPage<IWatermarkWidget>(m_app, WatermarkPage);
-    auto *crop = toolPage<ICaptureWidget>(m_app, CropPage);
-    auto *rotate = toolPage<IRotateWidget>(m_app, RotatePage);
-    auto *unified = toolPage<IUnifiedFormatWidget>(m_app, UnifiedSizePage);
-    if (page == ColorModePage && filter) {
+    // Only the open tool's page is asked for: the pages are made when a tool
+    // is first opened.
+    auto *filter = page == ColorModePage ? toolPage<IFilterWidget>(m_app, page) : nullptr;
+    auto *balance = page == ColorBalancePage ? toolPage<IParameterWidget>(m_app, page) : nullptr;
+    auto *watermark = page == WatermarkPage ? toolPage<IWatermarkWidget>(m_app, page) : nullptr;
+    auto *crop = page == CropPage ? toolPage<ICaptureWidget>(m_app, page) : nullptr;
+    auto *rotate = page == RotatePage ? toolPage<IRotateWidget>(m_app, page) : nullptr;
+    auto *unified = page == UnifiedSizePage ? toolPage<IUnifiedFormatWidget>(m_app, page) : nullptr;
+    if (filter) {
         previewFilter(filter->filterMode(), path, path2);
-    } else if (page == ColorBalancePage && balance) {
+    } else if (balance) {
         previewParameters(balance->values(), path, path2);
-    } else if (page == WatermarkPage && watermark) {
+    } else if (watermark) {
         previewWatermark(watermark->watermarkData(), path, path2);
-    } else if (page == CropPage && crop) {
+    } else if (crop) {
         // The crop page answers with the entry's lines, when it has them.
         m_item->setImages(path, path2);
         crop->showBaselines({path, path2});
-    } else if (page == RotatePage && rotate) {
+    } else if (rotate) {
         previewRotation(rotate->rotation(), rotate->fineAngle(), path, path2);
-    } else if (page == UnifiedSizePage && unified) {
+    } else if (unified) {
         previewUnifiedFormat(unified->formatData(), path, path2);
     } else {
         m_item->setImages(path, path2);
