@@ -1,13 +1,13 @@
 #include "ffmpeg/icavinputstream.h"
 
 #include "ffmpeg/avhelpers.h"
+#include "ffmpeg/filterlibrary.h"
 #include "ffmpeg/iaudioinputfromqt.h"
 #include "ffmpeg/istreamthread.h"
 #include "mediainput/mediainput.h"
 
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include <QAudioDeviceInfo>
 #include <QCoreApplication>
@@ -20,9 +20,6 @@
 #include <QWaitCondition>
 
 extern "C" {
-#include <libavdevice/avdevice.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
 #include <libavutil/time.h>
 }
@@ -72,8 +69,6 @@ ICAVInputStream::ICAVInputStream(QObject *parent) : QObject(parent)
     qRegisterMetaType<AVFrame>("AVFrame");
     qRegisterMetaType<AVStream>("AVStream");
     qRegisterMetaType<AVPixelFormat>("AVPixelFormat");
-    static std::once_flag devices;
-    std::call_once(devices, [] { avdevice_register_all(); });
 }
 
 ICAVInputStream::~ICAVInputStream()
@@ -129,6 +124,12 @@ bool ICAVInputStream::OpenInputStream(const QRect &rectangle)
 {
     if (m_videoDevice.isEmpty() && m_audioDevice.isEmpty()) {
         qDebug() << "you have not set any capture device \n";
+        return false;
+    }
+    std::string failure;
+    m_filters = kvav::FilterLibrary::load(&failure);
+    if (!m_filters) {
+        qCritical() << "The recorder's inputs cannot be opened:" << QString::fromStdString(failure);
         return false;
     }
     m_closing = false;
@@ -280,11 +281,11 @@ void ICAVInputStream::closeAudioInput()
 
 bool ICAVInputStream::InitFilter(const char *filterSpec)
 {
-    const AVFilter *source = avfilter_get_by_name("buffer");
-    const AVFilter *sink = avfilter_get_by_name("buffersink");
-    AVFilterInOut *outputs = avfilter_inout_alloc();
-    AVFilterInOut *inputs = avfilter_inout_alloc();
-    m_pFilterGraph = avfilter_graph_alloc();
+    const AVFilter *source = m_filters->getByName("buffer");
+    const AVFilter *sink = m_filters->getByName("buffersink");
+    AVFilterInOut *outputs = m_filters->inoutAlloc();
+    AVFilterInOut *inputs = m_filters->inoutAlloc();
+    m_pFilterGraph = m_filters->graphAlloc();
     int ret = 0;
     if (!outputs || !inputs || !m_pFilterGraph) {
         ret = AVERROR(ENOMEM);
@@ -300,12 +301,12 @@ bool ICAVInputStream::InitFilter(const char *filterSpec)
                                     .arg(aspect.num)
                                     .arg(qMax(aspect.den, 1))
                                     .toUtf8();
-        ret = avfilter_graph_create_filter(&m_pBufferSrc, source, "in", args.constData(), nullptr,
+        ret = m_filters->graphCreateFilter(&m_pBufferSrc, source, "in", args.constData(), nullptr,
                                            m_pFilterGraph);
         if (ret < 0) {
             av_log(nullptr, AV_LOG_ERROR, "Cannot create buffer source\n");
         } else {
-            ret = avfilter_graph_create_filter(&m_pBufferSink, sink, "out", nullptr, nullptr, m_pFilterGraph);
+            ret = m_filters->graphCreateFilter(&m_pBufferSink, sink, "out", nullptr, nullptr, m_pFilterGraph);
             if (ret < 0)
                 av_log(nullptr, AV_LOG_ERROR, "Cannot create buffer sink\n");
         }
@@ -325,13 +326,13 @@ bool ICAVInputStream::InitFilter(const char *filterSpec)
             inputs->filter_ctx = m_pBufferSink;
             inputs->pad_idx = 0;
             inputs->next = nullptr;
-            ret = avfilter_graph_parse_ptr(m_pFilterGraph, filterSpec, &inputs, &outputs, nullptr);
+            ret = m_filters->graphParse(m_pFilterGraph, filterSpec, &inputs, &outputs, nullptr);
             if (ret >= 0)
-                ret = avfilter_graph_config(m_pFilterGraph, nullptr);
+                ret = m_filters->graphConfig(m_pFilterGraph, nullptr);
         }
     }
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    m_filters->inoutFree(&inputs);
+    m_filters->inoutFree(&outputs);
     return ret >= 0;
 }
 
@@ -436,7 +437,8 @@ void ICAVInputStream::CloseInputStream()
     if (m_encodePump)
         m_encodePump->stop();
     m_startTime = 0;
-    avfilter_graph_free(&m_pFilterGraph);
+    if (m_pFilterGraph)
+        m_filters->graphFree(&m_pFilterGraph);
     m_pBufferSrc = nullptr;
     m_pBufferSink = nullptr;
     avcodec_free_context(&m_pVideoDecoder);
@@ -484,12 +486,12 @@ void ICAVInputStream::emitVideoFrame(AVFrame *frame)
         return;
     }
     frame->pts = frame->best_effort_timestamp;
-    if (av_buffersrc_add_frame_flags(m_pBufferSrc, frame, AV_BUFFERSRC_FLAG_KEEP_REF) < 0) {
+    if (m_filters->sourceAddFrame(m_pBufferSrc, frame, AV_BUFFERSRC_FLAG_KEEP_REF) < 0) {
         qDebug() << "Error while feeding the filtergraph";
         return;
     }
     AVFrame *cropped = av_frame_alloc();
-    while (av_buffersink_get_frame(m_pBufferSink, cropped) >= 0) {
+    while (m_filters->sinkGetFrame(m_pBufferSink, cropped) >= 0) {
         if (!m_pause)
             emit sgWriteVideoFrame(cropped, recordingTime());
         av_frame_unref(cropped);

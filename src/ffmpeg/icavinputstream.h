@@ -18,6 +18,9 @@ extern "C" {
 }
 
 class IStreamThread;
+namespace kvav {
+struct FilterLibrary;
+}
 
 // Input half of the screen recorder: grabs a rectangle of the desktop and,
 // when a microphone is named, its sound, on pump threads. Every decoded
@@ -115,6 +118,8 @@ private:
     AVFilterContext *m_pBufferSink = nullptr;
     AVFilterContext *m_pBufferSrc = nullptr;
     AVFilterGraph *m_pFilterGraph = nullptr;
+    // Loaded at the first open.
+    const kvav::FilterLibrary *m_filters = nullptr;
     int m_offsetX = 0;
     int m_offsetY = 0;
     QSize m_size;
