@@ -6,12 +6,19 @@
 
 #include "iglobals.h"
 
-// Before the application object: settings and data go to a scratch home,
-// never the user's, and no display is needed.
-inline void useScratchHome(const QTemporaryDir &home)
+// Before the application object: settings, data and the log go to a
+// scratch home, never the user's.
+inline void useScratchFolders(const QTemporaryDir &home)
 {
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+}
+
+// The same, and no display is needed.
+inline void useScratchHome(const QTemporaryDir &home)
+{
+    useScratchFolders(home);
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

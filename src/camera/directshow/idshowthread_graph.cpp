@@ -167,7 +167,14 @@ long IDShowThread::BuildPreviewGraph()
 
     hr = ConnectGrabber();
     config.reset();
-    if (failed(hr)) {
+    if (succeeded(hr)) {
+        QSize size;
+        {
+            QMutexLocker locker(&m_mutex);
+            size = m_resolution.size;
+        }
+        qInfo().noquote() << QStringLiteral("preview format: %1x%2").arg(size.width()).arg(size.height());
+    } else {
         qInfo().noquote() << QStringLiteral("开启回调模式失败：") + errorText(hr);
         CameraResolution narrowest;
         bool retry = false;
