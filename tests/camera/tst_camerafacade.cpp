@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include <QTimer>
-
 #include "camera/icamera.h"
 #include "camerarig.h"
 
@@ -267,8 +265,10 @@ void TestCameraFacade::openDuringCloseWait()
     facade()->openCameraByInfo(list.at(0));
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, kOpenTimeout);
 
-    // A camera choice lands while the close waits with events running.
-    QTimer::singleShot(50, this, [&] { facade()->openCameraByInfo(list.at(1)); });
+    // A camera choice lands while the close waits for the camera with
+    // events running.
+    QMetaObject::invokeMethod(
+        this, [&] { facade()->openCameraByInfo(list.at(1)); }, Qt::QueuedConnection);
     QSignalSpy closing(facade(), &ICamera::sgRunCopyImage);
     facade()->closeCamera();
     QCOMPARE(closing.size(), 1);

@@ -2,6 +2,44 @@
 
 #include "camerarig.h"
 
+namespace {
+
+// Holds a camera's thread inside one frame, the frames after it queued up
+// behind, until released. Made before the camera, so it outlives it.
+struct FrameHold
+{
+    enum Phase { Streaming, HoldNext, Holding, Released };
+    std::atomic<int> phase{Streaming};
+
+    void attach(IAbstractCamera *cam)
+    {
+        QObject::connect(
+            cam, &IAbstractCamera::sgPreviewImage, cam,
+            [this](QImage) {
+                int expected = HoldNext;
+                if (!phase.compare_exchange_strong(expected, Holding))
+                    return;
+                QDeadlineTimer ceiling(60000);
+                while (phase.load() != Released && !ceiling.hasExpired())
+                    QThread::yieldCurrentThread();
+            },
+            Qt::DirectConnection);
+    }
+
+    // Holds the next frame; true once it is held and the device has
+    // delivered `more` frames after that.
+    bool holdWithQueued(const std::wstring &device, int more)
+    {
+        phase = HoldNext;
+        if (!QTest::qWaitFor([this] { return phase.load() == Holding; }, kOpenTimeout))
+            return false;
+        const int queued = kvcap::framesDelivered(device) + more;
+        return QTest::qWaitFor([&] { return kvcap::framesDelivered(device) >= queued; }, kOpenTimeout);
+    }
+};
+
+} // namespace
+
 class TestCaptureThread : public QObject
 {
     Q_OBJECT
@@ -22,6 +60,8 @@ private slots:
     void resolutionChangeAfterUnplug_data();
     void resolutionChangeAfterUnplug();
     void stopEndsCallbacks();
+    void drainQueue_data();
+    void drainQueue();
     void wrongLengthBuffersDropped();
     void unplugWhileStreaming();
     void orientation_data();
@@ -336,33 +376,19 @@ void TestCaptureThread::resolutionChangeAfterUnplug()
 void TestCaptureThread::stopEndsCallbacks()
 {
     const std::wstring device = kvcap::attachDevice(smallScanner());
-    // Holds the camera thread inside one frame, so the frames after it are
-    // still queued when the thread is told to end.
-    enum Phase { Streaming, HoldNext, Holding, Released };
-    std::atomic<int> phase{Streaming};
+    // The frames after the held one are still queued when the thread is
+    // told to end.
+    FrameHold hold;
     Rig rig;
-    connect(
-        rig.cam, &IAbstractCamera::sgPreviewImage, rig.cam,
-        [&phase](QImage) {
-            int expected = HoldNext;
-            if (!phase.compare_exchange_strong(expected, Holding))
-                return;
-            QDeadlineTimer ceiling(60000);
-            while (phase.load() != Released && !ceiling.hasExpired())
-                QThread::yieldCurrentThread();
-        },
-        Qt::DirectConnection);
+    hold.attach(rig.cam);
     rig.cam->init(QString::fromStdWString(device), true);
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
     QTRY_VERIFY(rig.previews >= 2);
 
-    phase = HoldNext;
-    QTRY_COMPARE_WITH_TIMEOUT(phase.load(), int(Holding), kOpenTimeout);
-    const int queued = kvcap::framesDelivered(device) + 2;
-    QTRY_VERIFY_WITH_TIMEOUT(kvcap::framesDelivered(device) >= queued, kOpenTimeout);
+    QVERIFY(hold.holdWithQueued(device, 2));
     // What stop() asks first, asked while the thread cannot act on it.
     rig.cam->thread()->quit();
-    phase = Released;
+    hold.phase = FrameHold::Released;
     rig.cam->stop();
     QVERIFY(rig.threadEnded());
     QVERIFY(logHas(QStringLiteral("exit direct show thread.")));
@@ -380,6 +406,67 @@ void TestCaptureThread::stopEndsCallbacks()
     QTest::qWait(100);
     QCOMPARE(kvcap::stillsDelivered(device), 0);
     // A second stop has nothing left to wait for.
+    rig.cam->stop();
+}
+
+void TestCaptureThread::drainQueue_data()
+{
+    QTest::addColumn<QString>("thread");
+    // Held inside a frame with more queued behind it: the wait lasts until
+    // they are worked off, running the events that release the thread.
+    QTest::newRow("busy") << "busy";
+    // Told to end while held: its queue is dropped and the wait ends with it.
+    QTest::newRow("ending") << "ending";
+    // Gone already: nothing to wait for, no events run.
+    QTest::newRow("ended") << "ended";
+}
+
+void TestCaptureThread::drainQueue()
+{
+    QFETCH(QString, thread);
+    const std::wstring device = kvcap::attachDevice(smallScanner());
+    FrameHold hold;
+    Rig rig;
+    hold.attach(rig.cam);
+    rig.cam->init(QString::fromStdWString(device), false);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
+    QTRY_VERIFY(rig.previews >= 2);
+
+    if (thread == "ended") {
+        rig.cam->stop();
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            this, [&ran] { ran = true; }, Qt::QueuedConnection);
+        rig.cam->drainQueue();
+        QVERIFY(!ran);
+        QCoreApplication::processEvents();
+        QVERIFY(ran);
+        return;
+    }
+
+    QVERIFY(hold.holdWithQueued(device, 2));
+    QCOMPARE(rig.cam->setPreview(false), 0L);
+    QVERIFY(!kvcap::deliveringFrame(device));
+    const int delivered = kvcap::framesDelivered(device);
+    // Queued on the camera thread behind the frames, before the wait.
+    std::atomic<bool> reached{false};
+    QMetaObject::invokeMethod(
+        rig.cam, [&reached] { reached = true; }, Qt::QueuedConnection);
+    if (thread == "ending")
+        rig.cam->thread()->quit();
+    // The release can only come from an event run inside the wait.
+    QMetaObject::invokeMethod(
+        this, [&hold] { hold.phase = FrameHold::Released; }, Qt::QueuedConnection);
+    rig.cam->drainQueue();
+    QCOMPARE(hold.phase.load(), int(FrameHold::Released));
+    if (thread == "busy") {
+        QVERIFY(reached.load());
+        QVERIFY(!rig.threadEnded());
+    } else {
+        QTRY_VERIFY(rig.threadEnded());
+    }
+    // The stream stayed stopped through the wait.
+    QCOMPARE(kvcap::framesDelivered(device), delivered);
     rig.cam->stop();
 }
 

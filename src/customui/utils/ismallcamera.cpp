@@ -27,8 +27,6 @@ int scaled(double value)
 
 // The frames of the second camera fit this square.
 const int kPictureSide = 300;
-// Between stopping the preview and stopping the thread, as the main camera.
-const int kStopWaitMs = 200;
 
 QString listStyle()
 {
@@ -221,7 +219,8 @@ void ISmallCamera::closeCamera()
     setMergeChecked(false);
     removePicture();
     capture->setPreview(false);
-    delayMSec(kStopWaitMs);
+    // As the main camera: what the stopped stream delivered is worked off.
+    capture->drainQueue();
     capture->stop();
     delete capture;
     m_info = ICameraInfo();

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -29,11 +30,14 @@
 #include "customui/utils/idoccameralist.h"
 #include "customui/utils/idoccameralistitem.h"
 #include "customui/utils/iviewimglist.h"
+#include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "modalwatch.h"
 #include "screenrig.h"
 #include "service/iconfigureservice.h"
+#include "widgets/iedittitle.h"
+#include "widgets/iitoolbutton.h"
 #include "widgets/itimemsgbox.h"
 
 #include <QToolButton>
@@ -59,6 +63,7 @@ private slots:
     void bookRefusedWithoutStillPin();
     void codeScan();
     void pdfCompositeOfAScan();
+    void tabsBackAndForth();
 
 private:
     IDocScan *docScan() const { return m_frame->docScan(); }
@@ -345,6 +350,43 @@ void TestDocScanScreen::pdfCompositeOfAScan()
     QVERIFY2(ready, "Start stays greyed");
     QCOMPARE(toast, QString("PDF file saved successfully!"));
     QVERIFY(QFileInfo(output).size() > 0);
+}
+
+void TestDocScanScreen::tabsBackAndForth()
+{
+    // The user's way between this build's two camera screens on the one
+    // scanner: each tab click closes the camera once and then opens it once,
+    // and every return to the Scanner tab starts again from single pages,
+    // whatever mode was left.
+    kvcap::VirtualDeviceConfig scanner = kvcap::defaultScannerCamera();
+    scanner.frameRate = 10;
+    useCamera(scanner);
+    for (int round = 0; round < 3; ++round) {
+        pickMode(ScannerModeBook);
+        QCOMPARE(g_docscanMode, int(ScannerModeBook));
+        for (int page : {int(PageVisualizer), int(PageDocScan)}) {
+            kvtest::clearLog();
+            QSignalSpy frames(ICamera::instance(), &ICamera::sgPreviewImage);
+            IIToolButton *tab = m_frame->editTitle()->tabButton(page);
+            QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
+            QCOMPARE(int(g_currentMode), page);
+            // Frames of the camera opened for the screen, the screen told.
+            QTRY_VERIFY(frames.count() >= 3);
+            if (page == PageDocScan) {
+                QVERIFY(!docScan()->board()->videoFrameSize().isEmpty());
+                QCOMPARE(g_docscanMode, int(ScannerModeDocument));
+                QVERIFY(docScan()->isButtonEnabled(IDocScan::CaptureId));
+            } else {
+                QVERIFY(!m_frame->visualizer()->board()->videoFrameSize().isEmpty());
+            }
+            const int closed = kvtest::logIndexOf("exit direct show thread.");
+            const int opened = kvtest::logIndexOf("dshow open camera: ");
+            QVERIFY2(closed >= 0 && closed < opened, qPrintable(kvtest::logLines().join('\n')));
+            QCOMPARE(kvtest::logCount("exit direct show thread."), 1);
+            QCOMPARE(kvtest::logCount("dshow open camera: "), 1);
+        }
+    }
+    kvtest::grabScreen("docscan-tab-back-again");
 }
 
 KV_APP_TEST_MAIN(TestDocScanScreen)

@@ -581,12 +581,15 @@ void TestCameraDialogs::closeDuringTheWaitDeletesOnce()
     // "Close" is pressed; while it waits, the screen closes the panel and
     // the list changes: one capture object, deleted once.
     int reentered = 0;
-    QTimer::singleShot(50, small, [&] {
-        ++reentered;
-        small->closePanel();
-        small->closeCamera();
-        small->changeCameraIndex(-1);
-    });
+    QMetaObject::invokeMethod(
+        small,
+        [&] {
+            ++reentered;
+            small->closePanel();
+            small->closeCamera();
+            small->changeCameraIndex(-1);
+        },
+        Qt::QueuedConnection);
     small->getButton(ISmallCamera::CloseButton)->click();
     QCOMPARE(reentered, 1);
     QVERIFY(capture.isNull());
