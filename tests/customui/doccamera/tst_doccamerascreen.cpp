@@ -61,6 +61,30 @@ kvcap::VirtualDeviceConfig folderCamera(const QString &folder)
     return c;
 }
 
+// The photo folder, chosen and then gone (kvtest::goneFolder) for as long
+// as this lives; the folder before it comes back after.
+class GonePhotoFolder
+{
+public:
+    explicit GonePhotoFolder(const QString &root) : m_kept(g_photoPath)
+    {
+        g_photoPath = kvtest::goneFolder(root);
+    }
+    ~GonePhotoFolder()
+    {
+        if (isValid())
+            QFile::remove(QFileInfo(QDir::cleanPath(g_photoPath)).path());
+        g_photoPath = m_kept;
+    }
+    GonePhotoFolder(const GonePhotoFolder &) = delete;
+    GonePhotoFolder &operator=(const GonePhotoFolder &) = delete;
+    bool isValid() const { return !g_photoPath.isEmpty(); }
+    QString expected() const { return kvtest::cannotSaveInGoneFolder(g_photoPath); }
+
+private:
+    QString m_kept;
+};
+
 } // namespace
 
 class TestDoccameraScreen : public QObject
@@ -86,11 +110,15 @@ private slots:
     void emptyDeskKeepsNumbering();
     void multiTarget();
     void unplugDuringContinuousShooting();
+    void lostCaptureAfterReplugIsTold();
     void noCardDataInLogs();
     void everyLostCaptureIsTold();
 
 private:
     void useCamera(const kvcap::VirtualDeviceConfig &config);
+    void waitForLivePicture();
+    void startContinuousShooting(int interval);
+    void captureIsToldLost(const QString &expected, const char *shot = nullptr);
     QStringList photos() const;
     void waitForPhotos(int count);
     void click(int id);
@@ -147,6 +175,9 @@ void TestDoccameraScreen::cleanupTestCase()
 void TestDoccameraScreen::init()
 {
     QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 10000);
+    // "Take Pictures" is offered as soon as the camera opens; every test
+    // starts on a live picture, so that its captures carry one.
+    waitForLivePicture();
     if (m_screen->currentTab() != IDoccamera::DocumentTab)
         click(IDoccamera::DocumentTab);
     clickLeftbar(IDoccameraLeftbar::OriginalImage);
@@ -176,6 +207,36 @@ void TestDoccameraScreen::useCamera(const kvcap::VirtualDeviceConfig &config)
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->isEnabled() && m_screen->isButtonEnabled(IDoccamera::TakePictures),
                              10000);
     QTRY_VERIFY_WITH_TIMEOUT(kvcap::framesDelivered(m_device) > 3, 10000);
+    waitForLivePicture();
+}
+
+// A picture of the open camera is on the board: the camera holds a frame
+// for the next capture (the board only shows frames the camera stored).
+void TestDoccameraScreen::waitForLivePicture()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened() &&
+                                 m_screen->board()->videoFrameSize().width() > 0,
+                             kvtest::kConditionWaitMs);
+}
+
+// One capture into a folder that cannot hold it: the main window says so
+// in its message box, which is answered.
+void TestDoccameraScreen::captureIsToldLost(const QString &expected, const char *shot)
+{
+    QString said;
+    kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&said, shot](IMsgBox *box) {
+        said = box->findChild<QLabel *>()->text();
+        if (shot)
+            kvtest::grabScreen(shot);
+        for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+            if (button->id().toString() == "Ok")
+                button->click();
+        }
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
+    click(IDoccamera::TakePictures);
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), kvtest::kConditionWaitMs);
+    QCOMPARE(said, expected);
 }
 
 QStringList TestDoccameraScreen::photos() const
@@ -647,16 +708,23 @@ void TestDoccameraScreen::multiTarget()
     }
 }
 
-void TestDoccameraScreen::unplugDuringContinuousShooting()
+// Continuous shooting on a fresh document camera, a shot every interval
+// seconds.
+void TestDoccameraScreen::startContinuousShooting(int interval)
 {
     useCamera(documentCamera());
     kvtest::ModalAction settings(
-        kvtest::onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
-            dialog->intervalEdit()->setText("1");
+        kvtest::onNextModal<IContinuousCameraSettingFrame>([interval](IContinuousCameraSettingFrame *dialog) {
+            dialog->intervalEdit()->setText(QString::number(interval));
             dialog->checkSettings();
         }));
     click(IDoccamera::ContinuousShooting);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->imgList()->isContinuousShooting(), kvtest::kConditionWaitMs);
+}
+
+void TestDoccameraScreen::unplugDuringContinuousShooting()
+{
+    startContinuousShooting(1);
     QVERIFY(m_screen->getButton(IDoccamera::Stop)->isVisible());
     QVERIFY(!m_screen->isButtonEnabled(IDoccamera::CertificateTab));
     const int before = photos().size();
@@ -691,6 +759,62 @@ void TestDoccameraScreen::unplugDuringContinuousShooting()
     QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->isEnabled(), kvtest::kConditionWaitMs);
     QVERIFY(m_screen->isButtonEnabled(IDoccamera::CertificateTab));
+    waitForLivePicture();
+}
+
+// The unplug above in a fixed order: a shot of the run is still being
+// processed when the camera goes, and the camera that comes back opens
+// before it sends a picture. A capture then has no picture to keep (no
+// image, nothing written, nothing lost); once the live picture is back,
+// every capture that cannot be saved is told.
+void TestDoccameraScreen::lostCaptureAfterReplugIsTold()
+{
+    // No shot of the run's own timer comes between: the one in flight is
+    // the test's.
+    startContinuousShooting(60);
+    // The stopped run reports its picture if it was counted before the stop.
+    kvtest::ModalAction result(kvtest::onNextModal<IContinuousCameraFrame>(
+        [](IContinuousCameraFrame *dialog) { dialog->reject(); }));
+    const int before = photos().size();
+    const int listed = m_screen->imgList()->itemCount();
+    // The shot the run's timer takes, handed over; the camera goes before
+    // any event could bring its result back.
+    m_screen->doCaptureImage(true);
+    QVERIFY(kvcap::detachDevice(m_device));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isEnabled(), kvtest::kConditionWaitMs);
+    QVERIFY(!m_screen->imgList()->isContinuousShooting());
+
+    // Back, with its pictures held: set before the screen can see it.
+    m_device = kvcap::attachDevice(documentCamera());
+    struct Release
+    {
+        std::wstring device;
+        ~Release() { kvcap::setFrameLatency(device, 0); }
+    } release{m_device};
+    kvcap::setFrameLatency(m_device, 1 << 20);
+    QTRY_VERIFY_WITH_TIMEOUT(ICamera::instance()->isOpened() && m_screen->isEnabled() &&
+                                 m_screen->isButtonEnabled(IDoccamera::TakePictures),
+                             kvtest::kConditionWaitMs);
+    // The shot in flight was kept.
+    QTRY_COMPARE_WITH_TIMEOUT(photos().size(), before + 1, kvtest::kConditionWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_screen->imgList()->itemCount(), listed + 1, kvtest::kConditionWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), kvtest::kConditionWaitMs);
+
+    const GonePhotoFolder gone(m_dir.path());
+    QVERIFY(gone.isValid());
+    QCOMPARE(kvcap::framesDelivered(m_device), 0);
+    click(IDoccamera::TakePictures);
+    QTRY_COMPARE_WITH_TIMEOUT(ITimeMsgBox::instance()->text(),
+                              QString("No image is generated after processing..."), kvtest::kConditionWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), kvtest::kConditionWaitMs);
+    QVERIFY(!QApplication::activeModalWidget());
+    kvtest::grabScreen("doccamera-replugged-before-first-picture");
+
+    kvcap::setFrameLatency(m_device, 0);
+    waitForLivePicture();
+    for (int i = 0; i < 3; ++i)
+        captureIsToldLost(gone.expected(), i == 0 ? "doccamera-lost-capture-after-replug" : nullptr);
+    QCOMPARE(photos().size(), before + 1);
 }
 
 void TestDoccameraScreen::noCardDataInLogs()
@@ -718,39 +842,11 @@ void TestDoccameraScreen::noCardDataInLogs()
 // each capture that is not saved says so, not only the first.
 void TestDoccameraScreen::everyLostCaptureIsTold()
 {
-    if (!qEnvironmentVariableIsSet("KV_LOST_CAPTURES"))
-        QSKIP("runs in a process of its own: tst_doccamerascreen_lostcaptures");
-    const QString kept = g_photoPath;
-    g_photoPath = kvtest::goneFolder(m_dir.path());
-    QVERIFY(!g_photoPath.isEmpty());
-    const QString expected = kvtest::cannotSaveInGoneFolder(g_photoPath);
-    for (int i = 0; i < 3; ++i) {
-        // Told by the message box, or by a toast while an earlier box is
-        // still open (an earlier test's run may have left one).
-        QString said;
-        ITimeMsgBox::instance()->showMessage("-", 1, -1000, -1000);
-        {
-            kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&said, i](IMsgBox *box) {
-                said = box->findChild<QLabel *>()->text();
-                if (i == 1)
-                    kvtest::grabScreen("doccamera-second-lost-capture");
-                for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
-                    if (button->id().toString() == "Ok")
-                        button->click();
-                }
-            }));
-            QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), 20000);
-            click(IDoccamera::TakePictures);
-            QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() || ITimeMsgBox::instance()->text() == expected,
-                                     kvtest::kConditionWaitMs);
-            if (said.isEmpty())
-                said = ITimeMsgBox::instance()->text();
-        }
-        QCOMPARE(said, expected);
-    }
+    const GonePhotoFolder gone(m_dir.path());
+    QVERIFY(gone.isValid());
+    for (int i = 0; i < 3; ++i)
+        captureIsToldLost(gone.expected(), i == 1 ? "doccamera-second-lost-capture" : nullptr);
     QVERIFY(!QFileInfo::exists(g_photoPath));
-    QFile::remove(QFileInfo(QDir::cleanPath(g_photoPath)).path());
-    g_photoPath = kept;
 }
 
 KV_APP_TEST_MAIN(TestDoccameraScreen)
