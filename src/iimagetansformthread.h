@@ -265,8 +265,8 @@ signals:
     void sgScheduleValue(int percent);
     // What the batch job did, just before its last progress value.
     void sgBatchReport(const BatchReport &report);
-    // A captured page could not be written into folder, for reason; once
-    // until a page is written again.
+    // A captured page could not be written into folder, for reason: every
+    // such page, as long as the fault lasts.
     void sgOutputFailed(const QString &folder, const QString &reason);
     void sgBarcodeIdentify(const QString &path, const QString &text);
     void sgIDCardInfo(const QStringList &info);
