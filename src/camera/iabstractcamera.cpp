@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <memory>
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QMap>
 #include <QMutexLocker>
@@ -56,30 +53,6 @@ constexpr qint64 kZoomMinPixels = 7990272;
 IAbstractCamera::IAbstractCamera(QObject *parent) : QObject(parent), m_resolution(0, 0) {}
 
 IAbstractCamera::~IAbstractCamera() = default;
-
-void IAbstractCamera::drainQueue()
-{
-    QThread *thread = m_pThread.load();
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    if (!thread || thread == QThread::currentThread() || !dispatcher)
-        return;
-    // Set on the camera thread: by a marker queued behind everything it has
-    // to do, or by the thread's end (which drops what was still queued).
-    // Either wakes this thread's event loop.
-    const auto done = std::make_shared<std::atomic<bool>>(false);
-    const auto wake = [done, dispatcher] {
-        *done = true;
-        dispatcher->wakeUp();
-    };
-    const QMetaObject::Connection ended =
-        connect(thread, &QThread::finished, thread, wake, Qt::DirectConnection);
-    QMetaObject::invokeMethod(this, wake, Qt::QueuedConnection);
-    // Events run at least once, however soon the camera is done.
-    QCoreApplication::processEvents();
-    while (!*done && !thread->isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    disconnect(ended);
-}
 
 QList<CameraResolution> IAbstractCamera::extraResolutions(QList<CameraResolution> list, QString pid,
                                                           QString vid)

@@ -46,14 +46,6 @@ public:
     // driver size (scanner and document-camera screens only).
     QList<CameraResolution> extraResolutions(QList<CameraResolution> list, QString pid, QString vid);
 
-    // Waits, with events running (at least once), until the camera thread
-    // has worked off what was queued for it when called (the frames a
-    // stopped stream had delivered) or has ended; at once, running no
-    // events, when no camera thread runs or when called on it. The wait
-    // between stopping a preview and ending the thread: as long as the
-    // camera needs, not a fixed time.
-    void drainQueue();
-
 public slots:
     virtual void init(const QVariant &devicePath, bool stillCapture) = 0;
     virtual void stop() = 0;

@@ -165,11 +165,7 @@ bool ICamera::closeCamera()
     }
     if (camera) {
         camera->setPreview(false);
-        // The frames the stream delivered before it stopped are worked off
-        // on the camera thread first (a fixed 200 ms stood here, most of
-        // the time a screen took from the click on its tab to its picture).
-        // A device still opening starts no stream of its own past stop().
-        camera->drainQueue();
+        delayMSec(200);
         emit sgRunCopyImage();
         camera->stop();
         delete camera;

@@ -60,8 +60,6 @@ private slots:
     void resolutionChangeAfterUnplug_data();
     void resolutionChangeAfterUnplug();
     void stopEndsCallbacks();
-    void drainQueue_data();
-    void drainQueue();
     void wrongLengthBuffersDropped();
     void unplugWhileStreaming();
     void orientation_data();
@@ -406,67 +404,6 @@ void TestCaptureThread::stopEndsCallbacks()
     QTest::qWait(100);
     QCOMPARE(kvcap::stillsDelivered(device), 0);
     // A second stop has nothing left to wait for.
-    rig.cam->stop();
-}
-
-void TestCaptureThread::drainQueue_data()
-{
-    QTest::addColumn<QString>("thread");
-    // Held inside a frame with more queued behind it: the wait lasts until
-    // they are worked off, running the events that release the thread.
-    QTest::newRow("busy") << "busy";
-    // Told to end while held: its queue is dropped and the wait ends with it.
-    QTest::newRow("ending") << "ending";
-    // Gone already: nothing to wait for, no events run.
-    QTest::newRow("ended") << "ended";
-}
-
-void TestCaptureThread::drainQueue()
-{
-    QFETCH(QString, thread);
-    const std::wstring device = kvcap::attachDevice(smallScanner());
-    FrameHold hold;
-    Rig rig;
-    hold.attach(rig.cam);
-    rig.cam->init(QString::fromStdWString(device), false);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
-    QTRY_VERIFY(rig.previews >= 2);
-
-    if (thread == "ended") {
-        rig.cam->stop();
-        bool ran = false;
-        QMetaObject::invokeMethod(
-            this, [&ran] { ran = true; }, Qt::QueuedConnection);
-        rig.cam->drainQueue();
-        QVERIFY(!ran);
-        QCoreApplication::processEvents();
-        QVERIFY(ran);
-        return;
-    }
-
-    QVERIFY(hold.holdWithQueued(device, 2));
-    QCOMPARE(rig.cam->setPreview(false), 0L);
-    QVERIFY(!kvcap::deliveringFrame(device));
-    const int delivered = kvcap::framesDelivered(device);
-    // Queued on the camera thread behind the frames, before the wait.
-    std::atomic<bool> reached{false};
-    QMetaObject::invokeMethod(
-        rig.cam, [&reached] { reached = true; }, Qt::QueuedConnection);
-    if (thread == "ending")
-        rig.cam->thread()->quit();
-    // The release can only come from an event run inside the wait.
-    QMetaObject::invokeMethod(
-        this, [&hold] { hold.phase = FrameHold::Released; }, Qt::QueuedConnection);
-    rig.cam->drainQueue();
-    QCOMPARE(hold.phase.load(), int(FrameHold::Released));
-    if (thread == "busy") {
-        QVERIFY(reached.load());
-        QVERIFY(!rig.threadEnded());
-    } else {
-        QTRY_VERIFY(rig.threadEnded());
-    }
-    // The stream stayed stopped through the wait.
-    QCOMPARE(kvcap::framesDelivered(device), delivered);
     rig.cam->stop();
 }
 

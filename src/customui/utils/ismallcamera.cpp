@@ -27,6 +27,8 @@ int scaled(double value)
 
 // The frames of the second camera fit this square.
 const int kPictureSide = 300;
+// Between stopping the preview and stopping the thread, as the main camera.
+const int kStopWaitMs = 200;
 
 QString listStyle()
 {
@@ -219,8 +221,7 @@ void ISmallCamera::closeCamera()
     setMergeChecked(false);
     removePicture();
     capture->setPreview(false);
-    // As the main camera: what the stopped stream delivered is worked off.
-    capture->drainQueue();
+    delayMSec(kStopWaitMs);
     capture->stop();
     delete capture;
     m_info = ICameraInfo();
