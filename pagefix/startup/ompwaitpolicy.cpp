@@ -11,11 +11,18 @@
 // no library reads while it is loaded, and the program's first constructor
 // puts the variable back. Only when there is no such variable does the
 // program start itself once more with the setting added (which loads every
-// library twice). A setting the user made is left as it is; when the new
-// start fails, the program goes on with the runtime's default.
+// library twice), and only when /proc/self/exe is this program: started
+// through the dynamic loader, it is the loader, which would take the
+// program's arguments as its own. A setting the user made is left as it is;
+// when the setting cannot be applied that way, the program goes on with the
+// runtime's default.
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +44,46 @@ bool lendable(const char* entry)
     return false;
 }
 
+// Whether /proc/self/exe is the file this code was mapped from.
+bool startedAsItself()
+{
+    struct stat exe;
+    if (stat("/proc/self/exe", &exe) != 0)
+        return false;
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return false;
+    const auto here = reinterpret_cast<std::uintptr_t>(&startedAsItself);
+    bool same = false;
+    char line[512];
+    bool lineStart = true;
+    while (std::fgets(line, sizeof line, maps)) {
+        // The rest of a line longer than the buffer (a long path) is skipped.
+        const bool atStart = lineStart;
+        lineStart = std::strchr(line, '\n') != nullptr;
+        if (!atStart)
+            continue;
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        unsigned int devMajor = 0;
+        unsigned int devMinor = 0;
+        std::uintmax_t inode = 0;
+        if (std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR " %*s %*s %x:%x %ju", &from, &to, &devMajor, &devMinor,
+                        &inode) != 5)
+            continue;
+        if (here >= from && here < to) {
+            same = inode == exe.st_ino && devMajor == major(exe.st_dev) && devMinor == minor(exe.st_dev);
+            break;
+        }
+    }
+    std::fclose(maps);
+    return same;
+}
+
 void startAgainWithPassiveWaits(char** argv, char** envp, size_t count)
 {
+    if (!startedAsItself())
+        return;
     char** environment = static_cast<char**>(std::malloc((count + 2) * sizeof(char*)));
     if (!environment)
         return;

@@ -12,6 +12,7 @@
 namespace {
 
 const char kReport[] = "--report-openmp-settings";
+const char kLoader[] = "/lib64/ld-linux-x86-64.so.2";
 
 } // namespace
 
@@ -44,13 +45,17 @@ void TestOmpWaitPolicy::settingsAtStart_data()
     QTest::addColumn<QStringList>("settings");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("startedAgain");
-    QTest::newRow("nothing set: passive") << QStringList{"SHELL=/bin/sh"} << "GOMP_SPINCOUNT = '0'" << false;
-    QTest::newRow("lent variable with an empty value") << QStringList{"_="} << "GOMP_SPINCOUNT = '0'" << false;
-    QTest::newRow("no variable to lend: a new start") << QStringList{} << "GOMP_SPINCOUNT = '0'" << true;
+    QTest::addColumn<bool>("throughLoader");
+    QTest::newRow("nothing set: passive") << QStringList{"SHELL=/bin/sh"} << "GOMP_SPINCOUNT = '0'" << false << false;
+    QTest::newRow("lent variable with an empty value") << QStringList{"_="} << "GOMP_SPINCOUNT = '0'" << false << false;
+    QTest::newRow("no variable to lend: a new start") << QStringList{} << "GOMP_SPINCOUNT = '0'" << true << false;
     QTest::newRow("the user's policy") << QStringList{"SHELL=/bin/sh", "OMP_WAIT_POLICY=active"}
-                                       << "OMP_WAIT_POLICY = 'ACTIVE'" << false;
+                                       << "OMP_WAIT_POLICY = 'ACTIVE'" << false << false;
     QTest::newRow("the user's spin count") << QStringList{"GOMP_SPINCOUNT=12345"}
-                                           << "GOMP_SPINCOUNT = '12345'" << false;
+                                           << "GOMP_SPINCOUNT = '12345'" << false << false;
+    // The loader is then /proc/self/exe: the program runs with the default.
+    QTest::newRow("through the loader, empty environment") << QStringList{} << "GOMP_SPINCOUNT = '300000'"
+                                                           << false << true;
 }
 // clang-format on
 
@@ -62,11 +67,20 @@ void TestOmpWaitPolicy::settingsAtStart()
     QFETCH(QStringList, settings);
     QFETCH(QString, expected);
     QFETCH(bool, startedAgain);
+    QFETCH(bool, throughLoader);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("OMP_WAIT_POLICY");
     environment.remove("GOMP_SPINCOUNT");
     for (const QString &name : kLendable)
         environment.remove(name);
+    if (throughLoader) {
+        if (!QFile::exists(kLoader))
+            QSKIP("no x86-64 dynamic loader");
+        // Empty but for a sanitizer build's own options.
+        for (const QString &name : environment.keys())
+            if (!name.contains(QRegularExpression("^[A-Z]+SAN_OPTIONS$")))
+                environment.remove(name);
+    }
     for (const QString &setting : settings)
         environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
     QStringList seen = environment.toStringList();
@@ -74,10 +88,15 @@ void TestOmpWaitPolicy::settingsAtStart()
         seen << "OMP_WAIT_POLICY=passive";
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {kReport, "two words"});
+    if (throughLoader) // env: QProcess passes no empty environment
+        child.start("env",
+                    QStringList{"-i"} + environment.toStringList() +
+                        QStringList{kLoader, QCoreApplication::applicationFilePath(), kReport, "two words"});
+    else
+        child.start(QCoreApplication::applicationFilePath(), {kReport, "two words"});
     QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitCode(), 0);
     const QString report = QString::fromLocal8Bit(child.readAllStandardError());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(report));
     QVERIFY2(report.contains(expected), qPrintable(report));
     // The words, then each variable ended by a null (a value may hold lines).
     const QByteArray output = child.readAllStandardOutput();
