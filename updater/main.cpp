@@ -11,8 +11,10 @@
 // did not end within 30 s (nothing copied, nothing started), 1 when the
 // update could not be applied (the old program is kept whole and started
 // again, the update folder is kept for another try) or its folder is
-// refused (the root, the home folder, the program folder or one holding it:
-// copying it would copy the program into itself).
+// refused (the root, the home folder or one holding it, the program folder,
+// one holding it or one inside it: copying it would copy the program into
+// itself, removing it would remove what is not the update's). Only the
+// update's own files are removed from the update folder.
 //
 // A run killed half-way is settled by the next one, before anything else:
 // its files all in place, it is finished (0); otherwise its old files are
@@ -33,13 +35,27 @@
 namespace {
 
 // The program's file lies in the program folder: a relative name that no
-// ".." takes out of it.
-bool staysInProgramFolder(const QString &name)
+// ".." takes out of it, and whose real path (every link resolved, the
+// program folder's too) lies below the program folder's.
+bool staysInProgramFolder(const QString &programFolder, const QString &name)
 {
     if (name.isEmpty() || QDir::isAbsolutePath(name))
         return false;
     const QString clean = QDir::cleanPath(name);
-    return clean != "." && clean != ".." && !clean.startsWith("../");
+    if (clean == "." || clean == ".." || clean.startsWith("../"))
+        return false;
+    const QString folder = QFileInfo(programFolder).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    const QFileInfo target(programFolder + "/" + clean);
+    QString real = target.canonicalFilePath();
+    if (real.isEmpty()) { // not there: its folder's real path
+        const QString parent = QFileInfo(target.path()).canonicalFilePath();
+        if (parent.isEmpty())
+            return false;
+        real = parent + "/" + target.fileName();
+    }
+    return real.startsWith(folder == "/" ? folder : folder + "/");
 }
 
 } // namespace
@@ -61,7 +77,7 @@ int main(int argc, char *argv[])
     const UpdaterLog log;
     log.write("=== Updater Started ===");
     log.write("Target: " + target);
-    if (!staysInProgramFolder(args.at(4))) {
+    if (!staysInProgramFolder(programFolder, args.at(4))) {
         log.write("ERROR: The program name leads out of the program folder: " + args.at(4));
         return -1;
     }
@@ -107,8 +123,8 @@ int main(int argc, char *argv[])
         copy.removeBackups();
         if (!refusal.isEmpty())
             log.write("ERROR: Update folder not removed (" + refusal + "): " + updateFolder);
-        else if (!folder.remove())
-            log.write("ERROR: Cannot remove the update folder: " + updateFolder);
+        else if (!folder.removeFiles(copy.updateFiles()))
+            log.write("Update folder kept, it holds files that are not the update's: " + updateFolder);
         copy.forgetJournal();
         if (earlier == UpdateCopy::Earlier::Completed)
             log.write("Interrupted update completed: every file is the new one.");

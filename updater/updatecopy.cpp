@@ -213,7 +213,7 @@ bool UpdateCopy::collect(const QString &source, const QString &destination)
         }
         if (S_ISREG(st.st_mode)) {
             Entry entry;
-            entry.source = path;
+            entry.plan.source = path;
             entry.name = name;
             entry.plan.destination = destination + "/" + name;
             m_entries.push_back(entry);
@@ -301,7 +301,7 @@ bool UpdateCopy::stage(const Entry &entry)
         m_log.write("Removed leftover: " + staged);
 
     const int in =
-        ::open(nativePath(entry.source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        ::open(nativePath(entry.plan.source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat src;
     bool ok = in >= 0 && ::fstat(in, &src) == 0 && S_ISREG(src.st_mode);
     if (ok) {
@@ -495,6 +495,15 @@ void UpdateCopy::removeBackupsOf(const UpdatePlan &plan)
     }
     for (const QString &folder : folders)
         syncFolder(folder);
+}
+
+QStringList UpdateCopy::updateFiles() const
+{
+    QStringList files;
+    for (const PlannedFile &p : m_plan.files)
+        if (!p.source.isEmpty())
+            files << p.source;
+    return files;
 }
 
 void UpdateCopy::forgetJournal()

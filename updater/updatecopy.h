@@ -52,6 +52,9 @@ public:
     // gone too.
     void removeBackups();
     void forgetJournal();
+    // The files of the update folder that this pass (or the completed
+    // earlier one) put in place.
+    QStringList updateFiles() const;
 
     // Temporary name of a file being staged for a destination.
     static QString stagedPath(const QString &destination);
@@ -59,7 +62,6 @@ public:
 private:
     struct Entry
     {
-        QString source;
         QString name; // for the log
         PlannedFile plan;
         QString aside; // the old file renamed aside when it could not be removed

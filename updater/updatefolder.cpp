@@ -1,7 +1,24 @@
 #include "updatefolder.h"
 
+#include "posixfile.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether inner lies below outer (both real paths).
+bool below(const QString &inner, const QString &outer)
+{
+    return inner.startsWith(outer == "/" ? outer : outer + "/");
+}
+
+} // namespace
 
 UpdateFolder::UpdateFolder(const QString &path, const QString &programFolder)
     : m_path(path), m_programFolder(programFolder)
@@ -13,23 +30,47 @@ QString UpdateFolder::refusal() const
         return QStringLiteral("no folder given");
     const QString folder = QFileInfo(m_path).canonicalFilePath();
     if (folder.isEmpty())
-        return QString(); // nothing there to remove
+        return QString(); // nothing there to copy or remove
     if (folder == QDir::rootPath())
         return QStringLiteral("the root folder");
-    if (folder == QFileInfo(QDir::homePath()).canonicalFilePath())
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    if (folder == home)
         return QStringLiteral("the home folder");
+    if (!home.isEmpty() && below(home, folder))
+        return QStringLiteral("it contains the home folder");
     const QString program = QFileInfo(m_programFolder).canonicalFilePath();
     if (folder == program)
         return QStringLiteral("the program folder");
-    if (!program.isEmpty() && program.startsWith(folder + "/"))
+    if (!program.isEmpty() && below(program, folder))
         return QStringLiteral("it contains the program folder");
+    if (!program.isEmpty() && below(folder, program))
+        return QStringLiteral("it lies inside the program folder");
     return QString();
 }
 
-bool UpdateFolder::remove() const
+bool UpdateFolder::removeFiles(const QStringList &files) const
 {
     if (!refusal().isEmpty())
         return false;
-    const QString folder = QFileInfo(m_path).canonicalFilePath();
-    return folder.isEmpty() || QDir(folder).removeRecursively();
+    const QString root = QDir::cleanPath(m_path);
+    struct stat st;
+    if (::lstat(nativePath(root).constData(), &st) != 0)
+        return true;
+    QSet<QString> folders{root};
+    for (const QString &file : files) {
+        const QString path = QDir::cleanPath(file);
+        if (!below(path, root) || ::lstat(nativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        ::unlink(nativePath(path).constData());
+        for (QString up = QFileInfo(path).path(); below(up, root); up = QFileInfo(up).path())
+            folders.insert(up);
+    }
+    // Deepest first; a folder that still holds anything stays.
+    QStringList order = folders.values();
+    std::sort(order.begin(), order.end(),
+              [](const QString &a, const QString &b) { return a.count('/') > b.count('/'); });
+    for (const QString &folder : qAsConst(order))
+        ::rmdir(nativePath(folder).constData());
+    syncFolder(QFileInfo(root).path());
+    return ::lstat(nativePath(root).constData(), &st) != 0;
 }

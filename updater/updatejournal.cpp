@@ -23,7 +23,8 @@ bool UpdateJournal::write(const UpdatePlan &plan) const
 {
     QJsonArray files;
     for (const PlannedFile &f : plan.files)
-        files.append(QJsonObject{{"destination", f.destination},
+        files.append(QJsonObject{{"source", f.source},
+                                 {"destination", f.destination},
                                  {"staged", f.staged},
                                  {"backup", f.backup},
                                  {"existed", f.existed},
@@ -66,6 +67,7 @@ bool UpdateJournal::read(UpdatePlan *plan) const
     for (const QJsonValue &v : root.value("files").toArray()) {
         const QJsonObject o = v.toObject();
         PlannedFile f;
+        f.source = o.value("source").toString();
         f.destination = o.value("destination").toString();
         f.staged = o.value("staged").toString();
         f.backup = o.value("backup").toString();

@@ -14,6 +14,7 @@
 
 struct PlannedFile
 {
+    QString source; // in the update folder
     QString destination;
     QString staged; // the new file, written beside its destination
     QString backup; // where the old file is kept until the pass is done

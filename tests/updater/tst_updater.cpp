@@ -163,6 +163,8 @@ struct Fixture
                                             : args);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KV_UPDATER_RECORD", record.isEmpty() ? log : record);
+        for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
+            env.insert(it.key(), it.value());
         if (!killAfter.isEmpty()) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
             env.insert("KV_KILL_AFTER", " | " + killAfter + "\n");
@@ -188,6 +190,7 @@ struct Fixture
 
     QTemporaryDir dir;
     QString root, program, update, log, record;
+    QMap<QString, QString> extraEnvironment; // for the Updater
     Files oldFiles, newFiles;
     QMap<QString, int> oldModes;
 };
@@ -574,8 +577,12 @@ void TestUpdater::linksAreNotFollowed()
     for (const char *skipped : {"linked", "pipe", "secret.txt"})
         QVERIFY2(lines.contains("Skipped, not a regular file or folder: " + f.update + "/" + skipped),
                  qPrintable(skipped));
-    // Removing the update folder removed the links, not what they point to.
-    QVERIFY(!QFileInfo::exists(f.update));
+    // Only the update's own files were removed: the links and the pipe
+    // are not the update's, so they and the folder stay, and what the links
+    // point to.
+    QCOMPARE(QDir(f.update).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"linked", "pipe", "secret.txt"}));
+    QVERIFY(lines.contains("Update folder kept, it holds files that are not the update's: " + f.update));
     QCOMPARE(readFile(f.root + "/outside/secret.txt"), QByteArray("secret\n"));
 }
 
@@ -652,11 +659,17 @@ void TestUpdater::refusedUpdateFolder_data()
     QTest::newRow("program folder") << "program" << "the program folder";
     QTest::newRow("home folder") << "home" << "the home folder";
     QTest::newRow("folder containing the program") << "root" << "it contains the program folder";
+    // The Updater's home lies in the update folder.
+    QTest::newRow("folder containing the home") << "around home" << "it contains the home folder";
+    QTest::newRow("program's sub-folder") << "program/lang" << "it lies inside the program folder";
+    QTest::newRow("link to the program folder") << "link to program" << "the program folder";
+    QTest::newRow("link to a program's sub-folder") << "link to program/lang" << "it lies inside the program folder";
 }
 // clang-format on
 
-// Nothing is copied from a refused folder: from the program folder or one
-// holding it, the program would be copied into itself.
+// Nothing is copied from a refused folder, nothing of it removed: from the
+// program folder, one holding it or one inside it, the program would be
+// copied into itself; a home folder holds the user's files.
 void TestUpdater::refusedUpdateFolder()
 {
     QFETCH(QString, folder);
@@ -666,11 +679,22 @@ void TestUpdater::refusedUpdateFolder()
         QSKIP("needs the temporary home folder of tests/support/run-test.sh");
     Fixture f;
     QString given = f.program;
+    Files updateFolder = f.newFiles;
     if (folder == "home") {
         given = QDir::homePath();
         writeFile(given + "/note.txt", "mine\n", 0644);
+    } else if (folder == "around home") {
+        given = f.update;
+        f.extraEnvironment.insert("HOME", f.update + "/home");
+        writeFile(f.update + "/home/note.txt", "mine\n", 0644);
+        updateFolder.insert("home/note.txt", "mine\n");
     } else if (folder == "root") {
         given = f.root;
+    } else if (folder == "program/lang") {
+        given = f.program + "/lang";
+    } else if (folder.startsWith("link to ")) {
+        given = f.root + "/linked";
+        QVERIFY(QFile::link(f.root + "/install" + folder.mid(15), given));
     }
 
     QProcess updater;
@@ -683,7 +707,7 @@ void TestUpdater::refusedUpdateFolder()
     QVERIFY(!lines.contains("Start copying files from Temp..."));
     QVERIFY(QFileInfo(given).isDir());
     QCOMPARE(f.programNow(), f.oldProgram());
-    QCOMPARE(contents(f.update), f.newFiles);
+    QCOMPARE(contents(f.update), updateFolder);
     if (folder == "home")
         QCOMPARE(readFile(given + "/note.txt"), QByteArray("mine\n"));
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
@@ -740,6 +764,9 @@ void TestUpdater::programNameLeavingItsFolder_data()
     QTest::newRow("down, then up and out") << "lang/../../outside/evil";
     QTest::newRow("absolute") << "<root>/outside/evil";
     QTest::newRow("the folder itself") << ".";
+    // The names stay inside, their real paths do not: out -> ../outside.
+    QTest::newRow("through a linked sub-folder") << "out/evil";
+    QTest::newRow("a link to a program outside") << "evil-link";
 }
 
 void TestUpdater::programNameLeavingItsFolder()
@@ -750,6 +777,8 @@ void TestUpdater::programNameLeavingItsFolder()
     // A program outside the program folder that would record its start.
     const QString evil = f.root + "/outside/evil";
     writeFile(evil, readFile(f.program + "/app"), 0755);
+    QVERIFY(QFile::link(f.root + "/outside", f.program + "/out"));
+    QVERIFY(QFile::link(evil, f.program + "/evil-link"));
     QProcess updater;
     f.start(updater, 0, {QString::number(f.endedProgram()), f.program, f.update, name});
     QVERIFY(updater.waitForFinished(kRunLimitMs));
@@ -757,6 +786,9 @@ void TestUpdater::programNameLeavingItsFolder()
     QVERIFY(updaterLines(f.log).contains("ERROR: The program name leads out of the program folder: " + name));
     QCOMPARE(f.programNow(), f.oldProgram());
     QCOMPARE(contents(f.update), f.newFiles);
+    QCOMPARE(readFile(evil), readFile(f.program + "/app"));
+    QVERIFY(QFileInfo::exists(evil));
+    QVERIFY(!QFileInfo::exists(evil + ".test_rename"));
     // Nothing was started: the stand-ins record every start into the log.
     QVERIFY(!logLines(f.log).contains("stand-in: start"));
 }
