@@ -513,14 +513,24 @@ void TestImgList::spreadNamesTellPagesApart_data()
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("leftMark");
     QTest::addColumn<QString>("rightMark");
+    // The page number stays in sight with the -l and -r: it is what tells
+    // one row from the next.
     QTest::newRow("camera pages") << "img0001-l.jpg"
                                   << "img0001-r.jpg"
-                                  << "-l.jpg"
-                                  << "-r.jpg";
+                                  << "0001-l"
+                                  << "0001-r";
+    QTest::newRow("camera pages, later") << "img0137-l.jpg"
+                                         << "img0137-r.jpg"
+                                         << "0137-l"
+                                         << "0137-r";
     QTest::newRow("long names") << "Thesis chapter three scanned 2026-12-14 page0001-l.jpg"
                                 << "Thesis chapter three scanned 2026-12-14 page0001-r.jpg"
-                                << "-l.jpg"
-                                << "-r.jpg";
+                                << "0001-l"
+                                << "0001-r";
+    QTest::newRow("other picture kind") << "scan0042-l.tiff"
+                                        << "scan0042-r.tiff"
+                                        << "0042-l"
+                                        << "0042-r";
     QTest::newRow("short names, whole") << "a-l.jpg"
                                         << "a-r.jpg"
                                         << "a-l.jpg"
@@ -546,11 +556,11 @@ void TestImgList::spreadNamesTellPagesApart()
     for (int page = 0; page < 2; ++page) {
         const int room = m_list->nameRect(0, page).width() - 8;
         shown[page] = row->fittedName(page, metrics, room);
-        QVERIFY2(shown[page].endsWith(marks[page]), qPrintable(shown[page]));
+        QVERIFY2(shown[page].contains(marks[page]), qPrintable(shown[page]));
         QVERIFY2(metrics.horizontalAdvance(shown[page]) <= room, qPrintable(shown[page]));
         IIineEdit *edit = page == 0 ? row->nameEdit() : row->nameEdit2();
         QVERIFY(edit);
-        QTRY_VERIFY2(edit->text().endsWith(marks[page]), qPrintable(edit->text()));
+        QTRY_VERIFY2(edit->text().contains(marks[page]), qPrintable(edit->text()));
     }
     QVERIFY(shown[0] != shown[1]);
     if (left.size() > 20)
