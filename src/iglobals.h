@@ -194,10 +194,15 @@ QString selectDirectory(QWidget *parent, const QString &caption, const QString &
 QString folderWriteProblem(const QString &folder);
 bool openUrl(const QString &path);
 bool deleteParentDirectory(const QString &path);
-// Removes what writes stopped by a kill left in folder and in the folders the
-// program makes in it (date folders and their backups): our own marked
-// temporary files (IReplacingFile), nothing else. Returns the removed paths.
-QStringList removeStaleWriteFiles(const QString &folder);
+// Removes what writes stopped by a kill left in folder, and in the folders
+// the program makes in it where made says so: our own marked temporary files
+// (IReplacingFile), nothing else. Returns the removed paths.
+enum class MadeFolders { None, Dates, DatesAndBackups };
+QStringList removeStaleWriteFiles(const QString &folder, MadeFolders made = MadeFolders::None);
+// The start's clean-up: the photo, video and document folders with the
+// folders the program makes in each, and every other folder a temporary file
+// of ours was made in since the last start.
+QStringList removeStaleWrites();
 // One field of a CSV line (RFC 4180): quoted when it holds a comma, quote,
 // CR or LF, quotes doubled. A text that a spreadsheet would run as a formula
 // (leading =, +, -, @, tab or CR) gets an apostrophe inside its quotes; any

@@ -3,6 +3,7 @@
 #include "iglobals.h"
 #include "ireplacingfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -190,18 +192,33 @@ QStringList deletableRoots()
 
 } // namespace
 
-QStringList removeStaleWriteFiles(const QString &folder)
+namespace {
+
+// A folder the program makes in an output folder: a day ("2026-12-13"), or
+// a backup of the photos beside it ("2026-12-13-backup1" to "-backup99").
+bool isMadeFolder(const QString &name, MadeFolders made)
+{
+    static const QRegularExpression day(
+        QRegularExpression::anchoredPattern("(\\d{4}-\\d{2}-\\d{2})(-backup([1-9]\\d?))?"));
+    const QRegularExpressionMatch match = day.match(name);
+    if (made == MadeFolders::None || !match.hasMatch())
+        return false;
+    if (!QDate::fromString(match.captured(1), "yyyy-MM-dd").isValid())
+        return false;
+    return match.captured(2).isEmpty() || made == MadeFolders::DatesAndBackups;
+}
+
+} // namespace
+
+QStringList removeStaleWriteFiles(const QString &folder, MadeFolders made)
 {
     QStringList removed;
     if (folder.isEmpty())
         return removed;
-    // The folder itself and the ones the program makes in it: the date
-    // folders ("2026-12-13") and the backups beside them ("2026-12-13-backup1").
-    static const QRegularExpression ours("^\\d{4}-\\d{2}-\\d{2}(-backup\\d+)?$");
     QStringList folders{folder};
     for (const QFileInfo &sub :
          QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (ours.match(sub.fileName()).hasMatch())
+        if (isMadeFolder(sub.fileName(), made))
             folders << sub.filePath();
     }
     for (const QString &place : folders) {
@@ -215,6 +232,35 @@ QStringList removeStaleWriteFiles(const QString &folder)
             }
         }
     }
+    return removed;
+}
+
+QStringList removeStaleWrites()
+{
+    // The output folders with what the program makes in each: days for
+    // photos and recordings, backups beside the photos' days.
+    QMap<QString, MadeFolders> folders;
+    const auto add = [&folders](const QString &folder, MadeFolders made) {
+        if (folder.isEmpty())
+            return;
+        const QString clean = QDir::cleanPath(folder);
+        folders[clean] = std::max(folders.value(clean, MadeFolders::None), made);
+    };
+    add(g_documentPath, MadeFolders::None);
+    add(g_videoPath, MadeFolders::Dates);
+    add(g_photoPath, MadeFolders::DatesAndBackups);
+    // And every other folder a temporary file was made in, such as one the
+    // user picked for an export; one that cannot be read now (a drive not
+    // plugged in) stays listed for the next start.
+    for (const QString &folder : IReplacingFile::takeNotedFolders()) {
+        if (!QFileInfo(folder).isDir())
+            IReplacingFile::noteFolder(folder);
+        else
+            add(folder, MadeFolders::None);
+    }
+    QStringList removed;
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+        removed << removeStaleWriteFiles(it.key(), it.value());
     return removed;
 }
 

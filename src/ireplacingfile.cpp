@@ -1,6 +1,7 @@
 #include "ireplacingfile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -8,10 +9,16 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
 
 namespace {
 
@@ -26,6 +33,58 @@ QString systemError(int error)
 // The fixed part of our temporary files' names.
 constexpr char kMark[] = ".kestavon-part-";
 
+// Longest name the folder takes; NAME_MAX where the system cannot say.
+int nameLimit(const QString &folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? int(limit) : NAME_MAX;
+}
+
+// The target's name cut, whole characters at a time, to fit in bytes.
+QString fittedName(QString name, int bytes)
+{
+    while (!name.isEmpty() && QFile::encodeName(name).size() > bytes)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return name;
+}
+
+// The folders our temporary files were made in, one a line, percent-encoded
+// (a folder's name may hold a line break). Kept across a kill, read by the
+// next start's clean-up.
+QString ledgerPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/write-folders";
+}
+
+QMutex &ledgerLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+// Folders already in the list, so a run appends each once. Under ledgerLock.
+QSet<QString> &notedThisRun()
+{
+    static QSet<QString> folders;
+    return folders;
+}
+
+bool appendToLedger(const QString &folder)
+{
+    const QString path = ledgerPath();
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray line = QFile::encodeName(folder).toPercentEncoding() + '\n';
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // On the disk before the temporary file exists, or a kill could leave a
+    // file that no list names.
+    const bool ok = ::write(fd, line.constData(), size_t(line.size())) == line.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 QString randomTail()
 {
     static const char characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -39,9 +98,43 @@ QString randomTail()
 
 bool IReplacingFile::isTemporaryName(const QString &fileName)
 {
-    static const QRegularExpression pattern("^\\..+" + QRegularExpression::escape(QLatin1String(kMark)) +
-                                            QString("[A-Za-z0-9]{%1}$").arg(kRandomLength));
+    // Exactly the names made below: any name (line breaks too) but none
+    // with a line break after the tail.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern("\\..+" + QRegularExpression::escape(QLatin1String(kMark)) +
+                                            QString("[A-Za-z0-9]{%1}").arg(kRandomLength)),
+        QRegularExpression::DotMatchesEverythingOption);
     return pattern.match(fileName).hasMatch();
+}
+
+void IReplacingFile::noteFolder(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QMutexLocker lock(&ledgerLock());
+    if (notedThisRun().contains(clean))
+        return;
+    if (appendToLedger(clean))
+        notedThisRun().insert(clean);
+    else
+        qCritical() << "could not note the folder of a temporary file in" << ledgerPath();
+}
+
+QStringList IReplacingFile::takeNotedFolders()
+{
+    QMutexLocker lock(&ledgerLock());
+    QFile ledger(ledgerPath());
+    QStringList folders;
+    if (ledger.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : ledger.readAll().split('\n')) {
+            const QString folder = QFile::decodeName(QByteArray::fromPercentEncoding(line));
+            if (!line.isEmpty() && QDir::isAbsolutePath(folder) && !folders.contains(folder))
+                folders << folder;
+        }
+        ledger.close();
+        ledger.remove();
+    }
+    notedThisRun().clear();
+    return folders;
 }
 
 IReplacingFile::IReplacingFile(const QString &target) : m_target(QFileInfo(target).absoluteFilePath())
@@ -50,7 +143,14 @@ IReplacingFile::IReplacingFile(const QString &target) : m_target(QFileInfo(targe
     // new file; a new one is created as the system creates any file.
     const mode_t mode = QFileInfo::exists(m_target) ? 0600 : 0666;
     const QFileInfo final(m_target);
-    const QString stem = final.path() + "/." + final.fileName() + QLatin1String(kMark);
+    const int room = nameLimit(final.path()) - 1 - int(sizeof kMark - 1) - kRandomLength;
+    const QString name = fittedName(final.fileName(), room);
+    if (name.isEmpty()) {
+        m_error = systemError(ENAMETOOLONG);
+        return;
+    }
+    const QString stem = final.path() + "/." + name + QLatin1String(kMark);
+    noteFolder(final.path());
     int error = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
         const QString candidate = stem + randomTail();

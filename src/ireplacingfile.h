@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // A temporary file beside a target that takes the target's place on commit
 // and is removed when it does not, so a stop, a failure or a killed program
@@ -11,8 +12,14 @@
 // The temporary file carries a mark no user's file has by chance: hidden,
 // the target's name, a fixed infix of ours and a random tail
 // (".book.pdf.kestavon-part-a8Xk2Q"), so that the clean-up after a kill
-// removes it and nothing else. A new target gets the mode any program's new
-// file gets (0666 less the umask); a target that exists keeps its mode.
+// removes it and nothing else. A target name too long to carry the mark is
+// cut short in the temporary name only. A new target gets the mode any
+// program's new file gets (0666 less the umask); a target that exists keeps
+// its mode.
+//
+// Before a temporary file is made, its folder is noted in a list in the
+// program's data folder, so that the clean-up finds what a kill left in any
+// folder, also one the user picked for a single export.
 class IReplacingFile
 {
 public:
@@ -23,6 +30,10 @@ public:
 
     // Whether a file name carries the mark of our temporary files.
     static bool isTemporaryName(const QString &fileName);
+    // The folders noted since the list was last taken; the list is emptied.
+    static QStringList takeNotedFolders();
+    // Notes a folder again (one the clean-up could not read this time).
+    static void noteFolder(const QString &folder);
 
     bool isOpen() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }

@@ -41,10 +41,7 @@ MainFrame::MainFrame(IApplication *app, QWidget *parent) : QWidget(parent), m_ap
     IConfigureService::instance()->readConfigure();
     // A write stopped by a kill leaves its temporary file beside the final
     // name; nothing else would ever remove it.
-    QStringList outputFolders{g_photoPath, g_documentPath, g_videoPath};
-    outputFolders.removeDuplicates();
-    for (const QString &folder : outputFolders)
-        removeStaleWriteFiles(folder);
+    removeStaleWrites();
     setWindowTitle(g_appTitle);
     InitUI();
     IOTA::instance()->setParentFrame(this, m_app);

@@ -121,6 +121,9 @@ private:
 void TestOutputWrites::initTestCase()
 {
     QVERIFY(m_root.isValid());
+    // This process plays the writer's next start: it reads the writer's
+    // list of the folders its temporary files were made in.
+    QCoreApplication::setApplicationName(QFileInfo(kvtest::testPath("KV_OUTPUTWRITER_PATH")).fileName());
 }
 
 QString TestOutputWrites::newFolder()
@@ -167,8 +170,9 @@ void TestOutputWrites::killedWhileWriting()
     for (const QString &name : before.keys())
         QVERIFY2(after.contains(name), qPrintable(name + " is gone"));
     QVERIFY2(stopped, "the child wrote its output without ever writing into the folder");
-    // The next start's clean-up leaves the folder as it was before.
-    removeStaleWriteFiles(folder);
+    // The next start's clean-up leaves the folder as it was before, though
+    // it is none of the program's own folders (one picked for an export).
+    removeStaleWrites();
     QCOMPARE(filesOf(folder).keys(), before.keys());
 }
 

@@ -40,12 +40,21 @@ const Case kCases[] = {
     {"our infix, long tail", "photo/.img0002.jpg.kestavon-part-AbC1234", false},
     {"our infix, no name", "photo/.kestavon-part-AbC123", false},
     {"our mark in a user's folder", "photo/Trip/.img0003.jpg.kestavon-part-AbC123", false},
+    {"our mark, then a line break", "photo/.img0004.jpg.kestavon-part-AbC123\n", false},
+    {"our mark in a folder named like no date", "photo/2024-13-45/.img0005.jpg.kestavon-part-AbC123", false},
+    {"our mark in a date folder of documents", "document/<today>/.book.pdf.kestavon-part-AbC123", false},
+    {"our mark in a backup of recordings", "video/<today>-backup1/.rec.mp4.kestavon-part-AbC123", false},
+    {"our mark in backup 100", "photo/<today>-backup100/.img.jpg.kestavon-part-AbC123", false},
+    {"our mark in backup 0", "photo/<today>-backup0/.img.jpg.kestavon-part-AbC123", false},
     {"a picture", "photo/<today>/img0001.jpg", false},
     {"a document", "document/notes.txt", false},
     // Ours: a page, a backup, a recording, exports and OCR documents.
     {"page", "photo/.img0007.jpg.kestavon-part-AbC123", true},
     {"page in the date folder", "photo/<today>/.img0008.png.kestavon-part-x9Y8z7", true},
     {"backup copy", "photo/<today>-backup1/.img0009.jpg.kestavon-part-Qq0000", true},
+    {"backup 99", "photo/<today>-backup99/.img0010.jpg.kestavon-part-Qq0001", true},
+    {"page named with a line break", "photo/.two\nlines.jpg.kestavon-part-Rr0000", true},
+    {"recording in the date folder", "video/<today>/.rec0002.mp4.kestavon-part-Zz9aB2", true},
     {"recording", "video/.rec0001.mp4.kestavon-part-Zz9aB1", true},
     {"PDF export", "document/.book.pdf.kestavon-part-abcdef", true},
     {"OCR Word", "document/.book.docx.kestavon-part-bKWCGV", true},
@@ -73,6 +82,7 @@ private slots:
     void startRemovesOnlyOurMarkedFiles();
     void markedNamesAreOurs_data();
     void markedNamesAreOurs();
+    void folderAwayIsCleanedWhenBack();
 
 private:
     QTemporaryDir m_dir;
@@ -122,6 +132,15 @@ void TestStaleWrites::markedNamesAreOurs_data()
     QTest::newRow("hidden target") << ".config.ini";
     QTest::newRow("no suffix") << "README";
     QTest::newRow("spaces and accents") << "Thèse finale v2.pdf";
+    QTest::newRow("line break") << "two\nlines.pdf";
+    // Names our mark would take past the file system's 255 bytes.
+    QTest::newRow("233 bytes") << QString(229, 'a') + ".pdf";
+    QTest::newRow("234 bytes") << QString(230, 'a') + ".pdf";
+    QTest::newRow("255 bytes") << QString(251, 'b') + ".tif";
+    QTest::newRow("78 Chinese characters") << QString(78, QChar(0x4E66)) + ".pdf";
+    QTest::newRow("83 Chinese characters") << QString(83, QChar(0x4E66)) + ".pdf";
+    QTest::newRow("62 characters outside the BMP")
+        << QString::fromUcs4(std::u32string(62, U'\U0001F4D6').c_str(), 62) + ".pdf";
 }
 
 void TestStaleWrites::markedNamesAreOurs()
@@ -129,11 +148,48 @@ void TestStaleWrites::markedNamesAreOurs()
     QFETCH(QString, target);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    {
+        IReplacingFile file(dir.filePath(target));
+        QVERIFY2(file.isOpen(), qPrintable(file.errorString()));
+        const QString name = QFileInfo(file.path()).fileName();
+        QVERIFY(IReplacingFile::isTemporaryName(name));
+        QVERIFY(QFile::encodeName(name).size() <= 255);
+        QVERIFY(name.startsWith('.' + target.left(8)));
+        QCOMPARE(QFileInfo(file.path()).path(), dir.path());
+        QCOMPARE(removeStaleWriteFiles(dir.path()), QStringList{file.path()});
+    }
+    // And the file it makes takes the whole name.
     IReplacingFile file(dir.filePath(target));
-    QVERIFY(file.isOpen());
-    QVERIFY(IReplacingFile::isTemporaryName(QFileInfo(file.path()).fileName()));
-    QCOMPARE(QFileInfo(file.path()).path(), dir.path());
-    QCOMPARE(removeStaleWriteFiles(dir.path()), QStringList{file.path()});
+    QVERIFY(file.writeAll("content"));
+    QVERIFY2(file.commit(), qPrintable(file.errorString()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{target});
+}
+
+// A folder a write was made in (an export into a folder the user picked) is
+// cleaned at the next start, or at the first start that finds it again.
+void TestStaleWrites::folderAwayIsCleanedWhenBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picked = dir.filePath("usb/exports");
+    const QString leftover = picked + "/.book.tif.kestavon-part-eB8OzV";
+    const QString users = picked + "/book.tif";
+    {
+        IReplacingFile file(picked + "/book.tif"); // notes the folder; cannot be made
+        QVERIFY(!file.isOpen());
+    }
+    QVERIFY(removeStaleWrites().isEmpty());
+    QVERIFY(QDir().mkpath(picked));
+    for (const QString &path : {leftover, users}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(removeStaleWrites(), QStringList{leftover});
+    QVERIFY(QFile::exists(users));
+    // Cleaned once: the folder is no longer listed.
+    QVERIFY(QFile::copy(users, leftover));
+    QVERIFY(removeStaleWrites().isEmpty());
+    QVERIFY(QFile::exists(leftover));
 }
 
 KV_APP_TEST_MAIN(TestStaleWrites)
