@@ -374,11 +374,13 @@ void laserRows(const Setup &g, const std::vector<Column> &cols, int height,
 }
 
 // The stripe adds red light in proportion to what the surface reflects: strong
-// on paper, weak on print and on the dark desk.
+// on paper, weak on print and, unless the scene gives the desk its own
+// reflectance, on the dark desk. Bloom lights green and blue by a share of it.
 void drawStripes(cv::Mat &img, const cv::Mat &kind, const std::array<std::vector<float>, 4> &onBook,
-                 const std::array<std::vector<float>, 4> &onDesk, double sigma, double strength,
-                 double paperRed)
+                 const std::array<std::vector<float>, 4> &onDesk, double sigma, const BookScene &sc)
 {
+    const double strength = std::min(1.0, std::max(0.0, sc.laserStrength));
+    const double paperRed = sc.light.paper[2];
     const int W = img.cols;
     const auto slopeAt = [&](const std::vector<float> &r, int x) {
         const float a = r[size_t(std::max(0, x - 1))], b = r[size_t(std::min(W - 1, x + 1))];
@@ -409,8 +411,13 @@ void drawStripes(cv::Mat &img, const cv::Mat &kind, const std::array<std::vector
                         dist = std::max(0.0, dist - 0.5 * std::abs(m) * cosA);
                     const double I = std::exp(-dist * dist / (2 * sigma * sigma));
                     cv::Vec3b &p = img.at<cv::Vec3b>(y, x);
-                    const double albedo = std::min(1.2, p[2] / std::max(1.0, paperRed));
-                    p[2] = cv::saturate_cast<uchar>(p[2] + 510.0 * strength * albedo * I);
+                    const double albedo = kd == Desk && sc.laserOnDesk > 0
+                                              ? sc.laserOnDesk
+                                              : std::min(1.2, p[2] / std::max(1.0, paperRed));
+                    const double red = 510.0 * strength * albedo * I;
+                    p[2] = cv::saturate_cast<uchar>(p[2] + red);
+                    for (int c : {0, 1})
+                        p[c] = cv::saturate_cast<uchar>(p[c] + sc.laserBloom * red);
                 }
             }
         }
@@ -537,8 +544,7 @@ cv::Mat render(const BookScene &sc, BookTruth *truth, int spread, const Turn *tu
     laserRows(g, cols, sc.size.height, onBook, onDesk);
     if (sc.laser && sc.camera.hasLaser && !turn) {
         const double sigma = sc.laserWidth > 0 ? sc.laserWidth : std::max(1.5, sc.size.height / 700.0);
-        drawStripes(f.img, f.kind, onBook, onDesk, sigma, std::min(1.0, std::max(0.0, sc.laserStrength)),
-                    sc.light.paper[2]);
+        drawStripes(f.img, f.kind, onBook, onDesk, sigma, sc);
     }
     cv::Mat fingerMask;
     std::vector<cv::Rect> boxes;

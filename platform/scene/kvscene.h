@@ -140,6 +140,10 @@ struct BookScene
     bool laser = false;         // the four laser stripes (needs camera.hasLaser)
     double laserWidth = 0;      // stripe sigma in pixels; 0: height / 700 (at least 1.5)
     double laserStrength = 1.0; // 0..1, red added at the stripe centre
+    double laserBloom = 0;      // share of the stripe's red that also lights green and blue: the
+                                //   pale core of a camera whose red clips on bright paper
+    double laserOnDesk = 0;     // the desk's reflectance for the laser as a share of the paper's;
+                                //   0: by the desk's own red (a faint stripe on a dark desk)
 
     Lighting light;
     uint32_t seed = 1;
