@@ -1,8 +1,11 @@
 // The laser engine wherever the book lies under the camera: shifted to each
-// side of the picture, small and large, turned either way. Where every
+// side of the picture, small and large, turned either way, in the scene's
+// own look and with bright paper on which the laser shows pale. Where every
 // laser line crosses both pages the engine itself flattens the spread;
 // where a line misses a page it says so and the export falls back to the
-// photo alone, saying so once.
+// photo alone, saying so once. Captures drawn by another renderer, of
+// centred books, come out with straight rules and the pages' true
+// proportions from the engine itself.
 #include "lasercapturefixture.h"
 #include "laserbookflattener.h"
 #include "pageink.h"
@@ -13,10 +16,17 @@
 
 #include <QtTest>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryFile>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <cstdio>
 #include <unistd.h>
+
+#include "testpaths.h"
 
 namespace {
 
@@ -36,9 +46,10 @@ struct Placement
 
 // A gridded book of the given placement, its pages as tall as the renderer
 // makes them by default.
-kvscene::BookScene placedBook(int machineType, const Placement &p)
+kvscene::BookScene placedBook(int machineType, const Placement &p, lasercapture::Look look)
 {
     kvscene::BookScene s = lasercapture::scene(machineType);
+    lasercapture::setLook(&s, look);
     s.size = kCapture;
     const kvscene::Camera c = s.camera.scaledTo(s.size);
     const double d = c.deskDepth;
@@ -142,9 +153,52 @@ double worstBow(const cv::Mat &page, bool (*ink)(const cv::Vec3b &), bool cutTop
     return std::max(acrossWorst, down.worst) / page.rows;
 }
 
+// The blue rules running across a page, each as its worst distance (rows)
+// from its straight fit: the blue pieces at least half the page wide, each
+// column taking the middle row of its blue pixels.
+std::vector<double> blueRuleBows(const cv::Mat &page)
+{
+    cv::Mat blue(page.size(), CV_8UC1, cv::Scalar(0));
+    for (int y = 0; y < page.rows; ++y)
+        for (int x = 0; x < page.cols; ++x)
+            if (blueInk(page.at<cv::Vec3b>(y, x)))
+                blue.at<uchar>(y, x) = 255;
+    // Print crossing a rule breaks it: close the breaks along the rule.
+    cv::morphologyEx(blue, blue, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {25, 3}));
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(blue, labels, stats, centroids, 8);
+    std::vector<double> bows;
+    for (int k = 1; k < n; ++k) {
+        if (stats.at<int>(k, cv::CC_STAT_WIDTH) < page.cols / 2)
+            continue;
+        const int x0 = stats.at<int>(k, cv::CC_STAT_LEFT), w = stats.at<int>(k, cv::CC_STAT_WIDTH);
+        const int y0 = stats.at<int>(k, cv::CC_STAT_TOP), h = stats.at<int>(k, cv::CC_STAT_HEIGHT);
+        std::vector<cv::Point2d> points;
+        for (int x = x0; x < x0 + w; ++x) {
+            double sum = 0;
+            int count = 0;
+            for (int y = y0; y < y0 + h; ++y)
+                if (labels.at<int>(y, x) == k) {
+                    sum += y;
+                    ++count;
+                }
+            if (count > 0)
+                points.emplace_back(x, sum / count);
+        }
+        cv::Vec4d line;
+        cv::fitLine(points, line, cv::DIST_L2, 0, 0.01, 0.01);
+        double worst = 0;
+        for (const cv::Point2d &p : points)
+            worst = std::max(worst, std::abs((p.x - line[2]) * line[1] - (p.y - line[3]) * line[0]));
+        bows.push_back(worst);
+    }
+    return bows;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Placement)
+Q_DECLARE_METATYPE(lasercapture::Look)
 
 class TestLaserPlacement : public QObject
 {
@@ -152,12 +206,15 @@ class TestLaserPlacement : public QObject
 private slots:
     void anywhereUnderTheCamera_data();
     void anywhereUnderTheCamera();
+    void capturesDrawnElsewhere_data();
+    void capturesDrawnElsewhere();
 };
 
 void TestLaserPlacement::anywhereUnderTheCamera_data()
 {
     QTest::addColumn<int>("machineType");
     QTest::addColumn<Placement>("placement");
+    QTest::addColumn<lasercapture::Look>("look");
     // The corners of the placements: each side at the largest shift, the
     // smallest and the largest book, both turns; and each side part of the
     // way, where more of the lines cross both pages. Not a grid of them all.
@@ -169,21 +226,32 @@ void TestLaserPlacement::anywhereUnderTheCamera_data()
                    {"up, full width, +5", {0, -0.15, 1.0, 5}}, {"down, full width, -5", {0, 0.15, 1.0, -5}},
                    {"left, +2.5", {-0.1, 0, 0.75, 2.5}},       {"right, -2.5", {0.1, 0, 0.75, -2.5}},
                    {"up, -2.5", {0, -0.07, 0.8, -2.5}},        {"down, large, +2.5", {0, 0.05, 0.9, 2.5}}};
-    for (int type : {0, 1, 2})
-        for (const auto &c : corners)
-            QTest::addRow("type %d, %s", type, c.name) << type << c.p;
-    // High in the picture, a little crooked, three quarters of its width.
-    QTest::addRow("type 0, high, -1.2") << 0 << Placement{0, -0.05, 0.75, -1.2};
-    // The same held open by fingers over two of the lines: a line hidden
-    // under a finger still crosses the page.
-    QTest::addRow("type 0, high, -1.2, fingers") << 0 << Placement{0, -0.05, 0.75, -1.2, true};
+    // Each in the scene's own look and where the laser shows pale on bright
+    // paper and bright on the desk.
+    const struct
+    {
+        const char *name;
+        lasercapture::Look look;
+    } looks[] = {{"", lasercapture::Look::Own}, {", pale laser", lasercapture::Look::PaleLaser}};
+    for (const auto &l : looks) {
+        for (int type : {0, 1, 2})
+            for (const auto &c : corners)
+                QTest::addRow("type %d, %s%s", type, c.name, l.name) << type << c.p << l.look;
+        // High in the picture, a little crooked, three quarters of its width.
+        QTest::addRow("type 0, high, -1.2%s", l.name) << 0 << Placement{0, -0.05, 0.75, -1.2} << l.look;
+        // The same held open by fingers over two of the lines: a line hidden
+        // under a finger still crosses the page.
+        QTest::addRow("type 0, high, -1.2, fingers%s", l.name)
+            << 0 << Placement{0, -0.05, 0.75, -1.2, true} << l.look;
+    }
 }
 
 void TestLaserPlacement::anywhereUnderTheCamera()
 {
     QFETCH(int, machineType);
     QFETCH(Placement, placement);
-    const lasercapture::Capture c = lasercapture::render(placedBook(machineType, placement));
+    QFETCH(lasercapture::Look, look);
+    const lasercapture::Capture c = lasercapture::render(placedBook(machineType, placement, look));
     const bool crossing = linesCrossBothPages(c);
     setMachineType(machineType);
 
@@ -218,6 +286,61 @@ void TestLaserPlacement::anywhereUnderTheCamera()
     qInfo("%s", said.constData());
     QCOMPARE(said.count('\n'), 1);
     QVERIFY(said.contains("laser"));
+}
+
+void TestLaserPlacement::capturesDrawnElsewhere_data()
+{
+    QTest::addColumn<QString>("folder");
+    // Open books upright near the middle of the picture, turned a little,
+    // with all four lines across both pages and over the desk beside them;
+    // bright paper under a laser that shows pale on it (the frames as
+    // lossless WebP, the photo as a JPEG).
+    for (const char *type : {"type0", "type1", "type2"})
+        QTest::newRow(type) << type;
+}
+
+void TestLaserPlacement::capturesDrawnElsewhere()
+{
+    QFETCH(QString, folder);
+    const QString dir = kvtest::testPath("LASER_SPREADS") + "/" + folder + "/";
+    QFile truthFile(dir + "truth.json");
+    QVERIFY(truthFile.open(QIODevice::ReadOnly));
+    const QJsonObject truth = QJsonDocument::fromJson(truthFile.readAll()).object();
+    const double aspect = truth.value("page_aspect_h_over_w").toDouble();
+    const int rules = truth.value("ruled_lines_per_page").toInt();
+    QVERIFY(aspect > 1 && rules > 0);
+    const cv::Mat photo = cv::imread((dir + "photo.jpg").toStdString(), cv::IMREAD_COLOR);
+    const cv::Mat plain = cv::imread((dir + "plain.webp").toStdString(), cv::IMREAD_COLOR);
+    const cv::Mat laser = cv::imread((dir + "laser.webp").toStdString(), cv::IMREAD_COLOR);
+    QVERIFY(!photo.empty() && !plain.empty() && !laser.empty());
+    QCOMPARE(photo.cols, truth.value("photo_size").toArray().at(0).toInt());
+    QCOMPARE(plain.cols, truth.value("frame_size").toArray().at(0).toInt());
+    setMachineType(truth.value("machine_type").toInt());
+
+    cv::Mat spread, pages[2];
+    const int result = bookSpreadWithLaser_PFinger(photo, plain, laser, &spread, &pages[0], &pages[1], 1,
+                                                   nullptr, 0, 1, 0, 1);
+    QCOMPARE(result, 0);
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<double> bows = blueRuleBows(pages[p]);
+        const double worst = bows.empty() ? 0 : *std::max_element(bows.begin(), bows.end());
+        const double h = double(pages[p].rows) / pages[p].cols;
+        qInfo(
+            "page %d, %d x %d: %zu rules, worst %.1f rows off straight (%.2f%%), height / width %.3f (%+.1f%%)",
+            p, pages[p].cols, pages[p].rows, bows.size(), worst, 100 * worst / pages[p].rows, h,
+            100 * (h / aspect - 1));
+        QCOMPARE(int(bows.size()), rules);
+        QVERIFY(worst <= 0.005 * pages[p].rows);
+        QVERIFY(std::abs(h / aspect - 1) <= 0.04);
+    }
+
+    // The export with fallback takes the laser lines too: nothing said.
+    int code = 1;
+    const QByteArray said = standardError([&] {
+        code = bookSpreadWithLaser(photo, plain, laser, &spread, &pages[0], &pages[1], 1, nullptr, 0, 1, 0);
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(said, QByteArray());
 }
 
 QTEST_APPLESS_MAIN(TestLaserPlacement)

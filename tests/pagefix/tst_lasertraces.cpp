@@ -90,7 +90,7 @@ void TestLaserTraces::brokenStripeIsClosed()
     cv::Mat photo = cap.photo.clone();
     engine.prepareCapture(cap.plain, cap.laser, photo, &run);
     run.laserMask = cv::Mat::zeros(run.difference.size(), CV_8UC1);
-    engine.buildLaserMask(run.difference, run.laserMask);
+    engine.buildLaserMask(run.difference, run.laserFrame, run.laserMask);
     run.fingerMask = cv::Mat::zeros(run.difference.size(), CV_8UC1);
     run.pageRect =
         engine.surfaceModel.findPageBoundarySkin(photo, run.photo, run.fingerMask, engine.workScale, 1);

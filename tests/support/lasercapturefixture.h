@@ -25,6 +25,23 @@ inline kvscene::BookScene scene(int machineType)
     return s;
 }
 
+// How the camera shows the scene. Its own look: paper with room above it
+// for the laser's red, a faint stripe on the dark desk. Pale laser: bright
+// paper on which the camera's red clips and the stripe shows as a pale core
+// with red edges, a bright red stripe on the desk, little noise.
+enum class Look { Own, PaleLaser };
+
+inline void setLook(kvscene::BookScene *s, Look look)
+{
+    if (look != Look::PaleLaser)
+        return;
+    s->light.paper = cv::Scalar(228, 232, 234);
+    s->light.desk = cv::Scalar(21, 21, 21);
+    s->light.noise = 0.7;
+    s->laserBloom = 0.04;
+    s->laserOnDesk = 0.4;
+}
+
 struct Capture
 {
     cv::Mat plain; // laser off

@@ -76,36 +76,63 @@ inline Result horizontalRules(const cv::Mat &dark, cv::Rect area, int maxRun, in
             best = c.second;
             modal = c.first;
         }
-    result.rules.resize(modal);
-    for (const auto &c : columns)
-        if (c.second.size() == modal)
-            for (size_t k = 0; k < modal; ++k)
-                result.rules[k].points.emplace_back(c.first, c.second[k]);
-
-    std::vector<double> gaps;
-    for (size_t k = 0; k < modal; ++k) {
-        Rule &r = result.rules[k];
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        const double n = double(r.points.size());
-        for (const cv::Point2d &p : r.points) {
-            sx += p.x;
-            sy += p.y;
-            sxx += p.x * p.x;
-            sxy += p.x * p.y;
+    std::vector<bool> kept(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        kept[i] = columns[i].second.size() == modal;
+    const auto fit = [&]() {
+        result = Result();
+        result.rules.resize(modal);
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (kept[i])
+                for (size_t k = 0; k < modal; ++k)
+                    result.rules[k].points.emplace_back(columns[i].first, columns[i].second[k]);
+        std::vector<double> gaps;
+        for (size_t k = 0; k < modal; ++k) {
+            Rule &r = result.rules[k];
+            double sx = 0, sy = 0, sxx = 0, sxy = 0;
+            const double n = double(r.points.size());
+            for (const cv::Point2d &p : r.points) {
+                sx += p.x;
+                sy += p.y;
+                sxx += p.x * p.x;
+                sxy += p.x * p.y;
+            }
+            const double den = n * sxx - sx * sx;
+            r.slope = den != 0 ? (n * sxy - sx * sy) / den : 0;
+            r.offset = (sy - r.slope * sx) / n;
+            for (const cv::Point2d &p : r.points)
+                r.deviation = std::max(r.deviation, std::abs(p.y - (r.offset + r.slope * p.x)));
+            result.worst = std::max(result.worst, r.deviation);
+            if (k > 0)
+                gaps.push_back(r.offset - result.rules[k - 1].offset);
         }
-        const double den = n * sxx - sx * sx;
-        r.slope = den != 0 ? (n * sxy - sx * sy) / den : 0;
-        r.offset = (sy - r.slope * sx) / n;
-        for (const cv::Point2d &p : r.points)
-            r.deviation = std::max(r.deviation, std::abs(p.y - (r.offset + r.slope * p.x)));
-        result.worst = std::max(result.worst, r.deviation);
-        if (k > 0)
-            gaps.push_back(r.offset - result.rules[k - 1].offset);
+        if (!gaps.empty()) {
+            std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
+            result.spacing = gaps[gaps.size() / 2];
+        }
+    };
+    fit();
+    // A column that misses one rule and shows something else beside the
+    // others is matched one rule off: all its points lie half a spacing or
+    // more from their rules. Such columns are left out; a bend of the rules
+    // themselves moves only some of a column's points that far.
+    bool shifted = false;
+    for (size_t i = 0; i < columns.size() && result.spacing > 0; ++i) {
+        if (!kept[i])
+            continue;
+        bool allOff = true;
+        for (size_t k = 0; k < modal && allOff; ++k) {
+            const Rule &r = result.rules[k];
+            allOff = std::abs(columns[i].second[k] - (r.offset + r.slope * columns[i].first)) >=
+                     result.spacing / 2;
+        }
+        if (allOff && modal > 1) {
+            kept[i] = false;
+            shifted = true;
+        }
     }
-    if (!gaps.empty()) {
-        std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
-        result.spacing = gaps[gaps.size() / 2];
-    }
+    if (shifted)
+        fit();
     return result;
 }
 

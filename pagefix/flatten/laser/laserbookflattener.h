@@ -19,6 +19,7 @@ struct LaserCapture
 {
     cv::Mat photo;      // the photo resized to the working size, BGR
     cv::Mat difference; // laser frame against plain frame, BGR; red holds the stripes
+    cv::Mat laserFrame; // the laser frame at the working size, smoothed
     cv::Mat laserMask;
     cv::Mat fingerMask;
     cv::Mat stripe; // stripe intensity the line refinement centres on
@@ -83,8 +84,9 @@ public:
     cv::Size workingSize(cv::Size frameSize) const;
     // Whether the laser frame shows any laser light against the plain frame.
     bool framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame);
-    // Marks laser pixels of the difference image in the caller's zeroed mask.
-    void buildLaserMask(cv::Mat diff, cv::Mat mask);
+    // Marks laser pixels of the difference image (of the laser frame given)
+    // in the caller's zeroed mask.
+    void buildLaserMask(cv::Mat diff, cv::Mat laserFrame, cv::Mat mask);
     // Laser mask, page rectangle and fingers, trace completion, trim search
     // and line tracing on a prepared capture. photo is the full-resolution
     // picture the finger paint-out may change.

@@ -10,6 +10,13 @@
 
 namespace {
 
+// A pale stripe: the laser frame's red clipped (at this level or above),
+// red up by this much at least and by this much more than green and blue
+// (sensor noise stays far below either).
+const int kClippedRed = 200;
+const int kPaleRise = 20;
+const int kPaleRedOver = 10;
+
 // Laser minus plain frame. Red counts only where the laser pixel is clearly
 // red; elsewhere the red difference is damped to almost nothing.
 void differenceImage(const cv::Mat &plain, const cv::Mat &laser, double boost, cv::Mat &diff)
@@ -123,6 +130,7 @@ void LaserBookFlattener::prepareFrames(cv::Mat plainFrame, cv::Mat laserFrame, L
     cv::GaussianBlur(plain, plain, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     cv::GaussianBlur(laser, laser, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     differenceImage(plain, laser, twoBranch ? 1.2 : 1.0, run->difference);
+    run->laserFrame = laser;
 }
 
 bool LaserBookFlattener::framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame)
@@ -137,11 +145,11 @@ bool LaserBookFlattener::framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame)
     cv::Mat diff;
     differenceImage(plain, laser, surfaceModel.machineType == 2 ? 1.2 : 1.0, diff);
     cv::Mat mask = cv::Mat::zeros(size, CV_8UC1);
-    buildLaserMask(diff, mask);
+    buildLaserMask(diff, laser, mask);
     return cv::countNonZero(mask) > 0;
 }
 
-void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat mask)
+void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat laserFrame, cv::Mat mask)
 {
     cv::Mat grey;
     cv::cvtColor(diff, grey, cv::COLOR_BGR2GRAY);
@@ -151,11 +159,19 @@ void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat mask)
 #pragma omp parallel for schedule(static)
     for (int y = 0; y < limit; ++y) {
         const cv::Vec3b *d = diff.ptr<cv::Vec3b>(y);
+        const cv::Vec3b *l = laserFrame.ptr<cv::Vec3b>(y);
         const uchar *g = grey.ptr<uchar>(y);
         uchar *m = mask.ptr<uchar>(y);
         for (int x = 0; x < diff.cols; ++x) {
             const int b = d[x][0], gr = d[x][1], r = d[x][2];
-            if ((g[x] > 70 && r - b > 20 && r - gr > 20) || r - b > 45 || r - gr > 45)
+            // On paper bright enough for the camera's red to clip, red can
+            // rise only as far as the paper leaves it room, and the stripe's
+            // core lights green and blue too: a pale stripe in which red
+            // still rises the most. A faint stripe on the desk or on print
+            // does not clip.
+            const bool pale =
+                l[x][2] >= kClippedRed && r >= kPaleRise && r - b >= kPaleRedOver && r - gr >= kPaleRedOver;
+            if ((g[x] > 70 && r - b > 20 && r - gr > 20) || r - b > 45 || r - gr > 45 || pale)
                 m[x] = 255;
         }
     }
@@ -174,7 +190,7 @@ void LaserBookFlattener::markLaser(LaserCapture *run)
 {
     run->laserMask.create(run->difference.size(), CV_8UC1);
     run->laserMask.setTo(0);
-    buildLaserMask(run->difference, run->laserMask);
+    buildLaserMask(run->difference, run->laserFrame, run->laserMask);
 }
 
 void LaserBookFlattener::findPageRect(cv::Mat photo, LaserCapture *run, int fingerCots, int paintFingers)
