@@ -2,6 +2,8 @@
 // cleared on entry, and the result files of the path-based exports.
 #pragma once
 
+#include "picturelimit.h"
+
 #include <opencv2/core.hpp>
 
 namespace spreadexport {
@@ -20,17 +22,17 @@ bool allEmpty(const cv::Mat *a, const cv::Mat *b, const cv::Mat *c);
 // blankPages cleared, or local (cleared) when the caller passed none.
 int *clearedBlankFlags(int *blankPages, int local[2]);
 
-// The largest picture the path exports decode: far beyond any camera's, and
-// the application's own limit for a picture it reads.
-const long long kMaxPicturePixels = 200000000;
+// The largest picture the path exports decode.
+using pagefix::kMaxPicturePixels;
 
 // The picture's size as its file's header gives it, without decoding it:
 // PNG, JPEG, BMP, TIFF, WebP and PNM; an empty size for any other file.
 cv::Size headerSize(const char *path);
 
 // The colour image at path; empty when there is none, it cannot be read, or
-// its header names a picture over kMaxPicturePixels (refused before any
-// decoding).
+// it is over kMaxPicturePixels: refused on its header's word before any
+// decoding where that can be read, else by OpenCV before it allocates the
+// picture (the limit the programs' start-up code gives it).
 cv::Mat readImage(const char *path);
 
 // The image at path in the colour format the extension names; false when

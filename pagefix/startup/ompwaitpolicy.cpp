@@ -16,6 +16,8 @@
 // program's arguments as its own. A setting the user made is left as it is;
 // when the setting cannot be applied that way, the program goes on with the
 // runtime's default.
+#include "lentenvironment.h"
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -31,18 +33,6 @@ char kPassive[] = "OMP_WAIT_POLICY=passive";
 
 char** lentSlot = nullptr;
 char* lentEntry = nullptr;
-
-// Set by shells, terminals and logins; read by no library as it loads.
-bool lendable(const char* entry)
-{
-    static const char* const names[] = {
-        "_=",       "OLDPWD=", "SHLVL=", "PWD=",      "TERM=",    "COLORTERM=",  "SHELL=",
-        "LOGNAME=", "USER=",   "MAIL=",  "HOSTNAME=", "SSH_TTY=", "SSH_CLIENT=", "SSH_CONNECTION="};
-    for (const char* name : names)
-        if (std::strncmp(entry, name, std::strlen(name)) == 0)
-            return true;
-    return false;
-}
 
 // Whether /proc/self/exe is the file this code was mapped from.
 bool startedAsItself()
@@ -104,7 +94,7 @@ void passiveOpenMpWaits(int, char** argv, char** envp)
         if (std::strncmp(envp[count], "OMP_WAIT_POLICY=", 16) == 0 ||
             std::strncmp(envp[count], "GOMP_SPINCOUNT=", 15) == 0)
             return;
-        if (!lendableSlot && lendable(envp[count]))
+        if (!lendableSlot && kvstartup::lendable(envp[count]))
             lendableSlot = &envp[count];
     }
     if (!lendableSlot) {

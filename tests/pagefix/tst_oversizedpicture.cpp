@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <opencv2/imgcodecs.hpp>
@@ -89,16 +90,145 @@ QByteArray headerOnly(const QString &format, quint32 width, quint32 height)
            "\n255\n";
 }
 
+// A small whole grey baseline JPEG, as OpenCV writes it.
+QByteArray smallJpeg()
+{
+    std::vector<uchar> bytes;
+    cv::imencode(".jpg", cv::Mat(16, 16, CV_8UC1, cv::Scalar(90)), bytes);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+}
+
+// The JPEG with its frame header saying width x height: its scan then ends
+// early, and the decoder fills the rest of the picture.
+QByteArray jpegOfSize(quint32 width, quint32 height)
+{
+    QByteArray b = smallJpeg();
+    const int frame = b.indexOf(QByteArray("\xFF\xC0", 2));
+    b[frame + 5] = char(height >> 8);
+    b[frame + 6] = char(height & 0xFF);
+    b[frame + 7] = char(width >> 8);
+    b[frame + 8] = char(width & 0xFF);
+    return b;
+}
+
+QByteArray littleEndian64(quint64 value)
+{
+    return littleEndian(quint32(value), 4) + littleEndian(quint32(value >> 32), 4);
+}
+
+// A grey 8-bit TIFF (BigTIFF when big) whose strips all share one block of
+// zeros; the width and length tags come twice, first as given, last as 100.
+QByteArray tiffOfSize(quint32 width, quint32 height, bool big, bool duplicateSize)
+{
+    const quint32 rowsPerStrip = 16, strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const quint32 stripBytes = width * rowsPerStrip;
+    struct Entry
+    {
+        quint16 tag, type;
+        quint64 count, value;
+    };
+    const quint16 shortType = 3, longType = 4, long8Type = 16;
+    const int header = big ? 16 : 8, entrySize = big ? 20 : 12, countSize = big ? 8 : 2,
+              nextSize = big ? 8 : 4;
+    std::vector<Entry> entries = {{256, longType, 1, width}, {257, longType, 1, height},
+                                  {258, shortType, 1, 8},    {259, shortType, 1, 1},
+                                  {262, shortType, 1, 1},    {273, big ? long8Type : longType, strips, 0},
+                                  {277, shortType, 1, 1},    {278, longType, 1, rowsPerStrip},
+                                  {279, longType, strips, 0}};
+    if (duplicateSize) {
+        entries.push_back({256, longType, 1, 100});
+        entries.push_back({257, longType, 1, 100});
+    }
+    const quint64 directoryEnd = quint64(header + countSize + entrySize * int(entries.size()) + nextSize);
+    const quint64 offsetsAt = directoryEnd, offsetSize = big ? 8 : 4;
+    const quint64 countsAt = offsetsAt + offsetSize * strips, dataAt = countsAt + 4ull * strips;
+    entries[5].value = offsetsAt;
+    entries[8].value = countsAt;
+    QByteArray b = big ? QByteArray("II+\0", 4) + littleEndian(8, 2) + littleEndian(0, 2) + littleEndian64(16)
+                       : QByteArray("II*\0", 4) + littleEndian(8, 4);
+    b += big ? littleEndian64(entries.size()) : littleEndian(quint32(entries.size()), 2);
+    for (const Entry &e : entries) {
+        b += littleEndian(e.tag, 2) + littleEndian(e.type, 2);
+        const int valueSize = big ? 8 : 4;
+        b += big ? littleEndian64(e.count) : littleEndian(quint32(e.count), 4);
+        QByteArray value = e.type == shortType && e.count == 1 ? littleEndian(quint32(e.value), 2)
+                                                               : littleEndian(quint32(e.value), 4);
+        b += value + QByteArray(valueSize - value.size(), '\0');
+    }
+    b += QByteArray(nextSize, '\0');
+    for (quint32 i = 0; i < strips; ++i)
+        b += big ? littleEndian64(dataAt) : littleEndian(quint32(dataAt), 4);
+    for (quint32 i = 0; i < strips; ++i)
+        b += littleEndian(stripBytes, 4);
+    return b + QByteArray(int(stripBytes), '\0');
+}
+
+// The real files whose headers the quick look cannot read, or reads wrong.
+QByteArray unreadableHeader(const QString &kind, quint32 width, quint32 height)
+{
+    if (kind == "jpeg, 1001 empty comments")
+        return jpegOfSize(width, height).insert(2, QByteArray("\xFF\xFE\x00\x02", 4).repeated(1001));
+    if (kind == "jpeg, 2 stray bytes before a marker") {
+        // After the first segment, which names the file a JPEG.
+        QByteArray b = jpegOfSize(width, height);
+        return b.insert(4 + (quint8(b[4]) << 8 | quint8(b[5])), QByteArray(2, '\0'));
+    }
+    if (kind == "tiff, width and length twice")
+        return tiffOfSize(width, height, false, true);
+    if (kind == "bigtiff")
+        return tiffOfSize(width, height, true, false);
+    if (kind == "pam")
+        return "P7\nWIDTH " + QByteArray::number(width) + "\nHEIGHT " + QByteArray::number(height) +
+               "\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + QByteArray(4096, '\0');
+    // PFM: grey floats, little-endian.
+    return "Pf\n" + QByteArray::number(width) + " " + QByteArray::number(height) + "\n-1.0\n" +
+           QByteArray(4096, '\0');
+}
+
+const char *const kUnreadable[] = {"jpeg, 1001 empty comments",
+                                   "jpeg, 2 stray bytes before a marker",
+                                   "tiff, width and length twice",
+                                   "bigtiff",
+                                   "pam",
+                                   "pfm"};
+
+QString fileNameOf(const QString &kind)
+{
+    const QString ext = kind.startsWith("jpeg") ? "jpg" : kind.contains("tiff") ? "tif" : kind;
+    return QString(kind).replace(QRegularExpression("[^a-z0-9]+"), "-") + "." + ext;
+}
+
+// The process's address space now, and the most it has had, in KiB.
+void addressSpaceKiB(long *now, long *peak)
+{
+    QFile status("/proc/self/status");
+    *now = *peak = -1;
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            *now = line.mid(7).trimmed().split(' ').at(0).toLong();
+        if (line.startsWith("VmPeak:"))
+            *peak = line.mid(7).trimmed().split(' ').at(0).toLong();
+    }
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// As a child: one path export on the files given, then its code and the
-// process's peak memory in KiB.
+// As a child: one path export on the files given, then its code, the
+// process's peak memory and how far its address space grew during the call,
+// in KiB. Its address space may grow by 3 GiB at most: a decode of the
+// files above allocates less than that, and fills it.
 int flattenInChild(const QStringList &arguments)
 {
+    long before = 0, peakBefore = 0;
+    addressSpaceKiB(&before, &peakBefore);
+    const rlimit cap{rlim_t(before + 3L * 1024 * 1024) * 1024, rlim_t(before + 3L * 1024 * 1024) * 1024};
+    setrlimit(RLIMIT_AS, &cap);
     const QByteArray which = arguments.at(0).toUtf8();
     const QByteArray photo = arguments.at(1).toUtf8(), plain = arguments.at(2).toUtf8(),
                      laser = arguments.at(3).toUtf8(), out = arguments.at(4).toUtf8();
@@ -111,7 +241,9 @@ int flattenInChild(const QStringList &arguments)
                                         left.constData(), right.constData(), 1, nullptr, 0, 1);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d %ld\n", code, usage.ru_maxrss);
+    long now = 0, peak = 0;
+    addressSpaceKiB(&now, &peak);
+    std::printf("%d %ld %ld\n", code, usage.ru_maxrss, peak - std::max(before, peakBefore));
     return 0;
 }
 
@@ -143,6 +275,14 @@ void TestOversizedPicture::initTestCase()
     QCOMPARE(cv::countNonZero(small.reshape(1)), 0);
     QVERIFY(cv::imwrite(m_dir.filePath("plain.png").toStdString(),
                         cv::Mat(1500, 2000, CV_8UC3, cv::Scalar::all(128))));
+    for (const char *kind : kUnreadable) {
+        QVERIFY(writeFile(m_dir.filePath(fileNameOf(kind)), unreadableHeader(kind, 15000, 15000)));
+        // Each is a picture OpenCV reads: made small, it decodes to its size.
+        const QString tiny = m_dir.filePath("small-" + fileNameOf(kind));
+        QVERIFY(writeFile(tiny, unreadableHeader(kind, 37, 5)));
+        const cv::Mat read = cv::imread(tiny.toStdString(), cv::IMREAD_COLOR);
+        QVERIFY2(read.cols == 37 && read.rows == 5, kind);
+    }
 }
 
 void TestOversizedPicture::sizeFromTheHeader_data()
@@ -190,6 +330,11 @@ void TestOversizedPicture::refusedBeforeDecoding_data()
     QTest::newRow("laser, the laser frame") << "laser"
                                             << "plain.png"
                                             << "huge.png";
+    // Real pictures of 15000 x 15000 whose size the header does not give
+    // away: OpenCV itself refuses them before it allocates anything.
+    for (const char *kind : kUnreadable)
+        QTest::addRow("no laser, %s", kind) << "nolaser" << fileNameOf(kind) << "";
+    QTest::newRow("laser, the photo a bigtiff") << "laser" << fileNameOf("bigtiff") << "plain.png";
 }
 
 void TestOversizedPicture::refusedBeforeDecoding()
@@ -207,11 +352,12 @@ void TestOversizedPicture::refusedBeforeDecoding()
     QVERIFY(child.waitForFinished(600000));
     QCOMPARE(child.exitCode(), 0);
     const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
-    QCOMPARE(answer.size(), 2);
+    QCOMPARE(answer.size(), 3);
     QCOMPARE(answer.at(0).toInt(), -1);
-    // Decoding the picture alone would take 2.7 GB.
-    const long peakKiB = answer.at(1).toLong();
-    QVERIFY2(peakKiB < 1024 * 1024, qPrintable(QString("peak %1 KiB").arg(peakKiB)));
+    // Decoding the picture alone would take 675 MB or more.
+    const long peakKiB = answer.at(1).toLong(), grownKiB = answer.at(2).toLong();
+    QVERIFY2(peakKiB < 256 * 1024, qPrintable(QString("peak %1 KiB").arg(peakKiB)));
+    QVERIFY2(grownKiB < 256 * 1024, qPrintable(QString("address space grew by %1 KiB").arg(grownKiB)));
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
 }
 
