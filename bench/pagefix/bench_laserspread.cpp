@@ -1,8 +1,10 @@
 // The laser flattening against the flattening without laser lines, and its
 // mesh remap against cv::remap, from one run:
 // - bookSpreadWithLaser and bookSpreadNoLaser on the same rendered
-//   full-resolution spread per machine type, in alternating runs (medians
-//   and the median of the paired ratios), with the scalar and the AVX remap;
+//   full-resolution spread per machine type, and on the captures drawn by
+//   another renderer (tests/pagefix/data/laser-spreads), in alternating runs
+//   (medians and the median of the paired ratios, which stays within 1.5),
+//   with the scalar and the AVX remap;
 // - the mesh remap of one page against cv::remap (INTER_LINEAR) on the same
 //   per-pixel map at 1, 2, 4 and 8 threads;
 // - what idle OpenMP workers burn between two parallel loops, with the
@@ -10,7 +12,8 @@
 // and checks that the outputs match: each remap path byte for byte the
 // per-pixel definition of its rules and within a few levels of cv::remap,
 // and the laser pages byte for byte the same for any thread count.
-// Usage: bench_laserspread [runs] (default 9, after one warm-up run)
+// Usage: bench_laserspread [runs] [captures folder] (default 9 runs, after
+// one warm-up run; the folder of the source tree's captures)
 #include "lasercapturefixture.h"
 #include "laserbookflattener.h"
 #include "meshcells.h"
@@ -18,6 +21,7 @@
 #include "pagefix.h"
 
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <omp.h>
@@ -121,9 +125,35 @@ bool samePages(const Pages &a, const Pages &b)
            cv::norm(a.left, b.left, cv::NORM_INF) == 0 && cv::norm(a.right, b.right, cv::NORM_INF) == 0;
 }
 
-void spreads(int runs, int processors)
+// Both flattenings of one spread in alternating runs, with each remap path.
+void timeSpread(const char *what, int type, const lasercapture::Capture &c, int runs)
 {
     const bool avx = LaserBookFlattener::detectAvx(nullptr) > 0;
+    setMachineType(type);
+    for (bool vector : {false, true}) {
+        if (vector && !avx)
+            continue;
+        g_laserBookFlattener.useAvx = vector;
+        withLaser(c); // warm-up of both
+        cv::Mat spread, l, r;
+        bookSpreadNoLaser(c.photo, &spread, &l, &r, 1, nullptr, 0, 1, 0);
+        std::vector<double> laser, plain, ratio;
+        for (int i = 0; i < runs; ++i) {
+            laser.push_back(msOf([&] { withLaser(c); }));
+            plain.push_back(msOf([&] { bookSpreadNoLaser(c.photo, &spread, &l, &r, 1, nullptr, 0, 1, 0); }));
+            ratio.push_back(laser.back() / plain.back());
+        }
+        std::printf("%s, type %d %dx%d, %s remap: bookSpreadWithLaser median %.1f ms, bookSpreadNoLaser %.1f "
+                    "ms, laser / no laser %.2f (median of pairs)\n",
+                    what, type, c.photo.cols, c.photo.rows, vector ? "AVX" : "scalar", middle(laser),
+                    middle(plain), middle(ratio));
+        check(middle(ratio) <= 1.5, "laser / no laser within 1.5");
+    }
+    g_laserBookFlattener.useAvx = avx;
+}
+
+void spreads(int runs, int processors)
+{
     for (int type = 0; type <= 2; ++type) {
         kvscene::BookScene scene = lasercapture::scene(type);
         kvscene::Finger left, right;
@@ -132,34 +162,33 @@ void spreads(int runs, int processors)
         right.at = 0.55;
         scene.fingers = {left, right};
         const lasercapture::Capture c = lasercapture::render(scene);
-        setMachineType(type);
-        for (bool vector : {false, true}) {
-            if (vector && !avx)
-                continue;
-            g_laserBookFlattener.useAvx = vector;
-            withLaser(c); // warm-up of both
-            cv::Mat spread, l, r;
-            bookSpreadNoLaser(c.photo, &spread, &l, &r, 1, nullptr, 0, 1, 0);
-            std::vector<double> laser, plain, ratio;
-            for (int i = 0; i < runs; ++i) {
-                laser.push_back(msOf([&] { withLaser(c); }));
-                plain.push_back(
-                    msOf([&] { bookSpreadNoLaser(c.photo, &spread, &l, &r, 1, nullptr, 0, 1, 0); }));
-                ratio.push_back(laser.back() / plain.back());
-            }
-            std::printf(
-                "type %d %dx%d, %s remap: bookSpreadWithLaser median %.1f ms, bookSpreadNoLaser %.1f ms, "
-                "laser / no laser %.2f (median of pairs)\n",
-                type, c.photo.cols, c.photo.rows, vector ? "AVX" : "scalar", middle(laser), middle(plain),
-                middle(ratio));
-        }
+        timeSpread("scene", type, c, runs);
         // The pages do not depend on how the work is shared out.
-        g_laserBookFlattener.useAvx = avx;
         omp_set_num_threads(1);
         const Pages one = withLaser(c);
         omp_set_num_threads(processors);
         const Pages all = withLaser(c);
         check(one.result == 0 && samePages(one, all), "laser pages identical on 1 and all threads");
+    }
+}
+
+// The captures drawn by another renderer, one folder per machine type.
+void capturesDrawnElsewhere(int runs, const std::string &folder)
+{
+    for (int type = 0; type <= 2; ++type) {
+        const std::string dir = folder + "/type" + std::to_string(type) + "/";
+        lasercapture::Capture c;
+        c.photo = cv::imread(dir + "photo.jpg", cv::IMREAD_COLOR);
+        c.plain = cv::imread(dir + "plain.webp", cv::IMREAD_COLOR);
+        c.laser = cv::imread(dir + "laser.webp", cv::IMREAD_COLOR);
+        if (c.photo.empty() || c.plain.empty() || c.laser.empty()) {
+            std::printf("capture %s: not found\n", dir.c_str());
+            ++g_failures;
+            continue;
+        }
+        timeSpread("capture drawn elsewhere", type, c, runs);
+        withLaser(c);
+        check(g_laserBookFlattener.lastFailure() == nullptr, "capture flattened from its laser lines");
     }
 }
 
@@ -261,6 +290,7 @@ int main(int argc, char **argv)
     if (std::system(self.c_str()) != 0)
         std::printf("the run with the runtime's spin count failed\n");
     spreads(runs, processors);
+    capturesDrawnElsewhere(runs, argc > 2 ? argv[2] : KV_LASER_SPREADS);
     remaps(runs, processors);
     std::printf("%s\n", g_failures == 0 ? "all outputs match" : "OUTPUTS DIFFER");
     return g_failures == 0 ? 0 : 1;
