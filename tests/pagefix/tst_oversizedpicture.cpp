@@ -163,6 +163,34 @@ QByteArray tiffOfSize(quint32 width, quint32 height, bool big, bool duplicateSiz
     return b + QByteArray(int(stripBytes), '\0');
 }
 
+// At most this much of a picture's uncompressed data is written: a decoder
+// allocates the whole picture before it finds the file ends early.
+const int kDataWritten = 4096;
+
+// A grey Sun raster, uncompressed, rows padded to an even length.
+QByteArray sunRasterOfSize(quint32 width, quint32 height)
+{
+    const quint64 bytes = quint64(width + width % 2) * height;
+    QByteArray b;
+    for (quint32 v : {0x59a66a95u, width, height, 8u, quint32(bytes), 1u, 0u, 0u})
+        b += bigEndian32(v);
+    return b + QByteArray(int(std::min<quint64>(bytes, kDataWritten)), '\0');
+}
+
+// A JPEG 2000 codestream of one three-component tile with nothing coded in
+// it (one empty packet per component).
+QByteArray jpeg2000OfSize(quint32 width, quint32 height)
+{
+    QByteArray b("\xFF\x4F\xFF\x51\x00\x2F\x00\x00", 8); // SOC, SIZ of three components
+    for (quint32 v : {width, height, 0u, 0u, width, height, 0u, 0u})
+        b += bigEndian32(v);
+    b += QByteArray("\x00\x03", 2) + QByteArray("\x07\x01\x01", 3).repeated(3);      // 8 bits each
+    b += QByteArray("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x00\x04\x04\x00\x01", 14); // COD: no levels
+    b += QByteArray("\xFF\x5C\x00\x04\x40\x40", 6);                                  // QCD: no quantisation
+    b += QByteArray("\xFF\x90\x00\x0A\x00\x00\x00\x00\x00\x11\x00\x01", 12);         // SOT
+    return b + QByteArray("\xFF\x93\x00\x00\x00\xFF\xD9", 7);                        // SOD, packets, EOC
+}
+
 // The real files whose headers the quick look cannot read, or reads wrong.
 QByteArray unreadableHeader(const QString &kind, quint32 width, quint32 height)
 {
@@ -177,24 +205,34 @@ QByteArray unreadableHeader(const QString &kind, quint32 width, quint32 height)
         return tiffOfSize(width, height, false, true);
     if (kind == "bigtiff")
         return tiffOfSize(width, height, true, false);
+    if (kind == "sun raster")
+        return sunRasterOfSize(width, height);
+    if (kind == "jpeg 2000")
+        return jpeg2000OfSize(width, height);
     if (kind == "pam")
         return "P7\nWIDTH " + QByteArray::number(width) + "\nHEIGHT " + QByteArray::number(height) +
-               "\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + QByteArray(4096, '\0');
+               "\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + QByteArray(kDataWritten, '\0');
     // PFM: grey floats, little-endian.
     return "Pf\n" + QByteArray::number(width) + " " + QByteArray::number(height) + "\n-1.0\n" +
-           QByteArray(4096, '\0');
+           QByteArray(kDataWritten, '\0');
 }
 
 const char *const kUnreadable[] = {"jpeg, 1001 empty comments",
                                    "jpeg, 2 stray bytes before a marker",
                                    "tiff, width and length twice",
                                    "bigtiff",
+                                   "sun raster",
+                                   "jpeg 2000",
                                    "pam",
                                    "pfm"};
 
 QString fileNameOf(const QString &kind)
 {
-    const QString ext = kind.startsWith("jpeg") ? "jpg" : kind.contains("tiff") ? "tif" : kind;
+    const QString ext = kind == "jpeg 2000"       ? "j2k"
+                        : kind.startsWith("jpeg") ? "jpg"
+                        : kind.contains("tiff")   ? "tif"
+                        : kind == "sun raster"    ? "ras"
+                                                  : kind;
     return QString(kind).replace(QRegularExpression("[^a-z0-9]+"), "-") + "." + ext;
 }
 
@@ -221,8 +259,9 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 // As a child: one path export on the files given, then its code, the
 // process's peak memory and how far its address space grew during the call,
-// in KiB. Its address space may grow by 3 GiB at most: a decode of the
-// files above allocates less than that, and fills it.
+// in KiB. Its address space may grow by 3 GiB at most, so that a decode
+// that should not start ends soon whatever the machine: a picture above
+// allocates 675 MB first, which a refusal never reaches.
 int flattenInChild(const QStringList &arguments)
 {
     long before = 0, peakBefore = 0;
