@@ -45,6 +45,7 @@ private slots:
     void laserStripesWhereTruthSays();
     void deskStripesAtCalibratedRows_data();
     void deskStripesAtCalibratedRows();
+    void paleLaserOnBrightPaper();
     void foldAndOutline_data();
     void foldAndOutline();
     void textOnItsBaselines();
@@ -200,6 +201,45 @@ void TestSceneBook::deskStripesAtCalibratedRows()
             QVERIFY(best > b.light.desk[2] + 25); // dim on the dark desk, but there
         }
     }
+}
+
+// A camera whose red clips on bright paper: the stripe's core there is red
+// at the top of the range with green and blue lit by the bloom's share; the
+// desk given its own reflectance shows the stripe bright red.
+void TestSceneBook::paleLaserOnBrightPaper()
+{
+    BookScene b = quietBook(0, cv::Size(2304, 1728));
+    b.blankLeft = b.blankRight = true;
+    b.light.paper = cv::Scalar(228, 232, 234);
+    b.laserBloom = 0.04;
+    b.laserOnDesk = 0.4;
+    b.pageWidth = 120; // desk free at both sides
+    const cv::Mat plain = renderBook(b);
+    b.laser = true;
+    BookTruth t;
+    const cv::Mat lit = renderBook(b, &t);
+    int onPaper = 0, onDesk = 0;
+    for (int k = 0; k < 4; ++k)
+        for (int x = 0; x < lit.cols; x += 50) {
+            const float r = t.laserRows[size_t(k)][size_t(x)];
+            if (r < 0 || std::abs(slopeAt(t.laserRows[size_t(k)], x)) > 0.5)
+                continue;
+            const cv::Vec3b l = lit.at<cv::Vec3b>(cvRound(r), x), p = plain.at<cv::Vec3b>(cvRound(r), x);
+            const int red = l[2] - p[2], green = l[1] - p[1], blue = l[0] - p[0];
+            const bool paper = x > t.book.x + 30 && x < t.book.br().x - 30 && p[2] > 150;
+            const bool desk = x < t.book.x - 10 || x > t.book.br().x + 10;
+            if (paper) {
+                // Red clips before vignetting darkens the picture's sides.
+                QVERIFY2(l[2] >= 230 && green >= 10 && blue >= 10 && green <= 40 && blue <= 40 && red > green,
+                         qPrintable(QString("paper at %1: %2 %3 %4").arg(x).arg(blue).arg(green).arg(red)));
+                ++onPaper;
+            } else if (desk) {
+                QVERIFY2(red > 120 && green < red / 5,
+                         qPrintable(QString("desk at %1: %2 %3").arg(x).arg(green).arg(red)));
+                ++onDesk;
+            }
+        }
+    QVERIFY(onPaper > 20 && onDesk > 20);
 }
 
 void TestSceneBook::foldAndOutline_data()
