@@ -10,9 +10,10 @@
 
 namespace {
 
-// A pale stripe: the laser frame's red clipped (at this level or above),
-// red up by this much at least and by this much more than green and blue
-// (sensor noise stays far below either).
+// A pale stripe: the laser frame's red near the top of its range (clipped,
+// less what vignetting and the frame's exposure take off it), red up by
+// this much at least and by this much more than green and blue (sensor
+// noise stays far below either).
 const int kClippedRed = 200;
 const int kPaleRise = 20;
 const int kPaleRedOver = 10;
@@ -168,7 +169,7 @@ void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat laserFrame, cv::Ma
             // rise only as far as the paper leaves it room, and the stripe's
             // core lights green and blue too: a pale stripe in which red
             // still rises the most. A faint stripe on the desk or on print
-            // does not clip.
+            // stays far below clipping.
             const bool pale =
                 l[x][2] >= kClippedRed && r >= kPaleRise && r - b >= kPaleRedOver && r - gr >= kPaleRedOver;
             if ((g[x] > 70 && r - b > 20 && r - gr > 20) || r - b > 45 || r - gr > 45 || pale)
