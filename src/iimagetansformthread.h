@@ -129,7 +129,9 @@ class IImageTansformThread : public QThread
 {
     Q_OBJECT
 public:
-    enum ErrorCode : int { ProcessFailed = 0, NoImage = 1, CardFirstSide = 2 };
+    // NotSaved: the page was made but could not be written; sgOutputFailed
+    // came first with the folder and the reason.
+    enum ErrorCode : int { ProcessFailed = 0, NoImage = 1, CardFirstSide = 2, NotSaved = 3 };
     Q_ENUM(ErrorCode)
 
     IImageTansformThread(IApplication *application, QObject *parent);
@@ -319,7 +321,7 @@ private:
     bool SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image);
     // Reports a document-camera capture that gave no picture and gives its
     // number back when no later name was handed out since.
-    void failDoccameraCapture();
+    void failDoccameraCapture(ErrorCode code = NoImage);
     bool SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image);
 
     // Stores a listing input under the lock (store may be empty: the batch

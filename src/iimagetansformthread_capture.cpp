@@ -92,7 +92,7 @@ void IImageTansformThread::processVisualizerData(const VisualizerData &job)
     }
     const QString path = nextOutputPath(job.format, QString(), false);
     if (!writeOutput(IOpencvApi::cvImage2Mat(page), path)) {
-        emit sgError(NoImage, QString());
+        emit sgError(NotSaved, QString());
         return;
     }
     emit sgVisualizerImage(thumbnail(page, Qt::SmoothTransformation), path);
@@ -197,11 +197,11 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
     }
 }
 
-void IImageTansformThread::failDoccameraCapture()
+void IImageTansformThread::failDoccameraCapture(ErrorCode code)
 {
     outputNamer.giveBackNumber(doccameraCounterAfter);
     doccameraCounterAfter = -1;
-    emit sgError(NoImage, QString());
+    emit sgError(code, QString());
 }
 
 bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image)
@@ -231,7 +231,7 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
         image = IOpencvApi::cvImage2Mat(page);
     }
     if (!writeOutput(image, path)) {
-        failDoccameraCapture();
+        failDoccameraCapture(NotSaved);
         return false;
     }
     emit sgDoccameraImage(thumbnail(page, Qt::SmoothTransformation), path);
@@ -317,8 +317,12 @@ bool IImageTansformThread::SaveDocscanMat(DocscanData job, const QString &path, 
         image = DrawWatermarkMat(image, job.watermark, 1.0);
 
     const QImage page = IOpencvApi::cvMat2Image(image);
-    if (page.isNull() || !writeOutput(image, path)) {
+    if (page.isNull()) {
         emit sgError(NoImage, QString());
+        return false;
+    }
+    if (!writeOutput(image, path)) {
+        emit sgError(NotSaved, QString());
         return false;
     }
     emit sgDocscanImage(thumbnail(page, Qt::FastTransformation), path);

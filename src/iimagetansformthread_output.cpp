@@ -359,7 +359,7 @@ bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, c
     if (!written) {
         if (pairing)
             failBookPage(taskId, *pairing);
-        emit sgError(NoImage, taskId);
+        emit sgError(isPicture(image) ? NotSaved : NoImage, taskId);
         return false;
     }
 

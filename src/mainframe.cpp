@@ -285,8 +285,10 @@ void MainFrame::showOutputFailure(const QString &folder, const QString &reason)
 {
     const QString text = QCoreApplication::translate("MainFrame", "The pictures cannot be saved in %1: %2")
                              .arg(QDir::toNativeSeparators(folder), reason);
+    // A box still open says the newest failure itself: a toast would be
+    // drawn under it.
     if (m_outputFailureBox) {
-        ITimeMsgBox::instance()->showMessage(text, 3000, -1000, -1000);
+        m_outputFailureBox->setText(text);
         return;
     }
     // Not waited for: the screen that captured goes on.

@@ -16,6 +16,7 @@ class IVisualizer;
 class ISettingFrame;
 class QStackedLayout;
 class IImageTansformThread;
+class IMsgBox;
 
 // The one top-level window: title bar over a stack of the screens that the
 // build variant selects. Owns the processing thread and closes in order.
@@ -30,8 +31,8 @@ public:
     void switchMode(int page, bool selectTab) override;
     void reloadDocumentImages(const QString &folder) override;
     // A captured page could not be written into folder: the user is told
-    // where and why, for every page (a toast while the message of an earlier
-    // one is still open).
+    // where and why, for every page (while the box of an earlier one is still
+    // open, that box says the newest).
     void showOutputFailure(const QString &folder, const QString &reason);
     ISettingFrame *settingFrame();
     void closePopups(int page);
@@ -75,7 +76,7 @@ private:
     // Guarded: a close hands the running thread to deleteLater, and a later
     // close must not reach it.
     QPointer<IImageTansformThread> m_imageThread;
-    QPointer<QWidget> m_outputFailureBox;
+    QPointer<IMsgBox> m_outputFailureBox;
 };
 
 #endif // MAINFRAME_H

@@ -298,6 +298,11 @@ int ScanFlow::error(IImageTansformThread::ErrorCode code, const QString &taskId,
     if (code == IImageTansformThread::CardFirstSide) {
         if (runActive() && certificateSide == 1)
             m_setup.strip->countPicture(true);
+    } else if (code == IImageTansformThread::NotSaved) {
+        // The main window tells why; a run stops at the first page it cannot
+        // save (a book job's too) instead of failing on at every interval.
+        if (runActive())
+            runButton(m_setup.stopId);
     } else {
         showScreenToast(
             code == IImageTansformThread::ProcessFailed

@@ -28,12 +28,22 @@ int IMsgBox::showInformation(const QString &text, QWidget *parent)
     return showMessage(text, 4, g_appTitle, parent);
 }
 
+void IMsgBox::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_label->setText(text);
+    adjustSize();
+}
+
 void IMsgBox::InitUI()
 {
     const QSize buttonSize(80, 30);
     auto *mainLayout = new QVBoxLayout(this);
 
     QLabel *label = createLabel(m_text, nullptr);
+    m_label = label;
     label->setFont(getNormalFont(12));
     label->setWordWrap(true);
     label->setMinimumWidth(int(300 * g_scale));

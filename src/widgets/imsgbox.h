@@ -3,6 +3,8 @@
 
 #include "widgets/icustomwidget.h"
 
+class QLabel;
+
 // Modal message box. Returns the QMessageBox::StandardButton code of the button
 // that closed it; the close icon leaves QMessageBox::Cancel.
 class IMsgBox : public ICustomWidget
@@ -17,6 +19,8 @@ public:
     static int showInformation(const QString &text, QWidget *parent);
 
     int result() const { return m_result; }
+    // The text of a box already shown, in place.
+    void setText(const QString &text);
 
 private slots:
     void onYes();
@@ -29,6 +33,7 @@ private:
     void InitUI();
 
     QString m_text;
+    QLabel *m_label = nullptr;
     int m_type;
     int m_result;
 };

@@ -117,6 +117,9 @@ private slots:
     void docscanBlackAndWhiteWatermark();
     void docscanMissingStill();
 
+    void unsavedPageIsToldAsSuch_data();
+    void unsavedPageIsToldAsSuch();
+
 private:
     pipelinerig::PhotoFolders m_folders;
     QString m_folder;
@@ -567,6 +570,49 @@ void TestCaptureJobs::docscanMissingStill()
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(recorder.errorCodes(), QList<int>{1});
     QVERIFY(kvtest::logHas("DocscanImage-->error---->still image is null"));
+}
+
+// ---- pages that cannot be saved ---------------------------------------------------
+
+void TestCaptureJobs::unsavedPageIsToldAsSuch_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("visualizer") << "visualizer";
+    QTest::newRow("document camera") << "doccamera";
+    QTest::newRow("document scan") << "docscan";
+}
+
+// A page made and not written is reported as not saved (the screens stop a
+// run on it and leave the telling to the output failure), never as "no
+// image"; one report of each for the one page.
+void TestCaptureJobs::unsavedPageIsToldAsSuch()
+{
+    QFETCH(QString, job);
+    QFile blocker(m_folder + "blocker");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString kept = g_photoPath;
+    g_photoPath = blocker.fileName() + "/photo/";
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy failures(&thread, &IImageTansformThread::sgOutputFailed);
+    const QImage page = filled(QSize(320, 240), Qt::white);
+    if (job == "visualizer") {
+        VisualizerData data;
+        data.image = page;
+        data.format = "png";
+        thread.addVisualizerData(data);
+    } else if (job == "doccamera") {
+        thread.addDoccameraData(doccameraJob(page, 0));
+    } else {
+        thread.addDocscanData(docscanJob(page, ScannerModeOriginal));
+    }
+    const bool drained = pipelinerig::drain(thread);
+    g_photoPath = kept;
+    QVERIFY(drained);
+    QCOMPARE(recorder.errorCodes(), QList<int>{int(IImageTansformThread::NotSaved)});
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().at(0).toString(), blocker.fileName() + "/photo");
 }
 
 QTEST_MAIN(TestCaptureJobs)

@@ -260,7 +260,7 @@ void TestImageWriting::failedWritesAreReported()
     QVERIFY(!written);
     QCoreApplication::processEvents();
     QCOMPARE(recorder.kinds(), QStringList{"Error"});
-    QCOMPARE(recorder.events.first().code(), int(IImageTansformThread::NoImage));
+    QCOMPARE(recorder.events.first().code(), int(IImageTansformThread::NotSaved));
     QCOMPARE(recorder.events.first().args.value(1).toString(), QString("{task}"));
     if (QFileInfo(folder).isDir())
         QCOMPARE(pipelinerig::filesIn(folder), QStringList()); // no partial file, no temporary file

@@ -421,7 +421,7 @@ void TestOutputNaming::counterThatCannotBeStoredFailsThePage()
     QCOMPARE(failed, m_folder + "img0004." + format);
     QVERIFY(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no page, no leftover
     QCOMPARE(errors.size(), 1);
-    QCOMPARE(errors.at(0).at(0).value<IImageTansformThread::ErrorCode>(), IImageTansformThread::NoImage);
+    QCOMPARE(errors.at(0).at(0).value<IImageTansformThread::ErrorCode>(), IImageTansformThread::NotSaved);
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.at(0).at(1).toString(), reason);
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <QScreen>
@@ -25,6 +26,7 @@
 #include "capture/kvcapturehooks.h"
 #include "iglobals.h"
 #include "logcollector.h"
+#include "msgboxanswer.h"
 #include "widgets/iobject.h"
 
 namespace kvtest {
@@ -50,6 +52,27 @@ inline QString cannotSaveInGoneFolder(const QString &folder)
     return "The pictures cannot be saved in " + QDir::cleanPath(folder) + ": " +
            QString::fromLocal8Bit(std::strerror(ENOTDIR));
 }
+
+// The photo folder, chosen and then gone (goneFolder) for as long as this
+// lives; the folder before it comes back after.
+class GonePhotoFolder
+{
+public:
+    explicit GonePhotoFolder(const QString &root) : m_kept(g_photoPath) { g_photoPath = goneFolder(root); }
+    ~GonePhotoFolder()
+    {
+        if (isValid())
+            QFile::remove(QFileInfo(QDir::cleanPath(g_photoPath)).path());
+        g_photoPath = m_kept;
+    }
+    GonePhotoFolder(const GonePhotoFolder &) = delete;
+    GonePhotoFolder &operator=(const GonePhotoFolder &) = delete;
+    bool isValid() const { return !g_photoPath.isEmpty(); }
+    QString expected() const { return cannotSaveInGoneFolder(g_photoPath); }
+
+private:
+    QString m_kept;
+};
 
 inline int &forcedVariant()
 {
@@ -112,6 +135,20 @@ inline QString grabScreen(const QString &name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     qInfo("screen %s", qPrintable(path));
     return path;
+}
+
+// Answers the program's next message box with Ok, as a user would, once it
+// shows: its text is kept in said, a picture of the X screen taken first.
+inline QTimer *answerNextBoxWithShot(QStringList *said, const QString &shot)
+{
+    return onNextModal<IMsgBox>([said, shot](IMsgBox *box) {
+        *said << box->findChild<QLabel *>()->text();
+        grabScreen(shot);
+        for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+            if (button->id().toString() == "Ok")
+                button->click();
+        }
+    });
 }
 
 // A document camera for the screen tests: the document scene in 4:3 and

@@ -579,10 +579,18 @@ void IDoccamera::slDoccameraError(IImageTansformThread::ErrorCode code, const QS
     // Other screens' jobs carry a task id; this screen's carry none.
     if (!isCurrent() || !taskId.isEmpty())
         return;
-    if (code == IImageTansformThread::NoImage) {
-        toast(tr("No image is generated after processing..."));
-        if (m_imgList->isContinuousShooting())
-            m_imgList->countPicture(false);
+    if (code == IImageTansformThread::NoImage || code == IImageTansformThread::NotSaved) {
+        // A page that was made and not saved is told by the main window, with
+        // the reason; a run stops at it instead of failing on at every
+        // interval.
+        if (code == IImageTansformThread::NoImage)
+            toast(tr("No image is generated after processing..."));
+        if (m_imgList->isContinuousShooting()) {
+            if (code == IImageTansformThread::NotSaved)
+                slButtonClick(false, Stop);
+            else
+                m_imgList->countPicture(false);
+        }
         // The processing thread gives the number back itself. A failed card
         // side is asked for again, so a back is never merged with another
         // card's front.

@@ -237,6 +237,10 @@ void IVisualizer::slVisualizerError(IImageTansformThread::ErrorCode code, const 
         toast(tr("No image is generated after processing..."));
         if (m_imgList->isContinuousShooting() || m_imgList->isTimelapsing())
             m_imgList->countPicture(false);
+    } else if (code == IImageTansformThread::NotSaved && m_imgList->isContinuousShooting()) {
+        // The main window tells why; the run stops at the first page it
+        // cannot save instead of failing on at every interval.
+        slButtonClick(true, Stop);
     }
     setCaptureButtonsEnabled(true);
 }

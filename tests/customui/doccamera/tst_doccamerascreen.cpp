@@ -30,6 +30,7 @@
 #include "customui/utils/iviewimglist.h"
 #include "idreaderfixture.h"
 #include "iglobals.h"
+#include "iimagetansformthread.h"
 #include "kvscene.h"
 #include "logcollector.h"
 #include "modalwatch.h"
@@ -61,30 +62,6 @@ kvcap::VirtualDeviceConfig folderCamera(const QString &folder)
     return c;
 }
 
-// The photo folder, chosen and then gone (kvtest::goneFolder) for as long
-// as this lives; the folder before it comes back after.
-class GonePhotoFolder
-{
-public:
-    explicit GonePhotoFolder(const QString &root) : m_kept(g_photoPath)
-    {
-        g_photoPath = kvtest::goneFolder(root);
-    }
-    ~GonePhotoFolder()
-    {
-        if (isValid())
-            QFile::remove(QFileInfo(QDir::cleanPath(g_photoPath)).path());
-        g_photoPath = m_kept;
-    }
-    GonePhotoFolder(const GonePhotoFolder &) = delete;
-    GonePhotoFolder &operator=(const GonePhotoFolder &) = delete;
-    bool isValid() const { return !g_photoPath.isEmpty(); }
-    QString expected() const { return kvtest::cannotSaveInGoneFolder(g_photoPath); }
-
-private:
-    QString m_kept;
-};
-
 } // namespace
 
 class TestDoccameraScreen : public QObject
@@ -113,11 +90,13 @@ private slots:
     void lostCaptureAfterReplugIsTold();
     void noCardDataInLogs();
     void everyLostCaptureIsTold();
+    void continuousRunStopsAtFirstUnsavedPage();
+    void furtherFailuresAreToldInTheOpenBox();
 
 private:
     void useCamera(const kvcap::VirtualDeviceConfig &config);
     void waitForLivePicture();
-    void startContinuousShooting(int interval);
+    void startContinuousShooting(int interval, int count = 10);
     void captureIsToldLost(const QString &expected, const char *shot = nullptr);
     QStringList photos() const;
     void waitForPhotos(int count);
@@ -708,13 +687,14 @@ void TestDoccameraScreen::multiTarget()
     }
 }
 
-// Continuous shooting on a fresh document camera, a shot every interval
-// seconds.
-void TestDoccameraScreen::startContinuousShooting(int interval)
+// Continuous shooting on a fresh document camera, count shots, one every
+// interval seconds.
+void TestDoccameraScreen::startContinuousShooting(int interval, int count)
 {
     useCamera(documentCamera());
-    kvtest::ModalAction settings(
-        kvtest::onNextModal<IContinuousCameraSettingFrame>([interval](IContinuousCameraSettingFrame *dialog) {
+    kvtest::ModalAction settings(kvtest::onNextModal<IContinuousCameraSettingFrame>(
+        [interval, count](IContinuousCameraSettingFrame *dialog) {
+            dialog->countEdit()->setText(QString::number(count));
             dialog->intervalEdit()->setText(QString::number(interval));
             dialog->checkSettings();
         }));
@@ -800,7 +780,7 @@ void TestDoccameraScreen::lostCaptureAfterReplugIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(m_screen->imgList()->itemCount(), listed + 1, kvtest::kConditionWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), kvtest::kConditionWaitMs);
 
-    const GonePhotoFolder gone(m_dir.path());
+    const kvtest::GonePhotoFolder gone(m_dir.path());
     QVERIFY(gone.isValid());
     QCOMPARE(kvcap::framesDelivered(m_device), 0);
     click(IDoccamera::TakePictures);
@@ -842,11 +822,76 @@ void TestDoccameraScreen::noCardDataInLogs()
 // each capture that is not saved says so, not only the first.
 void TestDoccameraScreen::everyLostCaptureIsTold()
 {
-    const GonePhotoFolder gone(m_dir.path());
+    const kvtest::GonePhotoFolder gone(m_dir.path());
     QVERIFY(gone.isValid());
     for (int i = 0; i < 3; ++i)
         captureIsToldLost(gone.expected(), i == 1 ? "doccamera-second-lost-capture" : nullptr);
     QVERIFY(!QFileInfo::exists(g_photoPath));
+}
+
+// Continuous capture into the gone photo folder, as the user met it: number
+// 3, interval 2. The run stops at the first page it cannot save and the
+// user is told once why, in the main window's box; no toast says "no image".
+void TestDoccameraScreen::continuousRunStopsAtFirstUnsavedPage()
+{
+    const kvtest::GonePhotoFolder gone(m_dir.path());
+    QVERIFY(gone.isValid());
+    QSignalSpy failures(m_main->imageThread(), &IImageTansformThread::sgOutputFailed);
+    QStringList said;
+    kvtest::ModalAction answer(kvtest::answerNextBoxWithShot(&said, "doccamera-continuous-unsaved-told"));
+    startContinuousShooting(2, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 20000);
+    QCOMPARE(said.first(), gone.expected());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->imgList()->isContinuousShooting(), kvtest::kConditionWaitMs);
+    QVERIFY(!m_screen->getButton(IDoccamera::Stop)->isVisible());
+    QVERIFY(m_screen->getButton(IDoccamera::TakePictures)->isVisible());
+    QVERIFY(m_screen->isButtonEnabled(IDoccamera::CertificateTab));
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(ITimeMsgBox::instance()->text() != QString("No image is generated after processing..."));
+    QVERIFY(!QApplication::activeModalWidget());
+    kvtest::grabScreen("doccamera-continuous-stopped-unsaved");
+}
+
+// The failure box stays open while more pages fail (a run's pages in flight,
+// a foot switch): the box says the newest failure itself. No toast is drawn
+// under it, neither the failure nor "no image".
+void TestDoccameraScreen::furtherFailuresAreToldInTheOpenBox()
+{
+    QPointer<IMsgBox> box;
+    QString first;
+    QString second;
+    {
+        const kvtest::GonePhotoFolder gone(m_dir.path());
+        QVERIFY(gone.isValid());
+        first = gone.expected();
+        kvtest::ModalAction seen(kvtest::onNextModal<IMsgBox>([&box](IMsgBox *shown) { box = shown; }));
+        click(IDoccamera::TakePictures);
+        QTRY_VERIFY_WITH_TIMEOUT(box, kvtest::kConditionWaitMs);
+        QCOMPARE(box->findChild<QLabel *>()->text(), first);
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures),
+                                 kvtest::kConditionWaitMs);
+    }
+    // Another folder gone the same way: the same box now names it.
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    const kvtest::GonePhotoFolder gone(other.path());
+    QVERIFY(gone.isValid());
+    second = gone.expected();
+    QVERIFY(second != first);
+    const QString toastBefore = ITimeMsgBox::instance()->text();
+    // As the run's timer takes it: the box is modal to the window.
+    m_screen->doCaptureImage(true);
+    QTRY_VERIFY_WITH_TIMEOUT(box && box->findChild<QLabel *>()->text() == second, kvtest::kConditionWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->isButtonEnabled(IDoccamera::TakePictures), kvtest::kConditionWaitMs);
+    QVERIFY(box->isVisible());
+    QCOMPARE(ITimeMsgBox::instance()->text(), toastBefore);
+    QVERIFY(ITimeMsgBox::instance()->text() != QString("No image is generated after processing..."));
+    kvtest::grabScreen("doccamera-second-failure-in-open-box");
+    for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+        if (button->id().toString() == "Ok")
+            button->click();
+    }
+    QTRY_VERIFY(!box);
 }
 
 KV_APP_TEST_MAIN(TestDoccameraScreen)

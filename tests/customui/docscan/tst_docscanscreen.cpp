@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSettings>
@@ -28,12 +29,14 @@
 #include "customui/docscan/itoolboxitem.h"
 #include "customui/document/ipdfframe.h"
 #include "customui/utils/idoccameralist.h"
+#include "customui/utils/icontinuouscamerasettingframe.h"
 #include "customui/utils/idoccameralistitem.h"
 #include "customui/utils/iviewimglist.h"
 #include "customui/visualizer/ivisualizer.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "modalwatch.h"
+#include "msgboxanswer.h"
 #include "screenrig.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
@@ -64,6 +67,7 @@ private slots:
     void codeScan();
     void pdfCompositeOfAScan();
     void tabsBackAndForth();
+    void timingScanStopsAtFirstUnsavedPage();
 
 private:
     IDocScan *docScan() const { return m_frame->docScan(); }
@@ -387,6 +391,47 @@ void TestDocScanScreen::tabsBackAndForth()
         }
     }
     kvtest::grabScreen("docscan-tab-back-again");
+}
+
+// Timing scan into a photo folder that has gone (its parent is a plain file
+// now), as the user met it: number 3, interval 2. The run stops at the first
+// page it cannot save, and the user is told once why, in the main window's
+// box; no toast says "no image".
+void TestDocScanScreen::timingScanStopsAtFirstUnsavedPage()
+{
+    kvcap::VirtualDeviceConfig camera = kvcap::defaultScannerCamera();
+    camera.scene = kvcap::SceneKind::Document;
+    camera.laser = false;
+    useCamera(camera);
+    QTRY_VERIFY_WITH_TIMEOUT(!ICamera::instance()->docBorders().isEmpty(), 15000);
+    const kvtest::GonePhotoFolder gone(m_dir.path());
+    QVERIFY(gone.isValid());
+    QSignalSpy failures(m_frame->imageThread(), &IImageTansformThread::sgOutputFailed);
+    QStringList said;
+    kvtest::ModalAction told(kvtest::answerNextBoxWithShot(&said, "docscan-timing-scan-unsaved-told"));
+    kvtest::clickButton(docScan(), int(ScannerTypeContinuous));
+    QCOMPARE(g_docscanColorMode, int(ScannerTypeContinuous));
+    {
+        kvtest::ModalAction settings(
+            kvtest::onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
+                dialog->countEdit()->setText("3");
+                dialog->intervalEdit()->setText("2");
+                dialog->checkSettings();
+            }));
+        kvtest::clickButton(docScan(), IDocScan::CaptureId);
+    }
+    QVERIFY(docScan()->imgList()->isContinuousShooting());
+    QVERIFY(docScan()->getButton(IDocScan::StopId)->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, kJobMs);
+    QCOMPARE(said.first(), gone.expected());
+    QTRY_VERIFY_WITH_TIMEOUT(!docScan()->imgList()->isContinuousShooting(), kJobMs);
+    QVERIFY(!docScan()->getButton(IDocScan::StopId)->isVisible());
+    QVERIFY(docScan()->getButton(IDocScan::CaptureId)->isVisible());
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(ITimeMsgBox::instance()->text() != QString("No image is generated after processing..."));
+    QVERIFY(!QApplication::activeModalWidget());
+    kvtest::grabScreen("docscan-timing-scan-stopped-unsaved");
+    kvtest::clickButton(docScan(), int(ScannerTypeManual));
 }
 
 KV_APP_TEST_MAIN(TestDocScanScreen)

@@ -152,6 +152,7 @@ private slots:
     void fourFlipsReturn();
     void translationPanelFromTheLeftBar();
     void unwritableFolderSaysWhereAndWhy();
+    void continuousCaptureStopsAtFirstUnsavedPage();
 
 private:
     IVisualizer *screen() const { return m_frame->visualizer(); }
@@ -971,6 +972,41 @@ void TestVisualizer::unwritableFolderSaysWhereAndWhy()
         QTRY_COMPARE_WITH_TIMEOUT(said.size(), 3, 20000);
     }
     g_photoPath = kept;
+    g_createFolderByDate = byDate;
+}
+
+// Continuous capture into a photo folder that has gone (its parent is a
+// plain file now): the run stops at the first page it cannot save, and the
+// user is told once why, in the main window's box; no toast says "no image".
+void TestVisualizer::continuousCaptureStopsAtFirstUnsavedPage()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const bool byDate = g_createFolderByDate;
+    g_createFolderByDate = false;
+    const kvtest::GonePhotoFolder gone(dir.path());
+    QVERIFY(gone.isValid());
+    QSignalSpy failures(m_frame->imageThread(), &IImageTansformThread::sgOutputFailed);
+    QString said;
+    kvtest::ModalAction told(kvtest::answerNextMessageBox("Ok", &said));
+    chooseCaptureMode(IVisualizerPopupbar::ContinuousCapture);
+    kvtest::ModalAction settings(
+        onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
+            dialog->countEdit()->setText("3");
+            dialog->intervalEdit()->setText("2");
+            dialog->checkSettings();
+        }));
+    screen()->getButton(IVisualizer::TakePictures)->click();
+    QVERIFY(screen()->getButton(IVisualizer::Stop)->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 30000);
+    QCOMPARE(said, gone.expected());
+    QTRY_VERIFY_WITH_TIMEOUT(!strip()->isContinuousShooting(), 30000);
+    QVERIFY(!screen()->getButton(IVisualizer::Stop)->isVisible());
+    QVERIFY(screen()->getButton(IVisualizer::TakePictures)->isVisible());
+    QCOMPARE(failures.count(), 1);
+    QVERIFY(ITimeMsgBox::instance()->text() != QString("No image is generated after processing..."));
+    shoot("21-continuous-stopped-unsaved");
+    chooseCaptureMode(IVisualizerPopupbar::Default);
     g_createFolderByDate = byDate;
 }
 
