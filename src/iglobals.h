@@ -192,6 +192,9 @@ QString selectDirectory(QWidget *parent, const QString &caption, const QString &
 // nearest existing folder it would be made in: permission bits say nothing
 // for root or on special file systems.
 QString folderWriteProblem(const QString &folder);
+// Why folder can never be an output folder, whatever is mounted: not a full
+// path, or a name too long; empty when it can be one.
+QString folderNameProblem(const QString &folder);
 bool openUrl(const QString &path);
 bool deleteParentDirectory(const QString &path);
 // Removes what writes stopped by a kill left in folder, and in the folders

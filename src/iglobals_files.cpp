@@ -99,23 +99,32 @@ QString selectDirectory(QWidget *parent, const QString &caption, const QString &
     return QString();
 }
 
-QString folderWriteProblem(const QString &folder)
+QString folderNameProblem(const QString &folder)
 {
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
         return QCoreApplication::translate("ISettingFrame", "the folder is not a full path");
-    const auto tooLong = [] { return QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)); };
+    const QString tooLong = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
     // Room for the names written in it: a date folder and a temporary file.
     constexpr int kRoomForNames = 64;
     const QString clean = QDir::cleanPath(folder);
     if (QFile::encodeName(clean).size() + kRoomForNames > PATH_MAX)
-        return tooLong();
-    // The folder, or else the nearest existing one it would be made in.
-    QFileInfo place(clean);
-    while (!place.exists() && !place.isRoot()) {
-        if (QFile::encodeName(place.fileName()).size() > NAME_MAX)
-            return tooLong();
-        place = QFileInfo(place.absolutePath());
+        return tooLong;
+    for (const QString &name : clean.split('/', Qt::SkipEmptyParts)) {
+        if (QFile::encodeName(name).size() > NAME_MAX)
+            return tooLong;
     }
+    return QString();
+}
+
+QString folderWriteProblem(const QString &folder)
+{
+    const QString nameProblem = folderNameProblem(folder);
+    if (!nameProblem.isEmpty())
+        return nameProblem;
+    // The folder, or else the nearest existing one it would be made in.
+    QFileInfo place(QDir::cleanPath(folder));
+    while (!place.exists() && !place.isRoot())
+        place = QFileInfo(place.absolutePath());
     if (!place.isDir())
         return QCoreApplication::translate("ISettingFrame", "%1 is a file, not a folder")
             .arg(QDir::toNativeSeparators(place.absoluteFilePath()));

@@ -264,6 +264,7 @@ void MainFrame::InitData()
 
 void MainFrame::startStep()
 {
+    tellFolderStandIns();
     reloadDocumentImages(IConfigureService::instance()->getPhotoPath());
     switch (g_buildVariant) {
     case 1:
@@ -279,6 +280,27 @@ void MainFrame::startStep()
     default:
         break;
     }
+}
+
+void MainFrame::tellFolderStandIns()
+{
+    QStringList lines;
+    for (const IConfigureService::FolderStandIn &standIn : IConfigureService::instance()->folderStandIns()) {
+        const QString configured = QDir::toNativeSeparators(QDir::cleanPath(standIn.configured));
+        const QString line =
+            QCoreApplication::translate(
+                "MainFrame", "The folder %1 cannot be used now: %2. For this run %3 is used; the next start "
+                             "tries %1 again.")
+                .arg(configured, standIn.reason, QDir::toNativeSeparators(QDir::cleanPath(standIn.used)));
+        if (!lines.contains(line))
+            lines << line;
+    }
+    if (lines.isEmpty())
+        return;
+    // Not waited for: the start goes on with the folders standing in.
+    auto *box = new IMsgBox(lines.join("\n\n"), 4, g_appTitle, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainFrame::showOutputFailure(const QString &folder, const QString &reason)

@@ -56,6 +56,9 @@ protected:
 private:
     void InitUI();
     void startStep();
+    // Says once which configured folders are away at this start and what
+    // stands in for them.
+    void tellFolderStandIns();
     void leaveCurrentPage();
 
     IDocument *createDocument();

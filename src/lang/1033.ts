@@ -3367,6 +3367,10 @@ Release Notes:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>The pictures cannot be saved in %1: %2</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
+        <translation>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</translation>
+    </message>
 </context>
 <context>
     <name>OcrLanguages</name>
@@ -3399,7 +3403,7 @@ Release Notes:
     <name>PictureFile</name>
     <message>
         <source>The file&apos;s name is not valid text on this system: rename the file to open it.</source>
-        <translation>The file's name is not valid text on this system: rename the file to open it.</translation>
+        <translation>The file&apos;s name is not valid text on this system: rename the file to open it.</translation>
     </message>
     <message>
         <source>The picture is damaged or incomplete.</source>

@@ -3367,6 +3367,10 @@ Notes de version :
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>Les images ne peuvent pas être enregistrées dans %1 : %2</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
+        <translation>Le dossier %1 ne peut pas être utilisé pour l&apos;instant : %2. Pour cette session, %3 est utilisé ; le prochain démarrage réessaiera %1.</translation>
+    </message>
 </context>
 <context>
     <name>OcrLanguages</name>

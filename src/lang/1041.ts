@@ -3367,6 +3367,10 @@ Release Notes:
         <source>The pictures cannot be saved in %1: %2</source>
         <translation>%1 に画像を保存できません: %2</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
+        <translation>フォルダー %1 は現在使用できません: %2。今回は %3 を使用します。次回の起動時に %1 をもう一度試します。</translation>
+    </message>
 </context>
 <context>
     <name>OcrLanguages</name>

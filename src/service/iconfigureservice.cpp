@@ -1,6 +1,11 @@
 #include "service/iconfigureservice.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#include <sys/stat.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -51,11 +56,12 @@ QString textOf(const QVariant &v)
 // What a line edit takes at most.
 constexpr int kMaxTextLength = 32767;
 
-// An output folder is absolute, and it or the nearest folder it would be made
-// in takes files; a refused one is said in the log with the reason.
-bool writableFolder(const QString &folder)
+// An output folder is a full path of names that can exist; one that cannot
+// is said in the log with the reason. Whether it takes files is a matter of
+// the moment (a drive not mounted yet), looked at after reading.
+bool folderName(const QString &folder)
 {
-    const QString problem = folderWriteProblem(folder);
+    const QString problem = folderNameProblem(folder);
     if (!problem.isEmpty())
         qDebug().noquote() << "configuration: the folder" << folder.left(200)
                            << "cannot take files:" << problem;
@@ -267,7 +273,7 @@ QVariant accepted(const ConfigKey &k, const QVariant &v)
     }
     case KeyType::Folder: {
         const QString folder = textOf(v);
-        return writableFolder(folder) ? QVariant(folder) : QVariant();
+        return folderName(folder) ? QVariant(folder) : QVariant();
     }
     case KeyType::Color: {
         // A colour the setter stored as a value converts to its name first.
@@ -276,6 +282,50 @@ QVariant accepted(const ConfigKey &k, const QVariant &v)
     }
     }
     return QVariant();
+}
+
+// The configured folders that could not take files at this start, with the
+// default that stands in for each until the user chooses another.
+std::vector<IConfigureService::FolderStandIn> &standIns()
+{
+    static std::vector<IConfigureService::FolderStandIn> list;
+    return list;
+}
+
+const IConfigureService::FolderStandIn *standInOf(const void *global)
+{
+    for (const IConfigureService::FolderStandIn &standIn : standIns()) {
+        if (standIn.global == global)
+            return &standIn;
+    }
+    return nullptr;
+}
+
+// A configured folder that takes no file now (a drive or share not mounted
+// yet) gives way to the default for this run only: the setting stays, and
+// the next start tries it again. A missing folder is made again only where
+// its parent is, never with the parents of a drive that is away.
+void standInWhenAway(const ConfigKey &k)
+{
+    QString &folder = *static_cast<QString *>(k.global);
+    const QString fallback = getAppDataPath(k.def.toString());
+    if (folder == fallback)
+        return;
+    const QFileInfo place(QDir::cleanPath(folder));
+    QString problem;
+    if (!place.exists() && !QFileInfo::exists(place.absolutePath()))
+        problem = QString::fromLocal8Bit(std::strerror(ENOENT));
+    else
+        problem = folderWriteProblem(folder);
+    if (problem.isEmpty() && !place.exists() &&
+        ::mkdir(QFile::encodeName(place.absoluteFilePath()).constData(), 0777) != 0)
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    if (problem.isEmpty())
+        return;
+    qDebug().noquote() << "configuration: the folder" << folder.left(200)
+                       << "cannot take files now:" << problem << "- using" << fallback << "for this run";
+    standIns().push_back({k.global, folder, problem, fallback});
+    folder = fallback;
 }
 
 // key's value in the file when k takes it, else def, said once in the log.
@@ -370,32 +420,33 @@ void IConfigureService::readConfigure()
     qDebug() << "current software version: " << g_version;
 
     QSettings s(configurePath(), QSettings::IniFormat);
+    standIns().clear();
     for (const ConfigKey &k : configKeys()) {
         if (k.use & ReadAtStart)
             readKey(s, k);
+        if (k.type == KeyType::Folder)
+            standInWhenAway(k);
     }
-    if (g_buildVariant == 2)
+    if (g_buildVariant == 2) {
+        // The document setting follows the photo setting, standing in with it.
         g_documentPath = g_photoPath;
+        auto &list = standIns();
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [](const FolderStandIn &standIn) { return standIn.global == &g_documentPath; }),
+            list.end());
+        if (const FolderStandIn *photo = standInOf(&g_photoPath)) {
+            FolderStandIn document = *photo;
+            document.global = &g_documentPath;
+            list.push_back(document);
+        }
+    }
     // The pen's transparency is a percentage. A stored value above 100 is an
     // opacity of the older scale (0-255, default 200): converted once and
     // written back.
     if (g_pencilTransparent > 100) {
         g_pencilTransparent = qMin(g_pencilTransparent, 255) * 100 / 255;
         storeKey(&g_pencilTransparent);
-    }
-
-    // Configured folders that are gone are created again and written at once.
-    if (!QDir(g_photoPath).exists()) {
-        QDir().mkpath(g_photoPath);
-        setPhotoPath(g_photoPath);
-    }
-    if (!QDir(g_videoPath).exists()) {
-        QDir().mkpath(g_videoPath);
-        setVideoPath(g_videoPath);
-    }
-    if (!QDir(g_documentPath).exists()) {
-        QDir().mkpath(g_documentPath);
-        setDocumentPath(g_documentPath);
     }
 }
 
@@ -405,14 +456,26 @@ void IConfigureService::writeConfigure()
     for (const ConfigKey &k : configKeys()) {
         if (!(k.use & WriteAtClose))
             continue;
+        // A folder standing in for one that is away keeps the user's setting.
+        const FolderStandIn *standIn = standInOf(k.global);
         for (const auto &stored : storedValues(k, false))
-            s.setValue(stored.first, stored.second);
+            s.setValue(stored.first, standIn ? QVariant(standIn->configured) : stored.second);
     }
     s.sync();
 }
 
+QList<IConfigureService::FolderStandIn> IConfigureService::folderStandIns() const
+{
+    return QList<FolderStandIn>(standIns().begin(), standIns().end());
+}
+
 void IConfigureService::storeKey(const void *global)
 {
+    // A value set now is the user's own: no folder stands in for it any more.
+    auto &list = standIns();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [global](const FolderStandIn &standIn) { return standIn.global == global; }),
+               list.end());
     for (const auto &stored : storedValues(keyOf(global), true))
         setValue(stored.first, stored.second);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QColor>
+#include <QList>
 #include <QDateTime>
 #include <QFont>
 #include <QSize>
@@ -29,6 +30,18 @@ public:
 
     void readConfigure() override;
     virtual void writeConfigure();
+
+    // A configured output folder that could not take files at this start (a
+    // drive not mounted yet): the default stands in for this run, the
+    // setting stays as it is and the next start tries it again.
+    struct FolderStandIn
+    {
+        const void *global = nullptr; // g_photoPath, g_videoPath or g_documentPath
+        QString configured;
+        QString reason;
+        QString used;
+    };
+    QList<FolderStandIn> folderStandIns() const;
 
     virtual QString getLangId();
     virtual void setLangId(const QString &langId);

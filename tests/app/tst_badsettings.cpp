@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -55,6 +59,8 @@ private slots:
     void valuesOutsideTheDialog_data();
     void valuesOutsideTheDialog();
     void startsCapturesAndCloses();
+    void folderAwayAtStart_data();
+    void folderAwayAtStart();
 
 private:
     QString m_data; // the data folder, with "/"
@@ -108,7 +114,8 @@ void TestBadSettings::valuesOutsideTheDialog_data()
     // Folders: absolute and able to take files.
     QTest::newRow("photo folder empty") << "path/photo" << "" << "<data>photo/";
     QTest::newRow("photo folder relative") << "path/photo" << "relative/photos/" << "<data>photo/";
-    QTest::newRow("photo folder in a file") << "path/photo" << "<file>/photos/" << "<data>photo/";
+    // A full path that takes no file now stays the setting (see folderAwayAtStart).
+    QTest::newRow("photo folder in a file") << "path/photo" << "<file>/photos/" << "<file>/photos/";
     QTest::newRow("video folder home shorthand") << "path/video" << "~/videos/" << "<data>video/";
     QTest::newRow("document folder climbs") << "path/document" << "../document/" << "<data>document/";
     QTest::newRow("photo folder that can be made stays") << "path/photo" << "<data>elsewhere/p/"
@@ -119,9 +126,10 @@ void TestBadSettings::valuesOutsideTheDialog_data()
                                                  << "<data>photo/";
     QTest::newRow("video folder name too long") << "path/video" << "<data>v/" + QString(300, 'v') + "/"
                                                  << "<data>video/";
-    QTest::newRow("photo folder in /proc") << "path/photo" << "/proc/kv-not-creatable/" << "<data>photo/";
+    QTest::newRow("photo folder in /proc") << "path/photo" << "/proc/kv-not-creatable/"
+                                            << "/proc/kv-not-creatable/";
     QTest::newRow("document folder in /proc") << "path/document" << "/proc/kv-not-creatable/"
-                                               << "<data>document/";
+                                               << "/proc/kv-not-creatable/";
     // Every other kind of key.
     QTest::newRow("dpi zero") << "format/dpi_value" << "0" << "275";
     QTest::newRow("dpi huge") << "format/dpi_value" << "100000" << "275";
@@ -164,7 +172,7 @@ void TestBadSettings::valuesOutsideTheDialog()
     QFETCH(QString, value);
     QFETCH(QString, expected);
     value.replace("<data>", m_data).replace("<file>", m_plainFile);
-    expected.replace("<data>", m_data);
+    expected.replace("<data>", m_data).replace("<file>", m_plainFile);
     writeRawIni({{key, value}});
     QCOMPARE(valueAfterStart(key), expected);
     // One line names the key when its value was not taken.
@@ -212,6 +220,82 @@ void TestBadSettings::startsCapturesAndCloses()
     QVERIFY(!QFileInfo::exists(m_data + "x"));
     QVERIFY(!QFileInfo::exists("/" + today));
     QCOMPARE(g_fileCurrentNum, 3);
+}
+
+// clang-format off
+void TestBadSettings::folderAwayAtStart_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("folder");  // as configured; "<tmp>" is a fresh folder
+    QTest::addColumn<QString>("thisRun"); // the folder used, "<data>" the data folder
+    QTest::addColumn<QString>("reason");  // why the configured one is not, "" when it is
+
+    const QString notThere = QString::fromLocal8Bit(std::strerror(ENOENT));
+    // A drive or share not mounted yet: the place it is mounted at is gone too.
+    QTest::newRow("photo folder on a drive away") << "path/photo" << "<tmp>/usb/Photos/" << "<data>photo/"
+                                                  << notThere;
+    QTest::newRow("video folder on a drive away") << "path/video" << "<tmp>/usb/Videos/" << "<data>video/"
+                                                  << notThere;
+    QTest::newRow("document folder under a file") << "path/document" << "<tmp>/plain/Documents/"
+                                                  << "<data>document/" << "<tmp>/plain is a file, not a folder";
+    QTest::newRow("photo folder in /proc") << "path/photo" << "/proc/kv-not-creatable/" << "<data>photo/" << "*";
+    // Removed by the user, its parent still there: made again.
+    QTest::newRow("photo folder removed") << "path/photo" << "<tmp>/home/Photos/" << "<tmp>/home/Photos/" << "";
+}
+// clang-format on
+
+// A configured folder that takes no file at this start stands in for by the
+// default for this run only, with the reason; the settings file keeps the
+// user's folder, and the next start, with the drive back, uses it. A folder
+// whose parent is missing is never made.
+void TestBadSettings::folderAwayAtStart()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, folder);
+    QFETCH(QString, thisRun);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QVERIFY(QDir().mkpath(tmp.path() + "/home"));
+    QFile plain(tmp.path() + "/plain");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    folder.replace("<tmp>", tmp.path());
+    thisRun.replace("<tmp>", tmp.path()).replace("<data>", m_data);
+    reason.replace("<tmp>", tmp.path());
+    QString *global = key == "path/photo"   ? &g_photoPath
+                      : key == "path/video" ? &g_videoPath
+                                            : &g_documentPath;
+
+    writeRawIni({{key, folder}});
+    IConfigureService *config = IConfigureService::instance();
+    config->readConfigure();
+    QCOMPARE(*global, thisRun);
+    const QList<IConfigureService::FolderStandIn> standIns = config->folderStandIns();
+    if (reason.isEmpty()) {
+        QVERIFY(standIns.isEmpty());
+        QVERIFY(QFileInfo(folder).isDir());
+    } else {
+        QCOMPARE(standIns.size(), 1);
+        QCOMPARE(standIns.first().configured, folder);
+        QCOMPARE(standIns.first().used, thisRun);
+        if (reason != "*")
+            QCOMPARE(standIns.first().reason, reason);
+        QVERIFY(!standIns.first().reason.isEmpty());
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/usb"));
+    }
+    config->writeConfigure();
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(key).toString(), folder);
+
+    if (!folder.startsWith(tmp.path()))
+        return;
+    // Back at the next start: the user's folder again, nothing stands in.
+    QVERIFY(QDir().mkpath(tmp.path() + "/usb"));
+    QVERIFY(plain.remove() && QDir().mkpath(tmp.path() + "/plain"));
+    config->readConfigure();
+    QCOMPARE(*global, folder);
+    QVERIFY(config->folderStandIns().isEmpty());
+    QVERIFY(QFileInfo(folder).isDir());
 }
 
 QTEST_MAIN(TestBadSettings)

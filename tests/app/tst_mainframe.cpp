@@ -12,6 +12,7 @@
 #include "logcollector.h"
 #include "msgboxanswer.h"
 #include "poolblocker.h"
+#include "screenshots.h"
 #include "iimagetansformthread.h"
 #include "mainframe.h"
 #include "service/iconfigureservice.h"
@@ -32,6 +33,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -76,6 +79,7 @@ private slots:
     void secondCloseAfterTheThreadWent();
     void plugNoticeReachesWindow();
     void plugWatcherGoesWithWindow();
+    void awayPhotoFolderIsToldAndKept();
 
 private:
     MainFrame *startFrame(int variant);
@@ -436,6 +440,48 @@ void TestMainFrame::plugWatcherGoesWithWindow()
     delete m_frame;
     m_frame = nullptr;
     QVERIFY(watcher.isNull());
+}
+
+// The photo folder on a drive that is not mounted at this start: the window
+// says once which folder is away, why, and which one is used meanwhile; the
+// place of the drive is not made, and the settings file still names the
+// user's folder after the close.
+void TestMainFrame::awayPhotoFolderIsToldAndKept()
+{
+    QTemporaryDir drive;
+    QVERIFY(drive.isValid());
+    const QString away = drive.path() + "/usb/Photos/";
+    {
+        QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
+        ini.setValue("path/photo", away);
+    }
+    QStringList said;
+    kvtest::ModalAction told(kvtest::onNextModal<IMsgBox>([&said](IMsgBox *box) {
+        said << box->findChild<QLabel *>()->text();
+        kvtest::screenshot(box->window(), "start-photo-folder-away");
+        for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+            if (button->id().toString() == "Ok")
+                button->click();
+        }
+    }));
+    startFrame(9);
+    showAndWaitForStartStep();
+    QTRY_COMPARE(said.size(), 1);
+    const QString used = getAppDataPath("photo/");
+    QCOMPARE(said.first(),
+             QString("The folder %1 cannot be used now: %2. For this run %3 is used; the next start "
+                     "tries %1 again.")
+                 .arg(QDir::cleanPath(away), QString::fromLocal8Bit(std::strerror(ENOENT)),
+                      QDir::cleanPath(used)));
+    QCOMPARE(g_photoPath, used);
+    QVERIFY(!QFileInfo::exists(drive.path() + "/usb"));
+    QVERIFY(m_frame->close());
+    QCOMPARE(
+        QSettings(IConfigureService::configurePath(), QSettings::IniFormat).value("path/photo").toString(),
+        away);
+    QCOMPARE(said.size(), 1);
+    QSettings(IConfigureService::configurePath(), QSettings::IniFormat)
+        .setValue("path/photo", m_photos.path() + "/");
 }
 
 QTEST_MAIN(TestMainFrame)

@@ -276,22 +276,28 @@ private slots:
         QCOMPARE(g_scannerLeftRightPage, false);
     }
 
-    void missingFoldersAreCreatedAndWritten()
+    // A configured folder that is gone is made again where its parent is; one
+    // whose parent is gone too (a drive away) is not made: the default stands
+    // in for this start and the setting stays as it was.
+    void missingFoldersAreMadeWhereTheirParentIs()
     {
         freshStart();
         const QString base = QString::fromLocal8Bit(qgetenv("KV_TEST_TMP")) + "/gone/";
         QDir(base).removeRecursively();
+        QVERIFY(QDir().mkpath(base));
         {
             QSettings s(file(), QSettings::IniFormat);
             s.setValue("path/photo", base + "photos/");
-            s.setValue("path/video", base + "videos/");
+            s.setValue("path/video", base + "drive/videos/");
         }
         service()->readConfigure();
         QVERIFY(QDir(base + "photos/").exists());
-        QVERIFY(QDir(base + "videos/").exists());
+        QCOMPARE(g_photoPath, base + "photos/");
+        QVERIFY(!QFileInfo::exists(base + "drive"));
+        QCOMPARE(g_videoPath, getAppDataPath("video/"));
         QSettings s(file(), QSettings::IniFormat);
         QCOMPARE(s.value("path/photo").toString(), base + "photos/");
-        QCOMPARE(s.value("path/video").toString(), base + "videos/");
+        QCOMPARE(s.value("path/video").toString(), base + "drive/videos/");
     }
 
     void currentResolutionIsStoredByScreen_data()
