@@ -8,11 +8,13 @@
 #include <climits>
 #include <cstring>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -52,11 +54,47 @@ QString formatFileNumber(const QString &prefix, int number, int width)
     return prefix + QString("%1").arg(number, width, 10, QChar('0'));
 }
 
+namespace {
+
+// Keys that reach the folder dialog's name field make it the focus first.
+// After the dialog's own error box ("Directory not found") the dialog is not
+// always made active again; typed into then, it takes each folder on the way
+// as selected besides the earlier ones and writes them all into the field
+// ("/" "tmp"/...), and the folder typed is lost.
+class TypingFocus : public QObject
+{
+public:
+    explicit TypingFocus(QLineEdit *field) : QObject(field), m_field(field)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_field && (type == QEvent::KeyPress || type == QEvent::InputMethod) &&
+            !m_field->hasFocus()) {
+            if (QApplication::activeWindow() != m_field->window())
+                QApplication::setActiveWindow(m_field->window());
+            m_field->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_field;
+};
+
+} // namespace
+
 QString selectDirectory(QWidget *parent, const QString &caption, const QString &startFolder, QString *refusal)
 {
     QFileDialog dialog(parent, caption, startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (auto *field = dialog.findChild<QLineEdit *>("fileNameEdit"))
+        new TypingFocus(field);
     g_dialogOpen = true;
     const bool chosen = dialog.exec() == QDialog::Accepted;
     g_dialogOpen = false;

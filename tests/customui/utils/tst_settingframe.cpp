@@ -820,12 +820,12 @@ void TestSettingFrame::photoFolderMustTakePictures()
     g_photoPath = old;
 }
 
-// Typed in the real folder dialog as a user types, letter by letter: a path
-// whose parent is a file, Enter, and while the dialog stays, its text
-// selected and a valid path typed over it, Enter. Typing selects each folder
-// on the way, so the name field comes to read "/" "tmp"/...: the folder
-// stored is the one typed, or the user is told why none is, never the
-// first of the dialog's selection (which stored "//").
+// Typed in the real folder dialog as a user types, letter by letter (or
+// pasted): a path whose parent is a file, Enter, the dialog's own "Directory
+// not found" answered, then its text selected and a valid path typed over
+// it, Enter. The valid folder is the one stored, whatever came before; the
+// name field holds it alone (it once came to read "/" "tmp"/..., and the
+// folder was refused).
 void TestSettingFrame::typedFolderIsTheOneStored_data()
 {
     QTest::addColumn<bool>("letters"); // typed letter by letter, else pasted whole
@@ -881,6 +881,8 @@ void TestSettingFrame::typedFolderIsTheOneStored()
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         typeInto(name, good);
         field = name->text();
+        kvtest::screenshot(dialog, letters ? "storage-folder-typed-after-error"
+                                           : "storage-folder-pasted-after-error");
         QTest::keyClick(name, Qt::Key_Return);
         // Enter on a folder's name may open it: Enter again chooses it.
         if (dialog->isVisible())
@@ -893,23 +895,14 @@ void TestSettingFrame::typedFolderIsTheOneStored()
     qInfo().noquote() << "name field:" << field << "- dialog said:" << notFound << "- stored:" << g_photoPath;
     QCOMPARE(boxes.texts.first(),
              QString("The cached data will be all cleared. Are you sure to change the storage path?"));
-    // Pasted, the field holds the one path typed; the dialog itself refuses
-    // the first.
-    QCOMPARE(g_photoPath == old, letters);
-    if (!letters)
-        QVERIFY2(notFound.contains("Directory not found"), qPrintable(notFound));
-    if (g_photoPath == old) {
-        // Not stored: the user was told why, with what the field held.
-        QTRY_COMPARE(boxes.texts.size(), 2);
-        QVERIFY2(boxes.texts.last().startsWith("Choose one folder; the name field holds several: "),
-                 qPrintable(boxes.texts.last()));
-        QCOMPARE(stored("path/photo"), storedBefore);
-        QCOMPARE(frame->photoPathEdit()->text(), old);
-    } else {
-        QCOMPARE(g_photoPath, good + "/");
-        QCOMPARE(stored("path/photo").toString(), good + "/");
-        QCOMPARE(frame->photoPathEdit()->text(), good + "/");
-    }
+    QVERIFY2(notFound.contains("Directory not found"), qPrintable(notFound));
+    QCOMPARE(field, good);
+    // Nothing refused: the question was the only box.
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(g_photoPath, good + "/");
+    QCOMPARE(stored("path/photo").toString(), good + "/");
+    QVERIFY(stored("path/photo") != storedBefore);
+    QCOMPARE(frame->photoPathEdit()->text(), good + "/");
     g_photoPath = old;
 }
 
