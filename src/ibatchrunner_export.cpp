@@ -1,7 +1,9 @@
 // Batch exports: one PDF, multi-page TIF or OFD document, or one picture
-// per page. Documents are written into a temporary file beside the
-// target and renamed over it only at the end, so a stop or a failure never
-// touches a file that was there before. Every page is checked before it is
+// per page. Documents are written into a temporary file beside the target
+// and renamed over it only at the end, so a failure never touches a file
+// that was there before, and neither does a stopped TIF or OFD. A stopped
+// PDF is finished with the pages written so far and takes the chosen name,
+// over an earlier file of that name. Every page is checked before it is
 // written (BatchReport::checkPicture): one that cannot be read or is damaged
 // is left out of every format alike and named, and a document none of
 // whose pages could be written is not written at all.

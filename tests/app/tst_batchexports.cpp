@@ -361,10 +361,17 @@ void TestBatchExports::pdfPicturesAsStored()
     }
 }
 
+// A stopped PDF is finished with the pages written so far and takes the
+// chosen name, an earlier file of that name included (unlike a stopped TIF
+// or OFD, below); no temporary file stays beside it.
 void TestBatchExports::pdfStoppedKeepsItsPages()
 {
     const QString picture = writePicture(m_folder + "p.png", QSize(300, 400), Qt::green);
     const QString pdf = m_folder + "partial.pdf";
+    QFile earlier(pdf);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier document");
+    earlier.close();
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
     connect(
@@ -378,6 +385,7 @@ void TestBatchExports::pdfStoppedKeepsItsPages()
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder), (QList<int>{1, 20, 40, 0}));
     QCOMPARE(pdfPages(pdf), 2);
+    QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"p.png", "partial.pdf"}));
 }
 
 void TestBatchExports::tifCompression_data()
