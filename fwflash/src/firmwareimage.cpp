@@ -38,6 +38,27 @@ constexpr size_t kRawRecord = 0x14000;
 constexpr size_t kRawMinSize = 0x14400;
 constexpr size_t kRawStrings[4] = {174, 108, 0, 240}; // serial, product, (none), audio
 
+uint64_t roundUp64(uint64_t value, uint32_t step)
+{
+    return (value + step - 1) / step * step;
+}
+
+// Half-open ranges [from, to).
+struct Span {
+    uint64_t from;
+    uint64_t to;
+};
+
+// Sorted by start, ranges are apart when each ends before the next begins.
+bool apart(std::vector<Span> spans)
+{
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i - 1].to > spans[i].from)
+            return false;
+    return true;
+}
+
 void copyText(char out[32], const uint8_t* field, size_t fieldSize)
 {
     std::memset(out, 0, 32);
@@ -82,25 +103,49 @@ std::vector<ImageSection> FirmwareImage::sections() const
     return list;
 }
 
-bool FirmwareImage::sectionLayoutSound() const
+bool FirmwareImage::sectionLayoutSound(const FlashGeometry& flash) const
 {
-    if (!validContainerTable())
+    if (!validContainerTable() || flash.chunk == 0 || flash.eraseUnit == 0)
         return false;
-    std::vector<ImageSection> list = sections();
+    const std::vector<ImageSection> list = sections();
     const uint64_t dataStart = kTable + kEntrySize * list.size();
-    for (const ImageSection& s : list)
+    std::vector<Span> bytes;
+    std::vector<Span> reach;
+    const auto written = [&flash, &reach](uint64_t address, uint64_t size) {
+        const uint64_t end = address + roundUp64(size, flash.chunk);
+        reach.push_back({address / flash.eraseUnit * flash.eraseUnit, roundUp64(end, flash.eraseUnit)});
+    };
+    for (const ImageSection& s : list) {
         if (s.offset < dataStart || (s.address != 0 && s.address < xu::kBootSectorSize))
             return false;
-    // Sorted by start, ranges are apart when each ends before the next begins.
-    const auto apart = [&list](uint32_t ImageSection::*start) {
-        std::sort(list.begin(), list.end(),
-                  [start](const ImageSection& a, const ImageSection& b) { return a.*start < b.*start; });
-        for (size_t i = 1; i < list.size(); ++i)
-            if (uint64_t(list[i - 1].*start) + list[i - 1].size > list[i].*start)
-                return false;
-        return true;
-    };
-    return apart(&ImageSection::offset) && apart(&ImageSection::address);
+        bytes.push_back({s.offset, uint64_t(s.offset) + s.size});
+        if (s.address == 0 && s.size > xu::kBootSectorSize) {
+            written(0, xu::kBootSectorSize);
+            written(xu::kBootSectorSize, s.size - xu::kBootSectorSize);
+        } else {
+            written(s.address, s.size);
+        }
+    }
+    return apart(bytes) && apart(reach);
+}
+
+bool FirmwareImage::bootSectorStarts(const FlashGeometry& flash) const
+{
+    if (!validContainerTable() || flash.chunk == 0)
+        return false;
+    for (const ImageSection& s : sections()) {
+        if (s.address != 0)
+            continue;
+        // The 0xFF block blanks the sector first; the section's last chunk
+        // ends in zeros.
+        std::vector<uint8_t> sector(xu::kBootSectorSize, 0xFF);
+        const uint32_t size = std::min(s.size, xu::kBootSectorSize);
+        std::copy(m_data + s.offset, m_data + s.offset + size, sector.begin());
+        const uint64_t padded = std::min<uint64_t>(roundUp64(size, flash.chunk), xu::kBootSectorSize);
+        std::fill(sector.begin() + size, sector.begin() + long(padded), 0);
+        return xu::readBootHeader(sector.data(), sector.size(), nullptr);
+    }
+    return false;
 }
 
 long FirmwareImage::containerIdentityRecord() const

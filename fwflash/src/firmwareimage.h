@@ -22,6 +22,13 @@ struct ImageSection {
     uint32_t size = 0;
 };
 
+// How a chip takes a write: the data control length of its transfers and
+// the size of the units it erases before programming.
+struct FlashGeometry {
+    uint32_t chunk = 0;
+    uint32_t eraseUnit = 0;
+};
+
 class FirmwareImage {
 public:
     FirmwareImage(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
@@ -34,11 +41,20 @@ public:
     std::vector<ImageSection> sections() const;
     // Whether a valid container's sections can be written as they stand:
     // each one's bytes lie past the header and the table and share no byte
-    // with another's, no two meet in the flash, and only the section at
-    // address 0 reaches into the boot sector. Written, a container that
-    // breaks one fails its read-back or runs the wrong bytes, and leaves the
-    // camera without firmware.
-    bool sectionLayoutSound() const;
+    // with another's, and only the section at address 0 reaches into the
+    // boot sector. In the flash a section reaches further than its bytes:
+    // its write runs in whole chunks, the last filled with zeros, after the
+    // chip erased every erase unit those chunks touch (the section at 0 is
+    // written as its first 64 KB and the rest). No two such reaches may
+    // meet, or one write wipes or zeroes another's bytes. Written, a
+    // container that breaks one fails its read-back or runs the wrong
+    // bytes, and leaves the camera without firmware.
+    bool sectionLayoutSound(const FlashGeometry& flash) const;
+    // Whether a valid container has a section at address 0 whose first
+    // 64 KB, as the chip holds them after the write, carry a boot header it
+    // starts. Without one the chip keeps its old boot sector (and firmware)
+    // or comes up in its boot ROM.
+    bool bootSectorStarts(const FlashGeometry& flash) const;
     // Offset of the container's identity record, found only with a right
     // checksum; -1 when there is none.
     long containerIdentityRecord() const;

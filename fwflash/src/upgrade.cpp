@@ -268,11 +268,19 @@ HResult upgrade(Moniker* device, Unknown* captureFilter, int node, const uint8_t
     // cut or padded one is told only by its size.
     if (f.isContainer() ? imageSize % 4 != 0 : imageSize != kRawImageSize)
         return -2;
-    // Sections that overlap, in the file or in the flash, or that take their
-    // bytes from the container's own header, would be written and leave the
-    // chip without firmware: the whole layout is held before any write.
-    if (f.isContainer() && !f.sectionLayoutSound())
-        return -2;
+    // Sections that overlap, in the file or in what their writes reach in
+    // the flash, or that take their bytes from the container's own header,
+    // or a boot sector the chip would not start, would be written and leave
+    // the chip without firmware: the whole layout is held against this
+    // chip's chunks and erase units before any write.
+    if (f.isContainer()) {
+        FlashGeometry flash;
+        flash.eraseUnit = xu::kChips[chip].eraseUnit;
+        if (failed(hr = dataControlLength(transport, &flash.chunk)))
+            return hr;
+        if (!f.sectionLayoutSound(flash) || !f.bootSectorStarts(flash))
+            return -2;
+    }
     setUpgradeStep(5);
     if (info.chipId != deviceChip)
         return E_FAIL;

@@ -45,7 +45,7 @@ enum class SceneKind { Book, Document, Folder };
 struct KVCAPTURE_API FlashChipConfig {
     bool present = false;
     int chip = 3;                 // index into xu::kChips, 0 = chip A .. 5 = chip F
-    uint32_t flashSize = 0x80000; // NOR flash, 4 KB sectors
+    uint32_t flashSize = 0x80000; // NOR flash, erased in its chip's units
     uint32_t controlLength = 512; // length of the data and information controls
     // The firmware that flash holds at the start (ignored with bootRom).
     uint32_t version = 0x0100;

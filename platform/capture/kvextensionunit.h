@@ -3,10 +3,11 @@
 // answers with them, and the firmware flashing library speaks them. None of
 // them is taken from a real chip; they are this system's own.
 //
-// Also here: two conventions of our own that only the virtual chip and test
-// images rely on (the flashing library never reads them):
+// Also here: two conventions of our own that the virtual chip and test
+// images rely on:
 // - the boot header a firmware keeps in its first 64 KB of flash, without
-//   which the chip does not start it and stays in its boot ROM;
+//   which the chip does not start it and stays in its boot ROM (the
+//   flashing library refuses a container whose boot section lacks it);
 // - the marker at the start of a boot loader, checked when one is loaded
 //   into the chip's RAM.
 #pragma once
@@ -83,14 +84,16 @@ struct ChipTraits {
     ImageKind imageKind;
     uint32_t descriptorBlock0;       // 0: the flash table is required
     uint16_t bootRomVid, bootRomPid; // USB ids in the boot ROM; 0 0: none of its own
+    // A flash write first erases every unit of this size that it reaches.
+    uint32_t eraseUnit;
 };
 constexpr ChipTraits kChips[kChipCount] = {
-    {0x521, 8192, ImageKind::Container, 0x22000, 0x4b56, 0x0fa0},
-    {0x522, 10240, ImageKind::Container, 0x20000, 0x4b56, 0x0fb0},
-    {0x523, 10240, ImageKind::Raw, 0, 0x4b56, 0x0fc0},
-    {0x524, 10240, ImageKind::Container, 0x22000, 0x4b56, 0x0fd0},
-    {0x525, 13312, ImageKind::ContainerWithIdentity, 0, 0, 0},
-    {0x526, 8192, ImageKind::Container, 0x22000, 0x4b56, 0x0ff0},
+    {0x521, 8192, ImageKind::Container, 0x22000, 0x4b56, 0x0fa0, 4096},
+    {0x522, 10240, ImageKind::Container, 0x20000, 0x4b56, 0x0fb0, 4096},
+    {0x523, 10240, ImageKind::Raw, 0, 0x4b56, 0x0fc0, 4096},
+    {0x524, 10240, ImageKind::Container, 0x22000, 0x4b56, 0x0fd0, 4096},
+    {0x525, 13312, ImageKind::ContainerWithIdentity, 0, 0, 0, 4096},
+    {0x526, 8192, ImageKind::Container, 0x22000, 0x4b56, 0x0ff0, 4096},
 };
 
 // Index of the chip with this id, or -1.
@@ -103,7 +106,6 @@ inline int chipIndex(uint32_t id)
 }
 
 // Fixed flash places of every chip.
-constexpr uint32_t kSectorSize = 4096;
 constexpr uint32_t kBootSectorSize = 0x10000;  // the first 64 KB
 constexpr uint32_t kIdentityAddress = 0x40000; // device identity block
 constexpr uint32_t kCustomerMemoryAddress = 0x3F000;

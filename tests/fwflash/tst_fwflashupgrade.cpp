@@ -46,6 +46,25 @@ int runningVersion(ChipRig& rig)
     return version;
 }
 
+// Boot section, identity record at 0x30000, then section A of `size` bytes
+// at 0x40000 and section B of 0x4000 bytes at `second`; with `bFirst`, B
+// comes before A in the section table.
+std::vector<uint8_t> twoSections(uint32_t second, uint32_t size = 0x4000, bool bFirst = false)
+{
+    std::vector<uint8_t> image = fwimg::Container(xu::ChipD, 0x0500)
+                                     .bootSection(xu::kBootSectorSize)
+                                     .identity(0x30000, {})
+                                     .section(0x40000, fwimg::pattern(size, 3))
+                                     .section(second, fwimg::pattern(0x4000, 5))
+                                     .build();
+    if (bFirst) {
+        const size_t a = 60 + 12 * 2, b = 60 + 12 * 3; // entries sorted by address
+        std::swap_ranges(image.begin() + long(a), image.begin() + long(a + 12), image.begin() + long(b));
+        image = fwimg::resealed(image);
+    }
+    return image;
+}
+
 HRESULT upgrade(ChipRig& rig, const std::vector<uint8_t>& image, float* progress, int verify = 1)
 {
     return TRV_Upgrade(rig.moniker.get(), rig.filter.get(), rig.node, image.data(), int(image.size()), verify,
@@ -60,7 +79,8 @@ private slots:
     void initTestCase();
     void rawImageOnChipInBootRom();
     void containerOnRunningChip();
-    void sectionsThatTouchAreWritten();
+    void sectionsApartAreWritten_data();
+    void sectionsApartAreWritten();
     void imageForAnotherChipWritesNothing();
     void refusedBeforeAnyWrite_data();
     void refusedBeforeAnyWrite();
@@ -155,24 +175,31 @@ void TestFwflashUpgrade::containerOnRunningChip()
     QVERIFY(!block);
 }
 
-void TestFwflashUpgrade::sectionsThatTouchAreWritten()
+void TestFwflashUpgrade::sectionsApartAreWritten_data()
 {
-    // One section ends where the next begins, in the file and in the flash.
+    QTest::addColumn<uint>("size"); // of section A at 0x40000
+    QTest::addColumn<uint>("second");
+    QTest::addColumn<bool>("bFirst");
+    QTest::newRow("touching in the file and the flash") << 0x4000u << 0x44000u << false;
+    // A's last chunk and its erase unit end at 0x41000.
+    QTest::newRow("16 bytes, next in the next erase unit") << 16u << 0x41000u << false;
+    QTest::newRow("16 bytes, next in the next erase unit, table reversed") << 16u << 0x41000u << true;
+    QTest::newRow("16 bytes, next far away") << 16u << 0x50000u << false;
+}
+
+void TestFwflashUpgrade::sectionsApartAreWritten()
+{
+    QFETCH(uint, size);
+    QFETCH(uint, second);
+    QFETCH(bool, bFirst);
     ChipRig rig(ChipRig::camera(xu::ChipD));
     QCOMPARE(rig.check(), kvcap::S_OK);
-    const std::vector<uint8_t> first = fwimg::pattern(0x4000, 3), second = fwimg::pattern(0x4000, 5);
-    const std::vector<uint8_t> image = fwimg::Container(xu::ChipD, 0x0600)
-                                           .bootSection(xu::kBootSectorSize)
-                                           .identity(0x30000, {})
-                                           .section(0x40000, first)
-                                           .section(0x44000, second)
-                                           .build();
     float progress = 0;
-    QCOMPARE(upgrade(rig, image, &progress), kvcap::S_OK);
+    QCOMPARE(upgrade(rig, twoSections(second, size, bFirst), &progress), kvcap::S_OK);
     reboot(rig);
-    QCOMPARE(runningVersion(rig), 0x0600);
-    QVERIFY(rig.flash(0x40000, 0x4000) == first);
-    QVERIFY(rig.flash(0x44000, 0x4000) == second);
+    QCOMPARE(runningVersion(rig), 0x0500);
+    QVERIFY(rig.flash(0x40000, size) == fwimg::pattern(size, 3));
+    QVERIFY(rig.flash(second, 0x4000) == fwimg::pattern(0x4000, 5));
 }
 
 void TestFwflashUpgrade::imageForAnotherChipWritesNothing()
@@ -195,28 +222,31 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
     QTest::addColumn<int>("chipWord");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("step");
+    QTest::addColumn<uint>("chunk"); // the chip's data control length
     auto bytes = [](const std::vector<uint8_t>& v) {
         return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
     };
     const int d = xu::ChipD, c = xu::ChipC;
     std::vector<uint8_t> good = fwimg::bootableContainer(xu::ChipD, 0x0500);
-    QTest::newRow("good image, unknown chip") << d << bytes(good) << 0x7770 << int(kvcap::E_UNEXPECTED) << 3;
+    QTest::newRow("good image, unknown chip")
+        << d << bytes(good) << 0x7770 << int(kvcap::E_UNEXPECTED) << 3 << 512u;
     std::vector<uint8_t> damaged = good;
     damaged[damaged.size() / 2] ^= 0x40; // a byte of the boot section
-    QTest::newRow("container sum wrong") << d << bytes(damaged) << -1 << -2 << 4;
+    QTest::newRow("container sum wrong") << d << bytes(damaged) << -1 << -2 << 4 << 512u;
     std::vector<uint8_t> record =
         fwimg::Container(xu::ChipD, 0x0500).bootSection(0x10000).identity(0x30000, {}).build();
     const size_t recordAt = fwimg::le32(record, 60 + 12 + 4); // second section: the identity record
     record[recordAt + 60] ^= 1;
-    QTest::newRow("identity record sum wrong") << d << bytes(fwimg::resealed(record)) << -1 << -2 << 4;
+    QTest::newRow("identity record sum wrong")
+        << d << bytes(fwimg::resealed(record)) << -1 << -2 << 4 << 512u;
     std::vector<uint8_t> shortRaw = fwimg::rawImage();
     shortRaw.resize(0x143FF);
-    QTest::newRow("raw image too short") << d << bytes(shortRaw) << -1 << -2 << 4;
+    QTest::newRow("raw image too short") << d << bytes(shortRaw) << -1 << -2 << 4 << 512u;
     fwimg::Container many(xu::ChipD, 0x0500);
     many.bootSection(0x20000).identity(0x30000, {});
     for (uint32_t i = 0; i < 13; ++i)
         many.section(0x50000 + 0x1000 * i, fwimg::pattern(0x1000, i));
-    QTest::newRow("no room to split the boot section") << d << bytes(many.build()) << -1 << -1 << 7;
+    QTest::newRow("no room to split the boot section") << d << bytes(many.build()) << -1 << -1 << 7 << 512u;
 
     // The chips' flash is 512 KB. A raw image has no sum: only its size
     // tells a cut or padded one.
@@ -224,7 +254,7 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
         fwimg::RawSpec spec;
         spec.size = size;
         QTest::addRow("raw image of %zu KB", size / 1024)
-            << c << bytes(fwimg::rawImage(spec)) << -1 << -2 << 4;
+            << c << bytes(fwimg::rawImage(spec)) << -1 << -2 << 4 << 512u;
     }
     auto withSection = [](uint32_t address, size_t size) {
         return fwimg::Container(xu::ChipD, 0x0500)
@@ -234,43 +264,64 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
             .build();
     };
     QTest::newRow("section past the end of the flash")
-        << d << bytes(withSection(0x7F000, 0x4000)) << -1 << -1 << 6;
-    QTest::newRow("section at 16 MB") << d << bytes(withSection(0x1000000, 0x1000)) << -1 << -1 << 6;
+        << d << bytes(withSection(0x7F000, 0x4000)) << -1 << -1 << 6 << 512u;
+    QTest::newRow("section at 16 MB") << d << bytes(withSection(0x1000000, 0x1000)) << -1 << -1 << 6 << 512u;
     // Layouts that pass every sum but cannot be written as they stand: each
     // used to be written and left the chip in its boot ROM, or running the
     // header's bytes as code.
     // Entries sorted by address: 0 boot, 1 identity (0x30000), 2 and 3.
-    const auto twoSections = [](uint32_t second) {
-        return fwimg::Container(xu::ChipD, 0x0500)
-            .bootSection(xu::kBootSectorSize)
-            .identity(0x30000, {})
-            .section(0x40000, fwimg::pattern(0x4000, 3))
-            .section(second, fwimg::pattern(0x4000, 5))
-            .build();
-    };
     const auto entry = [](int i) { return size_t(60 + 12 * i); };
     QTest::newRow("sections overlap in the flash by one byte")
-        << d << bytes(twoSections(0x43FFF)) << -1 << -2 << 4;
-    QTest::newRow("sections overlap in the flash") << d << bytes(twoSections(0x41000)) << -1 << -2 << 4;
+        << d << bytes(twoSections(0x43FFF)) << -1 << -2 << 4 << 512u;
+    QTest::newRow("sections overlap in the flash")
+        << d << bytes(twoSections(0x41000)) << -1 << -2 << 4 << 512u;
     std::vector<uint8_t> moved = twoSections(0x50000);
     fwimg::putLe32(moved, entry(3), 0x40000);
     QTest::newRow("section moved onto another's address")
-        << d << bytes(fwimg::resealed(moved)) << -1 << -2 << 4;
+        << d << bytes(fwimg::resealed(moved)) << -1 << -2 << 4 << 512u;
     std::vector<uint8_t> bootSector =
         fwimg::Container(xu::ChipD, 0x0500).bootSection(0x8000).identity(0x30000, {}).build();
     fwimg::putLe32(bootSector, entry(1), 0x8000);
     fwimg::putLe32(bootSector, 24, 0x8000);
     QTest::newRow("section inside the boot sector")
-        << d << bytes(fwimg::resealed(bootSector)) << -1 << -2 << 4;
+        << d << bytes(fwimg::resealed(bootSector)) << -1 << -2 << 4 << 512u;
     for (const uint32_t offset : {0u, 60u}) {
         std::vector<uint8_t> header = twoSections(0x50000);
         fwimg::putLe32(header, entry(2) + 4, offset);
         QTest::addRow("section read from file offset %u", offset)
-            << d << bytes(fwimg::resealed(header)) << -1 << -2 << 4;
+            << d << bytes(fwimg::resealed(header)) << -1 << -2 << 4 << 512u;
     }
     std::vector<uint8_t> shared = twoSections(0x50000);
     fwimg::putLe32(shared, entry(3) + 4, fwimg::le32(shared, entry(2) + 4) + 0x2000);
-    QTest::newRow("sections share bytes of the file") << d << bytes(fwimg::resealed(shared)) << -1 << -2 << 4;
+    QTest::newRow("sections share bytes of the file")
+        << d << bytes(fwimg::resealed(shared)) << -1 << -2 << 4 << 512u;
+
+    // What a write reaches: A (16 bytes at 0x40000) is written as a chunk of
+    // 512 bytes ending in zeros, after the chip erased the 4 KB unit under
+    // it. B in that chunk or that unit is wiped or zeroed by A's write, or
+    // wipes A, whichever comes first in the table.
+    for (const bool bFirst : {false, true})
+        QTest::addRow("section in another's last chunk%s", bFirst ? ", table reversed" : "")
+            << d << bytes(twoSections(0x40010, 16, bFirst)) << -1 << -2 << 4 << 512u;
+    QTest::newRow("section in another's erase unit")
+        << d << bytes(twoSections(0x40200, 16)) << -1 << -2 << 4 << 512u;
+    // Chunks of 8 KB: A's zeros reach into B's erase unit at 0x41000.
+    QTest::newRow("section under another's last 8 KB chunk")
+        << d << bytes(twoSections(0x41000, 16)) << -1 << -2 << 4 << 8192u;
+    // The chip would not start the boot sector, or not even write one: it
+    // kept running its old firmware, or came up in its boot ROM.
+    std::vector<uint8_t> headless = fwimg::bootableContainer(xu::ChipD, 0x0500);
+    const size_t bootAt = fwimg::le32(headless, entry(0) + 4);
+    std::fill(headless.begin() + long(bootAt + xu::kBootHeaderOffset),
+              headless.begin() + long(bootAt + xu::kBootHeaderOffset + xu::kBootHeaderSize), 0);
+    QTest::newRow("boot section without its boot header")
+        << d << bytes(fwimg::resealed(headless)) << -1 << -2 << 4 << 512u;
+    QTest::newRow("no section at address 0") << d
+                                             << bytes(fwimg::Container(xu::ChipD, 0x0500)
+                                                          .identity(0x30000, {})
+                                                          .section(0x40000, fwimg::pattern(0x4000, 3))
+                                                          .build())
+                                             << -1 << -2 << 4 << 512u;
 
     // The last section ends 1 to 3 bytes past the last whole word, which the
     // image sum leaves out: a changed byte there went unnoticed.
@@ -279,7 +330,8 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
         image.resize(image.size() - 4 + tail); // without the fill to a whole word
         image = fwimg::resealed(image);
         image.back() ^= 0x5A;
-        QTest::addRow("container with %zu bytes past its sum", tail) << d << bytes(image) << -1 << -2 << 4;
+        QTest::addRow("container with %zu bytes past its sum", tail)
+            << d << bytes(image) << -1 << -2 << 4 << 512u;
     }
 }
 
@@ -290,7 +342,8 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite()
     QFETCH(int, chipWord);
     QFETCH(int, result);
     QFETCH(int, step);
-    ChipRig rig(ChipRig::camera(chip));
+    QFETCH(uint, chunk);
+    ChipRig rig(ChipRig::camera(chip, false, chunk));
     QCOMPARE(rig.check(), kvcap::S_OK);
     if (chipWord >= 0)
         QVERIFY(kvcap::injectChipFault(rig.path, ChipFault::ChipWord, chipWord));

@@ -1,7 +1,8 @@
 // The virtual bridge chip: the device side of the extension-unit protocol
-// over a NOR flash with 4 KB sectors and a RAM for the boot loader.
+// over a NOR flash with the erase unit of its chip type and a RAM for the
+// boot loader.
 //
-// A command header for a flash write erases every sector it reaches, as
+// A command header for a flash write erases every unit it reaches, as
 // the chip does before programming; programming can then only clear bits.
 #include "flashchip.h"
 
@@ -81,7 +82,7 @@ FlashChip::FlashChip(const FlashChipConfig& config, const VirtualDeviceConfig& d
 
 void FlashChip::buildStartupFlash(const VirtualDeviceConfig& device)
 {
-    const uint32_t size = roundUp(std::max(m_config.flashSize, kMinFlashSize), xu::kSectorSize);
+    const uint32_t size = roundUp(std::max(m_config.flashSize, kMinFlashSize), m_traits.eraseUnit);
     m_flash.assign(size, 0xFF);
     auto place = [this](uint32_t address, const std::vector<uint8_t>& block) {
         std::copy(block.begin(), block.end(), m_flash.begin() + long(address));
@@ -410,9 +411,9 @@ HResult FlashChip::header(const uint8_t* data)
         if (end > m_flash.size())
             return E_INVALIDARG;
         if (c.type == xu::kCommandFlash) {
-            const uint32_t from = c.address / xu::kSectorSize * xu::kSectorSize;
-            std::fill(m_flash.begin() + long(from), m_flash.begin() + long(roundUp(end, xu::kSectorSize)),
-                      0xFF);
+            const uint32_t unit = m_traits.eraseUnit;
+            const uint32_t from = c.address / unit * unit;
+            std::fill(m_flash.begin() + long(from), m_flash.begin() + long(roundUp(end, unit)), 0xFF);
         }
         break;
     default:
