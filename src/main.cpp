@@ -1,10 +1,14 @@
 #include <QDebug>
+#include <QFileInfo>
 #include <QIcon>
 #include <QThread>
 
 #include "capture/kvcapture.h"
 #include "iapplication.h"
 #include "iglobals.h"
+#include "ota/iota.h"
+#include "ota/isoftwareupgrader.h"
+#include "ota/unfinishedupdate.h"
 #include "qbreakpad/globalhandler.h"
 
 int main(int argc, char *argv[])
@@ -40,6 +44,14 @@ int main(int argc, char *argv[])
         app.sendMessage("raise_window_noop", 5000);
         return 1;
     }
+
+    // An update the Updater did not finish is finished or undone first; the
+    // Updater then starts the program again.
+    const ota::UnfinishedUpdate unfinished = ota::settleUnfinishedUpdate(
+        QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+        ISoftwareUpgrader::updateFolderFor(IOTA::applicationId()));
+    if (unfinished == ota::UnfinishedUpdate::HandedOver || unfinished == ota::UnfinishedUpdate::Busy)
+        return 0;
 
     app.setWindowIcon(QIcon(":/utils/utils/application.ico"));
     QObject::connect(&app, &IApplication::messageReceived, &app, &IApplication::raiseOnMessage);

@@ -18,7 +18,11 @@
 //
 // A run killed half-way is settled by the next one, before anything else:
 // its files all in place, it is finished (0); otherwise its old files are
-// put back, and the update is tried afresh.
+// put back, and the update is tried afresh. A journal that cannot be read
+// is set aside and the update is done again over every file it names. The
+// program, started after such a run, hands it over to a new run of the
+// Updater before it goes on.
+#include "posixfile.h"
 #include "processwait.h"
 #include "updatecopy.h"
 #include "updatefolder.h"
@@ -26,11 +30,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTextCodec>
 #include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +68,29 @@ bool staysInProgramFolder(const QString &programFolder, const QString &name)
     return real.startsWith(folder == "/" ? folder : folder + "/");
 }
 
+// One Updater at a time works on a program folder: the lock on the folder
+// lasts until the process ends (the descriptor is never closed, and not
+// handed to the restarted program). A program started meanwhile sees it
+// and leaves its unfinished update to this run. False when another run
+// held it for 30 s; true also where the file system has no such locks.
+bool lockProgramFolder(const QString &folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || clock.elapsed() >= 30000) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return !held;
+        }
+        QThread::msleep(100);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -81,9 +114,14 @@ int main(int argc, char *argv[])
         log.write("ERROR: The program name leads out of the program folder: " + args.at(4));
         return -1;
     }
+    if (!lockProgramFolder(programFolder)) {
+        log.write("ERROR: Another Updater is at work in the program folder.");
+        return -1;
+    }
     const ProcessWait wait(pid, target);
-    if (wait.restoreProbe())
-        log.write("Restored: " + target);
+    const QString probeLeft = wait.settleProbe();
+    if (!probeLeft.isEmpty())
+        log.write(probeLeft);
     log.write("Waiting for main app to unlock...");
     if (!wait.waitForUnlock()) {
         log.write("ERROR: Timeout waiting for app to close.");
@@ -106,7 +144,8 @@ int main(int argc, char *argv[])
         log.write("No unfinished update in the journal and no update folder: nothing to apply, the "
                   "program is left as it is: " +
                   updateFolder);
-    } else if (earlier == UpdateCopy::Earlier::None || earlier == UpdateCopy::Earlier::RolledBack) {
+    } else if (earlier == UpdateCopy::Earlier::None || earlier == UpdateCopy::Earlier::RolledBack ||
+               earlier == UpdateCopy::Earlier::SetAside) {
         log.write("Start copying files from Temp...");
         updated = copy.run();
         if (!updated) {
@@ -128,10 +167,16 @@ int main(int argc, char *argv[])
         copy.forgetJournal();
         if (earlier == UpdateCopy::Earlier::Completed)
             log.write("Interrupted update completed: every file is the new one.");
-    } else if (earlier == UpdateCopy::Earlier::Unsettled) {
-        log.write(
-            "ERROR: Update not applied; the program may hold old and new files, the update folder is kept: " +
-            updateFolder);
+        else if (earlier == UpdateCopy::Earlier::SetAside)
+            log.write("Interrupted update done again: every file of the update is the new one.");
+    } else if (earlier == UpdateCopy::Earlier::Unsettled || earlier == UpdateCopy::Earlier::SetAside) {
+        log.write(folderThere
+                      ? "ERROR: Update not applied; the program may hold old and new files, the update "
+                        "folder is kept: " +
+                            updateFolder
+                      : "ERROR: Update not applied; the program may hold old and new files, there is "
+                        "no update folder: " +
+                            updateFolder);
     } else if (!nothingLeft) {
         log.write(folderThere
                       ? "ERROR: Update not applied; the program is unchanged, the update folder is kept: " +

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,11 +42,33 @@ bool ProcessWait::targetRunning() const
     return exe == (canonical.isEmpty() ? target.absoluteFilePath() : canonical);
 }
 
-bool ProcessWait::restoreProbe() const
+QString ProcessWait::settleProbe() const
 {
-    if (QFileInfo::exists(m_target) || !QFileInfo::exists(probePath()))
-        return false;
-    return renameFile(probePath(), m_target);
+    const QByteArray target = QFile::encodeName(m_target), probe = QFile::encodeName(probePath());
+    struct stat probeStat, targetStat;
+    if (::lstat(probe.constData(), &probeStat) != 0)
+        return QString();
+    if (::lstat(target.constData(), &targetStat) != 0)
+        return renameFile(probePath(), m_target) ? "Restored: " + m_target : QString();
+    // Only a second name of the program itself is the probe's.
+    if (probeStat.st_dev == targetStat.st_dev && probeStat.st_ino == targetStat.st_ino &&
+        ::unlink(probe.constData()) == 0)
+        return "Removed leftover: " + probePath();
+    return QString();
+}
+
+bool ProcessWait::probe() const
+{
+    const QByteArray target = QFile::encodeName(m_target), probe = QFile::encodeName(probePath());
+    if (::link(target.constData(), probe.constData()) == 0) {
+        ::unlink(probe.constData());
+        return true;
+    }
+    // No second names on this file system, or the probe name is another
+    // file's: once its process has ended, the program only has to be there.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == EXDEV || errno == EEXIST)
+        return ::access(target.constData(), F_OK) == 0;
+    return false;
 }
 
 bool ProcessWait::waitForUnlock(int timeoutMs, int pollMs) const
@@ -52,10 +76,8 @@ bool ProcessWait::waitForUnlock(int timeoutMs, int pollMs) const
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        if (!targetRunning() && renameFile(m_target, probePath())) {
-            renameFile(probePath(), m_target);
+        if (!targetRunning() && probe())
             return true;
-        }
         QThread::msleep(static_cast<unsigned long>(pollMs));
     }
     return false;

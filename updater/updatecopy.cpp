@@ -104,8 +104,13 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
         return Earlier::None;
     UpdatePlan plan;
     if (!m_journal.read(&plan)) {
-        m_log.write("ERROR: Cannot read the journal of an interrupted update: " + m_journal.path());
-        return Earlier::Unsettled;
+        const QString aside = m_journal.setAside();
+        if (aside.isEmpty()) {
+            m_log.write("ERROR: Cannot read the journal of an interrupted update: " + m_journal.path());
+            return Earlier::Unsettled;
+        }
+        m_log.write("ERROR: The journal of an interrupted update cannot be read; set aside as: " + aside);
+        return Earlier::SetAside;
     }
     if (plan.swapped) {
         m_log.write("An interrupted update had put every new file in place; finishing it.");

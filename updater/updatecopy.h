@@ -35,11 +35,13 @@ public:
     UpdateCopy(const QString &source, const QString &destination, const UpdaterLog &log);
 
     // What a killed earlier run left, judged by its journal.
-    enum class Earlier { None, RolledBack, Completed, Unsettled };
+    enum class Earlier { None, RolledBack, Completed, SetAside, Unsettled };
     // Puts the program back to wholly old, or, when the earlier run had
-    // swapped every file, finishes its clean-up (wholly new). Unsettled: the
-    // journal could not be read or an old file could not be put back; the
-    // journal is kept for the next run.
+    // swapped every file, finishes its clean-up (wholly new). SetAside: the
+    // journal could not be read and was renamed out of the way; only a new
+    // pass over the update's files makes the program whole again.
+    // Unsettled: an old file could not be put back (or the journal could not
+    // be set aside); the journal is kept for the next run.
     Earlier settleEarlierRun();
 
     // One whole pass. True when every file is in place (the old ones are kept

@@ -2,6 +2,7 @@
 
 #include "posixfile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -79,6 +80,17 @@ bool UpdateJournal::read(UpdatePlan *plan) const
     }
     *plan = out;
     return true;
+}
+
+QString UpdateJournal::setAside() const
+{
+    const QString aside = m_path + ".unreadable_" + QString::number(QDateTime::currentMSecsSinceEpoch());
+    // link and unlink: never over a file of that name.
+    if (::link(nativePath(m_path).constData(), nativePath(aside).constData()) != 0 ||
+        ::unlink(nativePath(m_path).constData()) != 0)
+        return QString();
+    syncFolder(QFileInfo(m_path).path());
+    return aside;
 }
 
 bool UpdateJournal::remove() const

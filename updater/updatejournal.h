@@ -41,6 +41,9 @@ public:
     // False when there is none or it cannot be read whole.
     bool read(UpdatePlan *plan) const;
     bool remove() const;
+    // Renames a journal that cannot be read out of the way, beside it, so
+    // that it stops no later run. The new path, empty when it failed.
+    QString setAside() const;
 
 private:
     QString m_path;

@@ -349,13 +349,17 @@ void ISoftwareUpgrader::onFileListDownloaded()
     emit updateChecked(true, m_info);
 }
 
+QString ISoftwareUpgrader::updateFolderFor(const QString &appId)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/" + appId + "_update";
+}
+
 void ISoftwareUpgrader::startDownload()
 {
     if (m_state != Ready)
         return;
     setState(Downloading);
-    m_updateFolder =
-        QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/" + m_appId + "_update";
+    m_updateFolder = updateFolderFor(m_appId);
     QString why;
     if (!ota::ownerOnlyFolder(m_updateFolder, true, &why)) {
         qCritical() << "[ISoftwareUpgrader] Update folder refused:" << why;

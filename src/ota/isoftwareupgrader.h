@@ -28,6 +28,8 @@ public:
     void startDownload();
     void cancel();
     QString updateFolder() const { return m_updateFolder; }
+    // The folder the files of an application's update are downloaded to.
+    static QString updateFolderFor(const QString &appId);
     SoftwareUpgradeState state() const { return m_state; }
     QString baseUrl() const { return m_baseUrl; }
 

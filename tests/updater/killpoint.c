@@ -1,7 +1,8 @@
 /* Preloaded into the Updater by its tests only: ends the process with
  * SIGKILL right after it has written the text given in KV_KILL_AFTER (a
- * whole log line), so a test can interrupt it at an exact point of its work
- * on a machine of any speed. */
+ * whole log line), or right after it has given a file a name ending in
+ * KV_KILL_AFTER_NAME (by rename or link), so a test can interrupt it at an
+ * exact point of its work on a machine of any speed. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -19,4 +20,32 @@ ssize_t write(int fd, const void *buffer, size_t size)
     if (stop && *stop && written > 0 && memmem(buffer, size, stop, strlen(stop)))
         kill(getpid(), SIGKILL);
     return written;
+}
+
+static void killIfNamed(int result, const char *name)
+{
+    const char *stop = getenv("KV_KILL_AFTER_NAME");
+    const size_t n = name ? strlen(name) : 0, s = stop ? strlen(stop) : 0;
+    if (result == 0 && s > 0 && n >= s && strcmp(name + n - s, stop) == 0)
+        kill(getpid(), SIGKILL);
+}
+
+int rename(const char *from, const char *to)
+{
+    static int (*real)(const char *, const char *);
+    if (!real)
+        real = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "rename");
+    const int result = real(from, to);
+    killIfNamed(result, to);
+    return result;
+}
+
+int link(const char *from, const char *to)
+{
+    static int (*real)(const char *, const char *);
+    if (!real)
+        real = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "link");
+    const int result = real(from, to);
+    killIfNamed(result, to);
+    return result;
 }

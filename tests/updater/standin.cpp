@@ -2,6 +2,11 @@
 // "stand-in: start" with its arguments to the file named by
 // KV_UPDATER_RECORD when it starts, and "stand-in: end" when it ends. With
 // "--until <path>" it keeps running until that file exists (60 s at most).
+//
+// Built with KV_STANDIN_SETTLES it starts as the program does: an update
+// the Updater did not finish is handed over to the Updater first (update
+// folder: KV_UPDATER_UPDATE_FOLDER), recorded as "stand-in: handed over",
+// and the stand-in ends there.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +14,13 @@
 #include <string>
 #include <thread>
 #include <sys/stat.h>
+
+#ifdef KV_STANDIN_SETTLES
+#include "ota/unfinishedupdate.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#endif
 
 namespace {
 
@@ -31,6 +43,16 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         start += std::string(" ") + argv[i];
     record(start);
+#ifdef KV_STANDIN_SETTLES
+    QCoreApplication app(argc, argv);
+    const ota::UnfinishedUpdate unfinished = ota::settleUnfinishedUpdate(
+        QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+        qEnvironmentVariable("KV_UPDATER_UPDATE_FOLDER"));
+    if (unfinished == ota::UnfinishedUpdate::HandedOver || unfinished == ota::UnfinishedUpdate::Busy) {
+        record("stand-in: handed over");
+        return 0;
+    }
+#endif
     if (argc == 3 && std::strcmp(argv[1], "--until") == 0) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         struct stat st;

@@ -85,16 +85,19 @@ QStringList updaterLines(const QString &path)
 // folder.
 struct Fixture
 {
-    explicit Fixture(bool withLang = true)
+    // settles: the program is the stand-in that starts as the real program
+    // does, handing an unfinished update over to the Updater.
+    explicit Fixture(bool withLang = true, bool settles = false)
         : dir(qEnvironmentVariable("KV_TEST_TMP", QDir::tempPath()) + "/updater-XXXXXX")
     {
         root = dir.path();
         program = root + "/install";
         update = root + "/update";
         log = program + "/updater.log";
-        const QByteArray standIn = readFile(kvtest::testPath("KV_STANDIN_PATH"));
+        const char *standInPath = settles ? "KV_PROGRAM_STANDIN_PATH" : "KV_STANDIN_PATH";
+        const QByteArray standIn = readFile(kvtest::testPath(standInPath));
         if (standIn.isEmpty())
-            qFatal("no stand-in program at %s", qPrintable(kvtest::testPath("KV_STANDIN_PATH")));
+            qFatal("no stand-in program at %s", qPrintable(kvtest::testPath(standInPath)));
 
         // The installed program. The stand-in runs with bytes appended, so
         // the old and new program differ.
@@ -154,7 +157,8 @@ struct Fixture
 
     // Starts the Updater from the program folder; its stand-in program
     // records into record (the log unless told otherwise). With killAfter
-    // the Updater is killed right after it has logged that line.
+    // the Updater is killed right after it has logged that line, or with
+    // "name:<end>" right after it gave a file a name ending so.
     void start(QProcess &updater, qint64 pid, QStringList args = {},
                const QString &killAfter = QString()) const
     {
@@ -165,7 +169,10 @@ struct Fixture
         env.insert("KV_UPDATER_RECORD", record.isEmpty() ? log : record);
         for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
             env.insert(it.key(), it.value());
-        if (!killAfter.isEmpty()) {
+        if (killAfter.startsWith("name:")) {
+            env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+            env.insert("KV_KILL_AFTER_NAME", killAfter.mid(5));
+        } else if (!killAfter.isEmpty()) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
             env.insert("KV_KILL_AFTER", " | " + killAfter + "\n");
         }
@@ -199,9 +206,9 @@ struct Fixture
 // by name, then its sub-folders.
 const QStringList kOrder{"app", "data.txt", "extra.dat", "helper", "readonly.txt", "de.qm"};
 
-QStringList successLog(const Fixture &f, const QStringList &order = kOrder)
+QStringList successLog(const QString &program, const QStringList &order = kOrder)
 {
-    QStringList lines{"=== Updater Started ===", "Target: " + f.program + "/app",
+    QStringList lines{"=== Updater Started ===", "Target: " + program + "/app",
                       "Waiting for main app to unlock...", "App unlocked. Sleeping 500ms...",
                       "Start copying files from Temp..."};
     for (const QString &name : order)
@@ -214,6 +221,11 @@ QStringList successLog(const Fixture &f, const QStringList &order = kOrder)
           << "=== Updater Finished ==="
           << "";
     return lines;
+}
+
+QStringList successLog(const Fixture &f)
+{
+    return successLog(f.program);
 }
 
 // Temporaries, backups and the journal of the update left in a folder.
@@ -285,6 +297,8 @@ private slots:
     void killedAfterItsWorkRunAgain();
     void programNameLeavingItsFolder_data();
     void programNameLeavingItsFolder();
+    void killPointThenProgramStart_data();
+    void killPointThenProgramStart();
 };
 
 void TestUpdater::missingArgument()
@@ -791,6 +805,85 @@ void TestUpdater::programNameLeavingItsFolder()
     QVERIFY(!QFileInfo::exists(evil + ".test_rename"));
     // Nothing was started: the stand-ins record every start into the log.
     QVERIFY(!logLines(f.log).contains("stand-in: start"));
+}
+
+void TestUpdater::killPointThenProgramStart_data()
+{
+    QTest::addColumn<QString>("stopAt"); // the Updater is killed right after this log line
+    QTest::addColumn<bool>("expectNew");
+    bool journalWritten = false;
+    for (const QString &line : successLog("<program>")) {
+        if (line.isEmpty())
+            continue;
+        journalWritten = journalWritten || line.startsWith("Staged: ");
+        QTest::newRow(qPrintable(line)) << line << journalWritten;
+    }
+    QTest::newRow("inside the unlock probe") << "name:.test_rename" << false;
+    // Not killed: the journal of an earlier run is damaged, and that run
+    // left a staged file.
+    QTest::newRow("damaged journal") << QString() << true;
+}
+
+// The Updater killed at any point, then the program started as a user
+// would: it hands an unfinished update over to the Updater before it goes
+// on, and the program ends wholly old or wholly new, its file never
+// missing.
+void TestUpdater::killPointThenProgramStart()
+{
+    QFETCH(QString, stopAt);
+    QFETCH(bool, expectNew);
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    const QString app = f.program + "/app";
+    if (stopAt.isEmpty()) {
+        writeFile(f.program + "/updater.journal", "{\"swapped\":fal", 0600);
+        writeFile(f.program + "/data.txt.updater-new", "new da", 0600);
+    } else {
+        QProcess updater;
+        f.start(updater, f.endedProgram(), {}, stopAt.replace("<program>", f.program));
+        QVERIFY(updater.waitForFinished(kRunLimitMs));
+        QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFileInfo::exists(app));
+    }
+    const int finished = updaterLines(f.log).count("=== Updater Finished ===");
+    const bool journalBefore = QFileInfo::exists(f.program + "/updater.journal");
+
+    const int before = logLines(f.record).size();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_UPDATER_RECORD", f.record);
+    env.insert("KV_UPDATER_UPDATE_FOLDER", f.update);
+    program.setProcessEnvironment(env);
+    program.start(app, QStringList());
+    QVERIFY(program.waitForFinished(kRunLimitMs));
+    QCOMPARE(program.exitCode(), 0);
+    const bool handedOver = logLines(f.record).mid(before).contains("stand-in: handed over");
+    if (handedOver) {
+        // The Updater starts the program again once it is done; that start
+        // goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(updaterLines(f.log).count("=== Updater Finished ===") > finished,
+                                 kRunLimitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).mid(before).count("stand-in: end") == 1, 30000);
+    }
+    QCOMPARE(handedOver, journalBefore);
+    if (stopAt.isEmpty()) {
+        const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(
+            updaterLines(f.log).contains("ERROR: The journal of an interrupted update cannot be read; set "
+                                         "aside as: " +
+                                         f.program + "/" + aside.first()));
+        QVERIFY(QFile::remove(f.program + "/" + aside.first()));
+    }
+    QVERIFY(!QFileInfo::exists(f.program + "/updater.journal"));
+    if (expectNew) {
+        QCOMPARE(f.programNow(), f.newProgram());
+        QCOMPARE(modeOf(app), 0755);
+        QVERIFY(!QFileInfo::exists(f.update));
+        QCOMPARE(leftovers(f.root), QStringList());
+    } else {
+        QCOMPARE(notWhollyOld(f), QString());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

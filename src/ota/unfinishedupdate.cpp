@@ -1,0 +1,91 @@
+#include "ota/unfinishedupdate.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ota {
+
+namespace {
+
+// Set for the Updater this start hands over to, and so for the program it
+// starts again: that start does not hand the same update over once more.
+const char kHandedOver[] = "KV_UNFINISHED_UPDATE_HANDED_OVER";
+
+// Before the translations are loaded: in English, on the terminal and in
+// the log.
+void tell(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    qInfo().noquote() << line;
+}
+
+// Whether an Updater holds the program folder's lock now.
+bool updaterAtWork(const QString &programFolder)
+{
+    const int fd = ::open(QFile::encodeName(programFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+} // namespace
+
+UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QString &executable,
+                                        const QString &updateFolder)
+{
+    const bool handedOver = qEnvironmentVariableIsSet(kHandedOver);
+    qunsetenv(kHandedOver);
+    const QString journal = programFolder + "/updater.journal";
+    const QString probe = programFolder + "/" + executable + ".test_rename";
+    if (!QFileInfo::exists(journal) && !QFileInfo(probe).isFile())
+        return UnfinishedUpdate::None;
+    if (updaterAtWork(programFolder)) {
+        tell(QStringLiteral("An update is being applied; the program starts again when it "
+                            "is done."));
+        return UnfinishedUpdate::Busy;
+    }
+    // The Updater's probe gives the program a second name for a moment;
+    // killed then, it left that name behind.
+    struct stat probeStat, programStat;
+    if (::lstat(QFile::encodeName(probe).constData(), &probeStat) == 0 &&
+        ::stat(QFile::encodeName(programFolder + "/" + executable).constData(), &programStat) == 0 &&
+        probeStat.st_dev == programStat.st_dev && probeStat.st_ino == programStat.st_ino &&
+        ::unlink(QFile::encodeName(probe).constData()) == 0)
+        qInfo().noquote() << "Removed the leftover of an update's probe:" << probe;
+    if (!QFileInfo::exists(journal))
+        return UnfinishedUpdate::None;
+    if (handedOver) {
+        tell(QStringLiteral("An interrupted update could not be finished or undone; the "
+                            "program starts as it is (see updater.log)."));
+        return UnfinishedUpdate::Unsettled;
+    }
+    QProcess updater;
+    updater.setProgram(programFolder + "/Updater");
+    updater.setArguments(
+        {QString::number(QCoreApplication::applicationPid()), programFolder, updateFolder, executable});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kHandedOver, "1");
+    updater.setProcessEnvironment(environment);
+    if (!updater.startDetached()) {
+        tell(QStringLiteral("An interrupted update could not be handed to the Updater; "
+                            "the program starts as it is."));
+        return UnfinishedUpdate::Unsettled;
+    }
+    tell(QStringLiteral("An interrupted update is finished first; the program starts "
+                        "again in a moment."));
+    return UnfinishedUpdate::HandedOver;
+}
+
+} // namespace ota

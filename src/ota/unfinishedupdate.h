@@ -1,0 +1,25 @@
+// An update the Updater did not finish (it was killed, or the machine went
+// down) leaves its journal in the program folder and the program's files
+// partly old and partly new. At its start the program hands such an update
+// over to the Updater, which finishes it or puts the old files back and then
+// starts the program again; only that start goes on.
+#pragma once
+
+#include <QString>
+
+namespace ota {
+
+enum class UnfinishedUpdate {
+    None,       // no unfinished update: go on
+    HandedOver, // the Updater settles it and starts the program again: end now
+    Busy,       // an Updater is at work and starts the program when done: end now
+    Unsettled,  // the Updater could not settle it, or not be started: go on as it is
+};
+
+// programFolder: the folder of the program and of the Updater; executable:
+// the program's file name in it; updateFolder: the folder downloaded
+// updates wait in. Tells the user in one line (and the log) what it does.
+UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QString &executable,
+                                        const QString &updateFolder);
+
+} // namespace ota
