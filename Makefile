@@ -18,8 +18,9 @@ SANITIZE_TYPE ?= RelWithDebInfo
 # sanitizer's runtime refuses deep binding), so its tests run here too.
 SANITIZE_EXCLUDE ?=
 # The threaded tests `make tsan` runs (workspacelist: the listing thread hands
-# pages to the rows of the workspace list).
-TSAN_TESTS ?= tst_(bookjobs|capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|workspacelist|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark)
+# pages to the rows of the workspace list; settingswhilescanning: the settings
+# change while the processing thread names and writes pages).
+TSAN_TESTS ?= tst_(bookjobs|capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|workspacelist|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark|settingswhilescanning)
 
 # An error of either sanitizer fails its test. Leaks are reported except for
 # the ones wholly inside system libraries listed in the suppression file.

@@ -21,6 +21,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "iimagefile.h"
 #include "ipdfdocumentwriter.h"
 #include "itifdocumentwriter.h"
@@ -118,7 +119,7 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
         }
         PictureChecks checks(files);
         // Each page is read, written and let go before the next.
-        ITifDocumentWriter writer(output.path(), compression, g_dpiValue, jpegQuality(),
+        ITifDocumentWriter writer(output.path(), compression, lockedSetting(g_dpiValue), jpegQuality(),
                                   needsBigTiff(files, compression));
         if (runExportPages(count, divisor, report, [&](int i) {
                 if (writer.failed())

@@ -1,5 +1,6 @@
 // The shared globals with their start values, the languages and the wait helper.
 #include "iglobals.h"
+#include "isettingslock.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -48,6 +49,7 @@ int g_documentScanType = 0;
 bool g_documentScanPair = false;
 QString g_documentScanPath;
 
+QMutex g_settingsLock;
 bool g_threePhoto = false;
 bool g_takePhotoSound = false;
 int g_backupPhoto = 0;

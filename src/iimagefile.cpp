@@ -20,6 +20,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "ireplacingfile.h"
 #include "jpegerrors.h"
 
@@ -73,13 +74,13 @@ QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode m
 int jpegQuality()
 {
     // 20/33 maps the settings 0..99 onto 40..100 (truncated).
-    return int(g_mjpgCompres * 0.6060606060606061 + 40.0);
+    return int(lockedSetting(g_mjpgCompres) * 0.6060606060606061 + 40.0);
 }
 
 std::vector<int> imageWriteParams()
 {
-    return {cv::IMWRITE_TIFF_XDPI,    g_dpiValue,   cv::IMWRITE_TIFF_YDPI, g_dpiValue,
-            cv::IMWRITE_JPEG_QUALITY, jpegQuality()};
+    const int dpi = lockedSetting(g_dpiValue);
+    return {cv::IMWRITE_TIFF_XDPI, dpi, cv::IMWRITE_TIFF_YDPI, dpi, cv::IMWRITE_JPEG_QUALITY, jpegQuality()};
 }
 
 bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi)
@@ -255,7 +256,7 @@ bool writeJpegFile(const cv::Mat &image, const QString &path, const std::functio
     destination.fd = ::open(QFile::encodeName(file.path()).constData(), O_WRONLY | O_CLOEXEC);
     if (destination.fd < 0)
         return writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)), error);
-    const bool encoded = encodeJpeg(image, jpegQuality(), g_dpiValue, destination);
+    const bool encoded = encodeJpeg(image, jpegQuality(), lockedSetting(g_dpiValue), destination);
     if (::close(destination.fd) != 0 && encoded && destination.error == 0)
         destination.error = errno;
     if (destination.error != 0)
@@ -286,8 +287,10 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
         cannotEncode(path, error, e.what());
         return false;
     }
-    if (density && isJpegPath(path))
-        patchJfifDensity(bytes, g_dpiValue, g_dpiValue);
+    if (density && isJpegPath(path)) {
+        const int dpi = lockedSetting(g_dpiValue);
+        patchJfifDensity(bytes, dpi, dpi);
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "qzxing.h"
 #include "idcard/idcardapi.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "opencv/iopencvapi.h"
 #include "service/iconfigureservice.h"
 
@@ -215,8 +216,8 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
         if (job.removeBackground)
             image = stampPage(image);
     }
-    if (!colourAndCardStep(image, job.colorMode, job.watermark, job.cardSide, g_scannerCertificatesMerge,
-                           path))
+    if (!colourAndCardStep(image, job.colorMode, job.watermark, job.cardSide,
+                           lockedSetting(g_scannerCertificatesMerge), path))
         return false;
     if (job.cardSide == 2)
         emit sgIDCardInfo(IDCardApi::IDCard_getInfo());

@@ -12,6 +12,7 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "iimagefile.h"
 
 cv::Mat IImageTansformThread::TrapezoidalTrim(cv::Mat image, AutoEdgeData edge, double scaleX, double scaleY)
@@ -24,7 +25,7 @@ cv::Mat IImageTansformThread::TrapezoidalTrim(cv::Mat image, AutoEdgeData edge, 
     cv::Mat result;
     if (g_threePhoto && !image.empty()) {
         try {
-            cv::imwrite((g_photoPath + "CorrectQuad.bmp").toLocal8Bit().toStdString(), image);
+            cv::imwrite((lockedSetting(g_photoPath) + "CorrectQuad.bmp").toLocal8Bit().toStdString(), image);
         } catch (const cv::Exception &e) {
             qDebug() << "cv exception:" << e.what();
         }

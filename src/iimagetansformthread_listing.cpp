@@ -22,6 +22,7 @@
 #include <QSet>
 
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "iimagefile.h"
 
 namespace {
@@ -272,8 +273,9 @@ bool IImageTansformThread::listDocumentFolder()
     }
     emit sgDocumentListReset();
     emit sgDocumentPagesListed();
+    const bool byDate = lockedSetting(g_createFolderByDate);
     QString today;
-    if (g_createFolderByDate && QDir(folder).exists()) {
+    if (byDate && QDir(folder).exists()) {
         const QString date = QDate::currentDate().toString("yyyy-MM-dd");
         for (const QString &sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
             if (aborting())
@@ -283,7 +285,7 @@ bool IImageTansformThread::listDocumentFolder()
         }
     }
     QMutexLocker lock(&mutex);
-    if (!g_createFolderByDate)
+    if (!byDate)
         listingFolder = folder;
     else if (!today.isEmpty())
         listingFolder = today;

@@ -21,6 +21,7 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "iimagefile.h"
 #include "opencv/iopencvapi.h"
 #include "service/iconfigureservice.h"
@@ -327,7 +328,8 @@ void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermar
                                            cv::Mat image, int cardSide, const QString &taskId,
                                            BookPairing *pairing)
 {
-    if (colourAndCardStep(image, colorMode, watermark, cardSide, g_scannerCertificatesMerge, path))
+    if (colourAndCardStep(image, colorMode, watermark, cardSide, lockedSetting(g_scannerCertificatesMerge),
+                          path))
         savePage(image, path, watermark, taskId, pairing);
 }
 
@@ -371,7 +373,7 @@ bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, c
         pairing->heldLeftPath = path;
         return true;
     }
-    if (g_scannerAutoPreview && g_scannerMode == ScannerModeDocument) {
+    if (lockedSetting(g_scannerAutoPreview) && lockedSetting(g_scannerMode) == ScannerModeDocument) {
         emit sgScannerImage(
             smallPicture(output, fitOf(output, QSize(int(g_scale * 1000), int(g_scale * 750)))), path,
             QImage(), QString(), QString());

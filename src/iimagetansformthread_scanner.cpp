@@ -9,6 +9,7 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "opencv/iopencvapi.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool laserAvailable()
 void writeDiagnosticCopy(const QString &name, const cv::Mat &image)
 {
     try {
-        cv::imwrite((g_photoPath + name).toLocal8Bit().toStdString(), image);
+        cv::imwrite((lockedSetting(g_photoPath) + name).toLocal8Bit().toStdString(), image);
     } catch (const cv::Exception &e) {
         qDebug() << "cv exception:" << e.what();
     }
@@ -64,10 +65,10 @@ void IImageTansformThread::processScannerData(const ScannerData &job)
             return;
         }
         const QString path = nextOutputPath(job.format, QString(), false);
-        if (g_scannerFillHoles || g_scannerRemoveBlackBorder) {
+        const bool fillHoles = lockedSetting(g_scannerFillHoles);
+        if (fillHoles || lockedSetting(g_scannerRemoveBlackBorder)) {
             page = toBgr(page);
-            page = g_scannerFillHoles ? IAlgorithmApi::cvBillHoleFill(page)
-                                      : IAlgorithmApi::cvInpainBorder(page);
+            page = fillHoles ? IAlgorithmApi::cvBillHoleFill(page) : IAlgorithmApi::cvInpainBorder(page);
         }
         SaveScannerMat(job.colorMode, job.watermark, path, page, -1, QString());
         break;

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "service/iconfigureservice.h"
 
 namespace {
@@ -24,6 +25,8 @@ QString withSeparator(const QString &folder)
 }
 
 } // namespace
+
+IOutputNamer::IOutputNamer() : namingLock(g_settingsLock) {}
 
 IOutputNamer::~IOutputNamer()
 {

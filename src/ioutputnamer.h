@@ -13,14 +13,15 @@ class QThread;
 // Names the output files of the captures. A name that exists, or was handed
 // out and is not yet written, is never given again. The processing thread,
 // the book task and the GUI thread's own writers share one namer: every call
-// takes its lock, which also guards the counter and its configuration key.
+// takes its lock, the settings lock, which also guards the counter and the
+// naming settings.
 // The counter is stored by a worker of the namer's own, so that a page is
 // encoded meanwhile; a page waits for the counter that named it before it is
 // written.
 class IOutputNamer
 {
 public:
-    IOutputNamer() = default;
+    IOutputNamer();
     // Stores the counter still to be stored.
     ~IOutputNamer();
     IOutputNamer(const IOutputNamer &) = delete;
@@ -65,7 +66,9 @@ private:
     bool waitForStore(quint64 store);
     void storeCounters();
 
-    QMutex namingLock;
+    // The settings lock (g_settingsLock): the folders, the naming rules and
+    // the counter it reads are written under it on the GUI thread.
+    QMutex &namingLock;
     // Names handed out and not yet written, with the thread that took each.
     QHash<QString, QThread *> reservedPaths;
     // New page of a retake -> the page it replaces.

@@ -19,6 +19,7 @@
 #include <QSizeF>
 
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "iscanmodes.h"
 #include "service/iboardsettings.h"
 
@@ -396,6 +397,14 @@ QList<QPair<QString, QVariant>> storedValues(const ConfigKey &k, bool single)
     return {};
 }
 
+// storedValues under the settings lock: the processing thread moves the
+// counter while the GUI thread stores it.
+QList<QPair<QString, QVariant>> lockedValues(const ConfigKey &k, bool single)
+{
+    QMutexLocker lock(&g_settingsLock);
+    return storedValues(k, single);
+}
+
 } // namespace
 
 IConfigureService::IConfigureService() : IService(nullptr) {}
@@ -458,7 +467,7 @@ void IConfigureService::writeConfigure()
             continue;
         // A folder standing in for one that is away keeps the user's setting.
         const FolderStandIn *standIn = standInOf(k.global);
-        for (const auto &stored : storedValues(k, false))
+        for (const auto &stored : lockedValues(k, false))
             s.setValue(stored.first, standIn ? QVariant(standIn->configured) : stored.second);
     }
     s.sync();
@@ -476,7 +485,7 @@ void IConfigureService::storeKey(const void *global)
     list.erase(std::remove_if(list.begin(), list.end(),
                               [global](const FolderStandIn &standIn) { return standIn.global == global; }),
                list.end());
-    for (const auto &stored : storedValues(keyOf(global), true))
+    for (const auto &stored : lockedValues(keyOf(global), true))
         setValue(stored.first, stored.second);
 }
 
@@ -498,7 +507,7 @@ QString IConfigureService::getPhotoPath()
 }
 void IConfigureService::setPhotoPath(const QString &path)
 {
-    g_photoPath = path;
+    setLockedSetting(g_photoPath, path);
     storeKey(&g_photoPath);
 }
 
@@ -518,7 +527,7 @@ QString IConfigureService::getVideoPath()
 }
 void IConfigureService::setVideoPath(const QString &path)
 {
-    g_videoPath = path;
+    setLockedSetting(g_videoPath, path);
     storeKey(&g_videoPath);
 }
 
@@ -651,7 +660,7 @@ int IConfigureService::getScannerMode()
 }
 void IConfigureService::setScannerMode(const int &mode)
 {
-    g_scannerMode = mode;
+    setLockedSetting(g_scannerMode, mode);
     storeKey(&g_scannerMode);
 }
 
@@ -671,7 +680,7 @@ bool IConfigureService::getScannerAutoPreview()
 }
 void IConfigureService::setScannerAutoPreview(const bool &on)
 {
-    g_scannerAutoPreview = on;
+    setLockedSetting(g_scannerAutoPreview, on);
     storeKey(&g_scannerAutoPreview);
 }
 
@@ -681,7 +690,7 @@ bool IConfigureService::getScannerFillHoles()
 }
 void IConfigureService::setScannerFillHoles(const bool &on)
 {
-    g_scannerFillHoles = on;
+    setLockedSetting(g_scannerFillHoles, on);
     storeKey(&g_scannerFillHoles);
 }
 
@@ -691,7 +700,7 @@ bool IConfigureService::getScannerRemoveBlackBorder()
 }
 void IConfigureService::setScannerRemoveBlackBorder(const bool &on)
 {
-    g_scannerRemoveBlackBorder = on;
+    setLockedSetting(g_scannerRemoveBlackBorder, on);
     storeKey(&g_scannerRemoveBlackBorder);
 }
 
@@ -761,7 +770,7 @@ int IConfigureService::getScannerCertificatesMerge()
 }
 void IConfigureService::setScannerCertificatesMerge(const int &merge)
 {
-    g_scannerCertificatesMerge = merge;
+    setLockedSetting(g_scannerCertificatesMerge, merge);
     storeKey(&g_scannerCertificatesMerge);
 }
 
@@ -800,8 +809,27 @@ QString IConfigureService::getTranslateAppSecret()
 
 void IConfigureService::setFileCurrentNum(const int &number)
 {
-    g_fileCurrentNum = number;
+    setLockedSetting(g_fileCurrentNum, number);
     storeKey(&g_fileCurrentNum);
+}
+
+void IConfigureService::setFileNaming(const QString &prefix, int start, int length, int increment)
+{
+    QList<const void *> keys{&g_fileName, &g_fileNumLength, &g_fileNum, &g_fileNumOffset};
+    {
+        // A capture meanwhile is named by the old rules or the new ones, never a mix.
+        QMutexLocker lock(&g_settingsLock);
+        g_fileName = prefix;
+        if (start != g_fileNum) {
+            g_fileNum = start;
+            g_fileCurrentNum = start;
+            keys << &g_fileCurrentNum;
+        }
+        g_fileNumLength = length;
+        g_fileNumOffset = increment;
+    }
+    // One write, so the file never holds a restarted counter with old rules.
+    writeKeys(keys);
 }
 
 void IConfigureService::setTakePhotoHotkey(const QString &hotkey)
@@ -814,7 +842,7 @@ void IConfigureService::writeKeys(const QList<const void *> &globals)
 {
     QSettings s(configurePath(), QSettings::IniFormat);
     for (const void *global : globals) {
-        for (const auto &stored : storedValues(keyOf(global), true))
+        for (const auto &stored : lockedValues(keyOf(global), true))
             s.setValue(stored.first, stored.second);
     }
     s.sync();

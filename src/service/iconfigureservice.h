@@ -103,6 +103,9 @@ public:
     virtual QString getTranslateAppKey();
     virtual QString getTranslateAppSecret();
     virtual void setFileCurrentNum(const int &number);
+    // The naming rules: prefix, first number, digits and step. A new first
+    // number restarts the counter.
+    virtual void setFileNaming(const QString &prefix, int start, int length, int increment);
     virtual void setTakePhotoHotkey(const QString &hotkey);
     // Writes the keys of these globals (their addresses) in one session of
     // the file, so that values that belong together reach it together.

@@ -30,6 +30,7 @@
 #include "customui/utils/iviewimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iedittitle.h"
@@ -735,7 +736,7 @@ void IDoccamera::leavePage()
     m_imgList->stop();
     m_left = true;
     if (g_documentScan) {
-        g_documentScan = false;
+        setLockedSetting(g_documentScan, false);
         setButtonEnabled(ScreenRecording, true);
         setButtonEnabled(ContinuousShooting, true);
     }

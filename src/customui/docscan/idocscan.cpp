@@ -20,6 +20,7 @@
 #include "customui/utils/iviewimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "customui/utils/imainwindow.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
@@ -259,7 +260,7 @@ void IDocScan::slScannerMode(int mode)
 void IDocScan::leavePage()
 {
     if (m_flow->leave())
-        g_documentScan = false;
+        setLockedSetting(g_documentScan, false);
 }
 
 void IDocScan::onConnectionChanged(const bool &connected, const QString &devicePath)

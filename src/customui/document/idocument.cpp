@@ -11,6 +11,7 @@
 #include "customui/utils/iimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "iimagetansformthread.h"
 #include "ireplacingfile.h"
 #include "customui/utils/imainwindow.h"
@@ -564,11 +565,11 @@ void IDocument::openCaptureScreen()
             m_jumpFrame = new IJumpFrame(m_app, this);
         // Closed without a choice: no capture may take the page's place.
         if (m_jumpFrame->exec() != QDialog::Accepted)
-            g_documentScan = false;
+            setLockedSetting(g_documentScan, false);
         break;
     default:
         // No capture screen: nothing waits for a capture.
-        g_documentScan = false;
+        setLockedSetting(g_documentScan, false);
         break;
     }
 }
@@ -578,10 +579,13 @@ void IDocument::replaceByScan()
     const QStringList current = m_list->currentPaths();
     if (!m_app || !m_app->mainWindow() || current.value(0).isEmpty())
         return;
-    g_documentScan = true;
-    g_documentScanType = 1;
-    g_documentScanPair = current.size() > 1 && !current.at(1).isEmpty();
-    g_documentScanPath = current.at(0);
+    {
+        QMutexLocker lock(&g_settingsLock);
+        g_documentScan = true;
+        g_documentScanType = 1;
+        g_documentScanPair = current.size() > 1 && !current.at(1).isEmpty();
+        g_documentScanPath = current.at(0);
+    }
     openCaptureScreen();
 }
 
@@ -605,9 +609,12 @@ void IDocument::insertByScan()
         IMsgBox::showInformation(tr("No more pages can be inserted after this page."), this);
         return;
     }
-    g_documentScan = true;
-    g_documentScanType = 2;
-    g_documentScanPath = path;
+    {
+        QMutexLocker lock(&g_settingsLock);
+        g_documentScan = true;
+        g_documentScanType = 2;
+        g_documentScanPath = path;
+    }
     openCaptureScreen();
 }
 

@@ -16,6 +16,7 @@
 #include "customui/utils/iviewimglist.h"
 #include "iapplication.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "customui/utils/imainwindow.h"
 #include "service/iconfigureservice.h"
 #include "widgets/iitoolbutton.h"
@@ -193,7 +194,7 @@ void IScanner::leavePage()
     if (!m_flow->leave())
         return;
     if (replacement) {
-        g_documentScan = false;
+        setLockedSetting(g_documentScan, false);
         setButtonEnabled(ScanModeId, true);
         for (int id = ScannerModeDocument; id <= ScannerModeOriginal; ++id)
             m_leftBar->setButtonEnabled(id, true);

@@ -15,6 +15,7 @@
 
 #include "iapplication.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "customui/utils/imainwindow.h"
 #include "ota/iota.h"
 #include "service/iconfigureservice.h"
@@ -302,7 +303,7 @@ QWidget *ISettingFrame::createFormatPage()
                  -1, false);
     checkMjpgPreset(g_mjpgCompres == 1 ? 1 : g_mjpgCompres == 50 ? 2 : g_mjpgCompres == 100 ? 3 : 0);
     connect(m_mjpgSlider, &ICustomSlider::sgValueChanged, this, [this](int value) {
-        g_mjpgCompres = value;
+        setLockedSetting(g_mjpgCompres, value);
         store(&g_mjpgCompres);
         checkMjpgPreset(0);
     });
@@ -331,7 +332,7 @@ void ISettingFrame::onDpiEdited(const QString &text)
     int position = 0;
     if (m_dpiEdit->validator()->validate(value, position) != QValidator::Acceptable)
         return;
-    g_dpiValue = value.toInt();
+    setLockedSetting(g_dpiValue, value.toInt());
     store(&g_dpiValue);
 }
 
@@ -398,7 +399,7 @@ void ISettingFrame::slButtonClicked(bool checked, QVariant id)
         checkMjpgPreset(option - MjpgLow + 1);
         break;
     case FolderByDate:
-        g_createFolderByDate = checked;
+        setLockedSetting(g_createFolderByDate, checked);
         store(&g_createFolderByDate);
         break;
     default:

@@ -205,17 +205,7 @@ void ISettingFrame::applyNamingRules()
     m_numStartEdit->setText(QString::number(rules.start));
     m_numOffsetEdit->setText(QString::number(rules.increment));
 
-    QList<const void *> keys{&g_fileName, &g_fileNumLength, &g_fileNum, &g_fileNumOffset};
-    g_fileName = rules.prefix;
-    if (rules.start != g_fileNum) {
-        g_fileNum = rules.start;
-        g_fileCurrentNum = rules.start;
-        keys << &g_fileCurrentNum;
-    }
-    g_fileNumLength = rules.length;
-    g_fileNumOffset = rules.increment;
-    // One write, so the file never holds a restarted counter with old rules.
-    IConfigureService::instance()->writeKeys(keys);
+    IConfigureService::instance()->setFileNaming(rules.prefix, rules.start, rules.length, rules.increment);
 }
 
 QString ISettingFrame::chooseFolder()

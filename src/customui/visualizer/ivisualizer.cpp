@@ -37,6 +37,7 @@
 #include "customui/visualizer/visualizerresources.h"
 #include "iapplication.h"
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "customui/utils/imainwindow.h"
 #include "service/iboardservice.h"
 #include "service/iconfigureservice.h"
@@ -445,7 +446,7 @@ void IVisualizer::leavePage()
         m_smallCamera->closePanel();
     m_imgList->stop();
     if (g_documentScan) {
-        g_documentScan = false;
+        setLockedSetting(g_documentScan, false);
         for (int id : {SeeMoreFeatures, Timelapse, ScreenRecording})
             setButtonEnabled(id, true);
     }
