@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -303,9 +306,7 @@ void TestOfdOperation::workingFolderRemovedOnlyItself()
 
 void TestOfdOperation::failedZipLeavesEarlierOutput()
 {
-    // A name at the file-system's length limit: the package's temporary
-    // file beside it cannot be made.
-    const QString name = QString(251, QChar('n')) + ".ofd";
+    const QString name = "book.ofd";
     QFile earlier(output(name));
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("the document the user had");
@@ -313,7 +314,20 @@ void TestOfdOperation::failedZipLeavesEarlierOutput()
     IOfdOperation *writer = IOfdOperation::instance();
     QVERIFY(writer->begin(output(name)));
     QVERIFY(writer->addPage(page(32, 32)));
-    QVERIFY(!writer->finish());
+    // The package cannot be written past its first bytes (a full disk):
+    // writes beyond the size limit fail instead of ending the process.
+    struct rlimit limit
+    {
+    };
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit;
+    small.rlim_cur = 64;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool finished = writer->finish();
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::signal(SIGXFSZ, previous);
+    QVERIFY(!finished);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("the document the user had"));
     QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
