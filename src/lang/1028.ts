@@ -1626,6 +1626,10 @@ Actual: %2</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>空白鍵</translation>
+    </message>
 </context>
 <context>
     <name>IImageTansformThread</name>

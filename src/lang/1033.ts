@@ -1626,6 +1626,10 @@ Actual: %2</translation>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
 </context>
 <context>
     <name>IImageTansformThread</name>

@@ -1626,6 +1626,10 @@ Effettivo: %2</translation>
         <source>Cancel</source>
         <translation>Annulla</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Spazio</translation>
+    </message>
 </context>
 <context>
     <name>IImageTansformThread</name>

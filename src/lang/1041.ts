@@ -1626,6 +1626,10 @@ Actual: %2</source>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>スペース</translation>
+    </message>
 </context>
 <context>
     <name>IImageTansformThread</name>

@@ -72,6 +72,12 @@ void ICustomSlider::updateValidator()
     m_field->setValidator(validator);
     delete m_validator;
     m_validator = validator;
+    // "100" does not fit the field's usual width: the frame and the edit's
+    // own margins take 6 pixels.
+    const QFontMetrics metrics(m_field->font());
+    const int widest = qMax(metrics.horizontalAdvance(QString::number(m_slider->minimum())),
+                            metrics.horizontalAdvance(QString::number(m_slider->maximum())));
+    m_field->setFixedWidth(qMax(int(g_scale * 30 * m_sizeFactor), widest + 8));
 }
 
 void ICustomSlider::updateToolTip()

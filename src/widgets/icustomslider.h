@@ -50,6 +50,7 @@ private:
     void onFieldText(const QString &text);
     void onSliderValue(int value);
     void onCheckState(int state);
+    // The field takes the range's values and is wide enough for each.
     void updateValidator();
     void updateToolTip();
 

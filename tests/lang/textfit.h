@@ -7,11 +7,16 @@
 // the real program and the in-process layout test.
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
@@ -75,12 +80,21 @@ inline QString missingGlyphs(const QString &text, const QFont &font)
     return missing;
 }
 
+// A value box: an edit (or a spin box's edit) that shows a number. Other
+// edits may scroll a long text; a number is read whole or not at all.
+inline bool valueBox(QWidget *w)
+{
+    static const QRegularExpression number("^[-+]?\\d+([.,]\\d+)?\\s*%?$");
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    return edit && number.match(edit->text().trimmed()).hasMatch();
+}
+
 // Whether the widget is too narrow for its one-line text, so part of it is
 // cut off.
 inline bool clipped(QWidget *w)
 {
     QString text = shownText(w);
-    if (text.trimmed().isEmpty() || text.contains('\n') || qobject_cast<QLineEdit *>(w))
+    if (text.trimmed().isEmpty() || text.contains('\n') || (qobject_cast<QLineEdit *>(w) && !valueBox(w)))
         return false;
     if (qobject_cast<QAbstractButton *>(w))
         text.replace("&&", "\x01").remove('&').replace('\x01', '&');
@@ -90,6 +104,26 @@ inline bool clipped(QWidget *w)
     if (auto *label = qobject_cast<QLabel *>(w))
         return !label->wordWrap() && !Qt::mightBeRichText(label->text()) &&
                needed > label->contentsRect().width();
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        // The room QLineEdit draws in: its contents less the text margins
+        // and its own two pixels a side.
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const QMargins margins = edit->textMargins();
+        return needed > contents.width() - margins.left() - margins.right() - 4;
+    }
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        // The indicator takes its part of the width.
+        QStyleOptionButton option;
+        option.initFrom(w);
+        const bool check = qobject_cast<QCheckBox *>(w);
+        const QRect contents = w->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, w);
+        return needed > contents.width();
+    }
     if (auto *button = qobject_cast<QAbstractButton *>(w)) {
         int room = button->contentsRect().width();
         if (!button->icon().isNull() && qobject_cast<QToolButton *>(w) &&

@@ -1,10 +1,12 @@
 // The program's dialogs, bars and panels in each of its languages: every text
 // fits its widget (a longer translation gets room, it is not cut off) and
-// none is left in English where the catalogue has it translated.
+// none is left in English where the catalogue has it translated, in every
+// catalogue of src/lang.
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +44,7 @@
 #include "customui/utils/icamerasettingframe.h"
 #include "customui/utils/icontinuouscameraframe.h"
 #include "customui/utils/icontinuouscamerasettingframe.h"
+#include "customui/utils/ihotkeylineedit.h"
 #include "customui/utils/irecordvideoframe.h"
 #include "customui/utils/isettingframe.h"
 #include "customui/visualizer/iboardtoolbar.h"
@@ -54,6 +57,32 @@
 #include "testpaths.h"
 
 namespace {
+
+// The language id's catalogue installed, and the globals set as at the
+// program's start (the title among them is set after the language is loaded).
+bool useLanguage(QTranslator &translator, const QString &id)
+{
+    if (!translator.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm"))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    InitGlobalVariable();
+    g_scale = 1.0;
+    g_langId = id;
+    // The quality a fresh installation shows on the Format page.
+    g_mjpgCompres = 100;
+    return true;
+}
+
+// One row per catalogue in src/lang.
+void languageRows()
+{
+    QTest::addColumn<QString>("id");
+    const QStringList catalogues =
+        QDir(kvtest::testPath("KV_LANG_SOURCE_DIR")).entryList({"*.ts"}, QDir::Files, QDir::Name);
+    QVERIFY(!catalogues.isEmpty());
+    for (const QString &file : catalogues)
+        QTest::newRow(qPrintable(file)) << QFileInfo(file).completeBaseName();
+}
 
 // Where a visible text is cut off by its widget.
 QStringList clippedTexts(QWidget *top)
@@ -151,23 +180,12 @@ class TestLanguageLayouts : public QObject
 {
     Q_OBJECT
 private slots:
-    void textsFitAndAreTranslated_data()
-    {
-        QTest::addColumn<QString>("id");
-        for (const char *id : {"1033", "2052", "1028", "1034", "1036", "1040", "1041", "1049"})
-            QTest::newRow(id) << QString(id);
-    }
+    void textsFitAndAreTranslated_data() { languageRows(); }
     void textsFitAndAreTranslated()
     {
         QFETCH(QString, id);
         QTranslator translator;
-        QVERIFY(translator.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm"));
-        QCoreApplication::installTranslator(&translator);
-        // As at the program's start: the globals (the title among them) are
-        // set after the language is loaded.
-        InitGlobalVariable();
-        g_scale = 1.0;
-        g_langId = id;
+        QVERIFY(useLanguage(translator, id));
         const kvtest::Catalogue catalogue =
             kvtest::readCatalogue(kvtest::testPath("KV_LANG_SOURCE_DIR") + "/" + id + ".ts");
         QSet<QString> translations, english;
@@ -204,6 +222,37 @@ private slots:
         }
         QCoreApplication::removeTranslator(&translator);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // The Hotkey page names the space bar in the language, as its catalogue
+    // does; the stored hotkey stays "Space".
+    void hotkeyPageNamesTheSpaceBar_data() { languageRows(); }
+    void hotkeyPageNamesTheSpaceBar()
+    {
+        QFETCH(QString, id);
+        QTranslator translator;
+        QVERIFY(useLanguage(translator, id));
+        g_takePhotoHotkey = "Space";
+        ISettingFrame settings(kvtest::application(), nullptr);
+        settings.navigationButton(4)->click();
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        kvtest::screenshot(&settings, "layout-" + id + "-settings-hotkey-space");
+        const QString shown = settings.findChild<IHotkeyLineedit *>()->text();
+        QCoreApplication::removeTranslator(&translator);
+
+        QString space;
+        const kvtest::Catalogue catalogue =
+            kvtest::readCatalogue(kvtest::testPath("KV_LANG_SOURCE_DIR") + "/" + id + ".ts");
+        for (const kvtest::CatalogueEntry &e : catalogue.entries) {
+            if (e.context == "IHotkeySetting" && e.source == "Space")
+                space = e.translations.value(0);
+        }
+        QVERIFY2(!space.isEmpty(), "the catalogue does not name the space bar");
+        if (!catalogue.language.startsWith("en"))
+            QVERIFY2(space != "Space", "the catalogue leaves the space bar in English");
+        QCOMPARE(shown, space);
+        QCOMPARE(g_takePhotoHotkey, QString("Space"));
     }
 };
 

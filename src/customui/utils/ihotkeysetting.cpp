@@ -46,12 +46,21 @@ IHotkeySetting::IHotkeySetting(QWidget *parent) : ICustomWidget(parent)
 
 void IHotkeySetting::setKeyText(const QString &text)
 {
-    m_keyLabel->setText(text);
+    m_keyText = text;
+    m_keyLabel->setText(shownKeyText(text));
 }
 
 QString IHotkeySetting::keyText() const
 {
-    return m_keyLabel->text();
+    return m_keyText;
+}
+
+QString IHotkeySetting::shownKeyText(const QString &portable)
+{
+    QStringList keys = portable.split('+');
+    if (keys.last() == QLatin1String("Space"))
+        keys.last() = tr("Space");
+    return keys.join('+');
 }
 
 QString IHotkeySetting::recordedText(int key, Qt::KeyboardModifiers modifiers)
@@ -74,7 +83,7 @@ void IHotkeySetting::keyPressEvent(QKeyEvent *event)
         return;
     const QString text = recordedText(event->key(), event->modifiers());
     if (!text.isEmpty())
-        m_keyLabel->setText(text);
+        setKeyText(text);
     ICustomWidget::keyPressEvent(event);
 }
 
@@ -82,7 +91,7 @@ void IHotkeySetting::onButton(bool, const QVariant &id)
 {
     switch (id.toInt()) {
     case ConfirmButton:
-        IConfigureService::instance()->setTakePhotoHotkey(m_keyLabel->text());
+        IConfigureService::instance()->setTakePhotoHotkey(m_keyText);
         accept();
         break;
     case CancelButton:

@@ -17,12 +17,17 @@ public:
 
     explicit IHotkeySetting(QWidget *parent);
 
+    // The portable text ("Ctrl+Space"), as stored; the label shows it as
+    // shownKeyText does.
     void setKeyText(const QString &text);
     QString keyText() const;
     QLabel *keyLabel() const { return m_keyLabel; }
 
     // The portable text a key press records, empty when it records nothing.
     static QString recordedText(int key, Qt::KeyboardModifiers modifiers);
+    // A portable key text as the user reads it: the space bar's name in the
+    // program's language.
+    static QString shownKeyText(const QString &portable);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -31,6 +36,7 @@ private:
     void onButton(bool checked, const QVariant &id);
 
     QLabel *m_keyLabel = nullptr;
+    QString m_keyText;
 };
 
 #endif // IHOTKEYSETTING_H

@@ -18,7 +18,7 @@ QWidget *ISettingFrame::createHotkeyPage()
     auto *row = new QHBoxLayout;
     row->addWidget(createLabel(tr("Scan"), page));
     row->addSpacing(int(60 * g_scale));
-    m_hotkeyEdit = new IHotkeyLineedit(g_takePhotoHotkey, page);
+    m_hotkeyEdit = new IHotkeyLineedit(IHotkeySetting::shownKeyText(g_takePhotoHotkey), page);
     row->addWidget(m_hotkeyEdit);
     layout->addLayout(row);
     layout->addStretch();
@@ -32,5 +32,5 @@ void ISettingFrame::openHotkeySetting()
         m_hotkeySetting = new IHotkeySetting(this);
     m_hotkeySetting->setKeyText(g_takePhotoHotkey);
     m_hotkeySetting->exec();
-    m_hotkeyEdit->setText(g_takePhotoHotkey);
+    m_hotkeyEdit->setText(IHotkeySetting::shownKeyText(g_takePhotoHotkey));
 }
