@@ -49,7 +49,7 @@ int g_documentScanType = 0;
 bool g_documentScanPair = false;
 QString g_documentScanPath;
 
-QMutex g_settingsLock;
+std::mutex g_settingsLock;
 bool g_threePhoto = false;
 bool g_takePhotoSound = false;
 int g_backupPhoto = 0;

@@ -63,7 +63,7 @@ void IOutputNamer::storeCounters()
         lock.unlock();
         int counter = 0;
         {
-            QMutexLocker naming(&namingLock);
+            std::lock_guard<std::mutex> naming(namingLock);
             counter = g_fileCurrentNum;
         }
         const bool ok = IConfigureService::instance()->storeValue("file/current_num", counter);
@@ -88,7 +88,7 @@ bool IOutputNamer::counterStored(const QString &path, QString *error)
 {
     quint64 store = 0;
     {
-        QMutexLocker lock(&namingLock);
+        std::unique_lock<std::mutex> lock(namingLock);
         store = counterStores.take(path);
     }
     if (waitForStore(store))
@@ -115,7 +115,7 @@ QString IOutputNamer::claimPathLocked(const QString &folder, const QString &stem
 QString IOutputNamer::nextOutputPath(const QString &format, const QString &suffix, bool video,
                                      int *counterAfter)
 {
-    QMutexLocker lock(&namingLock);
+    std::unique_lock<std::mutex> lock(namingLock);
     if (counterAfter)
         *counterAfter = -1;
     if (g_documentScan && g_documentScanType == RetakeReplace) {
@@ -159,7 +159,7 @@ QString IOutputNamer::nextOutputPath(const QString &format, const QString &suffi
 
 QString IOutputNamer::rightPagePath(const QString &leftPath, const QString &format)
 {
-    QMutexLocker lock(&namingLock);
+    std::unique_lock<std::mutex> lock(namingLock);
     const QFileInfo left(leftPath);
     const QString folder = withSeparator(left.path());
     QString stem = left.fileName();
@@ -193,7 +193,7 @@ quint64 IOutputNamer::stepBackLocked()
 
 void IOutputNamer::stepBackOutputNumber(const QString &path)
 {
-    QMutexLocker lock(&namingLock);
+    std::unique_lock<std::mutex> lock(namingLock);
     // Only the counter's last name, and only while the counter stands where
     // that name left it: after a later name (another job, the settings) the
     // number would be handed out twice.
@@ -212,7 +212,7 @@ void IOutputNamer::giveBackNumber(int counterAfter)
 {
     // Only while no later name was handed out; otherwise the next capture
     // would be named after an existing file.
-    QMutexLocker lock(&namingLock);
+    std::unique_lock<std::mutex> lock(namingLock);
     quint64 store = 0;
     if (counterAfter >= 0 && g_fileCurrentNum == counterAfter)
         store = stepBackLocked();
@@ -222,7 +222,7 @@ void IOutputNamer::giveBackNumber(int counterAfter)
 
 void IOutputNamer::releaseOutputPaths()
 {
-    QMutexLocker lock(&namingLock);
+    std::unique_lock<std::mutex> lock(namingLock);
     QThread *const self = QThread::currentThread();
     for (auto it = reservedPaths.begin(); it != reservedPaths.end();) {
         if (it.value() == self) {
@@ -239,7 +239,7 @@ void IOutputNamer::pageWritten(const QString &path)
 {
     QString replaced;
     {
-        QMutexLocker lock(&namingLock);
+        std::unique_lock<std::mutex> lock(namingLock);
         replaced = retakeTargets.take(path);
     }
     if (!replaced.isEmpty() && replaced != path)
@@ -248,6 +248,6 @@ void IOutputNamer::pageWritten(const QString &path)
 
 void IOutputNamer::pageFailed(const QString &path)
 {
-    QMutexLocker lock(&namingLock);
+    std::unique_lock<std::mutex> lock(namingLock);
     counterStores.remove(path);
 }

@@ -1,6 +1,7 @@
 #ifndef IOUTPUTNAMER_H
 #define IOUTPUTNAMER_H
 
+#include <mutex>
 #include <thread>
 
 #include <QHash>
@@ -68,7 +69,7 @@ private:
 
     // The settings lock (g_settingsLock): the folders, the naming rules and
     // the counter it reads are written under it on the GUI thread.
-    QMutex &namingLock;
+    std::mutex &namingLock;
     // Names handed out and not yet written, with the thread that took each.
     QHash<QString, QThread *> reservedPaths;
     // New page of a retake -> the page it replaces.

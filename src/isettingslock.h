@@ -1,28 +1,27 @@
 #ifndef ISETTINGSLOCK_H
 #define ISETTINGSLOCK_H
 
+#include <mutex>
 #include <utility>
-
-#include <QMutex>
-#include <QMutexLocker>
 
 // The settings the processing thread reads while the GUI thread changes them
 // (folders, naming and counter, the retake request, quality and resolution,
 // the scanner steps) are written under this lock and read under it off the
-// GUI thread; the output namer names files under it too.
-extern QMutex g_settingsLock;
+// GUI thread; the output namer names files under it too. A std::mutex, which
+// ThreadSanitizer sees (Qt's own locks are not built for it).
+extern std::mutex g_settingsLock;
 
 template <typename T>
 T lockedSetting(const T &setting)
 {
-    QMutexLocker lock(&g_settingsLock);
+    std::lock_guard<std::mutex> lock(g_settingsLock);
     return setting;
 }
 
 template <typename T, typename V>
 void setLockedSetting(T &setting, V &&value)
 {
-    QMutexLocker lock(&g_settingsLock);
+    std::lock_guard<std::mutex> lock(g_settingsLock);
     setting = std::forward<V>(value);
 }
 

@@ -401,7 +401,7 @@ QList<QPair<QString, QVariant>> storedValues(const ConfigKey &k, bool single)
 // counter while the GUI thread stores it.
 QList<QPair<QString, QVariant>> lockedValues(const ConfigKey &k, bool single)
 {
-    QMutexLocker lock(&g_settingsLock);
+    std::lock_guard<std::mutex> lock(g_settingsLock);
     return storedValues(k, single);
 }
 
@@ -818,7 +818,7 @@ void IConfigureService::setFileNaming(const QString &prefix, int start, int leng
     QList<const void *> keys{&g_fileName, &g_fileNumLength, &g_fileNum, &g_fileNumOffset};
     {
         // A capture meanwhile is named by the old rules or the new ones, never a mix.
-        QMutexLocker lock(&g_settingsLock);
+        std::lock_guard<std::mutex> lock(g_settingsLock);
         g_fileName = prefix;
         if (start != g_fileNum) {
             g_fileNum = start;

@@ -580,7 +580,7 @@ void IDocument::replaceByScan()
     if (!m_app || !m_app->mainWindow() || current.value(0).isEmpty())
         return;
     {
-        QMutexLocker lock(&g_settingsLock);
+        std::lock_guard<std::mutex> lock(g_settingsLock);
         g_documentScan = true;
         g_documentScanType = 1;
         g_documentScanPair = current.size() > 1 && !current.at(1).isEmpty();
@@ -610,7 +610,7 @@ void IDocument::insertByScan()
         return;
     }
     {
-        QMutexLocker lock(&g_settingsLock);
+        std::lock_guard<std::mutex> lock(g_settingsLock);
         g_documentScan = true;
         g_documentScanType = 2;
         g_documentScanPath = path;
