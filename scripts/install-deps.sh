@@ -24,6 +24,8 @@ PACKAGES=(
   libudev-dev
   # PDF documents: PoDoFo, with libjpeg to read JPEG headers.
   libpodofo-dev libjpeg-dev
+  # Picture files checked to the end of their data.
+  libpng-dev
   # Barcodes, zipping, XML.
   libzxing-dev libquazip1-qt5-dev libtinyxml2-dev
   # Tests that need a real X display.

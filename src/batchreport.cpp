@@ -10,18 +10,20 @@ void BatchReport::skip(const QString &page, Problem problem, const QString &deta
 
 void BatchReport::skipUnread(const QString &page)
 {
-    const QFileInfo info(page);
-    skip(page, !info.isFile() ? Missing : info.size() == 0 ? Empty : Unreadable);
+    // The check's reason where it has one, so a page reads the same in
+    // every message; else the reader refused what the check let through.
+    if (checkPicture(page))
+        skip(page, Unreadable);
 }
 
 bool BatchReport::checkPicture(const QString &page)
 {
-    return checkPicture(page, pictureFault(page));
+    return checkPicture(page, checkPictureFile(page));
 }
 
-bool BatchReport::checkPicture(const QString &page, PictureFault fault)
+bool BatchReport::checkPicture(const QString &page, const PictureCheck &check)
 {
-    switch (fault) {
+    switch (check.fault) {
     case PictureFault::None:
         return true;
     case PictureFault::Missing:
@@ -35,6 +37,15 @@ bool BatchReport::checkPicture(const QString &page, PictureFault fault)
         break;
     case PictureFault::Damaged:
         skip(page, Damaged);
+        break;
+    case PictureFault::TooLarge:
+        skip(page, TooLarge, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()));
+        break;
+    case PictureFault::BadName:
+        skip(page, BadName);
+        break;
+    case PictureFault::Unopenable:
+        skip(page, Unopenable);
         break;
     }
     return false;
@@ -59,6 +70,12 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
         return tr("the file is empty");
     case Damaged:
         return tr("the picture is damaged or incomplete");
+    case TooLarge:
+        return tr("the picture is too large: %1 pixels").arg(detail);
+    case BadName:
+        return tr("the file's name is not valid text on this system");
+    case Unopenable:
+        return tr("the file cannot be opened");
     }
     return QString();
 }

@@ -25,7 +25,10 @@ public:
         NotCopied,   // a copy of it could not be made (detail: the reason)
         NotReplaced, // its result could not take the page's place (detail: the reason)
         Empty,       // the file holds nothing
-        Damaged      // the picture is cut short or its data damaged
+        Damaged,     // the picture is cut short or its data damaged
+        TooLarge,    // more pixels than any page may have (detail: its size)
+        BadName,     // the file's name is not valid text: nothing opens it
+        Unopenable   // the file is there but cannot be opened
     };
     struct Skipped
     {
@@ -41,15 +44,16 @@ public:
     bool stopped = false;
 
     void skip(const QString &page, Problem problem, const QString &detail = QString());
-    // A page that could not be read: its file is missing, empty, or no picture.
+    // A page that could not be read, with the reason the picture check
+    // gives (the file is missing, empty, no picture, ...).
     void skipUnread(const QString &page);
-    // Whether the page's picture reads whole (pictureFault); when it does
-    // not, the page is noted as skipped with the reason. Documents check
-    // every page with it before writing it, so a page that cannot be read
-    // or is damaged is left out of every format alike.
+    // Whether the page's picture reads whole (checkPictureFile); when it
+    // does not, the page is noted as skipped with the reason. Documents
+    // check every page with it before writing it, so a page that cannot be
+    // read, is damaged or too large is left out of every format alike.
     bool checkPicture(const QString &page);
-    // The same with the page's fault found already.
-    bool checkPicture(const QString &page, PictureFault fault);
+    // The same with the page's check made already.
+    bool checkPicture(const QString &page, const PictureCheck &check);
     // Every page done and the document, if any, written.
     bool complete() const { return !stopped && skipped.isEmpty() && outputError.isEmpty(); }
     // For the user: the document that could not be written, and the pages

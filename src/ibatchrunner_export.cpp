@@ -45,6 +45,9 @@ bool needsBigTiff(const QStringList &files, int compression)
     qint64 bytes = 0;
     for (const QString &file : files) {
         const QSize size = QImageReader(file).size();
+        // Pages over the limit are left out.
+        if (qint64(size.width()) * size.height() > kMaxPicturePixels)
+            continue;
         bytes += qint64(qMax(0, size.width())) * qMax(0, size.height()) * 3;
         if (bytes > ClassicLimit)
             return true;
@@ -79,7 +82,7 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
         runExportPages(files.size(), files.size(), report, [&](int i) {
             if (writer.failed())
                 return;
-            if (!report.checkPicture(files.at(i), checks.fault(i))) {
+            if (!report.checkPicture(files.at(i), checks.check(i))) {
                 qDebug() << "PDF page unreadable:" << files.at(i);
             } else if (writer.addPage(files.at(i), pageMode)) {
                 ++written;
@@ -124,7 +127,7 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
         if (runExportPages(count, divisor, report, [&](int i) {
                 if (writer.failed())
                     return;
-                if (!report.checkPicture(files.at(i), checks.fault(i))) {
+                if (!report.checkPicture(files.at(i), checks.check(i))) {
                     qDebug() << "TIF page unreadable:" << files.at(i);
                     return;
                 }
@@ -169,7 +172,7 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
     PictureChecks checks(files);
     int added = 0;
     if (runExportPages(files.size(), files.size(), report, [&](int i) {
-            if (!report.checkPicture(files.at(i), checks.fault(i))) {
+            if (!report.checkPicture(files.at(i), checks.check(i))) {
                 qDebug() << "OFD page not added:" << files.at(i);
                 return;
             }
@@ -214,7 +217,7 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
     const std::vector<int> params =
         jpeg ? std::vector<int>{cv::IMWRITE_JPEG_QUALITY, jpegQuality()} : std::vector<int>{};
     const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
-        if (!report.checkPicture(files.at(i), checks.fault(i))) {
+        if (!report.checkPicture(files.at(i), checks.check(i))) {
             qDebug() << "imread failed:" << files.at(i);
             return;
         }

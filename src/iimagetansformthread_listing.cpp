@@ -6,24 +6,22 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include <dirent.h>
-#include <sched.h>
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
 #include <QDir>
 #include <QMutexLocker>
-#include <QSet>
 
 #include "iglobals.h"
 #include "isettingslock.h"
 #include "iimagefile.h"
+#include "picturefault.h"
+#include "workerthreads.h"
 
 namespace {
 
@@ -51,9 +49,9 @@ bool isPairOf(const QString &leftPath, const QString &next)
 // The picture files of a folder (anything but a folder whose name matches the
 // picture filters), in name order. Read with readdir rather than QDir, which
 // leaves out names that are not valid text in the system's encoding (a
-// Latin-1 "caf\xe9.jpg" on a UTF-8 system): those are listed too, under the
-// nearest text, and added to unnamed, since nothing can open them by it.
-QStringList imageEntries(const QString &folder, QSet<QString> *unnamed = nullptr)
+// Latin-1 "caf\xe9.jpg" on a UTF-8 system): those are listed too, their
+// stray bytes escaped (fileNameText), so two of them never look alike.
+QStringList imageEntries(const QString &folder)
 {
     const QByteArray native = QFile::encodeName(folder);
     DIR *dir = ::opendir(native.constData());
@@ -63,7 +61,7 @@ QStringList imageEntries(const QString &folder, QSet<QString> *unnamed = nullptr
     QStringList names;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray raw(entry->d_name);
-        const QString name = QFile::decodeName(raw);
+        const QString name = fileNameText(raw);
         if (!QDir::match(filters, name))
             continue;
         bool isFolder = entry->d_type == DT_DIR;
@@ -74,23 +72,10 @@ QStringList imageEntries(const QString &folder, QSet<QString> *unnamed = nullptr
         if (isFolder)
             continue;
         names << name;
-        if (unnamed && QFile::encodeName(name) != raw)
-            unnamed->insert(name);
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The cores this process may run on (taskset, cgroup cpusets), which
-// QThread::idealThreadCount does not heed.
-int usableCores()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
-        return CPU_COUNT(&cores);
-    return std::max(1, QThread::idealThreadCount());
 }
 
 // One row of a listing: a page, or a left page with its right page (next),
@@ -106,16 +91,10 @@ struct ListingRow
     bool decoded = false;
 };
 
-void decodeRow(ListingRow &row, const QSet<QString> &unnamed)
+void decodeRow(ListingRow &row)
 {
-    const QString badName = QCoreApplication::translate(
-        "PictureFile", "The file's name is not valid text on this system: rename the file to open it.");
     const QSize box = row.next.isEmpty() ? thumbnailBox() : QSize(side() / 2 * 2, side());
     const auto read = [&](const QString &path, QString *failure) {
-        if (unnamed.contains(path)) {
-            *failure = badName;
-            return QImage();
-        }
         return loadLocalImage(path, box, Qt::KeepAspectRatio, failure);
     };
     row.picture = read(row.path, &row.failure);
@@ -131,17 +110,11 @@ void decodeRow(ListingRow &row, const QSet<QString> &unnamed)
 class RowReader
 {
 public:
-    RowReader(std::vector<ListingRow> &rows, const QSet<QString> &unnamed) : m_rows(rows), m_unnamed(unnamed)
+    explicit RowReader(std::vector<ListingRow> &rows) : m_rows(rows)
     {
         const int threads = int(std::min<size_t>(size_t(usableCores()), rows.size()));
         m_ahead = size_t(4 * threads);
-        for (int i = 0; i < threads; ++i) {
-            try {
-                m_threads.emplace_back([this] { work(); });
-            } catch (const std::system_error &) {
-                break;
-            }
-        }
+        m_threads = startWorkerThreads(threads, [this] { work(); });
     }
 
     ~RowReader()
@@ -160,7 +133,7 @@ public:
     {
         ListingRow &row = m_rows[i];
         if (m_threads.empty()) {
-            decodeRow(row, m_unnamed);
+            decodeRow(row);
             return row;
         }
         std::unique_lock<std::mutex> lock(m_lock);
@@ -185,7 +158,7 @@ private:
                 i = m_next++;
             }
             // Only this thread touches row i until it is marked read.
-            decodeRow(m_rows[i], m_unnamed);
+            decodeRow(m_rows[i]);
             {
                 std::lock_guard<std::mutex> lock(m_lock);
                 m_rows[i].decoded = true;
@@ -195,7 +168,6 @@ private:
     }
 
     std::vector<ListingRow> &m_rows;
-    const QSet<QString> &m_unnamed;
     std::vector<std::thread> m_threads;
     std::mutex m_lock;
     std::condition_variable m_room;
@@ -330,13 +302,9 @@ bool IImageTansformThread::listListingFolder()
     }
     if (folder.isEmpty())
         return true;
-    QSet<QString> unnamedFiles, unnamed;
     QFileInfoList files;
-    for (const QString &name : imageEntries(folder, &unnamedFiles)) {
+    for (const QString &name : imageEntries(folder))
         files << QFileInfo(QDir(folder).filePath(name));
-        if (unnamedFiles.contains(name))
-            unnamed.insert(files.last().absoluteFilePath());
-    }
     // (The comparison is not a strict order for every mix of names; a stable
     // sort stays safe with it.)
     std::stable_sort(files.begin(), files.end(), compareImageFileNames);
@@ -359,7 +327,7 @@ bool IImageTansformThread::listListingFolder()
             listingFolder.clear();
         listingRunning = true;
     }
-    RowReader reader(rows, unnamed);
+    RowReader reader(rows);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (aborting())
             return false;

@@ -2,119 +2,622 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <climits>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <png.h>
+#include <tiffio.h>
 
+#include "iglobals.h"
 #include "jpegerrors.h"
+#include "workerthreads.h"
+
+#include <jerror.h>
 
 namespace {
 
-// Whether libjpeg decodes the stream to its end without patching anything
-// up; the smallest scale and the brightness alone keep it quick.
-bool jpegDecodesWhole(std::FILE *stream)
+QString pictureText(const char *text)
+{
+    return QCoreApplication::translate("PictureFile", text);
+}
+
+bool tooLarge(const QSize &size)
+{
+    return qint64(size.width()) * size.height() > kMaxPicturePixels;
+}
+
+QSize targetSize(const QSize &full, const QSize &box, Qt::AspectRatioMode mode)
+{
+    if (box.isEmpty())
+        return full;
+    return full.scaled(box, mode).expandedTo(QSize(1, 1));
+}
+
+PictureCheck fault(PictureFault kind, const QSize &size = QSize())
+{
+    return PictureCheck{kind, size};
+}
+
+// ---- JPEG ------------------------------------------------------------------------
+
+// libjpeg's source reading the file in large blocks: its fast Huffman
+// decoder runs only while a few kilobytes stand in the buffer, which the
+// stdio source's 4 kB blocks seldom hold.
+struct FileSource
+{
+    jpeg_source_mgr manager;
+    QFile *file;
+    char buffer[64 * 1024];
+};
+
+boolean fillFromFile(j_decompress_ptr info)
+{
+    auto *source = reinterpret_cast<FileSource *>(info->src);
+    const qint64 read = source->file->read(source->buffer, sizeof source->buffer);
+    source->manager.next_input_byte = reinterpret_cast<const JOCTET *>(source->buffer);
+    if (read <= 0) {
+        // Cut short: an end marker as libjpeg's own sources insert, with the
+        // warning that marks the picture damaged.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = char(0xFF);
+        source->buffer[1] = char(JPEG_EOI);
+        source->manager.bytes_in_buffer = 2;
+    } else {
+        source->manager.bytes_in_buffer = size_t(read);
+    }
+    return TRUE;
+}
+
+void skipInFile(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr *source = info->src;
+    while (count > long(source->bytes_in_buffer)) {
+        count -= long(source->bytes_in_buffer);
+        fillFromFile(info);
+    }
+    if (count > 0) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= size_t(count);
+    }
+}
+
+void readFromFile(jpeg_decompress_struct &info, FileSource &source, QFile &file)
+{
+    source.file = &file;
+    source.manager.init_source = [](j_decompress_ptr) {};
+    source.manager.fill_input_buffer = fillFromFile;
+    source.manager.skip_input_data = skipInFile;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = [](j_decompress_ptr) {};
+    source.manager.bytes_in_buffer = 0;
+    source.manager.next_input_byte = nullptr;
+    info.src = &source.manager;
+}
+
+struct ScanErrors
+{
+    JpegErrors errors;
+    bool headerNotes = false;
+};
+
+// libjpeg's warnings count only once its first scan has begun: data it had to
+// patch up there (cut short, corrupt) costs pixels; what it notes in the
+// header before (an unknown JFIF revision, stray bytes before a marker)
+// costs none.
+void countScanWarnings(j_common_ptr common, int level)
+{
+    if (level >= 0)
+        return;
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
+        ++common->err->num_warnings;
+    else
+        reinterpret_cast<ScanErrors *>(common->err)->headerNotes = true;
+}
+
+// Decodes to the end. Without picture at an eighth of the size in grey
+// (every block is still read, at a fraction of a full decode's cost); with
+// it at the smallest of libjpeg's sizes that still covers box. Pictures other
+// than grey or colour (CMYK and the like) are checked, not decoded: *decoded
+// stays false and Qt's reader, which knows their inversions, decodes them.
+PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::AspectRatioMode mode,
+                       bool *decoded)
 {
     jpeg_decompress_struct info;
-    JpegErrors errors;
+    ScanErrors scanErrors;
+    JpegErrors &errors = scanErrors.errors;
+    const auto source = std::make_unique<FileSource>();
     setQuietJpegErrors(info, errors);
+    errors.manager.emit_message = countScanWarnings;
     jpeg_create_decompress(&info);
+    QSize full;
+    // Before the jump point: nothing made after it may need its destructor.
+    QImage decodedPicture;
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&info);
-        return false;
+        return fault(PictureFault::Damaged);
     }
-    jpeg_stdio_src(&info, stream);
+    readFromFile(info, *source, file);
     jpeg_read_header(&info, TRUE);
+    full = QSize(int(info.image_width), int(info.image_height));
+    if (tooLarge(full)) {
+        jpeg_destroy_decompress(&info);
+        return fault(PictureFault::TooLarge, full);
+    }
+    const bool grey = info.num_components == 1;
+    const bool decode = picture && (grey || info.num_components == 3);
+    unsigned int denom = 8;
+    if (decode) {
+        const QSize target = targetSize(full, box, mode);
+        const auto covers = [&](unsigned int d) {
+            return int(std::ceil(double(full.width()) / d)) >= target.width() &&
+                   int(std::ceil(double(full.height()) / d)) >= target.height();
+        };
+        while (denom > 1 && !covers(denom))
+            denom /= 2;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+#else
+        info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_XRGB;
+#endif
+    } else {
+        info.dct_method = JDCT_IFAST;
+        info.do_fancy_upsampling = FALSE;
+        // The colour blocks are read all the same.
+        if (info.jpeg_color_space == JCS_YCbCr)
+            info.out_color_space = JCS_GRAYSCALE;
+    }
     info.scale_num = 1;
-    info.scale_denom = 8;
-    info.dct_method = JDCT_IFAST;
-    info.do_fancy_upsampling = FALSE;
-    // The colour blocks are read all the same.
-    if (info.jpeg_color_space == JCS_YCbCr)
-        info.out_color_space = JCS_GRAYSCALE;
+    info.scale_denom = denom;
     jpeg_start_decompress(&info);
-    // In libjpeg's own pool, freed with the decoder however it ends.
-    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                info.output_width * JDIMENSION(info.output_components), 1);
-    while (info.output_scanline < info.output_height)
-        jpeg_read_scanlines(&info, rows, 1);
+    if (decode) {
+        decodedPicture = QImage(int(info.output_width), int(info.output_height),
+                                grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        if (decodedPicture.isNull()) {
+            jpeg_destroy_decompress(&info);
+            return fault(PictureFault::TooLarge, full);
+        }
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = decodedPicture.scanLine(int(info.output_scanline));
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+    } else {
+        // In libjpeg's own pool, freed with the decoder however it ends.
+        JSAMPARRAY rows =
+            (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                      info.output_width * JDIMENSION(info.output_components), 1);
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, rows, 1);
+    }
     jpeg_finish_decompress(&info);
-    const bool whole = errors.manager.num_warnings == 0;
+    const bool patched = errors.manager.num_warnings > 0;
     jpeg_destroy_decompress(&info);
-    return whole;
+    if (patched)
+        return fault(PictureFault::Damaged, full);
+    if (decode) {
+        const QSize target = targetSize(full, box, mode);
+        *picture = decodedPicture.size() == target
+                       ? decodedPicture
+                       : decodedPicture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        *decoded = true;
+    }
+    PictureCheck check = fault(PictureFault::None, full);
+    check.headerNotes = scanErrors.headerNotes;
+    return check;
+}
+
+// ---- PNG -------------------------------------------------------------------------
+
+// Every row decoded into one row's buffer, so the check costs no memory
+// however large the picture.
+PictureCheck checkPng(QFile &file)
+{
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
+    if (!png)
+        return fault(PictureFault::NotPicture);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> row;
+    QSize size;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return fault(PictureFault::Damaged);
+    }
+    png_set_read_fn(png, &file, [](png_structp p, png_bytep data, size_t length) {
+        if (static_cast<QFile *>(png_get_io_ptr(p))->read(reinterpret_cast<char *>(data), qint64(length)) !=
+            qint64(length))
+            png_error(p, "cut short");
+    });
+    png_read_info(png, info);
+    size = QSize(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)));
+    if (tooLarge(size)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return fault(PictureFault::TooLarge, size);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    row.resize(png_get_rowbytes(png, info));
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < size.height(); ++y)
+            png_read_row(png, row.data(), nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fault(PictureFault::None, size);
+}
+
+// ---- TIFF ------------------------------------------------------------------------
+
+// Every page, strip by strip (row by row where a strip is large) or tile by
+// tile, into one buffer.
+PictureCheck checkTiff(const QString &path)
+{
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    const auto quiet = [](TIFF *, void *, const char *, const char *, va_list) { return 1; };
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    TIFF *tiff = TIFFOpenExt(QFile::encodeName(path).constData(), "r", options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        return fault(PictureFault::Damaged);
+    constexpr tmsize_t LargeStrip = 16 << 20;
+    PictureCheck check;
+    std::vector<char> buffer;
+    bool first = true;
+    do {
+        uint32_t width = 0, height = 0;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        const QSize size(int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
+        if (first)
+            check.size = size;
+        first = false;
+        if (tooLarge(size)) {
+            check.fault = PictureFault::TooLarge;
+            check.size = size;
+            break;
+        }
+        bool whole = true;
+        if (TIFFIsTiled(tiff)) {
+            buffer.resize(size_t(std::max<tmsize_t>(0, TIFFTileSize(tiff))));
+            for (uint32_t t = 0, n = TIFFNumberOfTiles(tiff); whole && t < n; ++t)
+                whole = TIFFReadEncodedTile(tiff, t, buffer.data(), tmsize_t(buffer.size())) >= 0;
+        } else if (TIFFStripSize(tiff) <= LargeStrip) {
+            buffer.resize(size_t(std::max<tmsize_t>(0, TIFFStripSize(tiff))));
+            for (uint32_t s = 0, n = TIFFNumberOfStrips(tiff); whole && s < n; ++s)
+                whole = TIFFReadEncodedStrip(tiff, s, buffer.data(), tmsize_t(buffer.size())) >= 0;
+        } else {
+            uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+            TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+            TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+            buffer.resize(size_t(std::max<tmsize_t>(0, TIFFScanlineSize(tiff))));
+            const uint16_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+            for (uint16_t plane = 0; whole && plane < planes; ++plane) {
+                for (uint32_t y = 0; whole && y < height; ++y)
+                    whole = TIFFReadScanline(tiff, buffer.data(), y, plane) >= 0;
+            }
+        }
+        if (!whole) {
+            check.fault = PictureFault::Damaged;
+            break;
+        }
+    } while (TIFFReadDirectory(tiff));
+    TIFFClose(tiff);
+    return check;
+}
+
+// ---- BMP -------------------------------------------------------------------------
+
+// Qt's reader fills what a cut BMP lacks with black: the file must hold the
+// rows its header promises.
+PictureCheck checkBmp(QFile &file)
+{
+    const QByteArray header = file.read(54);
+    if (header.size() < 26)
+        return fault(PictureFault::Damaged);
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(header.constData() + at); };
+    const auto u32 = [&](int at) {
+        return at + 4 <= header.size() ? qFromLittleEndian<quint32>(header.constData() + at) : 0u;
+    };
+    const qint64 offset = u32(10);
+    const quint32 dibSize = u32(14);
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    quint32 compression = 0, dataSize = 0;
+    if (dibSize == 12) { // OS/2
+        width = u16(18);
+        height = u16(20);
+        bits = u16(24);
+    } else {
+        width = qint32(u32(18));
+        height = std::abs(qint64(qint32(u32(22))));
+        bits = header.size() >= 30 ? u16(28) : 0;
+        compression = u32(30);
+        dataSize = u32(34);
+    }
+    const QSize size(int(std::clamp<qint64>(width, 0, INT_MAX)), int(std::clamp<qint64>(height, 0, INT_MAX)));
+    if (size.isEmpty() || bits == 0)
+        return fault(PictureFault::Damaged, size);
+    if (tooLarge(size))
+        return fault(PictureFault::TooLarge, size);
+    qint64 needed = offset;
+    if (compression == 0 || compression == 3 || compression == 6)
+        needed += (width * bits + 31) / 32 * 4 * height;
+    else
+        needed += dataSize;
+    if (file.size() < needed)
+        return fault(PictureFault::Damaged, size);
+    return fault(PictureFault::None, size);
+}
+
+// ---- the rest --------------------------------------------------------------------
+
+QImage matPicture(const cv::Mat &mat, const QSize &box, Qt::AspectRatioMode mode)
+{
+    cv::Mat colour;
+    if (mat.channels() == 1)
+        cv::cvtColor(mat, colour, cv::COLOR_GRAY2RGB);
+    else if (mat.channels() == 4)
+        cv::cvtColor(mat, colour, cv::COLOR_BGRA2RGB);
+    else
+        cv::cvtColor(mat, colour, cv::COLOR_BGR2RGB);
+    const QSize target = targetSize(QSize(colour.cols, colour.rows), box, mode);
+    if (target != QSize(colour.cols, colour.rows))
+        cv::resize(colour, colour, cv::Size(target.width(), target.height()), 0, 0, cv::INTER_AREA);
+    return QImage(colour.data, colour.cols, colour.rows, int(colour.step), QImage::Format_RGB888).copy();
+}
+
+// Formats of neither reader's checks above: decoded whole by Qt, or by
+// OpenCV (TIFFs and others Qt has no plug-in for).
+PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &box, Qt::AspectRatioMode mode)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (reader.canRead()) {
+        const QSize full = reader.size();
+        if (tooLarge(full))
+            return fault(PictureFault::TooLarge, full);
+        if (picture && full.isValid())
+            reader.setScaledSize(targetSize(full, box, mode));
+        const QImage decoded = reader.read();
+        if (decoded.isNull())
+            return fault(PictureFault::Damaged, full);
+        if (picture)
+            *picture = decoded;
+        return fault(PictureFault::None, full.isValid() ? full : decoded.size());
+    }
+    const std::string native = QFile::encodeName(path).toStdString();
+    try {
+        if (!cv::haveImageReader(native))
+            return fault(PictureFault::NotPicture);
+        const cv::Mat decoded = cv::imread(native, cv::IMREAD_COLOR);
+        if (decoded.empty())
+            return fault(PictureFault::Damaged);
+        const QSize full(decoded.cols, decoded.rows);
+        if (tooLarge(full))
+            return fault(PictureFault::TooLarge, full);
+        if (picture)
+            *picture = matPicture(decoded, box, mode);
+        return fault(PictureFault::None, full);
+    } catch (const cv::Exception &) {
+        return fault(PictureFault::Damaged);
+    }
+}
+
+// A sound picture that the check did not decode, decoded for the caller.
+void decodeChecked(const QString &path, PictureCheck &check, QImage *picture, const QSize &box,
+                   Qt::AspectRatioMode mode)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (reader.canRead()) {
+        if (!box.isEmpty() && check.size.isValid())
+            reader.setScaledSize(targetSize(check.size, box, mode));
+        *picture = reader.read();
+    } else {
+        try {
+            const cv::Mat decoded = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR);
+            if (!decoded.empty())
+                *picture = matPicture(decoded, box, mode);
+        } catch (const cv::Exception &) {
+        }
+    }
+    if (picture->isNull())
+        check.fault = PictureFault::Damaged;
+}
+
+bool isHex(QChar c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 } // namespace
 
-PictureFault pictureFault(const QString &path)
+PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize &box,
+                              Qt::AspectRatioMode mode)
 {
+    if (picture)
+        *picture = QImage();
     const QFileInfo info(path);
+    if (!info.exists())
+        return fault(nameIsNotText(path) ? PictureFault::BadName : PictureFault::Missing);
     if (!info.isFile())
-        return PictureFault::Missing;
+        return fault(PictureFault::Missing);
     if (info.size() == 0)
-        return PictureFault::Empty;
-    std::FILE *stream = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!stream)
-        return PictureFault::NotPicture;
-    unsigned char magic[3] = {};
-    const bool jpeg =
-        std::fread(magic, 1, 3, stream) == 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
-    bool whole = true;
-    if (jpeg) {
-        std::rewind(stream);
-        whole = jpegDecodesWhole(stream);
+        return fault(PictureFault::Empty);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fault(PictureFault::Unopenable);
+    const QByteArray magic = file.read(8);
+    if (!file.seek(0))
+        return fault(PictureFault::Unopenable);
+    PictureCheck check;
+    bool decoded = false;
+    if (magic.startsWith("\xFF\xD8\xFF")) {
+        check = checkJpeg(file, picture, box, mode, &decoded);
+    } else if (magic.startsWith("\x89PNG\r\n\x1A\n")) {
+        check = checkPng(file);
+    } else if (magic.startsWith("BM")) {
+        check = checkBmp(file);
+    } else if (magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)) ||
+               magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4))) {
+        file.close();
+        check = checkTiff(path);
+    } else {
+        file.close();
+        return checkByDecoding(path, picture, box, mode);
     }
-    std::fclose(stream);
-    if (jpeg)
-        return whole ? PictureFault::None : PictureFault::Damaged;
-    // Either reader of ours will do: OpenCV takes TIFFs and others that
-    // Qt has no plug-in for.
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (reader.canRead())
-        return PictureFault::None;
-    try {
-        return cv::haveImageReader(QFile::encodeName(path).toStdString()) ? PictureFault::None
-                                                                          : PictureFault::NotPicture;
-    } catch (const cv::Exception &) {
-        return PictureFault::NotPicture;
-    }
+    file.close();
+    if (check.fault == PictureFault::None && picture && !decoded)
+        decodeChecked(path, check, picture, box, mode);
+    return check;
 }
 
-PictureChecks::PictureChecks(const QStringList &paths)
-    : m_paths(paths), m_faults(size_t(paths.size()), PictureFault::None), m_done(size_t(paths.size()), false)
+PictureFault pictureFault(const QString &path)
 {
-    const int workers = std::min(int(paths.size()), std::max(1, QThread::idealThreadCount()));
-    for (int i = 0; i < workers; ++i)
-        m_workers.emplace_back([this] { run(); });
+    return checkPictureFile(path).fault;
+}
+
+QString pictureFaultText(const PictureCheck &check)
+{
+    switch (check.fault) {
+    case PictureFault::None:
+        return QString();
+    case PictureFault::Missing:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file does not exist."));
+    case PictureFault::Empty:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file is empty."));
+    case PictureFault::Unopenable:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The file cannot be opened."));
+    case PictureFault::NotPicture:
+        return pictureText(
+            QT_TRANSLATE_NOOP("PictureFile", "The file is not a picture this program can read."));
+    case PictureFault::Damaged:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture is damaged or incomplete."));
+    case PictureFault::TooLarge:
+        return pictureText(
+                   QT_TRANSLATE_NOOP("PictureFile", "The picture is too large to show: %1 x %2 pixels."))
+            .arg(check.size.width())
+            .arg(check.size.height());
+    case PictureFault::BadName:
+        return pictureText(QT_TRANSLATE_NOOP(
+            "PictureFile", "The file's name is not valid text on this system: rename the file to open it."));
+    }
+    return QString();
+}
+
+QString fileNameText(const QByteArray &name)
+{
+    const QString decoded = QFile::decodeName(name);
+    if (QFile::encodeName(decoded) == name)
+        return decoded;
+    // Valid UTF-8 sequences as text, every other byte escaped.
+    QString text;
+    for (int i = 0; i < name.size();) {
+        const uchar lead = uchar(name.at(i));
+        const int length = lead < 0x80                    ? 1
+                           : lead >= 0xC2 && lead <= 0xDF ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
+        if (length == 1 && lead != '\\') {
+            text += QChar(lead);
+            ++i;
+            continue;
+        }
+        if (length > 1 && i + length <= name.size()) {
+            const QByteArray sequence = name.mid(i, length);
+            const QString character = QString::fromUtf8(sequence);
+            if (!character.contains(QChar::ReplacementCharacter) && character.toUtf8() == sequence) {
+                text += character;
+                i += length;
+                continue;
+            }
+        }
+        text += QString::asprintf("\\x%02X", lead);
+        ++i;
+    }
+    return text;
+}
+
+bool nameIsNotText(const QString &path)
+{
+    const QString name = path.mid(path.lastIndexOf('/') + 1);
+    if (!name.contains(QLatin1String("\\x")))
+        return false;
+    // Back to the bytes: the escapes as bytes, the rest as the text it is.
+    QByteArray bytes;
+    QString text;
+    for (int i = 0; i < name.size(); ++i) {
+        if (name.at(i) == '\\' && i + 3 < name.size() && name.at(i + 1) == 'x' && isHex(name.at(i + 2)) &&
+            isHex(name.at(i + 3))) {
+            bytes += QFile::encodeName(text) + char(name.mid(i + 2, 2).toInt(nullptr, 16));
+            text.clear();
+            i += 3;
+        } else {
+            text += name.at(i);
+        }
+    }
+    bytes += QFile::encodeName(text);
+    return QFile::encodeName(QFile::decodeName(bytes)) != bytes && fileNameText(bytes) == name;
+}
+
+// ---- checks ahead ----------------------------------------------------------------
+
+PictureChecks::PictureChecks(const QStringList &paths)
+    : m_paths(paths), m_checks(size_t(paths.size())), m_done(size_t(paths.size()), false)
+{
+    m_workers = startWorkerThreads(std::min(int(paths.size()), usableCores()), [this] { run(); });
 }
 
 PictureChecks::~PictureChecks()
 {
-    m_cancel = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cancel = true;
+    }
     for (std::thread &worker : m_workers)
         worker.join();
 }
 
 void PictureChecks::run()
 {
-    for (int i = m_next++; i < m_paths.size() && !m_cancel; i = m_next++) {
-        const PictureFault fault = pictureFault(m_paths.at(i));
+    for (;;) {
+        int i = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_cancel || m_next >= m_paths.size())
+                return;
+            i = m_next++;
+        }
+        const PictureCheck check = checkPictureFile(m_paths.at(i));
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_faults[size_t(i)] = fault;
+        m_checks[size_t(i)] = check;
         m_done[size_t(i)] = true;
         m_ready.notify_all();
     }
 }
 
-PictureFault PictureChecks::fault(int index)
+PictureCheck PictureChecks::check(int index)
 {
+    if (m_workers.empty()) {
+        if (!m_done[size_t(index)]) {
+            m_checks[size_t(index)] = checkPictureFile(m_paths.at(index));
+            m_done[size_t(index)] = true;
+        }
+        return m_checks[size_t(index)];
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
     m_ready.wait(lock, [this, index] { return bool(m_done[size_t(index)]); });
-    return m_faults[size_t(index)];
+    return m_checks[size_t(index)];
 }

@@ -1,26 +1,57 @@
 #ifndef PICTUREFAULT_H
 #define PICTUREFAULT_H
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// What keeps a picture file from going whole into a document. A JPEG is
-// decoded to its end at an eighth of its size: every block is still read, so
-// data cut short or damaged shows, at a fraction of a full decode's cost.
-// Other kinds are checked by their header; their decoders refuse damaged
-// data themselves.
-enum class PictureFault { None, Missing, Empty, NotPicture, Damaged };
+// What keeps a picture file from being shown or going whole into a document:
+// one rule for every reader of the program (tiles, view, every export, OCR).
+// A picture is damaged only when its pixel data cannot be decoded to its end:
+// a JPEG whose scan data libjpeg has to patch up, a PNG, TIFF or BMP whose
+// data stops short or does not decode. What a decoder merely notes before
+// the pixel data (an unknown JFIF revision, stray bytes between the header's
+// markers) costs no pixel and does not count. A picture of more than
+// kMaxPicturePixels is not decoded at all.
+enum class PictureFault { None, Missing, Empty, NotPicture, Damaged, TooLarge, BadName, Unopenable };
+
+struct PictureCheck
+{
+    PictureFault fault = PictureFault::None;
+    QSize size; // the picture's size, once its header could be read
+    // The decoder noted something before the pixel data (an unknown JFIF
+    // revision, stray bytes before a marker): no pixel is lost, but readers
+    // stricter than this rule refuse the file as it is.
+    bool headerNotes = false;
+};
+
+// The check of the picture file at path. With picture given, a sound picture
+// is also decoded into it, scaled into box (an empty box: as it is); a JPEG is
+// then decoded once, at the smallest size that still covers the box.
+PictureCheck checkPictureFile(const QString &path, QImage *picture = nullptr, const QSize &box = QSize(),
+                              Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 PictureFault pictureFault(const QString &path);
+// The reason a check failed, as the tile, the view and the log give it;
+// empty for a sound picture.
+QString pictureFaultText(const PictureCheck &check);
+
+// A file name as the system gives it, as text: bytes that are not valid text
+// in it are written as \xHH (a backslash too, then), so two files never look
+// alike. Such a name opens nothing; checkPictureFile says why (BadName).
+QString fileNameText(const QByteArray &name);
+// Whether path ends in such a name.
+bool nameIsNotText(const QString &path);
 
 // The pictures of a list checked ahead, in order, on worker threads of
 // their own while the caller writes the pages before them: a document's
-// check costs little more than its slowest page.
+// check costs little more than its slowest page. Without a thread to be
+// had, each page is checked when it is asked for.
 class PictureChecks
 {
 public:
@@ -30,19 +61,19 @@ public:
     PictureChecks(const PictureChecks &) = delete;
     PictureChecks &operator=(const PictureChecks &) = delete;
 
-    // The fault of page index, once its check is done.
-    PictureFault fault(int index);
+    // The check of page index, once it is done.
+    PictureCheck check(int index);
 
 private:
     void run();
 
     const QStringList m_paths;
-    std::vector<PictureFault> m_faults;
+    std::vector<PictureCheck> m_checks;
     std::vector<bool> m_done;
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    std::atomic<int> m_next{0};
-    std::atomic<bool> m_cancel{false};
+    int m_next = 0;
+    bool m_cancel = false;
     std::vector<std::thread> m_workers;
 };
 

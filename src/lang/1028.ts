@@ -47,6 +47,18 @@
         <source>and %1 more</source>
         <translation>另有 %1 項</translation>
     </message>
+    <message>
+        <source>the picture is too large: %1 pixels</source>
+        <translation>圖片太大：%1 像素</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is not valid text on this system</source>
+        <translation>檔案名稱在此系統上不是有效的文字</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>無法開啟檔案</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3432,6 +3444,10 @@ Release Notes:
     <message>
         <source>Cannot be read</source>
         <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>檔案不存在。</translation>
     </message>
 </context>
 <context>

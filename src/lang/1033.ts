@@ -47,6 +47,18 @@
         <source>and %1 more</source>
         <translation>and %1 more</translation>
     </message>
+    <message>
+        <source>the picture is too large: %1 pixels</source>
+        <translation>the picture is too large: %1 pixels</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is not valid text on this system</source>
+        <translation>the file&apos;s name is not valid text on this system</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>the file cannot be opened</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3432,6 +3444,10 @@ Release Notes:
     <message>
         <source>Cannot be read</source>
         <translation>Cannot be read</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>The file does not exist.</translation>
     </message>
 </context>
 <context>

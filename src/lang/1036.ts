@@ -47,6 +47,18 @@
         <source>and %1 more</source>
         <translation>et %1 de plus</translation>
     </message>
+    <message>
+        <source>the picture is too large: %1 pixels</source>
+        <translation>l&apos;image est trop grande : %1 pixels</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is not valid text on this system</source>
+        <translation>le nom du fichier n&apos;est pas un texte valide sur ce système</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>impossible d&apos;ouvrir le fichier</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3432,6 +3444,10 @@ Notes de version :
     <message>
         <source>Cannot be read</source>
         <translation>Illisible</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Le fichier n&apos;existe pas.</translation>
     </message>
 </context>
 <context>

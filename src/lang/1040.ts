@@ -47,6 +47,18 @@
         <source>and %1 more</source>
         <translation>e altre %1</translation>
     </message>
+    <message>
+        <source>the picture is too large: %1 pixels</source>
+        <translation>l&apos;immagine è troppo grande: %1 pixel</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is not valid text on this system</source>
+        <translation>il nome del file non è un testo valido su questo sistema</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>impossibile aprire il file</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3432,6 +3444,10 @@ Note di rilascio:
     <message>
         <source>Cannot be read</source>
         <translation>Impossibile leggere</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Il file non esiste.</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,18 @@
         <source>and %1 more</source>
         <translation>ほか %1 件</translation>
     </message>
+    <message>
+        <source>the picture is too large: %1 pixels</source>
+        <translation>画像が大きすぎます：%1 ピクセル</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is not valid text on this system</source>
+        <translation>ファイル名がこのシステムで有効な文字列ではありません</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>ファイルを開けません</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3432,6 +3444,10 @@ Release Notes:
     <message>
         <source>Cannot be read</source>
         <translation>読み込めません</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>ファイルが存在しません。</translation>
     </message>
 </context>
 <context>

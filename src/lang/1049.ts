@@ -47,6 +47,18 @@
         <source>and %1 more</source>
         <translation>и ещё %1</translation>
     </message>
+    <message>
+        <source>the picture is too large: %1 pixels</source>
+        <translation>изображение слишком велико: %1 пикселей</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is not valid text on this system</source>
+        <translation>имя файла не является допустимым текстом в этой системе</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>не удаётся открыть файл</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3432,6 +3444,10 @@ Release Notes:
     <message>
         <source>Cannot be read</source>
         <translation>Не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Файл не существует.</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,18 @@
         <source>and %1 more</source>
         <translation>另有 %1 项</translation>
     </message>
+    <message>
+        <source>the picture is too large: %1 pixels</source>
+        <translation>图片太大：%1 像素</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is not valid text on this system</source>
+        <translation>文件名在此系统上不是有效的文本</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>无法打开文件</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3432,6 +3444,10 @@ Release Notes:
     <message>
         <source>Cannot be read</source>
         <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>文件不存在。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,10 @@
 #include <opencv2/imgcodecs.hpp>
 #include <tiffio.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+
 #include "badpictures.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
@@ -178,6 +182,23 @@ TiffInfo readTiff(const QString &path)
     return info;
 }
 
+// The pages of the output startJob's kind wrote.
+int outputPages(const QString &kind, const QString &folder)
+{
+    if (kind == "pdf")
+        return QFileInfo::exists(folder + "out.pdf") ? pdfPages(folder + "out.pdf") : 0;
+    if (kind == "tif")
+        return readTiff(folder + "out.tif").pages;
+    if (kind == "ofd") {
+        if (!QFileInfo::exists(folder + "out.ofd"))
+            return 0;
+        QDir(folder + "unzipped").removeRecursively();
+        const kvtest::OfdPackage package(folder + "out.ofd", folder + "unzipped");
+        return package.isValid() ? package.files("Doc_0/Res/").size() : -1;
+    }
+    return QDir(folder + "pictures").entryList(QDir::Files).size();
+}
+
 } // namespace
 
 class TestBatchExports : public QObject
@@ -214,6 +235,10 @@ private slots:
     void noReadablePageLeavesTheOldFile_data();
     void noReadablePageLeavesTheOldFile();
     void everyPageLeftOutIsNamed();
+    void oneRuleForEveryExport_data();
+    void oneRuleForEveryExport();
+    void namesNotTextNamedAlikeEverywhere_data();
+    void namesNotTextNamedAlikeEverywhere();
 
 private:
     // Starts a job of kind ("page job", "pdf", "tif", "ofd", "pictures") on
@@ -813,6 +838,110 @@ void TestBatchExports::everyPageLeftOutIsNamed()
                           "p12.jpg, p14.jpg - the file is empty"}));
     for (int i = 1; i <= 14; ++i)
         QVERIFY(lines.join('\n').contains(QString("p%1.jpg").arg(i, 2, 10, QChar('0'))));
+}
+
+void TestBatchExports::oneRuleForEveryExport_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<kvtest::PictureRow> rows = kvtest::pictureRows();
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows.at(i).name) << i;
+}
+
+// Pictures from other programs and cameras: every export and the list's
+// tile judge each alike. A picture whose pixel data decodes to its end goes
+// in, whatever its header says before; one cut short or too large is left
+// out of each, for the reason the tile gives.
+void TestBatchExports::oneRuleForEveryExport()
+{
+    QFETCH(int, row);
+    const kvtest::PictureRow picture = kvtest::pictureRows().at(row);
+    const QString path = m_folder + picture.name;
+    QVERIFY(kvtest::writePictureRow(path, picture));
+    const QString good = writePicture(m_folder + "good.png", QSize(64, 48), Qt::gray);
+    const bool goesIn = picture.problem < 0;
+    for (const QString kind : {"pdf", "tif", "ofd", "pictures"}) {
+        IImageTansformThread thread(nullptr, nullptr);
+        QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+        startJob(thread, kind, {path, good});
+        QVERIFY(pipelinerig::drain(thread));
+        QCOMPARE(reports.count(), 1);
+        const BatchReport report = reports.first().first().value<BatchReport>();
+        if (goesIn) {
+            QVERIFY2(report.skipped.isEmpty(), qPrintable(kind + ": " + report.problemsText()));
+        } else {
+            QVERIFY2(report.skipped.size() == 1, qPrintable(kind + ": " + report.problemsText()));
+            QVERIFY2(report.skipped.first().problem == picture.problem,
+                     qPrintable(kind + ": " + report.problemsText()));
+        }
+        QVERIFY2(outputPages(kind, m_folder) == (goesIn ? 2 : 1), qPrintable(kind));
+    }
+    QString failure;
+    const QImage tile = loadLocalImage(path, QSize(150, 120), Qt::KeepAspectRatio, &failure);
+    QCOMPARE(tile.isNull(), !goesIn);
+    if (picture.problem == BatchReport::Damaged)
+        QCOMPARE(failure, QString("The picture is damaged or incomplete."));
+    else if (picture.problem == BatchReport::TooLarge)
+        QCOMPARE(failure, QString("The picture is too large to show: %1 x %2 pixels.")
+                              .arg(kvtest::kLargeWidth)
+                              .arg(kvtest::kLargeHeight));
+}
+
+void TestBatchExports::namesNotTextNamedAlikeEverywhere_data()
+{
+    addJobKinds();
+}
+
+// Two Latin-1 names a byte apart on a UTF-8 system: the listing shows them
+// apart, and every job names each apart with the reason the tile and the
+// view give, not as files that do not exist.
+void TestBatchExports::namesNotTextNamedAlikeEverywhere()
+{
+    QFETCH(QString, kind);
+    const QList<QByteArray> names{"caf\xe8.jpg", "caf\xe9.jpg"};
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray &name : names)
+            ::unlink((QFile::encodeName(m_folder) + name).constData());
+    });
+    const QByteArray jpeg = kvtest::jpegSheet(QSize(64, 48), Qt::darkGreen);
+    for (const QByteArray &name : names) {
+        const int fd = ::open((QFile::encodeName(m_folder) + name).constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, jpeg.constData(), size_t(jpeg.size())), ssize_t(jpeg.size()));
+        ::close(fd);
+    }
+    const QString good = writePicture(m_folder + "good.png", QSize(64, 48), Qt::gray);
+    QStringList listed;
+    {
+        IImageTansformThread lister(nullptr, nullptr);
+        Recorder recorder(&lister);
+        lister.setDocumentFolder(m_folder);
+        QVERIFY(pipelinerig::drain(lister));
+        for (const pipelinerig::Event &page : recorder.of("DocumentImage")) {
+            if (page.path() != good) {
+                listed << page.path();
+                QCOMPARE(
+                    unreadableReason(page.image(0)),
+                    QString("The file's name is not valid text on this system: rename the file to open it."));
+            }
+        }
+    }
+    QCOMPARE(listed, (QStringList{m_folder + "caf\\xE8.jpg", m_folder + "caf\\xE9.jpg"}));
+    for (const QString &page : listed) {
+        QString failure;
+        QVERIFY(loadLocalImage(page, QSize(), Qt::KeepAspectRatio, &failure).isNull());
+        QCOMPARE(failure,
+                 QString("The file's name is not valid text on this system: rename the file to open it."));
+    }
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    startJob(thread, kind, {listed.at(0), good, listed.at(1)});
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.first().first().value<BatchReport>().problemsText(),
+             QString("2 of 3 pages could not be processed:\n"
+                     "caf\\xE8.jpg - the file's name is not valid text on this system\n"
+                     "caf\\xE9.jpg - the file's name is not valid text on this system"));
 }
 
 QTEST_MAIN(TestBatchExports)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "iglobals.h"
+#include "picturefault.h"
 #include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "logcollector.h"
@@ -179,6 +180,8 @@ void TestDocumentListing::oddNames_data()
     QTest::newRow("all four together")
         << QList<QByteArray>{"caf\xe9.jpg", "bad\xff\xfename.jpg", "new\nline.jpg", "plain.jpg"}
         << QList<bool>{false, false, true, true};
+    QTest::newRow("two Latin-1 names a byte apart")
+        << QList<QByteArray>{"caf\xe8.jpg", "caf\xe9.jpg"} << QList<bool>{false, false};
     QTest::newRow("pair, Latin-1 left page")
         << QList<QByteArray>{"\xe9t\xe9-1-l.jpg", "\xe9t\xe9-1-r.jpg"} << QList<bool>{false, false};
 }
@@ -209,7 +212,8 @@ void TestDocumentListing::oddNames()
     }
     QCOMPARE(pages.size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
-        const QString listed = m_folder + QFile::decodeName(names.at(i));
+        // Listed with its stray bytes written out, so no two look alike.
+        const QString listed = m_folder + fileNameText(names.at(i));
         const auto page = std::find_if(pages.begin(), pages.end(),
                                        [&](const QPair<QString, QImage> &p) { return p.first == listed; });
         QVERIFY2(page != pages.end(), names.at(i).toHex().constData());

@@ -1,0 +1,17 @@
+#ifndef WORKERTHREADS_H
+#define WORKERTHREADS_H
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+// The cores this process may run on: its CPU affinity (taskset, cgroup
+// cpusets), which QThread::idealThreadCount does not heed. At least 1.
+int usableCores();
+
+// Up to count threads, each running work. A thread the system cannot start
+// is left out: fewer are started, none when none can be, and the caller then
+// does the work itself. The caller joins those returned.
+std::vector<std::thread> startWorkerThreads(int count, const std::function<void()> &work);
+
+#endif // WORKERTHREADS_H
