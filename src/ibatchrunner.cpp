@@ -71,7 +71,8 @@ IBatchRunner::IBatchRunner(QObject *parent) : QObject(parent) {}
 void IBatchRunner::storeJob(const std::function<void()> &store)
 {
     QMutexLocker lock(&batchLock);
-    store();
+    if (!abandoned)
+        store();
 }
 
 QString IBatchRunner::storePageJob(const std::function<void()> &store)
@@ -262,6 +263,14 @@ void IBatchRunner::stopBatchDocument()
     waiting.dropPageJobs();
 }
 
+void IBatchRunner::abandon()
+{
+    QMutexLocker lock(&batchLock);
+    abandoned = true;
+    stopFlag = true;
+    waiting = Jobs();
+}
+
 bool IBatchRunner::batchStopRequested()
 {
     QMutexLocker lock(&batchLock);
@@ -290,7 +299,7 @@ void IBatchRunner::runPending()
         // Only a pending job clears the stop flag: a stop request with
         // nothing running keeps its clean-up.
         QMutexLocker lock(&batchLock);
-        if (!waiting.pending())
+        if (abandoned || !waiting.pending())
             return;
         jobs = waiting;
         waiting = Jobs();

@@ -47,6 +47,9 @@ public:
     // Stops the running batch job after its current page; with none running,
     // discards the batch results in the cache and the page jobs not begun.
     void stopBatchDocument();
+    // The program is closing: the running job stops after its current page,
+    // the jobs waiting are dropped, and none is taken any more.
+    void abandon();
     // The current batch output folder; empty after a rename job or a stop.
     QString batchFolder();
     // Per entry of the last page job, in entry order, the paths it wrote.
@@ -180,6 +183,7 @@ private:
     // batch step runs.
     Jobs waiting;
     bool stopFlag = true;
+    bool abandoned = false;
     QString outputFolderPath;
     QList<QStringList> outputList;
 };

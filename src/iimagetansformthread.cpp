@@ -68,6 +68,9 @@ IImageTansformThread::~IImageTansformThread()
             finishWhenIdle = true;
         abortRequested = true;
     }
+    // A document under way is not finished for a window that is gone: the
+    // close waits for its current page at most.
+    batchRunner.abandon();
     requestInterruption();
     quit();
     // Queued jobs are still processed; the loop ends once they are done.

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 
 #include "badpictures.h"
 #include "iglobals.h"
@@ -239,6 +240,8 @@ private slots:
     void oneRuleForEveryExport();
     void namesNotTextNamedAlikeEverywhere_data();
     void namesNotTextNamedAlikeEverywhere();
+    void closingStopsTheExport_data();
+    void closingStopsTheExport();
 
 private:
     // Starts a job of kind ("page job", "pdf", "tif", "ofd", "pictures") on
@@ -942,6 +945,46 @@ void TestBatchExports::namesNotTextNamedAlikeEverywhere()
              QString("2 of 3 pages could not be processed:\n"
                      "caf\\xE8.jpg - the file's name is not valid text on this system\n"
                      "caf\\xE9.jpg - the file's name is not valid text on this system"));
+}
+
+void TestBatchExports::closingStopsTheExport_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"pdf", "tif", "ofd", "pictures"})
+        QTest::newRow(kind) << kind;
+}
+
+// The window's close destroys the processing thread: an export under way
+// stops after the page it is on instead of holding the close until its last
+// page is written.
+void TestBatchExports::closingStopsTheExport()
+{
+    QFETCH(QString, kind);
+    const QString picture = writePicture(m_folder + "p.png", QSize(64, 48), Qt::gray);
+    QStringList files;
+    for (int i = 0; i < 40; ++i)
+        files << picture;
+    auto *thread = new IImageTansformThread(nullptr, nullptr);
+    std::atomic<bool> held{false};
+    std::atomic<int> valuesAfter{0};
+    // On the processing thread: held at the job's first value until the
+    // thread is being destroyed.
+    connect(
+        thread, &IImageTansformThread::sgScheduleValue, thread,
+        [thread, &held, &valuesAfter](int) {
+            if (held.exchange(true))
+                ++valuesAfter;
+            else
+                pipelinerig::holdUntilDestroying(thread);
+        },
+        Qt::DirectConnection);
+    startJob(*thread, kind, files);
+    QTRY_VERIFY_WITH_TIMEOUT(held, 60000);
+    delete thread;
+    // The page under way, then the end.
+    QVERIFY2(valuesAfter <= 2, qPrintable(QString::number(valuesAfter)));
+    QVERIFY(!QFileInfo::exists(m_folder + "out.tif"));
+    QVERIFY(outputPages(kind, m_folder) <= 1);
 }
 
 QTEST_MAIN(TestBatchExports)
