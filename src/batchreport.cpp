@@ -85,6 +85,15 @@ QString BatchReport::noPagesRead()
     return QCoreApplication::translate("IImageTansformThread", "none of its pages could be read");
 }
 
+QString BatchReport::outcomeText() const
+{
+    if (complete())
+        return QString();
+    if (stopped || !outputError.isEmpty() || output.isEmpty())
+        return problemsText();
+    return tr("%1 was saved.").arg(QDir::toNativeSeparators(output)) + '\n' + problemsText();
+}
+
 QString BatchReport::problemsText(int maxListed) const
 {
     QStringList lines;

@@ -60,6 +60,9 @@ public:
     // left out, each with its reason: maxListed of them a line each, the
     // rest a line per reason. Empty when the job is complete.
     QString problemsText(int maxListed = 10) const;
+    // The same led by the document's fate when it was written all the same;
+    // empty when the job is complete.
+    QString outcomeText() const;
     static QString reasonText(Problem problem, const QString &detail);
     // The output error of a document none of whose pages could be read.
     static QString noPagesRead();

@@ -59,6 +59,10 @@
         <source>the file cannot be opened</source>
         <translation>無法開啟檔案</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 已儲存。</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

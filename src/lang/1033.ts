@@ -59,6 +59,10 @@
         <source>the file cannot be opened</source>
         <translation>the file cannot be opened</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 was saved.</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -59,6 +59,10 @@
         <source>the file cannot be opened</source>
         <translation>no se puede abrir el archivo</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 se ha guardado.</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

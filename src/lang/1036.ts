@@ -59,6 +59,10 @@
         <source>the file cannot be opened</source>
         <translation>impossible d&apos;ouvrir le fichier</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 a été enregistré.</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -59,6 +59,10 @@
         <source>the file cannot be opened</source>
         <translation>impossibile aprire il file</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 è stato salvato.</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

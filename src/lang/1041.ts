@@ -59,6 +59,10 @@
         <source>the file cannot be opened</source>
         <translation>ファイルを開けません</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 を保存しました。</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -59,6 +59,10 @@
         <source>the file cannot be opened</source>
         <translation>не удаётся открыть файл</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>Файл %1 сохранён.</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -59,6 +59,10 @@
         <source>the file cannot be opened</source>
         <translation>无法打开文件</translation>
     </message>
+    <message>
+        <source>%1 was saved.</source>
+        <translation>%1 已保存。</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

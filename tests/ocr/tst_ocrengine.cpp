@@ -3,6 +3,7 @@
 // stops and failures.
 #include <QtTest>
 
+#include "badpictures.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
@@ -226,6 +227,9 @@ private slots:
     void failures();
     void refusedUnloadThenWorkingRequest();
     void damagedPagesLeftOut();
+    void onePictureRuleAsEveryExport_data();
+    void onePictureRuleAsEveryExport();
+    void readablePagesKeptWhenOthersCannotBeRead();
     void unloadDuringRunWaitsForIt();
     void unloadedBeforeExit();
 
@@ -621,14 +625,75 @@ void TestOcrEngine::damagedPagesLeftOut()
                damagedPage(m_dir.path(), "empty.jpg")},
               output, 3, "English");
     OcrRunRecorder::drain();
-    QCOMPARE(
-        m_recorder->errorsOf(run),
-        QStringList{"2 of 3 pages could not be processed:\ncut.jpg - the picture is damaged or incomplete\n"
-                    "empty.jpg - the file is empty"});
+    QCOMPARE(m_recorder->errorsOf(run),
+             QStringList{output +
+                         " was saved.\n2 of 3 pages could not be processed:\n"
+                         "cut.jpg - the picture is damaged or incomplete\nempty.jpg - the file is empty"});
     QVERIFY(!m_recorder->progressOf(run).contains(100));
     QVERIFY2(withoutBlanks(QString::fromUtf8(readAll(output))).contains("Kestavonreadsthispage"),
              readAll(output).constData());
     QCOMPARE(folderEntries(), QStringList{"some.txt"});
+}
+
+void TestOcrEngine::onePictureRuleAsEveryExport_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<kvtest::PictureRow> rows = kvtest::pictureRows();
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows.at(i).name) << i;
+}
+
+// The pictures of the exports' table: recognised when the exports take them,
+// left out for the same reason when they leave them out.
+void TestOcrEngine::onePictureRuleAsEveryExport()
+{
+    QFETCH(int, row);
+    const kvtest::PictureRow picture = kvtest::pictureRows().at(row);
+    const QString path = m_dir.filePath(picture.name);
+    QVERIFY(kvtest::writePictureRow(path, picture));
+    const auto remove = qScopeGuard([&] { QFile::remove(path); });
+    const QString output = QDir(m_out).filePath("rule.txt");
+    const int run = start({path, page("reads.png", {"Kestavon reads this page"})}, output, 3, "English");
+    OcrRunRecorder::drain();
+    if (picture.problem < 0) {
+        QCOMPARE(m_recorder->errorsOf(run), QStringList());
+        QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
+    } else {
+        BatchReport expected;
+        expected.pages = 2;
+        expected.output = output;
+        expected.skip(path, BatchReport::Problem(picture.problem),
+                      QString("%1 x %2").arg(kvtest::kLargeWidth).arg(kvtest::kLargeHeight));
+        QCOMPARE(m_recorder->errorsOf(run), QStringList{expected.outcomeText()});
+    }
+    QVERIFY2(withoutBlanks(QString::fromUtf8(readAll(output))).contains("Kestavonreadsthispage"),
+             readAll(output).constData());
+}
+
+// One good page among pages that cannot be read, one of them a JPEG that
+// goes on as random bytes: the Word document is written with the good page,
+// and the message names every page left out and says it was saved.
+void TestOcrEngine::readablePagesKeptWhenOthersCannotBeRead()
+{
+    const QStringList names{"b1.jpg", "b2.bmp", "b3.jpg"};
+    QVERIFY(kvtest::writeBytes(m_dir.filePath("b1.jpg"), kvtest::cutJpeg()));
+    QVERIFY(kvtest::writeBytes(m_dir.filePath("b2.bmp"), kvtest::firstHalf(kvtest::encoded(
+                                                             kvtest::patternSheet(QSize(320, 240)), "BMP"))));
+    QVERIFY(kvtest::writeBytes(m_dir.filePath("b3.jpg"), kvtest::jpegThenNoise()));
+    const QString output = QDir(m_out).filePath("kept.docx");
+    const int run = start({page("good.png", {"Kestavon keeps this page"}), m_dir.filePath("b1.jpg"),
+                           m_dir.filePath("b2.bmp"), m_dir.filePath("b3.jpg")},
+                          output, 1, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run),
+             QStringList{output + " was saved.\n3 of 4 pages could not be processed:\n"
+                                  "b1.jpg - the picture is damaged or incomplete\n"
+                                  "b2.bmp - the picture is damaged or incomplete\n"
+                                  "b3.jpg - the picture is damaged or incomplete"});
+    const Pages pages = docxPages(zipEntry(output, "word/document.xml"));
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(withoutBlanks(pages.first().join(' ')).contains("Kestavonkeepsthispage"),
+             qPrintable(pages.first().join('|')));
 }
 
 void TestOcrEngine::refusedUnloadThenWorkingRequest()

@@ -182,9 +182,11 @@ void IBatchFrame::connectPages()
             &IBatchFrame::slWatermarkDataChange);
     connect(m_unifiedPage, &IUnifiedFormatWidget::sgFormatDataChange, this, &IBatchFrame::slFormatChange);
     connect(m_ocrPage, &IOcrWidget::sgOcrProgress, this, &IBatchFrame::setProgress);
+    // The run is over before its message is read: the bar does not stand
+    // at its last value behind the box.
     connect(m_ocrPage, &IOcrWidget::sgOcrError, this, [this](const QString &message) {
-        IMsgBox::showMessage(message, 4, g_appTitle, this);
         setProgress(0);
+        IMsgBox::showMessage(message, 4, g_appTitle, this);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ocr/sdk/iocrengine.h"
 
 #include "batchreport.h"
+#include "iglobals.h"
 #include "ocr/sdk/cabbyyexception.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ireplacingfile.h"
@@ -10,6 +11,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <memory>
@@ -191,6 +193,8 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
     // The engine writes beside the caller's file; only a finished document
     // replaces it, so a stop, a failure or a kill never touches an earlier one.
     std::unique_ptr<IReplacingFile> output;
+    // Copies of pages that the engine reads only so; gone with the run.
+    std::unique_ptr<QTemporaryDir> copies;
     BatchReport skipped;
     skipped.pages = parameter.images.size();
     skipped.output = parameter.outputFile;
@@ -224,16 +228,36 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             checkResult(preparing->SetDefaultResolution(kAssumedResolution));
             progress(30);
 
-            // A page that cannot be read or is damaged is left out, as from
-            // every document of ours, and named at the end.
+            // A page that cannot be read, is damaged or too large is left
+            // out, as from every document of ours, and so is one that the
+            // engine refuses; each is named at the end.
+            PictureChecks checks(parameter.images);
             int added = 0;
-            for (const QString &image : parameter.images) {
+            for (int i = 0; i < parameter.images.size(); ++i) {
+                const QString &image = parameter.images.at(i);
                 stopCheck();
-                if (!skipped.checkPicture(image)) {
+                const PictureCheck check = checks.check(i);
+                if (!skipped.checkPicture(image, check)) {
                     qDebug() << "OCR page left out:" << image;
                     continue;
                 }
-                checkResult(document->AddImageFile(toEnginePath(image).constData(), loading.get()));
+                // The engine refuses a whole JPEG whose header libjpeg had
+                // notes on: it reads the same pixels from a lossless copy.
+                QString file = image;
+                if (check.headerNotes) {
+                    if (!copies)
+                        copies = std::make_unique<QTemporaryDir>();
+                    file = copies->filePath(QString("%1.png").arg(i));
+                    if (!copies->isValid() || !loadLocalImage(image).save(file, "PNG"))
+                        file = image;
+                }
+                try {
+                    checkResult(document->AddImageFile(toEnginePath(file).constData(), loading.get()));
+                } catch (const CAbbyyException &e) {
+                    qDebug().noquote() << "OCR page left out:" << image << e.message();
+                    skipped.skip(image, BatchReport::Unreadable);
+                    continue;
+                }
                 ++added;
                 progress(40);
             }
@@ -301,9 +325,10 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
         qDebug().noquote() << "OCR Error:" + message << output->errorString();
         return;
     }
-    // Only a document of every page is done; one without some says which.
+    // Only a document of every page is done; one without some says that it
+    // was saved, and which pages it lacks.
     if (!skipped.skipped.isEmpty()) {
-        emit sgOcrError(skipped.problemsText(), m_run);
+        emit sgOcrError(skipped.outcomeText(), m_run);
         return;
     }
     progress(100);
