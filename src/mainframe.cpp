@@ -307,6 +307,10 @@ void MainFrame::showOutputFailure(const QString &folder, const QString &reason)
 {
     const QString text = QCoreApplication::translate("MainFrame", "The pictures cannot be saved in %1: %2")
                              .arg(QDir::toNativeSeparators(folder), reason);
+    // The window's toasts still showing (an earlier capture's, a zoom level)
+    // would stay under the box, half hidden: the box speaks now.
+    for (ITimeMsgBox *toast : findChildren<ITimeMsgBox *>())
+        toast->hide();
     // A box still open says the newest failure itself: a toast would be
     // drawn under it.
     if (m_outputFailureBox) {

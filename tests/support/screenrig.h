@@ -28,6 +28,7 @@
 #include "logcollector.h"
 #include "msgboxanswer.h"
 #include "widgets/iobject.h"
+#include "widgets/itimemsgbox.h"
 
 namespace kvtest {
 
@@ -73,6 +74,19 @@ public:
 private:
     QString m_kept;
 };
+
+// The texts of the toasts shown inside windows now, which a box drawn over
+// them would hide (the free-standing top toast stays above every window).
+inline QStringList visibleToasts()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *toast = qobject_cast<ITimeMsgBox *>(widget);
+        if (toast && !toast->isWindow() && toast->isVisible())
+            texts << toast->text();
+    }
+    return texts;
+}
 
 inline int &forcedVariant()
 {

@@ -203,8 +203,10 @@ void TestDoccameraScreen::waitForLivePicture()
 void TestDoccameraScreen::captureIsToldLost(const QString &expected, const char *shot)
 {
     QString said;
-    kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&said, shot](IMsgBox *box) {
+    QStringList toastsUnder;
+    kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&said, &toastsUnder, shot](IMsgBox *box) {
         said = box->findChild<QLabel *>()->text();
+        toastsUnder = kvtest::visibleToasts();
         if (shot)
             kvtest::grabScreen(shot);
         for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
@@ -216,6 +218,8 @@ void TestDoccameraScreen::captureIsToldLost(const QString &expected, const char 
     click(IDoccamera::TakePictures);
     QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), kvtest::kConditionWaitMs);
     QCOMPARE(said, expected);
+    // No toast lies half hidden under the box, an earlier one neither.
+    QCOMPARE(toastsUnder, QStringList());
 }
 
 QStringList TestDoccameraScreen::photos() const
@@ -824,6 +828,9 @@ void TestDoccameraScreen::everyLostCaptureIsTold()
 {
     const kvtest::GonePhotoFolder gone(m_dir.path());
     QVERIFY(gone.isValid());
+    // A toast of an earlier event still showing as the first failure comes,
+    // as the replugged camera's "no image" was: the box takes its place.
+    ITimeMsgBox::instance()->showMessage("No image is generated after processing...", 60000, -1000, -1000);
     for (int i = 0; i < 3; ++i)
         captureIsToldLost(gone.expected(), i == 1 ? "doccamera-second-lost-capture" : nullptr);
     QVERIFY(!QFileInfo::exists(g_photoPath));
