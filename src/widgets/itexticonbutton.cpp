@@ -134,6 +134,28 @@ void ITextIconButton::setBackgroundColor(const QColor &color)
 void ITextIconButton::setTextFont(const QFont &font)
 {
     m_label->setFont(font);
+    fitWrapWidth();
+}
+
+void ITextIconButton::wrapWithin(int width)
+{
+    m_wrapWidth = width;
+    fitWrapWidth();
+}
+
+void ITextIconButton::fitWrapWidth()
+{
+    if (m_wrapWidth <= 0 || !qobject_cast<QHBoxLayout *>(layout()))
+        return;
+    const int iconPart = m_iconButton->width() + int(m_spacing * g_scale);
+    if (iconPart + QFontMetrics(m_label->font()).horizontalAdvance(m_text) <= m_wrapWidth)
+        return;
+    const int room = m_wrapWidth - iconPart;
+    m_label->setWordWrap(true);
+    m_label->setFixedWidth(room);
+    m_label->setFixedHeight(m_label->heightForWidth(room));
+    m_size = QSize(m_wrapWidth, qMax(m_size.height(), m_label->height()));
+    setFixedSize(m_size);
 }
 
 void ITextIconButton::enterEvent(QEvent *event)

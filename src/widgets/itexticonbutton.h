@@ -22,6 +22,9 @@ public:
     void setCheckedBackgroundColor(const QColor &color);
     void setBackgroundColor(const QColor &color);
     void setTextFont(const QFont &font);
+    // Keeps a side-by-side button within width: a longer text wraps onto
+    // more lines and the button grows taller instead of wider.
+    void wrapWithin(int width);
 
 protected:
     void enterEvent(QEvent *event) override;
@@ -33,8 +36,10 @@ protected:
 private:
     enum Look { NormalLook, HoverLook, CheckedLook };
     void applyLook(Look look);
+    void fitWrapWidth();
 
     int m_spacing;
+    int m_wrapWidth = 0;
     QLabel *m_label = nullptr;
     QToolButton *m_iconButton = nullptr;
     QColor m_textColor{221, 221, 221};

@@ -7,6 +7,7 @@
 // the real program and the in-process layout test.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -89,15 +90,26 @@ inline bool valueBox(QWidget *w)
     return edit && number.match(edit->text().trimmed()).hasMatch();
 }
 
+// The one-line text whose room is checked, as drawn (a button's "&" marks
+// left out); empty where there is none to check: no text, several lines, an
+// edit that may scroll.
+inline QString measuredText(QWidget *w)
+{
+    QString text = shownText(w);
+    if (text.trimmed().isEmpty() || text.contains('\n') || (qobject_cast<QLineEdit *>(w) && !valueBox(w)))
+        return QString();
+    if (qobject_cast<QAbstractButton *>(w))
+        text.replace("&&", "\x01").remove('&').replace('\x01', '&');
+    return text;
+}
+
 // Whether the widget is too narrow for its one-line text, so part of it is
 // cut off.
 inline bool clipped(QWidget *w)
 {
-    QString text = shownText(w);
-    if (text.trimmed().isEmpty() || text.contains('\n') || (qobject_cast<QLineEdit *>(w) && !valueBox(w)))
+    const QString text = measuredText(w);
+    if (text.isEmpty())
         return false;
-    if (qobject_cast<QAbstractButton *>(w))
-        text.replace("&&", "\x01").remove('&').replace('\x01', '&');
     // The advance counts the last letter's side bearing too: a text that
     // overruns by less than that still shows whole.
     const int needed = w->fontMetrics().horizontalAdvance(text) - 2;
@@ -141,6 +153,72 @@ inline bool clipped(QWidget *w)
         return needed > field.width();
     }
     return false;
+}
+
+// The part of w that its parents show (each cuts what lies outside it), in
+// w's coordinates; up to w's window.
+inline QRect shownRect(const QWidget *w)
+{
+    const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    QRect shown(origin, w->size());
+    // A list scrolls its rows into sight: only its sides (and those of the
+    // panels around it) cut them.
+    bool scrolls = false;
+    for (const QWidget *p = w; !p->isWindow() && p->parentWidget();) {
+        p = p->parentWidget();
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+        scrolls = scrolls || (area && area->viewport() == p);
+        QRect edge(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (scrolls)
+            edge = QRect(edge.left(), shown.top(), edge.width(), shown.height());
+        shown &= edge;
+    }
+    return shown.translated(-origin);
+}
+
+// Where the widget draws its one-line text, in its coordinates: the room it
+// gives the text, the text aligned in it as the widget aligns it.
+inline QRect textRect(QWidget *w, int width)
+{
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    QRect room = w->contentsRect();
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        align = label->alignment();
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        align = edit->alignment();
+    } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(w);
+        room = w->style()->subElementRect(qobject_cast<QCheckBox *>(w) ? QStyle::SE_CheckBoxContents
+                                                                       : QStyle::SE_RadioButtonContents,
+                                          &option, w);
+    } else if (qobject_cast<QAbstractButton *>(w)) {
+        align = Qt::AlignCenter;
+    }
+    const QSize size(width, qMin(room.height(), w->fontMetrics().height()));
+    return QStyle::alignedRect(w->layoutDirection(), align, size, room);
+}
+
+// Whether the widget's parents cut off part of its text: the widget reaches
+// past the edge of a panel it lies in, or under the panel's bottom.
+inline bool cutByParents(QWidget *w)
+{
+    const QString text = measuredText(w);
+    if (text.isEmpty())
+        return false;
+    QRect drawn;
+    auto *label = qobject_cast<QLabel *>(w);
+    if (label && (label->wordWrap() || Qt::mightBeRichText(label->text()))) {
+        // Wrapped text fills the label's width, down to the lines it makes.
+        const QRect room = label->contentsRect();
+        const int lines = label->heightForWidth(w->width());
+        drawn = QRect(room.topLeft(),
+                      QSize(room.width(), lines > 0 ? qMin(room.height(), lines) : room.height()));
+    } else {
+        const int needed = w->fontMetrics().horizontalAdvance(text) - 2;
+        drawn = textRect(w, qMin(needed, w->width()));
+    }
+    return !shownRect(w).contains(drawn.adjusted(1, 1, -1, -1));
 }
 
 } // namespace kvtest

@@ -10,8 +10,10 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include "apprig.h"
@@ -25,8 +27,11 @@
 #include "customui/doccamera/idoccamerapopupbar.h"
 #include "customui/docscan/idocscanleftbar.h"
 #include "customui/document/ibackupframe.h"
+#include "customui/document/ibatchframe.h"
 #include "customui/document/icapturewidget.h"
 #include "customui/document/iconvertwidget.h"
+#include "customui/document/idocument.h"
+#include "customui/document/idocumentrightbar.h"
 #include "customui/document/ifilterwidget.h"
 #include "customui/document/ihomewidget.h"
 #include "customui/document/ijumpframe.h"
@@ -55,6 +60,7 @@
 #include "widgets/icolordialog.h"
 #include "widgets/imsgbox.h"
 #include "testpaths.h"
+#include "workspacerig.h"
 
 namespace {
 
@@ -91,7 +97,7 @@ QStringList clippedTexts(QWidget *top)
     QList<QWidget *> all = top->findChildren<QWidget *>();
     all.prepend(top);
     for (QWidget *w : qAsConst(all)) {
-        if (w->isVisible() && kvtest::clipped(w))
+        if (w->isVisible() && (kvtest::clipped(w) || kvtest::cutByParents(w)))
             clipped << QString("\"%1\" (%2 px wide)").arg(kvtest::shownText(w)).arg(w->width());
     }
     return clipped;
@@ -174,6 +180,11 @@ QList<Piece> pieces()
     };
 }
 
+// The File Processing tools with options of their own, by page id.
+const QList<QPair<int, const char *>> kToolPanels{
+    {0, "home"},    {1, "ocr"},       {2, "convert"}, {3, "rename"},  {5, "print"}, {6, "colour"},
+    {7, "balance"}, {9, "watermark"}, {11, "crop"},   {12, "rotate"}, {13, "size"}};
+
 } // namespace
 
 class TestLanguageLayouts : public QObject
@@ -254,6 +265,73 @@ private slots:
         QCOMPARE(shown, space);
         QCOMPARE(g_takePhotoHotkey, QString("Space"));
     }
+
+    // Each File Processing panel in the right bar as the smallest main window
+    // has it: every text the bar shows whole, none reaching past its edge or
+    // under its bottom.
+    void toolPanelsFitTheRightBar_data() { languageRows(); }
+    void toolPanelsFitTheRightBar()
+    {
+        QFETCH(QString, id);
+        const QSize barSize = smallestRightBar();
+        QVERIFY(!barSize.isEmpty());
+        QTranslator translator;
+        QVERIFY(useLanguage(translator, id));
+        QStringList problems;
+        QList<QPixmap> shots;
+        for (const auto &panel : kToolPanels) {
+            IDocumentRightBar bar(kvtest::application(), nullptr);
+            bar.setFixedSize(barSize);
+            bar.setPage(panel.first);
+            bar.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&bar));
+            QCoreApplication::processEvents();
+            QList<QWidget *> all = bar.findChildren<QWidget *>();
+            for (QWidget *w : qAsConst(all)) {
+                if (w->isVisible() && (kvtest::clipped(w) || kvtest::cutByParents(w)))
+                    problems << QString("%1: \"%2\" cut off (%3 px wide at %4)")
+                                    .arg(panel.second, kvtest::shownText(w))
+                                    .arg(w->width())
+                                    .arg(w->mapTo(&bar, QPoint(0, 0)).x());
+            }
+            kvtest::screenshot(&bar, "panel-" + id + "-" + panel.second);
+            shots << bar.grab();
+        }
+        // All of a language's panels side by side, to be looked at in one.
+        QImage sheet(barSize.width() * shots.size(), barSize.height(), QImage::Format_RGB32);
+        sheet.fill(Qt::darkGray);
+        QPainter painter(&sheet);
+        for (int i = 0; i < shots.size(); ++i)
+            painter.drawPixmap(i * barSize.width(), 0, shots.at(i));
+        painter.end();
+        sheet.save(kvtest::shotFolder() + "/panels-" + id + ".png");
+        QCoreApplication::removeTranslator(&translator);
+        for (const QString &problem : qAsConst(problems))
+            qWarning().noquote() << problem;
+        QVERIFY2(problems.isEmpty(), qPrintable(QString("%1 texts cut off").arg(problems.size())));
+    }
+
+private:
+    // The right bar's size in the main window at its smallest, measured once.
+    QSize smallestRightBar()
+    {
+        if (m_rightBar.isEmpty()) {
+            MainFrame *frame = kvtest::workspaceFrame(m_dir.path() + "/startup");
+            if (!frame)
+                return QSize();
+            frame->showNormal();
+            frame->resize(frame->minimumSize());
+            IDocumentRightBar *bar = kvtest::application()->getDocument()->rightBar();
+            if (!QTest::qWaitFor([&] { return frame->size() == frame->minimumSize() && bar->isVisible(); }))
+                return QSize();
+            m_rightBar = bar->size();
+            frame->hide();
+        }
+        return m_rightBar;
+    }
+
+    QTemporaryDir m_dir;
+    QSize m_rightBar;
 };
 
 KV_APP_TEST_MAIN(TestLanguageLayouts)

@@ -28,6 +28,8 @@ private slots:
     void radiusStyle();
     void colourSwatchRoundsScaledSize();
     void textIconButtonLooks();
+    void textIconButtonWrapsWithin_data();
+    void textIconButtonWrapsWithin();
 };
 
 void TestToolButtons::clickCarriesId()
@@ -194,6 +196,46 @@ void TestToolButtons::textIconButtonLooks()
     QVERIFY(button.styleSheet().contains("rgba(1,2,3,255)"));
     QTest::mouseRelease(&button, Qt::LeftButton);
     QCOMPARE(label->styleSheet(), QString("color:#dddddd"));
+}
+
+void TestToolButtons::textIconButtonWrapsWithin_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("font"); // a larger font set after the width
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("short text keeps its line") << "Word" << false << false;
+    QTest::newRow("long text wraps") << "Chinese (Simplified);English and more words" << false << true;
+    QTest::newRow("long once its font is set") << "Rotate by ninety degrees anticlockwise" << true << true;
+}
+
+// A button kept within a width shows its whole text: one line where it fits,
+// more lines (a taller button, never a wider one) where it does not.
+void TestToolButtons::textIconButtonWrapsWithin()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, font);
+    QFETCH(bool, wraps);
+    const int room = 200;
+    ITextIconButton button(0, text, ":/n.svg", ":/h.svg", ":/c.svg", QSize(60, 24), true, 2, 4, 0, nullptr);
+    button.wrapWithin(room);
+    if (font) {
+        QFont large = button.findChild<QLabel *>()->font();
+        large.setPointSize(large.pointSize() * 2);
+        button.setTextFont(large);
+    }
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QLabel *label = button.findChild<QLabel *>();
+    QVERIFY(button.width() <= room);
+    QCOMPARE(label->wordWrap(), wraps);
+    QVERIFY(QRect(QPoint(0, 0), button.size()).contains(label->geometry()));
+    if (wraps) {
+        QVERIFY(button.height() > 24);
+        QCOMPARE(label->height(), label->heightForWidth(label->width()));
+    } else {
+        QCOMPARE(button.height(), 24);
+        QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->width());
+    }
 }
 
 QTEST_MAIN(TestToolButtons)

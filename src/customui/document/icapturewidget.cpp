@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,10 +75,13 @@ ICaptureWidget::ICaptureWidget(IApplication *app, QWidget *parent) : IBaseFrame(
 
     QVBoxLayout *layout = buildOptionPage(this, tr("Image crop"), CloseId);
     auto label = [this](const QString &text) { return createColorLabel(text, kOptionTextColor, this); };
-    auto centredRow = [&](const QString &name, QLineEdit *edit) {
+    // The four sides as a cross, each name above its box: a long name takes
+    // a line of its own instead of pushing the boxes past the page's edge.
+    auto field = [&](QLineEdit *edit, bool centred) {
         auto *row = new QHBoxLayout;
-        row->addStretch();
-        row->addWidget(label(name));
+        row->setSpacing(int(5 * g_scale));
+        if (centred)
+            row->addStretch();
         row->addWidget(edit);
         row->addWidget(label("px"));
         row->addStretch();
@@ -89,21 +93,20 @@ ICaptureWidget::ICaptureWidget(IApplication *app, QWidget *parent) : IBaseFrame(
     title->addWidget(createPicture(":/document2/document2/baseline3.svg", QSize(14, 14), this));
     title->addStretch();
     layout->addLayout(title);
-    layout->addSpacing(int(15 * g_scale));
-    layout->addLayout(centredRow(tr("Top"), m_topEdit));
-    layout->addSpacing(int(15 * g_scale));
-    auto *sides = new QHBoxLayout;
-    sides->setSpacing(int(5 * g_scale));
-    sides->addWidget(label(tr("Left")));
-    sides->addWidget(m_leftEdit);
-    sides->addWidget(label("px"));
-    sides->addStretch();
-    sides->addWidget(label(tr("Right")));
-    sides->addWidget(m_rightEdit);
-    sides->addWidget(label("px"));
+    layout->addSpacing(int(10 * g_scale));
+    auto *sides = new QGridLayout;
+    sides->setHorizontalSpacing(int(10 * g_scale));
+    sides->setVerticalSpacing(int(5 * g_scale));
+    sides->setColumnStretch(1, 1);
+    sides->addWidget(label(tr("Top")), 0, 0, 1, 3, Qt::AlignHCenter);
+    sides->addLayout(field(m_topEdit, true), 1, 0, 1, 3);
+    sides->addWidget(label(tr("Left")), 2, 0, Qt::AlignLeft);
+    sides->addWidget(label(tr("Right")), 2, 2, Qt::AlignLeft);
+    sides->addLayout(field(m_leftEdit, false), 3, 0);
+    sides->addLayout(field(m_rightEdit, false), 3, 2);
+    sides->addWidget(label(tr("Bottom")), 4, 0, 1, 3, Qt::AlignHCenter);
+    sides->addLayout(field(m_bottomEdit, true), 5, 0, 1, 3);
     layout->addLayout(sides);
-    layout->addSpacing(int(15 * g_scale));
-    layout->addLayout(centredRow(tr("Bottom"), m_bottomEdit));
     layout->addSpacing(int(20 * g_scale));
     layout->addWidget(label(tr("Cutting method:")));
     layout->addWidget(getButton(LeaveBlankId), 0, Qt::AlignLeft);

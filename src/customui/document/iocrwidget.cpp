@@ -43,7 +43,9 @@ IOcrWidget::IOcrWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent),
     m_languageList->setMinimumHeight(int(3 * 30 * g_scale));
     m_languageList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *indented = new QHBoxLayout;
-    indented->setContentsMargins(int(30 * g_scale), 0, 0, 0);
+    // Indented under "Other" by as much as leaves the longest name
+    // ("Portuguese(Portugal)") room beside the list's scroll bar.
+    indented->setContentsMargins(int(20 * g_scale), 0, 0, 0);
     indented->addWidget(m_languageList);
     layout->addLayout(indented, 1);
     layout->addSpacing(int(15 * g_scale));

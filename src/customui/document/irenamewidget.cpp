@@ -38,11 +38,14 @@ IRenameWidget::IRenameWidget(IApplication *app, QWidget *parent) : IBaseFrame(pa
 
     QVBoxLayout *layout = buildOptionPage(this, tr("Rename"), CloseId);
     auto label = [this](const QString &text) { return createColorLabel(text, kOptionTextColor, this); };
-    auto *rule = new QHBoxLayout;
-    rule->addWidget(createColorLabel(tr("Naming rules:"), kOptionNoteColor, this));
-    rule->addWidget(label(tr("Prefix+Number")));
-    rule->addStretch();
-    layout->addLayout(rule);
+    // One text that wraps: the rule goes to the next line where the two do
+    // not fit side by side.
+    QLabel *rule = label(QString("<span style=\"color:%1\">%2</span> %3")
+                             .arg(kOptionNoteColor.name(), tr("Naming rules:").toHtmlEscaped(),
+                                  tr("Prefix+Number").toHtmlEscaped()));
+    rule->setTextFormat(Qt::RichText);
+    rule->setWordWrap(true);
+    layout->addWidget(rule);
     layout->addSpacing(int(15 * g_scale));
     auto *prefix = new QHBoxLayout;
     prefix->addWidget(label(tr("Prefix:")));

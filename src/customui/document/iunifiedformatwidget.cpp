@@ -68,25 +68,24 @@ IUnifiedFormatWidget::IUnifiedFormatWidget(IApplication *app, QWidget *parent)
     grid->addWidget(grey(tr("Background Settings")), 0, 0, 1, 3);
     grid->addWidget(dark(tr("Size")), 1, 0, 1, 3);
     grid->addWidget(m_sizeBox, 2, 0, 1, 3);
-    auto *sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(grey("W(mm):"));
-    sizeRow->addWidget(m_widthEdit);
-    sizeRow->addSpacing(int(8 * g_scale));
-    sizeRow->addWidget(grey("H(mm):"));
-    sizeRow->addWidget(m_heightEdit);
-    grid->addLayout(sizeRow, 3, 0, 1, 3);
-    grid->addWidget(dark(tr("DPI")), 4, 0);
-    grid->addWidget(m_dpiBox, 4, 1, 1, 2);
-    grid->addWidget(dark(tr("Color")), 5, 0);
-    grid->addWidget(m_colorButton, 5, 1, 1, 2);
-    grid->addItem(new QSpacerItem(0, int(15 * g_scale), QSizePolicy::Minimum, QSizePolicy::Fixed), 6, 0);
-    grid->addWidget(grey(tr("Content Position")), 7, 0, 1, 3);
-    grid->addWidget(dark(tr("Vertical")), 8, 0, 1, 3);
-    grid->addWidget(m_verticalBox, 9, 0, 1, 3);
-    grid->addWidget(dark(tr("Horizontal")), 10, 0, 1, 3);
-    grid->addWidget(m_horizontalBox, 11, 0, 1, 3);
-    grid->addWidget(dark(tr("Adjustment")), 12, 0, 1, 3);
-    grid->addWidget(m_adjustBox, 13, 0, 1, 3);
+    // Width and height a row each, as the DPI: side by side they did not fit
+    // the page in every language.
+    grid->addWidget(grey("W(mm):"), 3, 0);
+    grid->addWidget(m_widthEdit, 3, 1, 1, 2);
+    grid->addWidget(grey("H(mm):"), 4, 0);
+    grid->addWidget(m_heightEdit, 4, 1, 1, 2);
+    grid->addWidget(dark(tr("DPI")), 5, 0);
+    grid->addWidget(m_dpiBox, 5, 1, 1, 2);
+    grid->addWidget(dark(tr("Color")), 6, 0);
+    grid->addWidget(m_colorButton, 6, 1, 1, 2);
+    grid->addItem(new QSpacerItem(0, int(15 * g_scale), QSizePolicy::Minimum, QSizePolicy::Fixed), 7, 0);
+    grid->addWidget(grey(tr("Content Position")), 8, 0, 1, 3);
+    grid->addWidget(dark(tr("Vertical")), 9, 0, 1, 3);
+    grid->addWidget(m_verticalBox, 10, 0, 1, 3);
+    grid->addWidget(dark(tr("Horizontal")), 11, 0, 1, 3);
+    grid->addWidget(m_horizontalBox, 12, 0, 1, 3);
+    grid->addWidget(dark(tr("Adjustment")), 13, 0, 1, 3);
+    grid->addWidget(m_adjustBox, 14, 0, 1, 3);
 
     QVBoxLayout *layout = buildOptionPage(this, tr("Unified size"), CloseId, QMargins(20, 20, 20, 10));
     layout->addSpacing(int(10 * g_scale));

@@ -82,11 +82,12 @@ IWatermarkWidget::IWatermarkWidget(IApplication *app, QWidget *parent) : IBaseFr
                                                        {QT_TR_NOOP("Size:"), m_sizeBox},
                                                        {QT_TR_NOOP("Color:"), m_colorButton},
                                                        {QT_TR_NOOP("Position:"), m_positionBox}};
+    // Each name above its box, as the transparency's: the boxes get the
+    // page's whole width, for long font names and longer translations.
     for (const auto &[text, widget] : rows) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(label(tr(text)));
-        row->addWidget(widget);
-        layout->addLayout(row);
+        layout->addWidget(label(tr(text)));
+        layout->addSpacing(int(-10 * g_scale));
+        layout->addWidget(widget);
     }
     layout->addWidget(label(tr("Transparency:")));
     layout->addSpacing(int(-10 * g_scale));

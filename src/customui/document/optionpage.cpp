@@ -31,6 +31,7 @@ ITextIconButton *createOptionButton(IObject *owner, const QVariant &id, const QS
     button->setTextColor(kOptionTextColor);
     button->setHoverTextColor(kOptionTextColor);
     button->setCheckedTextColor(kOptionTextColor);
+    button->wrapWithin(int(kOptionPageRoom * g_scale));
     return button;
 }
 
@@ -48,13 +49,15 @@ QVBoxLayout *buildOptionPage(IBaseFrame *page, const QString &title, const QVari
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(createFontLabel(title, Qt::black, getFont(12, 75), page));
-    header->addStretch();
+    // A long title wraps rather than running under the close button.
+    QLabel *titleLabel = createFontLabel(title, Qt::black, getFont(12, 75), page);
+    titleLabel->setWordWrap(true);
+    header->addWidget(titleLabel, 1);
     IIToolButton *close = page->createTextButton(closeId, QObject::tr("Close"), ":/title/title/grayclose.svg",
                                                  QSize(18, 18), Qt::ToolButtonIconOnly, Qt::black, page);
     close->setObjectName("optionPageClose");
     QObject::connect(close, &QToolButton::clicked, page, [page] { quitBatchFrame(page); });
-    header->addWidget(close);
+    header->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(header);
     layout->addWidget(createRoundLabel(1, QColor(60, 60, 60), page));
     return layout;

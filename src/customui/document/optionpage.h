@@ -25,6 +25,10 @@ class QWidget;
 inline const QColor kOptionTextColor(51, 51, 51);
 inline const QColor kOptionNoteColor(153, 153, 153);
 
+// The width the workspace's right bar leaves a page's controls (times
+// g_scale): its width less the pages' side margins.
+constexpr int kOptionPageRoom = 220;
+
 // Gives page its background and its header (bold title, close button
 // registered under closeId, a line below) in a vertical layout with these
 // margins and spacing (times g_scale); the page's controls go below. The
