@@ -35,8 +35,7 @@ constexpr long long numberIn(const char* text)
 }
 static_assert(numberIn(KV_LIMIT_VALUE) == pagefix::kMaxPicturePixels, "OpenCV gets Pagefix's limit");
 
-char** lentSlot = nullptr;
-char* lentEntry = nullptr;
+kvstartup::LentSlot lent;
 
 // A limit of the user's no larger than ours stays; anything else (larger,
 // not a plain number) is replaced.
@@ -68,23 +67,13 @@ void limitDecodes(int, char**, char** envp)
         if (!slot && kvstartup::lendable(*entry))
             slot = entry;
     }
-    if (!slot)
-        return;
-    lentSlot = slot;
-    lentEntry = *slot;
-    *slot = kLimit;
+    if (slot)
+        lent.lend(slot, kLimit);
 }
 
 __attribute__((constructor(101))) void giveBackLimitSlot()
 {
-    if (!lentSlot)
-        return;
-    for (char** entry = environ; entry && *entry; ++entry)
-        if (*entry == kLimit)
-            *entry = lentEntry;
-    if (*lentSlot == kLimit)
-        *lentSlot = lentEntry;
-    lentSlot = nullptr;
+    lent.giveBack(kLimit);
 }
 
 } // namespace

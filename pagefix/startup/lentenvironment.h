@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 namespace kvstartup {
 
 inline bool lendable(const char* entry)
@@ -16,5 +18,35 @@ inline bool lendable(const char* entry)
             return true;
     return false;
 }
+
+// One of our settings in the place of a lendable variable of the array the
+// program was started with, until the program's first constructor gives the
+// variable back.
+struct LentSlot
+{
+    char** slot = nullptr;
+    char* entry = nullptr;
+
+    void lend(char** at, char* setting)
+    {
+        slot = at;
+        entry = *at;
+        *at = setting;
+    }
+
+    // A library that changed the environment while loading left the C
+    // library a copy of it: the setting is given back there too.
+    void giveBack(const char* setting)
+    {
+        if (!slot)
+            return;
+        for (char** e = environ; e && *e; ++e)
+            if (*e == setting)
+                *e = entry;
+        if (*slot == setting)
+            *slot = entry;
+        slot = nullptr;
+    }
+};
 
 } // namespace kvstartup

@@ -31,8 +31,7 @@ namespace {
 
 char kPassive[] = "OMP_WAIT_POLICY=passive";
 
-char** lentSlot = nullptr;
-char* lentEntry = nullptr;
+kvstartup::LentSlot lent;
 
 // Whether /proc/self/exe is the file this code was mapped from.
 bool startedAsItself()
@@ -101,23 +100,13 @@ void passiveOpenMpWaits(int, char** argv, char** envp)
         startAgainWithPassiveWaits(argv, envp, count);
         return;
     }
-    lentSlot = lendableSlot;
-    lentEntry = *lendableSlot;
-    *lendableSlot = kPassive;
+    lent.lend(lendableSlot, kPassive);
 }
 
-// The executable's constructors run after every library's. A library that
-// changed the environment while loading left the C library a copy of it.
+// The executable's constructors run after every library's.
 __attribute__((constructor(101))) void giveBackLentVariable()
 {
-    if (!lentSlot)
-        return;
-    for (char** entry = environ; entry && *entry; ++entry)
-        if (*entry == kPassive)
-            *entry = lentEntry;
-    if (*lentSlot == kPassive)
-        *lentSlot = lentEntry;
-    lentSlot = nullptr;
+    lent.giveBack(kPassive);
 }
 
 } // namespace
