@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocale>
@@ -65,6 +66,7 @@ void MainFrame::InitUI()
 
     m_imageThread = new IImageTansformThread(m_app, this);
     connect(m_imageThread, &IImageTansformThread::sgOutputFailed, this, &MainFrame::showOutputFailure);
+    connect(IFFmpegApi::instance(), &IFFmpegApi::sgCameraVideoFailed, this, &MainFrame::showVideoFailure);
 
     setObjectName("mainframe");
     setStyleSheet("QWidget#mainframe{background-color:#33373e;}");
@@ -305,8 +307,18 @@ void MainFrame::tellFolderStandIns()
 
 void MainFrame::showOutputFailure(const QString &folder, const QString &reason)
 {
-    const QString text = QCoreApplication::translate("MainFrame", "The pictures cannot be saved in %1: %2")
-                             .arg(QDir::toNativeSeparators(folder), reason);
+    showSaveFailure(QCoreApplication::translate("MainFrame", "The pictures cannot be saved in %1: %2")
+                        .arg(QDir::toNativeSeparators(folder), reason));
+}
+
+void MainFrame::showVideoFailure(const QString &path, const QString &reason)
+{
+    showSaveFailure(QCoreApplication::translate("MainFrame", "The video cannot be saved in %1: %2")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason));
+}
+
+void MainFrame::showSaveFailure(const QString &text)
+{
     // The window's toasts still showing (an earlier capture's, a zoom level)
     // would stay under the box, half hidden: the box speaks now.
     for (ITimeMsgBox *toast : findChildren<ITimeMsgBox *>())

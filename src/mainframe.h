@@ -34,6 +34,8 @@ public:
     // where and why, for every page (while the box of an earlier one is still
     // open, that box says the newest).
     void showOutputFailure(const QString &folder, const QString &reason);
+    // The time-lapse video at path cannot be written: told the same way.
+    void showVideoFailure(const QString &path, const QString &reason);
     ISettingFrame *settingFrame();
     void closePopups(int page);
 
@@ -55,6 +57,9 @@ protected:
 
 private:
     void InitUI();
+    // One box for what could not be saved, modal to the window and not
+    // waited for; while it is open it says the newest failure.
+    void showSaveFailure(const QString &text);
     void startStep();
     // Says once which configured folders are away at this start and what
     // stands in for them.

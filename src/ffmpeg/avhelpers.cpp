@@ -101,34 +101,43 @@ int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContex
     return result;
 }
 
-bool openFile(AVFormatContext *container, std::unique_ptr<IReplacingFile> &file, const char *failText)
+bool openFile(AVFormatContext *container, std::unique_ptr<IReplacingFile> &file, const char *failText,
+              QString *reason)
 {
     if (container->oformat->flags & AVFMT_NOFILE)
         return true;
     file = std::make_unique<IReplacingFile>(QString::fromUtf8(container->url));
     if (!file->isOpen()) {
         qDebug() << failText << file->errorString();
+        if (reason)
+            *reason = file->errorString();
         file.reset();
         return false;
     }
     const int ret = avio_open(&container->pb, file->path().toUtf8().constData(), AVIO_FLAG_READ_WRITE);
     if (ret < 0) {
         qDebug() << failText << errorText(ret);
+        if (reason)
+            *reason = errorText(ret);
         file.reset();
         return false;
     }
     return true;
 }
 
-bool writeTrailer(AVFormatContext *container)
+bool writeTrailer(AVFormatContext *container, QString *reason)
 {
     const int ret = av_write_trailer(container);
     if (ret < 0) {
         qDebug() << "write trailer failed:" << ret << errorText(ret);
+        if (reason)
+            *reason = errorText(ret);
         return false;
     }
     if (container->pb && container->pb->error < 0) {
         qDebug() << "output file write failed:" << container->pb->error << errorText(container->pb->error);
+        if (reason)
+            *reason = errorText(container->pb->error);
         return false;
     }
     return true;
@@ -144,13 +153,16 @@ void releaseContainer(AVFormatContext **container)
     *container = nullptr;
 }
 
-bool publishFile(std::unique_ptr<IReplacingFile> &file)
+bool publishFile(std::unique_ptr<IReplacingFile> &file, QString *reason)
 {
     if (!file)
         return true;
     const bool published = file->commit();
-    if (!published)
+    if (!published) {
         qDebug() << "the recording could not be put in place:" << file->target() << file->errorString();
+        if (reason)
+            *reason = file->errorString();
+    }
     file.reset();
     return published;
 }

@@ -57,13 +57,15 @@ int encodeAndWrite(AVCodecContext *encoder, const AVFrame *frame, AVFormatContex
 // container's url, which takes that name only in publishFile, so a recording
 // broken off by a crash never lies under its name half written. False
 // (logged with failText, nothing left behind) when it cannot be created.
-bool openFile(AVFormatContext *container, std::unique_ptr<IReplacingFile> &file, const char *failText);
+// Where a failure is reported, reason gets the system's or FFmpeg's text.
+bool openFile(AVFormatContext *container, std::unique_ptr<IReplacingFile> &file, const char *failText,
+              QString *reason = nullptr);
 // Writes the trailer; false when it or an earlier write failed.
-bool writeTrailer(AVFormatContext *container);
+bool writeTrailer(AVFormatContext *container, QString *reason = nullptr);
 // Closes the file and frees the container.
 void releaseContainer(AVFormatContext **container);
 // Puts the closed file under its name; false (logged) when it cannot be.
-bool publishFile(std::unique_ptr<IReplacingFile> &file);
+bool publishFile(std::unique_ptr<IReplacingFile> &file, QString *reason = nullptr);
 
 } // namespace kvav
 

@@ -327,6 +327,12 @@ bool IFFmpegApi::startCameraVideo(const QString &folder, const QSize &size, cons
     const QString path = newVideoPath(folder);
     m_pictureEncoder = new IPictureVynthesisVideo;
     m_pictureEncoder->init(path, size.width(), size.height(), frameRate);
+    // Queued: the encoder's thread reports it; told with its own path, since
+    // a later time-lapse may have started when it arrives.
+    connect(
+        m_pictureEncoder, &IPictureVynthesisVideo::sgFailed, this,
+        [this, path](const QString &reason) { emit sgCameraVideoFailed(path, reason); },
+        Qt::QueuedConnection);
     m_pictureEncoder->start();
     return true;
 }

@@ -22,7 +22,9 @@ extern QString g_recordAudioDevice;
 // Recording facade: records a rectangle of the screen with the microphone
 // into a video file, and turns time-lapse pictures into a video. GUI thread
 // only. A finished screen recording is announced (sgRecordVideo) once its
-// file is complete; a broken one is reported as recordMessage(4).
+// file is complete; a broken one is reported as recordMessage(4). A
+// time-lapse video that cannot be written is reported as
+// sgCameraVideoFailed, on the GUI thread.
 class IFFmpegApi : public QObject
 {
     Q_OBJECT
@@ -65,6 +67,9 @@ public:
 signals:
     void sgRecordVideo(QString path);
     void recordMessage(int code);
+    // The time-lapse video at path cannot be opened or written: its encoder
+    // has ended and takes no more pictures.
+    void sgCameraVideoFailed(const QString &path, const QString &reason);
 
 public slots:
     void slWriteVideoFrame(AVFrame *frame, qint64 timeStamp);

@@ -45,6 +45,8 @@ void IPictureVynthesisVideo::addFrame(QImage picture)
     }
     ++m_counter;
     QMutexLocker locker(&m_lock);
+    if (m_failed)
+        return;
     m_queue.append(picture);
     m_wake.wakeAll();
 }
@@ -61,6 +63,12 @@ QString IPictureVynthesisVideo::stop(int *seconds)
     return m_path;
 }
 
+int IPictureVynthesisVideo::pending() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_queue.size();
+}
+
 QString IPictureVynthesisVideo::filePath()
 {
     return m_path;
@@ -73,11 +81,13 @@ bool IPictureVynthesisVideo::openOutputStream(QString path)
     int ret = avformat_alloc_output_context2(&m_pFormatContext, nullptr, nullptr, path.toUtf8().constData());
     if (ret < 0 || !m_pFormatContext) {
         qDebug() << "Could not deduce output format from file extension:" << path << kvav::errorText(ret);
+        m_error = kvav::errorText(ret < 0 ? ret : AVERROR_MUXER_NOT_FOUND);
         return false;
     }
     m_pCodec = avcodec_find_encoder(AVCodecID(m_codecId));
     if (!m_pCodec) {
         qDebug() << "Can not find output video encoder! (没有找到合适的编码器！)\n";
+        m_error = kvav::errorText(AVERROR_ENCODER_NOT_FOUND);
         closeOutputStream();
         return false;
     }
@@ -90,16 +100,19 @@ bool IPictureVynthesisVideo::openOutputStream(QString path)
     av_dict_free(&options);
     if (ret < 0) {
         qDebug() << "Failed to open output video encoder! (编码器打开失败！)\n" << kvav::errorText(ret);
+        m_error = kvav::errorText(ret);
         closeOutputStream();
         return false;
     }
     m_pStream = kvav::addStream(m_pFormatContext, c);
     if (!m_pStream) {
+        m_error = kvav::errorText(AVERROR(ENOMEM));
         closeOutputStream();
         return false;
     }
     m_videoIndex = m_pStream->index;
-    if (!kvav::openFile(m_pFormatContext, m_file, "Failed to open output file! (输出文件打开失败！)\n")) {
+    if (!kvav::openFile(m_pFormatContext, m_file, "Failed to open output file! (输出文件打开失败！)\n",
+                        &m_error)) {
         closeOutputStream();
         return false;
     }
@@ -107,6 +120,7 @@ bool IPictureVynthesisVideo::openOutputStream(QString path)
     ret = avformat_write_header(m_pFormatContext, nullptr);
     if (ret < 0) {
         qDebug() << "Failed to write output header:" << kvav::errorText(ret);
+        m_error = kvav::errorText(ret);
         avcodec_free_context(&m_pCodecContext);
         kvav::releaseContainer(&m_pFormatContext);
         m_file.reset();
@@ -120,12 +134,13 @@ bool IPictureVynthesisVideo::closeOutputStream()
 {
     bool ok = true;
     if (m_pFormatContext && m_headerWritten)
-        ok = kvav::writeTrailer(m_pFormatContext);
+        ok = kvav::writeTrailer(m_pFormatContext, &m_error);
     m_headerWritten = false;
     sws_freeContext(m_pSwsContext);
     m_pSwsContext = nullptr;
     kvav::releaseContainer(&m_pFormatContext);
-    ok = kvav::publishFile(m_file) && ok;
+    // What was written stays, as with screen recordings; a failure is told.
+    ok = kvav::publishFile(m_file, ok ? &m_error : nullptr) && ok;
     avcodec_free_context(&m_pCodecContext);
     m_pStream = nullptr;
     qDebug() << "closeOutputStream";
@@ -168,11 +183,24 @@ int IPictureVynthesisVideo::encodePicture(const QImage &picture, AVFrame *destin
                                 "h264 avcodec_encode_video2 error ");
 }
 
+void IPictureVynthesisVideo::fail(const QString &reason)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        m_failed = true;
+        m_queue.clear();
+    }
+    qDebug() << "the time-lapse video cannot be written:" << m_path << reason;
+    emit sgFailed(reason);
+}
+
 void IPictureVynthesisVideo::run()
 {
     m_succeeded = false;
+    m_error.clear();
     if (!openOutputStream(m_path)) {
         qDebug() << "init ffmpeg error.";
+        fail(m_error);
         return;
     }
     AVFrame *destination = av_frame_alloc();
@@ -193,6 +221,13 @@ void IPictureVynthesisVideo::run()
         result = kvav::encodeAndWrite(m_pCodecContext, nullptr, m_pFormatContext, m_pStream, 0,
                                       "h264 avcodec_encode_video2 error ");
     av_frame_free(&destination);
+    // A write that failed ends the video at once: nothing more is queued.
+    if (result < 0) {
+        m_error = kvav::errorText(result);
+        fail(m_error);
+    }
     const bool closed = closeOutputStream();
     m_succeeded = closed && result >= 0;
+    if (!closed && result >= 0)
+        fail(m_error);
 }

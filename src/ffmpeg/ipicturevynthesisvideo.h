@@ -22,7 +22,8 @@ extern "C" {
 // Time-lapse encoder: every picture handed over becomes one frame of an
 // H.264 video at a fixed frame rate, on a thread of its own. Pictures are
 // queued by the GUI thread; after stop the queue is written out and the
-// file finished.
+// file finished. A file that cannot be opened or written ends the thread at
+// once with sgFailed; the pictures queued and handed over later are dropped.
 class IPictureVynthesisVideo : public QThread
 {
     Q_OBJECT
@@ -39,7 +40,15 @@ public:
     QString filePath();
     // Once the thread has ended: whether the file was finished cleanly.
     bool succeeded() const { return m_succeeded; }
+    // Pictures handed over and not yet taken by the thread.
+    int pending() const;
 
+signals:
+    // From the encoder's thread, once: the video cannot be written, and why
+    // (the system's or FFmpeg's text).
+    void sgFailed(const QString &reason);
+
+public:
     bool openOutputStream(QString path);
     bool closeOutputStream();
 
@@ -50,6 +59,7 @@ private:
     // The oldest picture, waiting up to the idle pause; null when none came.
     QImage takePicture(bool *finished);
     int encodePicture(const QImage &picture, AVFrame *destination, int64_t index);
+    void fail(const QString &reason);
 
     int m_counter = 0;
     bool m_firstPicture = true;
@@ -59,9 +69,11 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_frameRate = 30;
-    QMutex m_lock;
+    mutable QMutex m_lock;
     QWaitCondition m_wake;
     QList<QImage> m_queue;
+    bool m_failed = false; // under m_lock: nothing is queued any more
+    QString m_error;       // why the file could not be opened, on the thread
     int m_videoIndex = 0;
     const AVCodec *m_pCodec = nullptr;
     AVStream *m_pStream = nullptr;

@@ -3388,6 +3388,10 @@ Release Notes:
         <translation>無法將圖片儲存到 %1：%2</translation>
     </message>
     <message>
+        <source>The video cannot be saved in %1: %2</source>
+        <translation>無法將影片儲存到 %1：%2</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
         <translation>資料夾 %1 目前無法使用：%2。本次執行改用 %3；下次啟動時會再試 %1。</translation>
     </message>

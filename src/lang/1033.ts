@@ -3388,6 +3388,10 @@ Release Notes:
         <translation>The pictures cannot be saved in %1: %2</translation>
     </message>
     <message>
+        <source>The video cannot be saved in %1: %2</source>
+        <translation>The video cannot be saved in %1: %2</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
         <translation>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</translation>
     </message>

@@ -3388,6 +3388,10 @@ Notas de la versión:
         <translation>Las imágenes no se pueden guardar en %1: %2</translation>
     </message>
     <message>
+        <source>The video cannot be saved in %1: %2</source>
+        <translation>El vídeo no se puede guardar en %1: %2</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
         <translation>La carpeta %1 no se puede usar ahora: %2. En esta sesión se usa %3; el próximo inicio vuelve a probar %1.</translation>
     </message>

@@ -3388,6 +3388,10 @@ Notes de version :
         <translation>Les images ne peuvent pas être enregistrées dans %1 : %2</translation>
     </message>
     <message>
+        <source>The video cannot be saved in %1: %2</source>
+        <translation>La vidéo ne peut pas être enregistrée dans %1 : %2</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
         <translation>Le dossier %1 ne peut pas être utilisé pour l&apos;instant : %2. Pour cette session, %3 est utilisé ; le prochain démarrage réessaiera %1.</translation>
     </message>

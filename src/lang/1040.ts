@@ -3388,6 +3388,10 @@ Note di rilascio:
         <translation>Impossibile salvare le immagini in %1: %2</translation>
     </message>
     <message>
+        <source>The video cannot be saved in %1: %2</source>
+        <translation>Impossibile salvare il video in %1: %2</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
         <translation>La cartella %1 non può essere usata ora: %2. Per questa sessione si usa %3; al prossimo avvio si riprova %1.</translation>
     </message>

@@ -3388,6 +3388,10 @@ Release Notes:
         <translation>%1 に画像を保存できません: %2</translation>
     </message>
     <message>
+        <source>The video cannot be saved in %1: %2</source>
+        <translation>%1 に動画を保存できません: %2</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
         <translation>フォルダー %1 は現在使用できません: %2。今回は %3 を使用します。次回の起動時に %1 をもう一度試します。</translation>
     </message>

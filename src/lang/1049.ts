@@ -3388,6 +3388,10 @@ Release Notes:
         <translation>Не удаётся сохранить изображения в %1: %2</translation>
     </message>
     <message>
+        <source>The video cannot be saved in %1: %2</source>
+        <translation>Не удаётся сохранить видео в %1: %2</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
         <translation>Папку %1 сейчас нельзя использовать: %2. В этом сеансе используется %3; при следующем запуске снова будет проверена папка %1.</translation>
     </message>

@@ -3388,6 +3388,10 @@ Release Notes:
         <translation>无法将图片保存到 %1：%2</translation>
     </message>
     <message>
+        <source>The video cannot be saved in %1: %2</source>
+        <translation>无法将视频保存到 %1：%2</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be used now: %2. For this run %3 is used; the next start tries %1 again.</source>
         <translation>文件夹 %1 目前无法使用：%2。本次运行改用 %3；下次启动时会再次尝试 %1。</translation>
     </message>

@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -14,6 +12,7 @@
 
 #include "iglobals.h"
 #include "iimagefile.h"
+#include "filesizelimit.h"
 #include "iimagetansformthread.h"
 #include "pipelinerig.h"
 
@@ -38,30 +37,6 @@ QByteArray encoded(const cv::Mat &image, const char *extension, const std::vecto
     cv::imencode(extension, image, bytes, params);
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
 }
-
-// Lowers the file-size limit of this process for its lifetime; a write
-// beyond it fails with EFBIG instead of ending the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -252,9 +227,9 @@ void TestImageWriting::failedWritesAreReported()
     pipelinerig::Recorder recorder(&thread);
     bool written = true;
     {
-        std::unique_ptr<FileSizeLimit> limit;
+        std::unique_ptr<kvtest::FileSizeLimit> limit;
         if (how == "fsize")
-            limit = std::make_unique<FileSizeLimit>(4096);
+            limit = std::make_unique<kvtest::FileSizeLimit>(4096);
         written = thread.SaveMat(noisyPage(3, cv::Size(800, 600)), folder + name, WatermarkData(), "{task}");
     }
     QVERIFY(!written);

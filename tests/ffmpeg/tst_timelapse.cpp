@@ -7,11 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "camera/icamera.h"
 #include "capture/kvcapturehooks.h"
 #include "ffmpeg/iffmpegapi.h"
+#include "ffmpeg/ipicturevynthesisvideo.h"
+#include "filesizelimit.h"
 #include "iglobals.h"
+#include "ireplacingfile.h"
 #include "logcollector.h"
 #include "mediaprobe.h"
 
@@ -39,6 +48,29 @@ QImage picture(int i, const QSize &size, QImage::Format format)
     return image;
 }
 
+// Pictures no encoder makes small: a few of them fill any small limit.
+QImage noise(quint32 seed, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
+    return image;
+}
+
+// Our temporary files left in folder.
+QStringList temporariesIn(const QString &folder)
+{
+    QStringList found;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (IReplacingFile::isTemporaryName(name))
+            found << name;
+    return found;
+}
+
 } // namespace
 
 class TestTimelapse : public QObject
@@ -52,6 +84,8 @@ private slots:
     void pictureFormats_data();
     void pictureFormats();
     void unwritableFolder();
+    void videoThatCannotBeWritten_data();
+    void videoThatCannotBeWritten();
     void secondVideoInTheSameSecond();
     void cameraFrames();
 
@@ -200,6 +234,91 @@ void TestTimelapse::unwritableFolder()
     QCOMPARE(idle.stopCameraVideo(&seconds), QString());
     QCOMPARE(seconds, 7);
     QCOMPARE(idle.cameraVideoPath(), QString());
+}
+
+void TestTimelapse::videoThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("limit"); // bytes a file may take; 0: no limit
+    QTest::addColumn<int>("error");
+    // The video folder's parent became a plain file: not even opened.
+    QTest::newRow("folder gone") << "gone/video/" << 0 << ENOTDIR;
+    // A full disk part-way through the pictures.
+    QTest::newRow("disk full while writing") << "full/" << 64 * 1024 << EFBIG;
+}
+
+// A video that cannot be opened or written ends its encoder at once: the
+// failure is reported with the system's reason, the thread ends without a
+// stop, the pictures queued and handed over later are dropped, and no video
+// is claimed; no temporary file stays.
+void TestTimelapse::videoThatCannotBeWritten()
+{
+    QFETCH(QString, where);
+    QFETCH(int, limit);
+    QFETCH(int, error);
+    const QString root = folder() + QTest::currentDataTag() + "/";
+    const QString videoFolder = root + where;
+    QVERIFY(QDir().mkpath(videoFolder));
+    if (where.startsWith("gone/")) {
+        QVERIFY(QDir(root + "gone").removeRecursively());
+        QFile plain(root + "gone");
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QSize size(320, 240);
+    constexpr int kPictures = 60;
+
+    // The encoder on its own: what happens to its queue and its thread.
+    {
+        IPictureVynthesisVideo video;
+        const QString path = videoFolder + "alone.mp4";
+        video.init(path, size.width(), size.height(), 30);
+        QSignalSpy failed(&video, &IPictureVynthesisVideo::sgFailed);
+        for (int i = 0; i < kPictures; ++i)
+            video.addFrame(noise(quint32(i), size));
+        QCOMPARE(video.pending(), kPictures);
+        {
+            std::unique_ptr<kvtest::FileSizeLimit> full;
+            if (limit > 0)
+                full = std::make_unique<kvtest::FileSizeLimit>(rlim_t(limit));
+            video.start();
+            QVERIFY(video.wait(60000));
+        }
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), reason);
+        QVERIFY(!video.succeeded());
+        QCOMPARE(video.pending(), 0);
+        video.addFrame(noise(99, size));
+        QCOMPARE(video.pending(), 0);
+        QCOMPARE(temporariesIn(videoFolder), QStringList());
+        if (limit > 0)
+            QVERIFY(QFileInfo(path).size() <= limit);
+        else
+            QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // Through the facade, as the time-lapse panel uses it.
+    Recorder recorder;
+    QSignalSpy failures(&recorder, &IFFmpegApi::sgCameraVideoFailed);
+    int seconds = -1;
+    QString stopped = "not stopped";
+    {
+        std::unique_ptr<kvtest::FileSizeLimit> full;
+        if (limit > 0)
+            full = std::make_unique<kvtest::FileSizeLimit>(rlim_t(limit));
+        QVERIFY(recorder.startCameraVideo(videoFolder, size, 30));
+        for (int i = 0; i < kPictures; ++i)
+            recorder.addFrame(noise(quint32(100 + i), size));
+        if (failures.isEmpty())
+            failures.wait(60000);
+        stopped = recorder.stopCameraVideo(&seconds);
+    }
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().at(0).toString(), recorder.cameraVideoPath());
+    QVERIFY(recorder.cameraVideoPath().startsWith(videoFolder));
+    QCOMPARE(failures.first().at(1).toString(), reason);
+    QCOMPARE(stopped, QString());
+    QCOMPARE(temporariesIn(videoFolder), QStringList());
 }
 
 void TestTimelapse::secondVideoInTheSameSecond()

@@ -187,15 +187,28 @@ QString IDoccameraList::addBarcode(const QString &imagePath, const QString &text
 
 void IDoccameraList::clearItems(bool onlySelected)
 {
+    removeRows([this, onlySelected](QListWidgetItem *rowItem) {
+        // Placeholders cannot be marked: they stay with their captures.
+        IDoccameraListItem *entry = entryOf(rowItem);
+        return onlySelected && (!entry || !entry->isMarked());
+    });
+}
+
+void IDoccameraList::removeEntries(const QString &path)
+{
+    removeRows([this, &path](QListWidgetItem *rowItem) {
+        IDoccameraListItem *entry = entryOf(rowItem);
+        return !entry || entry->path() != path;
+    });
+}
+
+void IDoccameraList::removeRows(const std::function<bool(QListWidgetItem *)> &keep)
+{
     blockSignals(true);
     for (int row = count() - 1; row >= 0; --row) {
         QListWidgetItem *rowItem = item(row);
-        if (onlySelected) {
-            // Placeholders cannot be marked: they stay with their captures.
-            IDoccameraListItem *entry = entryOf(rowItem);
-            if (!entry || !entry->isMarked())
-                continue;
-        }
+        if (keep(rowItem))
+            continue;
         if (rowItem == m_barcodeItem)
             m_barcodeItem = nullptr;
         if (rowItem == m_lastClicked)

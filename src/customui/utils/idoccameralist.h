@@ -1,6 +1,8 @@
 #ifndef IDOCCAMERALIST_H
 #define IDOCCAMERALIST_H
 
+#include <functional>
+
 #include <QImage>
 #include <QList>
 #include <QListWidget>
@@ -42,6 +44,8 @@ public:
     QString addBarcode(const QString &imagePath, const QString &text);
     // With onlySelected, only the marked entries go; placeholders stay.
     void clearItems(bool onlySelected);
+    // The entries of path go (a video that was never written).
+    void removeEntries(const QString &path);
 
     QStringList filePaths(bool onlySelected, bool onlyImages) const;
     int allFiles(QStringList &paths, QList<QImage> &images, bool onlyImages) const;
@@ -75,6 +79,8 @@ private:
     void setEntryMarked(IDoccameraListItem *entry, bool marked);
     QListWidgetItem *appendRow(QWidget *widget, QListWidgetItem *item);
     void onMenuAction(int flag, const QStringList &paths);
+    // Removes the rows keep refuses, then tells the count.
+    void removeRows(const std::function<bool(QListWidgetItem *)> &keep);
 
     QAction *m_openAction = nullptr;
     QAction *m_openFolderAction = nullptr;

@@ -42,6 +42,7 @@ ITimerWidget::ITimerWidget(IApplication *app, QWidget *parent) : IBaseFrame(pare
     IFFmpegApi *recorder = IFFmpegApi::instance();
     connect(recorder, &IFFmpegApi::sgRecordVideo, this, &ITimerWidget::onRecordVideo);
     connect(recorder, &IFFmpegApi::recordMessage, this, &ITimerWidget::onRecordMessage);
+    connect(recorder, &IFFmpegApi::sgCameraVideoFailed, this, &ITimerWidget::onCameraVideoFailed);
 }
 
 void ITimerWidget::initUI()
@@ -130,6 +131,7 @@ bool ITimerWidget::startTimelapse(int interval)
         IConfigureService::instance()->getVideoPath(), size, TimelapseFrameRate);
     if (!started)
         return false;
+    m_timelapsePath = IFFmpegApi::instance()->cameraVideoPath();
     m_paused = false;
     begin(Timelapse, OpenEnded, interval, tr("Frame(%1)").arg(0), 14, tr("Timelapse..."));
     return true;
@@ -216,8 +218,12 @@ void ITimerWidget::stop()
         break;
     case Timelapse: {
         int seconds = 0;
-        IFFmpegApi::instance()->stopCameraVideo(&seconds);
-        emit sgResultInfo(1, elapsedText(seconds));
+        // No length is shown for a video that was not written.
+        if (IFFmpegApi::instance()->stopCameraVideo(&seconds).isEmpty())
+            emit sgResultInfo(TimelapseNotWritten, m_timelapsePath);
+        else
+            emit sgResultInfo(1, elapsedText(seconds));
+        m_timelapsePath.clear();
         break;
     }
     case Continuous:
@@ -275,4 +281,12 @@ void ITimerWidget::onRecordMessage(int)
     if (m_recordingPath.isEmpty())
         return;
     ITimeMsgBox::instance()->showMessage(tr("Screen recording is abnormal..."), 1000, -1000, -1000);
+}
+
+void ITimerWidget::onCameraVideoFailed(const QString &path)
+{
+    // The time-lapse ends as Stop ends it: no more pictures are taken for a
+    // video that cannot be written.
+    if (m_active && m_mode == Timelapse && path == m_timelapsePath)
+        stop();
 }

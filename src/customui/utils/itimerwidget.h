@@ -13,12 +13,15 @@ class QTimer;
 // shows the elapsed time or the picture count, and reports the end of a mode
 // by sgResultInfo: 0 a recording this panel started was written (its length),
 // 1 a time-lapse stopped (the video's length), 2 continuous shooting stopped
-// (pictures taken), 3 continuous shooting reached its count.
+// (pictures taken), 3 continuous shooting reached its count, 4 a time-lapse
+// stopped whose video could not be written (its path; the recorder says why).
+// A time-lapse whose video fails stops at once by itself.
 class ITimerWidget : public IBaseFrame
 {
     Q_OBJECT
 public:
     enum Mode : int { Recording = 0, Timelapse = 1, Continuous = 2, AutoScan = 4 };
+    enum Result : int { TimelapseNotWritten = 4 };
 
     ITimerWidget(IApplication *app, QWidget *parent = nullptr);
 
@@ -54,6 +57,7 @@ private:
     void onTick();
     void onRecordVideo(const QString &path);
     void onRecordMessage(int code);
+    void onCameraVideoFailed(const QString &path);
     QWidget *mainWindow() const;
 
     IApplication *m_app = nullptr;
@@ -74,6 +78,8 @@ private:
     // The file of the screen recording this panel started, until the
     // recorder reports it written.
     QString m_recordingPath;
+    // The video of the running time-lapse.
+    QString m_timelapsePath;
 };
 
 #endif // ITIMERWIDGET_H

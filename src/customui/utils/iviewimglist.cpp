@@ -82,7 +82,12 @@ void IViewImglist::initUI()
     grid->addLayout(column, 0, 0);
     grid->addLayout(panelColumn, 0, 0);
 
-    connect(m_timerWidget, &ITimerWidget::sgResultInfo, this, &IViewImglist::sgResultInfo);
+    connect(m_timerWidget, &ITimerWidget::sgResultInfo, this, [this](int code, const QString &text) {
+        // The video listed at the start was never written: its entry goes.
+        if (code == ITimerWidget::TimelapseNotWritten && !QFileInfo::exists(text))
+            m_list->removeEntries(text);
+        emit sgResultInfo(code, text);
+    });
     connect(m_list, &IDoccameraList::sgCountChange, this, &IViewImglist::onCountChange);
     connect(m_header, &IPopupButton::sgClicked, this, &IViewImglist::onFold);
     connect(this, &IBaseFrame::sgButtonClick, this, &IViewImglist::onBarButton);

@@ -19,6 +19,7 @@
 #include "customui/utils/icontinuouscameraframe.h"
 #include "customui/utils/icontinuouscamerasettingframe.h"
 #include "customui/utils/irecordvideoframe.h"
+#include "customui/utils/itimerwidget.h"
 #include "customui/utils/iviewimglist.h"
 #include "customui/visualizer/icaptureframe.h"
 #include "customui/visualizer/itimelapseframe.h"
@@ -374,6 +375,13 @@ void IVisualizer::onTimerResult(int kind, QString text)
         break;
     case 3:
         slButtonClick(true, Stop);
+        break;
+    case ITimerWidget::TimelapseNotWritten:
+        // The main window tells why; no length is shown for it. A time-lapse
+        // its video ended shows the screen stopped, as Stop does.
+        unlockAfterTimelapse();
+        if (getButton(Stop)->isVisible())
+            slButtonClick(true, Stop);
         break;
     default:
         break;

@@ -46,6 +46,8 @@
 #include "customui/visualizer/ivisualizer.h"
 #include "customui/visualizer/ivisualizerleftbar.h"
 #include "customui/visualizer/ivisualizerpopupbar.h"
+#include "customui/utils/itimerwidget.h"
+#include "ffmpeg/iffmpegapi.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
@@ -153,6 +155,7 @@ private slots:
     void translationPanelFromTheLeftBar();
     void unwritableFolderSaysWhereAndWhy();
     void continuousCaptureStopsAtFirstUnsavedPage();
+    void timelapseIntoGoneFolderStopsAndTells();
 
 private:
     IVisualizer *screen() const { return m_frame->visualizer(); }
@@ -1008,6 +1011,64 @@ void TestVisualizer::continuousCaptureStopsAtFirstUnsavedPage()
     shoot("21-continuous-stopped-unsaved");
     chooseCaptureMode(IVisualizerPopupbar::Default);
     g_createFolderByDate = byDate;
+}
+
+// Time-lapse into a video folder that has gone (its parent is a plain file
+// now): the video cannot be opened, so the time-lapse stops at once as Stop
+// stops it, and the user is told once why, in the main window's box drawn
+// over no toast. No length is shown and no entry listed for a video that was
+// not written, and no further frame is taken.
+void TestVisualizer::timelapseIntoGoneFolderStopsAndTells()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const kvtest::GoneVideoFolder gone(dir.path());
+    QVERIFY(gone.isValid());
+    TakenFrames frames(m_frame->imageThread());
+    QSignalSpy failures(IFFmpegApi::instance(), &IFFmpegApi::sgCameraVideoFailed);
+    bool resultShown = false;
+    kvtest::ModalAction result(onNextModal<IRecordVideoFrame>([&resultShown](IRecordVideoFrame *dialog) {
+        resultShown = true;
+        dialog->accept();
+    }));
+    QStringList said;
+    QStringList toastsUnder;
+    kvtest::ModalAction told(onNextModal<IMsgBox>([this, &said, &toastsUnder](IMsgBox *box) {
+        said << box->findChild<QLabel *>()->text();
+        toastsUnder = kvtest::visibleToasts();
+        shoot("22-timelapse-gone-video-folder");
+        for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+            if (button->id().toString() == "Ok")
+                button->click();
+        }
+    }));
+    screen()->startTimelapse(1);
+    const QString video = IFFmpegApi::instance()->cameraVideoPath();
+    QVERIFY(video.startsWith(g_videoPath));
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 20000);
+    QCOMPARE(said.first(), gone.expected());
+    QCOMPARE(toastsUnder, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!strip()->isTimelapsing(), 10000);
+    QVERIFY(!strip()->timerPanel()->isVisible());
+    QVERIFY(!strip()->timerPanel()->isActive());
+    QVERIFY(!screen()->getButton(IVisualizer::Stop)->isVisible());
+    QVERIFY(!screen()->getButton(IVisualizer::Pause)->isVisible());
+    QVERIFY(screen()->getButton(IVisualizer::TakePictures)->isVisible());
+    QVERIFY(screen()->getButton(IVisualizer::MoreSettings)->isEnabled());
+    QVERIFY(screen()->leftBar()->isButtonEnabled(IVisualizerLeftbar::Rotate));
+    QVERIFY(m_frame->editTitle()->resolutionCombo()->isEnabled());
+    QVERIFY(!strip()->filePaths(false, false).contains(video));
+    QVERIFY(!QFileInfo::exists(video));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().at(0).toString(), video);
+    // Two intervals more: no picture is taken for it, nothing else is said.
+    const int taken = frames.count;
+    QTest::qWait(2500);
+    QCOMPARE(frames.count, taken);
+    QCOMPARE(said.size(), 1);
+    QVERIFY(!resultShown);
+    QVERIFY(!QApplication::activeModalWidget());
+    shoot("23-timelapse-stopped-unwritten");
 }
 
 KV_APP_TEST_MAIN(TestVisualizer)
