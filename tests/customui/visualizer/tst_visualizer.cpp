@@ -1061,14 +1061,17 @@ void TestVisualizer::timelapseIntoGoneFolderStopsAndTells()
     QVERIFY(!QFileInfo::exists(video));
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.first().at(0).toString(), video);
-    // Two intervals more: no picture is taken for it, nothing else is said.
-    const int taken = frames.count;
-    QTest::qWait(2500);
-    QCOMPARE(frames.count, taken);
-    QCOMPARE(said.size(), 1);
     QVERIFY(!resultShown);
     QVERIFY(!QApplication::activeModalWidget());
     shoot("23-timelapse-stopped-unwritten");
+    // Its timer is stopped; a picture it asked for before that would still be
+    // queued in the processing thread ahead of a photo taken now. Once the
+    // photo is in, no time-lapse picture came after, nothing else was said.
+    const int taken = frames.count;
+    QVERIFY(!capture().isEmpty());
+    QCOMPARE(frames.count, taken);
+    QCOMPARE(said.size(), 1);
+    QVERIFY(!resultShown);
 }
 
 KV_APP_TEST_MAIN(TestVisualizer)
