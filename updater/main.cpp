@@ -69,25 +69,27 @@ bool staysInProgramFolder(const QString &programFolder, const QString &name)
 }
 
 // One Updater at a time works on a program folder: the lock on the folder
-// lasts until the process ends (the descriptor is never closed, and not
-// handed to the restarted program). A program started meanwhile sees it
-// and leaves its unfinished update to this run. False when another run
-// held it for 30 s; true also where the file system has no such locks.
-bool lockProgramFolder(const QString &folder)
+// lasts until the program is started again (the descriptor, in *lock, is
+// not handed to it; -1 where the file system has no such locks). A program
+// started meanwhile sees it and leaves its unfinished update to this run.
+// False when another run held it for 30 s.
+bool lockProgramFolder(const QString &folder, int *lock)
 {
+    *lock = -1;
     const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return true;
     QElapsedTimer clock;
     clock.start();
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || clock.elapsed() >= 30000) {
-            const bool held = errno == EWOULDBLOCK;
+        const int error = errno;
+        if (error != EWOULDBLOCK || clock.elapsed() >= 30000) {
             ::close(fd);
-            return !held;
+            return error != EWOULDBLOCK;
         }
         QThread::msleep(100);
     }
+    *lock = fd;
     return true;
 }
 
@@ -114,7 +116,8 @@ int main(int argc, char *argv[])
         log.write("ERROR: The program name leads out of the program folder: " + args.at(4));
         return -1;
     }
-    if (!lockProgramFolder(programFolder)) {
+    int folderLock = -1;
+    if (!lockProgramFolder(programFolder, &folderLock)) {
         log.write("ERROR: Another Updater is at work in the program folder.");
         return -1;
     }
@@ -186,6 +189,10 @@ int main(int argc, char *argv[])
     }
 
     log.write("Restarting main app...");
+    // The program started now must not find the folder still locked: it
+    // would take this run for one at work and leave without starting.
+    if (folderLock >= 0)
+        ::close(folderLock);
     if (!QProcess::startDetached(target, QStringList()))
         log.write("ERROR: Cannot start: " + target);
     log.write("=== Updater Finished ===\n");

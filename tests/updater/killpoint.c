@@ -2,7 +2,9 @@
  * SIGKILL right after it has written the text given in KV_KILL_AFTER (a
  * whole log line), or right after it has given a file a name ending in
  * KV_KILL_AFTER_NAME (by rename or link), so a test can interrupt it at an
- * exact point of its work on a machine of any speed. */
+ * exact point of its work on a machine of any speed. With KV_HOLD_AFTER it
+ * holds instead, after writing that text, until the file KV_HOLD_UNTIL
+ * exists (60 s at most). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -19,6 +21,12 @@ ssize_t write(int fd, const void *buffer, size_t size)
     const char *stop = getenv("KV_KILL_AFTER");
     if (stop && *stop && written > 0 && memmem(buffer, size, stop, strlen(stop)))
         kill(getpid(), SIGKILL);
+    const char *hold = getenv("KV_HOLD_AFTER");
+    const char *until = getenv("KV_HOLD_UNTIL");
+    if (hold && *hold && until && written > 0 && memmem(buffer, size, hold, strlen(hold))) {
+        for (int i = 0; i < 1200 && access(until, F_OK) != 0; ++i)
+            usleep(50000);
+    }
     return written;
 }
 

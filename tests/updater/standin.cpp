@@ -2,6 +2,8 @@
 // "stand-in: start" with its arguments to the file named by
 // KV_UPDATER_RECORD when it starts, and "stand-in: end" when it ends. With
 // "--until <path>" it keeps running until that file exists (60 s at most).
+// Started while its folder is locked (an Updater still at work there), it
+// records "stand-in: folder locked".
 //
 // Built with KV_STANDIN_SETTLES it starts as the program does: an update
 // the Updater did not finish is handed over to the Updater first (update
@@ -13,7 +15,13 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <libgen.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef KV_STANDIN_SETTLES
 #include "ota/unfinishedupdate.h"
@@ -35,6 +43,20 @@ void record(const std::string &line)
     }
 }
 
+// Whether another process holds the lock of this program's folder.
+bool folderLocked()
+{
+    char exe[PATH_MAX];
+    if (!::realpath("/proc/self/exe", exe))
+        return false;
+    const int fd = ::open(::dirname(exe), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -43,6 +65,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         start += std::string(" ") + argv[i];
     record(start);
+    if (folderLocked())
+        record("stand-in: folder locked");
 #ifdef KV_STANDIN_SETTLES
     QCoreApplication app(argc, argv);
     const ota::UnfinishedUpdate unfinished = ota::settleUnfinishedUpdate(

@@ -279,6 +279,7 @@ private slots:
     void missingArgument();
     void appliesUpdate_data();
     void appliesUpdate();
+    void restartFindsTheFolderFree();
     void waitsAtMostThirtySeconds();
     void failureMidway_data();
     void failureMidway();
@@ -377,6 +378,26 @@ void TestUpdater::appliesUpdate()
     QCOMPARE(leftovers(f.root), QStringList());
     // The new program runs (its execute bit survived), without arguments.
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+// The program the Updater starts again finds the program folder no longer
+// locked, though the Updater has not ended yet: it would take it for an
+// Updater at work and leave without starting.
+void TestUpdater::restartFindsTheFolderFree()
+{
+    Fixture f;
+    const QString release = f.root + "/release";
+    f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+    f.extraEnvironment.insert("KV_HOLD_AFTER", "=== Updater Finished ===");
+    f.extraEnvironment.insert("KV_HOLD_UNTIL", release);
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+    QCOMPARE(updater.state(), QProcess::Running);
+    writeFile(release, "", 0644);
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    QVERIFY(!logLines(f.log).contains("stand-in: folder locked"));
 }
 
 void TestUpdater::waitsAtMostThirtySeconds()
