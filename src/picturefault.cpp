@@ -150,6 +150,10 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
     readFromFile(info, *source, file);
     jpeg_read_header(&info, TRUE);
     full = QSize(int(info.image_width), int(info.image_height));
+    // JFIF density: 1 dots per inch, 2 per centimetre, 0 an aspect only.
+    const int dotsPerInch = info.density_unit == 1   ? int(info.X_density)
+                            : info.density_unit == 2 ? int(std::lround(info.X_density * 2.54))
+                                                     : 0;
     if (tooLarge(full)) {
         jpeg_destroy_decompress(&info);
         return fault(PictureFault::TooLarge, full);
@@ -213,6 +217,7 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
     }
     PictureCheck check = fault(PictureFault::None, full);
     check.headerNotes = scanErrors.headerNotes;
+    check.dotsPerInch = dotsPerInch;
     return check;
 }
 

@@ -29,6 +29,8 @@ struct PictureCheck
     // revision, stray bytes before a marker): no pixel is lost, but readers
     // stricter than this rule refuse the file as it is.
     bool headerNotes = false;
+    // The resolution a JPEG's header gives (dots per inch), 0 when none.
+    int dotsPerInch = 0;
 };
 
 // The check of the picture file at path. With picture given, a sound picture

@@ -9,6 +9,7 @@
 #include "ocrengine/ocrenginehooks.h"
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
+#include "picturefault.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -229,6 +230,8 @@ private slots:
     void damagedPagesLeftOut();
     void onePictureRuleAsEveryExport_data();
     void onePictureRuleAsEveryExport();
+    void losslessCopyKeepsTheResolution_data();
+    void losslessCopyKeepsTheResolution();
     void readablePagesKeptWhenOthersCannotBeRead();
     void unloadDuringRunWaitsForIt();
     void unloadedBeforeExit();
@@ -758,6 +761,53 @@ void TestOcrEngine::unloadedBeforeExit()
         QVERIFY2(withoutBlanks(QString::fromUtf8(readAll(output))).contains("Kestavonclosesafterthispage"),
                  readAll(output).constData());
     }
+}
+
+void TestOcrEngine::losslessCopyKeepsTheResolution_data()
+{
+    QTest::addColumn<int>("unit"); // JFIF density unit: 0 none, 1 per inch, 2 per centimetre
+    QTest::addColumn<int>("density");
+    QTest::addColumn<int>("dotsPerInch"); // what the engine reads from the copy
+    QTest::newRow("no resolution: the engine's own") << 0 << 1 << 300;
+    QTest::newRow("dots per inch") << 1 << 200 << 200;
+    QTest::newRow("dots per centimetre") << 2 << 80 << 203;
+}
+
+// A JPEG the engine refuses for its header is handed over as a PNG copy:
+// the copy gives the resolution the JPEG gave, or none but the one the
+// engine assumes, never the screen's.
+void TestOcrEngine::losslessCopyKeepsTheResolution()
+{
+    QFETCH(int, unit);
+    QFETCH(int, density);
+    QFETCH(int, dotsPerInch);
+    QByteArray bytes = kvtest::jfif201Jpeg();
+    const int jfif = bytes.indexOf(QByteArray("JFIF\0", 5));
+    QVERIFY(jfif > 0);
+    bytes[jfif + 7] = char(unit);
+    for (int at : {jfif + 8, jfif + 10}) {
+        bytes[at] = char(density >> 8);
+        bytes[at + 1] = char(density & 0xFF);
+    }
+    QTemporaryDir dir;
+    const QString image = dir.filePath("page.jpg");
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const PictureCheck check = checkPictureFile(image);
+    QCOMPARE(check.fault, PictureFault::None);
+    QVERIFY(check.headerNotes);
+
+    const QString copy = dir.filePath("copy.png");
+    QVERIFY(IOcrEngine::writeLosslessCopy(image, check, copy));
+    PIX *pix = pixRead(copy.toLocal8Bit().constData());
+    QVERIFY(pix);
+    const int xres = pixGetXRes(pix);
+    const int yres = pixGetYRes(pix);
+    pixDestroy(&pix);
+    QCOMPARE(xres, dotsPerInch);
+    QCOMPARE(yres, dotsPerInch);
+    QCOMPARE(QImage(copy), QImage(image).convertToFormat(QImage(copy).format()));
 }
 
 int main(int argc, char *argv[])

@@ -118,6 +118,20 @@ int IOcrEngine::startOcr(const OcrParameter &parameter)
     return run;
 }
 
+bool IOcrEngine::writeLosslessCopy(const QString &image, const PictureCheck &check, const QString &file)
+{
+    QImage copy = loadLocalImage(image);
+    if (copy.isNull())
+        return false;
+    // Qt would write its screen's density into the copy, and the engine would
+    // take that over the one it assumes for a JPEG that gives none.
+    const int dotsPerMeter =
+        qRound((check.dotsPerInch > 0 ? check.dotsPerInch : kAssumedResolution) / 0.0254);
+    copy.setDotsPerMeterX(dotsPerMeter);
+    copy.setDotsPerMeterY(dotsPerMeter);
+    return copy.save(file, "PNG");
+}
+
 QByteArray IOcrEngine::toEnginePath(const QString &path)
 {
     return path.toUtf8();
@@ -248,7 +262,7 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                     if (!copies)
                         copies = std::make_unique<QTemporaryDir>();
                     file = copies->filePath(QString("%1.png").arg(i));
-                    if (!copies->isValid() || !loadLocalImage(image).save(file, "PNG"))
+                    if (!copies->isValid() || !writeLosslessCopy(image, check, file))
                         file = image;
                 }
                 try {
