@@ -224,8 +224,10 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
 // ---- PNG -------------------------------------------------------------------------
 
 // Every row decoded into one row's buffer, so the check costs no memory
-// however large the picture.
-PictureCheck checkPng(QFile &file)
+// however large the picture; with picture given, into the picture itself
+// (as 8-bit RGB, with its alpha where it has one), scaled into box, so the
+// picture is decoded once.
+PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::AspectRatioMode mode, bool *decoded)
 {
     png_structp png = png_create_read_struct(
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
@@ -233,7 +235,9 @@ PictureCheck checkPng(QFile &file)
     if (!png)
         return fault(PictureFault::NotPicture);
     png_infop info = png_create_info_struct(png);
+    // Before the jump point: nothing made after it may need its destructor.
     std::vector<png_byte> row;
+    QImage whole;
     QSize size;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -250,14 +254,43 @@ PictureCheck checkPng(QFile &file)
         png_destroy_read_struct(&png, &info, nullptr);
         return fault(PictureFault::TooLarge, size);
     }
+    if (picture) {
+        const bool alpha =
+            (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        png_set_bgr(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+#else
+        png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+        png_set_swap_alpha(png);
+#endif
+        whole = QImage(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (whole.isNull()) {
+            png_destroy_read_struct(&png, &info, nullptr);
+            return fault(PictureFault::TooLarge, size);
+        }
+    }
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    row.resize(png_get_rowbytes(png, info));
+    if (!picture)
+        row.resize(png_get_rowbytes(png, info));
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < size.height(); ++y)
-            png_read_row(png, row.data(), nullptr);
+            png_read_row(png, picture ? whole.scanLine(y) : row.data(), nullptr);
     }
+    // The chunks after the pixels up to the end mark: a file cut there is
+    // as damaged for this rule as for every other reader.
+    png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (picture) {
+        const QSize target = targetSize(size, box, mode);
+        *picture =
+            target == size ? whole : whole.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        *decoded = true;
+    }
     return fault(PictureFault::None, size);
 }
 
@@ -419,28 +452,6 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
     }
 }
 
-// A sound picture that the check did not decode, decoded for the caller.
-void decodeChecked(const QString &path, PictureCheck &check, QImage *picture, const QSize &box,
-                   Qt::AspectRatioMode mode)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (reader.canRead()) {
-        if (!box.isEmpty() && check.size.isValid())
-            reader.setScaledSize(targetSize(check.size, box, mode));
-        *picture = reader.read();
-    } else {
-        try {
-            const cv::Mat decoded = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR);
-            if (!decoded.empty())
-                *picture = matPicture(decoded, box, mode);
-        } catch (const cv::Exception &) {
-        }
-    }
-    if (picture->isNull())
-        check.fault = PictureFault::Damaged;
-}
-
 bool isHex(QChar c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -471,7 +482,7 @@ PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize 
     if (magic.startsWith("\xFF\xD8\xFF")) {
         check = checkJpeg(file, picture, box, mode, &decoded);
     } else if (magic.startsWith("\x89PNG\r\n\x1A\n")) {
-        check = checkPng(file);
+        check = checkPng(file, picture, box, mode, &decoded);
     } else if (magic.startsWith("BM")) {
         check = checkBmp(file);
     } else if (magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)) ||
@@ -483,8 +494,10 @@ PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize 
         return checkByDecoding(path, picture, box, mode);
     }
     file.close();
-    if (check.fault == PictureFault::None && picture && !decoded)
-        decodeChecked(path, check, picture, box, mode);
+    // A sound picture that the check did not decode, decoded for the caller.
+    if (check.fault == PictureFault::None && picture && !decoded &&
+        checkByDecoding(path, picture, box, mode).fault != PictureFault::None)
+        check.fault = PictureFault::Damaged;
     return check;
 }
 

@@ -203,6 +203,61 @@ private slots:
 
     // A camera-size JPEG comes back as a thumbnail of the right size and
     // colours, decoded small: the process never holds the whole picture.
+    void pngKindsDecodeAsQtDoes_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("transparentColour"); // a palette or grey with a see-through colour
+        QTest::newRow("RGB") << int(QImage::Format_RGB32) << false;
+        QTest::newRow("RGB with alpha") << int(QImage::Format_ARGB32) << false;
+        QTest::newRow("grey") << int(QImage::Format_Grayscale8) << false;
+        QTest::newRow("grey 16-bit") << int(QImage::Format_Grayscale16) << false;
+        QTest::newRow("RGB 16-bit") << int(QImage::Format_RGBA64) << false;
+        QTest::newRow("palette") << int(QImage::Format_Indexed8) << false;
+        QTest::newRow("palette with a see-through colour") << int(QImage::Format_Indexed8) << true;
+        QTest::newRow("black and white") << int(QImage::Format_Mono) << false;
+    }
+
+    // The picture check decodes a PNG itself (once, as it checks it): every
+    // kind of PNG comes out with the pixels Qt's reader gives, whole and as
+    // a thumbnail.
+    void pngKindsDecodeAsQtDoes()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, transparentColour);
+        QImage source(97, 61, QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y, qRgba(x * 2, y * 4, (x * y) & 0xFF, 55 + (x + y) * 2));
+        }
+        QImage page = source.convertToFormat(QImage::Format(format));
+        if (transparentColour) {
+            QVector<QRgb> colours = page.colorTable();
+            colours[0] = qRgba(0, 0, 0, 0);
+            page.setColorTable(colours);
+        }
+        const QString path = tmp() + "/kind.png";
+        QVERIFY(page.save(path, "PNG"));
+        const QImage qt(path);
+        QVERIFY(!qt.isNull());
+        const QImage::Format as = qt.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+
+        const QImage full = loadLocalImage(path);
+        QCOMPARE(full.convertToFormat(as), qt.convertToFormat(as));
+        const QImage small = loadLocalImage(path, QSize(40, 40), Qt::KeepAspectRatio);
+        QCOMPARE(small.size(), QSize(40, 25));
+        const QImage expected = qt.convertToFormat(as)
+                                    .scaled(40, 25, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(as);
+        const QImage thumbnail = small.convertToFormat(as);
+        for (const QPoint &p : {QPoint(3, 3), QPoint(20, 12), QPoint(36, 22)}) {
+            const QRgb got = thumbnail.pixel(p);
+            const QRgb want = expected.pixel(p);
+            QVERIFY2(qAbs(qRed(got) - qRed(want)) <= 2 && qAbs(qGreen(got) - qGreen(want)) <= 2 &&
+                         qAbs(qBlue(got) - qBlue(want)) <= 2 && qAbs(qAlpha(got) - qAlpha(want)) <= 2,
+                     qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+        }
+    }
+
     void jpegThumbnailsDecodeSmall()
     {
         const QString path = tmp() + "/camera.jpg";

@@ -208,6 +208,8 @@ inline QList<PictureRow> pictureRows()
         {"half.bmp", firstHalf(bmp), BatchReport::Damaged},
         {"whole.png", png, -1},
         {"cut.png", png.left(png.size() * 6 / 10), BatchReport::Damaged},
+        // Every pixel there, the end mark (the last 12 bytes) not.
+        {"noend.png", png.left(png.size() - 12), BatchReport::Damaged},
         {"whole.tif", tif, -1},
         {"cut.tif", tif.left(tif.size() * 6 / 10), BatchReport::Damaged},
         {"huge.jpg", QByteArray(), BatchReport::TooLarge},
