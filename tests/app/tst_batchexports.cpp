@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <memory>
+
 #include <QPainter>
 #include <QImageWriter>
 #include <QProcess>
@@ -964,23 +966,26 @@ void TestBatchExports::closingStopsTheExport()
     QStringList files;
     for (int i = 0; i < 40; ++i)
         files << picture;
-    auto *thread = new IImageTansformThread(nullptr, nullptr);
     std::atomic<bool> held{false};
     std::atomic<int> valuesAfter{0};
+    // Declared after what its thread writes to: destroyed first, also when
+    // a check below gives up early.
+    auto thread = std::make_unique<IImageTansformThread>(nullptr, nullptr);
+    IImageTansformThread *running = thread.get();
     // On the processing thread: held at the job's first value until the
     // thread is being destroyed.
     connect(
-        thread, &IImageTansformThread::sgScheduleValue, thread,
-        [thread, &held, &valuesAfter](int) {
+        running, &IImageTansformThread::sgScheduleValue, running,
+        [running, &held, &valuesAfter](int) {
             if (held.exchange(true))
                 ++valuesAfter;
             else
-                pipelinerig::holdUntilDestroying(thread);
+                pipelinerig::holdUntilDestroying(running);
         },
         Qt::DirectConnection);
     startJob(*thread, kind, files);
     QTRY_VERIFY_WITH_TIMEOUT(held, 60000);
-    delete thread;
+    thread.reset();
     // The page under way, then the end.
     QVERIFY2(valuesAfter <= 2, qPrintable(QString::number(valuesAfter)));
     QVERIFY(!QFileInfo::exists(m_folder + "out.tif"));

@@ -37,11 +37,11 @@ extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attribute
     using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
     if (!pthread_equal(pthread_self(), g_mainThread)) {
+        // -1: no limit; 0: none left.
         int left = g_threadsLeft.load();
-        while (left >= 0 && !g_threadsLeft.compare_exchange_weak(left, left - 1)) {
+        while (left > 0 && !g_threadsLeft.compare_exchange_weak(left, left - 1)) {
         }
         if (left == 0) {
-            g_threadsLeft = 0;
             ++g_refused;
             return EAGAIN;
         }

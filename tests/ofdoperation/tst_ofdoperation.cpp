@@ -1,8 +1,5 @@
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -12,6 +9,7 @@
 #include "ofdoperation/iofdoperation.h"
 #include "ofdoperation/ofduuid.h"
 #include "ofdoperation/ofduuidhooks.h"
+#include "filesizelimit.h"
 #include "ofdpackage.h"
 
 Q_DECLARE_METATYPE(OfdNetworkAdapter)
@@ -316,17 +314,11 @@ void TestOfdOperation::failedZipLeavesEarlierOutput()
     QVERIFY(writer->addPage(page(32, 32)));
     // The package cannot be written past its first bytes (a full disk):
     // writes beyond the size limit fail instead of ending the process.
-    struct rlimit limit
+    bool finished = false;
     {
-    };
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = limit;
-    small.rlim_cur = 64;
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool finished = writer->finish();
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    std::signal(SIGXFSZ, previous);
+        const kvtest::FileSizeLimit full(64);
+        finished = writer->finish();
+    }
     QVERIFY(!finished);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("the document the user had"));
