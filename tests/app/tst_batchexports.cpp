@@ -155,11 +155,23 @@ struct TiffInfo
     int rowsPerStrip = 0;
 };
 
+// The batch jobs that write a document or pictures of the user's.
+const char *const kExportKinds[] = {"pdf", "tif", "ofd", "pictures"};
+
 // One row per kind of batch job that startJob starts.
 void addJobKinds()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"page job", "pdf", "tif", "ofd", "pictures"})
+    QTest::newRow("page job") << "page job";
+    for (const char *kind : kExportKinds)
+        QTest::newRow(kind) << kind;
+}
+
+// One row per export kind.
+void addExportKinds()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : kExportKinds)
         QTest::newRow(kind) << kind;
 }
 
@@ -735,9 +747,7 @@ void TestBatchExports::reportNamesWhatWasLeftOut()
 
 void TestBatchExports::damagedPagesLeftOutOfEveryKind_data()
 {
-    QTest::addColumn<QString>("kind");
-    for (const char *kind : {"pdf", "tif", "ofd", "pictures"})
-        QTest::newRow(kind) << kind;
+    addExportKinds();
 }
 
 // A JPEG cut short decodes to a picture grey where its data stopped, and an
@@ -847,10 +857,7 @@ void TestBatchExports::everyPageLeftOutIsNamed()
 
 void TestBatchExports::oneRuleForEveryExport_data()
 {
-    QTest::addColumn<int>("row");
-    const QList<kvtest::PictureRow> rows = kvtest::pictureRows();
-    for (int i = 0; i < rows.size(); ++i)
-        QTest::newRow(rows.at(i).name) << i;
+    kvtest::addPictureRows();
 }
 
 // Pictures from other programs and cameras: every export and the list's
@@ -865,7 +872,7 @@ void TestBatchExports::oneRuleForEveryExport()
     QVERIFY(kvtest::writePictureRow(path, picture));
     const QString good = writePicture(m_folder + "good.png", QSize(64, 48), Qt::gray);
     const bool goesIn = picture.problem < 0;
-    for (const QString kind : {"pdf", "tif", "ofd", "pictures"}) {
+    for (const QString kind : kExportKinds) {
         IImageTansformThread thread(nullptr, nullptr);
         QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
         startJob(thread, kind, {path, good});
@@ -951,9 +958,7 @@ void TestBatchExports::namesNotTextNamedAlikeEverywhere()
 
 void TestBatchExports::closingStopsTheExport_data()
 {
-    QTest::addColumn<QString>("kind");
-    for (const char *kind : {"pdf", "tif", "ofd", "pictures"})
-        QTest::newRow(kind) << kind;
+    addExportKinds();
 }
 
 // The window's close destroys the processing thread: an export under way

@@ -640,10 +640,7 @@ void TestOcrEngine::damagedPagesLeftOut()
 
 void TestOcrEngine::onePictureRuleAsEveryExport_data()
 {
-    QTest::addColumn<int>("row");
-    const QList<kvtest::PictureRow> rows = kvtest::pictureRows();
-    for (int i = 0; i < rows.size(); ++i)
-        QTest::newRow(rows.at(i).name) << i;
+    kvtest::addPictureRows();
 }
 
 // The pictures of the exports' table: recognised when the exports take them,

@@ -216,6 +216,16 @@ inline QList<PictureRow> pictureRows()
     };
 }
 
+// A test's rows, one per picture of pictureRows, in the column "row": its
+// index there.
+inline void addPictureRows()
+{
+    QTest::addColumn<int>("row");
+    const QList<PictureRow> rows = pictureRows();
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows.at(i).name) << i;
+}
+
 // The size of the large picture of pictureRows: just past the limit of
 // 200 million pixels.
 constexpr int kLargeWidth = 16000;
