@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "barcodes.h"
+#include "gonefolder.h"
 #include "iglobals.h"
 #include "idreaderfixture.h"
 #include "iimagetansformthread.h"
@@ -588,11 +589,8 @@ void TestCaptureJobs::unsavedPageIsToldAsSuch_data()
 void TestCaptureJobs::unsavedPageIsToldAsSuch()
 {
     QFETCH(QString, job);
-    QFile blocker(m_folder + "blocker");
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString kept = g_photoPath;
-    g_photoPath = blocker.fileName() + "/photo/";
+    const kvtest::GonePhotoFolder gone(m_folder);
+    QVERIFY(gone.isValid());
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
     QSignalSpy failures(&thread, &IImageTansformThread::sgOutputFailed);
@@ -607,12 +605,10 @@ void TestCaptureJobs::unsavedPageIsToldAsSuch()
     } else {
         thread.addDocscanData(docscanJob(page, ScannerModeOriginal));
     }
-    const bool drained = pipelinerig::drain(thread);
-    g_photoPath = kept;
-    QVERIFY(drained);
+    QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(recorder.errorCodes(), QList<int>{int(IImageTansformThread::NotSaved)});
     QCOMPARE(failures.size(), 1);
-    QCOMPARE(failures.first().at(0).toString(), blocker.fileName() + "/photo");
+    QCOMPARE(failures.first().at(0).toString(), QDir::cleanPath(g_photoPath));
 }
 
 QTEST_MAIN(TestCaptureJobs)
