@@ -21,6 +21,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
+#include "picturefault.h"
 #include "isettingslock.h"
 #include "iimagefile.h"
 #include "ipdfdocumentwriter.h"
@@ -46,7 +47,7 @@ bool needsBigTiff(const QStringList &files, int compression)
     for (const QString &file : files) {
         const QSize size = QImageReader(file).size();
         // Pages over the limit are left out.
-        if (qint64(size.width()) * size.height() > kMaxPicturePixels)
+        if (tooLargePicture(size))
             continue;
         bytes += qint64(qMax(0, size.width())) * qMax(0, size.height()) * 3;
         if (bytes > ClassicLimit)

@@ -15,11 +15,6 @@ namespace {
 
 const char *const kUnreadableKey = "kv-unreadable";
 
-QString pictureText(const char *text)
-{
-    return QCoreApplication::translate("PictureFile", text);
-}
-
 QImage fail(QString *failure, const QString &reason, const QString &path)
 {
     qDebug() << "picture unreadable:" << path << reason;

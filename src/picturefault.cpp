@@ -27,16 +27,6 @@
 
 namespace {
 
-QString pictureText(const char *text)
-{
-    return QCoreApplication::translate("PictureFile", text);
-}
-
-bool tooLarge(const QSize &size)
-{
-    return qint64(size.width()) * size.height() > kMaxPicturePixels;
-}
-
 QSize targetSize(const QSize &full, const QSize &box, Qt::AspectRatioMode mode)
 {
     if (box.isEmpty())
@@ -154,7 +144,7 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
     const int dotsPerInch = info.density_unit == 1   ? int(info.X_density)
                             : info.density_unit == 2 ? int(std::lround(info.X_density * 2.54))
                                                      : 0;
-    if (tooLarge(full)) {
+    if (tooLargePicture(full)) {
         jpeg_destroy_decompress(&info);
         return fault(PictureFault::TooLarge, full);
     }
@@ -250,7 +240,7 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
     });
     png_read_info(png, info);
     size = QSize(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)));
-    if (tooLarge(size)) {
+    if (tooLargePicture(size)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return fault(PictureFault::TooLarge, size);
     }
@@ -320,7 +310,7 @@ PictureCheck checkTiff(const QString &path)
         if (first)
             check.size = size;
         first = false;
-        if (tooLarge(size)) {
+        if (tooLargePicture(size)) {
             check.fault = PictureFault::TooLarge;
             check.size = size;
             break;
@@ -386,7 +376,7 @@ PictureCheck checkBmp(QFile &file)
     const QSize size(int(std::clamp<qint64>(width, 0, INT_MAX)), int(std::clamp<qint64>(height, 0, INT_MAX)));
     if (size.isEmpty() || bits == 0)
         return fault(PictureFault::Damaged, size);
-    if (tooLarge(size))
+    if (tooLargePicture(size))
         return fault(PictureFault::TooLarge, size);
     qint64 needed = offset;
     if (compression == 0 || compression == 3 || compression == 6)
@@ -423,7 +413,7 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
     reader.setDecideFormatFromContent(true);
     if (reader.canRead()) {
         const QSize full = reader.size();
-        if (tooLarge(full))
+        if (tooLargePicture(full))
             return fault(PictureFault::TooLarge, full);
         if (picture && full.isValid())
             reader.setScaledSize(targetSize(full, box, mode));
@@ -442,7 +432,7 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
         if (decoded.empty())
             return fault(PictureFault::Damaged);
         const QSize full(decoded.cols, decoded.rows);
-        if (tooLarge(full))
+        if (tooLargePicture(full))
             return fault(PictureFault::TooLarge, full);
         if (picture)
             *picture = matPicture(decoded, box, mode);
@@ -499,6 +489,16 @@ PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize 
         checkByDecoding(path, picture, box, mode).fault != PictureFault::None)
         check.fault = PictureFault::Damaged;
     return check;
+}
+
+bool tooLargePicture(const QSize &size)
+{
+    return qint64(size.width()) * size.height() > kMaxPicturePixels;
+}
+
+QString pictureText(const char *text)
+{
+    return QCoreApplication::translate("PictureFile", text);
 }
 
 PictureFault pictureFault(const QString &path)

@@ -39,6 +39,10 @@ struct PictureCheck
 PictureCheck checkPictureFile(const QString &path, QImage *picture = nullptr, const QSize &box = QSize(),
                               Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 PictureFault pictureFault(const QString &path);
+// Whether a picture of this size is over kMaxPicturePixels.
+bool tooLargePicture(const QSize &size);
+// A text of the picture checks ("PictureFile"), translated.
+QString pictureText(const char *text);
 // The reason a check failed, as the tile, the view and the log give it;
 // empty for a sound picture.
 QString pictureFaultText(const PictureCheck &check);
