@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMap>
 #include <QScreen>
 
@@ -24,14 +25,28 @@
 #include <string>
 
 #include "capture/kvcapturehooks.h"
+#include "customui/utils/icontinuouscamerasettingframe.h"
 #include "gonefolder.h"
 #include "iglobals.h"
 #include "logcollector.h"
+#include "modalwatch.h"
 #include "msgboxanswer.h"
 #include "widgets/iobject.h"
 #include "widgets/itimemsgbox.h"
 
 namespace kvtest {
+
+// Answers the next continuous-shooting settings dialog: count pictures,
+// interval seconds apart. The timer of onNextModal.
+inline QTimer *answerContinuousSettings(int count, int interval)
+{
+    return onNextModal<IContinuousCameraSettingFrame>(
+        [count, interval](IContinuousCameraSettingFrame *dialog) {
+            dialog->countEdit()->setText(QString::number(count));
+            dialog->intervalEdit()->setText(QString::number(interval));
+            dialog->checkSettings();
+        });
+}
 
 // The texts of the toasts shown inside windows now, which a box drawn over
 // them would hide (the free-standing top toast stays above every window).

@@ -696,12 +696,7 @@ void TestDoccameraScreen::multiTarget()
 void TestDoccameraScreen::startContinuousShooting(int interval, int count)
 {
     useCamera(documentCamera());
-    kvtest::ModalAction settings(kvtest::onNextModal<IContinuousCameraSettingFrame>(
-        [interval, count](IContinuousCameraSettingFrame *dialog) {
-            dialog->countEdit()->setText(QString::number(count));
-            dialog->intervalEdit()->setText(QString::number(interval));
-            dialog->checkSettings();
-        }));
+    kvtest::ModalAction settings(kvtest::answerContinuousSettings(count, interval));
     click(IDoccamera::ContinuousShooting);
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->imgList()->isContinuousShooting(), kvtest::kConditionWaitMs);
 }

@@ -412,12 +412,7 @@ void TestDocScanScreen::timingScanStopsAtFirstUnsavedPage()
     kvtest::clickButton(docScan(), int(ScannerTypeContinuous));
     QCOMPARE(g_docscanColorMode, int(ScannerTypeContinuous));
     {
-        kvtest::ModalAction settings(
-            kvtest::onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
-                dialog->countEdit()->setText("3");
-                dialog->intervalEdit()->setText("2");
-                dialog->checkSettings();
-            }));
+        kvtest::ModalAction settings(kvtest::answerContinuousSettings(3, 2));
         kvtest::clickButton(docScan(), IDocScan::CaptureId);
     }
     QVERIFY(docScan()->imgList()->isContinuousShooting());

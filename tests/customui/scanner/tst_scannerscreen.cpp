@@ -518,11 +518,7 @@ void TestScannerScreen::continuousShooting()
     setMode(ScannerModeBook);
     g_scannerType = ScannerTypeContinuous;
     const int before = strip()->count();
-    kvtest::onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
-        dialog->countEdit()->setText("2");
-        dialog->intervalEdit()->setText("1");
-        dialog->checkSettings();
-    });
+    kvtest::answerContinuousSettings(2, 1);
     QString result;
     kvtest::onNextModal<IContinuousCameraFrame>([&result](IContinuousCameraFrame *dialog) {
         kvtest::grabScreen("scanner-continuous-result");

@@ -549,11 +549,7 @@ void TestVisualizer::screenCaptureAtWindowSize()
 void TestVisualizer::continuousShotsWithResult()
 {
     chooseCaptureMode(IVisualizerPopupbar::ContinuousCapture);
-    onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
-        dialog->countEdit()->setText("2");
-        dialog->intervalEdit()->setText("1");
-        dialog->checkSettings();
-    });
+    kvtest::answerContinuousSettings(2, 1);
     QString result;
     onNextModal<IContinuousCameraFrame>([this, &result](IContinuousCameraFrame *dialog) {
         result = "shown";
@@ -993,12 +989,7 @@ void TestVisualizer::continuousCaptureStopsAtFirstUnsavedPage()
     QString said;
     kvtest::ModalAction told(kvtest::answerNextMessageBox("Ok", &said));
     chooseCaptureMode(IVisualizerPopupbar::ContinuousCapture);
-    kvtest::ModalAction settings(
-        onNextModal<IContinuousCameraSettingFrame>([](IContinuousCameraSettingFrame *dialog) {
-            dialog->countEdit()->setText("3");
-            dialog->intervalEdit()->setText("2");
-            dialog->checkSettings();
-        }));
+    kvtest::ModalAction settings(kvtest::answerContinuousSettings(3, 2));
     screen()->getButton(IVisualizer::TakePictures)->click();
     QVERIFY(screen()->getButton(IVisualizer::Stop)->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 30000);
