@@ -162,10 +162,16 @@ void ImageToolkit::turnImageInto(const cv::Mat& src, cv::Mat& dst, cv::Size size
 
 cv::Mat ImageToolkit::reuseBuffer(cv::Mat& store, cv::Size size, int type)
 {
-    const size_t bytes = size_t(size.width) * size_t(size.height) * CV_ELEM_SIZE(type);
-    if (store.empty() || store.total() * store.elemSize() < bytes)
-        store.create(1, int(std::max<size_t>(bytes, 1)), CV_8UC1);
-    return cv::Mat(size, type, store.data);
+    CV_Assert(CV_MAT_DEPTH(type) == CV_8U && size.width >= 0 && size.height >= 0);
+    const int channels = CV_MAT_CN(type);
+    const size_t bytes = size_t(size.width) * size_t(size.height) * size_t(channels);
+    if (bytes == 0)
+        return cv::Mat(size, type);
+    if (store.empty() || store.type() != CV_8UC1 || store.total() < bytes)
+        store.create(1, int(bytes), CV_8UC1);
+    // A part of the store rather than a bare pointer into it: a picture kept
+    // past the store's growth keeps the pixels it was given.
+    return store.colRange(0, int(bytes)).reshape(channels, size.height);
 }
 
 cv::Point2f ImageToolkit::turnPoint(cv::Point2f p, cv::Point2f c, float angleRad, double pixelAspect)

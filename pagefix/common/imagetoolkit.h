@@ -31,10 +31,11 @@ public:
     // In place: one dilation with a w x h rectangle anchored at (w/2, h/2).
     static void dilateRect(cv::Mat img, int w, int h);
 
-    // A size x type picture over store's memory, which grows only when it is
-    // too small: repeated work on pictures of about one size then reuses
-    // pages the system has already mapped. The picture lives as long as
-    // store keeps that memory.
+    // A size x type picture (8-bit) over store's memory, which grows only
+    // when it is too small: repeated work on pictures of about one size then
+    // reuses pages the system has already mapped. The picture shares that
+    // memory as a part of store would: it keeps its pixels when store grows
+    // or is released, and the next picture from store may overwrite them.
     static cv::Mat reuseBuffer(cv::Mat& store, cv::Size size, int type);
 
     // Cubic rotation about (cx, cy), outside filled with 0; positive angles

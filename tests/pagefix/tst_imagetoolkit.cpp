@@ -35,6 +35,7 @@ private slots:
     void warpBlockFillsOutsideRed();
     void morphology();
     void tables();
+    void reusedBufferKeepsEarlierPictures();
 };
 
 using Values = std::vector<float>;
@@ -392,6 +393,26 @@ void TestImageToolkit::tables()
     ImageToolkit::free2D(3, 5, p);
     ImageToolkit::free2D(2, 3, t);
     ImageToolkit::free2D<int>(4, 4, nullptr);
+}
+
+// A picture from a store shares its memory; one kept while the store grows
+// or is released still holds its pixels.
+void TestImageToolkit::reusedBufferKeepsEarlierPictures()
+{
+    cv::Mat store;
+    cv::Mat small = ImageToolkit::reuseBuffer(store, cv::Size(40, 30), CV_8UC3);
+    small.setTo(cv::Scalar(7, 8, 9));
+    const cv::Mat again = ImageToolkit::reuseBuffer(store, cv::Size(30, 40), CV_8UC2);
+    QCOMPARE(again.data, small.data);
+    QCOMPARE(again.size(), cv::Size(30, 40));
+    QVERIFY(again.isContinuous());
+
+    const cv::Mat large = ImageToolkit::reuseBuffer(store, cv::Size(4000, 3000), CV_8UC3);
+    QVERIFY(large.data != small.data);
+    cv::Mat(large.size(), large.type(), cv::Scalar(1, 2, 3)).copyTo(large);
+    store.release();
+    QCOMPARE(cv::norm(small, cv::Mat(small.size(), small.type(), cv::Scalar(7, 8, 9)), cv::NORM_INF), 0.0);
+    QVERIFY(ImageToolkit::reuseBuffer(store, cv::Size(0, 5), CV_8UC1).empty());
 }
 
 QTEST_GUILESS_MAIN(TestImageToolkit)

@@ -1,5 +1,7 @@
 #include "laserbookflattener.h"
 
+#include <opencv2/core.hpp>
+
 #include <QtTest>
 
 #include <fstream>
@@ -37,6 +39,7 @@ private slots:
     void processorTestMatchesMachine();
     void processWideEngine();
     void setMachineForwards();
+    void keptCaptureOwnsItsFrame();
 };
 
 void TestLaserBookFlattener::processorTestMatchesMachine()
@@ -82,6 +85,39 @@ void TestLaserBookFlattener::setMachineForwards()
     engine->setMachine(9);
     QCOMPARE(engine->surfaceModel.machineType, 9);
     QVERIFY(engine->surfaceModel.deskDepth == 353.0);
+}
+
+// A capture prepared by the engine and kept by its caller holds the laser
+// frame it was given, whatever the engine works on after it: frames of the
+// same size (the engine reuses its buffers) and wider ones (they grow).
+void TestLaserBookFlattener::keptCaptureOwnsItsFrame()
+{
+    auto engine = std::make_unique<LaserBookFlattener>();
+    auto frames = [](cv::Size size, int seed) {
+        cv::RNG rng{uint64(seed)};
+        std::vector<cv::Mat> m(3);
+        for (cv::Mat &f : m) {
+            f.create(size, CV_8UC3);
+            rng.fill(f, cv::RNG::UNIFORM, 0, 256);
+        }
+        return m;
+    };
+    const std::vector<cv::Mat> a = frames({640, 480}, 1);
+    LaserCapture kept;
+    engine->prepareCapture(a[0], a[1], a[2], &kept);
+    QCOMPARE(kept.laserFrame.size(), cv::Size(2304, 1728));
+    const cv::Mat expected = kept.laserFrame.clone();
+
+    for (const cv::Size size : {cv::Size(640, 480), cv::Size(1280, 480)}) {
+        const std::vector<cv::Mat> b = frames(size, size.width);
+        LaserCapture other;
+        engine->prepareCapture(b[0], b[1], b[2], &other);
+        engine->markLaser(&other);
+        QCOMPARE(cv::norm(kept.laserFrame, expected, cv::NORM_INF), 0.0);
+    }
+    engine->releaseWorkingPictures();
+    engine.reset();
+    QCOMPARE(cv::norm(kept.laserFrame, expected, cv::NORM_INF), 0.0);
 }
 
 QTEST_APPLESS_MAIN(TestLaserBookFlattener)

@@ -24,8 +24,7 @@ void LaserBookFlattener::releaseWorkingPictures()
 {
     workImage.release();
     capture = LaserCapture();
-    frameStore[0].release();
-    frameStore[1].release();
+    frameStore.release();
     hsvStore.release();
     pairStore.release();
     turnedStore.release();

@@ -19,7 +19,7 @@ struct LaserCapture
 {
     cv::Mat photo;      // the photo resized to the working size, BGR
     cv::Mat difference; // laser frame against plain frame, BGR; red holds the stripes
-    cv::Mat laserFrame; // the laser frame at the working size, smoothed
+    cv::Mat laserFrame; // the laser frame at the working size, smoothed; the capture's own
     cv::Mat laserMask;
     cv::Mat fingerMask;
     cv::Mat stripe; // stripe intensity the line refinement centres on
@@ -198,7 +198,7 @@ public:
     // picture-size buffer costs a page fault per page it touches, and on
     // every call (see ImageToolkit::reuseBuffer).
     LaserCapture capture;
-    cv::Mat frameStore[2], hsvStore, pairStore, turnedStore, canvasStore;
+    cv::Mat frameStore, hsvStore, pairStore, turnedStore, canvasStore;
     float workScale;
     ImageToolkit toolkit;
     PageSurfaceModel surfaceModel;

@@ -118,10 +118,13 @@ cv::Size LaserBookFlattener::workingSize(cv::Size frameSize) const
 void LaserBookFlattener::prepareFrames(cv::Mat plainFrame, cv::Mat laserFrame, LaserCapture *run)
 {
     const cv::Size size = workingSize(plainFrame.size());
-    // The engine's own buffers: a frame already at the working size must
-    // not be smoothed or re-exposed in the caller's pixels.
-    cv::Mat plain = ImageToolkit::reuseBuffer(frameStore[0], size, CV_8UC3);
-    cv::Mat laser = ImageToolkit::reuseBuffer(frameStore[1], size, CV_8UC3);
+    // Buffers of the engine's and of the capture's own: a frame already at
+    // the working size must not be smoothed or re-exposed in the caller's
+    // pixels. The capture keeps its laser frame, so that frame is its own
+    // (the engine's capture reuses it from one flattening to the next).
+    cv::Mat plain = ImageToolkit::reuseBuffer(frameStore, size, CV_8UC3);
+    run->laserFrame.create(size, CV_8UC3);
+    cv::Mat laser = run->laserFrame;
     cv::resize(plainFrame, plain, size, 0, 0, cv::INTER_LINEAR);
     cv::resize(laserFrame, laser, size, 0, 0, cv::INTER_LINEAR);
 
@@ -131,7 +134,6 @@ void LaserBookFlattener::prepareFrames(cv::Mat plainFrame, cv::Mat laserFrame, L
     cv::GaussianBlur(plain, plain, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     cv::GaussianBlur(laser, laser, cv::Size(3, 3), 0, 0, cv::BORDER_REPLICATE);
     differenceImage(plain, laser, twoBranch ? 1.2 : 1.0, run->difference);
-    run->laserFrame = laser;
 }
 
 bool LaserBookFlattener::framesShowLaser(cv::Mat plainFrame, cv::Mat laserFrame)
