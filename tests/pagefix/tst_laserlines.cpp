@@ -86,8 +86,12 @@ private slots:
     void stripBandRuns();
     void closeBandsAreMerged();
     void unmatchedBandsFollowTheReference();
+    void thinLevelStripesMakeBands_data();
+    void thinLevelStripesMakeBands();
     void chains_data();
     void chains();
+    void offPageEnds_data();
+    void offPageEnds();
     void bridges_data();
     void bridges();
     void missingLinesAreMadeUp();
@@ -238,6 +242,43 @@ void TestLaserLines::unmatchedBandsFollowTheReference()
     QCOMPARE(out[2], cv::Point(700, 750)); // the last reaches 100 rows down, limited
 }
 
+void TestLaserLines::thinLevelStripesMakeBands_data()
+{
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<int>("stripeRows");
+    QTest::addColumn<int>("strips");
+    // Machine type 2 thins each stripe to a ridge a few rows tall (6 once
+    // dilated for the tracing): every strip sees it where it runs level.
+    QTest::newRow("type 2, 6 rows") << 2 << 6 << 5;
+    QTest::newRow("type 2, 4 rows") << 2 << 4 << 5;
+    // The others keep whole stripes: a run that thin is no stripe there.
+    QTest::newRow("type 0, 6 rows") << 0 << 6 << 0;
+}
+
+void TestLaserLines::thinLevelStripesMakeBands()
+{
+    QFETCH(int, machineType);
+    QFETCH(int, stripeRows);
+    QFETCH(int, strips);
+    const cv::Size size(2592, 1944);
+    cv::Mat mask = cv::Mat::zeros(size, CV_8UC1);
+    const int rows[4] = {500, 800, 1100, 1450};
+    for (int r : rows)
+        mask(cv::Rect(200, r, 2200, stripeRows)).setTo(255);
+    PageSurfaceModel model;
+    model.setMachine(machineType);
+    const std::vector<LaserStrip> found =
+        model.findLaserBands(mask, cv::RotatedRect(cv::Point2f(1300, 1050), cv::Size2f(2200, 1300), 0));
+    QCOMPARE(int(found.size()), strips);
+    for (const LaserStrip &strip : found) {
+        QCOMPARE(int(strip.bands.size()), 4);
+        for (int k = 0; k < 4; ++k)
+            QVERIFY2(strip.bands[size_t(k)].x <= rows[k] &&
+                         strip.bands[size_t(k)].y >= rows[k] + stripeRows - 1,
+                     qPrintable(QString("strip %1..%2, band %3").arg(strip.fromX).arg(strip.toX).arg(k)));
+    }
+}
+
 void TestLaserLines::chains_data()
 {
     QTest::addColumn<std::vector<int>>("rows");
@@ -272,6 +313,40 @@ void TestLaserLines::chains()
     const auto found = LaserBookFlattener::chainPoints(columnPoints(100, rows));
     QCOMPARE(int(found.size()), chains);
     QCOMPARE(int(found[0].size()), firstLength);
+}
+
+void TestLaserLines::offPageEnds_data()
+{
+    QTest::addColumn<int>("leftRows");  // columns of the left end's own chain, 0: none
+    QTest::addColumn<int>("leftStep");  // its rows below the line's
+    QTest::addColumn<int>("rightRows"); // the same at the right end
+    QTest::addColumn<int>("rightStep");
+    QTest::addColumn<int>("chains"); // kept
+    // Past a side of the paper the stripe lies on the desk, many rows lower.
+    QTest::newRow("short end on the desk") << 0 << 0 << 20 << 60 << 1;
+    QTest::newRow("both ends on the desk") << 30 << 60 << 20 << -50 << 1;
+    QTest::newRow("a step the line may take") << 30 << 30 << 0 << 0 << 2;
+    // A long chain is a line that runs on elsewhere: the end test judges it.
+    QTest::newRow("long end chain") << 0 << 0 << 90 << 60 << 2;
+}
+
+void TestLaserLines::offPageEnds()
+{
+    QFETCH(int, leftRows);
+    QFETCH(int, leftStep);
+    QFETCH(int, rightRows);
+    QFETCH(int, rightStep);
+    QFETCH(int, chains);
+    std::vector<int> rows(size_t(leftRows), 500 + leftStep);
+    rows.insert(rows.end(), 300, 500);
+    rows.insert(rows.end(), size_t(rightRows), 500 + rightStep);
+    auto found = LaserBookFlattener::chainPoints(columnPoints(100, rows));
+    LaserBookFlattener::dropOffPageEnds(&found);
+    QCOMPARE(int(found.size()), chains);
+    if (chains == 1) {
+        QCOMPARE(int(found[0].size()), 300);
+        QCOMPARE(found[0].front().y, 500);
+    }
 }
 
 void TestLaserLines::bridges_data()

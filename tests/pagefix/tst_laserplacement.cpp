@@ -195,6 +195,55 @@ std::vector<double> blueRuleBows(const cv::Mat &page)
     return bows;
 }
 
+// One capture of tests/pagefix/data/laser-spreads and its truth; empty
+// pictures when it cannot be read whole.
+struct DrawnCapture
+{
+    cv::Mat photo, plain, laser;
+    int machineType = 0;
+    double aspect = 0; // the page's height / width
+    int rules = 0;     // blue rules per page
+};
+
+DrawnCapture readCapture(const QString &folder)
+{
+    const QString dir = kvtest::testPath("LASER_SPREADS") + "/" + folder + "/";
+    QFile truthFile(dir + "truth.json");
+    if (!truthFile.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject truth = QJsonDocument::fromJson(truthFile.readAll()).object();
+    DrawnCapture c;
+    c.aspect = truth.value("page_aspect_h_over_w").toDouble();
+    c.rules = truth.value("ruled_lines_per_page").toInt();
+    c.machineType = truth.value("machine_type").toInt();
+    c.photo = cv::imread((dir + "photo.jpg").toStdString(), cv::IMREAD_COLOR);
+    c.plain = cv::imread((dir + "plain.webp").toStdString(), cv::IMREAD_COLOR);
+    c.laser = cv::imread((dir + "laser.webp").toStdString(), cv::IMREAD_COLOR);
+    if (c.aspect <= 1 || c.rules <= 0 || c.plain.empty() || c.laser.empty() ||
+        c.photo.cols != truth.value("photo_size").toArray().at(0).toInt() ||
+        c.plain.cols != truth.value("frame_size").toArray().at(0).toInt())
+        return {};
+    return c;
+}
+
+// Both pages show every blue rule straight within 0.5% of the page height,
+// and the page's height / width within the given share of the truth.
+void checkProportions(const cv::Mat pages[2], const DrawnCapture &c, double aspectShare)
+{
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<double> bows = blueRuleBows(pages[p]);
+        const double worst = bows.empty() ? 0 : *std::max_element(bows.begin(), bows.end());
+        const double h = double(pages[p].rows) / pages[p].cols;
+        qInfo(
+            "page %d, %d x %d: %zu rules, worst %.1f rows off straight (%.2f%%), height / width %.3f (%+.1f%%)",
+            p, pages[p].cols, pages[p].rows, bows.size(), worst, 100 * worst / pages[p].rows, h,
+            100 * (h / c.aspect - 1));
+        QCOMPARE(int(bows.size()), c.rules);
+        QVERIFY(worst <= 0.005 * pages[p].rows);
+        QVERIFY(std::abs(h / c.aspect - 1) <= aspectShare);
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Placement)
@@ -294,50 +343,33 @@ void TestLaserPlacement::capturesDrawnElsewhere_data()
     // Open books upright near the middle of the picture, turned a little,
     // with all four lines across both pages and over the desk beside them;
     // bright paper under a laser that shows pale on it (the frames as
-    // lossless WebP, the photo as a JPEG).
-    for (const char *type : {"type0", "type1", "type2"})
+    // lossless WebP, the photo as a JPEG). type2-top-line: taller, narrower
+    // pages whose top line runs along their first line of text, and lines
+    // that run level across most of each page.
+    for (const char *type : {"type0", "type1", "type2", "type2-top-line"})
         QTest::newRow(type) << type;
 }
 
 void TestLaserPlacement::capturesDrawnElsewhere()
 {
     QFETCH(QString, folder);
-    const QString dir = kvtest::testPath("LASER_SPREADS") + "/" + folder + "/";
-    QFile truthFile(dir + "truth.json");
-    QVERIFY(truthFile.open(QIODevice::ReadOnly));
-    const QJsonObject truth = QJsonDocument::fromJson(truthFile.readAll()).object();
-    const double aspect = truth.value("page_aspect_h_over_w").toDouble();
-    const int rules = truth.value("ruled_lines_per_page").toInt();
-    QVERIFY(aspect > 1 && rules > 0);
-    const cv::Mat photo = cv::imread((dir + "photo.jpg").toStdString(), cv::IMREAD_COLOR);
-    const cv::Mat plain = cv::imread((dir + "plain.webp").toStdString(), cv::IMREAD_COLOR);
-    const cv::Mat laser = cv::imread((dir + "laser.webp").toStdString(), cv::IMREAD_COLOR);
-    QVERIFY(!photo.empty() && !plain.empty() && !laser.empty());
-    QCOMPARE(photo.cols, truth.value("photo_size").toArray().at(0).toInt());
-    QCOMPARE(plain.cols, truth.value("frame_size").toArray().at(0).toInt());
-    setMachineType(truth.value("machine_type").toInt());
+    const DrawnCapture c = readCapture(folder);
+    QVERIFY(!c.photo.empty());
+    setMachineType(c.machineType);
 
     cv::Mat spread, pages[2];
-    const int result = bookSpreadWithLaser_PFinger(photo, plain, laser, &spread, &pages[0], &pages[1], 1,
-                                                   nullptr, 0, 1, 0, 1);
+    const int result = bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1],
+                                                   1, nullptr, 0, 1, 0, 1);
     QCOMPARE(result, 0);
-    for (int p = 0; p < 2; ++p) {
-        const std::vector<double> bows = blueRuleBows(pages[p]);
-        const double worst = bows.empty() ? 0 : *std::max_element(bows.begin(), bows.end());
-        const double h = double(pages[p].rows) / pages[p].cols;
-        qInfo(
-            "page %d, %d x %d: %zu rules, worst %.1f rows off straight (%.2f%%), height / width %.3f (%+.1f%%)",
-            p, pages[p].cols, pages[p].rows, bows.size(), worst, 100 * worst / pages[p].rows, h,
-            100 * (h / aspect - 1));
-        QCOMPARE(int(bows.size()), rules);
-        QVERIFY(worst <= 0.005 * pages[p].rows);
-        QVERIFY(std::abs(h / aspect - 1) <= 0.04);
-    }
+    checkProportions(pages, c, 0.04);
+    if (QTest::currentTestFailed())
+        return;
 
     // The export with fallback takes the laser lines too: nothing said.
     int code = 1;
     const QByteArray said = standardError([&] {
-        code = bookSpreadWithLaser(photo, plain, laser, &spread, &pages[0], &pages[1], 1, nullptr, 0, 1, 0);
+        code = bookSpreadWithLaser(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1], 1, nullptr, 0, 1,
+                                   0);
     });
     QCOMPARE(code, 0);
     QCOMPARE(said, QByteArray());

@@ -110,6 +110,9 @@ public:
     // Whether the finger mask marks a finger, or the photo shows skin, in
     // column x between rows.x and rows.y.
     static bool fingerInColumn(cv::Mat fingerMask, cv::Mat photo, int x, cv::Point rows);
+    // Drops a short chain at either end of a line that steps many rows off
+    // its neighbour: the stripe beyond a side of the paper.
+    static void dropOffPageEnds(std::vector<std::vector<cv::Point>> *chains);
     // Whether a line's chains stop short of either end of its span by two
     // bridges' width or more of columns without a finger over them.
     static bool leavesPage(const std::vector<std::vector<cv::Point>> &chains, const LineSpan &span,

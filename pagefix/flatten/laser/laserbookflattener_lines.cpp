@@ -91,6 +91,21 @@ bool LaserBookFlattener::leavesPage(const std::vector<std::vector<cv::Point>> &c
     return false;
 }
 
+void LaserBookFlattener::dropOffPageEnds(std::vector<std::vector<cv::Point>> *chains)
+{
+    // The page's rectangle reaches a little past a side of the paper where
+    // the page does not lie square to it: there the stripe runs on the desk
+    // (or the edges of the pages below), many rows off the page's own.
+    auto offPage = [](const std::vector<cv::Point> &end, const cv::Point &neighbour, const cv::Point &own) {
+        return int(end.size()) < kShortOfSide && std::abs(own.y - neighbour.y) >= kOffPageStep;
+    };
+    while (chains->size() > 1 && offPage(chains->front(), (*chains)[1].front(), chains->front().back()))
+        chains->erase(chains->begin());
+    while (chains->size() > 1 &&
+           offPage(chains->back(), (*chains)[chains->size() - 2].back(), chains->back().front()))
+        chains->pop_back();
+}
+
 int LaserBookFlattener::firstBandLine(const std::vector<cv::Point> &bands, int rows) const
 {
     const int n = int(bands.size());
@@ -359,7 +374,8 @@ std::vector<std::vector<cv::Point>> LaserBookFlattener::extractLaserLines(cv::Ma
             points.push_back(point);
             fingerOver.push_back(finger);
         }
-        const std::vector<std::vector<cv::Point>> chains = chainPoints(points);
+        std::vector<std::vector<cv::Point>> chains = chainPoints(points);
+        dropOffPageEnds(&chains);
         if (chains.empty())
             return {};
         // A line that stops short of a page side where no finger covers it

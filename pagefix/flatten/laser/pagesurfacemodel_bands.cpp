@@ -15,6 +15,8 @@ namespace {
 const float kStripBounds[6] = {0.0f, 0.18f, 0.34f, 0.66f, 0.82f, 1.0f};
 // Rows above the page's rectangle that the band search takes in.
 const float kAbovePage = 30;
+// Rows a thinned stripe is grown by before its bands are looked for.
+const int kThinStripeGrowth = 5;
 
 } // namespace
 
@@ -34,6 +36,14 @@ std::vector<LaserStrip> PageSurfaceModel::findLaserBands(cv::Mat laserMask, cv::
     cv::Mat straight;
     cv::warpAffine(laserMask, straight, turn, laserMask.size(), cv::INTER_LINEAR | cv::WARP_FILL_OUTLIERS,
                    cv::BORDER_CONSTANT, cv::Scalar(0));
+
+    // Machine type 2 thins each stripe to its reddest row, a few rows tall
+    // once dilated: where it runs level across a strip it would be shorter
+    // than the shortest band a strip takes. Every strip sees it as tall as
+    // the shortest band.
+    if (machineType == 2)
+        cv::dilate(straight, straight,
+                   cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, kThinStripeGrowth)));
 
     const float centreX = pageRect.center.x, centreY = pageRect.center.y;
     const int left = int(centreX - float(w / 2));
