@@ -7,6 +7,10 @@
 #include "laserbookflattener.h"
 #include "spreadexport.h"
 
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace spreadexport;
@@ -20,6 +24,21 @@ int outputCheck(int splitPages, const cv::Mat *spreadOut, const cv::Mat *leftOut
     if (splitPages == 0 && spreadOut->empty())
         return pagefix::kNothingFound;
     return pagefix::kOk;
+}
+
+// The photo as the machine's camera would show it with square pixels: its
+// pixels are fx / fy times as wide as tall, and the engine without laser
+// lines takes them as square. Only the width changes: that engine measures
+// the page's height in rows.
+cv::Mat squarePixels(const cv::Mat &photo, double pixelAspect)
+{
+    const int width = std::max(1, int(std::lround(photo.cols / pixelAspect)));
+    if (width == photo.cols)
+        return photo.clone();
+    cv::Mat out;
+    cv::resize(photo, out, cv::Size(width, photo.rows), 0, 0,
+               width < photo.cols ? cv::INTER_AREA : cv::INTER_LINEAR);
+    return out;
 }
 
 // The laser engine on the caller's three images; with fallback, the engine
@@ -71,8 +90,11 @@ int flattenWithLaser(cv::Mat image, cv::Mat noLaserFrame, cv::Mat laserFrame, cv
             std::fprintf(stderr, "Pagefix: %s; the spread is flattened from the photo alone\n",
                          why ? why : "the laser engine failed");
             try {
+                // The machine's camera is known here, though its lines
+                // are not: without it a machine whose pixels are not
+                // square gets pages of the wrong proportions.
                 BookFlattenerRun run(bookFlattener());
-                cv::Mat work = photo.clone();
+                cv::Mat work = squarePixels(photo, g_laserBookFlattener.surfaceModel.pixelAspect());
                 run.engine().process(work, spreadOut, leftOut, rightOut, splitPages, blankPages, trim,
                                      removeBlankPage, 1, fingerCots == 1);
             } catch (...) {

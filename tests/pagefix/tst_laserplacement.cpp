@@ -257,6 +257,8 @@ private slots:
     void anywhereUnderTheCamera();
     void capturesDrawnElsewhere_data();
     void capturesDrawnElsewhere();
+    void fallbackKeepsTheProportions_data();
+    void fallbackKeepsTheProportions();
 };
 
 void TestLaserPlacement::anywhereUnderTheCamera_data()
@@ -373,6 +375,33 @@ void TestLaserPlacement::capturesDrawnElsewhere()
     });
     QCOMPARE(code, 0);
     QCOMPARE(said, QByteArray());
+}
+
+void TestLaserPlacement::fallbackKeepsTheProportions_data()
+{
+    capturesDrawnElsewhere_data();
+}
+
+// The same books with the lasers off in both frames: the export falls back
+// to the photo alone, with the machine's camera, so the pages keep their
+// proportions (its pixels are not square on every machine).
+void TestLaserPlacement::fallbackKeepsTheProportions()
+{
+    QFETCH(QString, folder);
+    const DrawnCapture c = readCapture(folder);
+    QVERIFY(!c.photo.empty());
+    setMachineType(c.machineType);
+
+    cv::Mat spread, pages[2];
+    int code = 1;
+    const QByteArray said = standardError([&] {
+        code = bookSpreadWithLaser(c.photo, c.plain, c.plain, &spread, &pages[0], &pages[1], 1, nullptr, 0, 1,
+                                   0);
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(said.count('\n'), 1);
+    QVERIFY(said.contains("photo alone"));
+    checkProportions(pages, c, 0.05);
 }
 
 QTEST_APPLESS_MAIN(TestLaserPlacement)
