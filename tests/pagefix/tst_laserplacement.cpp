@@ -259,6 +259,8 @@ private slots:
     void capturesDrawnElsewhere();
     void fallbackKeepsTheProportions_data();
     void fallbackKeepsTheProportions();
+    void redThatIsNoLaser_data();
+    void redThatIsNoLaser();
 };
 
 void TestLaserPlacement::anywhereUnderTheCamera_data()
@@ -402,6 +404,128 @@ void TestLaserPlacement::fallbackKeepsTheProportions()
     QCOMPARE(said.count('\n'), 1);
     QVERIFY(said.contains("photo alone"));
     checkProportions(pages, c, 0.05);
+}
+
+void TestLaserPlacement::redThatIsNoLaser_data()
+{
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<QString>("red");
+    QTest::addColumn<double>("exposure"); // the laser frame's against the plain one's
+    // Bright paper, on which a pale stripe counts as laser, with red print
+    // between the lines on both pages, a red thing on the desk beside the
+    // book, or neither; the laser frame taken brighter than the plain one.
+    // Machine type 2 does not match the frames' exposures: 10% more raises
+    // red print's red by more than 20. The others match them, though not a
+    // brighter laser frame's: more than 5% clips this paper, and no stripe
+    // shows on it at all.
+    const struct
+    {
+        int type;
+        double exposure;
+    } machines[] = {{0, 1.05}, {2, 1.1}};
+    for (const auto &m : machines)
+        for (const char *red : {"print", "desk", ""})
+            QTest::addRow("type %d, %s, laser frame %d%% brighter", m.type, *red ? red : "no red",
+                          int(std::lround(100 * (m.exposure - 1))))
+                << m.type << red << m.exposure;
+}
+
+// Red that is not the laser never counts as a stripe, and the spread comes
+// out as it does without it.
+void TestLaserPlacement::redThatIsNoLaser()
+{
+    QFETCH(int, machineType);
+    QFETCH(QString, red);
+    QFETCH(double, exposure);
+    const lasercapture::Capture clean = lasercapture::render(
+        placedBook(machineType, Placement{0, 0, 0.8, 1.5}, lasercapture::Look::PaleLaser));
+    lasercapture::Capture c = clean;
+    for (cv::Mat *m : {&c.plain, &c.laser, &c.photo})
+        *m = m->clone();
+    // Red bars (or a red block on the desk) half way between the second and
+    // the third laser line, where no stripe runs in either frame.
+    const cv::Scalar redInk(40, 40, 200), redThing(30, 30, 190);
+    auto midRow = [&](int x) {
+        return int((c.truth.laserRows[1][size_t(x)] + c.truth.laserRows[2][size_t(x)]) / 2);
+    };
+    std::vector<cv::Rect> painted;
+    if (red == "print") {
+        for (const cv::Rect &page : {c.truth.leftPage, c.truth.rightPage})
+            for (int k = 0; k < 3; ++k) {
+                const int x = page.x + page.width * (2 + 5 * k) / 20;
+                painted.emplace_back(x, midRow(x + page.width / 8) - 6 + 40 * (k - 1), page.width / 4, 12);
+            }
+    } else if (red == "desk") {
+        const int width = std::min(180, c.truth.book.x - 40), x = (c.truth.book.x - width) / 2;
+        QVERIFY(width > 60 && c.truth.laserRows[1][size_t(x)] > 0 && c.truth.laserRows[2][size_t(x)] > 0);
+        painted.emplace_back(x, midRow(x + width / 2) - 80, width, 160);
+    }
+    for (const cv::Rect &r : painted)
+        for (cv::Mat *m : {&c.plain, &c.laser, &c.photo})
+            cv::rectangle(*m, r, red == "print" ? redInk : redThing, cv::FILLED);
+    c.laser.convertTo(c.laser, -1, exposure);
+
+    // The laser mask has nothing that the same capture without the red and
+    // the brighter frame did not have: no stripe outside the laser lines.
+    setMachineType(machineType);
+    LaserBookFlattener engine;
+    engine.setMachine(machineType);
+    auto laserMask = [&](const lasercapture::Capture &from) {
+        LaserCapture run;
+        cv::Mat photo = from.photo.clone();
+        engine.prepareCapture(from.plain, from.laser, photo, &run);
+        engine.markLaser(&run);
+        return run.laserMask;
+    };
+    // On a line: the clean capture's stripes, and the rows about each line's
+    // centre as the scene drew it (a brighter frame widens a stripe).
+    cv::Mat near;
+    cv::dilate(laserMask(clean), near, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
+    for (int x = 0; x < near.cols; ++x) {
+        const size_t sceneX = size_t(std::min(int(x / engine.workScale), c.plain.cols - 1));
+        for (const std::vector<float> &rows : c.truth.laserRows)
+            if (rows[sceneX] >= 0) {
+                const int y = int(rows[sceneX] * engine.workScale);
+                near(cv::Range(std::max(y - 15, 0), std::min(y + 16, near.rows)), cv::Range(x, x + 1))
+                    .setTo(255);
+            }
+    }
+    cv::Mat stray = laserMask(c);
+    stray.setTo(0, near);
+    // A speck of a pixel or two where a red edge meets the paper is no
+    // stripe: the line tracing chains nine columns and more.
+    cv::Mat labels, stats, centroids;
+    const int parts = cv::connectedComponentsWithStats(stray, labels, stats, centroids, 8);
+    int widest = 0;
+    for (int k = 1; k < parts; ++k)
+        widest = std::max(widest, stats.at<int>(k, cv::CC_STAT_WIDTH));
+    qInfo("laser mask away from the lines: %d pixels in %d specks, the widest %d columns",
+          cv::countNonZero(stray), parts - 1, widest);
+    QVERIFY(widest < 9);
+
+    // The flattening: as without them, rules straight, pages of one size.
+    cv::Mat spread, pages[2], cleanPages[2];
+    QCOMPARE(bookSpreadWithLaser_PFinger(clean.photo, clean.plain, clean.laser, &spread, &cleanPages[0],
+                                         &cleanPages[1], 1, nullptr, 0, 1, 0, 1),
+             0);
+    QCOMPARE(bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1], 1, nullptr,
+                                         0, 1, 0, 1),
+             0);
+    for (int p = 0; p < 2; ++p) {
+        // The red print is no rule: paper where it lies.
+        cv::Mat page = pages[p].clone();
+        page.forEach<cv::Vec3b>([](cv::Vec3b &v, const int *) {
+            if (v[2] > v[1] + 60 && v[2] > v[0] + 60)
+                v = cv::Vec3b(228, 232, 234);
+        });
+        QString what;
+        const double bow = worstBow(page, p == 0 ? blueInk : greenInk, false, false, &what);
+        qInfo("page %d, %d x %d (without: %d x %d): %s", p, pages[p].cols, pages[p].rows, cleanPages[p].cols,
+              cleanPages[p].rows, qPrintable(what));
+        QVERIFY2(bow <= 0.005, qPrintable(what));
+        QVERIFY(std::abs(pages[p].cols - cleanPages[p].cols) <= cleanPages[p].cols / 100);
+        QVERIFY(std::abs(pages[p].rows - cleanPages[p].rows) <= cleanPages[p].rows / 100);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLaserPlacement)

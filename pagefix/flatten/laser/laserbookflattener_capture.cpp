@@ -13,10 +13,14 @@ namespace {
 // A pale stripe: the laser frame's red near the top of its range (clipped,
 // less what vignetting and the frame's exposure take off it), red up by
 // this much at least and by this much more than green and blue (sensor
-// noise stays far below either).
+// noise stays far below either), on paper that stays whitish under it: its
+// green and blue lit too, red less than this above them. Red print or a red
+// thing on the desk is far redder, and a brighter laser frame raises its
+// red by more than its green and blue.
 const int kClippedRed = 200;
 const int kPaleRise = 20;
 const int kPaleRedOver = 10;
+const int kPaleTint = 60;
 
 // Laser minus plain frame. Red counts only where the laser pixel is clearly
 // red; elsewhere the red difference is damped to almost nothing.
@@ -172,8 +176,8 @@ void LaserBookFlattener::buildLaserMask(cv::Mat diff, cv::Mat laserFrame, cv::Ma
             // core lights green and blue too: a pale stripe in which red
             // still rises the most. A faint stripe on the desk or on print
             // stays far below clipping.
-            const bool pale =
-                l[x][2] >= kClippedRed && r >= kPaleRise && r - b >= kPaleRedOver && r - gr >= kPaleRedOver;
+            const bool pale = l[x][2] >= kClippedRed && l[x][2] - std::min(l[x][0], l[x][1]) < kPaleTint &&
+                              r >= kPaleRise && r - b >= kPaleRedOver && r - gr >= kPaleRedOver;
             if ((g[x] > 70 && r - b > 20 && r - gr > 20) || r - b > 45 || r - gr > 45 || pale)
                 m[x] = 255;
         }
