@@ -15,7 +15,8 @@ namespace {
 const float kStripBounds[6] = {0.0f, 0.18f, 0.34f, 0.66f, 0.82f, 1.0f};
 // Rows above the page's rectangle that the band search takes in.
 const float kAbovePage = 30;
-// Rows a thinned stripe is grown by before its bands are looked for.
+// Height of the upright dilation that grows a thinned stripe (by 4 rows)
+// before its bands are looked for.
 const int kThinStripeGrowth = 5;
 
 } // namespace
