@@ -172,11 +172,18 @@ void spreads(int runs, int processors)
     }
 }
 
-// The captures drawn by another renderer, one folder per machine type.
+// The captures drawn by another renderer: one folder per machine type, and
+// a second machine type 2 book.
 void capturesDrawnElsewhere(int runs, const std::string &folder)
 {
-    for (int type = 0; type <= 2; ++type) {
-        const std::string dir = folder + "/type" + std::to_string(type) + "/";
+    const struct
+    {
+        int type;
+        const char *name;
+    } captures[] = {{0, "type0"}, {1, "type1"}, {2, "type2"}, {2, "type2-top-line"}};
+    for (const auto &capture : captures) {
+        const int type = capture.type;
+        const std::string dir = folder + "/" + capture.name + "/";
         lasercapture::Capture c;
         c.photo = cv::imread(dir + "photo.jpg", cv::IMREAD_COLOR);
         c.plain = cv::imread(dir + "plain.webp", cv::IMREAD_COLOR);
@@ -186,7 +193,7 @@ void capturesDrawnElsewhere(int runs, const std::string &folder)
             ++g_failures;
             continue;
         }
-        timeSpread("capture drawn elsewhere", type, c, runs);
+        timeSpread(capture.name, type, c, runs);
         withLaser(c);
         check(g_laserBookFlattener.lastFailure() == nullptr, "capture flattened from its laser lines");
     }
