@@ -271,6 +271,12 @@ void IBatchRunner::abandon()
     waiting = Jobs();
 }
 
+bool IBatchRunner::closing() const
+{
+    QMutexLocker lock(&batchLock);
+    return abandoned;
+}
+
 bool IBatchRunner::batchStopRequested()
 {
     QMutexLocker lock(&batchLock);

@@ -47,8 +47,9 @@ public:
     // Stops the running batch job after its current page; with none running,
     // discards the batch results in the cache and the page jobs not begun.
     void stopBatchDocument();
-    // The program is closing: the running job stops after its current page,
-    // the jobs waiting are dropped, and none is taken any more.
+    // The program is closing: the running job stops after its current page
+    // and commits nothing (an earlier document stays), the jobs waiting are
+    // dropped, and none is taken any more.
     void abandon();
     // The current batch output folder; empty after a rename job or a stop.
     QString batchFolder();
@@ -138,6 +139,8 @@ private:
     // The same for a page job with a new batch output folder, returned.
     QString storePageJob(const std::function<void()> &store);
     bool batchStopRequested();
+    // The program is closing (abandon): nothing cut short is committed.
+    bool closing() const;
     // Runs the entries of a page job with its progress and ends the job with
     // its report; true when stopped.
     bool runEntries(int count, const std::function<QStringList(int)> &entry, bool writesFolder,

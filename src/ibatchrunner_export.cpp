@@ -1,9 +1,10 @@
 // Batch exports: one PDF, multi-page TIF or OFD document, or one picture
 // per page. Documents are written into a temporary file beside the target
 // and renamed over it only at the end, so a failure never touches a file
-// that was there before, and neither does a stopped TIF or OFD. A stopped
-// PDF is finished with the pages written so far and takes the chosen name,
-// over an earlier file of that name. Every page is checked before it is
+// that was there before, and neither does a stopped TIF or OFD. A PDF the
+// user stops is finished with the pages written so far and takes the chosen
+// name, over an earlier file of that name; one cut short by the program's
+// close is not: nobody is left to tell, so the earlier file stays. Every page is checked before it is
 // written (BatchReport::checkPicture): one that cannot be read or is damaged
 // is left out of every format alike and named, and a document none of
 // whose pages could be written is not written at all.
@@ -92,7 +93,10 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
                 report.skipUnread(files.at(i));
             }
         });
-        // A stopped document keeps the pages written so far.
+        // A document the user stopped keeps the pages written so far; one cut
+        // short by the close goes with its temporary file.
+        if (report.stopped && closing())
+            return;
         if (!writer.finish())
             report.outputError = QCoreApplication::translate("IImageTansformThread", "the PDF writer failed");
         else if (written == 0)

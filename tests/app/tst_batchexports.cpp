@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QPainter>
+#include <QDirIterator>
 #include <QImageWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -103,6 +104,18 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file below folder (hidden ones too), by its path below it.
+QMap<QString, QByteArray> folderBytes(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), fileBytes(path));
+    }
+    return files;
 }
 
 // One row of `pdfimages -list`.
@@ -963,7 +976,9 @@ void TestBatchExports::closingStopsTheExport_data()
 
 // The window's close destroys the processing thread: an export under way
 // stops after the page it is on instead of holding the close until its last
-// page is written.
+// page is written. It was cut short, and nobody is left to tell: the
+// earlier file of the same export stays byte for byte and the temporary
+// file goes (a stop by the user keeps a PDF's pages, above; a close does not).
 void TestBatchExports::closingStopsTheExport()
 {
     QFETCH(QString, kind);
@@ -971,6 +986,15 @@ void TestBatchExports::closingStopsTheExport()
     QStringList files;
     for (int i = 0; i < 40; ++i)
         files << picture;
+    {
+        // The earlier file: the same export, run to its end.
+        IImageTansformThread earlier(nullptr, nullptr);
+        startJob(earlier, kind, files);
+        QVERIFY(pipelinerig::drain(earlier));
+    }
+    QCOMPARE(outputPages(kind, m_folder), 40);
+    QDir(m_folder + "unzipped").removeRecursively();
+    const QMap<QString, QByteArray> before = folderBytes(m_folder);
     std::atomic<bool> held{false};
     std::atomic<int> valuesAfter{0};
     // Declared after what its thread writes to: destroyed first, also when
@@ -993,8 +1017,25 @@ void TestBatchExports::closingStopsTheExport()
     thread.reset();
     // The page under way, then the end.
     QVERIFY2(valuesAfter <= 2, qPrintable(QString::number(valuesAfter)));
-    QVERIFY(!QFileInfo::exists(m_folder + "out.tif"));
-    QVERIFY(outputPages(kind, m_folder) <= 1);
+    // Every earlier file as it was; only a picture of its own may be added
+    // (pictures never overwrite), and no temporary file.
+    const QMap<QString, QByteArray> after = folderBytes(m_folder);
+    QStringList added;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()))
+            added << it.key();
+        else
+            QVERIFY2(it.value() == before.value(it.key()), qPrintable(it.key() + " changed"));
+    }
+    QCOMPARE(after.size() - added.size(), before.size());
+    if (kind == "pictures")
+        QVERIFY2(added.size() <= 1 &&
+                     added.filter(QRegularExpression("^pictures/p\\(\\d+\\)\\.jpg$")) == added,
+                 qPrintable(added.join(", ")));
+    else
+        QCOMPARE(added, QStringList());
+    QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(TestBatchExports)

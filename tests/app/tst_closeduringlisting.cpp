@@ -26,25 +26,19 @@
 #include "mainframe.h"
 #include "pipelinerig.h"
 #include "service/iconfigureservice.h"
-#include "x11windows.h"
+
+#include "closingchild.h" // last: the X headers
 
 namespace {
 
-const char kChildFlag[] = "--child";
 const char kReady[] = "LISTING-WITH-FOLDER-PENDING";
 const int kPictures = 400;
 
 // ---- the child: the program's main window ------------------------------------
 
-void childLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    std::fflush(stderr);
-}
-
 int runChild(int argc, char *argv[])
 {
-    qInstallMessageHandler(childLog);
+    qInstallMessageHandler(kvtest::childLog);
     IApplication app(QStringLiteral("kvtest-closeduringlisting"), argc, argv);
     const QString photos = app.arguments().value(2);
     {
@@ -70,8 +64,7 @@ int runChild(int argc, char *argv[])
                 if (page == 3) {
                     QMetaObject::invokeMethod(frame, [frame, photos] {
                         frame->reloadDocumentImages(photos);
-                        std::printf("%s\n", kReady);
-                        std::fflush(stdout);
+                        kvtest::tellTest(kReady);
                     });
                 }
                 if (page < 3)
@@ -81,15 +74,6 @@ int runChild(int argc, char *argv[])
             Qt::DirectConnection);
     });
     return app.exec();
-}
-
-bool readyLine(QProcess &program)
-{
-    while (program.canReadLine()) {
-        if (program.readLine().trimmed() == kReady)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -114,47 +98,17 @@ void TestCloseDuringListing::programEndsWhenClosed()
     for (int i = 0; i < kPictures; ++i)
         QVERIFY(picture.save(today + QString("img%1.png").arg(i, 4, 10, QChar('0'))));
 
-    QProcess program;
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(QCoreApplication::applicationFilePath(), {kChildFlag, photos});
-    QVERIFY(program.waitForStarted());
-    QByteArray errors;
-    const auto collect = [&] { errors += program.readAllStandardError(); };
-    connect(&program, &QProcess::readyReadStandardError, this, collect);
-    const bool ready = QTest::qWaitFor([&] { return readyLine(program); }, 60000);
-    collect();
-    QVERIFY2(ready, errors.right(3000).constData());
-
-    Display *display = XOpenDisplay(nullptr);
-    QVERIFY(display);
-    QSize size;
-    Window window = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((window = kvtest::findWindowOf(display, program.processId(), &size)) != 0,
-                             30000);
-    kvtest::requestClose(display, window);
-    XFlush(display);
-    const bool ended = program.waitForFinished(60000);
-    XCloseDisplay(display);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished();
-    }
-    collect();
+    kvtest::ClosingChild program;
+    QVERIFY2(program.startUntil({photos}, kReady), program.errors().right(3000).constData());
+    const bool ended = program.closeWindow();
+    const QByteArray &errors = program.errors();
     QVERIFY2(ended, "the program still runs 60 s after its window was closed");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
     QVERIFY2(errors.contains("exit app--->") && errors.contains("delete IImageTansformThread--->"),
              errors.right(2000).constData());
 }
 
-int main(int argc, char *argv[])
-{
-    if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0)
-        return runChild(argc, argv);
-    QApplication app(argc, argv);
-    TestCloseDuringListing test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+KV_CLOSING_CHILD_MAIN(TestCloseDuringListing, runChild)
 
 #include "tst_closeduringlisting.moc"
