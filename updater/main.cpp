@@ -19,7 +19,8 @@
 // A run killed half-way is settled by the next one, before anything else:
 // its files all in place, it is finished (0); otherwise its old files are
 // put back, and the update is tried afresh. A journal that cannot be read
-// is set aside and the update is done again over every file it names. The
+// is set aside and the update is done again over every file it names; only
+// the newest journal set aside is kept, until a later update completes. The
 // program, started after such a run, hands it over to a new run of the
 // Updater before it goes on.
 #include "posixfile.h"

@@ -110,6 +110,9 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
             return Earlier::Unsettled;
         }
         m_log.write("ERROR: The journal of an interrupted update cannot be read; set aside as: " + aside);
+        m_setAside = aside;
+        // A journal may be large: only the newest one set aside is kept.
+        forgetSetAside();
         return Earlier::SetAside;
     }
     if (plan.swapped) {
@@ -514,6 +517,13 @@ QStringList UpdateCopy::updateFiles() const
 void UpdateCopy::forgetJournal()
 {
     m_journal.remove();
+    forgetSetAside();
+}
+
+void UpdateCopy::forgetSetAside()
+{
+    for (const QString &path : m_journal.removeSetAside(m_setAside))
+        m_log.write("Removed the journal an earlier run set aside: " + path);
 }
 
 void UpdateCopy::syncFolders() const

@@ -51,7 +51,8 @@ public:
     // After a successful pass (or a completed earlier one): removes the
     // backups, and those an interrupted earlier pass left beside the same
     // files. The journal goes with forgetJournal, once the update folder has
-    // gone too.
+    // gone too, and with it the journals set aside by earlier runs (one this
+    // run set aside is kept: it tells what the killed run left).
     void removeBackups();
     void forgetJournal();
     // The files of the update folder that this pass (or the completed
@@ -82,12 +83,15 @@ private:
     void removeBackupsOf(const UpdatePlan &plan);
     UpdatePlan currentPlan() const;
     void fail();
+    // Removes the journals earlier runs set aside, but not this run's.
+    void forgetSetAside();
     void syncFolders() const;
 
     QString m_source;
     QString m_destination;
     const UpdaterLog &m_log;
     UpdateJournal m_journal;
+    QString m_setAside; // the journal this run set aside
     std::vector<Entry> m_entries;
     QStringList m_newFolders;
     UpdatePlan m_plan; // of this pass, or of the earlier run it completes

@@ -3,15 +3,24 @@
 #include "posixfile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+const char kSetAsideInfix[] = ".unreadable_";
+
+} // namespace
 
 UpdateJournal::UpdateJournal(const QString &programFolder) : m_path(programFolder + "/updater.journal") {}
 
@@ -84,13 +93,34 @@ bool UpdateJournal::read(UpdatePlan *plan) const
 
 QString UpdateJournal::setAside() const
 {
-    const QString aside = m_path + ".unreadable_" + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString aside = m_path + kSetAsideInfix + QString::number(QDateTime::currentMSecsSinceEpoch());
     // link and unlink: never over a file of that name.
     if (::link(nativePath(m_path).constData(), nativePath(aside).constData()) != 0 ||
         ::unlink(nativePath(m_path).constData()) != 0)
         return QString();
     syncFolder(QFileInfo(m_path).path());
     return aside;
+}
+
+QStringList UpdateJournal::removeSetAside(const QString &keep) const
+{
+    const QFileInfo journal(m_path);
+    const QString prefix = journal.fileName() + kSetAsideInfix;
+    const QRegularExpression ours(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(prefix) + "[0-9]+"));
+    const QString kept = QFileInfo(keep).fileName();
+    QStringList removed;
+    const QDir folder = journal.dir();
+    for (const QString &name : folder.entryList({prefix + "*"}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = folder.filePath(name);
+        struct stat st;
+        if (name == kept || !ours.match(name).hasMatch() || ::lstat(nativePath(path).constData(), &st) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(nativePath(path).constData()) == 0)
+            removed << path;
+    }
+    return removed;
 }
 
 bool UpdateJournal::remove() const

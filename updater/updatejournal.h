@@ -44,6 +44,9 @@ public:
     // Renames a journal that cannot be read out of the way, beside it, so
     // that it stops no later run. The new path, empty when it failed.
     QString setAside() const;
+    // Removes the journals set aside (regular files of the name setAside
+    // gives, nothing else), all but keep; the paths removed.
+    QStringList removeSetAside(const QString &keep = QString()) const;
 
 private:
     QString m_path;

@@ -300,6 +300,7 @@ private slots:
     void programNameLeavingItsFolder();
     void killPointThenProgramStart_data();
     void killPointThenProgramStart();
+    void onlyTheNewestJournalSetAsideIsKept();
 };
 
 void TestUpdater::missingArgument()
@@ -905,6 +906,53 @@ void TestUpdater::killPointThenProgramStart()
     } else {
         QCOMPARE(notWhollyOld(f), QString());
     }
+}
+
+// A journal that cannot be read is set aside; of those only the newest is
+// kept (one may be large), and it goes once a later update has completed.
+// Files that only look alike, and links, are not the Updater's and stay.
+void TestUpdater::onlyTheNewestJournalSetAsideIsKept()
+{
+    Fixture f;
+    const QString aside = "updater.journal.unreadable_";
+    writeFile(f.program + "/" + aside + "1000", QByteArray(1 << 20, 'x'), 0600);
+    writeFile(f.program + "/" + aside + "2000", "{\"swa", 0600);
+    writeFile(f.program + "/" + aside + "3000.txt", "the user's", 0644);
+    writeFile(f.root + "/outside", "outside", 0644);
+    QVERIFY(QFile::link(f.root + "/outside", f.program + "/" + aside + "4000"));
+    writeFile(f.program + "/updater.journal", "{\"swapped\":fal", 0600);
+    const QStringList notOurs{aside + "3000.txt", aside + "4000"};
+    const auto setAside = [&] {
+        return QDir(f.program).entryList({aside + "*"}, QDir::Files | QDir::System | QDir::Hidden,
+                                         QDir::Name);
+    };
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    QStringList now = setAside();
+    for (const QString &name : notOurs)
+        QVERIFY2(now.removeOne(name), qPrintable(name));
+    QCOMPARE(now.size(), 1);
+    QVERIFY(now.first() != aside + "1000" && now.first() != aside + "2000");
+    QVERIFY(updaterLines(f.log).contains("ERROR: The journal of an interrupted update cannot be read; set "
+                                         "aside as: " +
+                                         f.program + "/" + now.first()));
+    QVERIFY(updaterLines(f.log).contains("Removed the journal an earlier run set aside: " + f.program + "/" +
+                                         aside + "1000"));
+    QCOMPARE(f.programNow().value("data.txt"), QByteArray("new data\n"));
+
+    // The next update completes: the one set aside goes too.
+    f.addNew("data.txt", "newer data\n", 0644);
+    QProcess next;
+    f.start(next, f.endedProgram());
+    QVERIFY(next.waitForFinished(kRunLimitMs));
+    QCOMPARE(next.exitCode(), 0);
+    QCOMPARE(f.programNow().value("data.txt"), QByteArray("newer data\n"));
+    QCOMPARE(setAside(), notOurs);
+    QCOMPARE(readFile(f.program + "/" + aside + "3000.txt"), QByteArray("the user's"));
+    QCOMPARE(readFile(f.root + "/outside"), QByteArray("outside"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
