@@ -1,6 +1,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
+#include <QScreen>
 #include <QThread>
 
 #include "capture/kvcapture.h"
@@ -10,6 +11,7 @@
 #include "ota/isoftwareupgrader.h"
 #include "ota/unfinishedupdate.h"
 #include "qbreakpad/globalhandler.h"
+#include "widgets/imsgbox.h"
 
 int main(int argc, char *argv[])
 {
@@ -45,20 +47,30 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    app.setWindowIcon(QIcon(":/utils/utils/application.ico"));
+    // The hand-over below speaks the user's language.
+    loadLanguage(&app);
+
     // An update the Updater did not finish is finished or undone first; the
-    // Updater then starts the program again.
+    // Updater then starts the program again. The user is told in a window,
+    // or a start from a menu would seem to do nothing.
     const ota::UnfinishedUpdate unfinished = ota::settleUnfinishedUpdate(
         QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-        ISoftwareUpgrader::updateFolderFor(IOTA::applicationId()));
+        ISoftwareUpgrader::updateFolderFor(IOTA::applicationId()), [&app](const QString &text) {
+            const QRect screen =
+                app.primaryScreen() ? app.primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
+            IApplication::computeScaleFactors(screen, g_scaleX, g_scale, g_scaleY);
+            qInfo().noquote() << "Told at start:" << text;
+            IMsgBox::showMessage(text, 4, QCoreApplication::translate("IGlobals", "Kestavon Scanner Pro"),
+                                 nullptr);
+        });
     if (unfinished == ota::UnfinishedUpdate::HandedOver || unfinished == ota::UnfinishedUpdate::Busy)
         return 0;
 
-    app.setWindowIcon(QIcon(":/utils/utils/application.ico"));
     QObject::connect(&app, &IApplication::messageReceived, &app, &IApplication::raiseOnMessage);
 
     // Lives until the process ends.
     new BreakpadQt::GlobalHandler(getAppDataPath("dump"), "Pelio");
 
-    loadLanguage(&app);
     return app.exec();
 }

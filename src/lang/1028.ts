@@ -3465,4 +3465,23 @@ Release Notes:
         <translation>關閉</translation>
     </message>
 </context>
+<context>
+    <name>UnfinishedUpdate</name>
+    <message>
+        <source>An update is being applied; the program starts again when it is done.</source>
+        <translation>正在套用更新；完成後程式會重新啟動。</translation>
+    </message>
+    <message>
+        <source>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</source>
+        <translation>無法完成或復原中斷的更新；程式將以現狀啟動（請參閱 updater.log）。</translation>
+    </message>
+    <message>
+        <source>An interrupted update is finished first; the program starts again in a moment.</source>
+        <translation>先完成一次中斷的更新；程式稍後會重新啟動。</translation>
+    </message>
+    <message>
+        <source>The Updater cannot be started (%1); the program starts on its files as they are.</source>
+        <translation>無法啟動更新程式（%1）；程式將以現有檔案啟動。</translation>
+    </message>
+</context>
 </TS>

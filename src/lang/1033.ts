@@ -3465,4 +3465,23 @@ Release Notes:
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>UnfinishedUpdate</name>
+    <message>
+        <source>An update is being applied; the program starts again when it is done.</source>
+        <translation>An update is being applied; the program starts again when it is done.</translation>
+    </message>
+    <message>
+        <source>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</source>
+        <translation>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</translation>
+    </message>
+    <message>
+        <source>An interrupted update is finished first; the program starts again in a moment.</source>
+        <translation>An interrupted update is finished first; the program starts again in a moment.</translation>
+    </message>
+    <message>
+        <source>The Updater cannot be started (%1); the program starts on its files as they are.</source>
+        <translation>The Updater cannot be started (%1); the program starts on its files as they are.</translation>
+    </message>
+</context>
 </TS>

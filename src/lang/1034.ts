@@ -3465,4 +3465,23 @@ Notas de la versión:
         <translation>Cerrar</translation>
     </message>
 </context>
+<context>
+    <name>UnfinishedUpdate</name>
+    <message>
+        <source>An update is being applied; the program starts again when it is done.</source>
+        <translation>Se está aplicando una actualización; el programa se iniciará de nuevo cuando termine.</translation>
+    </message>
+    <message>
+        <source>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</source>
+        <translation>No se pudo terminar ni deshacer una actualización interrumpida; el programa se inicia tal como está (consulte updater.log).</translation>
+    </message>
+    <message>
+        <source>An interrupted update is finished first; the program starts again in a moment.</source>
+        <translation>Primero se termina una actualización interrumpida; el programa se iniciará de nuevo en un momento.</translation>
+    </message>
+    <message>
+        <source>The Updater cannot be started (%1); the program starts on its files as they are.</source>
+        <translation>No se puede iniciar el actualizador (%1); el programa se inicia con sus archivos tal como están.</translation>
+    </message>
+</context>
 </TS>

@@ -3465,4 +3465,23 @@ Notes de version :
         <translation>Fermer</translation>
     </message>
 </context>
+<context>
+    <name>UnfinishedUpdate</name>
+    <message>
+        <source>An update is being applied; the program starts again when it is done.</source>
+        <translation>Une mise à jour est en cours d&apos;application ; le programme redémarrera une fois celle-ci terminée.</translation>
+    </message>
+    <message>
+        <source>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</source>
+        <translation>Une mise à jour interrompue n&apos;a pu être ni terminée ni annulée ; le programme démarre en l&apos;état (voir updater.log).</translation>
+    </message>
+    <message>
+        <source>An interrupted update is finished first; the program starts again in a moment.</source>
+        <translation>Une mise à jour interrompue est d&apos;abord terminée ; le programme redémarre dans un instant.</translation>
+    </message>
+    <message>
+        <source>The Updater cannot be started (%1); the program starts on its files as they are.</source>
+        <translation>Le programme de mise à jour ne peut pas être lancé (%1) ; le programme démarre avec ses fichiers en l&apos;état.</translation>
+    </message>
+</context>
 </TS>

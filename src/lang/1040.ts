@@ -3465,4 +3465,23 @@ Note di rilascio:
         <translation>Chiudi</translation>
     </message>
 </context>
+<context>
+    <name>UnfinishedUpdate</name>
+    <message>
+        <source>An update is being applied; the program starts again when it is done.</source>
+        <translation>È in corso l&apos;applicazione di un aggiornamento; il programma si riavvierà al termine.</translation>
+    </message>
+    <message>
+        <source>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</source>
+        <translation>Non è stato possibile completare né annullare un aggiornamento interrotto; il programma si avvia così com&apos;è (vedere updater.log).</translation>
+    </message>
+    <message>
+        <source>An interrupted update is finished first; the program starts again in a moment.</source>
+        <translation>Prima viene completato un aggiornamento interrotto; il programma si riavvierà tra poco.</translation>
+    </message>
+    <message>
+        <source>The Updater cannot be started (%1); the program starts on its files as they are.</source>
+        <translation>Impossibile avviare il programma di aggiornamento (%1); il programma si avvia con i suoi file così come sono.</translation>
+    </message>
+</context>
 </TS>

@@ -3465,4 +3465,23 @@ Release Notes:
         <translation>閉じる</translation>
     </message>
 </context>
+<context>
+    <name>UnfinishedUpdate</name>
+    <message>
+        <source>An update is being applied; the program starts again when it is done.</source>
+        <translation>更新を適用しています。完了するとプログラムが再起動します。</translation>
+    </message>
+    <message>
+        <source>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</source>
+        <translation>中断された更新を完了することも元に戻すこともできませんでした。プログラムは現状のまま起動します（updater.log を参照）。</translation>
+    </message>
+    <message>
+        <source>An interrupted update is finished first; the program starts again in a moment.</source>
+        <translation>中断された更新を先に完了します。まもなくプログラムが再起動します。</translation>
+    </message>
+    <message>
+        <source>The Updater cannot be started (%1); the program starts on its files as they are.</source>
+        <translation>アップデーターを起動できません（%1）。プログラムは現在のファイルのまま起動します。</translation>
+    </message>
+</context>
 </TS>

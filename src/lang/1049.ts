@@ -3465,4 +3465,23 @@ Release Notes:
         <translation>Закрыть</translation>
     </message>
 </context>
+<context>
+    <name>UnfinishedUpdate</name>
+    <message>
+        <source>An update is being applied; the program starts again when it is done.</source>
+        <translation>Применяется обновление; по его завершении программа запустится снова.</translation>
+    </message>
+    <message>
+        <source>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</source>
+        <translation>Прерванное обновление не удалось ни завершить, ни отменить; программа запускается как есть (см. updater.log).</translation>
+    </message>
+    <message>
+        <source>An interrupted update is finished first; the program starts again in a moment.</source>
+        <translation>Сначала завершается прерванное обновление; программа вскоре запустится снова.</translation>
+    </message>
+    <message>
+        <source>The Updater cannot be started (%1); the program starts on its files as they are.</source>
+        <translation>Не удаётся запустить программу обновления (%1); программа запускается со своими файлами как есть.</translation>
+    </message>
+</context>
 </TS>

@@ -3465,4 +3465,23 @@ Release Notes:
         <translation>关闭</translation>
     </message>
 </context>
+<context>
+    <name>UnfinishedUpdate</name>
+    <message>
+        <source>An update is being applied; the program starts again when it is done.</source>
+        <translation>正在应用更新；完成后程序会重新启动。</translation>
+    </message>
+    <message>
+        <source>An interrupted update could not be finished or undone; the program starts as it is (see updater.log).</source>
+        <translation>无法完成或撤销中断的更新；程序将按现状启动（请参阅 updater.log）。</translation>
+    </message>
+    <message>
+        <source>An interrupted update is finished first; the program starts again in a moment.</source>
+        <translation>先完成一次中断的更新；程序稍后会重新启动。</translation>
+    </message>
+    <message>
+        <source>The Updater cannot be started (%1); the program starts on its files as they are.</source>
+        <translation>无法启动更新程序（%1）；程序将以现有文件启动。</translation>
+    </message>
+</context>
 </TS>

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,12 +22,9 @@ namespace {
 // starts again: that start does not hand the same update over once more.
 const char kHandedOver[] = "KV_UNFINISHED_UPDATE_HANDED_OVER";
 
-// Before the translations are loaded: in English, on the terminal and in
-// the log.
-void tell(const QString &line)
+QString translated(const char *text)
 {
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    qInfo().noquote() << line;
+    return QCoreApplication::translate("UnfinishedUpdate", text);
 }
 
 // Whether an Updater holds the program folder's lock now.
@@ -43,8 +41,18 @@ bool updaterAtWork(const QString &programFolder)
 } // namespace
 
 UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QString &executable,
-                                        const QString &updateFolder)
+                                        const QString &updateFolder, const Tell &tellUser)
 {
+    // On the terminal and in the log (in English for the reader of the
+    // log), and to the user.
+    const auto tell = [&tellUser](const char *text, const QString &detail = QString()) {
+        const QString english =
+            detail.isEmpty() ? QString::fromUtf8(text) : QString::fromUtf8(text).arg(detail);
+        std::fprintf(stderr, "%s\n", english.toLocal8Bit().constData());
+        qInfo().noquote() << english;
+        if (tellUser)
+            tellUser(detail.isEmpty() ? translated(text) : translated(text).arg(detail));
+    };
     const bool handedOver = qEnvironmentVariableIsSet(kHandedOver);
     qunsetenv(kHandedOver);
     const QString journal = programFolder + "/updater.journal";
@@ -52,8 +60,8 @@ UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QStr
     if (!QFileInfo::exists(journal) && !QFileInfo(probe).isFile())
         return UnfinishedUpdate::None;
     if (updaterAtWork(programFolder)) {
-        tell(QStringLiteral("An update is being applied; the program starts again when it "
-                            "is done."));
+        tell(QT_TRANSLATE_NOOP("UnfinishedUpdate",
+                               "An update is being applied; the program starts again when it is done."));
         return UnfinishedUpdate::Busy;
     }
     // The Updater's probe gives the program a second name for a moment;
@@ -67,24 +75,34 @@ UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QStr
     if (!QFileInfo::exists(journal))
         return UnfinishedUpdate::None;
     if (handedOver) {
-        tell(QStringLiteral("An interrupted update could not be finished or undone; the "
-                            "program starts as it is (see updater.log)."));
+        tell(QT_TRANSLATE_NOOP("UnfinishedUpdate", "An interrupted update could not be finished or undone; "
+                                                   "the program starts as it is (see updater.log)."));
         return UnfinishedUpdate::Unsettled;
     }
+    const QString updaterPath = programFolder + "/Updater";
+    const char *const notStarted =
+        QT_TRANSLATE_NOOP("UnfinishedUpdate",
+                          "The Updater cannot be started (%1); the program starts on its files as they are.");
+    const QFileInfo updaterFile(updaterPath);
+    if (!updaterFile.isFile() || !updaterFile.isExecutable()) {
+        tell(notStarted, QString::fromLocal8Bit(std::strerror(updaterFile.exists() ? EACCES : ENOENT)));
+        return UnfinishedUpdate::Unsettled;
+    }
+    // Told before the Updater starts: it waits only a while for this
+    // program to end.
+    tell(QT_TRANSLATE_NOOP("UnfinishedUpdate",
+                           "An interrupted update is finished first; the program starts again in a moment."));
     QProcess updater;
-    updater.setProgram(programFolder + "/Updater");
+    updater.setProgram(updaterPath);
     updater.setArguments(
         {QString::number(QCoreApplication::applicationPid()), programFolder, updateFolder, executable});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kHandedOver, "1");
     updater.setProcessEnvironment(environment);
     if (!updater.startDetached()) {
-        tell(QStringLiteral("An interrupted update could not be handed to the Updater; "
-                            "the program starts as it is."));
+        tell(notStarted, updater.errorString());
         return UnfinishedUpdate::Unsettled;
     }
-    tell(QStringLiteral("An interrupted update is finished first; the program starts "
-                        "again in a moment."));
     return UnfinishedUpdate::HandedOver;
 }
 

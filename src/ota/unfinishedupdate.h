@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ota {
 
 enum class UnfinishedUpdate {
@@ -16,10 +18,17 @@ enum class UnfinishedUpdate {
     Unsettled,  // the Updater could not settle it, or not be started: go on as it is
 };
 
+// What the start tells the user, in the language loaded (English without
+// one); the call waits until it is told. Every line also goes to standard
+// error and the log.
+using Tell = std::function<void(const QString &text)>;
+
 // programFolder: the folder of the program and of the Updater; executable:
 // the program's file name in it; updateFolder: the folder downloaded
-// updates wait in. Tells the user in one line (and the log) what it does.
+// updates wait in. Tells the user what it does, through tell when given,
+// before the Updater is started (the Updater waits only 30 s for the
+// program to end).
 UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QString &executable,
-                                        const QString &updateFolder);
+                                        const QString &updateFolder, const Tell &tell = Tell());
 
 } // namespace ota

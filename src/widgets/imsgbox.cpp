@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 
 IMsgBox::IMsgBox(const QString &text, int type, const QString &title, QWidget *parent)
     : ICustomWidget(title, true, parent), m_text(text), m_type(type), m_result(QMessageBox::Cancel)
@@ -26,6 +27,18 @@ int IMsgBox::showMessage(const QString &text, int type, const QString &title, QW
 int IMsgBox::showInformation(const QString &text, QWidget *parent)
 {
     return showMessage(text, 4, g_appTitle, parent);
+}
+
+void IMsgBox::showEvent(QShowEvent *event)
+{
+    // The toolkit places a dialog allowing for a window-manager frame this
+    // frameless box does not have, which lands it off-centre: over the
+    // middle of its window, or of the screen when it has none.
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = owner ? owner->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
+    if (!area.isEmpty())
+        move(area.center() - rect().center());
+    ICustomWidget::showEvent(event);
 }
 
 void IMsgBox::setText(const QString &text)

@@ -22,6 +22,9 @@ public:
     // The text of a box already shown, in place.
     void setText(const QString &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void onYes();
     void onOK();

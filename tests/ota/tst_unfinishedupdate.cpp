@@ -1,0 +1,226 @@
+// The start of the real program over an update the Updater did not finish
+// (its journal is in the program folder), as a user meets it: a copy of the
+// program in a folder of the test's own, started on the test's X display in
+// Chinese. The user is told in a window before anything is handed over;
+// closing it hands the update to the Updater (a stand-in that records how it
+// was started) and the program ends, or, when the Updater cannot be
+// started, the program goes on to its main window on its files as they are.
+#include <QtTest>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "testpaths.h"
+#include "x11windows.h"
+
+namespace {
+
+const char kProgram[] = "kestavon-scanner";
+const char kLanguage[] = "2052";
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data, QFile::Permissions permissions)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() &&
+           file.setPermissions(permissions);
+}
+
+// Where the pictures of the X screen go, kept after the run.
+QString screenFolder()
+{
+    const QString dir = qEnvironmentVariable("KV_TEST_SCREENS_DIR",
+                                             qEnvironmentVariable("KV_TEST_TMP") + "/../kv-test-screens");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+class TestUnfinishedUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void toldInAWindowFirst_data();
+    void toldInAWindowFirst();
+
+private:
+    QString programLog() const;
+
+    QTemporaryDir m_dir;
+    QString m_folder; // the program folder
+};
+
+void TestUnfinishedUpdate::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_folder = m_dir.path() + "/install";
+    QVERIFY(QDir().mkpath(m_folder + "/lang"));
+    QVERIFY(QFile::copy(kvtest::testPath("KV_PROGRAM_PATH"), m_folder + "/" + kProgram));
+    QFile(m_folder + "/" + kProgram).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString languages = QFileInfo(kvtest::testPath("KV_PROGRAM_PATH")).path() + "/lang/";
+    for (const QString &name : {QString("%1.qm").arg(kLanguage), QString("qt_%1.qm").arg(kLanguage)}) {
+        if (QFile::exists(languages + name))
+            QVERIFY(QFile::copy(languages + name, m_folder + "/lang/" + name));
+    }
+    QVERIFY(QFile::exists(m_folder + "/lang/" + kLanguage + ".qm"));
+    const QString data =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + kProgram;
+    QSettings ini(data + "/ini/application.ini", QSettings::IniFormat);
+    ini.setValue("lang/langid", kLanguage);
+    // No update check from a test.
+    ini.setValue("OTA/LastAutoCheckTime", QDateTime::currentDateTime().toString(Qt::ISODate));
+}
+
+QString TestUnfinishedUpdate::programLog() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + kProgram +
+           "/log/log_" + QDate::currentDate().toString("yyyyMMdd") + ".txt";
+}
+
+void TestUnfinishedUpdate::toldInAWindowFirst_data()
+{
+    QTest::addColumn<QString>("updater"); // "stand-in", "none" or "at work"
+    QTest::addColumn<QString>("told");    // in Chinese
+    QTest::addColumn<bool>("goesOn");     // the main window follows
+    QTest::newRow("handed over") << "stand-in"
+                                 << QString::fromUtf8("先完成一次中断的更新；程序稍后会重新启动。") << false;
+    QTest::newRow("no Updater") << "none"
+                                << QString::fromUtf8(
+                                       "无法启动更新程序（No such file or directory）；程序将以现有"
+                                       "文件启动。")
+                                << true;
+    QTest::newRow("Updater at work") << "at work" << QString::fromUtf8("正在应用更新；完成后程序会重新启动。")
+                                     << false;
+}
+
+void TestUnfinishedUpdate::toldInAWindowFirst()
+{
+    QFETCH(QString, updater);
+    QFETCH(QString, told);
+    QFETCH(bool, goesOn);
+    const QString journal = m_folder + "/updater.journal";
+    const QString record = m_folder + "/updater-args.txt";
+    QFile::remove(record);
+    QFile::remove(m_folder + "/Updater");
+    QFile::remove(programLog());
+    QVERIFY(writeFile(journal, "{\"swapped\":fal", QFile::ReadOwner | QFile::WriteOwner));
+    if (updater == "stand-in") {
+        QVERIFY(writeFile(
+            m_folder + "/Updater",
+            "#!/bin/sh\n{ for a in \"$@\"; do echo \"$a\"; done; "
+            "echo \"$KV_UNFINISHED_UPDATE_HANDED_OVER\"; } > \"$(dirname \"$0\")/updater-args.txt\"\n",
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    // An Updater at work holds the lock of the program folder.
+    int held = -1;
+    if (updater == "at work") {
+        held = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+    }
+    struct Unlock
+    {
+        int fd;
+        ~Unlock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } unlock{held};
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(m_folder + "/" + kProgram, QStringList());
+    QVERIFY(program.waitForStarted(30000));
+    const qint64 pid = program.processId();
+    struct Kill
+    {
+        QProcess &process;
+        ~Kill()
+        {
+            if (process.state() != QProcess::NotRunning) {
+                process.kill();
+                process.waitForFinished(10000);
+            }
+        }
+    } kill{program};
+
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    struct Close
+    {
+        Display *display;
+        ~Close() { XCloseDisplay(display); }
+    } close{display};
+
+    // The window that tells, before anything is handed over.
+    QList<kvtest::X11Window> windows;
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = kvtest::windowsOf(display, pid)).isEmpty(), 60000);
+    QCOMPARE(windows.size(), 1);
+    QVERIFY2(windows.first().geometry.width() < 1200, "a box, not the main window");
+    QVERIFY(!QFile::exists(record));
+    QTRY_VERIFY(QString::fromUtf8(readFile(programLog())).contains("Told at start: " + told));
+    // Centred on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect box = windows.first().geometry;
+    QVERIFY2((box.center() - screen.center()).manhattanLength() < 20,
+             qPrintable(
+                 QString("box %1x%2 at %3,%4").arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y())));
+    // As the user sees it, once it is drawn.
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage()).pixelColor(box.center()) !=
+            Qt::black,
+        30000);
+    shot.save(screenFolder() + "/unfinished-update-" + QString(QTest::currentDataTag()).replace(' ', '-') +
+              ".png");
+    kvtest::requestClose(display, windows.first().id);
+
+    if (goesOn) {
+        // The program starts on its files as they are; the journal stays
+        // for the next start.
+        QSize size;
+        Window mainWindow = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((mainWindow = kvtest::findWindowOf(display, pid, &size)) != 0, 60000);
+        QVERIFY(QFile::exists(journal));
+        kvtest::requestClose(display, mainWindow);
+    }
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    if (updater == "stand-in") {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile(record).size() > 0, 30000);
+        const QStringList args = QString::fromUtf8(readFile(record)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(args.size(), 5);
+        QCOMPARE(args.at(0), QString::number(pid));
+        QCOMPARE(QDir(args.at(1)).canonicalPath(), QDir(m_folder).canonicalPath());
+        QCOMPARE(args.at(3), QString(kProgram));
+        QCOMPARE(args.at(4), QString("1"));
+    } else {
+        QVERIFY(!QFile::exists(record));
+    }
+}
+
+QTEST_MAIN(TestUnfinishedUpdate)
+#include "tst_unfinishedupdate.moc"
