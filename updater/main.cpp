@@ -24,6 +24,7 @@
 // program, started after such a run, hands it over to a new run of the
 // Updater before it goes on.
 #include "posixfile.h"
+#include "programfolderlock.h"
 #include "processwait.h"
 #include "updatecopy.h"
 #include "updatefolder.h"
@@ -31,19 +32,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTextCodec>
 #include <QThread>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
+
+// How long a run waits for another one at work in the program folder.
+constexpr int kLockWaitMs = 30000;
 
 // The program's file lies in the program folder: a relative name that no
 // ".." takes out of it, and whose real path (every link resolved, the
@@ -69,31 +69,6 @@ bool staysInProgramFolder(const QString &programFolder, const QString &name)
     return real.startsWith(folder == "/" ? folder : folder + "/");
 }
 
-// One Updater at a time works on a program folder: the lock on the folder
-// lasts until the program is started again (the descriptor, in *lock, is
-// not handed to it; -1 where the file system has no such locks). A program
-// started meanwhile sees it and leaves its unfinished update to this run.
-// False when another run held it for 30 s.
-bool lockProgramFolder(const QString &folder, int *lock)
-{
-    *lock = -1;
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    QElapsedTimer clock;
-    clock.start();
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error != EWOULDBLOCK || clock.elapsed() >= 30000) {
-            ::close(fd);
-            return error != EWOULDBLOCK;
-        }
-        QThread::msleep(100);
-    }
-    *lock = fd;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -117,8 +92,12 @@ int main(int argc, char *argv[])
         log.write("ERROR: The program name leads out of the program folder: " + args.at(4));
         return -1;
     }
-    int folderLock = -1;
-    if (!lockProgramFolder(programFolder, &folderLock)) {
+    // One Updater at a time: the lock lasts until the program is started
+    // again (the descriptor is not handed to it). A program started
+    // meanwhile sees it and leaves its unfinished update to this run.
+    bool busy = false;
+    const int folderLock = programfolder::lock(nativePath(programFolder).constData(), kLockWaitMs, &busy);
+    if (busy) {
         log.write("ERROR: Another Updater is at work in the program folder.");
         return -1;
     }

@@ -1,5 +1,7 @@
 #include "ota/unfinishedupdate.h"
 
+#include "programfolderlock.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -9,8 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,17 +25,6 @@ const char kHandedOver[] = "KV_UNFINISHED_UPDATE_HANDED_OVER";
 QString translated(const char *text)
 {
     return QCoreApplication::translate("UnfinishedUpdate", text);
-}
-
-// Whether an Updater holds the program folder's lock now.
-bool updaterAtWork(const QString &programFolder)
-{
-    const int fd = ::open(QFile::encodeName(programFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
 }
 
 } // namespace
@@ -59,7 +48,7 @@ UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QStr
     const QString probe = programFolder + "/" + executable + ".test_rename";
     if (!QFileInfo::exists(journal) && !QFileInfo(probe).isFile())
         return UnfinishedUpdate::None;
-    if (updaterAtWork(programFolder)) {
+    if (programfolder::isLocked(QFile::encodeName(programFolder).constData())) {
         tell(QT_TRANSLATE_NOOP("UnfinishedUpdate",
                                "An update is being applied; the program starts again when it is done."));
         return UnfinishedUpdate::Busy;

@@ -17,11 +17,11 @@
 #include <thread>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <libgen.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "programfolderlock.h"
 
 #ifdef KV_STANDIN_SETTLES
 #include "ota/unfinishedupdate.h"
@@ -47,14 +47,7 @@ void record(const std::string &line)
 bool folderLocked()
 {
     char exe[PATH_MAX];
-    if (!::realpath("/proc/self/exe", exe))
-        return false;
-    const int fd = ::open(::dirname(exe), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    return ::realpath("/proc/self/exe", exe) && programfolder::isLocked(::dirname(exe));
 }
 
 } // namespace
