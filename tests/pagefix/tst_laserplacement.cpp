@@ -24,6 +24,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 #include "testpaths.h"
@@ -381,7 +382,9 @@ void TestLaserPlacement::capturesDrawnElsewhere()
 
 void TestLaserPlacement::fallbackKeepsTheProportions_data()
 {
-    capturesDrawnElsewhere_data();
+    QTest::addColumn<QString>("folder");
+    for (const char *type : {"type0", "type1", "type2"})
+        QTest::newRow(type) << type;
 }
 
 // The same books with the lasers off in both frames: the export falls back
@@ -437,11 +440,51 @@ void TestLaserPlacement::redThatIsNoLaser()
     QFETCH(int, machineType);
     QFETCH(QString, red);
     QFETCH(double, exposure);
-    const lasercapture::Capture clean = lasercapture::render(
-        placedBook(machineType, Placement{0, 0, 0.8, 1.5}, lasercapture::Look::PaleLaser));
-    lasercapture::Capture c = clean;
+    setMachineType(machineType);
+    LaserBookFlattener engine;
+    engine.setMachine(machineType);
+    auto laserMask = [&](const lasercapture::Capture &from) {
+        LaserCapture run;
+        cv::Mat photo = from.photo.clone();
+        engine.prepareCapture(from.plain, from.laser, photo, &run);
+        engine.markLaser(&run);
+        return run.laserMask;
+    };
+    // The spread without the red and the brighter frame, rendered and
+    // flattened once for the rows of its machine type; where its laser
+    // mask lies on a line: its own stripes, and the rows about each line's
+    // centre as the scene drew it (a brighter frame widens a stripe).
+    struct Clean
+    {
+        lasercapture::Capture capture;
+        cv::Mat onLines, pages[2];
+    };
+    static std::map<int, Clean> cache;
+    if (!cache.count(machineType)) {
+        Clean &n = cache[machineType];
+        n.capture = lasercapture::render(
+            placedBook(machineType, Placement{0, 0, 0.8, 1.5}, lasercapture::Look::PaleLaser));
+        cv::dilate(laserMask(n.capture), n.onLines, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
+        for (int x = 0; x < n.onLines.cols; ++x) {
+            const size_t sceneX = size_t(std::min(int(x / engine.workScale), n.capture.plain.cols - 1));
+            for (const std::vector<float> &rows : n.capture.truth.laserRows)
+                if (rows[sceneX] >= 0) {
+                    const int y = int(rows[sceneX] * engine.workScale);
+                    n.onLines(cv::Range(std::max(y - 15, 0), std::min(y + 16, n.onLines.rows)),
+                              cv::Range(x, x + 1))
+                        .setTo(255);
+                }
+        }
+        cv::Mat spread;
+        QCOMPARE(bookSpreadWithLaser_PFinger(n.capture.photo, n.capture.plain, n.capture.laser, &spread,
+                                             &n.pages[0], &n.pages[1], 1, nullptr, 0, 1, 0, 1),
+                 0);
+    }
+    const Clean &clean = cache[machineType];
+    lasercapture::Capture c = clean.capture;
     for (cv::Mat *m : {&c.plain, &c.laser, &c.photo})
         *m = m->clone();
+
     // Red bars (or a red block on the desk) half way between the second and
     // the third laser line, where no stripe runs in either frame.
     const cv::Scalar redInk(40, 40, 200), redThing(30, 30, 190);
@@ -465,35 +508,11 @@ void TestLaserPlacement::redThatIsNoLaser()
             cv::rectangle(*m, r, red == "print" ? redInk : redThing, cv::FILLED);
     c.laser.convertTo(c.laser, -1, exposure);
 
-    // The laser mask has nothing that the same capture without the red and
-    // the brighter frame did not have: no stripe outside the laser lines.
-    setMachineType(machineType);
-    LaserBookFlattener engine;
-    engine.setMachine(machineType);
-    auto laserMask = [&](const lasercapture::Capture &from) {
-        LaserCapture run;
-        cv::Mat photo = from.photo.clone();
-        engine.prepareCapture(from.plain, from.laser, photo, &run);
-        engine.markLaser(&run);
-        return run.laserMask;
-    };
-    // On a line: the clean capture's stripes, and the rows about each line's
-    // centre as the scene drew it (a brighter frame widens a stripe).
-    cv::Mat near;
-    cv::dilate(laserMask(clean), near, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
-    for (int x = 0; x < near.cols; ++x) {
-        const size_t sceneX = size_t(std::min(int(x / engine.workScale), c.plain.cols - 1));
-        for (const std::vector<float> &rows : c.truth.laserRows)
-            if (rows[sceneX] >= 0) {
-                const int y = int(rows[sceneX] * engine.workScale);
-                near(cv::Range(std::max(y - 15, 0), std::min(y + 16, near.rows)), cv::Range(x, x + 1))
-                    .setTo(255);
-            }
-    }
+    // No stripe outside the laser lines: a speck of a pixel or two where a
+    // red edge meets the paper is none (the line tracing chains nine
+    // columns and more).
     cv::Mat stray = laserMask(c);
-    stray.setTo(0, near);
-    // A speck of a pixel or two where a red edge meets the paper is no
-    // stripe: the line tracing chains nine columns and more.
+    stray.setTo(0, clean.onLines);
     cv::Mat labels, stats, centroids;
     const int parts = cv::connectedComponentsWithStats(stray, labels, stats, centroids, 8);
     int widest = 0;
@@ -504,10 +523,8 @@ void TestLaserPlacement::redThatIsNoLaser()
     QVERIFY(widest < 9);
 
     // The flattening: as without them, rules straight, pages of one size.
-    cv::Mat spread, pages[2], cleanPages[2];
-    QCOMPARE(bookSpreadWithLaser_PFinger(clean.photo, clean.plain, clean.laser, &spread, &cleanPages[0],
-                                         &cleanPages[1], 1, nullptr, 0, 1, 0, 1),
-             0);
+    cv::Mat spread, pages[2];
+    const cv::Mat *cleanPages = clean.pages;
     QCOMPARE(bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1], 1, nullptr,
                                          0, 1, 0, 1),
              0);
