@@ -105,7 +105,7 @@ std::vector<ImageSection> FirmwareImage::sections() const
 
 bool FirmwareImage::sectionLayoutSound(const FlashGeometry& flash) const
 {
-    if (!validContainerTable() || flash.chunk == 0 || flash.eraseUnit == 0)
+    if (!validContainerTable() || flash.chunk == 0 || flash.eraseUnit == 0 || flash.size == 0)
         return false;
     const std::vector<ImageSection> list = sections();
     const uint64_t dataStart = kTable + kEntrySize * list.size();
@@ -126,7 +126,9 @@ bool FirmwareImage::sectionLayoutSound(const FlashGeometry& flash) const
             written(s.address, s.size);
         }
     }
-    return apart(bytes) && apart(reach);
+    const bool inFlash =
+        std::all_of(reach.begin(), reach.end(), [&flash](const Span& r) { return r.to <= flash.size; });
+    return inFlash && apart(bytes) && apart(reach);
 }
 
 bool FirmwareImage::bootSectorStarts(const FlashGeometry& flash) const

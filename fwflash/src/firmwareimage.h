@@ -22,11 +22,12 @@ struct ImageSection {
     uint32_t size = 0;
 };
 
-// How a chip takes a write: the data control length of its transfers and
-// the size of the units it erases before programming.
+// How a chip takes a write: the data control length of its transfers, the
+// size of the units it erases before programming, and its flash's size.
 struct FlashGeometry {
     uint32_t chunk = 0;
     uint32_t eraseUnit = 0;
+    uint32_t size = 0;
 };
 
 class FirmwareImage {
@@ -46,9 +47,11 @@ public:
     // its write runs in whole chunks, the last filled with zeros, after the
     // chip erased every erase unit those chunks touch (the section at 0 is
     // written as its first 64 KB and the rest). No two such reaches may
-    // meet, or one write wipes or zeroes another's bytes. Written, a
-    // container that breaks one fails its read-back or runs the wrong
-    // bytes, and leaves the camera without firmware.
+    // meet, or one write wipes or zeroes another's bytes, and each ends
+    // within the flash, or its write fails after the boot sector was
+    // blanked. Written, a container that breaks one fails its write or
+    // read-back or runs the wrong bytes, and leaves the camera without
+    // firmware.
     bool sectionLayoutSound(const FlashGeometry& flash) const;
     // Whether a valid container has a section at address 0 whose first
     // 64 KB, as the chip holds them after the write, carry a boot header it

@@ -269,13 +269,15 @@ HResult upgrade(Moniker* device, Unknown* captureFilter, int node, const uint8_t
     if (f.isContainer() ? imageSize % 4 != 0 : imageSize != kRawImageSize)
         return -2;
     // Sections that overlap, in the file or in what their writes reach in
-    // the flash, or that take their bytes from the container's own header,
-    // or a boot sector the chip would not start, would be written and leave
-    // the chip without firmware: the whole layout is held against this
-    // chip's chunks and erase units before any write.
+    // the flash, that reach past the flash's end, or that take their bytes
+    // from the container's own header, or a boot sector the chip would not
+    // start, would be written and leave the chip without firmware: the
+    // whole layout is held against this chip's chunks, erase units and
+    // flash size before any write.
     if (f.isContainer()) {
         FlashGeometry flash;
         flash.eraseUnit = xu::kChips[chip].eraseUnit;
+        flash.size = kChipFlashSize[chip];
         if (failed(hr = dataControlLength(transport, &flash.chunk)))
             return hr;
         if (!f.sectionLayoutSound(flash) || !f.bootSectorStarts(flash))
@@ -293,8 +295,7 @@ HResult upgrade(Moniker* device, Unknown* captureFilter, int node, const uint8_t
         if (list.size() + t.sections.size() > kMaxTransferSections)
             return -1;
         for (const ImageSection& s : list) {
-            if (s.size == 0 || uint64_t(s.offset) + s.size > imageSize ||
-                uint64_t(s.address) + s.size > kChipFlashSize[chip])
+            if (s.size == 0 || uint64_t(s.offset) + s.size > imageSize)
                 return -1;
             Section section;
             section.address = s.address;

@@ -65,6 +65,17 @@ std::vector<uint8_t> twoSections(uint32_t second, uint32_t size = 0x4000, bool b
     return image;
 }
 
+// Boot section, identity record at 0x30000, and one section of `size`
+// bytes at `address`.
+std::vector<uint8_t> withSection(uint32_t address, size_t size)
+{
+    return fwimg::Container(xu::ChipD, 0x0500)
+        .bootSection(0x10000)
+        .identity(0x30000, {})
+        .section(address, fwimg::pattern(size, address))
+        .build();
+}
+
 HRESULT upgrade(ChipRig& rig, const std::vector<uint8_t>& image, float* progress, int verify = 1)
 {
     return TRV_Upgrade(rig.moniker.get(), rig.filter.get(), rig.node, image.data(), int(image.size()), verify,
@@ -81,6 +92,8 @@ private slots:
     void containerOnRunningChip();
     void sectionsApartAreWritten_data();
     void sectionsApartAreWritten();
+    void sectionsUpToTheFlashEndAreWritten_data();
+    void sectionsUpToTheFlashEndAreWritten();
     void imageForAnotherChipWritesNothing();
     void refusedBeforeAnyWrite_data();
     void refusedBeforeAnyWrite();
@@ -202,6 +215,34 @@ void TestFwflashUpgrade::sectionsApartAreWritten()
     QVERIFY(rig.flash(second, 0x4000) == fwimg::pattern(0x4000, 5));
 }
 
+void TestFwflashUpgrade::sectionsUpToTheFlashEndAreWritten_data()
+{
+    QTest::addColumn<QList<uint>>("addresses");
+    QTest::addColumn<QList<uint>>("sizes");
+    QTest::newRow("512 bytes at 0x7FE00") << QList<uint>{0x7FE00} << QList<uint>{0x200};
+    QTest::newRow("4 KB at 0x7F000") << QList<uint>{0x7F000} << QList<uint>{0x1000};
+    QTest::newRow("64 KB at 0x60000 and 0x70000")
+        << QList<uint>{0x60000, 0x70000} << QList<uint>{0x10000, 0x10000};
+}
+
+void TestFwflashUpgrade::sectionsUpToTheFlashEndAreWritten()
+{
+    QFETCH(QList<uint>, addresses);
+    QFETCH(QList<uint>, sizes);
+    fwimg::Container image(xu::ChipD, 0x0500);
+    image.bootSection(0x10000).identity(0x30000, {});
+    for (int i = 0; i < addresses.size(); ++i)
+        image.section(addresses[i], fwimg::pattern(sizes[i], addresses[i]));
+    ChipRig rig(ChipRig::camera(xu::ChipD));
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    float progress = 0;
+    QCOMPARE(upgrade(rig, image.build(), &progress), kvcap::S_OK);
+    reboot(rig);
+    QCOMPARE(runningVersion(rig), 0x0500);
+    for (int i = 0; i < addresses.size(); ++i)
+        QVERIFY(rig.flash(addresses[i], sizes[i]) == fwimg::pattern(sizes[i], addresses[i]));
+}
+
 void TestFwflashUpgrade::imageForAnotherChipWritesNothing()
 {
     ChipRig rig(ChipRig::camera(xu::ChipF));
@@ -256,16 +297,18 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
         QTest::addRow("raw image of %zu KB", size / 1024)
             << c << bytes(fwimg::rawImage(spec)) << -1 << -2 << 4 << 512u;
     }
-    auto withSection = [](uint32_t address, size_t size) {
-        return fwimg::Container(xu::ChipD, 0x0500)
-            .bootSection(0x10000)
-            .identity(0x30000, {})
-            .section(address, fwimg::pattern(size, address))
-            .build();
-    };
+    // Past the end of the flash, or ending inside it with a write that runs
+    // past it: the last chunk of 512 bytes, filled with zeros, and the 4 KB
+    // unit erased under it. Such a write failed after the boot sector was
+    // blanked, and the chip came up in its boot ROM.
     QTest::newRow("section past the end of the flash")
-        << d << bytes(withSection(0x7F000, 0x4000)) << -1 << -1 << 6 << 512u;
-    QTest::newRow("section at 16 MB") << d << bytes(withSection(0x1000000, 0x1000)) << -1 << -1 << 6 << 512u;
+        << d << bytes(withSection(0x7F000, 0x4000)) << -1 << -2 << 4 << 512u;
+    QTest::newRow("section at 16 MB") << d << bytes(withSection(0x1000000, 0x1000)) << -1 << -2 << 4 << 512u;
+    QTest::newRow("16 bytes at 0x7FFF0") << d << bytes(withSection(0x7FFF0, 16)) << -1 << -2 << 4 << 512u;
+    QTest::newRow("256 bytes at 0x7FF00") << d << bytes(withSection(0x7FF00, 256)) << -1 << -2 << 4 << 512u;
+    QTest::newRow("511 bytes at 0x7FE01") << d << bytes(withSection(0x7FE01, 511)) << -1 << -2 << 4 << 512u;
+    QTest::newRow("the last 4 KB in chunks of 8 KB")
+        << d << bytes(withSection(0x7F000, 0x1000)) << -1 << -2 << 4 << 8192u;
     // Layouts that pass every sum but cannot be written as they stand: each
     // used to be written and left the chip in its boot ROM, or running the
     // header's bytes as code.
