@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -581,8 +584,7 @@ void TestSoftwareUpgrader::updateFolderIsOurOwn_data()
     QTest::addColumn<bool>("ok");
     QTest::newRow("a link to another folder") << "link" << false;
     QTest::newRow("a folder open to all, left from before") << "open" << true;
-    if (::geteuid() == 0)
-        QTest::newRow("another user's folder") << "foreign" << false;
+    QTest::newRow("another user's folder") << "foreign" << false;
 }
 
 void TestSoftwareUpgrader::updateFolderIsOurOwn()
@@ -601,8 +603,13 @@ void TestSoftwareUpgrader::updateFolderIsOurOwn()
     } else {
         QVERIFY(QDir().mkpath(folder + "/old"));
         ::chmod(QFile::encodeName(folder).constData(), 0777);
-        if (planted == "foreign")
-            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        // Giving a folder away takes root outside a user namespace; in one
+        // (an unprivileged container, a CI runner) user 65534 is not mapped.
+        if (planted == "foreign" && ::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0) {
+            const QString why = QString("chown to user 65534 is not allowed here: %1").arg(strerror(errno));
+            QDir(folder).removeRecursively();
+            QSKIP(qPrintable(why));
+        }
     }
     Store store;
     ISoftwareUpgrader u;
