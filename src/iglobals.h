@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <picturelimit.h>
+
 #include "camera/icamerainfo.h"
 
 class QComboBox;
@@ -216,9 +218,8 @@ QString csvField(const QString &text);
 // an interrupted append leaves the file as it was. error receives the
 // system's reason when that fails.
 bool appendToFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-// Pictures of more pixels than this are not decoded: one small file could
-// take gigabytes.
-constexpr qint64 kMaxPicturePixels = 200000000;
+// Pictures of more pixels than this are not decoded: Pagefix's limit.
+constexpr qint64 kMaxPicturePixels = pagefix::kMaxPicturePixels;
 // The picture scaled into size (0 x 0: as it is), JPEGs decoded at a reduced
 // size. A null image when the file cannot be read: empty, not a picture,
 // damaged, incomplete or too large; failure, when given, then says why.

@@ -2,7 +2,7 @@
 // cleared on entry, and the result files of the path-based exports.
 #pragma once
 
-#include "picturelimit.h"
+#include <picturelimit.h>
 
 #include <opencv2/core.hpp>
 
