@@ -25,14 +25,9 @@ int *clearedBlankFlags(int *blankPages, int local[2]);
 // The largest picture the path exports decode.
 using pagefix::kMaxPicturePixels;
 
-// The picture's size as its file's header gives it, without decoding it:
-// PNG, JPEG, BMP, TIFF, WebP and PNM; an empty size for any other file.
-cv::Size headerSize(const char *path);
-
 // The colour image at path; empty when there is none, it cannot be read, or
-// it is over kMaxPicturePixels: refused on its header's word before any
-// decoding where that can be read, else by OpenCV before it allocates the
-// picture (the limit the programs' start-up code gives it).
+// it is over kMaxPicturePixels or its size cannot be told from its header
+// (pictureheader.h): refused before any decoding.
 cv::Mat readImage(const char *path);
 
 // The image at path in the colour format the extension names; false when

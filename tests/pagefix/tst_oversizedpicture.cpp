@@ -1,9 +1,12 @@
-// The path exports read a picture's size from its file's header and refuse
-// one too large to decode at once (-1), before decoding anything: a valid
-// 30000 x 30000 PNG of a few hundred kilobytes would otherwise take
-// gigabytes and many seconds.
+// The path exports read a picture's size from its file's header and refuse,
+// before decoding anything, one too large to decode at once and one whose
+// size the header does not tell (-1): a valid 30000 x 30000 PNG of a few
+// hundred kilobytes would otherwise take gigabytes and many seconds. With
+// or without the start-up code that gives OpenCV the same limit.
 #include "pagefix.h"
+#include "pictureheader.h"
 #include "spreadexport.h"
+#include "testpaths.h"
 
 #include <QtTest>
 
@@ -13,7 +16,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include <sys/resource.h>
+#include <optional>
 
 namespace {
 
@@ -165,7 +168,12 @@ QByteArray tiffOfSize(quint32 width, quint32 height, bool big, bool duplicateSiz
 
 // At most this much of a picture's uncompressed data is written: a decoder
 // allocates the whole picture before it finds the file ends early.
-const int kDataWritten = 4096;
+const quint64 kDataWritten = 16384;
+
+QByteArray dataOf(quint64 bytes)
+{
+    return QByteArray(int(std::min(bytes, kDataWritten)), '\0');
+}
 
 // A grey Sun raster, uncompressed, rows padded to an even length.
 QByteArray sunRasterOfSize(quint32 width, quint32 height)
@@ -174,7 +182,7 @@ QByteArray sunRasterOfSize(quint32 width, quint32 height)
     QByteArray b;
     for (quint32 v : {0x59a66a95u, width, height, 8u, quint32(bytes), 1u, 0u, 0u})
         b += bigEndian32(v);
-    return b + QByteArray(int(std::min<quint64>(bytes, kDataWritten)), '\0');
+    return b + dataOf(bytes);
 }
 
 // A JPEG 2000 codestream of one three-component tile with nothing coded in
@@ -191,8 +199,23 @@ QByteArray jpeg2000OfSize(quint32 width, quint32 height)
     return b + QByteArray("\xFF\x93\x00\x00\x00\xFF\xD9", 7);                        // SOD, packets, EOC
 }
 
-// The real files whose headers the quick look cannot read, or reads wrong.
-QByteArray unreadableHeader(const QString &kind, quint32 width, quint32 height)
+// A JP2 file around that codestream: signature, file type, header (image
+// header and colour) and the codestream's box.
+QByteArray jp2OfSize(quint32 width, quint32 height)
+{
+    const auto box = [](const char *type, const QByteArray &content) {
+        return bigEndian32(quint32(8 + content.size())) + QByteArray(type, 4) + content;
+    };
+    const QByteArray ihdr =
+        bigEndian32(height) + bigEndian32(width) + QByteArray("\x00\x03\x07\x07\x00\x00", 6);
+    const QByteArray colr("\x01\x00\x00\x00\x00\x00\x10", 7); // sRGB
+    return QByteArray("\x00\x00\x00\x0cjP  \r\n\x87\n", 12) + box("ftyp", "jp2 " + bigEndian32(0) + "jp2 ") +
+           box("jp2h", box("ihdr", ihdr) + box("colr", colr)) + box("jp2c", jpeg2000OfSize(width, height));
+}
+
+// Real pictures whose size the header gives, made at any size. The first
+// ones are those the quick look before read wrong or not at all.
+QByteArray pictureOfSize(const QString &kind, quint32 width, quint32 height)
 {
     if (kind == "jpeg, 1001 empty comments")
         return jpegOfSize(width, height).insert(2, QByteArray("\xFF\xFE\x00\x02", 4).repeated(1001));
@@ -209,22 +232,34 @@ QByteArray unreadableHeader(const QString &kind, quint32 width, quint32 height)
         return sunRasterOfSize(width, height);
     if (kind == "jpeg 2000")
         return jpeg2000OfSize(width, height);
+    if (kind == "jp2")
+        return jp2OfSize(width, height);
     if (kind == "pam")
         return "P7\nWIDTH " + QByteArray::number(width) + "\nHEIGHT " + QByteArray::number(height) +
-               "\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + QByteArray(kDataWritten, '\0');
-    // PFM: grey floats, little-endian.
-    return "Pf\n" + QByteArray::number(width) + " " + QByteArray::number(height) + "\n-1.0\n" +
-           QByteArray(kDataWritten, '\0');
+               "\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + dataOf(quint64(width) * height);
+    if (kind == "pfm") // grey floats, little-endian
+        return "Pf\n" + QByteArray::number(width) + " " + QByteArray::number(height) + "\n-1.0\n" +
+               dataOf(quint64(width) * height * 4);
+    if (kind == "pgm, comment ended by a carriage return")
+        return "P5\n# made by a scanner\r" + QByteArray::number(width) + " " + QByteArray::number(height) +
+               "\n255\n" + dataOf(quint64(width) * height);
+    if (kind == "jpeg")
+        return jpegOfSize(width, height);
+    if (kind == "tiff")
+        return tiffOfSize(width, height, false, false);
+    return blackPng(width, height);
 }
 
-const char *const kUnreadable[] = {"jpeg, 1001 empty comments",
-                                   "jpeg, 2 stray bytes before a marker",
-                                   "tiff, width and length twice",
-                                   "bigtiff",
-                                   "sun raster",
-                                   "jpeg 2000",
-                                   "pam",
-                                   "pfm"};
+const char *const kCrafted[] = {"jpeg, 1001 empty comments",
+                                "jpeg, 2 stray bytes before a marker",
+                                "tiff, width and length twice",
+                                "bigtiff",
+                                "sun raster",
+                                "jpeg 2000",
+                                "jp2",
+                                "pam",
+                                "pfm",
+                                "pgm, comment ended by a carriage return"};
 
 QString fileNameOf(const QString &kind)
 {
@@ -232,23 +267,9 @@ QString fileNameOf(const QString &kind)
                         : kind.startsWith("jpeg") ? "jpg"
                         : kind.contains("tiff")   ? "tif"
                         : kind == "sun raster"    ? "ras"
+                        : kind.startsWith("pgm")  ? "pgm"
                                                   : kind;
     return QString(kind).replace(QRegularExpression("[^a-z0-9]+"), "-") + "." + ext;
-}
-
-// The process's address space now, and the most it has had, in KiB.
-void addressSpaceKiB(long *now, long *peak)
-{
-    QFile status("/proc/self/status");
-    *now = *peak = -1;
-    if (!status.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            *now = line.mid(7).trimmed().split(' ').at(0).toLong();
-        if (line.startsWith("VmPeak:"))
-            *peak = line.mid(7).trimmed().split(' ').at(0).toLong();
-    }
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -257,34 +278,32 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// As a child: one path export on the files given, then its code, the
-// process's peak memory and how far its address space grew during the call,
-// in KiB. Its address space may grow by 3 GiB at most, so that a decode
-// that should not start ends soon whatever the machine: a picture above
-// allocates 675 MB first, which a refusal never reaches.
-int flattenInChild(const QStringList &arguments)
+QByteArray encoded(const cv::Mat &picture, const char *extension)
 {
-    long before = 0, peakBefore = 0;
-    addressSpaceKiB(&before, &peakBefore);
-    const rlimit cap{rlim_t(before + 3L * 1024 * 1024) * 1024, rlim_t(before + 3L * 1024 * 1024) * 1024};
-    setrlimit(RLIMIT_AS, &cap);
-    const QByteArray which = arguments.at(0).toUtf8();
-    const QByteArray photo = arguments.at(1).toUtf8(), plain = arguments.at(2).toUtf8(),
-                     laser = arguments.at(3).toUtf8(), out = arguments.at(4).toUtf8();
-    const QByteArray left = out + "/left.png", right = out + "/right.png";
-    const int code =
-        which == "nolaser"
-            ? bookSpreadNoLaserByPath(photo.constData(), nullptr, left.constData(), right.constData(), 1,
-                                      nullptr, 0, 1)
-            : bookSpreadWithLaserByPath(photo.constData(), plain.constData(), laser.constData(), nullptr,
-                                        left.constData(), right.constData(), 1, nullptr, 0, 1);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    long now = 0, peak = 0;
-    addressSpaceKiB(&now, &peak);
-    std::printf("%d %ld %ld\n", code, usage.ru_maxrss, peak - std::max(before, peakBefore));
-    return 0;
+    std::vector<uchar> bytes;
+    return cv::imencode(extension, picture, bytes)
+               ? QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()))
+               : QByteArray();
 }
+
+// The header's size, as "<width> x <height>" or "unknown".
+QString headerSizeOf(const QString &path)
+{
+    const std::optional<cv::Size> size = pictureheader::headerSize(QFile::encodeName(path).constData());
+    return size ? QString("%1 x %2").arg(size->width).arg(size->height) : QString("unknown");
+}
+
+int flattenNoLaser(const QString &path, const QString &out)
+{
+    const QByteArray name = QFile::encodeName(path), spread = QFile::encodeName(out);
+    return bookSpreadNoLaserByPath(name.constData(), spread.constData(), nullptr, nullptr, 0, nullptr, 0, 1);
+}
+
+// A picture at the limit's scale: 15000 x 15000 is over it (225 million
+// pixels) and takes 675 MB decoded in colour, which a child's address space
+// holds and shows; at 30000 x 30000 (2.7 GB) each row would cost seconds
+// and gigabytes wherever the refusal failed.
+const quint32 kOverLimit = 15000;
 
 } // namespace
 
@@ -295,6 +314,10 @@ private slots:
     void initTestCase();
     void sizeFromTheHeader_data();
     void sizeFromTheHeader();
+    void readerAgreesWithTheDecoder_data();
+    void readerAgreesWithTheDecoder();
+    void unknownSizeIsRefused_data();
+    void unknownSizeIsRefused();
     void refusedBeforeDecoding_data();
     void refusedBeforeDecoding();
 
@@ -306,111 +329,183 @@ void TestOversizedPicture::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(writeFile(m_dir.filePath("huge.png"), blackPng(30000, 30000)));
-    // The fixture is a real picture: OpenCV reads a small one made the same way.
-    QVERIFY(writeFile(m_dir.filePath("small.png"), blackPng(37, 5)));
-    const cv::Mat small = cv::imread(m_dir.filePath("small.png").toStdString(), cv::IMREAD_COLOR);
-    QCOMPARE(small.cols, 37);
-    QCOMPARE(small.rows, 5);
-    QCOMPARE(cv::countNonZero(small.reshape(1)), 0);
     QVERIFY(cv::imwrite(m_dir.filePath("plain.png").toStdString(),
                         cv::Mat(1500, 2000, CV_8UC3, cv::Scalar::all(128))));
-    for (const char *kind : kUnreadable) {
-        QVERIFY(writeFile(m_dir.filePath(fileNameOf(kind)), unreadableHeader(kind, 15000, 15000)));
-        // Each is a picture OpenCV reads: made small, it decodes to its size.
-        const QString tiny = m_dir.filePath("small-" + fileNameOf(kind));
-        QVERIFY(writeFile(tiny, unreadableHeader(kind, 37, 5)));
-        const cv::Mat read = cv::imread(tiny.toStdString(), cv::IMREAD_COLOR);
-        QVERIFY2(read.cols == 37 && read.rows == 5, kind);
-    }
+    for (const char *kind : kCrafted)
+        QVERIFY(writeFile(m_dir.filePath(fileNameOf(kind)), pictureOfSize(kind, kOverLimit, kOverLimit)));
 }
 
 void TestOversizedPicture::sizeFromTheHeader_data()
 {
-    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    for (const char *format : {"png", "jpeg", "bmp", "tiff", "webp", "pnm"}) {
-        QTest::addRow("%s, 30000 x 30000", format) << format << 30000 << 30000;
-        QTest::addRow("%s, 4208 x 3120", format) << format << 4208 << 3120;
+    QTest::addColumn<bool>("headerAlone");
+    for (const quint32 width : {30000u, 4208u}) {
+        const quint32 height = width == 30000 ? 30000 : 3120;
+        for (const char *format : {"png", "jpeg", "bmp", "tiff", "webp", "pnm"})
+            QTest::addRow("%s header, %u x %u", format, width, height)
+                << headerOnly(format, width, height) << int(width) << int(height) << true;
+        for (const char *kind : kCrafted)
+            QTest::addRow("%s, %u x %u", kind, width, height)
+                << pictureOfSize(kind, width, height) << int(width) << int(height) << false;
     }
 }
 
+// The header's word, however the file gives it; a header alone that claims
+// too much is refused and nothing written (whole pictures are refused in a
+// child, refusedBeforeDecoding).
 void TestOversizedPicture::sizeFromTheHeader()
 {
-    QFETCH(QString, format);
+    QFETCH(QByteArray, file);
     QFETCH(int, width);
     QFETCH(int, height);
-    const QString path = m_dir.filePath("header." + format);
-    QVERIFY(writeFile(path, headerOnly(format, quint32(width), quint32(height))));
-    QCOMPARE(spreadexport::headerSize(QFile::encodeName(path).constData()), cv::Size(width, height));
-    // Too large, refused before any decoding: nothing written.
-    const bool huge = qint64(width) * height > spreadexport::kMaxPicturePixels;
-    if (huge) {
-        const QByteArray name = QFile::encodeName(path),
-                         out = QFile::encodeName(m_dir.filePath("spread.png"));
-        QCOMPARE(
-            bookSpreadNoLaserByPath(name.constData(), out.constData(), nullptr, nullptr, 0, nullptr, 0, 1),
-            -1);
+    QFETCH(bool, headerAlone);
+    const QString path = m_dir.filePath("header");
+    QVERIFY(writeFile(path, file));
+    QCOMPARE(headerSizeOf(path), QString("%1 x %2").arg(width).arg(height));
+    if (qint64(width) * height > spreadexport::kMaxPicturePixels && headerAlone) {
+        QCOMPARE(flattenNoLaser(path, m_dir.filePath("spread.png")), -1);
         QVERIFY(!QFile::exists(m_dir.filePath("spread.png")));
     }
 }
 
+void TestOversizedPicture::readerAgreesWithTheDecoder_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const cv::Mat colour(48, 64, CV_8UC3, cv::Scalar(40, 90, 200)), grey(48, 64, CV_8UC1, cv::Scalar(90));
+    const std::vector<std::pair<const char *, cv::Mat>> written = {{".png", colour},
+                                                                   {".jpg", colour},
+                                                                   {".bmp", colour},
+                                                                   {".tif", colour},
+                                                                   {".webp", colour},
+                                                                   {".ppm", colour},
+                                                                   {".pgm", grey},
+                                                                   {".pbm", grey},
+                                                                   {".pam", colour},
+                                                                   {".ras", colour},
+                                                                   {".jp2", colour},
+                                                                   {".pfm", [&] {
+                                                                        cv::Mat f;
+                                                                        colour.convertTo(f, CV_32FC3,
+                                                                                         1.0 / 255);
+                                                                        return f;
+                                                                    }()}};
+    for (const auto &[extension, picture] : written)
+        QTest::addRow("%s as OpenCV writes it", extension + 1) << encoded(picture, extension);
+    for (const char *kind : kCrafted)
+        QTest::addRow("%s", kind) << pictureOfSize(kind, 64, 48);
+}
+
+// Small real pictures of every kind the reader knows: it gives the size the
+// decoder gives, and the export decodes them (the engine finds no spread in
+// 64 pixels: -4).
+void TestOversizedPicture::readerAgreesWithTheDecoder()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(!file.isEmpty());
+    const QString path = m_dir.filePath("small");
+    QVERIFY(writeFile(path, file));
+    const cv::Mat decoded = cv::imread(path.toStdString(), cv::IMREAD_COLOR);
+    QCOMPARE(decoded.cols, 64);
+    QCOMPARE(decoded.rows, 48);
+    QCOMPARE(headerSizeOf(path), QString("64 x 48"));
+    QCOMPARE(flattenNoLaser(path, m_dir.filePath("spread.png")), -4);
+}
+
+void TestOversizedPicture::unknownSizeIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("decodable"); // by OpenCV, were it asked
+    const cv::Mat colour(48, 64, CV_8UC3, cv::Scalar(40, 90, 200));
+    cv::Mat radiance;
+    colour.convertTo(radiance, CV_32FC3, 1.0 / 255);
+    QTest::newRow("radiance hdr, a kind not read here") << encoded(radiance, ".hdr") << true;
+    const QByteArray jpeg = jpegOfSize(64, 48);
+    const int frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2)), scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    QTest::newRow("jpeg, cut before its frame") << jpeg.left(frame + 3) << false;
+    QTest::newRow("jpeg, scan before any frame") << QByteArray(jpeg).insert(2, jpeg.mid(scan, 4)) << false;
+    QTest::newRow("jpeg, a lossless frame") << QByteArray(jpeg).replace(frame + 1, 1, "\xC3") << false;
+    QByteArray rational = tiffOfSize(64, 48, false, false);
+    rational[10 + 2] = 5; // the width's type: RATIONAL
+    QTest::newRow("tiff, width a fraction") << rational << false;
+    QByteArray twoWidths = tiffOfSize(64, 48, false, false);
+    twoWidths[10 + 4] = 2; // the width's count
+    QTest::newRow("tiff, two widths in one tag") << twoWidths << false;
+    QTest::newRow("pgm, width past an int")
+        << QByteArray("P5\n4294967360 48\n255\n") + QByteArray(3072, '\0') << false;
+    QTest::newRow("pam, width twice") << QByteArray("P7\nWIDTH 64\nWIDTH 64\nHEIGHT 48\nDEPTH 1\nMAXVAL "
+                                                    "255\nENDHDR\n") +
+                                             QByteArray(3072, '\0')
+                                      << false;
+    QTest::newRow("png without its header chunk") << blackPng(64, 48).replace(12, 4, "iHDR") << false;
+}
+
+// A file whose size the header does not tell is refused, not decoded: -1,
+// whatever the decoder would have made of it.
+void TestOversizedPicture::unknownSizeIsRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, decodable);
+    const QString path = m_dir.filePath("unknown");
+    QVERIFY(writeFile(path, file));
+    QCOMPARE(headerSizeOf(path), QString("unknown"));
+    QCOMPARE(!cv::imread(path.toStdString(), cv::IMREAD_COLOR).empty(), decodable);
+    QCOMPARE(flattenNoLaser(path, m_dir.filePath("spread.png")), -1);
+    QVERIFY(!QFile::exists(m_dir.filePath("spread.png")));
+}
+
 void TestOversizedPicture::refusedBeforeDecoding_data()
 {
+    QTest::addColumn<QString>("child");
     QTest::addColumn<QString>("which");
     QTest::addColumn<QString>("photo");
     QTest::addColumn<QString>("laser");
-    QTest::newRow("no laser") << "nolaser"
-                              << "huge.png"
-                              << "";
-    QTest::newRow("laser, the photo") << "laser"
-                                      << "huge.png"
-                                      << "plain.png";
-    QTest::newRow("laser, the laser frame") << "laser"
-                                            << "plain.png"
-                                            << "huge.png";
-    // Real pictures of 15000 x 15000 whose size the header does not give
-    // away: OpenCV itself refuses them before it allocates anything.
-    for (const char *kind : kUnreadable)
-        QTest::addRow("no laser, %s", kind) << "nolaser" << fileNameOf(kind) << "";
-    QTest::newRow("laser, the photo a bigtiff") << "laser" << fileNameOf("bigtiff") << "plain.png";
+    for (const char *child : {"FLATTEN_CHILD", "FLATTEN_CHILD_STARTUP"}) {
+        const char *variant = QByteArray(child).endsWith("STARTUP") ? "start-up code" : "no start-up code";
+        QTest::addRow("%s: no laser", variant) << child << "nolaser"
+                                               << "huge.png"
+                                               << "";
+        QTest::addRow("%s: laser, the photo", variant) << child << "laser"
+                                                       << "huge.png"
+                                                       << "plain.png";
+        QTest::addRow("%s: laser, the laser frame", variant) << child << "laser"
+                                                             << "plain.png"
+                                                             << "huge.png";
+        for (const char *kind : kCrafted)
+            QTest::addRow("%s: no laser, %s", variant, kind) << child << "nolaser" << fileNameOf(kind) << "";
+        QTest::addRow("%s: laser, the photo a bigtiff", variant)
+            << child << "laser" << fileNameOf("bigtiff") << "plain.png";
+    }
 }
 
+// In a program that calls the exports, with the start-up code and without:
+// -1, nothing written, and the process grew by less than a tenth of what
+// the picture would take decoded.
 void TestOversizedPicture::refusedBeforeDecoding()
 {
+    QFETCH(QString, child);
     QFETCH(QString, which);
     QFETCH(QString, photo);
     QFETCH(QString, laser);
-    const QString out = m_dir.filePath(which + photo);
+    const QString out = m_dir.filePath(child + which + photo);
     QVERIFY(QDir().mkpath(out));
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--flatten", which, m_dir.filePath(photo), m_dir.filePath("plain.png"),
-                 m_dir.filePath(laser.isEmpty() ? "plain.png" : laser), out});
-    QVERIFY(child.waitForFinished(600000));
-    QCOMPARE(child.exitCode(), 0);
-    const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(kvtest::testPath(child.toUtf8().constData()),
+                  {which, m_dir.filePath(photo), m_dir.filePath("plain.png"),
+                   m_dir.filePath(laser.isEmpty() ? "plain.png" : laser), out});
+    QVERIFY(program.waitForFinished(600000));
+    QCOMPARE(program.exitCode(), 0);
+    const QList<QByteArray> answer = program.readAllStandardOutput().trimmed().split(' ');
     QCOMPARE(answer.size(), 3);
     QCOMPARE(answer.at(0).toInt(), -1);
-    // Decoding the picture alone would take 675 MB or more.
-    const long peakKiB = answer.at(1).toLong(), grownKiB = answer.at(2).toLong();
-    QVERIFY2(peakKiB < 256 * 1024, qPrintable(QString("peak %1 KiB").arg(peakKiB)));
-    QVERIFY2(grownKiB < 256 * 1024, qPrintable(QString("address space grew by %1 KiB").arg(grownKiB)));
+    const long residentKiB = answer.at(1).toLong(), grownKiB = answer.at(2).toLong();
+    QVERIFY2(residentKiB < 100 * 1024, qPrintable(QString("peak memory grew by %1 KiB").arg(residentKiB)));
+    QVERIFY2(grownKiB < 100 * 1024, qPrintable(QString("address space grew by %1 KiB").arg(grownKiB)));
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
 }
 
-int main(int argc, char **argv)
-{
-    if (argc == 7 && QByteArray(argv[1]) == "--flatten") {
-        QStringList arguments;
-        for (int i = 2; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
-        return flattenInChild(arguments);
-    }
-    QCoreApplication app(argc, argv);
-    TestOversizedPicture test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestOversizedPicture)
 
 #include "tst_oversizedpicture.moc"

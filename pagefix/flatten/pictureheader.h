@@ -1,0 +1,19 @@
+// A picture's size from its file's header, without decoding it: the size
+// that the decoder OpenCV chooses for the file will give the picture.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <optional>
+
+namespace pictureheader {
+
+// The size, read as that decoder reads it, for PNG, JPEG, BMP, TIFF and
+// BigTIFF, WebP, PNM, PAM, PFM, Sun raster and JPEG 2000. None, "size
+// unknown", for any other file, for one that cannot be opened, for a header
+// that ends early or claims no picture, and wherever this reading and the
+// decoder's could part: a caller that must not decode past a size refuses
+// such a file.
+std::optional<cv::Size> headerSize(const char *path);
+
+} // namespace pictureheader
