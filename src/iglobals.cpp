@@ -10,7 +10,6 @@
 #include <QMap>
 #include <QMutexLocker>
 #include <QSettings>
-#include <QTranslator>
 
 #include "camera/iresult.h"
 #include "iscanmodes.h"
@@ -218,16 +217,8 @@ bool loadLanguage(IApplication *)
     const int id = g_langId.toInt(nullptr, 10);
     const QString appFile = QCoreApplication::applicationDirPath() + QString("/lang/%1.qm").arg(id);
     const QString qtFile = QCoreApplication::applicationDirPath() + QString("/lang/qt_%1.qm").arg(id);
-
-    static QTranslator appTranslator;
-    static QTranslator qtTranslator;
-    const bool appLoaded = appTranslator.load(appFile);
-    if (appLoaded)
-        qDebug() << QCoreApplication::installTranslator(&appTranslator);
-    const bool qtLoaded = qtTranslator.load(qtFile);
-    if (qtLoaded)
-        QCoreApplication::installTranslator(&qtTranslator);
-    qDebug() << g_langId << appFile << appLoaded << qtLoaded;
+    const QPair<bool, bool> loaded = installCatalogues(appFile, qtFile);
+    qDebug() << g_langId << appFile << loaded.first << loaded.second;
     return true;
 }
 

@@ -178,6 +178,16 @@ QString getLocaleToLangID(const QLocale &locale);
 QString getLocaleToLangID();
 // Decides g_langId and installs the program's and Qt's translators.
 bool loadLanguage(IApplication *app);
+// The bytes of the translation catalogue at path when it is whole: its size
+// and SHA-256 are those the build wrote beside it, in "<path>.sum" ("<size>
+// <hex digest>"). Empty for a missing catalogue, and for one damaged, cut
+// or without its sum, which one warning names: Qt reads a catalogue
+// without checking its bounds.
+QByteArray checkedCatalogue(const QString &path);
+// Installs the program's and Qt's translators from these catalogues, each
+// only when it is whole; the other stays uninstalled, its texts English.
+// Returns whether each was installed.
+QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFile);
 
 // ---- paths and files -------------------------------------------------------
 QString getAppDataPath(const QString &subFolder);

@@ -1,9 +1,26 @@
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "iglobals.h"
+#include "logcollector.h"
 #include "service/iconfigureservice.h"
+#include "testpaths.h"
+
+// Where a compiled catalogue's messages lie: after the magic number, blocks
+// of a tag, a big-endian length and the bytes; 0x69 holds the messages.
+static QPair<int, int> messagesBlock(const QByteArray &catalogue)
+{
+    for (int at = 16; at + 5 <= catalogue.size();) {
+        const quint32 length = qFromBigEndian<quint32>(catalogue.constData() + at + 1);
+        if (quint8(catalogue[at]) == 0x69)
+            return {at + 5, int(length)};
+        at += 5 + int(length);
+    }
+    return {-1, 0};
+}
 
 class TestLanguages : public QObject
 {
@@ -61,6 +78,78 @@ private slots:
         QCOMPARE(g_langId, expected);
         QSettings ini(IConfigureService::configurePath(), QSettings::IniFormat);
         QCOMPARE(ini.value("lang/langid").toString(), expected);
+    }
+
+    // clang-format off
+    void damagedCatalogueIsNotLoaded_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("told"); // one warning naming the file
+        QTest::newRow("whole") << "none" << true << false;
+        QTest::newRow("random bytes in its messages") << "random" << false << true;
+        QTest::newRow("a text's length past its end") << "length" << false << true;
+        QTest::newRow("cut by a byte") << "cut" << false << true;
+        QTest::newRow("one byte more") << "longer" << false << true;
+        QTest::newRow("no sum beside it") << "no sum" << false << true;
+        QTest::newRow("the sum of another catalogue") << "other sum" << false << true;
+        QTest::newRow("no catalogue") << "missing" << false << false;
+    }
+    // clang-format on
+
+    // A copy of the French catalogue in a program folder of its own: loaded
+    // only when whole; else the texts stay English and one warning names it.
+    void damagedCatalogueIsNotLoaded()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, loaded);
+        QFETCH(bool, told);
+        QTemporaryDir program;
+        QVERIFY(program.isValid() && QDir(program.path()).mkdir("lang"));
+        const QString built = kvtest::testPath("KV_LANG_BUILD_DIR"), copy = program.filePath("lang/1036.qm");
+        QVERIFY(QFile::copy(built + "/1036.qm", copy));
+        QVERIFY(
+            QFile::copy(built + (damage == "other sum" ? "/2052.qm.sum" : "/1036.qm.sum"), copy + ".sum"));
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (damage == "random") {
+            // Qt takes such a catalogue: its blocks' bounds hold.
+            const QPair<int, int> messages = messagesBlock(bytes);
+            QVERIFY(messages.first > 0);
+            QRandomGenerator random(1036);
+            for (int i = messages.first; i < messages.first + messages.second; ++i)
+                bytes[i] = char(random.bounded(256));
+        } else if (damage == "length") {
+            // "Cancel" said to run on for 2 GB: Qt reads on, and the first
+            // look-up of the text crashed.
+            const QByteArray record("\x06\0\0\0\x06"
+                                    "Cancel\x07\0\0\0\x0cIColorDialog",
+                                    28);
+            QVERIFY(bytes.contains(record));
+            bytes.replace(record, QByteArray(record).replace(1, 4, "\x7f\xff\xff\xf0"));
+        } else if (damage == "cut") {
+            bytes.chop(1);
+        } else if (damage == "longer") {
+            bytes += '\0';
+        }
+        QVERIFY(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+        if (damage == "no sum")
+            QVERIFY(QFile::remove(copy + ".sum"));
+        if (damage == "missing")
+            QVERIFY(QFile::remove(copy));
+
+        kvtest::clearLog();
+        const QtMessageHandler previous = qInstallMessageHandler(kvtest::collectLog);
+        const QPair<bool, bool> installed = installCatalogues(copy, program.filePath("lang/qt_1036.qm"));
+        const QString cancel = QCoreApplication::translate("IColorDialog", "Cancel");
+        qInstallMessageHandler(previous);
+        QCOMPARE(installed.first, loaded);
+        QCOMPARE(cancel, QString(loaded ? "Annuler" : "Cancel"));
+        const QStringList warnings = kvtest::logLines().filter(copy);
+        QCOMPARE(warnings.size(), told ? 1 : 0);
+        installCatalogues(QString(), QString()); // English again
     }
 };
 
