@@ -8,16 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
+#include <QHash>
 #include <QStandardPaths>
 
 namespace {
@@ -56,17 +57,24 @@ QString ledgerPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/write-folders";
 }
 
-QMutex &ledgerLock()
+// The list as this run keeps it. Each folder is written into it once a run,
+// by the first writer there, outside the lock: the lock is held only to look
+// a folder up, never over the list's file, so a write elsewhere is not held
+// up by it. A writer in a folder being noted waits for its line.
+struct Ledger
 {
-    static QMutex lock;
-    return lock;
-}
+    std::mutex lock;
+    std::condition_variable written;
+    // Folder -> its line is on the disk (false: being written).
+    QHash<QString, bool> folders;
+    // The list could not be written: not tried again this run.
+    bool broken = false;
+};
 
-// Folders already in the list, so a run appends each once. Under ledgerLock.
-QSet<QString> &notedThisRun()
+Ledger &ledger()
 {
-    static QSet<QString> folders;
-    return folders;
+    static Ledger instance;
+    return instance;
 }
 
 bool appendToLedger(const QString &folder)
@@ -110,30 +118,47 @@ bool IReplacingFile::isTemporaryName(const QString &fileName)
 void IReplacingFile::noteFolder(const QString &folder)
 {
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    QMutexLocker lock(&ledgerLock());
-    if (notedThisRun().contains(clean))
+    Ledger &list = ledger();
+    std::unique_lock<std::mutex> lock(list.lock);
+    if (list.broken)
         return;
-    if (appendToLedger(clean))
-        notedThisRun().insert(clean);
+    if (list.folders.contains(clean)) {
+        list.written.wait(lock, [&] { return list.broken || list.folders.value(clean); });
+        return;
+    }
+    list.folders.insert(clean, false);
+    lock.unlock();
+    const bool ok = appendToLedger(clean);
+    lock.lock();
+    const bool first = !ok && !list.broken;
+    if (ok)
+        list.folders.insert(clean, true);
     else
-        qCritical() << "could not note the folder of a temporary file in" << ledgerPath();
+        list.broken = true;
+    lock.unlock();
+    list.written.notify_all();
+    if (first)
+        qCritical() << "the folders of temporary files cannot be listed in" << ledgerPath()
+                    << "for this run: what a kill leaves in them is not cleaned up at the next start";
 }
 
 QStringList IReplacingFile::takeNotedFolders()
 {
-    QMutexLocker lock(&ledgerLock());
-    QFile ledger(ledgerPath());
+    Ledger &list = ledger();
+    std::lock_guard<std::mutex> lock(list.lock);
+    QFile file(ledgerPath());
     QStringList folders;
-    if (ledger.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : ledger.readAll().split('\n')) {
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
             const QString folder = QFile::decodeName(QByteArray::fromPercentEncoding(line));
             if (!line.isEmpty() && QDir::isAbsolutePath(folder) && !folders.contains(folder))
                 folders << folder;
         }
-        ledger.close();
-        ledger.remove();
+        file.close();
+        file.remove();
     }
-    notedThisRun().clear();
+    list.folders.clear();
+    list.broken = false;
     return folders;
 }
 

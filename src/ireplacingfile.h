@@ -19,7 +19,9 @@
 //
 // Before a temporary file is made, its folder is noted in a list in the
 // program's data folder, so that the clean-up finds what a kill left in any
-// folder, also one the user picked for a single export.
+// folder, also one the user picked for a single export. Each folder is noted
+// once a run; a list that cannot be written is said once, and the files are
+// written all the same.
 class IReplacingFile
 {
 public:

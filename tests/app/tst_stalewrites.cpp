@@ -4,12 +4,30 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include "apprig.h"
 #include "iglobals.h"
 #include "ireplacingfile.h"
+#include "logcollector.h"
 #include "service/iconfigureservice.h"
+#include "stallgate.h"
+
+// The test program's own fsync stands in front of the system's: a flush of
+// a file behind the stall gate does not answer until the gate opens.
+extern "C" int fsync(int fd)
+{
+    char path[4096] = {};
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::readlink(link.constData(), path, sizeof path - 1) > 0)
+        kvtest::stallGate().pass(path);
+    static const auto call = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return call(fd);
+}
 
 // What the start removes of earlier writes stopped by a kill: the program's
 // own marked temporary files in the folders it writes, never a user's file,
@@ -83,6 +101,8 @@ private slots:
     void markedNamesAreOurs_data();
     void markedNamesAreOurs();
     void folderAwayIsCleanedWhenBack();
+    void noteOfOneFolderHoldsNoOtherWrite();
+    void listThatCannotBeKeptIsSaidOnce();
 
 private:
     QTemporaryDir m_dir;
@@ -190,6 +210,69 @@ void TestStaleWrites::folderAwayIsCleanedWhenBack()
     QVERIFY(QFile::copy(users, leftover));
     QVERIFY(removeStaleWrites().isEmpty());
     QVERIFY(QFile::exists(leftover));
+}
+
+// The list of folders is written outside the writers' lock: while one
+// folder's line is on its way to a disk that does not answer, a write in a
+// folder already listed goes on.
+void TestStaleWrites::noteOfOneFolderHoldsNoOtherWrite()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString listed = dir.filePath("listed");
+    const QString fresh = dir.filePath("fresh");
+    QVERIFY(QDir().mkpath(listed) && QDir().mkpath(fresh));
+    IReplacingFile::takeNotedFolders();
+    QVERIFY(IReplacingFile(listed + "/first.pdf").isOpen());
+
+    kvtest::StallGate &gate = kvtest::stallGate();
+    const QString list =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/write-folders";
+    gate.close(QFile::encodeName(list).toStdString());
+    bool freshOpened = false;
+    QThread *other = QThread::create([&] { freshOpened = IReplacingFile(fresh + "/book.pdf").isOpen(); });
+    other->start();
+    QVERIFY(gate.waitHeld(60000));
+    const bool listedOpened = IReplacingFile(listed + "/second.pdf").isOpen();
+    const int stillHeld = gate.held();
+    gate.open();
+    QVERIFY(other->wait(60000));
+    delete other;
+    QVERIFY(listedOpened);
+    QVERIFY2(stillHeld > 0, "the write waited for another folder's line");
+    QVERIFY(freshOpened);
+    // Each folder once, however many files were made in it.
+    QCOMPARE(IReplacingFile::takeNotedFolders(), (QStringList{listed, fresh}));
+}
+
+// A list that cannot be written (a folder in its place) is said once for the
+// run, and every file is still written.
+void TestStaleWrites::listThatCannotBeKeptIsSaidOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    IReplacingFile::takeNotedFolders();
+    const QString list =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/write-folders";
+    QVERIFY(QDir().mkpath(list));
+    const QtMessageHandler earlier = qInstallMessageHandler(kvtest::collectLog);
+    for (const QString folder : {"a", "b", "c"}) {
+        QVERIFY(QDir().mkpath(dir.filePath(folder)));
+        for (int i = 0; i < 2; ++i) {
+            IReplacingFile file(dir.filePath(folder) + QString("/page%1.jpg").arg(i));
+            QVERIFY(file.writeAll("page"));
+            QVERIFY2(file.commit(), qPrintable(file.errorString()));
+        }
+    }
+    qInstallMessageHandler(earlier);
+    QVERIFY(QDir(list).removeRecursively());
+    IReplacingFile::takeNotedFolders();
+    int said = 0;
+    for (const QString &line : kvtest::logLines())
+        said += line.contains("write-folders") ? 1 : 0;
+    QCOMPARE(said, 1);
+    QCOMPARE(QDir(dir.filePath("c")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"page0.jpg", "page1.jpg"}));
 }
 
 KV_APP_TEST_MAIN(TestStaleWrites)
