@@ -14,6 +14,8 @@
 #include <opencv2/imgproc.hpp>
 #include <tiffio.h>
 
+#include "workerthreads.h"
+
 namespace {
 
 // A TIFF in memory: libtiff's own encoder packs one strip there, on any
@@ -177,10 +179,9 @@ bool ITifDocumentWriter::addPage(const cv::Mat &page)
             for (int i = next++; i < strips; i = next++)
                 packed[size_t(i)] = packedStrip(rgbStrip(i));
         };
-        std::vector<std::thread> helpers;
+        // Helpers the system will not start leave the packing to the others.
         const int threads = std::min<int>(strips, std::max(1u, std::thread::hardware_concurrency()));
-        for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(pack);
+        std::vector<std::thread> helpers = startWorkerThreads(threads - 1, pack);
         pack();
         for (std::thread &helper : helpers)
             helper.join();

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "camerarig.h"
+#include "threadrefusal.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ private slots:
     void opensAndStreams();
     void failures_data();
     void failures();
+    void refusedThreads_data();
+    void refusedThreads();
     void resolutionLists_data();
     void resolutionLists();
     void openSize_data();
@@ -182,6 +185,43 @@ void TestCaptureThread::failures()
     }
     QCOMPARE(rig.previews, 0);
     QCOMPARE(rig.results, QList<int>{result});
+}
+
+void TestCaptureThread::refusedThreads_data()
+{
+    QTest::addColumn<int>("where");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("the camera's thread")
+        << int(kvtest::Refused::Everywhere) << int(IResult::OpenFailed) << "the camera's thread cannot start";
+    QTest::newRow("the stream's thread") << int(kvtest::Refused::OffMainThread) << int(IResult::PreviewFailed)
+                                         << "m_pMediaControl->Run() error.";
+}
+
+// The system gives no thread: the camera says it cannot open as for any
+// device that does not, stops and goes without a crash, and opens once
+// threads can be had again.
+void TestCaptureThread::refusedThreads()
+{
+    QFETCH(int, where);
+    QFETCH(int, result);
+    QFETCH(QString, log);
+    const QString path = QString::fromStdWString(kvcap::attachDevice(smallScanner()));
+    {
+        Rig rig;
+        {
+            kvtest::ThreadRefusal refusal(0, kvtest::Refused(where));
+            rig.cam->init(path, false);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{result}, kOpenTimeout);
+        }
+        QVERIFY(kvtest::g_threadsRefused > 0);
+        QVERIFY2(logHas(log), qPrintable(log));
+        QTRY_VERIFY(rig.threadEnded());
+        rig.cam->stop();
+        rig.cam->init(path, false);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.results, (QList<int>{result, int(IResult::OpenSuccess)}), kOpenTimeout);
+        QTRY_VERIFY(rig.previews >= 1);
+    }
 }
 
 void TestCaptureThread::resolutionLists_data()

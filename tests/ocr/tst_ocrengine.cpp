@@ -10,6 +10,7 @@
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
 #include "picturefault.h"
+#include "threadrefusal.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,7 +23,9 @@
 
 #include <leptonica/allheaders.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 using ocrengine::hooks::Step;
 using Pages = QList<QStringList>;
@@ -215,6 +218,7 @@ private slots:
     void init();
     void cleanup();
 
+    void threadRefusedThenGiven();
     void outputs_data();
     void outputs();
     void progressOfPagesAndFrames_data();
@@ -256,6 +260,8 @@ void TestOcrEngine::initTestCase()
     QVERIFY(QDir().mkpath(m_out));
     QVERIFY2(ocrengine::hooks::attach(frEngineLibraryPath().toStdString()), dlerror());
     LogCollector::install();
+    // The engine is made when the system gives no thread (threadRefusedThenGiven).
+    kvtest::ThreadRefusal refusal(0, kvtest::Refused::Everywhere);
     m_recorder = new OcrRunRecorder;
 }
 
@@ -316,6 +322,25 @@ void TestOcrEngine::unloadEngine()
 QStringList TestOcrEngine::folderEntries() const
 {
     return QDir(m_out).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The engine got no thread when it was made, nor for a run while the
+// system gives none: that run fails with the system's reason and writes
+// nothing; the first run once a thread can be had works.
+void TestOcrEngine::threadRefusedThenGiven()
+{
+    const QStringList images{page("english.png", kEnglishPage)};
+    {
+        kvtest::ThreadRefusal refusal(0, kvtest::Refused::Everywhere);
+        const int refused = start(images, QDir(m_out).filePath("refused.txt"), 3);
+        QTRY_COMPARE(m_recorder->errorsOf(refused),
+                     QStringList{QString::fromLocal8Bit(std::strerror(EAGAIN))});
+    }
+    const int run = start(images, QDir(m_out).filePath("given.txt"), 3);
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
+    QCOMPARE(folderEntries(), QStringList{"given.txt"});
 }
 
 void TestOcrEngine::outputs_data()

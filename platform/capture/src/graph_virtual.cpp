@@ -93,10 +93,11 @@ HResult VirtualCaptureFilter::startStreaming()
         return S_OK;
     m_stop = false;
     m_stillRequests = 0;
-    m_streaming = true;
     m_held.clear();
-    m_thread = std::thread(&VirtualCaptureFilter::streamLoop, this);
-    return S_OK;
+    const HResult hr =
+        startThread(&m_thread, "virtual camera stream", &VirtualCaptureFilter::streamLoop, this);
+    m_streaming = succeeded(hr);
+    return hr;
 }
 
 void VirtualCaptureFilter::stopStreaming()

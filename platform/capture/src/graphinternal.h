@@ -5,7 +5,10 @@
 #include "registry.h"
 
 #include <condition_variable>
+#include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace kvcap {
 namespace detail {
@@ -229,6 +232,21 @@ inline HResult checkNodeRequest(const KsPropertyNode* property, uint32_t propert
     out->get = kind == KSPROPERTY_TYPE_GET;
     out->lengthQuery = out->get && !data && dataLength == 0;
     return S_OK;
+}
+
+// Starts thread running f with args; a thread the system will not start
+// (too many threads, too little memory) fails the call that asked for it,
+// named by what in the layer's log, instead of ending the program.
+template <typename F, typename... Args>
+HResult startThread(std::thread* thread, const char* what, F&& f, Args&&... args)
+{
+    try {
+        *thread = std::thread(std::forward<F>(f), std::forward<Args>(args)...);
+        return S_OK;
+    } catch (const std::system_error& e) {
+        logLine(std::string(what) + ": no thread can be started (" + e.what() + ")");
+        return E_OUTOFMEMORY;
+    }
 }
 
 // Waits for a stream thread taken out of its filter; called on that thread

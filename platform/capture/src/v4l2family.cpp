@@ -437,7 +437,13 @@ void V4l2Family::startMonitorLocked()
         return;
     }
     m_monitoring = true;
-    m_monitor = std::thread(&V4l2Family::monitorLoop, this, m_monitorCalls, fd, m_wakeFd);
+    if (failed(startThread(&m_monitor, "udev monitor", &V4l2Family::monitorLoop, this, m_monitorCalls, fd,
+                           m_wakeFd))) {
+        // Plugging is not noticed this time; the next start of listening tries again.
+        m_monitoring = false;
+        m_monitorCalls->closeMonitor();
+        m_monitorCalls.reset();
+    }
 }
 
 void V4l2Family::stopMonitorLocked()

@@ -495,8 +495,14 @@ HResult V4l2CaptureFilter::startStreaming()
     m_stillRequests = 0;
     m_droppedHere = 0;
     m_streaming = true;
-    m_thread = std::thread(&V4l2CaptureFilter::streamLoop, this);
-    return S_OK;
+    const HResult started = startThread(&m_thread, (m_v4l2->node().devnode + " stream").c_str(),
+                                        &V4l2CaptureFilter::streamLoop, this);
+    if (failed(started)) {
+        // Nothing streams: the device is let go as a stop would.
+        m_streaming = false;
+        end();
+    }
+    return started;
 }
 
 void V4l2CaptureFilter::stopStreaming()

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMutexLocker>
+#include <QSemaphore>
 #include <QThread>
 
 #include "algorithm/ialgorithmapi.h"
@@ -36,18 +37,40 @@ void IDShowThread::init(const QVariant &devicePath, bool stillCapture)
     // belongs with the GUI thread, whose event loop deletes it later.
     if (QCoreApplication::instance() && thread->thread() != QCoreApplication::instance()->thread())
         thread->moveToThread(QCoreApplication::instance()->thread());
+    connect(thread, &QThread::finished, this, &IDShowThread::slThreadFinished, Qt::DirectConnection);
+    // The capture starts as the thread does, before its event loop (a stop
+    // asked for meanwhile finds it begun), once this object is the thread's.
+    const auto moved = std::make_shared<QSemaphore>();
+    connect(
+        thread, &QThread::started, this,
+        [this, moved] {
+            moved->acquire();
+            startCapture();
+        },
+        Qt::DirectConnection);
+    thread->start(QThread::InheritPriority);
+    if (!thread->isRunning() && !thread->isFinished()) {
+        // The system gives no thread (too many threads, too little memory):
+        // the camera cannot be opened, which the screen tells as for any
+        // device that does not open. Nothing was listed; the object stays
+        // where it is.
+        qWarning().noquote() << "the camera's thread cannot start:" << m_devicePath;
+        thread->deleteLater();
+        m_bRestart = false;
+        QMetaObject::invokeMethod(
+            this, [this] { emit sgResult(IResult::OpenFailed); }, Qt::QueuedConnection);
+        return;
+    }
     {
         // Listed and current only once started, so whoever waits for it
         // finds it running (waiting for a thread not yet started returns at
         // once).
         QMutexLocker locker(&m_mutex);
         moveToThread(thread);
-        connect(thread, &QThread::started, this, &IDShowThread::startCapture);
-        connect(thread, &QThread::finished, this, &IDShowThread::slThreadFinished, Qt::DirectConnection);
-        thread->start(QThread::InheritPriority);
         m_threads.append(thread);
         m_pThread = thread;
     }
+    moved->release();
     connect(this, &IDShowThread::sgCallback, this, &IDShowThread::slCallback, Qt::UniqueConnection);
 }
 
@@ -106,7 +129,9 @@ void IDShowThread::slThreadFinished()
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     if (m_bRestart) {
         init(m_devicePath, m_bStillCapture);
-        return;
+        // Not started: the object goes back to the GUI thread below.
+        if (m_pThread)
+            return;
     }
     // Nothing runs here any more: hand the object back to the GUI thread,
     // which deletes it.

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -95,8 +97,7 @@ void IOcrEngine::finishAtExit()
 IOcrEngine::IOcrEngine()
 {
     m_thread = new QThread;
-    moveToThread(m_thread);
-    m_thread->start();
+    startThread();
     qRegisterMetaType<OcrParameter>("OcrParameter");
     qRegisterMetaType<ExportFileType>("ExportFileType");
     connect(this, &IOcrEngine::sgOcrStop, this, &IOcrEngine::slOcrStop);
@@ -111,9 +112,32 @@ IOcrEngine::~IOcrEngine()
     delete m_thread;
 }
 
+bool IOcrEngine::startThread()
+{
+    if (m_thread->isRunning())
+        return true;
+    // Moved only once started: an object on a thread that never runs would
+    // take no request and answer none.
+    m_thread->start();
+    if (!m_thread->isRunning())
+        return false;
+    moveToThread(m_thread);
+    return true;
+}
+
 int IOcrEngine::startOcr(const OcrParameter &parameter)
 {
     const int run = ++m_lastRun;
+    // The system gave no thread (too many threads, too little memory), at
+    // the start or now: the run fails with the system's reason, after the
+    // caller has its number.
+    if (!startThread()) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(EAGAIN));
+        qWarning().noquote() << "OCR Error: the OCR thread cannot start:" << reason;
+        QMetaObject::invokeMethod(
+            this, [this, reason, run] { emit sgOcrError(reason, run); }, Qt::QueuedConnection);
+        return run;
+    }
     emit sgOcrStart(parameter, run);
     return run;
 }

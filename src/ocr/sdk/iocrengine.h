@@ -61,6 +61,9 @@ public slots:
 
 private:
     IOcrEngine();
+    // Starts the engine's thread and moves the engine onto it, unless it
+    // runs already; false when the system gives no thread.
+    bool startThread();
     // Unloads the engine on its thread as the application object goes.
     static void finishAtExit();
     void progress(int value);

@@ -5,6 +5,7 @@
 #include "capture/kvcapturehooks.h"
 #include "capturegraph.h"
 #include "scriptedkernel.h"
+#include "threadrefusal.h"
 
 #include <QtTest>
 
@@ -148,6 +149,7 @@ private slots:
     void controlWrites_data();
     void controlWrites();
     void plugNotices();
+    void refusedThreads();
 
 private:
     struct Controls {
@@ -723,6 +725,36 @@ void TestV4l2Family::plugNotices()
 
     QVERIFY(unregisterDeviceNotification(handle));
     QVERIFY(!m_kernel->monitoring());
+}
+
+// The system gives no thread: the stream does not start and lets the
+// device go, plugging is not noticed for now; both say so in one line, and
+// work once threads can be had again. Nothing ends the program.
+void TestV4l2Family::refusedThreads()
+{
+    const std::wstring path = oneCamera();
+    Pipeline pipeline;
+    QCOMPARE(pipeline.open(path, 320, 240, false), S_OK);
+    int handle = 0;
+    {
+        ThreadRefusal refusal(0, Refused::Everywhere);
+        QCOMPARE(pipeline.control->run(), E_OUTOFMEMORY);
+        handle = registerDeviceNotification(kCategoryCapture, [](bool, const std::wstring&) {});
+    }
+    QVERIFY(g_threadsRefused >= 2);
+    QCOMPARE(m_kernel->mappedBuffers(), 0);
+    QCOMPARE(m_log.containing("/dev/video0 stream: no thread can be started"), 1);
+    QCOMPARE(m_log.containing("udev monitor: no thread can be started"), 1);
+    QVERIFY(handle > 0);
+    QVERIFY(!m_kernel->monitoring());
+    QVERIFY(unregisterDeviceNotification(handle));
+
+    QCOMPARE(pipeline.control->run(), S_OK);
+    QVERIFY(waitFor([&] { return pipeline.frames.count >= 1; }, 5000));
+    QCOMPARE(pipeline.control->stop(), S_OK);
+    handle = registerDeviceNotification(kCategoryCapture, [](bool, const std::wstring&) {});
+    QVERIFY(m_kernel->monitoring());
+    QVERIFY(unregisterDeviceNotification(handle));
 }
 
 QTEST_GUILESS_MAIN(TestV4l2Family)
