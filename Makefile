@@ -19,8 +19,11 @@ SANITIZE_TYPE ?= RelWithDebInfo
 SANITIZE_EXCLUDE ?=
 # The threaded tests `make tsan` runs (workspacelist: the listing thread hands
 # pages to the rows of the workspace list; settingswhilescanning: the settings
-# change while the processing thread names and writes pages).
-TSAN_TESTS ?= tst_(bookjobs|capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|workspacelist|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark|settingswhilescanning)
+# change while the processing thread names and writes pages, imports files
+# and removes a batch's cache; outputnaming: names taken on several threads
+# and while a folder does not answer; workerthreads: work done where no
+# thread can be had).
+TSAN_TESTS ?= tst_(bookjobs|capturethread|cameralifetime|camerafacade|framepipeline|autoscan|capturelayer|v4l2family|realcamera|imagetansformthread|mainframe|workspacelist|singleinstance|crashhandler|globalhandler|wirelink|scanrig|watermark|settingswhilescanning|outputnaming|workerthreads)
 
 # An error of either sanitizer fails its test. Leaks are reported except for
 # the ones wholly inside system libraries listed in the suppression file.

@@ -23,7 +23,6 @@
 
 #include "iglobals.h"
 #include "picturefault.h"
-#include "isettingslock.h"
 #include "iimagefile.h"
 #include "ipdfdocumentwriter.h"
 #include "itifdocumentwriter.h"
@@ -127,7 +126,8 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
         }
         PictureChecks checks(files);
         // Each page is read, written and let go before the next.
-        ITifDocumentWriter writer(output.path(), compression, lockedSetting(g_dpiValue), jpegQuality(),
+        const JobSettings settings = JobSettings::current();
+        ITifDocumentWriter writer(output.path(), compression, settings.dpi, settings.jpegQuality(),
                                   needsBigTiff(files, compression));
         if (runExportPages(count, divisor, report, [&](int i) {
                 if (writer.failed())

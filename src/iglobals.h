@@ -191,7 +191,10 @@ QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFil
 
 // ---- paths and files -------------------------------------------------------
 QString getAppDataPath(const QString &subFolder);
+// Where pictures are put: the photo folder, or today's folder in it. On the
+// GUI thread; another thread asks photoDirOf with its copy of the settings.
 QString getPhotoDir();
+QString photoDirOf(const QString &photoPath, bool byDate);
 QString formatFileNumber(const QString &prefix, int number, int width);
 QStringList getImageFilters();
 // The one folder chosen in the folder dialog; empty when none was. A choice

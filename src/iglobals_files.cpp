@@ -2,6 +2,7 @@
 // choice, opening and the guarded folder removal.
 #include "iglobals.h"
 #include "ireplacingfile.h"
+#include "isettingslock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,9 +45,14 @@ QString getAppDataPath(const QString &subFolder)
 
 QString getPhotoDir()
 {
-    if (g_createFolderByDate)
-        return g_photoPath + QDate::currentDate().toString("yyyy-MM-dd");
-    return g_photoPath;
+    return photoDirOf(g_photoPath, g_createFolderByDate);
+}
+
+QString photoDirOf(const QString &photoPath, bool byDate)
+{
+    if (byDate)
+        return photoPath + QDate::currentDate().toString("yyyy-MM-dd");
+    return photoPath;
 }
 
 QString formatFileNumber(const QString &prefix, int number, int width)
@@ -221,11 +227,16 @@ QString canonicalFolder(const QString &path)
 
 // Folders whose contents the program may remove: its own data and cache
 // folders and the configured output folders. Never the file-system root.
+// Asked on the processing thread too (a batch's cache removed) while the
+// window changes the folders: they are copied under the settings lock.
 QStringList deletableRoots()
 {
-    const QStringList candidates = {QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
-                                    QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
-                                    g_photoPath, g_videoPath, g_documentPath};
+    QStringList candidates = {QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+                              QStandardPaths::writableLocation(QStandardPaths::CacheLocation)};
+    {
+        std::lock_guard<std::mutex> lock(g_settingsLock);
+        candidates << g_photoPath << g_videoPath << g_documentPath;
+    }
     QStringList roots;
     for (const QString &candidate : candidates) {
         if (candidate.isEmpty())

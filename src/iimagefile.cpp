@@ -20,8 +20,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
-#include "isettingslock.h"
 #include "ireplacingfile.h"
+#include "jobsettings.h"
 #include "jpegerrors.h"
 
 namespace {
@@ -73,14 +73,12 @@ QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode m
 
 int jpegQuality()
 {
-    // 20/33 maps the settings 0..99 onto 40..100 (truncated).
-    return int(lockedSetting(g_mjpgCompres) * 0.6060606060606061 + 40.0);
+    return JobSettings::current().jpegQuality();
 }
 
 std::vector<int> imageWriteParams()
 {
-    const int dpi = lockedSetting(g_dpiValue);
-    return {cv::IMWRITE_TIFF_XDPI, dpi, cv::IMWRITE_TIFF_YDPI, dpi, cv::IMWRITE_JPEG_QUALITY, jpegQuality()};
+    return JobSettings::current().writeParams();
 }
 
 bool patchJfifDensity(std::vector<uchar> &jpeg, int xDpi, int yDpi)
@@ -117,7 +115,7 @@ bool patchJfifDensity(const QString &path, const int &xDpi, const int &yDpi)
 
 bool writeImageFile(const cv::Mat &image, const QString &path, QString *error)
 {
-    return writeImageFile(image, path, std::function<bool(QString *)>(), error);
+    return writeImageFile(image, path, std::function<bool(QString *)>(), JobSettings::current(), error);
 }
 
 bool saveImageFile(const QImage &image, const QString &path, QString *error)
@@ -245,7 +243,7 @@ bool encodeJpeg(const cv::Mat &image, int quality, int dpi, FileDestination &des
 // A JPEG page written as it is encoded, under a temporary name until ready
 // says it may take its own.
 bool writeJpegFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
-                   QString *error)
+                   const JobSettings &settings, QString *error)
 {
     IReplacingFile file(path);
     if (!file.isOpen())
@@ -256,7 +254,7 @@ bool writeJpegFile(const cv::Mat &image, const QString &path, const std::functio
     destination.fd = ::open(QFile::encodeName(file.path()).constData(), O_WRONLY | O_CLOEXEC);
     if (destination.fd < 0)
         return writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)), error);
-    const bool encoded = encodeJpeg(image, jpegQuality(), lockedSetting(g_dpiValue), destination);
+    const bool encoded = encodeJpeg(image, settings.jpegQuality(), settings.dpi, destination);
     if (::close(destination.fd) != 0 && encoded && destination.error == 0)
         destination.error = errno;
     if (destination.error != 0)
@@ -272,9 +270,9 @@ bool writeJpegFile(const cv::Mat &image, const QString &path, const std::functio
     return true;
 }
 
-// The file's bytes as cv::imencode gives them, the JPEG density patched when
-// asked.
-bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
+// The file's bytes as cv::imencode gives them, a JPEG's density patched to
+// dpi unless it is 0.
+bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, int dpi,
                      std::vector<uchar> &bytes, QString *error)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -287,10 +285,8 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
         cannotEncode(path, error, e.what());
         return false;
     }
-    if (density && isJpegPath(path)) {
-        const int dpi = lockedSetting(g_dpiValue);
+    if (dpi != 0 && isJpegPath(path))
         patchJfifDensity(bytes, dpi, dpi);
-    }
     return true;
 }
 
@@ -301,17 +297,18 @@ bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector
 {
     std::vector<uchar> bytes;
     // The file appears under its name only once it is complete.
-    return encodeImageFile(image, path, params, density, bytes, error) &&
+    return encodeImageFile(image, path, params, density ? JobSettings::current().dpi : 0, bytes, error) &&
            commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
 }
 
 bool writeImageFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
-                    QString *error)
+                    const JobSettings &settings, QString *error)
 {
     if (streamableJpeg(image, path))
-        return writeJpegFile(image, path, ready, error);
+        return writeJpegFile(image, path, ready, settings, error);
     std::vector<uchar> bytes;
-    return encodeImageFile(image, path, imageWriteParams(), true, bytes, error) && (!ready || ready(error)) &&
+    return encodeImageFile(image, path, settings.writeParams(), settings.dpi, bytes, error) &&
+           (!ready || ready(error)) &&
            commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
 }
 

@@ -15,6 +15,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "jobsettings.h"
+
 // The JPEG quality of every written page, from g_mjpgCompres (0..99 onto
 // 40..100, 100 stays 100).
 int jpegQuality();
@@ -35,11 +37,12 @@ bool writeImageFile(const cv::Mat &image, const QString &path, QString *error = 
 // when asked.
 bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, bool density,
                     QString *error = nullptr);
-// writeImageFile, with ready asked just before the file takes its name: a
-// false from it (its reason in error) fails the write. A JPEG page goes to the
-// disk as it is encoded, the same bytes as cv::imencode's.
+// writeImageFile at the resolution and quality of settings, with ready asked
+// just before the file takes its name: a false from it (its reason in error)
+// fails the write. A JPEG page goes to the disk as it is encoded, the same
+// bytes as cv::imencode's.
 bool writeImageFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
-                    QString *error = nullptr);
+                    const JobSettings &settings, QString *error = nullptr);
 // QImage's writer (format by suffix, JPEG at jpegQuality(), the picture's own
 // resolution) through a temporary file the same way.
 bool saveImageFile(const QImage &image, const QString &path, QString *error = nullptr);

@@ -3,8 +3,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QMutexLocker>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <malloc.h>
 
@@ -12,6 +10,7 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
+#include "workerthreads.h"
 
 ScannerData DocscanData::toScannerData() const
 {
@@ -31,6 +30,8 @@ IImageTansformThread::IImageTansformThread(IApplication *application, QObject *p
             Qt::DirectConnection);
     connect(&batchRunner, &IBatchRunner::sgBatchReport, this, &IImageTansformThread::sgBatchReport,
             Qt::DirectConnection);
+    inlineCycles.setInterval(10);
+    connect(&inlineCycles, &QTimer::timeout, this, &IImageTansformThread::runInlineCycle);
     // Long enough for the next page of a book to come in first.
     scansIdle.setSingleShot(true);
     scansIdle.setInterval(5000);
@@ -48,16 +49,28 @@ void IImageTansformThread::releaseScanMemory()
     {
         QMutexLocker lock(&mutex);
         // A scan under way starts the wait again when it is done.
-        if (!bookFuture.isFinished() || !scannerBookDatas.isEmpty() || !scannerDatas.isEmpty())
+        if (bookRunning || !scannerBookDatas.isEmpty() || !scannerDatas.isEmpty())
             return;
     }
     // Off the GUI thread: the release waits for any flattening started
     // meanwhile. The heap's free top (hundreds of megabytes after a laser
-    // scan) is kept by the allocator unless trimmed.
-    QtConcurrent::run(QThreadPool::globalInstance(), [] {
+    // scan) is kept by the allocator unless trimmed. A release still under
+    // way does it; without a thread for it the memory stays until the next
+    // time.
+    if (memoryReleasing)
+        return;
+    if (memoryRelease.joinable())
+        memoryRelease.join();
+    memoryReleasing = true;
+    std::vector<std::thread> release = startWorkerThreads(1, [this] {
         IAlgorithmApi::releaseBookWorkingPictures();
         malloc_trim(0);
+        memoryReleasing = false;
     });
+    if (release.empty())
+        memoryReleasing = false;
+    else
+        memoryRelease = std::move(release.front());
 }
 
 IImageTansformThread::~IImageTansformThread()
@@ -73,15 +86,15 @@ IImageTansformThread::~IImageTansformThread()
     batchRunner.abandon();
     requestInterruption();
     quit();
+    inlineCycles.stop();
     // Queued jobs are still processed; the loop ends once they are done.
     wait();
-    // The book task works on this object: it must not outlive it.
-    QFuture<void> book;
-    {
-        QMutexLocker lock(&mutex);
-        book = bookFuture;
-    }
-    book.waitForFinished();
+    // The book task and the memory release work on this object: they must
+    // not outlive it.
+    if (bookThread.joinable())
+        bookThread.join();
+    if (memoryRelease.joinable())
+        memoryRelease.join();
     qDebug() << "delete IImageTansformThread--->";
 }
 
@@ -106,6 +119,29 @@ void IImageTansformThread::startIfIdle(bool wasActive)
     // The previous run may still be returning from its last cycle.
     wait();
     start(QThread::InheritPriority);
+    // Neither running nor finished: the system gave no thread (too many
+    // threads, too little memory). The loop's cycles then run here, one
+    // between the window's events, until what was handed over is done; the
+    // next hand-over after that tries a thread again.
+    if (isRunning() || isFinished())
+        return;
+    qWarning() << "the processing thread cannot start: its jobs are done on the window's thread";
+    inlineCycles.start();
+}
+
+void IImageTansformThread::runInlineCycle()
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (abortRequested)
+            dropListingLocked();
+        if (!workLeftLocked()) {
+            loopActive = false;
+            inlineCycles.stop();
+            return;
+        }
+    }
+    cycle();
 }
 
 void IImageTansformThread::addVisualizerData(const VisualizerData &data)
@@ -124,11 +160,19 @@ void IImageTansformThread::addVisualizerData(const VisualizerData &data)
 
 void IImageTansformThread::addDoccameraData(const DoccameraData &data)
 {
+    // The screen and its resolution of this capture, not of whatever the
+    // window shows once the job runs.
+    DoccameraData job = data;
+    if (g_currentMode == PageDoccamera) {
+        QMutexLocker lock(&g_currentResolutionLock);
+        job.offeredSize = g_currentResolution.size;
+        job.cameraSize = g_currentResolution.captureSize;
+    }
     bool wasActive;
     {
         QMutexLocker lock(&mutex);
         finishWhenIdle = false;
-        doccameraDatas.append(data);
+        doccameraDatas.append(job);
         capturedWhileListing = listingRunning;
         wasActive = loopActive;
         loopActive = true;
@@ -173,7 +217,7 @@ void IImageTansformThread::addDocscanData(const DocscanData &data)
 bool IImageTansformThread::isBusy()
 {
     QMutexLocker lock(&mutex);
-    return !bookFuture.isFinished() || !scannerBookDatas.isEmpty();
+    return bookRunning || !scannerBookDatas.isEmpty();
 }
 
 void IImageTansformThread::clearScannerBookDatas()
@@ -190,12 +234,28 @@ void IImageTansformThread::requestStop()
         finishWhenIdle = true;
 }
 
+bool IImageTansformThread::workLeftLocked() const
+{
+    return !visualizerDatas.isEmpty() || !scannerDatas.isEmpty() || !scannerBookDatas.isEmpty() ||
+           !doccameraDatas.isEmpty() || !docscanDatas.isEmpty() || !listingFolder.isEmpty() ||
+           !importedFiles.isEmpty() || !documentFolder.isEmpty() || !captureThumbnails.isEmpty() ||
+           batchRunner.pending();
+}
+
 bool IImageTansformThread::idleLocked() const
 {
-    return finishWhenIdle && visualizerDatas.isEmpty() && scannerDatas.isEmpty() &&
-           scannerBookDatas.isEmpty() && doccameraDatas.isEmpty() && docscanDatas.isEmpty() &&
-           listingFolder.isEmpty() && importedFiles.isEmpty() && documentFolder.isEmpty() &&
-           captureThumbnails.isEmpty() && !batchRunner.pending();
+    return finishWhenIdle && !workLeftLocked();
+}
+
+void IImageTansformThread::cycle()
+{
+    VisualizerImage();
+    ScannerImage();
+    startBookTask();
+    DoccameraImage();
+    DocscanImage();
+    LoadDocumentImages();
+    DocumentImage();
 }
 
 void IImageTansformThread::run()
@@ -216,13 +276,7 @@ void IImageTansformThread::run()
                 break;
             }
         }
-        VisualizerImage();
-        ScannerImage();
-        startBookTask();
-        DoccameraImage();
-        DocscanImage();
-        LoadDocumentImages();
-        DocumentImage();
+        cycle();
         QThread::msleep(10);
     }
     qDebug() << "ImageTansformThread eixt!";
@@ -231,8 +285,9 @@ void IImageTansformThread::run()
 template <typename Work>
 void IImageTansformThread::runJob(const QString &taskId, Work &&work)
 {
+    const JobSettings settings = JobSettings::current();
     try {
-        work();
+        work(settings);
     } catch (const cv::Exception &e) {
         qDebug() << "cv exception:" << e.what();
         emit sgError(NoImage, taskId);
@@ -252,7 +307,7 @@ void IImageTansformThread::VisualizerImage()
             return;
         job = visualizerDatas.first();
     }
-    runJob(QString(), [&] { processVisualizerData(job); });
+    runJob(QString(), [&](const JobSettings &settings) { processVisualizerData(job, settings); });
     QMutexLocker lock(&mutex);
     visualizerDatas.removeFirst();
 }
@@ -266,7 +321,7 @@ void IImageTansformThread::ScannerImage()
             return;
         job = scannerDatas.first();
     }
-    runJob(QString(), [&] { processScannerData(job); });
+    runJob(QString(), [&](const JobSettings &settings) { processScannerData(job, settings); });
     scanDone();
     QMutexLocker lock(&mutex);
     scannerDatas.removeFirst();
@@ -274,10 +329,23 @@ void IImageTansformThread::ScannerImage()
 
 void IImageTansformThread::startBookTask()
 {
-    QMutexLocker lock(&mutex);
-    if (!bookFuture.isFinished() || scannerBookDatas.isEmpty())
+    {
+        QMutexLocker lock(&mutex);
+        if (bookRunning || scannerBookDatas.isEmpty())
+            return;
+        bookRunning = true;
+    }
+    // The last task has ended (it cleared bookRunning as it returned).
+    if (bookThread.joinable())
+        bookThread.join();
+    std::vector<std::thread> task = startWorkerThreads(1, [this] { ScannerBookImage(); });
+    if (!task.empty()) {
+        bookThread = std::move(task.front());
         return;
-    bookFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { ScannerBookImage(); });
+    }
+    // No thread for the book task: the books are made here, the captures
+    // waiting meanwhile.
+    ScannerBookImage();
 }
 
 void IImageTansformThread::ScannerBookImage()
@@ -288,15 +356,17 @@ void IImageTansformThread::ScannerBookImage()
         int waiting;
         {
             QMutexLocker lock(&mutex);
-            if (scannerBookDatas.isEmpty())
+            if (scannerBookDatas.isEmpty()) {
+                bookRunning = false;
                 return;
+            }
             job = scannerBookDatas.first();
             generation = bookGeneration;
             waiting = scannerBookDatas.size();
         }
         qDebug() << "scannerBookDatas: " << waiting << job.taskId;
         BookPairing pairing;
-        runJob(job.taskId, [&] { processBookData(job, pairing); });
+        runJob(job.taskId, [&](const JobSettings &settings) { processBookData(job, pairing, settings); });
         // Whatever ended the job, the spread's pages are settled.
         failBookPage(job.taskId, pairing);
         scanDone();
@@ -315,7 +385,7 @@ void IImageTansformThread::DoccameraImage()
             return;
         job = doccameraDatas.first();
     }
-    runJob(QString(), [&] { processDoccameraData(job); });
+    runJob(QString(), [&](const JobSettings &settings) { processDoccameraData(job, settings); });
     QMutexLocker lock(&mutex);
     doccameraDatas.removeFirst();
 }
@@ -329,7 +399,7 @@ void IImageTansformThread::DocscanImage()
             return;
         job = docscanDatas.first();
     }
-    runJob(QString(), [&] { processDocscanData(job); });
+    runJob(QString(), [&](const JobSettings &settings) { processDocscanData(job, settings); });
     QMutexLocker lock(&mutex);
     docscanDatas.removeFirst();
 }

@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <QFont>
-#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -17,9 +16,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <opencv2/core.hpp>
 
@@ -28,6 +29,7 @@
 #include "ibatchrunner.h"
 #include "ioutputnamer.h"
 #include "iscanmodes.h"
+#include "jobsettings.h"
 #include "watermarkdata.h"
 
 class IApplication;
@@ -96,6 +98,11 @@ struct DoccameraData
     QList<AutoEdgeData> edges;
     WatermarkData watermark;
     bool multiTarget = false;
+    // The resolution offered to the user and the size the camera captures
+    // at, as they were when the job was handed over on the document-camera
+    // screen (set by addDoccameraData; empty on another screen).
+    QSize offeredSize;
+    QSize cameraSize;
 };
 
 // Job of the visualizer screen.
@@ -118,8 +125,12 @@ struct VisualizerData
 
 // The processing thread. The screens hand it jobs; it runs one job of each
 // kind per cycle and answers through queued signals. Book jobs run as one
-// task on the global thread pool. It starts on the first hand-over and ends
-// once it is asked to finish and nothing is left to do.
+// task on a thread of its own (not Qt's global pool, which loses a task it
+// cannot start a thread for and then never lets the program end). It starts
+// on the first hand-over and ends once it is asked to finish and nothing is
+// left to do. Where the system gives no thread, the work is done on the
+// thread at hand instead: the book task's on the loop's, the loop's cycles
+// between the window's events.
 //
 // Every page is written completely (through a temporary file) before it is
 // announced; a page that cannot be made or written is reported by sgError
@@ -280,14 +291,21 @@ private:
     // A scan is done: restarts the wait for the scanner to be idle (any thread).
     void scanDone();
     void releaseScanMemory();
+    // Called with the mutex held: a job, listing input or batch job waits.
+    bool workLeftLocked() const;
     // Called with the mutex held: true when the loop may end.
     bool idleLocked() const;
+    // One job of each kind.
+    void cycle();
+    // One cycle on the GUI thread, for a loop that has no thread.
+    void runInlineCycle();
     // Called with the mutex held: forgets every listing input.
     void dropListingLocked();
     // Starts the loop after a hand-over when it is not active.
     void startIfIdle(bool wasActive);
-    // Runs one job; an exception it throws becomes sgError code 1 with the
-    // task id. The names the job took and did not write are free again after.
+    // Runs one job with the settings copied at its start; an exception it
+    // throws becomes sgError code 1 with the task id. The names the job took
+    // and did not write are free again after.
     template <typename Work>
     void runJob(const QString &taskId, Work &&work);
 
@@ -302,8 +320,8 @@ private:
 
     void ScannerBookImage();
 
-    void processVisualizerData(const VisualizerData &job);
-    void processScannerData(const ScannerData &job);
+    void processVisualizerData(const VisualizerData &job, const JobSettings &settings);
+    void processScannerData(const ScannerData &job, const JobSettings &settings);
     // The pages of the spread a book job is saving, the job's own: a job
     // never sees another's, whichever pool thread runs it.
     struct BookPairing
@@ -313,16 +331,16 @@ private:
         QImage heldLeftImage;
         QString heldLeftPath;
     };
-    void processBookData(const ScannerData &job, BookPairing &pairing);
-    void processDoccameraData(DoccameraData job);
-    void processDocscanData(const DocscanData &job);
+    void processBookData(const ScannerData &job, BookPairing &pairing, const JobSettings &settings);
+    void processDoccameraData(DoccameraData job, const JobSettings &settings);
+    void processDocscanData(const DocscanData &job, const JobSettings &settings);
     // Result steps of one document-camera or document-scan picture; true
     // when a file was written.
-    bool SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image);
+    bool SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image, const JobSettings &settings);
     // Reports a document-camera capture that gave no picture and gives its
     // number back when no later name was handed out since.
     void failDoccameraCapture(ErrorCode code = NoImage);
-    bool SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image);
+    bool SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image, const JobSettings &settings);
 
     // Stores a listing input under the lock (store may be empty: the batch
     // runner keeps its jobs itself), lets the thread end once everything is
@@ -331,9 +349,9 @@ private:
     // storeJob for a batch job stored already; returns folder.
     QString handOverBatchJob(const QString &folder);
     // Listing stages, false when the thread is being destroyed.
-    bool listDocumentFolder();
+    bool listDocumentFolder(const JobSettings &settings);
     bool listListingFolder();
-    bool copyImportedFiles();
+    bool copyImportedFiles(const JobSettings &settings);
     bool listCaptures();
     bool aborting();
     // Queues a page for takeListedPages, with copies of its own, and
@@ -344,9 +362,10 @@ private:
     // ---- scanner pages: the book task's pairing of a spread's pages ----------
     // pairing: the book job's, or null for a page of no spread.
     void saveScannerPage(int colorMode, WatermarkData watermark, const QString &path, cv::Mat image,
-                         int cardSide, const QString &taskId, BookPairing *pairing);
+                         int cardSide, const QString &taskId, BookPairing *pairing,
+                         const JobSettings &settings);
     bool savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark,
-                  const QString &taskId, BookPairing *pairing);
+                  const QString &taskId, BookPairing *pairing, const JobSettings &settings);
     // A page of the spread failed: the held left page, whose file exists, is
     // announced alone, and the spread's pairing ends.
     void failBookPage(const QString &taskId, BookPairing &pairing);
@@ -354,7 +373,7 @@ private:
     // ---- output ------------------------------------------------------------------
     // Writes a page atomically; a retake's old target goes once its new page
     // is written.
-    bool writeOutput(const cv::Mat &image, const QString &path);
+    bool writeOutput(const cv::Mat &image, const QString &path, const JobSettings &settings);
 
     // The colour mode's treatment of a page (a watermark is drawn before the
     // page loses its colours, and then cleared), then its card side: the back
@@ -397,7 +416,18 @@ private:
     int doccameraCounterAfter = -1;
     QList<ScannerData> scannerDatas;
     QList<ScannerData> scannerBookDatas;
-    QFuture<void> bookFuture;
+    // The book task: set from its start until it has found the book queue
+    // empty (under the mutex); its thread, joined by the processing thread
+    // before the next task starts and by the destructor.
+    bool bookRunning = false;
+    std::thread bookThread;
+    // The thread giving the memory of the scans back (the GUI thread's), and
+    // whether it still works.
+    std::thread memoryRelease;
+    std::atomic<bool> memoryReleasing{false};
+    // Runs the loop's cycles on the GUI thread while the system gives no
+    // thread for the loop.
+    QTimer inlineCycles;
     // Started again after every scan; when it runs out with no scan to do,
     // the memory the scans kept goes back to the system.
     QTimer scansIdle;

@@ -13,7 +13,6 @@
 #include "qzxing.h"
 #include "idcard/idcardapi.h"
 #include "iglobals.h"
-#include "isettingslock.h"
 #include "opencv/iopencvapi.h"
 #include "service/iconfigureservice.h"
 
@@ -46,7 +45,7 @@ cv::Mat quarterTurned(const cv::Mat &image, int rotation)
 
 // ---- visualizer ----------------------------------------------------------------
 
-void IImageTansformThread::processVisualizerData(const VisualizerData &job)
+void IImageTansformThread::processVisualizerData(const VisualizerData &job, const JobSettings &settings)
 {
     if (job.image.isNull()) {
         emit sgError(NoImage, QString());
@@ -92,7 +91,7 @@ void IImageTansformThread::processVisualizerData(const VisualizerData &job)
         return;
     }
     const QString path = nextOutputPath(job.format, QString(), false);
-    if (!writeOutput(IOpencvApi::cvImage2Mat(page), path)) {
+    if (!writeOutput(IOpencvApi::cvImage2Mat(page), path, settings)) {
         emit sgError(NotSaved, QString());
         return;
     }
@@ -101,7 +100,7 @@ void IImageTansformThread::processVisualizerData(const VisualizerData &job)
 
 // ---- document camera -----------------------------------------------------------
 
-void IImageTansformThread::processDoccameraData(DoccameraData job)
+void IImageTansformThread::processDoccameraData(DoccameraData job, const JobSettings &settings)
 {
     if (job.image.isNull()) {
         emit sgError(NoImage, QString());
@@ -126,27 +125,21 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
         severalDocuments ? QString() : nextOutputPath(job.format, QString(), false, &doccameraCounterAfter);
     cv::Mat image = ownedMat(frame);
 
-    if (g_currentMode == PageDoccamera) {
-        QSize offered, captured;
-        {
-            QMutexLocker lock(&g_currentResolutionLock);
-            offered = g_currentResolution.size;
-            captured = g_currentResolution.captureSize;
-        }
-        if (offered.width() > 0 && offered.height() > 0 &&
-            (image.cols != offered.width() || image.rows != offered.height())) {
-            cv::resize(image, image, cv::Size(offered.width(), offered.height()), 0, 0, cv::INTER_LINEAR);
-            if (captured.width() > 0 && captured.height() > 0) {
-                job.scaleX *= double(offered.width()) / double(captured.width());
-                job.scaleY *= double(offered.height()) / double(captured.height());
-            }
+    // Brought to the resolution offered on the document-camera screen.
+    const QSize offered = job.offeredSize;
+    if (offered.width() > 0 && offered.height() > 0 &&
+        (image.cols != offered.width() || image.rows != offered.height())) {
+        cv::resize(image, image, cv::Size(offered.width(), offered.height()), 0, 0, cv::INTER_LINEAR);
+        if (job.cameraSize.width() > 0 && job.cameraSize.height() > 0) {
+            job.scaleX *= double(offered.width()) / double(job.cameraSize.width());
+            job.scaleY *= double(offered.height()) / double(job.cameraSize.height());
         }
     }
 
     switch (job.cropMode) {
     case 0:
     case 4:
-        SaveDoccameraMat(job, path, image);
+        SaveDoccameraMat(job, path, image, settings);
         break;
     case 1:
         if (!severalDocuments) {
@@ -154,7 +147,7 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
             if (page.empty())
                 failDoccameraCapture();
             else
-                SaveDoccameraMat(job, path, page);
+                SaveDoccameraMat(job, path, page, settings);
         } else {
             // Each document is a page of its own, numbered in reading order
             // without gaps: a border that gives nothing takes no number.
@@ -164,7 +157,7 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
                 if (page.empty())
                     continue;
                 SaveDoccameraMat(job, nextOutputPath(job.format, QString(), false, &doccameraCounterAfter),
-                                 page);
+                                 page, settings);
                 saved = true;
             }
             if (!saved)
@@ -179,7 +172,7 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
         if (page.empty())
             failDoccameraCapture();
         else
-            SaveDoccameraMat(job, path, page);
+            SaveDoccameraMat(job, path, page, settings);
         break;
     }
     case 3:
@@ -190,7 +183,7 @@ void IImageTansformThread::processDoccameraData(DoccameraData job)
             if (page.empty())
                 failDoccameraCapture();
             else
-                SaveDoccameraMat(job, path, page);
+                SaveDoccameraMat(job, path, page, settings);
         }
         break;
     default:
@@ -205,7 +198,8 @@ void IImageTansformThread::failDoccameraCapture(ErrorCode code)
     emit sgError(code, QString());
 }
 
-bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image)
+bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &path, cv::Mat image,
+                                            const JobSettings &settings)
 {
     if (job.rotation != 0 && job.cropMode != 2)
         image = quarterTurned(image, job.rotation);
@@ -217,7 +211,7 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
             image = stampPage(image);
     }
     if (!colourAndCardStep(image, job.colorMode, job.watermark, job.cardSide,
-                           lockedSetting(g_scannerCertificatesMerge), path))
+                           settings.scannerCertificatesMerge, path))
         return false;
     if (job.cardSide == 2)
         emit sgIDCardInfo(IDCardApi::IDCard_getInfo());
@@ -231,7 +225,7 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
         page = DrawWatermark(page, job.watermark, 1.0);
         image = IOpencvApi::cvImage2Mat(page);
     }
-    if (!writeOutput(image, path)) {
+    if (!writeOutput(image, path, settings)) {
         failDoccameraCapture(NotSaved);
         return false;
     }
@@ -243,7 +237,7 @@ bool IImageTansformThread::SaveDoccameraMat(DoccameraData job, const QString &pa
 
 // ---- document scan -------------------------------------------------------------
 
-void IImageTansformThread::processDocscanData(const DocscanData &job)
+void IImageTansformThread::processDocscanData(const DocscanData &job, const JobSettings &settings)
 {
     if (job.stillImage.isNull() || job.stillImage.size().isEmpty()) {
         qDebug() << "DocscanImage-->error---->still image is null";
@@ -254,7 +248,7 @@ void IImageTansformThread::processDocscanData(const DocscanData &job)
         clearFirstCardSide();
     const cv::Mat image = resizedToCapture(toBgr(ownedMat(job.stillImage)), job.captureSize);
     const auto save = [&](const cv::Mat &page) {
-        return SaveDocscanMat(job, nextOutputPath(job.format, QString(), false), page);
+        return SaveDocscanMat(job, nextOutputPath(job.format, QString(), false), page, settings);
     };
 
     switch (job.scanMode) {
@@ -295,7 +289,7 @@ void IImageTansformThread::processDocscanData(const DocscanData &job)
     case ScannerModeCodeScan: {
         const QString path = nextOutputPath(job.format, QString(), false);
         // The still as it came is decoded a second time, after the page.
-        if (SaveDocscanMat(job, path, image))
+        if (SaveDocscanMat(job, path, image, settings))
             emit sgBarcodeIdentify(path, qzxingInstance().decodeImage(job.stillImage, -1, -1, false));
         break;
     }
@@ -304,7 +298,8 @@ void IImageTansformThread::processDocscanData(const DocscanData &job)
     }
 }
 
-bool IImageTansformThread::SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image)
+bool IImageTansformThread::SaveDocscanMat(DocscanData job, const QString &path, cv::Mat image,
+                                          const JobSettings &settings)
 {
     if (job.scanMode == ScannerModeDocument) {
         if (job.holeFill)
@@ -322,7 +317,7 @@ bool IImageTansformThread::SaveDocscanMat(DocscanData job, const QString &path, 
         emit sgError(NoImage, QString());
         return false;
     }
-    if (!writeOutput(image, path)) {
+    if (!writeOutput(image, path, settings)) {
         emit sgError(NotSaved, QString());
         return false;
     }

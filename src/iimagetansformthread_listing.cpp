@@ -18,7 +18,6 @@
 #include <QMutexLocker>
 
 #include "iglobals.h"
-#include "isettingslock.h"
 #include "iimagefile.h"
 #include "picturefault.h"
 #include "workerthreads.h"
@@ -224,10 +223,11 @@ bool IImageTansformThread::aborting()
 
 void IImageTansformThread::LoadDocumentImages()
 {
-    listDocumentFolder() && listListingFolder() && copyImportedFiles() && listCaptures();
+    const JobSettings settings = JobSettings::current();
+    listDocumentFolder(settings) && listListingFolder() && copyImportedFiles(settings) && listCaptures();
 }
 
-bool IImageTansformThread::listDocumentFolder()
+bool IImageTansformThread::listDocumentFolder(const JobSettings &settings)
 {
     QString folder;
     {
@@ -245,7 +245,7 @@ bool IImageTansformThread::listDocumentFolder()
     }
     emit sgDocumentListReset();
     emit sgDocumentPagesListed();
-    const bool byDate = lockedSetting(g_createFolderByDate);
+    const bool byDate = settings.createFolderByDate;
     QString today;
     if (byDate && QDir(folder).exists()) {
         const QString date = QDate::currentDate().toString("yyyy-MM-dd");
@@ -358,7 +358,7 @@ bool IImageTansformThread::listListingFolder()
     return true;
 }
 
-bool IImageTansformThread::copyImportedFiles()
+bool IImageTansformThread::copyImportedFiles(const JobSettings &settings)
 {
     QStringList files;
     {
@@ -368,7 +368,7 @@ bool IImageTansformThread::copyImportedFiles()
     }
     if (files.isEmpty())
         return true;
-    const QString folder = getPhotoDir();
+    const QString folder = settings.photoDir();
     QDir().mkpath(folder);
     for (const QString &file : files) {
         if (aborting())

@@ -21,7 +21,6 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
-#include "isettingslock.h"
 #include "iimagefile.h"
 #include "opencv/iopencvapi.h"
 #include "service/iconfigureservice.h"
@@ -95,13 +94,13 @@ bool IImageTansformThread::outputCounterStored(const QString &path)
     return outputNamer.counterStored(path);
 }
 
-bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path)
+bool IImageTansformThread::writeOutput(const cv::Mat &image, const QString &path, const JobSettings &settings)
 {
     // The counter that named the page is stored meanwhile; the page appears
     // under its name only after it.
     QString error;
     const auto counted = [this, &path](QString *reason) { return outputNamer.counterStored(path, reason); };
-    if (writeImageFile(image, path, counted, &error)) {
+    if (writeImageFile(image, path, counted, settings, &error)) {
         outputNamer.pageWritten(path);
         return true;
     }
@@ -277,13 +276,13 @@ cv::Mat IImageTansformThread::mergeCardSides(const cv::Mat &front, const cv::Mat
 void IImageTansformThread::SaveScannerMat(int colorMode, WatermarkData watermark, const QString &path,
                                           cv::Mat image, int cardSide, QString taskId)
 {
-    saveScannerPage(colorMode, watermark, path, image, cardSide, taskId, nullptr);
+    saveScannerPage(colorMode, watermark, path, image, cardSide, taskId, nullptr, JobSettings::current());
 }
 
 bool IImageTansformThread::SaveMat(cv::Mat image, const QString &path, WatermarkData watermark,
                                    QString taskId)
 {
-    return savePage(image, path, watermark, taskId, nullptr);
+    return savePage(image, path, watermark, taskId, nullptr, JobSettings::current());
 }
 
 bool IImageTansformThread::colourAndCardStep(cv::Mat &image, int colorMode, WatermarkData &watermark,
@@ -326,11 +325,10 @@ bool IImageTansformThread::colourAndCardStep(cv::Mat &image, int colorMode, Wate
 
 void IImageTansformThread::saveScannerPage(int colorMode, WatermarkData watermark, const QString &path,
                                            cv::Mat image, int cardSide, const QString &taskId,
-                                           BookPairing *pairing)
+                                           BookPairing *pairing, const JobSettings &settings)
 {
-    if (colourAndCardStep(image, colorMode, watermark, cardSide, lockedSetting(g_scannerCertificatesMerge),
-                          path))
-        savePage(image, path, watermark, taskId, pairing);
+    if (colourAndCardStep(image, colorMode, watermark, cardSide, settings.scannerCertificatesMerge, path))
+        savePage(image, path, watermark, taskId, pairing, settings);
 }
 
 void IImageTansformThread::failBookPage(const QString &taskId, BookPairing &pairing)
@@ -342,7 +340,7 @@ void IImageTansformThread::failBookPage(const QString &taskId, BookPairing &pair
 }
 
 bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, const WatermarkData &watermark,
-                                    const QString &taskId, BookPairing *pairing)
+                                    const QString &taskId, BookPairing *pairing, const JobSettings &settings)
 {
     // The page is encoded from its own pixels; only a watermark needs it as
     // a picture to paint on.
@@ -356,7 +354,7 @@ bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, c
             painted = DrawWatermark(IOpencvApi::cvMat2Image(image), watermark, 1.0);
             output = IOpencvApi::cvImage2Mat(painted);
         }
-        written = writeOutput(output, path);
+        written = writeOutput(output, path, settings);
     }
     if (!written) {
         if (pairing)
@@ -373,7 +371,7 @@ bool IImageTansformThread::savePage(const cv::Mat &image, const QString &path, c
         pairing->heldLeftPath = path;
         return true;
     }
-    if (lockedSetting(g_scannerAutoPreview) && lockedSetting(g_scannerMode) == ScannerModeDocument) {
+    if (settings.scannerAutoPreview && settings.scannerMode == ScannerModeDocument) {
         emit sgScannerImage(
             smallPicture(output, fitOf(output, QSize(int(g_scale * 1000), int(g_scale * 750)))), path,
             QImage(), QString(), QString());

@@ -9,7 +9,6 @@
 
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
-#include "isettingslock.h"
 #include "opencv/iopencvapi.h"
 
 namespace {
@@ -22,10 +21,10 @@ bool laserAvailable()
 
 // Diagnostic copies of "common/3photo": a failure to write them is no
 // failure of the job.
-void writeDiagnosticCopy(const QString &name, const cv::Mat &image)
+void writeDiagnosticCopy(const QString &path, const cv::Mat &image)
 {
     try {
-        cv::imwrite((lockedSetting(g_photoPath) + name).toLocal8Bit().toStdString(), image);
+        cv::imwrite(path.toLocal8Bit().toStdString(), image);
     } catch (const cv::Exception &e) {
         qDebug() << "cv exception:" << e.what();
     }
@@ -38,7 +37,7 @@ QString sizeText(const cv::Mat &image)
 
 } // namespace
 
-void IImageTansformThread::processScannerData(const ScannerData &job)
+void IImageTansformThread::processScannerData(const ScannerData &job, const JobSettings &settings)
 {
     if (job.stillImage.isNull() || job.stillImage.size().isEmpty()) {
         qDebug() << "IImageTansformThread-->error---->still image is null";
@@ -50,7 +49,7 @@ void IImageTansformThread::processScannerData(const ScannerData &job)
     const cv::Mat image = resizedToCapture(ownedMat(job.stillImage), job.captureSize);
     const auto save = [&](const cv::Mat &page, int cardSide) {
         const QString path = nextOutputPath(job.format, QString(), false);
-        SaveScannerMat(job.colorMode, job.watermark, path, page, cardSide, QString());
+        saveScannerPage(job.colorMode, job.watermark, path, page, cardSide, QString(), nullptr, settings);
     };
 
     switch (job.scanMode) {
@@ -65,12 +64,12 @@ void IImageTansformThread::processScannerData(const ScannerData &job)
             return;
         }
         const QString path = nextOutputPath(job.format, QString(), false);
-        const bool fillHoles = lockedSetting(g_scannerFillHoles);
-        if (fillHoles || lockedSetting(g_scannerRemoveBlackBorder)) {
+        if (settings.scannerFillHoles || settings.scannerRemoveBlackBorder) {
             page = toBgr(page);
-            page = fillHoles ? IAlgorithmApi::cvBillHoleFill(page) : IAlgorithmApi::cvInpainBorder(page);
+            page = settings.scannerFillHoles ? IAlgorithmApi::cvBillHoleFill(page)
+                                             : IAlgorithmApi::cvInpainBorder(page);
         }
-        SaveScannerMat(job.colorMode, job.watermark, path, page, -1, QString());
+        saveScannerPage(job.colorMode, job.watermark, path, page, -1, QString(), nullptr, settings);
         break;
     }
     case ScannerModeManual: {
@@ -116,7 +115,8 @@ void IImageTansformThread::processScannerData(const ScannerData &job)
     }
 }
 
-void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &pairing)
+void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &pairing,
+                                           const JobSettings &settings)
 {
     if (job.stillImage.isNull() || job.stillImage.size().isEmpty()) {
         qDebug() << "IImageTansformThread-->error---->still image is null";
@@ -143,9 +143,9 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
             const cv::Mat plain = toBgr(ownedMat(job.plainImage));
             still = toBgr(still);
             if (g_threePhoto) {
-                writeDiagnosticCopy("1.bmp", still);
-                writeDiagnosticCopy("2.bmp", laser);
-                writeDiagnosticCopy("3.bmp", plain);
+                writeDiagnosticCopy(settings.photoPath + "1.bmp", still);
+                writeDiagnosticCopy(settings.photoPath + "2.bmp", laser);
+                writeDiagnosticCopy(settings.photoPath + "3.bmp", plain);
                 qDebug() << "save photo--->cvBookSpreadWithLaser" << sizeText(still) << sizeText(laser)
                          << sizeText(plain);
             }
@@ -159,7 +159,7 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
         } else {
             still = toBgr(still);
             if (g_threePhoto) {
-                writeDiagnosticCopy("1.bmp", still);
+                writeDiagnosticCopy(settings.photoPath + "1.bmp", still);
                 qDebug() << "save photo--->cvBookSpreadNoLaser" << sizeText(still);
             }
             qDebug() << "no laser--->0";
@@ -199,7 +199,7 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
         }
         const QString path = nextOutputPath(job.format, QString(), false);
         saveScannerPage(job.colorMode, job.watermark, path, inpaint(spread, ""), job.cardSide, job.taskId,
-                        &pairing);
+                        &pairing, settings);
         return;
     }
 
@@ -211,13 +211,13 @@ void IImageTansformThread::processBookData(const ScannerData &job, BookPairing &
     if (saveLeft) {
         leftPath = nextOutputPath(job.format, "-l", false);
         saveScannerPage(job.colorMode, job.watermark, leftPath, inpaint(left, "-left"), job.cardSide,
-                        job.taskId, &pairing);
+                        job.taskId, &pairing, settings);
     }
     if (saveRight) {
         const QString path = leftPath.isEmpty() ? nextOutputPath(job.format, "-r", false)
                                                 : outputNamer.rightPagePath(leftPath, job.format);
         saveScannerPage(job.colorMode, job.watermark, path, inpaint(right, "-right"), job.cardSide,
-                        job.taskId, &pairing);
+                        job.taskId, &pairing, settings);
     }
     if (!saveLeft && !saveRight)
         emit sgError(NoImage, job.taskId);

@@ -1,7 +1,10 @@
 #include "ioutputnamer.h"
 
+#include <system_error>
+
 #include <QCoreApplication>
 #include <QDate>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +27,29 @@ QString withSeparator(const QString &folder)
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
-} // namespace
+// Where a name goes, as the settings say; read under the settings lock.
+struct Place
+{
+    int retake = 0;
+    QString retakePath;
+    QString folder;
+};
 
-IOutputNamer::IOutputNamer() : namingLock(g_settingsLock) {}
+Place placeLocked(bool video)
+{
+    Place place;
+    if (g_documentScan && (g_documentScanType == RetakeReplace || g_documentScanType == RetakeAdd)) {
+        place.retake = g_documentScanType;
+        place.retakePath = g_documentScanPath;
+        return place;
+    }
+    place.folder = withSeparator(video ? g_videoPath : g_photoPath);
+    if (g_createFolderByDate)
+        place.folder += QDate::currentDate().toString("yyyy-MM-dd") + '/';
+    return place;
+}
+
+} // namespace
 
 IOutputNamer::~IOutputNamer()
 {
@@ -39,13 +62,23 @@ IOutputNamer::~IOutputNamer()
         storer.join();
 }
 
-quint64 IOutputNamer::storeCounterLocked()
+quint64 IOutputNamer::requestStore()
 {
     QMutexLocker lock(&storeLock);
-    if (!storer.joinable())
-        storer = std::thread([this] { storeCounters(); });
+    const quint64 store = ++storesAsked;
+    if (!storer.joinable()) {
+        try {
+            storer = std::thread([this] { storeCounters(); });
+        } catch (const std::system_error &e) {
+            // The page still waits for its counter: it is stored here.
+            qWarning() << "the counter's worker cannot start:" << e.what() << "- stored at once";
+            lock.unlock();
+            storeNow(store);
+            return store;
+        }
+    }
     storeAsked.wakeAll();
-    return ++storesAsked;
+    return store;
 }
 
 void IOutputNamer::storeCounters()
@@ -57,21 +90,34 @@ void IOutputNamer::storeCounters()
             storeAsked.wait(&storeLock);
         if (storesDone == storesAsked)
             return;
-        // One store covers every change asked for so far: the counter is
-        // read after them.
         const quint64 store = storesAsked;
         lock.unlock();
-        int counter = 0;
-        {
-            std::lock_guard<std::mutex> naming(namingLock);
-            counter = g_fileCurrentNum;
-        }
-        const bool ok = IConfigureService::instance()->storeValue("file/current_num", counter);
+        storeNow(store);
         lock.relock();
+    }
+}
+
+void IOutputNamer::storeNow(quint64 store)
+{
+    // One store at a time, each covering every change asked for before it:
+    // the counter is read after them, and a later value is never
+    // overwritten by an earlier one.
+    static std::mutex writing;
+    std::lock_guard<std::mutex> serial(writing);
+    {
+        QMutexLocker lock(&storeLock);
+        if (storesDone >= store)
+            return;
+        store = storesAsked;
+    }
+    const int counter = lockedSetting(g_fileCurrentNum);
+    const bool ok = IConfigureService::instance()->storeValue("file/current_num", counter);
+    QMutexLocker lock(&storeLock);
+    if (store > storesDone) {
         storesDone = store;
         lastStoreOk = ok;
-        storeDone.wakeAll();
     }
+    storeDone.wakeAll();
 }
 
 bool IOutputNamer::waitForStore(quint64 store)
@@ -88,7 +134,7 @@ bool IOutputNamer::counterStored(const QString &path, QString *error)
 {
     quint64 store = 0;
     {
-        std::unique_lock<std::mutex> lock(namingLock);
+        std::lock_guard<std::mutex> lock(namerLock);
         store = counterStores.take(path);
     }
     if (waitForStore(store))
@@ -99,67 +145,102 @@ bool IOutputNamer::counterStored(const QString &path, QString *error)
     return false;
 }
 
-QString IOutputNamer::claimPathLocked(const QString &folder, const QString &stem, const QString &format)
+bool IOutputNamer::reserve(const QString &path)
 {
-    const auto taken = [this](const QString &path) {
-        return reservedPaths.contains(path) || QFileInfo::exists(path);
-    };
-    QString path = folder + stem + '.' + format;
-    // Count on as far as needed: an existing file is never the next name.
-    for (int i = 1; taken(path); ++i)
-        path = folder + stem + QString("(%1).").arg(i) + format;
+    std::lock_guard<std::mutex> lock(namerLock);
+    if (reservedPaths.contains(path))
+        return false;
     reservedPaths.insert(path, QThread::currentThread());
-    return path;
+    return true;
+}
+
+QString IOutputNamer::claimPath(const QString &folder, const QString &stem, const QString &format)
+{
+    // Count on as far as needed: an existing file is never the next name.
+    for (int i = 0;; ++i) {
+        const QString path =
+            i == 0 ? folder + stem + '.' + format : folder + stem + QString("(%1).").arg(i) + format;
+        {
+            std::lock_guard<std::mutex> lock(namerLock);
+            if (reservedPaths.contains(path))
+                continue;
+        }
+        if (!QFileInfo::exists(path) && reserve(path))
+            return path;
+    }
 }
 
 QString IOutputNamer::nextOutputPath(const QString &format, const QString &suffix, bool video,
                                      int *counterAfter)
 {
-    std::unique_lock<std::mutex> lock(namingLock);
     if (counterAfter)
         *counterAfter = -1;
-    if (g_documentScan && g_documentScanType == RetakeReplace) {
-        reservedPaths.insert(g_documentScanPath, QThread::currentThread());
-        return g_documentScanPath;
-    }
-    if (g_documentScan && g_documentScanType == RetakeAdd) {
-        // Named after the target's file name up to its first dot; the target
-        // goes only once the new page is written.
-        const QFileInfo target(g_documentScanPath);
-        const QString folder = withSeparator(target.path());
-        const QString stem = target.fileName().section('.', 0, 0) + suffix;
-        QString path = folder + stem + '.' + format;
-        if (path != g_documentScanPath || reservedPaths.contains(path))
-            path = claimPathLocked(folder, stem, format);
-        else
-            reservedPaths.insert(path, QThread::currentThread());
-        retakeTargets.insert(path, g_documentScanPath);
-        return path;
-    }
+    Place place;
+    QString name;
+    int after = -1;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> settings(g_settingsLock);
+            place = placeLocked(video);
+        }
+        if (place.retake == RetakeReplace) {
+            std::lock_guard<std::mutex> lock(namerLock);
+            reservedPaths.insert(place.retakePath, QThread::currentThread());
+            return place.retakePath;
+        }
+        if (place.retake == RetakeAdd) {
+            // Named after the target's file name up to its first dot; the
+            // target goes only once the new page is written.
+            const QFileInfo target(place.retakePath);
+            const QString folder = withSeparator(target.path());
+            const QString stem = target.fileName().section('.', 0, 0) + suffix;
+            QString path = folder + stem + '.' + format;
+            if (path != place.retakePath || !reserve(path))
+                path = claimPath(folder, stem, format);
+            std::lock_guard<std::mutex> lock(namerLock);
+            retakeTargets.insert(path, place.retakePath);
+            return path;
+        }
 
-    QString folder = withSeparator(video ? g_videoPath : g_photoPath);
-    if (g_createFolderByDate)
-        folder += QDate::currentDate().toString("yyyy-MM-dd") + '/';
-    if (!QDir(folder).exists()) {
-        QDir().mkpath(folder);
-        g_fileCurrentNum = g_fileNum;
+        // Looked at and made outside every lock.
+        const bool folderExists = QDir(place.folder).exists();
+        if (!folderExists)
+            QDir().mkpath(place.folder);
+
+        std::lock_guard<std::mutex> settings(g_settingsLock);
+        // Changed meanwhile: the folder now set is looked at instead.
+        const Place now = placeLocked(video);
+        if (now.retake != 0 || now.folder != place.folder)
+            continue;
+        // A new folder numbers from the first number again.
+        if (!folderExists)
+            g_fileCurrentNum = g_fileNum;
+        name = formatFileNumber(g_fileName, g_fileCurrentNum, g_fileNumLength);
+        g_fileCurrentNum += g_fileNumOffset;
+        after = g_fileCurrentNum;
+        break;
     }
-    const QString name = formatFileNumber(g_fileName, g_fileCurrentNum, g_fileNumLength);
     // The counter reaches the file while the page is made; the page waits
     // for it (counterStored).
-    g_fileCurrentNum += g_fileNumOffset;
-    const quint64 store = storeCounterLocked();
+    const quint64 store = requestStore();
+    const QString path = claimPath(place.folder, name + suffix, format);
+    {
+        std::lock_guard<std::mutex> lock(namerLock);
+        counterStores.insert(path, store);
+        // The counter's last name, unless a later name came meanwhile.
+        std::lock_guard<std::mutex> settings(g_settingsLock);
+        if (g_fileCurrentNum == after) {
+            lastCounterPath = path;
+            lastCounterAfter = after;
+        }
+    }
     if (counterAfter)
-        *counterAfter = g_fileCurrentNum;
-    lastCounterPath = claimPathLocked(folder, name + suffix, format);
-    lastCounterAfter = g_fileCurrentNum;
-    counterStores.insert(lastCounterPath, store);
-    return lastCounterPath;
+        *counterAfter = after;
+    return path;
 }
 
 QString IOutputNamer::rightPagePath(const QString &leftPath, const QString &format)
 {
-    std::unique_lock<std::mutex> lock(namingLock);
     const QFileInfo left(leftPath);
     const QString folder = withSeparator(left.path());
     QString stem = left.fileName();
@@ -174,55 +255,69 @@ QString IOutputNamer::rightPagePath(const QString &leftPath, const QString &form
     stem.remove(QRegularExpression("\\(\\d+\\)$"));
     const bool pairSuffix = stem.endsWith("-l");
     stem = pairSuffix ? stem.left(stem.size() - 2) + "-r" : stem + "-r";
-    if (g_documentScan && g_documentScanType == RetakeReplace && pairSuffix) {
+    bool replacing = false;
+    {
+        std::lock_guard<std::mutex> settings(g_settingsLock);
+        replacing = g_documentScan && g_documentScanType == RetakeReplace;
+    }
+    if (replacing && pairSuffix) {
         // Replacing a pair replaces its right page too.
         const QString path = folder + stem + '.' + extension;
+        std::lock_guard<std::mutex> lock(namerLock);
         reservedPaths.insert(path, QThread::currentThread());
         return path;
     }
-    return claimPathLocked(folder, stem, extension);
+    return claimPath(folder, stem, extension);
 }
 
-quint64 IOutputNamer::stepBackLocked()
+bool IOutputNamer::stepBackLocked(int counterAfter)
 {
+    if (counterAfter < 0 || g_fileCurrentNum != counterAfter)
+        return false;
     g_fileCurrentNum -= g_fileNumOffset;
     lastCounterPath.clear();
     lastCounterAfter = -1;
-    return storeCounterLocked();
+    return true;
 }
 
 void IOutputNamer::stepBackOutputNumber(const QString &path)
 {
-    std::unique_lock<std::mutex> lock(namingLock);
-    // Only the counter's last name, and only while the counter stands where
-    // that name left it: after a later name (another job, the settings) the
-    // number would be handed out twice.
-    quint64 store = 0;
-    if (!path.isEmpty() && path == lastCounterPath && g_fileCurrentNum == lastCounterAfter)
-        store = stepBackLocked();
-    reservedPaths.remove(path);
-    retakeTargets.remove(path);
-    counterStores.remove(path);
+    bool stepped = false;
+    {
+        std::lock_guard<std::mutex> lock(namerLock);
+        // Only the counter's last name, and only while the counter stands
+        // where that name left it: after a later name (another job, the
+        // settings) the number would be handed out twice.
+        if (!path.isEmpty() && path == lastCounterPath) {
+            std::lock_guard<std::mutex> settings(g_settingsLock);
+            stepped = stepBackLocked(lastCounterAfter);
+        }
+        reservedPaths.remove(path);
+        retakeTargets.remove(path);
+        counterStores.remove(path);
+    }
     // No page waits for a number given back: it is stored before this returns.
-    lock.unlock();
-    waitForStore(store);
+    if (stepped)
+        waitForStore(requestStore());
 }
 
 void IOutputNamer::giveBackNumber(int counterAfter)
 {
     // Only while no later name was handed out; otherwise the next capture
     // would be named after an existing file.
-    std::unique_lock<std::mutex> lock(namingLock);
-    quint64 store = 0;
-    if (counterAfter >= 0 && g_fileCurrentNum == counterAfter)
-        store = stepBackLocked();
-    lock.unlock();
-    waitForStore(store);
+    bool stepped = false;
+    {
+        std::lock_guard<std::mutex> lock(namerLock);
+        std::lock_guard<std::mutex> settings(g_settingsLock);
+        stepped = stepBackLocked(counterAfter);
+    }
+    if (stepped)
+        waitForStore(requestStore());
 }
 
 void IOutputNamer::releaseOutputPaths()
 {
-    std::unique_lock<std::mutex> lock(namingLock);
+    std::lock_guard<std::mutex> lock(namerLock);
     QThread *const self = QThread::currentThread();
     for (auto it = reservedPaths.begin(); it != reservedPaths.end();) {
         if (it.value() == self) {
@@ -239,7 +334,7 @@ void IOutputNamer::pageWritten(const QString &path)
 {
     QString replaced;
     {
-        std::unique_lock<std::mutex> lock(namingLock);
+        std::lock_guard<std::mutex> lock(namerLock);
         replaced = retakeTargets.take(path);
     }
     if (!replaced.isEmpty() && replaced != path)
@@ -248,6 +343,6 @@ void IOutputNamer::pageWritten(const QString &path)
 
 void IOutputNamer::pageFailed(const QString &path)
 {
-    std::unique_lock<std::mutex> lock(namingLock);
+    std::lock_guard<std::mutex> lock(namerLock);
     counterStores.remove(path);
 }

@@ -13,16 +13,23 @@ class QThread;
 
 // Names the output files of the captures. A name that exists, or was handed
 // out and is not yet written, is never given again. The processing thread,
-// the book task and the GUI thread's own writers share one namer: every call
-// takes its lock, the settings lock, which also guards the counter and the
-// naming settings.
+// the book task and the GUI thread's own writers share one namer.
+//
+// The window takes the settings lock for every setting it changes, so the
+// namer holds it only to copy the settings it names by and to move the
+// counter, never over a file-system call: a photo folder on a share that
+// does not answer holds up the page being named, not the window. The names
+// handed out are kept under a lock of the namer's own, never held over a
+// file-system call either.
+//
 // The counter is stored by a worker of the namer's own, so that a page is
 // encoded meanwhile; a page waits for the counter that named it before it is
-// written.
+// written. Without a thread for the worker the counter is stored by the
+// caller, at once.
 class IOutputNamer
 {
 public:
-    IOutputNamer();
+    IOutputNamer() = default;
     // Stores the counter still to be stored.
     ~IOutputNamer();
     IOutputNamer(const IOutputNamer &) = delete;
@@ -55,21 +62,26 @@ public:
     bool counterStored(const QString &path, QString *error = nullptr);
 
 private:
-    // With the lock held: folder + stem + "." + format, or the first free
-    // "(n)" variant of it, reserved for the calling thread.
-    QString claimPathLocked(const QString &folder, const QString &stem, const QString &format);
-    // With the lock held: the counter goes back one step; returns the store
-    // that records it.
-    quint64 stepBackLocked();
-    // With the naming lock held: the counter's new value is to be stored;
-    // returns the store's number.
-    quint64 storeCounterLocked();
+    // folder + stem + "." + format, or the first free "(n)" variant of it,
+    // reserved for the calling thread. Called with no lock held: whether a
+    // name exists is asked outside every lock.
+    QString claimPath(const QString &folder, const QString &stem, const QString &format);
+    // Reserves path for the calling thread unless it is reserved already.
+    bool reserve(const QString &path);
+    // With namerLock and the settings lock held: the counter goes back one
+    // step, when it still stands where the name of counterAfter left it.
+    bool stepBackLocked(int counterAfter);
+    // The counter's new value is to be stored; returns the store's number.
+    // Called with no lock of the namer's held.
+    quint64 requestStore();
     bool waitForStore(quint64 store);
     void storeCounters();
+    // One store on the calling thread, for when the worker cannot start.
+    void storeNow(quint64 store);
 
-    // The settings lock (g_settingsLock): the folders, the naming rules and
-    // the counter it reads are written under it on the GUI thread.
-    std::mutex &namingLock;
+    // The names handed out and their retakes and stores; taken before the
+    // settings lock where both are needed, never held over a file-system call.
+    std::mutex namerLock;
     // Names handed out and not yet written, with the thread that took each.
     QHash<QString, QThread *> reservedPaths;
     // New page of a retake -> the page it replaces.
@@ -82,7 +94,7 @@ private:
 
     // Stores asked for and done, whether the last one reached the file, and
     // the worker doing them; guarded by storeLock, which is never held while
-    // namingLock is taken.
+    // another lock is taken.
     QMutex storeLock;
     QWaitCondition storeAsked;
     QWaitCondition storeDone;

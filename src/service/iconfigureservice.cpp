@@ -547,7 +547,7 @@ QString IConfigureService::getDocumentPath()
 }
 void IConfigureService::setDocumentPath(const QString &path)
 {
-    g_documentPath = path;
+    setLockedSetting(g_documentPath, path);
     storeKey(&g_documentPath);
 }
 

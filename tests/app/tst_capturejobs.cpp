@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QPainter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <opencv2/imgcodecs.hpp>
@@ -107,6 +108,7 @@ private slots:
     void doccameraCropModes();
     void severalDocumentsInReadingOrder_data();
     void severalDocumentsInReadingOrder();
+    void doccameraOffersTheUserResolution_data();
     void doccameraOffersTheUserResolution();
     void cardSides_data();
     void cardSides();
@@ -374,15 +376,45 @@ void TestCaptureJobs::severalDocumentsInReadingOrder()
     }
 }
 
+void TestCaptureJobs::doccameraOffersTheUserResolution_data()
+{
+    QTest::addColumn<bool>("leftBeforeProcessed");
+    QTest::newRow("screen still shown") << false;
+    QTest::newRow("screen left, resolution changed before the job runs") << true;
+}
+
+// The picture comes at the resolution offered when it was taken, whatever
+// the window shows when the job runs.
 void TestCaptureJobs::doccameraOffersTheUserResolution()
 {
+    QFETCH(bool, leftBeforeProcessed);
     g_currentMode = PageDoccamera;
     {
         QMutexLocker lock(&g_currentResolutionLock);
         g_currentResolution = CameraResolution(640, 480, 1280, 960, 0);
     }
     IImageTansformThread thread(nullptr, nullptr);
+    // A job before it holds the thread until the screen is left.
+    QSemaphore leave, left;
+    connect(
+        &thread, &IImageTansformThread::sgVisualizerImage, &thread,
+        [&](const QImage &, const QString &) {
+            leave.release();
+            left.acquire();
+        },
+        Qt::DirectConnection);
+    VisualizerData holding;
+    holding.image = filled(QSize(20, 20), Qt::white);
+    holding.save = false;
+    thread.addVisualizerData(holding);
+    QVERIFY(leave.tryAcquire(1, 60000));
     thread.addDoccameraData(doccameraJob(filled(QSize(1280, 960), Qt::gray), 0));
+    if (leftBeforeProcessed) {
+        g_currentMode = PageDocument;
+        QMutexLocker lock(&g_currentResolutionLock);
+        g_currentResolution = CameraResolution(320, 240, 640, 480, 0);
+    }
+    left.release();
     QVERIFY(pipelinerig::drain(thread));
     g_currentMode = PageDocument;
     const cv::Mat file = readBack(m_folder + "img0001.png");

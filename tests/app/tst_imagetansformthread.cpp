@@ -1,14 +1,13 @@
 #include <QtTest>
 
 #include "iglobals.h"
-#include "poolblocker.h"
+#include "booktaskhold.h"
 #include "iimagetansformthread.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -179,18 +178,18 @@ void TestImageTansformThread::clearedBookQueueIsIdleAfterRunningJob()
     QVERIFY(page.save(folder.path() + "/page.png"));
     IImageTansformThread thread(nullptr, nullptr);
     QVERIFY(!thread.isBusy());
-    PoolBlocker blocker;
+    BookTaskHold hold(&thread);
     for (int i = 0; i < 3; ++i)
         thread.addScannerData(bookJob());
     QVERIFY(thread.isBusy());
-    // The listing comes after the book step of a cycle: once it has run, the
-    // book task waits on the blocked pool.
+    // The book task is held in its first job.
+    QVERIFY(hold.waitHeld(15000));
     const Listings listed(&thread);
     thread.setDocumentFolder(folder.path());
     QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 1, 15000);
     thread.clearScannerBookDatas();
-    QVERIFY(thread.isBusy()); // the book task has not run yet
-    blocker.release();
+    QVERIFY(thread.isBusy()); // the book task has not finished its job
+    hold.release();
     QTRY_VERIFY_WITH_TIMEOUT(!thread.isBusy(), 15000);
     // The listing asked the thread to finish once idle.
     QVERIFY(thread.wait(15000));

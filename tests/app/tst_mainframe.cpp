@@ -11,11 +11,12 @@
 #include "iglobals.h"
 #include "logcollector.h"
 #include "msgboxanswer.h"
-#include "poolblocker.h"
+#include "booktaskhold.h"
 #include "screenshots.h"
 #include "iimagetansformthread.h"
 #include "mainframe.h"
 #include "service/iconfigureservice.h"
+#include "threadrefusal.h"
 #include "widgets/iedittitle.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
@@ -29,7 +30,6 @@
 #include <QSettings>
 #include <QStackedLayout>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -77,6 +77,7 @@ private slots:
     void closePath_data();
     void closePath();
     void secondCloseAfterTheThreadWent();
+    void threadsRefused();
     void plugNoticeReachesWindow();
     void plugWatcherGoesWithWindow();
     void awayPhotoFolderIsToldAndKept();
@@ -303,13 +304,14 @@ void TestMainFrame::busyQuestion()
     QTRY_VERIFY(m_frame->docScan()->isCameraOpen());
     IImageTansformThread *thread = m_frame->imageThread();
 
-    PoolBlocker blocker;
+    // The book task is held in its first job; the second waits.
+    BookTaskHold hold(thread);
     DocscanData book;
     book.scanMode = ScannerModeBook;
     thread->addDocscanData(book);
+    thread->addDocscanData(book);
     QVERIFY(thread->isBusy());
-    // The listing runs after the book step of a cycle: once the photos are
-    // listed again, the book task waits on the blocked pool.
+    QVERIFY(hold.waitHeld(15000));
     QSignalSpy listed(thread, &IImageTansformThread::sgDocumentImage);
     m_frame->reloadDocumentImages(m_photos.path());
     QTRY_COMPARE_WITH_TIMEOUT(listed.count(), m_photoFiles.size(), 15000);
@@ -327,9 +329,10 @@ void TestMainFrame::busyQuestion()
     QCOMPARE(m_frame->docScan()->isCameraOpen(), expectedMode == 4);
     QVERIFY(m_frame->editTitle()->tabButton(expectedMode)->isChecked());
     // No leaves the waiting book job queued; Yes drops it, and the thread is
-    // idle as soon as the book task (which found nothing left) has run.
+    // idle as soon as the book task has finished its job (and, after No, the
+    // waiting one).
     QVERIFY(thread->isBusy());
-    blocker.release();
+    hold.release();
     QTRY_VERIFY_WITH_TIMEOUT(!thread->isBusy(), 15000);
 }
 
@@ -406,6 +409,36 @@ void TestMainFrame::secondCloseAfterTheThreadWent()
     QVERIFY(!m_frame->imageThread());
     m_frame->show();
     QVERIFY(m_frame->close());
+}
+
+// The system gives no more threads once the window is up: the photo folder
+// is listed all the same, the visualizer says its camera cannot be opened,
+// and the window closes and goes with its processing thread.
+void TestMainFrame::threadsRefused()
+{
+    startFrame(8);
+    showAndWaitForStartStep();
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<IImageTansformThread> thread = m_frame->imageThread();
+    kvtest::ThreadRefusal refusal(0, kvtest::Refused::Everywhere);
+    QSignalSpy listed(thread.data(), &IImageTansformThread::sgDocumentImage);
+    m_frame->reloadDocumentImages(m_photos.path());
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), m_photoFiles.size(), 15000);
+
+    ITimeMsgBox *toast = ITimeMsgBox::instance();
+    m_frame->switchMode(PageVisualizer, true);
+    QTRY_VERIFY(toast->isVisible() &&
+                toast->text() == "Failed to open the device, please verify the device...");
+    kvtest::screenshot(m_frame, "threads-refused-visualizer");
+    kvtest::screenshot(toast, "threads-refused-toast");
+    QVERIFY(kvtest::g_threadsRefused > 0);
+
+    QVERIFY(m_frame->close());
+    delete m_frame;
+    m_frame = nullptr;
+    QVERIFY(thread.isNull());
+    QVERIFY(kvtest::logLines().contains("delete IImageTansformThread--->"));
 }
 
 void TestMainFrame::plugNoticeReachesWindow()

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <QDate>
 #include <QFile>
 #include <QSet>
@@ -15,9 +18,47 @@
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "ioutputnamer.h"
+#include "isettingslock.h"
 #include "logcollector.h"
 #include "pipelinerig.h"
 #include "service/iconfigureservice.h"
+#include "stallgate.h"
+
+// The test program's own stat and mkdir stand in front of the system's (Qt's
+// calls reach them as the program exports them): a call on a folder behind
+// the stall gate does not answer until the gate opens, as on a network share
+// gone away.
+namespace {
+
+template <typename Call>
+Call systemCall(const char *name)
+{
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int statx(int dirfd, const char *path, int flags, unsigned int mask, struct statx *buffer) noexcept
+{
+    kvtest::stallGate().pass(path);
+    static const auto call =
+        systemCall<int (*)(int, const char *, int, unsigned int, struct statx *)>("statx");
+    return call(dirfd, path, flags, mask, buffer);
+}
+
+extern "C" int stat64(const char *path, struct stat64 *buffer) noexcept
+{
+    kvtest::stallGate().pass(path);
+    static const auto call = systemCall<int (*)(const char *, struct stat64 *)>("stat64");
+    return call(path, buffer);
+}
+
+extern "C" int mkdir(const char *path, mode_t mode) noexcept
+{
+    kvtest::stallGate().pass(path);
+    static const auto call = systemCall<int (*)(const char *, mode_t)>("mkdir");
+    return call(path, mode);
+}
 
 namespace {
 
@@ -71,6 +112,8 @@ private slots:
     void everyLostPageIsReported();
     void counterThatCannotBeStoredFailsThePage_data();
     void counterThatCannotBeStoredFailsThePage();
+    void settingChangedWhileTheFolderStalls_data();
+    void settingChangedWhileTheFolderStalls();
 
 private:
     pipelinerig::PhotoFolders m_folders;
@@ -440,6 +483,67 @@ void TestOutputNaming::counterThatCannotBeStoredFailsThePage()
     QVERIFY(thread.SaveMat(page(), next, WatermarkData(), QString()));
     QCOMPARE(storedCounter(), 6);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList{"img0005.jpg"});
+}
+
+// clang-format off
+void TestOutputNaming::settingChangedWhileTheFolderStalls_data()
+{
+    QTest::addColumn<QString>("change"); // as the window makes it
+    QTest::addColumn<QString>("expected"); // "<date>" stands for today's folder
+    QTest::newRow("a digit typed in the DPI box") << "dpi" << "share/img0004.jpg";
+    QTest::newRow("a step of the quality slider") << "quality" << "share/img0004.jpg";
+    QTest::newRow("a retake given up") << "retake" << "share/img0004.jpg";
+    QTest::newRow("naming rules") << "naming" << "share/scan0004.jpg";
+    QTest::newRow("counter") << "counter" << "share/img0040.jpg";
+    QTest::newRow("photo folder") << "folder" << "other/img0004.jpg";
+    QTest::newRow("folders by date") << "date" << "share/<date>/img0001.jpg";
+}
+// clang-format on
+
+// The photo folder lies on a share that does not answer while a page is
+// named there: a setting changed in the window meanwhile is taken at once,
+// and the page is named by the settings as they are once the share answers.
+void TestOutputNaming::settingChangedWhileTheFolderStalls()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    const QString share = m_folder + "share";
+    QVERIFY(QDir().mkpath(share) && QDir().mkpath(m_folder + "other"));
+    g_photoPath = share + '/';
+    g_fileCurrentNum = 4;
+
+    IOutputNamer namer;
+    kvtest::StallGate &gate = kvtest::stallGate();
+    gate.close(QFile::encodeName(share).toStdString());
+    QString named;
+    QThread *naming = QThread::create([&] { named = namer.nextOutputPath("jpg", "", false); });
+    naming->start();
+    QVERIFY(gate.waitHeld(60000));
+
+    IConfigureService *const settings = IConfigureService::instance();
+    if (change == "dpi")
+        setLockedSetting(g_dpiValue, 300);
+    else if (change == "quality")
+        setLockedSetting(g_mjpgCompres, 70);
+    else if (change == "retake")
+        setLockedSetting(g_documentScan, false);
+    else if (change == "naming")
+        settings->setFileNaming("scan", g_fileNum, 4, 1);
+    else if (change == "counter")
+        settings->setFileCurrentNum(40);
+    else if (change == "folder")
+        settings->setPhotoPath(m_folder + "other/");
+    else if (change == "date")
+        setLockedSetting(g_createFolderByDate, true);
+    // Taken while the share still holds the call.
+    const int stillHeld = gate.held();
+    gate.open();
+    QVERIFY(naming->wait(60000));
+    delete naming;
+    QVERIFY2(stillHeld > 0, "the setting waited for the share");
+    QCOMPARE(named,
+             m_folder + QString(expected).replace("<date>", QDate::currentDate().toString("yyyy-MM-dd")));
+    QVERIFY(QFileInfo(named).dir().exists());
 }
 
 QTEST_MAIN(TestOutputNaming)

@@ -1,18 +1,14 @@
-// Worker threads the system will not start: the page checks of the exports
-// and the listing's readers work with fewer threads, or on their caller's,
-// and the export still completes. The test program's own pthread_create
-// stands in front of the system's and refuses threads asked for off the main
-// thread (the processing thread's, the OCR thread's) while told to.
+// Threads the system will not start: the page checks of the exports and the
+// listing's readers work with fewer threads, or on their caller's, and the
+// export still completes; the processing thread's loop, its book task and
+// the namer's counter store work on the thread at hand. The test program's
+// own pthread_create refuses them (tests/support/threadrefusal.h).
 #include <QtTest>
 
 #include <QPainter>
+#include <QSettings>
 #include <QSignalSpy>
 
-#include <atomic>
-#include <cerrno>
-
-#include <dlfcn.h>
-#include <pthread.h>
 #include <sched.h>
 #include <tiffio.h>
 
@@ -20,34 +16,11 @@
 #include "iimagetansformthread.h"
 #include "picturefault.h"
 #include "pipelinerig.h"
+#include "service/iconfigureservice.h"
+#include "threadrefusal.h"
 #include "workerthreads.h"
 
-namespace {
-
-// How many more threads asked for off the main thread start; -1: all.
-std::atomic<int> g_threadsLeft{-1};
-std::atomic<int> g_refused{0};
-pthread_t g_mainThread;
-
-} // namespace
-
-extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*start)(void *),
-                              void *argument)
-{
-    using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
-    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    if (!pthread_equal(pthread_self(), g_mainThread)) {
-        // -1: no limit; 0: none left.
-        int left = g_threadsLeft.load();
-        while (left > 0 && !g_threadsLeft.compare_exchange_weak(left, left - 1)) {
-        }
-        if (left == 0) {
-            ++g_refused;
-            return EAGAIN;
-        }
-    }
-    return create(thread, attributes, start, argument);
-}
+using kvtest::Refused;
 
 namespace {
 
@@ -73,7 +46,10 @@ private slots:
     void coresFromTheAffinity();
     void exportWithoutItsThreads_data();
     void exportWithoutItsThreads();
+    void listingWithoutItsThreads_data();
     void listingWithoutItsThreads();
+    void capturesWithoutThreads_data();
+    void capturesWithoutThreads();
 
 private:
     pipelinerig::PhotoFolders m_folders;
@@ -81,14 +57,12 @@ private:
 
 void TestWorkerThreads::initTestCase()
 {
-    g_mainThread = pthread_self();
     QVERIFY(m_folders.isValid());
 }
 
 void TestWorkerThreads::cleanup()
 {
-    g_threadsLeft = -1;
-    g_refused = 0;
+    kvtest::allowThreads();
 }
 
 // taskset and cgroup cpusets narrow the cores a process may use; as many
@@ -134,12 +108,12 @@ void TestWorkerThreads::exportWithoutItsThreads()
     }
     IImageTansformThread thread(nullptr, nullptr);
     QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
-    g_threadsLeft = threads;
+    kvtest::refuseThreads(threads, Refused::OffMainThread);
     thread.setTifJob(folder + "out.tif", pages, 5);
     QVERIFY(pipelinerig::drain(thread));
-    g_threadsLeft = -1;
+    kvtest::allowThreads();
     // (With one core there is no second thread to refuse.)
-    QVERIFY(g_refused > 0 || usableCores() <= threads);
+    QVERIFY(kvtest::g_threadsRefused > 0 || usableCores() <= threads);
     QCOMPARE(reports.count(), 1);
     const BatchReport report = reports.first().first().value<BatchReport>();
     QCOMPARE(report.problemsText(),
@@ -147,24 +121,74 @@ void TestWorkerThreads::exportWithoutItsThreads()
     QCOMPARE(tiffPages(folder + "out.tif"), 5);
 }
 
-// The listing reads its thumbnails on the processing thread itself.
+void TestWorkerThreads::listingWithoutItsThreads_data()
+{
+    QTest::addColumn<int>("where");
+    QTest::newRow("no reader") << int(Refused::OffMainThread);
+    QTest::newRow("no processing thread either") << int(Refused::Everywhere);
+}
+
+// The listing reads its thumbnails on the processing thread itself, or with
+// no processing thread on the window's, between its events.
 void TestWorkerThreads::listingWithoutItsThreads()
 {
+    QFETCH(int, where);
     const QString folder = m_folders.next();
     for (int i = 0; i < 12; ++i)
         QVERIFY(kvtest::writeBytes(folder + QString("p%1.jpg").arg(i, 2, 10, QChar('0')),
                                    kvtest::jpegSheet(QSize(160, 120), Qt::darkCyan)));
     IImageTansformThread thread(nullptr, nullptr);
     pipelinerig::Recorder recorder(&thread);
-    g_threadsLeft = 0;
+    kvtest::refuseThreads(0, Refused(where));
     thread.setDocumentFolder(folder);
+    QTRY_COMPARE(recorder.of("DocumentImage").size(), 12);
     QVERIFY(pipelinerig::drain(thread));
-    g_threadsLeft = -1;
-    QVERIFY(g_refused > 0);
-    const QList<pipelinerig::Event> rows = recorder.of("DocumentImage");
-    QCOMPARE(rows.size(), 12);
-    for (const pipelinerig::Event &row : rows)
+    kvtest::allowThreads();
+    QVERIFY(kvtest::g_threadsRefused > 0);
+    for (const pipelinerig::Event &row : recorder.of("DocumentImage"))
         QVERIFY2(unreadableReason(row.image(0)).isEmpty(), qPrintable(row.path()));
+}
+
+void TestWorkerThreads::capturesWithoutThreads_data()
+{
+    QTest::addColumn<int>("where");
+    QTest::newRow("no book task, no counter store") << int(Refused::OffMainThread);
+    QTest::newRow("no processing thread either") << int(Refused::Everywhere);
+}
+
+// A page and a book job handed over when no thread can be had are done all
+// the same: the page named, its counter stored and written, the book job
+// answered; nothing ends the program.
+void TestWorkerThreads::capturesWithoutThreads()
+{
+    QFETCH(int, where);
+    const QString folder = m_folders.next();
+    ScannerData page;
+    page.scanMode = ScannerModeOriginal;
+    page.format = "png";
+    QImage still(160, 120, QImage::Format_RGB888);
+    still.fill(Qt::darkGreen);
+    page.stillImage = still;
+    ScannerData book; // no picture: answered with NoImage by the book task
+    book.scanMode = ScannerModeBook;
+    book.taskId = "book";
+
+    IImageTansformThread thread(nullptr, nullptr);
+    pipelinerig::Recorder recorder(&thread);
+    kvtest::refuseThreads(0, Refused(where));
+    thread.addScannerData(page);
+    thread.addScannerData(book);
+    QTRY_COMPARE(recorder.of("ScannerImage").size(), 1);
+    QTRY_COMPARE(recorder.of("Error").size(), 1);
+    QVERIFY(pipelinerig::drain(thread));
+    kvtest::allowThreads();
+    QVERIFY(kvtest::g_threadsRefused > 0);
+    QCOMPARE(recorder.of("ScannerImage").first().path(), folder + "img0001.png");
+    QCOMPARE(QImage(folder + "img0001.png").size(), QSize(160, 120));
+    QCOMPARE(recorder.of("Error").first().code(), int(IImageTansformThread::NoImage));
+    QCOMPARE(recorder.of("Error").first().args.value(1).toString(), QString("book"));
+    QSettings stored(IConfigureService::configurePath(), QSettings::IniFormat);
+    QCOMPARE(stored.value("file/current_num").toInt(), 2);
 }
 
 QTEST_MAIN(TestWorkerThreads)

@@ -1,6 +1,7 @@
 #include "customui/document/ioutputrows.h"
 
 #include "iglobals.h"
+#include "isettingslock.h"
 #include "widgets/icustomwidget.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
@@ -75,7 +76,7 @@ bool IOutputRows::handleClick(int id)
     const QString folder = selectDirectory(m_dialog->parentWidget(), tr("Open"), QString());
     if (!folder.isEmpty() &&
         IMsgBox::showMessage(tr("Confirm modification?"), 2, g_appTitle, m_dialog) == QMessageBox::Ok) {
-        g_documentPath = folder + "/";
+        setLockedSetting(g_documentPath, folder + "/");
         m_folderEdit->setText(g_documentPath);
     }
     return true;
