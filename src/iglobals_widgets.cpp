@@ -16,6 +16,14 @@ int scaledFontPointSize(int size, double logicalDpiX)
 
 QFont getFont(int size, int weight)
 {
+    // The Chinese interface's font is a CJK UI font with Latin letters of its
+    // own. Left to the font set-up, the Latin letters come from another
+    // family (DejaVu Sans: wider, and with a lighter face of its own) than
+    // the Chinese ones beside them.
+    static const bool chineseFontSet =
+        (QFont::insertSubstitution(QString::fromUtf8("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei")),
+         true);
+    Q_UNUSED(chineseFontSet)
     QFont font;
     font.setFamily(g_langId == "2052" ? QString::fromUtf8("微软雅黑") : QString("Arial"));
     double dpi = 96.0;

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QRegularExpression>
 
 ITextIconButton::ITextIconButton(QVariant id, const QString &text, const QString &normalIcon,
                                  const QString &hoverIcon, const QString &checkedIcon, QSize size,
@@ -151,6 +152,12 @@ void ITextIconButton::fitWrapWidth()
     if (iconPart + QFontMetrics(m_label->font()).horizontalAdvance(m_text) <= m_wrapWidth)
         return;
     const int room = m_wrapWidth - iconPart;
+    // Names joined by ";" ("Simplified Chinese;English") may go onto two
+    // lines there too: a zero-width space after it lets the line break.
+    static const QRegularExpression joint(";(?=\\S)");
+    QString breakable = m_text;
+    breakable.replace(joint, QStringLiteral(";\u200B"));
+    m_label->setText(breakable);
     m_label->setWordWrap(true);
     m_label->setFixedWidth(room);
     m_label->setFixedHeight(m_label->heightForWidth(room));

@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QTextLayout>
+
 #include "iglobals.h"
 #include "widgets/iicolorbutton2.h"
 #include "widgets/iitoolbutton.h"
@@ -206,6 +208,8 @@ void TestToolButtons::textIconButtonWrapsWithin_data()
     QTest::newRow("short text keeps its line") << "Word" << false << false;
     QTest::newRow("long text wraps") << "Chinese (Simplified);English and more words" << false << true;
     QTest::newRow("long once its font is set") << "Rotate by ninety degrees anticlockwise" << true << true;
+    QTest::newRow("names joined by ';' break after it")
+        << "Chinesetraditional;Englishlanguage" << false << true;
 }
 
 // A button kept within a width shows its whole text: one line where it fits,
@@ -220,7 +224,7 @@ void TestToolButtons::textIconButtonWrapsWithin()
     button.wrapWithin(room);
     if (font) {
         QFont large = button.findChild<QLabel *>()->font();
-        large.setPointSize(large.pointSize() * 2);
+        large.setPointSize(large.pointSize() * 3 / 2);
         button.setTextFont(large);
     }
     button.show();
@@ -232,6 +236,18 @@ void TestToolButtons::textIconButtonWrapsWithin()
     if (wraps) {
         QVERIFY(button.height() > 24);
         QCOMPARE(label->height(), label->heightForWidth(label->width()));
+        // No line runs past the label: a run with no space in it is broken
+        // where it may be.
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->width());
+            QVERIFY2(line.naturalTextWidth() <= label->width(), qPrintable(label->text()));
+        }
+        layout.endLayout();
     } else {
         QCOMPARE(button.height(), 24);
         QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->width());

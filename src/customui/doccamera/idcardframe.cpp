@@ -133,7 +133,9 @@ void IDCardFrame::CreateUI()
     buttons->addStretch();
     body->addLayout(buttons);
 
-    setFixedWidth(int(620 * g_scale));
+    // Wider where the names of a language need it than the fields leave
+    // them: the fields keep their widths, the names are not cut.
+    setFixedWidth(qMax(int(620 * g_scale), body->minimumSize().width()));
     adjustSize();
 }
 

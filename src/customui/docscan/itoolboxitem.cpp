@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,11 +13,36 @@ namespace {
 const int kIconSide = 32;
 const int kIconGap = 20;
 
+int widestLine(const QString &text, const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (const QString &line : text.split('\n'))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// text broken at its spaces into lines no wider than width where it can be.
+QString wrapped(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join('\n');
+}
+
 } // namespace
 
 IToolBoxItem::IToolBoxItem(const QIcon &icon, const QIcon &selectedIcon, const QString &text, QWidget *page,
                            QWidget *parent)
-    : QWidget(parent), m_header(new QToolButton(this)), m_page(page), m_icon(icon),
+    : QWidget(parent), m_header(new QToolButton(this)), m_page(page), m_text(text), m_icon(icon),
       m_selectedIcon(selectedIcon)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -57,6 +83,20 @@ IToolBoxItem::IToolBoxItem(const QIcon &icon, const QIcon &selectedIcon, const Q
         m_page->hide();
         layout->addWidget(m_page);
     }
+}
+
+void IToolBoxItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A name longer than the bar is wide goes onto more lines; a button
+    // would elide it.
+    const QFontMetrics metrics(m_header->font());
+    const int besideText = m_header->sizeHint().width() - widestLine(m_header->text(), metrics);
+    const QString text = besideText + metrics.horizontalAdvance(m_text) <= width()
+                             ? m_text
+                             : wrapped(m_text, m_header->font(), width() - besideText);
+    if (text != m_header->text())
+        m_header->setText(text);
 }
 
 QIcon IToolBoxItem::paddedIcon(const QIcon &icon) const

@@ -24,12 +24,16 @@ public:
 signals:
     void clicked();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     // The icon on a wider transparent pixmap, so the text keeps its distance.
     QIcon paddedIcon(const QIcon &icon) const;
 
     QToolButton *m_header;
     QWidget *m_page;
+    QString m_text;
     QIcon m_icon;
     QIcon m_selectedIcon;
     bool m_selected = false;

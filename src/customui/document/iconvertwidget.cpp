@@ -29,10 +29,10 @@ const Choice kCompressions[] = {{21, QT_TRANSLATE_NOOP("IConvertWidget", "No com
 
 IConvertWidget::IConvertWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
-    const QFont buttonFont = getFont(12, 12);
+    // The choices and their column titles in the weight of every other
+    // option page's labels.
     auto radio = [&](int id, const QString &text, QButtonGroup *group, int groupId) {
         ITextIconButton *button = createOptionRadio(this, id, text, QSize(120, 24), this);
-        button->setTextFont(buttonFont);
         group->addButton(button, groupId);
         return button;
     };
@@ -44,12 +44,19 @@ IConvertWidget::IConvertWidget(IApplication *app, QWidget *parent) : IBaseFrame(
     layout->addSpacing(int(10 * g_scale));
     layout->addWidget(createFontLabel(tr("Select format"), Qt::black, getFont(12, 75), this));
     auto optionColumn = [&](const QString &title, const Choice *choices, int count, QButtonGroup *group) {
+        const int indent = 30;
         auto *column = new QVBoxLayout;
-        column->setContentsMargins(int(30 * g_scale), 0, 0, 0);
-        column->addWidget(createFontLabel(title, Qt::black, buttonFont, this));
-        for (int i = 0; i < count; ++i)
-            column->addWidget(radio(choices[i].buttonId, tr(choices[i].text), group, choices[i].groupId), 0,
-                              Qt::AlignLeft);
+        column->setContentsMargins(int(indent * g_scale), 0, 0, 0);
+        QLabel *titleLabel = createFontLabel(title, Qt::black, getDefaultFont(), this);
+        titleLabel->setWordWrap(true);
+        column->addWidget(titleLabel);
+        for (int i = 0; i < count; ++i) {
+            ITextIconButton *button =
+                radio(choices[i].buttonId, tr(choices[i].text), group, choices[i].groupId);
+            // Within the page less the column's indent.
+            button->wrapWithin(int((kOptionPageRoom - indent) * g_scale));
+            column->addWidget(button, 0, Qt::AlignLeft);
+        }
         layout->addLayout(column);
     };
     layout->addWidget(radio(Pdf, "PDF", m_formatGroup, Pdf), 0, Qt::AlignLeft);

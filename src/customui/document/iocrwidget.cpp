@@ -18,10 +18,9 @@
 IOcrWidget::IOcrWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
     m_languageTable = ocrLanguageTable();
-    const QFont buttonFont = getFont(12, 12);
+    // The choices in the weight of every other option page's labels.
     auto radio = [&](int id, const QString &text, const QString &lang) {
         ITextIconButton *button = createOptionRadio(this, id, text, QSize(200, 24), this);
-        button->setTextFont(buttonFont);
         button->setProperty("lang", lang);
         return button;
     };

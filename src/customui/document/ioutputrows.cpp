@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,16 +35,15 @@ IOutputRows::IOutputRows(ICustomWidget *dialog, QBoxLayout *layout, int changeFo
     : QObject(dialog), m_dialog(dialog), m_changeFolderId(changeFolderId), m_openFolderId(openFolderId)
 {
     const QColor dark(51, 51, 51);
-    auto *name = new QHBoxLayout;
-    name->addWidget(createColorLabel(tr("File name:"), dark, dialog));
-    name->addSpacing(int(10 * g_scale));
+    // One grid: both fields start where the longer name of the language ends.
+    auto *rows = new QGridLayout;
+    rows->setHorizontalSpacing(int(10 * g_scale));
+    rows->setVerticalSpacing(layout->spacing());
+    rows->addWidget(createColorLabel(tr("File name:"), dark, dialog), 0, 0);
     m_nameEdit = createPathEdit(dialog);
-    name->addWidget(m_nameEdit);
-    layout->addLayout(name);
+    rows->addWidget(m_nameEdit, 0, 1);
 
-    auto *folder = new QHBoxLayout;
-    folder->addWidget(createColorLabel(tr("Storage path:"), dark, dialog));
-    folder->addSpacing(int(10 * g_scale));
+    rows->addWidget(createColorLabel(tr("Storage path:"), dark, dialog), 1, 0);
     auto *folderRow = new QHBoxLayout;
     folderRow->setSpacing(int(8 * g_scale));
     m_folderEdit = createPathEdit(dialog);
@@ -55,8 +55,8 @@ IOutputRows::IOutputRows(ICustomWidget *dialog, QBoxLayout *layout, int changeFo
                                                    setPath, QSize(26, 26), false, true, dialog));
     folderRow->addWidget(dialog->createImageButton(openFolderId, tr("Open directory"), store, store, store,
                                                    QSize(26, 26), false, true, dialog));
-    folder->addLayout(folderRow);
-    layout->addLayout(folder);
+    rows->addLayout(folderRow, 1, 1);
+    layout->addLayout(rows);
 }
 
 void IOutputRows::reset()

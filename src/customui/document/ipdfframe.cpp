@@ -184,22 +184,27 @@ void IPdfFrame::initUI()
         group->addButton(button, groupId);
         return button;
     };
-    auto *pdfPage = new QWidget(m_options);
-    auto *pdfRow = new QHBoxLayout(pdfPage);
-    pdfRow->setContentsMargins(0, 0, 0, 0);
-    pdfRow->setSpacing(int(20 * g_scale));
-    pdfRow->addWidget(createColorLabel(tr("Export picture mode:"), dark, pdfPage));
+    // Each choice's name on a row of its own above its buttons: beside them
+    // a longer name was squeezed in the dialog's width.
+    const auto optionPage = [this, dark](const QString &name) {
+        auto *page = new QWidget(m_options);
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(int(8 * g_scale));
+        column->addWidget(createColorLabel(name, dark, page));
+        auto *row = new QHBoxLayout;
+        row->setSpacing(int(20 * g_scale));
+        column->addLayout(row);
+        return std::make_pair(page, row);
+    };
+    const auto [pdfPage, pdfRow] = optionPage(tr("Export picture mode:"));
     auto *pageModes = new QButtonGroup(this);
     pageModes->setObjectName("pageModes");
     pdfRow->addWidget(radio(OriginalSizeId, tr("Original size"), pageModes, 2, pdfPage));
     pdfRow->addWidget(radio(CentredId, tr("Equivalently centered"), pageModes, 1, pdfPage));
     pdfRow->addWidget(radio(AdaptiveId, tr("Adaptive size"), pageModes, 0, pdfPage));
     pdfRow->addStretch();
-    auto *tifPage = new QWidget(m_options);
-    auto *tifRow = new QHBoxLayout(tifPage);
-    tifRow->setContentsMargins(0, 0, 0, 0);
-    tifRow->setSpacing(int(20 * g_scale));
-    tifRow->addWidget(createColorLabel(tr("Compress mode:"), dark, tifPage));
+    const auto [tifPage, tifRow] = optionPage(tr("Compress mode:"));
     auto *compressions = new QButtonGroup(this);
     compressions->setObjectName("compressions");
     tifRow->addWidget(radio(NoCompressionId, tr("No compression"), compressions, 1, tifPage));

@@ -21,34 +21,42 @@ QString cutStart(const QString &start, int length)
 
 IRenameWidget::IRenameWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
-    auto makeEdit = [this](int maxLength, QValidator *validator) {
+    // Each box as wide as its longest value, so that its name beside it has
+    // the rest of the row and wraps there when it is longer.
+    auto makeEdit = [this](int maxLength, QValidator *validator, QChar widest = '0') {
         QLineEdit *edit =
             createColorLineEdit(QString(), kOptionTextColor, QColor(204, 204, 204), Qt::white, this);
-        edit->setFixedHeight(int(26 * g_scale));
+        edit->setFixedSize(edit->fontMetrics().horizontalAdvance(QString(maxLength, widest)) +
+                               int(16 * g_scale),
+                           int(26 * g_scale));
         edit->setMaxLength(maxLength);
         validator->setParent(edit);
         edit->setValidator(validator);
         connect(edit, &QLineEdit::textChanged, this, &IRenameWidget::updatePreview);
         return edit;
     };
-    m_prefixEdit = makeEdit(5, new QRegExpValidator(QRegExp("^[a-zA-Z][a-zA-Z-]*$", Qt::CaseSensitive)));
+    m_prefixEdit =
+        makeEdit(5, new QRegExpValidator(QRegExp("^[a-zA-Z][a-zA-Z-]*$", Qt::CaseSensitive)), QChar('W'));
     m_lengthEdit = makeEdit(2, new QIntValidator(1, 6));
     m_startEdit = makeEdit(6, new QIntValidator(1, 999999));
     m_incrementEdit = makeEdit(2, new QIntValidator(-99, 99));
 
     QVBoxLayout *layout = buildOptionPage(this, tr("Rename"), CloseId);
-    auto label = [this](const QString &text) { return createColorLabel(text, kOptionTextColor, this); };
+    auto label = [this](const QString &text) {
+        QLabel *name = createColorLabel(text, kOptionTextColor, this);
+        name->setWordWrap(true);
+        return name;
+    };
     // One text that wraps: the rule goes to the next line where the two do
     // not fit side by side.
     QLabel *rule = label(QString("<span style=\"color:%1\">%2</span> %3")
                              .arg(kOptionNoteColor.name(), tr("Naming rules:").toHtmlEscaped(),
                                   tr("Prefix+Number").toHtmlEscaped()));
     rule->setTextFormat(Qt::RichText);
-    rule->setWordWrap(true);
     layout->addWidget(rule);
     layout->addSpacing(int(15 * g_scale));
     auto *prefix = new QHBoxLayout;
-    prefix->addWidget(label(tr("Prefix:")));
+    prefix->addWidget(label(tr("Prefix:")), 1);
     prefix->addWidget(m_prefixEdit);
     layout->addLayout(prefix);
     QLabel *note =
@@ -62,7 +70,7 @@ IRenameWidget::IRenameWidget(IApplication *app, QWidget *parent) : IBaseFrame(pa
     for (const auto &[text, edit] : rows) {
         layout->addSpacing(int(15 * g_scale));
         auto *row = new QHBoxLayout;
-        row->addWidget(label(tr(text)));
+        row->addWidget(label(tr(text)), 1);
         row->addWidget(edit);
         layout->addLayout(row);
     }

@@ -52,6 +52,10 @@ IWatermarkWidget::IWatermarkWidget(IApplication *app, QWidget *parent) : IBaseFr
     auto combo = [this](const QStringList &items) {
         QComboBox *box = createComboBox(items, 25, getDefaultFont(), 25, getDefaultFont(), this);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The box takes the page's width; the longest font family's name
+        // (its list opens as wide as that) would make the page wider than
+        // the bar.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return box;
     };
     m_sizeBox = combo(sizeChoices());

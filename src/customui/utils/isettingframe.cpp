@@ -102,11 +102,18 @@ void ISettingFrame::initUI()
     const QStringList names{tr("General"), tr("Format"), tr("Storage"), tr("Watermark"), tr("Hotkey")};
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
+    // The page names share one width: as wide as the longest name of the
+    // language needs, and never narrower than the design's.
+    int navigationWidth = scaled(130);
     for (const QString &name : names) {
         QToolButton *button = createNavigationButton(name);
         group->addButton(button);
         m_navigation << button;
+        navigationWidth =
+            qMax(navigationWidth, button->fontMetrics().horizontalAdvance(name) + 2 * scaled(10));
     }
+    for (QToolButton *button : qAsConst(m_navigation))
+        button->setFixedWidth(navigationWidth);
     // The watermark page is kept up to date but has no way in.
     m_navigation.at(3)->hide();
 

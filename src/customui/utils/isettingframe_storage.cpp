@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 
+#include <iterator>
+
 #include "customui/utils/idocumentworkspace.h"
 #include "iapplication.h"
 #include "iglobals.h"
@@ -111,11 +113,15 @@ QWidget *ISettingFrame::createStoragePage()
         {tr("Document:"), &g_documentPath, &m_documentPathEdit, ModifyDocumentPathButton,
          OpenDocumentPathButton, &ISettingFrame::changeDocumentPath},
     };
-    for (const FolderRow &r : rows) {
-        QHBoxLayout *row = addRow(layout);
+    // One grid, so that the three folder fields start where the longest
+    // name of the language ends.
+    auto *folders = new QGridLayout;
+    folders->setVerticalSpacing(layout->spacing());
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const FolderRow &r = rows[i];
         QLabel *label = createColorLabel(r.label, kTextColor, page);
         label->setMinimumWidth(int(80 * g_scale));
-        row->addWidget(label);
+        folders->addWidget(label, i, 0);
         QLineEdit *edit = createLineEdit(*r.folder, page);
         edit->setReadOnly(true);
         edit->setFixedHeight(int(26 * g_scale));
@@ -123,22 +129,24 @@ QWidget *ISettingFrame::createStoragePage()
         edit->setStyleSheet(
             QString("border:1px solid gray;color:rgb(100,100,100);border-radius:%1px;").arg(3 * g_scale));
         *r.edit = edit;
-        row->addWidget(edit);
+        folders->addWidget(edit, i, 1);
         IIToolButton *modify =
             createTextButton(r.modifyId, tr("Modify directory"), ":/document2/document2/setpath.svg",
                              QSize(26, 26), Qt::ToolButtonTextBesideIcon, kTextColor, page);
         IIToolButton *open =
             createTextButton(r.openId, tr("Open Directory"), ":/document2/document2/openpath.svg",
                              QSize(26, 26), Qt::ToolButtonTextBesideIcon, kTextColor, page);
-        row->addWidget(modify);
-        row->addWidget(open);
-        row->addStretch();
+        folders->addWidget(modify, i, 2);
+        folders->addWidget(open, i, 3);
         connect(modify, &QToolButton::clicked, this, r.change);
         QString *folder = r.folder;
         connect(open, &QToolButton::clicked, this, [folder] { openUrl(*folder); });
     }
-
     QHBoxLayout *row = addRow(layout);
+    row->addLayout(folders);
+    row->addStretch();
+
+    row = addRow(layout);
     ITextIconButton *byDate =
         createTextIconButton(FolderByDate, tr("Automatically generate image folders with date"),
                              ":/document2/document2/checkbox2.svg", ":/document2/document2/checkbox1.svg",
