@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <QLocale>
 #include <QMap>
@@ -215,8 +216,13 @@ bool loadLanguage(IApplication *)
         IConfigureService::instance()->setLangId(getLocaleToLangID());
 
     const int id = g_langId.toInt(nullptr, 10);
-    const QString appFile = QCoreApplication::applicationDirPath() + QString("/lang/%1.qm").arg(id);
-    const QString qtFile = QCoreApplication::applicationDirPath() + QString("/lang/qt_%1.qm").arg(id);
+    const QString folder = QCoreApplication::applicationDirPath() + "/lang/";
+    QString appFile = folder + QString("%1.qm").arg(id);
+    const QString qtFile = folder + QString("qt_%1.qm").arg(id);
+    // A language the program has no catalogue for is shown in English: in the
+    // English catalogue's texts, which mend the spelling of some sources.
+    if (id != 1033 && !QFileInfo::exists(appFile))
+        appFile = folder + "1033.qm";
     const QPair<bool, bool> loaded = installCatalogues(appFile, qtFile);
     qDebug() << g_langId << appFile << loaded.first << loaded.second;
     return true;

@@ -1609,7 +1609,7 @@ Actual: %2</translation>
     </message>
     <message>
         <source>Size adjusment</source>
-        <translation>Size adjusment</translation>
+        <translation>Size adjustment</translation>
     </message>
     <message>
         <source>Image crop</source>

@@ -1,7 +1,8 @@
 // The program's eight translation catalogues against a fresh extraction of
 // its texts: every current text translated and finished, nothing left from
 // texts that are gone, placeholders, accelerators and plural forms intact,
-// and the compiled catalogues beside the program built from these.
+// English as the source but where it mends a spelling, and the compiled
+// catalogues beside the program built from these.
 #include <QtTest>
 
 #include <QProcess>
@@ -30,6 +31,10 @@ const Language kLanguages[] = {
     {"1028", "zh_TW", 1}, {"1033", "en_US", 2}, {"1034", "es_ES", 2}, {"1036", "fr_FR", 2},
     {"1040", "it_IT", 2}, {"1041", "ja_JP", 1}, {"1049", "ru_RU", 3}, {"2052", "zh_CN", 1},
 };
+
+// Source texts the English catalogue spells right. The source stays as the
+// code has it: the other catalogues are keyed on it.
+const QMap<QString, QString> kEnglishMends{{"Size adjusment", "Size adjustment"}};
 
 QString catalogueOf(const QString &id)
 {
@@ -192,8 +197,10 @@ private slots:
                            edgeSpace(translation, false) != edgeSpace(e.source, false)) {
                     problems << "leading or trailing space changed in \"" + translation + "\" of " +
                                     describe(e);
-                } else if (id == "1033" && !e.numerus && translation != e.source) {
-                    problems << "English differs from its source: \"" + translation + "\" of " + describe(e);
+                } else if (id == "1033" && !e.numerus &&
+                           translation != kEnglishMends.value(e.source, e.source)) {
+                    problems << "English differs from its source or its mended spelling: \"" + translation +
+                                    "\" of " + describe(e);
                 }
             }
         }

@@ -149,7 +149,9 @@ QString grabScreen(const QString &name)
 {
     const QString folder = kvtest::testPath("KV_TEST_SCREENS_DIR");
     QDir().mkpath(folder);
-    const QString path = folder + "/" + name + ".png";
+    // The screen's size in the name: the test runs on more than one.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString path = folder + QString("/%1-%2x%3.png").arg(name).arg(screen.width()).arg(screen.height());
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     qInfo("screen %s", qPrintable(path));
     return path;
@@ -264,7 +266,10 @@ public:
     bool close()
     {
         QSize size;
-        const Window window = kvtest::findWindowOf(m_display, m_pid, &size);
+        // The main window: on a smaller screen it is smaller too, but wider
+        // than any toast or box.
+        const Window window = kvtest::findWindowOf(m_display, m_pid, &size,
+                                                   QGuiApplication::primaryScreen()->size().width() * 3 / 5);
         if (!window)
             return false;
         kvtest::requestClose(m_display, window);
@@ -394,18 +399,29 @@ private slots:
         QVERIFY(QDir().mkpath(probeFolder()));
     }
 
+    // The main window in the language's catalogue; a language the program
+    // has no catalogue for (the system's, at a first start) in the English
+    // one, whose texts mend spellings of the sources.
     void mainWindowInLanguage_data()
     {
         QTest::addColumn<QString>("id");
-        QTest::newRow("2052 Simplified Chinese") << "2052";
-        QTest::newRow("1028 Traditional Chinese") << "1028";
-        QTest::newRow("1041 Japanese") << "1041";
-        QTest::newRow("1049 Russian") << "1049";
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("2052 Simplified Chinese") << "2052"
+                                                 << "2052";
+        QTest::newRow("1028 Traditional Chinese") << "1028"
+                                                  << "1028";
+        QTest::newRow("1041 Japanese") << "1041"
+                                       << "1041";
+        QTest::newRow("1049 Russian") << "1049"
+                                      << "1049";
+        QTest::newRow("1031 German, no catalogue") << "1031"
+                                                   << "1033";
     }
     void mainWindowInLanguage()
     {
         QFETCH(QString, id);
-        const Language language(id);
+        QFETCH(QString, catalogue);
+        const Language language(catalogue);
         QVERIFY(!language.translator.isEmpty());
         Program program;
         QVERIFY(program.start(id));
