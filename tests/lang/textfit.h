@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -20,8 +21,12 @@
 #include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
 #include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace kvtest {
 
@@ -91,22 +96,56 @@ inline bool valueBox(QWidget *w)
 }
 
 // The one-line text whose room is checked, as drawn (a button's "&" marks
-// left out); empty where there is none to check: no text, several lines, an
-// edit that may scroll.
+// left out): of a button's lines the widest; empty where there is none to
+// check: no text, a label's several lines, an edit that may scroll.
 inline QString measuredText(QWidget *w)
 {
     QString text = shownText(w);
-    if (text.trimmed().isEmpty() || text.contains('\n') || (qobject_cast<QLineEdit *>(w) && !valueBox(w)))
+    if (text.trimmed().isEmpty() || (qobject_cast<QLineEdit *>(w) && !valueBox(w)))
         return QString();
+    if (text.contains('\n')) {
+        if (!qobject_cast<QAbstractButton *>(w))
+            return QString();
+        const QStringList lines = text.split('\n');
+        text = *std::max_element(lines.begin(), lines.end(), [w](const QString &a, const QString &b) {
+            return w->fontMetrics().horizontalAdvance(a) < w->fontMetrics().horizontalAdvance(b);
+        });
+    }
     if (qobject_cast<QAbstractButton *>(w))
         text.replace("&&", "\x01").remove('&').replace('\x01', '&');
     return text;
 }
 
+// The widest line a word-wrapped label makes of its text in its width: a
+// word (or a run with no break in it, "a;b") longer than the width stays on
+// one line and runs past the label's edge.
+inline int widestWrappedLine(const QLabel *label, int width)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label->font());
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(option);
+    if (Qt::mightBeRichText(label->text()))
+        document.setHtml(label->text());
+    else
+        document.setPlainText(label->text());
+    document.setTextWidth(width);
+    return qCeil(document.idealWidth());
+}
+
 // Whether the widget is too narrow for its one-line text, so part of it is
-// cut off.
+// cut off; for a word-wrapped label, whether a line of it is wider than the
+// label.
 inline bool clipped(QWidget *w)
 {
+    auto *wrapped = qobject_cast<QLabel *>(w);
+    if (wrapped && wrapped->wordWrap() && !plainText(wrapped->text()).trimmed().isEmpty()) {
+        const QRect room = wrapped->contentsRect();
+        return widestWrappedLine(wrapped, room.width()) - 2 > room.width() ||
+               wrapped->heightForWidth(wrapped->width()) > wrapped->height();
+    }
     const QString text = measuredText(w);
     if (text.isEmpty())
         return false;
@@ -219,6 +258,16 @@ inline bool cutByParents(QWidget *w)
         drawn = textRect(w, qMin(needed, w->width()));
     }
     return !shownRect(w).contains(drawn.adjusted(1, 1, -1, -1));
+}
+
+// Whether the widget is laid out narrower than its rows need: they are
+// squeezed, and a wrapping text among them is given the lines (the height)
+// of the wider layout, so its last lines are cut off. A widget of fixed width
+// is sized on purpose.
+inline bool squeezed(const QWidget *w)
+{
+    return w->layout() && w->minimumWidth() != w->maximumWidth() &&
+           w->layout()->totalMinimumSize().width() > w->width();
 }
 
 } // namespace kvtest

@@ -1,19 +1,25 @@
 // The program's dialogs, bars and panels in each of its languages: every text
-// fits its widget (a longer translation gets room, it is not cut off) and
-// none is left in English where the catalogue has it translated, in every
-// catalogue of src/lang.
+// fits its widget (a longer translation gets room, it is not cut off), none
+// is left in English where the catalogue has it translated, and texts of one
+// kind draw alike, in every catalogue of src/lang. The test takes the scale
+// of the screen it runs on as the program does at its start, and is run on
+// each screen size the program is used on (tests/lang/CMakeLists.txt).
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTranslator>
 
 #include "apprig.h"
@@ -37,6 +43,7 @@
 #include "customui/document/ijumpframe.h"
 #include "customui/document/iocrframe.h"
 #include "customui/document/iocrwidget.h"
+#include "customui/document/ioutputrows.h"
 #include "customui/document/iparameterwidget.h"
 #include "customui/document/ipdfframe.h"
 #include "customui/document/irenamewidget.h"
@@ -59,20 +66,23 @@
 #include "ota/ionlineprogressframe.h"
 #include "widgets/icolordialog.h"
 #include "widgets/imsgbox.h"
+#include "widgets/itexticonbutton.h"
 #include "testpaths.h"
 #include "workspacerig.h"
 
 namespace {
 
 // The language id's catalogue installed, and the globals set as at the
-// program's start (the title among them is set after the language is loaded).
+// program's start (the title among them is set after the language is loaded),
+// the scale factors from this screen among them.
 bool useLanguage(QTranslator &translator, const QString &id)
 {
     if (!translator.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm"))
         return false;
     QCoreApplication::installTranslator(&translator);
     InitGlobalVariable();
-    g_scale = 1.0;
+    IApplication::computeScaleFactors(QGuiApplication::primaryScreen()->geometry(), g_scaleX, g_scale,
+                                      g_scaleY);
     g_langId = id;
     // The quality a fresh installation shows on the Format page.
     g_mjpgCompres = 100;
@@ -90,17 +100,95 @@ void languageRows()
         QTest::newRow(qPrintable(file)) << QFileInfo(file).completeBaseName();
 }
 
-// Where a visible text is cut off by its widget.
+// Screenshots are named after the screen too: each screen size runs the
+// test on its own.
+QString shotName(const QString &name)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    return QString("%1x%2-%3").arg(screen.width()).arg(screen.height()).arg(name);
+}
+
+// Where a visible text is cut off by its widget, and where a widget is laid
+// out narrower than its rows need (which squeezes them and gives a wrapping
+// text in them too few lines).
 QStringList clippedTexts(QWidget *top)
 {
     QStringList clipped;
     QList<QWidget *> all = top->findChildren<QWidget *>();
     all.prepend(top);
     for (QWidget *w : qAsConst(all)) {
-        if (w->isVisible() && (kvtest::clipped(w) || kvtest::cutByParents(w)))
-            clipped << QString("\"%1\" (%2 px wide)").arg(kvtest::shownText(w)).arg(w->width());
+        if (!w->isVisible())
+            continue;
+        if (kvtest::clipped(w) || kvtest::cutByParents(w))
+            clipped << QString("\"%1\" cut off (%2 px wide at %3)")
+                           .arg(kvtest::shownText(w))
+                           .arg(w->width())
+                           .arg(w->mapTo(top, QPoint(0, 0)).x());
+        if (kvtest::squeezed(w))
+            clipped << QString("%1 %2 px wide, its rows need %3")
+                           .arg(w->metaObject()->className())
+                           .arg(w->width())
+                           .arg(w->layout()->totalMinimumSize().width());
     }
     return clipped;
+}
+
+// The weight classes (the font's own, 400 regular, 200 extra light) of the
+// faces a label's text is drawn with: a character its family lacks comes
+// from another family, drawn with that family's face.
+QSet<int> drawnWeights(const QLabel *label)
+{
+    // Format characters (a zero-width space that lets a line break) draw
+    // nothing.
+    static const QRegularExpression format("\\p{Cf}");
+    QString text = kvtest::plainText(label->text());
+    text.remove(format);
+    QTextLayout layout(text, label->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QSet<int> weights;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QByteArray os2 = run.rawFont().fontTable("OS/2");
+        if (os2.size() >= 6)
+            weights << (uchar(os2.at(4)) << 8 | uchar(os2.at(5)));
+    }
+    return weights;
+}
+
+// The texts of top not drawn alike although of one kind: the texts asked
+// for at a regular weight drawn at more than one weight, the option
+// buttons' texts in more than one colour.
+QStringList unlikeTexts(QWidget *top)
+{
+    QMap<int, QStringList> byWeight;
+    // Unchecked and checked options apart: a checked one has a colour of its
+    // own.
+    QMap<QString, QStringList> optionsByColour[2];
+    for (QLabel *label : top->findChildren<QLabel *>()) {
+        const QString text = kvtest::plainText(label->text()).trimmed();
+        if (!label->isVisible() || text.isEmpty() || label->font().weight() >= QFont::DemiBold)
+            continue;
+        for (int weight : drawnWeights(label))
+            byWeight[weight] << text;
+        if (auto *option = qobject_cast<ITextIconButton *>(label->parentWidget()))
+            optionsByColour[option->isChecked()][label->palette().color(label->foregroundRole()).name()]
+                << text;
+    }
+    QStringList unlike;
+    const auto describe = [](const auto &groups) {
+        QStringList parts;
+        for (auto group = groups.begin(); group != groups.end(); ++group)
+            parts << QString("%1: %2").arg(group.key()).arg(group.value().mid(0, 4).join(", "));
+        return parts.join(" | ");
+    };
+    if (byWeight.size() > 1)
+        unlike << "regular texts drawn at weights " + describe(byWeight);
+    for (const auto &colours : optionsByColour) {
+        if (colours.size() > 1)
+            unlike << "option texts in colours " + describe(colours);
+    }
+    return unlike;
 }
 
 // What the program shows as it stands in every language: names of formats
@@ -127,7 +215,41 @@ struct Piece
 {
     const char *name;
     std::function<QWidget *()> make;
+    // What else the piece must show, as problems; none when not given.
+    std::function<QStringList(QWidget *)> check = nullptr;
 };
+
+// The fields of one form start at one x, however long the names before them
+// are.
+QStringList fieldsLineUp(QWidget *window, const QList<QLineEdit *> &fields)
+{
+    QSet<int> starts;
+    for (QLineEdit *field : fields)
+        starts << field->mapTo(window, QPoint(0, 0)).x();
+    if (starts.size() == 1)
+        return {};
+    QStringList xs;
+    for (int x : starts)
+        xs << QString::number(x);
+    return {"fields of one form start at x = " + xs.join(", ")};
+}
+
+// The Storage page's three folders.
+QStringList foldersLineUp(QWidget *widget)
+{
+    auto *settings = static_cast<ISettingFrame *>(widget);
+    return fieldsLineUp(settings,
+                        {settings->photoPathEdit(), settings->videoPathEdit(), settings->documentPathEdit()});
+}
+
+// A document dialog's file name and folder.
+QStringList outputRowsLineUp(QWidget *widget)
+{
+    auto *rows = widget->findChild<IOutputRows *>();
+    if (!rows)
+        return {"no file name and folder rows"};
+    return fieldsLineUp(widget, {rows->nameEdit(), rows->folderEdit()});
+}
 
 QList<Piece> pieces()
 {
@@ -142,10 +264,10 @@ QList<Piece> pieces()
     return {
         {"settings-general", settingsPage(0)},
         {"settings-format", settingsPage(1)},
-        {"settings-storage", settingsPage(2)},
+        {"settings-storage", settingsPage(2), foldersLineUp},
         {"settings-hotkey", settingsPage(4)},
-        {"ocr", [app] { return new IOcrFrame(app, nullptr); }},
-        {"pdf", [app] { return new IPdfFrame(app, nullptr); }},
+        {"ocr", [app] { return new IOcrFrame(app, nullptr); }, outputRowsLineUp},
+        {"pdf", [app] { return new IPdfFrame(app, nullptr); }, outputRowsLineUp},
         {"camera-settings", [app] { return new ICameraSettingFrame(app, 2, nullptr); }},
         {"continuous-settings", [app] { return new IContinuousCameraSettingFrame(app, nullptr); }},
         {"continuous-end", [app] { return new IContinuousCameraFrame(app, nullptr); }},
@@ -211,14 +333,25 @@ private slots:
         const bool chinese = id == "2052" || id == "1028";
         static const QRegularExpression latinWord("[A-Za-z]{2,}");
         QStringList problems;
-        for (const Piece &piece : pieces()) {
-            QScopedPointer<QWidget> widget(piece.make());
-            widget->show();
-            QVERIFY(QTest::qWaitForWindowExposed(widget.data()));
-            for (const QString &text : clippedTexts(widget.data()))
-                problems << QString(piece.name) + ": cut off " + text;
-            QList<QWidget *> all = widget->findChildren<QWidget *>();
-            for (QWidget *w : qAsConst(all)) {
+        // All shown at once: the windows come up together.
+        const QList<Piece> all = pieces();
+        std::vector<std::unique_ptr<QWidget>> widgets;
+        for (const Piece &piece : all) {
+            widgets.emplace_back(piece.make());
+            widgets.back()->show();
+        }
+        for (const auto &widget : widgets)
+            QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+        for (int i = 0; i < all.size(); ++i) {
+            const Piece &piece = all.at(i);
+            QWidget *widget = widgets.at(size_t(i)).get();
+            QStringList found = clippedTexts(widget) + unlikeTexts(widget);
+            if (piece.check)
+                found += piece.check(widget);
+            for (const QString &problem : qAsConst(found))
+                problems << QString(piece.name) + ": " + problem;
+            const QList<QWidget *> children = widget->findChildren<QWidget *>();
+            for (QWidget *w : children) {
                 const QString text = w->isVisible() ? kvtest::shownText(w).trimmed() : QString();
                 // Rows of a list show their names as written (the recognition
                 // languages of the OCR dialog).
@@ -229,8 +362,9 @@ private slots:
                 if ((english.contains(text) || foreign) && !shownAsWritten(w))
                     problems << QString(piece.name) + ": in English \"" + text + "\"";
             }
-            kvtest::screenshot(widget.data(), "layout-" + id + "-" + piece.name);
+            kvtest::screenshot(widget, shotName("layout-" + id + "-" + piece.name));
         }
+        widgets.clear();
         QCoreApplication::removeTranslator(&translator);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
@@ -248,7 +382,7 @@ private slots:
         settings.navigationButton(4)->click();
         settings.show();
         QVERIFY(QTest::qWaitForWindowExposed(&settings));
-        kvtest::screenshot(&settings, "layout-" + id + "-settings-hotkey-space");
+        kvtest::screenshot(&settings, shotName("layout-" + id + "-settings-hotkey-space"));
         const QString shown = settings.findChild<IHotkeyLineedit *>()->text();
         QCoreApplication::removeTranslator(&translator);
 
@@ -267,8 +401,10 @@ private slots:
     }
 
     // Each File Processing panel in the right bar as the smallest main window
-    // has it: every text the bar shows whole, none reaching past its edge or
-    // under its bottom.
+    // has it on this screen: every text the bar shows whole, none reaching
+    // past its edge or under its bottom, texts of one kind drawn alike. One
+    // bar goes through the panels as the user opens them: each from the home
+    // panel.
     void toolPanelsFitTheRightBar_data() { languageRows(); }
     void toolPanelsFitTheRightBar()
     {
@@ -279,22 +415,16 @@ private slots:
         QVERIFY(useLanguage(translator, id));
         QStringList problems;
         QList<QPixmap> shots;
+        IDocumentRightBar bar(kvtest::application(), nullptr);
+        bar.setFixedSize(barSize);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
         for (const auto &panel : kToolPanels) {
-            IDocumentRightBar bar(kvtest::application(), nullptr);
-            bar.setFixedSize(barSize);
+            bar.setPage(0);
             bar.setPage(panel.first);
-            bar.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&bar));
             QCoreApplication::processEvents();
-            QList<QWidget *> all = bar.findChildren<QWidget *>();
-            for (QWidget *w : qAsConst(all)) {
-                if (w->isVisible() && (kvtest::clipped(w) || kvtest::cutByParents(w)))
-                    problems << QString("%1: \"%2\" cut off (%3 px wide at %4)")
-                                    .arg(panel.second, kvtest::shownText(w))
-                                    .arg(w->width())
-                                    .arg(w->mapTo(&bar, QPoint(0, 0)).x());
-            }
-            kvtest::screenshot(&bar, "panel-" + id + "-" + panel.second);
+            for (const QString &problem : clippedTexts(&bar) + unlikeTexts(&bar))
+                problems << QString(panel.second) + ": " + problem;
             shots << bar.grab();
         }
         // All of a language's panels side by side, to be looked at in one.
@@ -304,11 +434,11 @@ private slots:
         for (int i = 0; i < shots.size(); ++i)
             painter.drawPixmap(i * barSize.width(), 0, shots.at(i));
         painter.end();
-        sheet.save(kvtest::shotFolder() + "/panels-" + id + ".png");
+        sheet.save(kvtest::shotFolder() + "/" + shotName("panels-" + id) + ".png");
         QCoreApplication::removeTranslator(&translator);
         for (const QString &problem : qAsConst(problems))
             qWarning().noquote() << problem;
-        QVERIFY2(problems.isEmpty(), qPrintable(QString("%1 texts cut off").arg(problems.size())));
+        QVERIFY2(problems.isEmpty(), qPrintable(QString("%1 texts cut off or unlike").arg(problems.size())));
     }
 
 private:
