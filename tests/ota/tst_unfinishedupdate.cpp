@@ -77,11 +77,15 @@ void TestUnfinishedUpdate::initTestCase()
     QVERIFY(QFile::copy(kvtest::testPath("KV_PROGRAM_PATH"), m_folder + "/" + kProgram));
     QFile(m_folder + "/" + kProgram).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString languages = QFileInfo(kvtest::testPath("KV_PROGRAM_PATH")).path() + "/lang/";
+    // A catalogue is loaded only with the size and checksum the build wrote beside it.
     for (const QString &name : {QString("%1.qm").arg(kLanguage), QString("qt_%1.qm").arg(kLanguage)}) {
-        if (QFile::exists(languages + name))
-            QVERIFY(QFile::copy(languages + name, m_folder + "/lang/" + name));
+        for (const QString &file : {name, name + ".sum"}) {
+            if (QFile::exists(languages + file))
+                QVERIFY(QFile::copy(languages + file, m_folder + "/lang/" + file));
+        }
     }
     QVERIFY(QFile::exists(m_folder + "/lang/" + kLanguage + ".qm"));
+    QVERIFY(QFile::exists(m_folder + "/lang/" + kLanguage + ".qm.sum"));
     const QString data =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + kProgram;
     QSettings ini(data + "/ini/application.ini", QSettings::IniFormat);
