@@ -223,7 +223,13 @@ bool IImageTansformThread::aborting()
 
 void IImageTansformThread::LoadDocumentImages()
 {
-    const JobSettings settings = JobSettings::current();
+    // The settings only for a folder to list or files to import.
+    bool settingsUsed = false;
+    {
+        QMutexLocker lock(&mutex);
+        settingsUsed = !documentFolder.isEmpty() || !importedFiles.isEmpty();
+    }
+    const JobSettings settings = settingsUsed ? JobSettings::current() : JobSettings();
     listDocumentFolder(settings) && listListingFolder() && copyImportedFiles(settings) && listCaptures();
 }
 

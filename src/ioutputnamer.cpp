@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -54,17 +53,17 @@ Place placeLocked(bool video)
 IOutputNamer::~IOutputNamer()
 {
     {
-        QMutexLocker lock(&storeLock);
+        std::lock_guard<std::mutex> lock(storeLock);
         stopping = true;
-        storeAsked.wakeAll();
     }
+    storeAsked.notify_all();
     if (storer.joinable())
         storer.join();
 }
 
 quint64 IOutputNamer::requestStore()
 {
-    QMutexLocker lock(&storeLock);
+    std::unique_lock<std::mutex> lock(storeLock);
     const quint64 store = ++storesAsked;
     if (!storer.joinable()) {
         try {
@@ -77,23 +76,23 @@ quint64 IOutputNamer::requestStore()
             return store;
         }
     }
-    storeAsked.wakeAll();
+    lock.unlock();
+    storeAsked.notify_all();
     return store;
 }
 
 void IOutputNamer::storeCounters()
 {
-    QMutexLocker lock(&storeLock);
+    std::unique_lock<std::mutex> lock(storeLock);
     for (;;) {
         // What is asked for is stored before the worker stops.
-        while (storesDone == storesAsked && !stopping)
-            storeAsked.wait(&storeLock);
+        storeAsked.wait(lock, [this] { return storesDone != storesAsked || stopping; });
         if (storesDone == storesAsked)
             return;
         const quint64 store = storesAsked;
         lock.unlock();
         storeNow(store);
-        lock.relock();
+        lock.lock();
     }
 }
 
@@ -105,28 +104,29 @@ void IOutputNamer::storeNow(quint64 store)
     static std::mutex writing;
     std::lock_guard<std::mutex> serial(writing);
     {
-        QMutexLocker lock(&storeLock);
+        std::lock_guard<std::mutex> lock(storeLock);
         if (storesDone >= store)
             return;
         store = storesAsked;
     }
     const int counter = lockedSetting(g_fileCurrentNum);
     const bool ok = IConfigureService::instance()->storeValue("file/current_num", counter);
-    QMutexLocker lock(&storeLock);
-    if (store > storesDone) {
-        storesDone = store;
-        lastStoreOk = ok;
+    {
+        std::lock_guard<std::mutex> lock(storeLock);
+        if (store > storesDone) {
+            storesDone = store;
+            lastStoreOk = ok;
+        }
     }
-    storeDone.wakeAll();
+    storeDone.notify_all();
 }
 
 bool IOutputNamer::waitForStore(quint64 store)
 {
     if (store == 0)
         return true;
-    QMutexLocker lock(&storeLock);
-    while (storesDone < store)
-        storeDone.wait(&storeLock);
+    std::unique_lock<std::mutex> lock(storeLock);
+    storeDone.wait(lock, [this, store] { return storesDone >= store; });
     return lastStoreOk;
 }
 

@@ -1,13 +1,12 @@
 #ifndef IOUTPUTNAMER_H
 #define IOUTPUTNAMER_H
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include <QHash>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 
 class QThread;
 
@@ -95,9 +94,9 @@ private:
     // Stores asked for and done, whether the last one reached the file, and
     // the worker doing them; guarded by storeLock, which is never held while
     // another lock is taken.
-    QMutex storeLock;
-    QWaitCondition storeAsked;
-    QWaitCondition storeDone;
+    std::mutex storeLock;
+    std::condition_variable storeAsked;
+    std::condition_variable storeDone;
     quint64 storesAsked = 0;
     quint64 storesDone = 0;
     bool lastStoreOk = true;
