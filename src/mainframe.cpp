@@ -67,6 +67,7 @@ void MainFrame::InitUI()
     m_imageThread = new IImageTansformThread(m_app, this);
     connect(m_imageThread, &IImageTansformThread::sgOutputFailed, this, &MainFrame::showOutputFailure);
     connect(IFFmpegApi::instance(), &IFFmpegApi::sgCameraVideoFailed, this, &MainFrame::showVideoFailure);
+    connect(IFFmpegApi::instance(), &IFFmpegApi::sgScreenVideoFailed, this, &MainFrame::showVideoFailure);
 
     setObjectName("mainframe");
     setStyleSheet("QWidget#mainframe{background-color:#33373e;}");

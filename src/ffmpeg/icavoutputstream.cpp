@@ -70,7 +70,7 @@ int ICAVOutputStream::cachedFrameCount()
     return m_frameCache.size();
 }
 
-bool ICAVOutputStream::openOutputStream(QString path)
+bool ICAVOutputStream::openOutputStream(QString path, QString *fileError)
 {
     if (m_open)
         closeOutputStream();
@@ -104,7 +104,8 @@ bool ICAVOutputStream::openOutputStream(QString path)
         m_hasAudio = false;
     }
 
-    if (!kvav::openFile(m_pFormatContext, m_file, "Failed to open output file! (输出文件打开失败！)\n")) {
+    if (!kvav::openFile(m_pFormatContext, m_file, "Failed to open output file! (输出文件打开失败！)\n",
+                        fileError)) {
         releaseAll(false);
         return false;
     }
@@ -122,6 +123,8 @@ bool ICAVOutputStream::openOutputStream(QString path)
     av_dict_free(&options);
     if (header < 0) {
         qDebug() << "Failed to write output header:" << kvav::errorText(header);
+        if (fileError)
+            *fileError = kvav::errorText(header);
         releaseAll(true);
         return false;
     }

@@ -35,8 +35,9 @@ public:
                            int pixelFormat);
     void setAudioParameter(int codecId, int sampleRate, int channels, int bitRate);
     // false when the container, an encoder or the file cannot be made; then
-    // nothing is left open and no file is left behind.
-    bool openOutputStream(QString path);
+    // nothing is left open and no file is left behind. When the file itself
+    // could not be made, fileError gets the system's or FFmpeg's reason.
+    bool openOutputStream(QString path, QString *fileError = nullptr);
     bool init_hw_encode(const char *name);
 
     // Both take a copy of what they keep; the caller frees its frame.

@@ -200,6 +200,7 @@ QString IFFmpegApi::startError() const
 bool IFFmpegApi::startScreenRecord(const QString &folder, const QRect &rectangle)
 {
     m_startError.clear();
+    m_startFailureTold = false;
     if (m_outsideRecorder) {
         m_path = newVideoPath(folder);
         if (m_server)
@@ -229,8 +230,16 @@ bool IFFmpegApi::startScreenRecord(const QString &folder, const QRect &rectangle
     int sampleFormat = 0, sampleRate = 0, channels = 0;
     if (m_input.GetAudioParameters(&sampleFormat, &sampleRate, &channels))
         m_output.setAudioParameter(AV_CODEC_ID_AAC, sampleRate, channels, kAudioBitRate);
-    if (!m_output.openOutputStream(m_path)) {
+    QString fileError;
+    if (!m_output.openOutputStream(m_path, &fileError)) {
         failStart(QT_TR_NOOP("Initialization output failed"));
+        // The folder that takes no file is the user's to mend: said with the
+        // reason, as for a time-lapse, by whoever shows failures.
+        if (!fileError.isEmpty()) {
+            m_startError.clear();
+            m_startFailureTold = true;
+            emit sgScreenVideoFailed(m_path, fileError);
+        }
         return false;
     }
     if (!m_input.StartCapture()) {

@@ -43,6 +43,9 @@ public:
     // Why the last screen recording did not start, in the user's language,
     // for the caller to show; empty when it started or there is nothing to say.
     QString startError() const;
+    // The last screen recording did not start because its file could not be
+    // made, which sgScreenVideoFailed has told.
+    bool startFailureTold() const { return m_startFailureTold; }
     virtual bool stopScreenRecord();
     virtual bool pauseScreenRecord(const bool &pause);
     virtual bool ffmpegcmdGetDeviceInfo();
@@ -70,6 +73,9 @@ signals:
     // The time-lapse video at path cannot be opened or written: its encoder
     // has ended and takes no more pictures.
     void sgCameraVideoFailed(const QString &path, const QString &reason);
+    // The screen recording's file at path cannot be made: the recording did
+    // not start (startScreenRecord is false, with no startError).
+    void sgScreenVideoFailed(const QString &path, const QString &reason);
 
 public slots:
     void slWriteVideoFrame(AVFrame *frame, qint64 timeStamp);
@@ -95,6 +101,7 @@ private:
 
     QString m_path;
     QString m_startError;
+    bool m_startFailureTold = false;
     ICAVInputStream m_input;
     ICAVOutputStream m_output;
     ITcpServer *m_server = nullptr;

@@ -105,8 +105,12 @@ bool ITimerWidget::startRecording()
     IFFmpegApi *recorder = IFFmpegApi::instance();
     if (!recorder->startScreenRecord(IConfigureService::instance()->getVideoPath(),
                                      recordingArea(mainWindow()))) {
+        // A video folder that takes no file: the main window's failure box
+        // has said which and why.
+        if (recorder->startFailureTold())
+            return false;
         if (!recorder->startError().isEmpty())
-            IMsgBox::showMessage(recorder->startError(), 4, g_appTitle, nullptr);
+            IMsgBox::showMessage(recorder->startError(), 4, g_appTitle, mainWindow());
         ITimeMsgBox::instance()->showMessage(tr("Screen recording failed to initialize, please check..."),
                                              1000, -1000, -1000);
         return false;

@@ -156,6 +156,7 @@ private slots:
     void unwritableFolderSaysWhereAndWhy();
     void continuousCaptureStopsAtFirstUnsavedPage();
     void timelapseIntoGoneFolderStopsAndTells();
+    void screenRecordingIntoGoneFolderTells();
 
 private:
     IVisualizer *screen() const { return m_frame->visualizer(); }
@@ -1063,6 +1064,48 @@ void TestVisualizer::timelapseIntoGoneFolderStopsAndTells()
     QCOMPARE(frames.count, taken);
     QCOMPARE(said.size(), 1);
     QVERIFY(!resultShown);
+}
+
+// Screen recording into a video folder that has gone (its parent is a plain
+// file now): the recording does not start, and the user is told which folder
+// and why in the main window's box, as for a time-lapse, over no toast. The
+// screen is back as it was, with no entry for a video that was not written.
+void TestVisualizer::screenRecordingIntoGoneFolderTells()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const kvtest::GoneVideoFolder gone(dir.path());
+    QVERIFY(gone.isValid());
+    const QStringList listed = strip()->filePaths(false, false);
+    QStringList said;
+    QStringList toastsUnder;
+    QRect box;
+    kvtest::ModalAction told(onNextModal<IMsgBox>([this, &said, &toastsUnder, &box](IMsgBox *shown) {
+        said << shown->findChild<QLabel *>()->text();
+        toastsUnder = kvtest::visibleToasts();
+        box = shown->frameGeometry();
+        shoot("24-screen-recording-gone-video-folder");
+        for (IIToolButton *button : shown->findChildren<IIToolButton *>()) {
+            if (button->id().toString() == "Ok")
+                button->click();
+        }
+    }));
+    screen()->getButton(IVisualizer::ScreenRecording)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 20000);
+    QCOMPARE(said.first(), gone.expected());
+    QCOMPARE(toastsUnder, QStringList());
+    // Over the middle of the window.
+    QVERIFY2((box.center() - m_frame->frameGeometry().center()).manhattanLength() < 20,
+             qPrintable(QString("box at %1,%2").arg(box.x()).arg(box.y())));
+    QVERIFY(!strip()->isRecording());
+    QVERIFY(!screen()->getButton(IVisualizer::Stop)->isVisible());
+    QVERIFY(screen()->getButton(IVisualizer::ScreenRecording)->isVisible());
+    QVERIFY(screen()->getButton(IVisualizer::TakePictures)->isVisible());
+    QVERIFY(screen()->isEnabled());
+    QCOMPARE(strip()->filePaths(false, false), listed);
+    QCOMPARE(QDir(g_videoPath).exists(), false);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(kvtest::visibleToasts().isEmpty());
 }
 
 KV_APP_TEST_MAIN(TestVisualizer)
