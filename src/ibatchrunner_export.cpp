@@ -97,7 +97,10 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
         if (report.stopped && closing())
             return;
         if (!writer.finish())
-            report.outputError = QCoreApplication::translate("IImageTansformThread", "the PDF writer failed");
+            report.outputError =
+                !writer.fileError().isEmpty()
+                    ? writer.fileError()
+                    : QCoreApplication::translate("IImageTansformThread", "the PDF writer failed");
         else if (written == 0)
             report.outputError = BatchReport::noPagesRead();
         else if (!output.commit())

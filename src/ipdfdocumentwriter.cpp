@@ -1,7 +1,12 @@
 #include "ipdfdocumentwriter.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDebug>
 #include <QFile>
@@ -69,11 +74,30 @@ QImage pdfSamples(const QImage &picture)
     return flat;
 }
 
+// Why the file system took no more of the file (the device does not keep
+// it): asked again with one byte. The file is the writer's own temporary.
+int refusedWrite(const QByteArray &file)
+{
+    const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const char byte = 0;
+    const int error = ::write(fd, &byte, 1) < 0 ? errno : EIO;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 struct IPdfDocumentWriter::Document
 {
-    explicit Document(const QString &path) : pdf(QFile::encodeName(path).constData()) {}
+    explicit Document(const QString &path)
+        : file(QFile::encodeName(path)), device(file.constData()), pdf(&device)
+    {}
+    QByteArray file;
+    // Ours, so that what it wrote can be weighed against what reached the
+    // file: the last buffer's failure at its close is never raised.
+    PoDoFo::PdfOutputDevice device;
     PoDoFo::PdfStreamedDocument pdf;
 };
 
@@ -206,14 +230,27 @@ bool IPdfDocumentWriter::finish()
 {
     if (!m_document)
         return false;
+    size_t length = 0;
     if (!failed()) {
         try {
             m_document->pdf.Close();
+            m_document->device.Flush();
+            length = m_document->device.GetLength();
         } catch (const PoDoFo::PdfError &e) {
             m_error = QString::fromUtf8(PoDoFo::PdfError::ErrorMessage(e.GetError()));
             qDebug() << "PDF not finished:" << m_error;
         }
     }
+    const QByteArray file = m_document->file;
     m_document.reset();
+    // A full disk shows here only: the file is shorter than the document.
+    struct stat written
+    {
+    };
+    if (!failed() && (::stat(file.constData(), &written) != 0 || size_t(written.st_size) != length)) {
+        m_fileError = QString::fromLocal8Bit(std::strerror(refusedWrite(file)));
+        m_error = m_fileError;
+        qDebug() << "PDF not written whole:" << m_error;
+    }
     return !failed();
 }

@@ -46,6 +46,9 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
     // Why the document could not be written.
     QString errorString() const { return m_error; }
+    // The system's reason when the file itself could not be written whole
+    // (a full disk); empty for any other failure.
+    QString fileError() const { return m_fileError; }
 
 private:
     struct Document;
@@ -53,6 +56,7 @@ private:
     QSizeF m_lastPage;
     int m_pages = 0;
     QString m_error;
+    QString m_fileError;
 };
 
 #endif // IPDFDOCUMENTWRITER_H

@@ -201,10 +201,28 @@ bool IReplacingFile::writeAll(const QByteArray &bytes)
 {
     if (m_path.isEmpty())
         return false;
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
-        m_error = file.errorString();
+    // Written here, not through QFile: a disk that fills part-way shows as a
+    // short write, for which QFile has no reason to give ("Unknown error").
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        m_error = systemError(errno);
+        return false;
+    }
+    const char *data = bytes.constData();
+    for (qint64 left = bytes.size(); left > 0;) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = systemError(n < 0 ? errno : EIO);
+            ::close(fd);
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0) {
+        m_error = systemError(errno);
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include <atomic>
 
 #include "badpictures.h"
+#include "filesizelimit.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "logcollector.h"
@@ -269,6 +270,8 @@ private slots:
     void namesNotTextNamedAlikeEverywhere();
     void closingStopsTheExport_data();
     void closingStopsTheExport();
+    void fullDiskLeavesTheOldFile_data();
+    void fullDiskLeavesTheOldFile();
 
 private:
     // Starts a job of kind ("page job", "pdf", "tif", "ofd", "pictures") on
@@ -1036,6 +1039,52 @@ void TestBatchExports::closingStopsTheExport()
         QCOMPARE(added, QStringList());
     QCOMPARE(QDir(IOfdOperation::baseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+void TestBatchExports::fullDiskLeavesTheOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("PDF") << "pdf";
+    QTest::newRow("TIF") << "tif";
+    QTest::newRow("OFD") << "ofd";
+}
+
+// The disk fills while a document is written over the user's earlier one:
+// the earlier file stays, no temporary is left, and the reason is told (a
+// PDF's last bytes fail only as the file closes, where nothing raised it:
+// a cut PDF took the document's name).
+void TestBatchExports::fullDiskLeavesTheOldFile()
+{
+    QFETCH(QString, kind);
+    const QString document = m_folder + "keep." + kind;
+    QVERIFY(kvtest::writeBytes(document, "the user's document"));
+    QStringList pages;
+    for (int i = 0; i < 3; ++i) {
+        const QString page = m_folder + QString("p%1.png").arg(i);
+        QVERIFY(detailedPicture(QSize(400, 300)).save(page));
+        pages << page;
+    }
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    {
+        const kvtest::FileSizeLimit full(16 * 1024);
+        if (kind == "pdf")
+            thread.setPdfJob(document, pages, 1);
+        else if (kind == "tif")
+            thread.setTifJob(document, pages, 5);
+        else
+            thread.setOfdJob(document, pages);
+        QVERIFY(pipelinerig::drain(thread));
+    }
+    QCOMPARE(progress(recorder).last(), 0);
+    QCOMPARE(reports.count(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QVERIFY(!report.outputError.isEmpty());
+    if (kind == "pdf")
+        QCOMPARE(report.outputError, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(fileBytes(document), QByteArray("the user's document"));
+    QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"keep." + kind, "p0.png", "p1.png", "p2.png"}));
 }
 
 QTEST_MAIN(TestBatchExports)
