@@ -337,6 +337,15 @@ void MainFrame::showSaveFailure(const QString &text)
     box->open();
 }
 
+bool MainFrame::afterFailureRead(QObject *context, const std::function<void()> &then)
+{
+    if (!m_outputFailureBox || !m_outputFailureBox->isVisible())
+        return false;
+    // The box goes when closed, and its connection with it.
+    connect(m_outputFailureBox, &QDialog::finished, context, then);
+    return true;
+}
+
 void MainFrame::reloadDocumentImages(const QString &folder)
 {
     m_document->documentBoard()->clear();

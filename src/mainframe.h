@@ -47,6 +47,7 @@ public:
     IVisualizer *visualizer() const override { return m_visualizer; }
     ICaptureScreen *captureScreen(int page) const override;
     IDocumentWorkspace *documentWorkspace() const override;
+    bool afterFailureRead(QObject *context, const std::function<void()> &then) override;
     QStackedLayout *stackedLayout() const { return m_stackedLayout; }
     IImageTansformThread *imageThread() const override;
 

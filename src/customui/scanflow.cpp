@@ -161,6 +161,14 @@ void ScanFlow::showPlaceholder(const QString &taskId, const QImage &plain)
     playShutterSound();
 }
 
+void ScanFlow::countShot(const QString &taskId)
+{
+    if (!runActive())
+        return;
+    m_jobs.countedInRun(taskId);
+    m_setup.strip->countPicture(true);
+}
+
 // ---- runs -----------------------------------------------------------------------------
 
 void ScanFlow::showRunButtons(bool run)
@@ -190,6 +198,7 @@ void ScanFlow::startRun(int type)
             return;
     }
     showRunButtons(true);
+    m_jobs.runStarted();
     setRunToolTips(m_setup.screen, m_setup.stopId, m_setup.pauseId, m_setup.resumeId, continuous);
     const bool started = continuous ? m_setup.strip->startContinuous(settings.first(), settings.last())
                                     : m_setup.strip->startAutoScan();
@@ -237,7 +246,9 @@ void ScanFlow::result(const QImage &image, const QString &path, const QImage &im
     // A tagged result is this screen's when it gave out the id.
     if (!taskId.isEmpty() && !m_jobs.ownsTask(taskId))
         return;
-    const bool stripWaits = taskId.isEmpty() || m_jobs.hasPlaceholder(taskId);
+    if (!taskId.isEmpty() && !image.isNull())
+        m_jobs.takeCounted(taskId);
+    const bool stripWaits = taskId.isEmpty() || m_jobs.hasPlaceholder(taskId) || m_jobs.isUnsaved(taskId);
     if (!isCurrent() || !stripWaits) {
         handResultToWorkspace(mainWindow(), image, path, img, path2);
         return;
@@ -276,7 +287,9 @@ void ScanFlow::addScanResult(const QImage &image, const QString &path, const QIm
                              const QString &path2, const QString &taskId)
 {
     if (!image.isNull() && !path.isEmpty()) {
-        if (taskId.isEmpty())
+        // A page of a task whose other page was not saved has no placeholder
+        // left to take its place.
+        if (taskId.isEmpty() || m_jobs.isUnsaved(taskId))
             m_setup.strip->addItem(image, path, img, path2);
         else
             m_setup.strip->updateTempItem(taskId, image, path, img, path2);
@@ -295,6 +308,9 @@ int ScanFlow::error(IImageTansformThread::ErrorCode code, const QString &taskId,
 {
     if (!isCurrent() || (!taskId.isEmpty() && !m_jobs.ownsTask(taskId)))
         return -1;
+    // A shot the run counted when it was handed over brought no page.
+    if (!taskId.isEmpty() && code != IImageTansformThread::CardFirstSide && m_jobs.takeCounted(taskId))
+        m_setup.strip->pictureLost();
     if (code == IImageTansformThread::CardFirstSide) {
         if (runActive() && certificateSide == 1)
             m_setup.strip->countPicture(true);
@@ -314,8 +330,16 @@ int ScanFlow::error(IImageTansformThread::ErrorCode code, const QString &taskId,
     int retake = -1;
     if (taskId.isEmpty() && m_setup.scanMode() == ScannerModeCertificate)
         retake = m_jobs.certificateAnswered(code != IImageTansformThread::CardFirstSide);
-    if (!taskId.isEmpty() && m_jobs.hasPlaceholder(taskId))
-        m_setup.strip->updateTempItem(taskId, QImage(), QString());
+    if (!taskId.isEmpty() && m_jobs.hasPlaceholder(taskId)) {
+        // A page that is not on disk is not in the strip; one that failed
+        // to be made keeps its failed placeholder.
+        if (code == IImageTansformThread::NotSaved) {
+            m_setup.strip->removeTempItem(taskId);
+            m_jobs.placeholderUnsaved(taskId);
+        } else {
+            m_setup.strip->updateTempItem(taskId, QImage(), QString());
+        }
+    }
     setCaptureEnabled(true);
     if (g_cameraMachineType == kFlaggedModel)
         IAlgorithmApi::operateFinish(1);

@@ -87,6 +87,9 @@ public:
     void stillArrived(QImage *laser, QImage *plain);
     // The placeholder of a book job; the capture button is free again.
     void showPlaceholder(const QString &taskId, const QImage &plain);
+    // A running run counts the book job's shot as it is handed over; should
+    // its page not be saved, the run's result leaves it out.
+    void countShot(const QString &taskId);
 
     // ---- runs ---------------------------------------------------------------------
     void startRun(int type);

@@ -26,6 +26,12 @@ QString ScanJobTracker::newTask()
     return id;
 }
 
+void ScanJobTracker::placeholderUnsaved(const QString &taskId)
+{
+    if (m_placeholders.remove(taskId))
+        m_unsaved.insert(taskId);
+}
+
 int ScanJobTracker::certificateAnswered(bool failed)
 {
     if (m_certificateSides.isEmpty())

@@ -17,7 +17,9 @@ class IMainWindow;
 //   its strip was handed on) still reaches the document workspace;
 // - the card sides of certificate captures not yet answered, so a failed
 //   side is taken again instead of pairing the next capture with another
-//   card's front.
+//   card's front;
+// - the captures a run counted when they were handed over (book pages), so
+//   one that is not saved after all is not in the run's result.
 class ScanJobTracker
 {
 public:
@@ -31,7 +33,23 @@ public:
     bool ownsTask(const QString &taskId) const { return m_tasks.contains(taskId); }
     bool hasPlaceholder(const QString &taskId) const { return m_placeholders.contains(taskId); }
     // The strip was emptied (its pages handed on); placeholders are gone.
-    void stripCleared() { m_placeholders.clear(); }
+    void stripCleared()
+    {
+        m_placeholders.clear();
+        m_unsaved.clear();
+    }
+    // The task's page was not written: its placeholder went from the strip;
+    // a later page of the same task (the other half of a spread) is listed
+    // on its own.
+    void placeholderUnsaved(const QString &taskId);
+    bool isUnsaved(const QString &taskId) const { return m_unsaved.contains(taskId); }
+
+    // A run starts: none of its captures is counted yet.
+    void runStarted() { m_countedInRun.clear(); }
+    // The run counted the task's capture when it was handed over.
+    void countedInRun(const QString &taskId) { m_countedInRun.insert(taskId); }
+    // The task was answered: whether the run had counted it (once).
+    bool takeCounted(const QString &taskId) { return m_countedInRun.remove(taskId); }
 
     // A merged certificate capture of this side was handed over.
     void certificateHandedOver(int side) { m_certificateSides.append(side); }
@@ -45,6 +63,8 @@ private:
     bool m_cameraPending = false;
     QSet<QString> m_tasks;
     QSet<QString> m_placeholders;
+    QSet<QString> m_unsaved;
+    QSet<QString> m_countedInRun;
     QList<int> m_certificateSides;
 };
 

@@ -403,8 +403,8 @@ void IDocScan::slStillImage(const QImage &image)
         m_flow->showPlaceholder(job.taskId, job.plainImage);
     if (frame)
         frame->imageThread()->addDocscanData(job);
-    if (!job.taskId.isEmpty() && m_flow->runActive())
-        m_imgList->countPicture(true);
+    if (!job.taskId.isEmpty())
+        m_flow->countShot(job.taskId);
 }
 
 // ---- results -----------------------------------------------------------------------

@@ -368,8 +368,7 @@ void IScanner::slStillImage(const QImage &image)
     }
     if (!job.taskId.isEmpty()) {
         m_flow->showPlaceholder(job.taskId, job.plainImage);
-        if (m_flow->runActive())
-            m_imgList->countPicture(true);
+        m_flow->countShot(job.taskId);
     }
     if (job.cardSide >= 0)
         m_flow->jobs().certificateHandedOver(job.cardSide);

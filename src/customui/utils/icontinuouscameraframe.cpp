@@ -1,5 +1,6 @@
 #include "customui/utils/icontinuouscameraframe.h"
 
+#include "batchreport.h"
 #include "customui/utils/dialogbuttons.h"
 #include "customui/utils/icapturescreen.h"
 #include "customui/utils/iviewimglist.h"
@@ -8,6 +9,7 @@
 #include "iimagetansformthread.h"
 #include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
+#include "widgets/imsgbox.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -119,7 +121,20 @@ void IContinuousCameraFrame::composeWhenReady()
     IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
     if (!files.isEmpty() && frame) {
         m_pdfPath = freePdfPath(g_documentPath, QDateTime::currentDateTime());
+        connect(frame->imageThread(), &IImageTansformThread::sgBatchReport, this,
+                &IContinuousCameraFrame::onBatchReport, Qt::UniqueConnection);
         frame->imageThread()->setPdfJob(m_pdfPath, files, PdfPageOption);
     }
     accept();
+}
+
+void IContinuousCameraFrame::onBatchReport(const BatchReport &report)
+{
+    if (m_pdfPath.isEmpty() || report.output != m_pdfPath || report.complete())
+        return;
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
+    // Not waited for: the screen goes on.
+    auto *box = new IMsgBox(report.outcomeText(), 4, g_appTitle, frame ? frame->widget() : parentWidget());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

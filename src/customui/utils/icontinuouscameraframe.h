@@ -8,6 +8,7 @@
 
 class IApplication;
 class IViewImglist;
+struct BatchReport;
 class QLabel;
 class QTimer;
 
@@ -22,7 +23,9 @@ public:
     int showResult(const QString &text);
     QString resultText() const;
     // "Composite PDF file and exit": once the run's captures are all
-    // processed, their pictures go to a PDF job and the dialog closes.
+    // processed, their pictures go to a PDF job and the dialog closes. A
+    // document that cannot be written, or is written without some of the
+    // pictures, is told with the reasons.
     void composePdfAndExit();
     // The PDF the last composition asked for; empty when none was asked for.
     QString pdfPath() const { return m_pdfPath; }
@@ -35,6 +38,7 @@ private:
     void initUI();
     IViewImglist *currentStrip() const;
     void composeWhenReady();
+    void onBatchReport(const BatchReport &report);
 
     IApplication *m_app = nullptr;
     QLabel *m_resultLabel = nullptr;

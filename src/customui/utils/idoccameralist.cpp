@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -200,6 +201,26 @@ void IDoccameraList::removeEntries(const QString &path)
         IDoccameraListItem *entry = entryOf(rowItem);
         return !entry || entry->path() != path;
     });
+}
+
+void IDoccameraList::removeTempItem(const QString &key)
+{
+    removeRows([this, &key](QListWidgetItem *rowItem) {
+        return rowItem->data(KeyRole).toString() != key || !qobject_cast<ITempWidget *>(itemWidget(rowItem));
+    });
+}
+
+int IDoccameraList::entriesOnDisk(int n) const
+{
+    const QList<IDoccameraListItem *> entries = matchingEntries(false, true);
+    int onDisk = 0;
+    for (int i = qMax(0, int(entries.size()) - n); i < entries.size(); ++i) {
+        const IDoccameraListItem *entry = entries.at(i);
+        if (QFileInfo::exists(entry->path()) &&
+            (entry->path2().isEmpty() || QFileInfo::exists(entry->path2())))
+            ++onDisk;
+    }
+    return onDisk;
 }
 
 void IDoccameraList::removeRows(const std::function<bool(QListWidgetItem *)> &keep)

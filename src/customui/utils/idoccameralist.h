@@ -46,6 +46,11 @@ public:
     void clearItems(bool onlySelected);
     // The entries of path go (a video that was never written).
     void removeEntries(const QString &path);
+    // The placeholder of key goes (a capture whose page was not written); a
+    // row whose result has taken the placeholder's place stays.
+    void removeTempItem(const QString &key);
+    // Of the newest n image entries, those whose files are all on disk.
+    int entriesOnDisk(int n) const;
 
     QStringList filePaths(bool onlySelected, bool onlyImages) const;
     int allFiles(QStringList &paths, QList<QImage> &images, bool onlyImages) const;

@@ -1,7 +1,10 @@
 #ifndef IMAINWINDOW_H
 #define IMAINWINDOW_H
 
+#include <functional>
+
 class QKeySequence;
+class QObject;
 class QString;
 class QWidget;
 class ICaptureScreen;
@@ -38,6 +41,11 @@ public:
     // The camera screen of a page type (null for the document workspace).
     virtual ICaptureScreen *captureScreen(int page) const = 0;
     virtual IDocumentWorkspace *documentWorkspace() const = 0;
+    // While the box that tells why something could not be saved is open,
+    // then runs (in context) once the user has closed it, and the result is
+    // true; false when no such box is open. What a run shows at its end
+    // waits for it.
+    virtual bool afterFailureRead(QObject *context, const std::function<void()> &then) = 0;
 
     // Keys the window keeps for itself (the zoom keys, which it tests first,
     // and the digital-zoom switch F9/F10): a capture hotkey must be none of

@@ -232,7 +232,7 @@ void ITimerWidget::stop()
     }
     case Continuous:
         if (m_pictureCount > 0)
-            emit sgResultInfo(2, QString::number(m_pictureCount));
+            emit sgResultInfo(ContinuousStopped, QString::number(m_pictureCount));
         break;
     case AutoScan:
         ICamera::instance()->setAutoScannerFlag(false);

@@ -21,7 +21,7 @@ class ITimerWidget : public IBaseFrame
     Q_OBJECT
 public:
     enum Mode : int { Recording = 0, Timelapse = 1, Continuous = 2, AutoScan = 4 };
-    enum Result : int { TimelapseNotWritten = 4 };
+    enum Result : int { ContinuousStopped = 2, TimelapseNotWritten = 4 };
 
     ITimerWidget(IApplication *app, QWidget *parent = nullptr);
 

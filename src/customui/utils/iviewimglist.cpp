@@ -21,6 +21,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,10 +83,21 @@ void IViewImglist::initUI()
     grid->addLayout(column, 0, 0);
     grid->addLayout(panelColumn, 0, 0);
 
+    // How often a run's result looks whether it may be told.
+    constexpr int ResultWaitMs = 100;
+    m_resultWait = new QTimer(this);
+    m_resultWait->setSingleShot(true);
+    m_resultWait->setInterval(ResultWaitMs);
+    connect(m_resultWait, &QTimer::timeout, this, &IViewImglist::tellRunResult);
     connect(m_timerWidget, &ITimerWidget::sgResultInfo, this, [this](int code, const QString &text) {
         // The video listed at the start was never written: its entry goes.
         if (code == ITimerWidget::TimelapseNotWritten && !QFileInfo::exists(text))
             m_list->removeEntries(text);
+        if (code == ITimerWidget::ContinuousStopped) {
+            m_runCounted = text.toInt();
+            tellRunResult();
+            return;
+        }
         emit sgResultInfo(code, text);
     });
     connect(m_list, &IDoccameraList::sgCountChange, this, &IViewImglist::onCountChange);
@@ -232,6 +244,11 @@ int IViewImglist::updateTempItem(const QString &key, const QImage &image, const 
     return m_list->updateTempItem(key, image, path, image2, path2);
 }
 
+void IViewImglist::removeTempItem(const QString &key)
+{
+    m_list->removeTempItem(key);
+}
+
 void IViewImglist::addFile(int type, const QString &path)
 {
     if (type != VideoFileType) {
@@ -285,12 +302,45 @@ void IViewImglist::showControls(bool show)
     m_bar->setVisible(show);
 }
 
+void IViewImglist::runStarts()
+{
+    // A result still waiting belongs to a run before: the new run's counts.
+    m_resultWait->stop();
+    m_runCounted = -1;
+    m_runLost = 0;
+}
+
+void IViewImglist::tellRunResult()
+{
+    if (m_runCounted < 0 || m_readingFailure)
+        return;
+    // The reason of a failure is read first; a picture still being
+    // processed may yet fail.
+    IMainWindow *frame = m_app ? m_app->mainWindow() : nullptr;
+    if (frame && frame->afterFailureRead(this, [this] {
+            m_readingFailure = false;
+            tellRunResult();
+        })) {
+        m_readingFailure = true;
+        return;
+    }
+    if (m_list->pendingCount() > 0) {
+        m_resultWait->start();
+        return;
+    }
+    const int saved = m_list->entriesOnDisk(m_runCounted - m_runLost);
+    m_runCounted = -1;
+    if (saved > 0)
+        emit sgResultInfo(ITimerWidget::ContinuousStopped, QString::number(saved));
+}
+
 bool IViewImglist::startAutoScan()
 {
     if (m_header->isChecked())
         m_header->click();
     showControls(false);
     show();
+    runStarts();
     return m_timerWidget->startAutoScan();
 }
 
@@ -300,6 +350,7 @@ bool IViewImglist::startContinuous(int count, int interval)
         m_header->click();
     showControls(false);
     show();
+    runStarts();
     return m_timerWidget->startContinuous(count, interval);
 }
 
@@ -336,6 +387,11 @@ void IViewImglist::stop()
 void IViewImglist::countPicture(bool success)
 {
     m_timerWidget->countPicture(success);
+}
+
+void IViewImglist::pictureLost()
+{
+    ++m_runLost;
 }
 
 void IViewImglist::pause()

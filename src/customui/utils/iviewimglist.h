@@ -12,6 +12,7 @@ class IDoccameraList;
 class IPopupButton;
 class ITimerWidget;
 class QListWidgetItem;
+class QTimer;
 
 // The capture strip of a camera screen: a fold-out header with the entry
 // count, the captured-file list and a bar (PDF, print, photo folder). While a
@@ -45,6 +46,7 @@ public:
     QListWidgetItem *addTempItem(const QString &key, const QImage &image);
     int updateTempItem(const QString &key, const QImage &image, const QString &path,
                        const QImage &image2 = QImage(), const QString &path2 = QString());
+    void removeTempItem(const QString &key);
     // type as IDoccameraList::addFileItem; a video shows the recorded area.
     void addFile(int type, const QString &path);
     // Writes a picture under the next output name and lists it; nothing is
@@ -58,6 +60,9 @@ public:
     bool startTimelapse(int interval);
     void stop();
     void countPicture(bool success);
+    // A picture the run counted as its shot was handed over (a book page)
+    // was not saved after all: the run's result leaves it out.
+    void pictureLost();
     void pause();
     void resume();
     bool isRecording() const;
@@ -71,6 +76,10 @@ public:
     QWidget *bar() const { return m_bar; }
 
 signals:
+    // The timer panel's results; continuous shooting's comes once the run's
+    // captures still being processed are in and the failure the main window
+    // tells has been read, and counts only the run's pictures on disk (none:
+    // no result).
     void sgResultInfo(int code, QString text);
 
 private:
@@ -80,6 +89,8 @@ private:
     void onBarButton(bool checked, const QVariant &id);
     void showControls(bool show);
     bool panelRuns(int mode) const;
+    void runStarts();
+    void tellRunResult();
     QWidget *mainWindow() const;
 
     IApplication *m_app = nullptr;
@@ -89,6 +100,13 @@ private:
     IDoccameraList *m_list = nullptr;
     QWidget *m_bar = nullptr;
     ITimerWidget *m_timerWidget = nullptr;
+    // The stopped continuous run's count until its result is told (-1: none
+    // waits), and the pictures it counted that were not saved.
+    int m_runCounted = -1;
+    int m_runLost = 0;
+    QTimer *m_resultWait = nullptr;
+    // The result waits until the main window's failure box is closed.
+    bool m_readingFailure = false;
 };
 
 #endif // IVIEWIMGLIST_H

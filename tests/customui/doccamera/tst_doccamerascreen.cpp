@@ -19,6 +19,8 @@
 #include "camera/icamera.h"
 #include "capture/kvcapturehooks.h"
 #include "csvreader.h"
+#include "dialogsequence.h"
+#include "filesizelimit.h"
 #include "customui/ibarcodeframe.h"
 #include "customui/doccamera/idcardframe.h"
 #include "customui/doccamera/idoccamera.h"
@@ -27,6 +29,7 @@
 #include "customui/doccamera/idoccamerapopupbar.h"
 #include "customui/utils/icontinuouscameraframe.h"
 #include "customui/utils/icontinuouscamerasettingframe.h"
+#include "customui/utils/itimerwidget.h"
 #include "customui/utils/iviewimglist.h"
 #include "idreaderfixture.h"
 #include "iglobals.h"
@@ -37,6 +40,7 @@
 #include "msgboxanswer.h"
 #include "screenrig.h"
 #include "service/iconfigureservice.h"
+#include "toolrun.h"
 #include "widgets/itimemsgbox.h"
 
 // The document-camera screen in the real main window (build variant 4) on
@@ -92,6 +96,8 @@ private slots:
     void everyLostCaptureIsTold();
     void continuousRunStopsAtFirstUnsavedPage();
     void furtherFailuresAreToldInTheOpenBox();
+    void runEndsWithTheReasonFirst_data();
+    void runEndsWithTheReasonFirst();
 
 private:
     void useCamera(const kvcap::VirtualDeviceConfig &config);
@@ -894,6 +900,114 @@ void TestDoccameraScreen::furtherFailuresAreToldInTheOpenBox()
             button->click();
     }
     QTRY_VERIFY(!box);
+}
+
+void TestDoccameraScreen::runEndsWithTheReasonFirst_data()
+{
+    QTest::addColumn<QString>("fault");  // what happens after two pictures
+    QTest::addColumn<bool>("diskFreed"); // before the PDF is composed
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder replaced") << "replaced" << true << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTest::newRow("disk full, freed") << "full" << true << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("disk full") << "full" << false << QString::fromLocal8Bit(std::strerror(EFBIG));
+}
+
+// Continuous shooting of 6 pictures 2 s apart, as the user met it, and after
+// two saved pictures the photo folder takes nothing more: replaced by a
+// plain file (the two pictures went with it), or the disk full. The box with
+// the folder and the reason comes first; the result, once it is read,
+// counts only the pictures on disk (none: no result), and "Composite PDF
+// file and exit" writes them into a PDF, or says why it cannot.
+void TestDoccameraScreen::runEndsWithTheReasonFirst()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, diskFreed);
+    QFETCH(QString, reason);
+    const QString moved = m_photoDir + "-moved";
+    QDir(moved).removeRecursively();
+    struct Restore
+    {
+        QString folder, moved;
+        ~Restore()
+        {
+            if (QFileInfo(folder).isFile() && QFile::remove(folder))
+                QDir().rename(moved, folder);
+        }
+    } restore{m_photoDir, moved};
+    // Pictures of the screen are kept until the disk is free again.
+    struct Shots
+    {
+        QList<QPair<QString, QImage>> taken;
+        void take(const QString &name)
+        {
+            taken.append({name, QGuiApplication::primaryScreen()->grabWindow(0).toImage()});
+        }
+        ~Shots()
+        {
+            for (const auto &shot : taken)
+                shot.second.save(kvtest::screenFolder() + "/" + shot.first + ".png");
+        }
+    } shots;
+    const QString row = QString(QTest::currentDataTag()).remove(',').replace(' ', '-');
+    std::unique_ptr<kvtest::FileSizeLimit> full;
+    QString pdf;
+    kvtest::DialogSequence dialogs(
+        [&](IContinuousCameraFrame *result) {
+            shots.take("doccamera-run-result-" + row);
+            if (diskFreed)
+                full.reset();
+            result->getButton(0)->click();
+            pdf = result->pdfPath();
+        },
+        [&](IMsgBox *) {
+            shots.take("doccamera-run-told-" + row + "-" + QString::number(dialogs.seen().size()));
+            if (diskFreed)
+                full.reset();
+        });
+    QSignalSpy failures(m_main->imageThread(), &IImageTansformThread::sgOutputFailed);
+    const int before = photos().size();
+    startContinuousShooting(2, 6);
+    QTRY_COMPARE_WITH_TIMEOUT(photos().size(), before + 2, 30000);
+    if (fault == "replaced") {
+        QVERIFY(QDir().rename(m_photoDir, moved));
+        QFile plain(m_photoDir);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    } else {
+        full = std::make_unique<kvtest::FileSizeLimit>(16 * 1024);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(failures.count() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->imgList()->isContinuousShooting(), kvtest::kConditionWaitMs);
+    const QString expected = "The pictures cannot be saved in " + m_photoDir + ": " + reason;
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogs.seen().isEmpty(), kvtest::kConditionWaitMs);
+    QVERIFY2(dialogs.seen().first().kind == "box", qPrintable(dialogs.seen().first().text));
+    QCOMPARE(dialogs.seen().first().text, expected);
+    if (fault == "replaced") {
+        // The two pictures are not on disk any more: no result counts them.
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kvtest::kConditionWaitMs);
+        QVERIFY(!m_screen->imgList()->timerPanel()->isVisible());
+        QCOMPARE(dialogs.kinds(), QStringList{"box"});
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.kinds().contains("result"), kvtest::kConditionWaitMs);
+    const kvtest::DialogSequence::Seen result = dialogs.seen().at(dialogs.kinds().indexOf("result"));
+    QCOMPARE(result.text, QString("2"));
+    QVERIFY(!result.overOpenBox);
+    QVERIFY(!pdf.isEmpty());
+    if (diskFreed) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pdf), kvtest::kConditionWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            kvtest::runTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")),
+            kvtest::kConditionWaitMs);
+        QCOMPARE(dialogs.kinds(), (QStringList{"box", "result"}));
+    } else {
+        // The PDF cannot be written either: said, with the reason.
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.kinds(), (QStringList{"box", "result", "box"}),
+                                  kvtest::kConditionWaitMs);
+        QCOMPARE(dialogs.seen().last().text,
+                 QDir::toNativeSeparators(pdf) + " could not be written: " + reason);
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kvtest::kConditionWaitMs);
 }
 
 KV_APP_TEST_MAIN(TestDoccameraScreen)

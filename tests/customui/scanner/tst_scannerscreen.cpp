@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <opencv2/imgcodecs.hpp>
 
 #include "apprig.h"
@@ -32,6 +34,7 @@
 #include "customui/utils/iimglistitem.h"
 #include "customui/utils/itempwidget.h"
 #include "customui/utils/iviewimglist.h"
+#include "dialogsequence.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
@@ -83,6 +86,8 @@ private slots:
     void scanFromTheWorkspace_data();
     void scanFromTheWorkspace();
     void everyLostScanIsTold();
+    void unsavedSpreadsLeaveNothingBehind_data();
+    void unsavedSpreadsLeaveNothingBehind();
 
 private:
     IScanner *scanner() const { return m_frame->scanner(); }
@@ -737,6 +742,76 @@ void TestScannerScreen::everyLostScanIsTold()
     }
     QFile::remove(QFileInfo(QDir::cleanPath(g_photoPath)).path());
     g_photoPath = kept;
+}
+
+void TestScannerScreen::unsavedSpreadsLeaveNothingBehind_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("book scan") << int(ScannerTypeManual);
+    QTest::newRow("timing scan") << int(ScannerTypeContinuous);
+}
+
+// Book mode into a photo folder replaced by a plain file, as the user met
+// it: one book scan, and a "Timing scan" of 3 pictures 2 s apart. The box
+// with the folder and the reason comes first; no result dialog counts a
+// spread that was never saved, and no placeholder ("!") of a page that is
+// not on disk stays in the strip.
+void TestScannerScreen::unsavedSpreadsLeaveNothingBehind()
+{
+    QFETCH(int, type);
+    if (g_currentMode != PageScanner)
+        m_frame->switchMode(PageScanner, false);
+    QTRY_VERIFY_WITH_TIMEOUT(scanner()->isCameraOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!scanner()->board()->videoFrameSize().isEmpty(), 20000);
+    setMode(ScannerModeBook);
+    const QString kept = g_photoPath;
+    QVERIFY(QDir().mkpath(m_dir.path() + "/replaced"));
+    QVERIFY(QDir(m_dir.path() + "/replaced").removeRecursively());
+    QFile plain(m_dir.path() + "/replaced");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    g_photoPath = m_dir.path() + "/replaced/";
+    struct Restore
+    {
+        QString path;
+        ~Restore()
+        {
+            QFile::remove(QDir::cleanPath(g_photoPath));
+            g_photoPath = path;
+            g_scannerType = ScannerTypeManual;
+        }
+    } restore{kept};
+    const QString expected = kvtest::cannotSaveInGoneFolder(g_photoPath);
+    const int before = strip()->count();
+    QSignalSpy failures(m_frame->imageThread(), &IImageTansformThread::sgOutputFailed);
+    kvtest::DialogSequence dialogs(
+        [](IContinuousCameraFrame *result) {
+            kvtest::grabScreen("scanner-unsaved-result");
+            result->accept();
+        },
+        [type](IMsgBox *) {
+            if (type == ScannerTypeContinuous)
+                kvtest::grabScreen("scanner-timing-scan-unsaved-told");
+        });
+    g_scannerType = type;
+    std::unique_ptr<kvtest::ModalAction> settings;
+    if (type == ScannerTypeContinuous)
+        settings = std::make_unique<kvtest::ModalAction>(kvtest::answerContinuousSettings(3, 2));
+    kvtest::clickButton(scanner(), IScanner::CaptureId);
+    QTRY_VERIFY_WITH_TIMEOUT(failures.count() > 0, kBookMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!scanner()->imgList()->isContinuousShooting(), kBookMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isBusy() && placeholders() == 0, kBookMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    QVERIFY(!dialogs.kinds().isEmpty());
+    QCOMPARE(dialogs.seen().first().kind, QString("box"));
+    QCOMPARE(dialogs.seen().first().text, expected);
+    QCOMPARE(dialogs.kinds().count("result"), 0);
+    // Nothing of the lost spreads in the strip; the buttons are back.
+    QCOMPARE(strip()->count(), before);
+    QVERIFY(scanner()->getButton(IScanner::CaptureId)->isVisible());
+    QVERIFY(!scanner()->getButton(IScanner::StopId)->isVisible());
+    kvtest::grabScreen(type == ScannerTypeContinuous ? "scanner-timing-scan-unsaved-after"
+                                                     : "scanner-book-scan-unsaved-after");
 }
 
 KV_APP_TEST_MAIN(TestScannerScreen)
