@@ -1043,10 +1043,7 @@ void TestBatchExports::closingStopsTheExport()
 
 void TestBatchExports::fullDiskLeavesTheOldFile_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("PDF") << "pdf";
-    QTest::newRow("TIF") << "tif";
-    QTest::newRow("OFD") << "ofd";
+    unwritableOutputsEndWithZero_data();
 }
 
 // The disk fills while a document is written over the user's earlier one:
