@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -402,13 +403,23 @@ struct DocumentState {
         // One OpenMP team: the recogniser's own parallel loops then run
         // inside each page's thread instead of starting threads of their own
         // for every page.
-        team = std::thread([this, threads] {
+        try {
+            team = std::thread([this, threads] {
 #pragma omp parallel num_threads(threads)
+                work();
+                std::lock_guard<std::mutex> guard(mutex);
+                teamRunning = false;
+                changed.notify_all();
+            });
+        } catch (const std::system_error&) {
+            // The system gives no thread (too many threads, too little
+            // memory): the pages are recognised on the caller's thread, one
+            // after the other.
+            lock.unlock();
             work();
-            std::lock_guard<std::mutex> guard(mutex);
+            lock.lock();
             teamRunning = false;
-            changed.notify_all();
-        });
+        }
     }
 
     // Gives the recognition of every page up to last.
@@ -442,8 +453,12 @@ struct DocumentState {
             }
             if (done)
                 break;
-            if (!teamRunning)
+            if (!teamRunning) {
+                // Done already when recognised on this thread.
                 startTeam(lock);
+                if (!teamRunning)
+                    continue;
+            }
             changed.wait(lock);
         }
         for (int i = 0; i <= last; ++i) {

@@ -218,6 +218,7 @@ private slots:
     void init();
     void cleanup();
 
+    void threadRefusedThenGiven_data();
     void threadRefusedThenGiven();
     void outputs_data();
     void outputs();
@@ -324,23 +325,52 @@ QStringList TestOcrEngine::folderEntries() const
     return QDir(m_out).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+void TestOcrEngine::threadRefusedThenGiven_data()
+{
+    QTest::addColumn<int>("where");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("the engine's thread")
+        << int(kvtest::Refused::Everywhere) << QStringList{QString::fromLocal8Bit(std::strerror(EAGAIN))};
+    QTest::newRow("the recognition's thread") << int(kvtest::Refused::OffMainThread) << QStringList();
+}
+
 // The engine got no thread when it was made, nor for a run while the
 // system gives none: that run fails with the system's reason and writes
-// nothing; the first run once a thread can be had works.
+// nothing. The engine running but its recognition getting no thread reads
+// the pages on the engine's thread. The first run once a thread can be had
+// works.
 void TestOcrEngine::threadRefusedThenGiven()
 {
-    const QStringList images{page("english.png", kEnglishPage)};
+    QFETCH(int, where);
+    QFETCH(QStringList, errors);
+    const QStringList images{page("english.png", kEnglishPage), page("chinese.png", kChinesePage)};
+    const Pages expected{kEnglishPage, kChinesePage};
+    const auto pagesOf = [](const QString &path) {
+        Pages pages;
+        for (const QString &text : QString::fromUtf8(readAll(path)).split('\f'))
+            pages.append(text.split('\n', Qt::SkipEmptyParts));
+        return pages;
+    };
+    const QString refusedOutput = QDir(m_out).filePath("refused.txt");
     {
-        kvtest::ThreadRefusal refusal(0, kvtest::Refused::Everywhere);
-        const int refused = start(images, QDir(m_out).filePath("refused.txt"), 3);
-        QTRY_COMPARE(m_recorder->errorsOf(refused),
-                     QStringList{QString::fromLocal8Bit(std::strerror(EAGAIN))});
+        kvtest::ThreadRefusal refusal(0, kvtest::Refused(where));
+        const int refused = start(images, refusedOutput, 3);
+        if (errors.isEmpty())
+            OcrRunRecorder::drain();
+        QTRY_COMPARE(m_recorder->errorsOf(refused), errors);
     }
+    QVERIFY(kvtest::g_threadsRefused > 0);
+    if (errors.isEmpty())
+        QCOMPARE(pagesOf(refusedOutput), expected);
+    else
+        QVERIFY(!QFile::exists(refusedOutput));
+    QFile::remove(refusedOutput);
     const int run = start(images, QDir(m_out).filePath("given.txt"), 3);
     OcrRunRecorder::drain();
     QCOMPARE(m_recorder->errorsOf(run), QStringList());
     QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
     QCOMPARE(folderEntries(), QStringList{"given.txt"});
+    QCOMPARE(pagesOf(QDir(m_out).filePath("given.txt")), expected);
 }
 
 void TestOcrEngine::outputs_data()
