@@ -1,12 +1,15 @@
 #include "ipdfdocumentwriter.h"
 
 #include <cerrno>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <ostream>
+#include <streambuf>
 #include <unistd.h>
+#include <vector>
 
 #include <QDebug>
 #include <QFile>
@@ -29,8 +32,9 @@ const QSize CentredArea(2479, 3508);
 // A JPEG that PDF readers decode as it is: 8-bit grey or colour, Huffman
 // coded. CMYK files are left out: writers disagree on whether they store
 // their ink inverted, and the file does not always say. Only the header is
-// read here: the caller has found the whole picture readable.
-bool embeddableJpeg(const QString &file)
+// read here: the caller has found the whole picture readable. Its size and
+// number of colours go to size and components.
+bool embeddableJpeg(const QString &file, QSize *size, int *components)
 {
     std::FILE *stream = std::fopen(QFile::encodeName(file).constData(), "rb");
     if (!stream)
@@ -48,7 +52,10 @@ bool embeddableJpeg(const QString &file)
             jpeg_stdio_src(&info, stream);
             embeddable = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.data_precision == 8 &&
                          !info.arith_code && (info.num_components == 1 || info.num_components == 3) &&
-                         info.image_width > 0 && info.image_height > 0;
+                         info.image_width > 0 && info.image_height > 0 && info.image_width <= INT_MAX &&
+                         info.image_height <= INT_MAX;
+            *size = QSize(int(info.image_width), int(info.image_height));
+            *components = info.num_components;
         } else {
             embeddable = false;
         }
@@ -57,6 +64,155 @@ bool embeddableJpeg(const QString &file)
     std::fclose(stream);
     return embeddable;
 }
+
+// PoDoFo copies a stream 4 kB at a time, and its own file streams pass
+// each piece to the system on its own: tens of thousands of calls for a
+// hundred camera pages. Both ends are buffered here by the megabyte.
+constexpr qint64 CopyBuffer = 1 << 20;
+
+// A JPEG file read for PoDoFo; a file that cannot be read to its end makes
+// the page fail.
+class FileInput : public PoDoFo::PdfInputStream
+{
+public:
+    explicit FileInput(const QString &path) : m_file(path), m_buffer(size_t(CopyBuffer))
+    {
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            PODOFO_RAISE_ERROR_INFO(PoDoFo::ePdfError_FileNotFound, qPrintable(m_file.errorString()));
+    }
+
+    // Fills buffer whole but at the file's end: PoDoFo takes a short read
+    // for the end.
+    PoDoFo::pdf_long Read(char *buffer, PoDoFo::pdf_long length, PoDoFo::pdf_long * = nullptr) override
+    {
+        PoDoFo::pdf_long copied = 0;
+        while (copied < length) {
+            if (m_at == m_end) {
+                m_at = 0;
+                m_end = m_file.read(m_buffer.data(), CopyBuffer);
+                if (m_end < 0)
+                    PODOFO_RAISE_ERROR_INFO(PoDoFo::ePdfError_UnexpectedEOF,
+                                            qPrintable(m_file.errorString()));
+                if (m_end == 0)
+                    break;
+            }
+            const qint64 part = std::min<qint64>(length - copied, m_end - m_at);
+            memcpy(buffer + copied, m_buffer.data() + m_at, size_t(part));
+            m_at += part;
+            copied += PoDoFo::pdf_long(part);
+        }
+        return copied;
+    }
+
+private:
+    QFile m_file;
+    std::vector<char> m_buffer;
+    qint64 m_at = 0;
+    qint64 m_end = 0;
+};
+
+// The document's file, as an output stream for PoDoFo. The first error
+// stays, as the system's reason: a document with a write missing is not
+// whole, and a short write (a full disk) says why only when asked again.
+class FileOutput : public std::streambuf
+{
+public:
+    explicit FileOutput(const QString &path) : m_buffer(size_t(CopyBuffer))
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    ~FileOutput() override { close(); }
+    FileOutput(const FileOutput &) = delete;
+    FileOutput &operator=(const FileOutput &) = delete;
+
+    // Writes what is left and closes the file; false (error()) when some
+    // of the document did not reach it.
+    bool close()
+    {
+        if (m_fd >= 0) {
+            flush();
+            if (::close(m_fd) != 0)
+                fail();
+            m_fd = -1;
+        }
+        return m_error.isEmpty();
+    }
+    QString error() const { return m_error; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!flush())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return flush() ? 0 : -1; }
+    // PoDoFo asks where it is, and goes back now and then to write over
+    // what it wrote last.
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode) override
+    {
+        const off_type here = m_written + (pptr() - pbase());
+        const off_type to = from == std::ios_base::beg   ? offset
+                            : from == std::ios_base::cur ? here + offset
+                                                         : -1;
+        if (to == here)
+            return pos_type(here);
+        if (to < 0 || !flush())
+            return pos_type(off_type(-1));
+        if (::lseek(m_fd, off_t(to), SEEK_SET) < 0) {
+            fail();
+            return pos_type(off_type(-1));
+        }
+        m_written = to;
+        return pos_type(to);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode mode) override
+    {
+        return seekoff(off_type(position), std::ios_base::beg, mode);
+    }
+
+private:
+    void fail()
+    {
+        if (m_error.isEmpty())
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+
+    bool flush()
+    {
+        const char *at = pbase();
+        const qint64 pending = pptr() - pbase();
+        qint64 left = pending;
+        while (left > 0 && m_error.isEmpty()) {
+            const ssize_t wrote = ::write(m_fd, at, size_t(left));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0) {
+                if (wrote == 0)
+                    errno = EIO;
+                fail();
+                break;
+            }
+            at += wrote;
+            left -= wrote;
+        }
+        m_written += pending;
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return m_error.isEmpty();
+    }
+
+    int m_fd = -1;
+    std::vector<char> m_buffer;
+    qint64 m_written = 0;
+    QString m_error;
+};
 
 // The picture as PDF image samples: grey stays grey, anything else becomes
 // 8-bit RGB, transparency laid on the white page.
@@ -74,29 +230,13 @@ QImage pdfSamples(const QImage &picture)
     return flat;
 }
 
-// Why the file system took no more of the file (the device does not keep
-// it): asked again with one byte. The file is the writer's own temporary.
-int refusedWrite(const QByteArray &file)
-{
-    const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const char byte = 0;
-    const int error = ::write(fd, &byte, 1) < 0 ? errno : EIO;
-    ::close(fd);
-    return error;
-}
-
 } // namespace
 
 struct IPdfDocumentWriter::Document
 {
-    explicit Document(const QString &path)
-        : file(QFile::encodeName(path)), device(file.constData()), pdf(&device)
-    {}
-    QByteArray file;
-    // Ours, so that what it wrote can be weighed against what reached the
-    // file: the last buffer's failure at its close is never raised.
+    explicit Document(const QString &path) : file(path), stream(&file), device(&stream), pdf(&device) {}
+    FileOutput file;
+    std::ostream stream;
     PoDoFo::PdfOutputDevice device;
     PoDoFo::PdfStreamedDocument pdf;
 };
@@ -141,8 +281,13 @@ IPdfDocumentWriter::IPdfDocumentWriter(const QString &path)
         m_document = std::make_unique<Document>(path);
     } catch (const PoDoFo::PdfError &e) {
         m_error = QString::fromUtf8(PoDoFo::PdfError::ErrorMessage(e.GetError()));
-        qDebug() << "PDF not started:" << path << m_error;
     }
+    if (m_document && !m_document->file.error().isEmpty()) {
+        m_error = m_document->file.error();
+        m_document.reset();
+    }
+    if (!m_document)
+        qDebug() << "PDF not started:" << path << m_error;
 }
 
 IPdfDocumentWriter::~IPdfDocumentWriter() = default;
@@ -177,10 +322,17 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode)
         // size may be the picture's.
         std::unique_ptr<PoDoFo::PdfImage> image;
         QSize size;
-        if (!file.isEmpty() && embeddableJpeg(file)) {
+        int components = 0;
+        if (!file.isEmpty() && embeddableJpeg(file, &size, &components)) {
+            // As PoDoFo's own LoadFromJpeg stores it, without decoding
+            // the header again.
+            FileInput input(file);
             image = std::make_unique<PoDoFo::PdfImage>(&pdf);
-            image->LoadFromJpeg(QFile::encodeName(file).constData());
-            size = QSize(int(image->GetWidth()), int(image->GetHeight()));
+            image->SetImageColorSpace(components == 1 ? PoDoFo::ePdfColorSpace_DeviceGray
+                                                      : PoDoFo::ePdfColorSpace_DeviceRGB);
+            image->GetObject()->GetDictionary().AddKey(PoDoFo::PdfName::KeyFilter,
+                                                       PoDoFo::PdfName("DCTDecode"));
+            image->SetImageDataRaw(unsigned(size.width()), unsigned(size.height()), 8, &input);
         } else if (!file.isEmpty()) {
             const QImage picture = IImageTansformThread::readBatchPicture(file);
             if (!picture.isNull()) {
@@ -223,6 +375,12 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode)
         qDebug() << "PDF page not written:" << file << m_error;
         return false;
     }
+    if (!m_document->file.error().isEmpty()) {
+        m_fileError = m_document->file.error();
+        m_error = m_fileError;
+        qDebug() << "PDF page not written:" << file << m_error;
+        return false;
+    }
     return readable;
 }
 
@@ -230,27 +388,21 @@ bool IPdfDocumentWriter::finish()
 {
     if (!m_document)
         return false;
-    size_t length = 0;
     if (!failed()) {
         try {
             m_document->pdf.Close();
-            m_document->device.Flush();
-            length = m_document->device.GetLength();
         } catch (const PoDoFo::PdfError &e) {
             m_error = QString::fromUtf8(PoDoFo::PdfError::ErrorMessage(e.GetError()));
             qDebug() << "PDF not finished:" << m_error;
         }
     }
-    const QByteArray file = m_document->file;
-    m_document.reset();
-    // A full disk shows here only: the file is shorter than the document.
-    struct stat written
-    {
-    };
-    if (!failed() && (::stat(file.constData(), &written) != 0 || size_t(written.st_size) != length)) {
-        m_fileError = QString::fromLocal8Bit(std::strerror(refusedWrite(file)));
+    // A write the file did not take (a full disk) is the reason, whatever
+    // PoDoFo made of it.
+    if (!m_document->file.close()) {
+        m_fileError = m_document->file.error();
         m_error = m_fileError;
         qDebug() << "PDF not written whole:" << m_error;
     }
+    m_document.reset();
     return !failed();
 }

@@ -203,7 +203,7 @@ int main(int argc, char **argv)
         const QString peer = work.path() + "/img2pdf.pdf";
         ok = pairedRuns("PDF export, pages the size of their pictures, against img2pdf:",
                         withFiles({self, "--job", "pdf", ours.toStdString()}, files),
-                        withFiles({"img2pdf", "-o", peer.toStdString()}, files), pairs, 1.3) &&
+                        withFiles({"img2pdf", "-o", peer.toStdString()}, files), pairs, 1.0) &&
              ok;
         std::printf("  sizes: ours %.1f MB, img2pdf %.1f MB\n", fileMb(ours), fileMb(peer));
         ok = pdfPicturesAreTheFiles(ours, files, work.path() + "/extracted") && ok;
