@@ -12,6 +12,10 @@
 // the files: the time should grow in step with the count.
 // Usage: bench_listing [files] [pairs] [width] [height]
 //   defaults: 2000 files, 3 pairs, 4000 x 3000 (a 12-megapixel camera)
+// bench_listing png [files] [pairs] [width] [height] lists the same photos
+// saved as PNG and as JPEG in turn (defaults: 300 files, 3 pairs): the
+// time and peak memory of each; a PNG listing should peak within 60 MB of
+// the JPEG one.
 // The pictures are made once and kept in $TMPDIR/kv-bench-listing; the peer
 // is installed by setup-listing-peers.sh beside this file.
 #include <algorithm>
@@ -149,8 +153,9 @@ int runJob(const QString &folder, int files, const QString &firstPicture)
 }
 
 // The camera pictures, made once: scenes of a page under the camera, each
-// file stamped with its number so that no two are alike.
-QStringList cameraPictures(const QString &folder, int count, cv::Size size)
+// file stamped with its number so that no two are alike; as JPEG, or as
+// PNG with the suffix "png".
+QStringList cameraPictures(const QString &folder, int count, cv::Size size, const QString &suffix = "jpg")
 {
     QDir().mkpath(folder);
     std::vector<cv::Mat> scenes;
@@ -163,7 +168,7 @@ QStringList cameraPictures(const QString &folder, int count, cv::Size size)
     }
     QStringList files;
     for (int i = 0; i < count; ++i)
-        files << folder + QString("/img%1.jpg").arg(i + 1, 5, 10, QChar('0'));
+        files << folder + QString("/img%1.%2").arg(i + 1, 5, 10, QChar('0')).arg(suffix);
     cv::parallel_for_(cv::Range(0, count), [&](const cv::Range &range) {
         for (int i = range.start; i < range.end; ++i) {
             if (QFileInfo::exists(files.at(i)))
@@ -171,7 +176,7 @@ QStringList cameraPictures(const QString &folder, int count, cv::Size size)
             cv::Mat picture = scenes[size_t(i % DistinctScenes)].clone();
             cv::putText(picture, std::to_string(i + 1), {60, 160}, cv::FONT_HERSHEY_SIMPLEX, 5, {20, 20, 200},
                         12);
-            const std::string part = (files.at(i) + ".part.jpg").toStdString();
+            const std::string part = (files.at(i) + ".part." + suffix).toStdString();
             cv::imwrite(part, picture, {cv::IMWRITE_JPEG_QUALITY, 92});
             std::rename(part.c_str(), files.at(i).toStdString().c_str());
         }
@@ -234,6 +239,59 @@ double thumbnailDifference(const QString &ours, const QString &peer)
     return (diff[0] + diff[1] + diff[2]) / 3;
 }
 
+// The same photos as PNG and as JPEG listed by ours in turn, the order
+// swapped every pair.
+int comparePng(const std::string &self, int count, int pairs, cv::Size size)
+{
+    const QString cache =
+        QDir::tempPath() + QString("/kv-bench-listing/%1x%2").arg(size.width).arg(size.height);
+    std::printf("Making (once) %d camera pictures of %dx%d as PNG and JPEG in %s ...\n", count, size.width,
+                size.height, qPrintable(cache));
+    QTemporaryDir work;
+    const QString png =
+        folderOf(work.path() + "/png", cameraPictures(cache + "/png", count, size, "png"), count);
+    const QString jpeg =
+        folderOf(work.path() + "/jpeg", cameraPictures(cache + "/pictures", count, size), count);
+    const QString empty = work.path() + "/empty";
+    QDir().mkpath(empty);
+    const OurRun idle = runOurs(self, empty, 0, work.path());
+    if (!idle.run.ok)
+        return 1;
+    std::printf("Listing %d photos as PNG and as JPEG on %d cores, %d pairs (ours alone in turn)\n", count,
+                usableCores(), pairs);
+    std::vector<double> pngTimes, jpegTimes;
+    std::vector<long> pngPeaks, jpegPeaks;
+    for (int i = 0; i < pairs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool isPng = (i + k) % 2 == 0;
+            const OurRun run = runOurs(self, isPng ? png : jpeg, count, work.path());
+            if (!run.run.ok)
+                return 1;
+            (isPng ? pngTimes : jpegTimes).push_back(run.all);
+            (isPng ? pngPeaks : jpegPeaks).push_back(run.run.peakKb / 1024);
+            std::printf("  pair %d: %s listed in %.2f s, peak %ld MB\n", i + 1, isPng ? "PNG " : "JPEG",
+                        run.all, run.run.peakKb / 1024);
+        }
+    }
+    const auto range = [](std::vector<long> values) {
+        std::sort(values.begin(), values.end());
+        return QString("%1-%2").arg(values.front()).arg(values.back());
+    };
+    const long pngPeak = *std::max_element(pngPeaks.begin(), pngPeaks.end());
+    const long jpegPeak = *std::max_element(jpegPeaks.begin(), jpegPeaks.end());
+    std::printf(
+        "  PNG: median %.2f s (%.2f-%.2f), peak %s MB; JPEG: median %.2f s (%.2f-%.2f), peak %s MB; idle "
+        "%ld MB\n",
+        median(pngTimes), *std::min_element(pngTimes.begin(), pngTimes.end()),
+        *std::max_element(pngTimes.begin(), pngTimes.end()), qPrintable(range(pngPeaks)), median(jpegTimes),
+        *std::min_element(jpegTimes.begin(), jpegTimes.end()),
+        *std::max_element(jpegTimes.begin(), jpegTimes.end()), qPrintable(range(jpegPeaks)),
+        idle.run.peakKb / 1024);
+    std::printf("  PNG listing peaks %ld MB above the JPEG listing (target at most 60)\n",
+                pngPeak - jpegPeak);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -246,6 +304,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() > 4 && args.at(1) == "--job")
         return runJob(args.at(2), args.at(3).toInt(), args.at(4));
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    if (args.value(1) == "png")
+        return comparePng(self, std::max(4, args.value(2, "300").toInt()),
+                          std::max(1, args.value(3, "3").toInt()),
+                          cv::Size(args.value(4, "4000").toInt(), args.value(5, "3000").toInt()));
 
     const int count = std::max(4, args.value(1, "2000").toInt());
     const int pairs = std::max(1, args.value(2, "3").toInt());
@@ -265,7 +328,6 @@ int main(int argc, char **argv)
     QDir().mkpath(empty);
     const QString peerOut = work.path() + "/magick";
     QDir().mkpath(peerOut);
-    const std::string self = QCoreApplication::applicationFilePath().toStdString();
     const QSize box = thumbnailBox();
     // The listing reads on one thread a core; the peer gets as many
     // processes, each with its share of the files in turn, and decodes at
