@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <opencv2/imgcodecs.hpp>
@@ -211,12 +212,71 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
     return check;
 }
 
-// ---- PNG -------------------------------------------------------------------------
+// The file read for libpng, which asks for every chunk's length, data and
+// checksum apart: in blocks of 64 kB, not three reads a chunk.
+class PngSource
+{
+public:
+    explicit PngSource(QFile &file) : m_file(file) {}
+
+    // False when the file ends first.
+    bool read(char *data, size_t length)
+    {
+        while (length > 0) {
+            if (m_at == m_end) {
+                const qint64 read = m_file.read(m_buffer, sizeof m_buffer);
+                if (read <= 0)
+                    return false;
+                m_at = 0;
+                m_end = size_t(read);
+            }
+            const size_t part = std::min(length, m_end - m_at);
+            memcpy(data, m_buffer + m_at, part);
+            m_at += part;
+            data += part;
+            length -= part;
+        }
+        return true;
+    }
+
+private:
+    QFile &m_file;
+    char m_buffer[64 * 1024];
+    size_t m_at = 0;
+    size_t m_end = 0;
+};
+
+// The first rows of band, rows top..top+rows-1 of a picture height rows
+// high, narrowed to width into narrow (made with the first band); false
+// when there is no memory for it. A band with alpha is narrowed at 16 bits
+// a channel: its colours are premultiplied, and 8 bits between the two
+// passes lose what alpha divides back up.
+bool narrowBand(const QImage &band, int rows, int top, int width, int height, QImage &narrow)
+{
+    QImage part(band.constBits(), band.width(), rows, band.bytesPerLine(), band.format());
+    if (part.hasAlphaChannel())
+        part = part.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                   .convertToFormat(QImage::Format_RGBA64_Premultiplied);
+    const QImage narrowed = part.width() == width
+                                ? part
+                                : part.scaled(width, rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (narrow.isNull())
+        narrow = QImage(width, height, narrowed.format());
+    if (narrow.isNull() || narrowed.isNull())
+        return false;
+    for (int y = 0; y < rows; ++y)
+        memcpy(narrow.scanLine(top + y), narrowed.constScanLine(y), size_t(narrowed.bytesPerLine()));
+    return true;
+}
 
 // Every row decoded into one row's buffer, so the check costs no memory
-// however large the picture; with picture given, into the picture itself
-// (as 8-bit RGB, with its alpha where it has one), scaled into box, so the
-// picture is decoded once.
+// however large the picture; with picture given, also into the picture (as
+// 8-bit RGB, with its alpha where it has one), so the picture is decoded
+// once. A picture asked for smaller than it is shrinks as its rows come: a
+// band of rows at a time is narrowed to the target's width, and the narrow
+// picture brought to the target's height at the end, both by Qt's smooth
+// scaling (a whole 12-megapixel photo per worker took 48 MB). An
+// interlaced picture, whose rows come in passes, is decoded whole.
 PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::AspectRatioMode mode, bool *decoded)
 {
     png_structp png = png_create_read_struct(
@@ -226,16 +286,19 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
         return fault(PictureFault::NotPicture);
     png_infop info = png_create_info_struct(png);
     // Before the jump point: nothing made after it may need its destructor.
+    const auto source = std::make_unique<PngSource>(file);
     std::vector<png_byte> row;
     QImage whole;
+    QImage band;
+    QImage narrow;
     QSize size;
+    QSize target;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return fault(PictureFault::Damaged);
     }
-    png_set_read_fn(png, &file, [](png_structp p, png_bytep data, size_t length) {
-        if (static_cast<QFile *>(png_get_io_ptr(p))->read(reinterpret_cast<char *>(data), qint64(length)) !=
-            qint64(length))
+    png_set_read_fn(png, source.get(), [](png_structp p, png_bytep data, size_t length) {
+        if (!static_cast<PngSource *>(png_get_io_ptr(p))->read(reinterpret_cast<char *>(data), length))
             png_error(p, "cut short");
     });
     png_read_info(png, info);
@@ -244,6 +307,10 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
         png_destroy_read_struct(&png, &info, nullptr);
         return fault(PictureFault::TooLarge, size);
     }
+    target = picture ? targetSize(size, box, mode) : size;
+    const bool shrink = target != size && target.width() <= size.width() &&
+                        target.height() <= size.height() &&
+                        png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
     if (picture) {
         const bool alpha =
             (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
@@ -257,8 +324,14 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
         png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
         png_set_swap_alpha(png);
 #endif
-        whole = QImage(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        if (whole.isNull()) {
+        const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        // Bands of about a megabyte.
+        const int bandRows = std::clamp((1 << 20) / (4 * size.width()), 1, size.height());
+        if (shrink)
+            band = QImage(size.width(), bandRows, format);
+        else
+            whole = QImage(size, format);
+        if (shrink ? band.isNull() : whole.isNull()) {
             png_destroy_read_struct(&png, &info, nullptr);
             return fault(PictureFault::TooLarge, size);
         }
@@ -268,17 +341,31 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
     if (!picture)
         row.resize(png_get_rowbytes(png, info));
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < size.height(); ++y)
-            png_read_row(png, picture ? whole.scanLine(y) : row.data(), nullptr);
+        for (int y = 0; y < size.height(); ++y) {
+            if (!picture) {
+                png_read_row(png, row.data(), nullptr);
+            } else if (!shrink) {
+                png_read_row(png, whole.scanLine(y), nullptr);
+            } else {
+                const int inBand = y % band.height();
+                png_read_row(png, band.scanLine(inBand), nullptr);
+                if ((inBand + 1 == band.height() || y + 1 == size.height()) &&
+                    !narrowBand(band, inBand + 1, y - inBand, target.width(), size.height(), narrow)) {
+                    png_destroy_read_struct(&png, &info, nullptr);
+                    return fault(PictureFault::TooLarge, size);
+                }
+            }
+        }
     }
     // The chunks after the pixels up to the end mark: a file cut there is
     // as damaged for this rule as for every other reader.
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     if (picture) {
-        const QSize target = targetSize(size, box, mode);
-        *picture =
-            target == size ? whole : whole.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage &read = shrink ? narrow : whole;
+        *picture = read.size() == target
+                       ? read
+                       : read.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         *decoded = true;
     }
     return fault(PictureFault::None, size);
