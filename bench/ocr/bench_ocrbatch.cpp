@@ -8,12 +8,18 @@
 // are compared word for word.
 // Usage: bench_ocrbatch [pages] [pairs]   defaults: 20 pages, 3 pairs
 // The peer is installed by setup-ocrbatch-peers.sh beside this file.
+// bench_ocrbatch warning [pages] [pairs] reads the pages as colour JPEGs
+// twice in turn: as they are, and with the JFIF revision 2.01 in their
+// header, which libjpeg warns about and the engine refuses (it is handed a
+// lossless copy): the second should take at most 1.2 times the first, with
+// the same words.
 #include "benchhome.h"
 #include "measuredrun.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrpages.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -67,6 +73,90 @@ QStringList wordsOf(const QString &path)
     return QString::fromUtf8(file.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
 }
 
+// The lines of page i (from 0).
+QStringList pageLines(int i)
+{
+    const QStringList words{"scanner",  "camera",  "invoice", "letter",
+                            "contract", "receipt", "chapter", "archive"};
+    QStringList lines;
+    for (int l = 0; l < LinesPerPage; ++l)
+        lines << QString("Page %1 line %2: the %3 on the desk was read into a %4 file")
+                     .arg(i + 1)
+                     .arg(l + 1)
+                     .arg(words[(i + l) % words.size()])
+                     .arg(words[(i * 3 + l) % words.size()]);
+    return lines;
+}
+
+std::vector<std::string> ourJob(const QString &output, const QStringList &images)
+{
+    std::vector<std::string> run{QCoreApplication::applicationFilePath().toStdString(), "--job",
+                                 output.toStdString()};
+    for (const QString &image : images)
+        run.push_back(image.toStdString());
+    return run;
+}
+
+// The same pages as colour JPEGs, as they are and with a header warning,
+// read in turn.
+int compareWarnings(int count, int pairs)
+{
+    QTemporaryDir work;
+    QStringList clean, warned;
+    for (int i = 0; i < count; ++i) {
+        const QImage page = ocrpages::renderPage(pageLines(i), ocrpages::kA4Width, ocrpages::kA4Height)
+                                .convertToFormat(QImage::Format_RGB32);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        page.save(&buffer, "JPG", 90);
+        clean << work.filePath(QString("page%1.jpg").arg(i + 1, 3, 10, QChar('0')));
+        warned << work.filePath(QString("warned%1.jpg").arg(i + 1, 3, 10, QChar('0')));
+        const int jfif = bytes.indexOf(QByteArray("JFIF\0", 5));
+        if (jfif < 0)
+            return 1;
+        QFile a(clean.last()), b(warned.last());
+        if (!a.open(QIODevice::WriteOnly) || a.write(bytes) != bytes.size())
+            return 1;
+        bytes[jfif + 5] = 2;
+        bytes[jfif + 6] = 1;
+        if (!b.open(QIODevice::WriteOnly) || b.write(bytes) != bytes.size())
+            return 1;
+    }
+    std::printf(
+        "%d A4 pages at 300 dpi as colour JPEG (quality 90), %d lines each, English, text output; read "
+        "as they are and with the JFIF revision 2.01 in turn, %d pairs on %d cores\n",
+        count, LinesPerPage, pairs, usableCores());
+    const QString cleanText = work.filePath("clean.txt");
+    const QString warnedText = work.filePath("warned.txt");
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        MeasuredRun a, b;
+        if (i % 2 == 0) {
+            a = measuredRun(ourJob(cleanText, clean));
+            b = measuredRun(ourJob(warnedText, warned));
+        } else {
+            b = measuredRun(ourJob(warnedText, warned));
+            a = measuredRun(ourJob(cleanText, clean));
+        }
+        if (!a.ok || !b.ok) {
+            std::printf("  pair %d: a run failed (as they are %s, with the warning %s)\n", i + 1,
+                        a.ok ? "ok" : "failed", b.ok ? "ok" : "failed");
+            return 1;
+        }
+        ratios.push_back(b.seconds / a.seconds);
+        std::printf(
+            "  pair %d: as they are %.2f s (peak %ld MB), with the warning %.2f s (peak %ld MB), ratio "
+            "%.2f\n",
+            i + 1, a.seconds, a.peakKb / 1024, b.seconds, b.peakKb / 1024, ratios.back());
+    }
+    std::printf("  median ratio %.2f (target at most 1.20)\n", median(ratios));
+    const QStringList cleanWords = wordsOf(cleanText);
+    const bool same = !cleanWords.isEmpty() && cleanWords == wordsOf(warnedText);
+    std::printf("  the same words from both: %s (%d words)\n", same ? "yes" : "NO", int(cleanWords.size()));
+    return same ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,6 +169,9 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (args.size() > 2 && args.at(1) == "--job")
         return runJob(args.at(2), args.mid(3));
+    if (args.value(1) == "warning")
+        return compareWarnings(std::max(1, args.value(2, "20").toInt()),
+                               std::max(1, args.value(3, "3").toInt()));
 
     const int count = std::max(1, args.value(1, "20").toInt());
     const int pairs = std::max(1, args.value(2, "3").toInt());
@@ -89,28 +182,16 @@ int main(int argc, char **argv)
 
     QTemporaryDir work;
     QStringList images;
-    const QStringList words{"scanner",  "camera",  "invoice", "letter",
-                            "contract", "receipt", "chapter", "archive"};
     for (int i = 0; i < count; ++i) {
-        QStringList lines;
-        for (int l = 0; l < LinesPerPage; ++l)
-            lines << QString("Page %1 line %2: the %3 on the desk was read into a %4 file")
-                         .arg(i + 1)
-                         .arg(l + 1)
-                         .arg(words[(i + l) % words.size()])
-                         .arg(words[(i * 3 + l) % words.size()]);
         images << work.filePath(QString("page%1.png").arg(i + 1, 3, 10, QChar('0')));
-        ocrpages::savePage(images.last(), lines, ocrpages::kA4Width, ocrpages::kA4Height);
+        ocrpages::savePage(images.last(), pageLines(i), ocrpages::kA4Width, ocrpages::kA4Height);
     }
     std::printf("%d A4 pages at 300 dpi, %d lines each, English, text output; %d paired runs\n", count,
                 LinesPerPage, pairs);
 
     const QString ours = work.filePath("ours.txt");
     const QString peerBase = work.filePath("tesseract");
-    std::vector<std::string> ourRun{QCoreApplication::applicationFilePath().toStdString(), "--job",
-                                    ours.toStdString()};
-    for (const QString &image : images)
-        ourRun.push_back(image.toStdString());
+    const std::vector<std::string> ourRun = ourJob(ours, images);
     // The engine reads a page a core at once: the peer gets as many
     // single-threaded tesseract processes side by side, each with its share
     // of the pages in order.
