@@ -679,8 +679,9 @@ bool nameIsNotText(const QString &path)
 
 // ---- checks ahead ----------------------------------------------------------------
 
-PictureChecks::PictureChecks(const QStringList &paths)
-    : m_paths(paths), m_checks(size_t(paths.size())), m_done(size_t(paths.size()), false)
+PictureChecks::PictureChecks(const QStringList &paths, AfterCheck after)
+    : m_paths(paths), m_after(std::move(after)), m_checks(size_t(paths.size())),
+      m_done(size_t(paths.size()), false)
 {
     m_workers = startWorkerThreads(std::min(int(paths.size()), usableCores()), [this] { run(); });
 }
@@ -705,7 +706,7 @@ void PictureChecks::run()
                 return;
             i = m_next++;
         }
-        const PictureCheck check = checkPictureFile(m_paths.at(i));
+        const PictureCheck check = checkPage(i);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_checks[size_t(i)] = check;
         m_done[size_t(i)] = true;
@@ -713,11 +714,19 @@ void PictureChecks::run()
     }
 }
 
+PictureCheck PictureChecks::checkPage(int index) const
+{
+    const PictureCheck check = checkPictureFile(m_paths.at(index));
+    if (m_after)
+        m_after(index, check);
+    return check;
+}
+
 PictureCheck PictureChecks::check(int index)
 {
     if (m_workers.empty()) {
         if (!m_done[size_t(index)]) {
-            m_checks[size_t(index)] = checkPictureFile(m_paths.at(index));
+            m_checks[size_t(index)] = checkPage(index);
             m_done[size_t(index)] = true;
         }
         return m_checks[size_t(index)];

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -61,7 +62,11 @@ bool nameIsNotText(const QString &path);
 class PictureChecks
 {
 public:
-    explicit PictureChecks(const QStringList &paths);
+    // Work of the caller's that goes with a page's check, done after it on
+    // the same thread (a copy of the page, say).
+    using AfterCheck = std::function<void(int index, const PictureCheck &check)>;
+
+    explicit PictureChecks(const QStringList &paths, AfterCheck after = AfterCheck());
     // Checks not begun are given up; those under way are waited for.
     ~PictureChecks();
     PictureChecks(const PictureChecks &) = delete;
@@ -73,7 +78,11 @@ public:
 private:
     void run();
 
+    // Page index checked, and the caller's work after it done.
+    PictureCheck checkPage(int index) const;
+
     const QStringList m_paths;
+    const AfterCheck m_after;
     std::vector<PictureCheck> m_checks;
     std::vector<bool> m_done;
     std::mutex m_mutex;

@@ -820,20 +820,34 @@ void TestOcrEngine::losslessCopyKeepsTheResolution_data()
     QTest::addColumn<int>("unit"); // JFIF density unit: 0 none, 1 per inch, 2 per centimetre
     QTest::addColumn<int>("density");
     QTest::addColumn<int>("dotsPerInch"); // what the engine reads from the copy
-    QTest::newRow("no resolution: the engine's own") << 0 << 1 << 300;
-    QTest::newRow("dots per inch") << 1 << 200 << 200;
-    QTest::newRow("dots per centimetre") << 2 << 80 << 203;
+    QTest::addColumn<bool>("grey");
+    QTest::newRow("no resolution: the engine's own") << 0 << 1 << 300 << false;
+    QTest::newRow("dots per inch") << 1 << 200 << 200 << false;
+    QTest::newRow("dots per centimetre") << 2 << 80 << 203 << false;
+    QTest::newRow("grey") << 1 << 200 << 200 << true;
 }
 
 // A JPEG the engine refuses for its header is handed over as a PNG copy:
 // the copy gives the resolution the JPEG gave, or none but the one the
-// engine assumes, never the screen's.
+// engine assumes, never the screen's, and every pixel the JPEG decodes to.
 void TestOcrEngine::losslessCopyKeepsTheResolution()
 {
     QFETCH(int, unit);
     QFETCH(int, density);
     QFETCH(int, dotsPerInch);
+    QFETCH(bool, grey);
     QByteArray bytes = kvtest::jfif201Jpeg();
+    if (grey) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(QImage::fromData(kvtest::jfif201Jpeg())
+                    .convertToFormat(QImage::Format_Grayscale8)
+                    .save(&buffer, "JPG"));
+        buffer.close();
+        const int version = bytes.indexOf(QByteArray("JFIF\0", 5)) + 5;
+        bytes[version] = 2;
+        bytes[version + 1] = 1;
+    }
     const int jfif = bytes.indexOf(QByteArray("JFIF\0", 5));
     QVERIFY(jfif > 0);
     bytes[jfif + 7] = char(unit);
@@ -859,6 +873,7 @@ void TestOcrEngine::losslessCopyKeepsTheResolution()
     pixDestroy(&pix);
     QCOMPARE(xres, dotsPerInch);
     QCOMPARE(yres, dotsPerInch);
+    QCOMPARE(QImage(copy).format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     QCOMPARE(QImage(copy), QImage(image).convertToFormat(QImage(copy).format()));
 }
 

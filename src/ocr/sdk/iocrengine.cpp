@@ -4,6 +4,7 @@
 #include "iglobals.h"
 #include "ocr/sdk/cabbyyexception.h"
 #include "ocr/sdk/frengineloader.h"
+#include "ocr/sdk/losslesspng.h"
 #include "ireplacingfile.h"
 #include "ocrengine/ocrengine.h"
 
@@ -17,6 +18,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -144,16 +147,9 @@ int IOcrEngine::startOcr(const OcrParameter &parameter)
 
 bool IOcrEngine::writeLosslessCopy(const QString &image, const PictureCheck &check, const QString &file)
 {
-    QImage copy = loadLocalImage(image);
-    if (copy.isNull())
-        return false;
-    // Qt would write its screen's density into the copy, and the engine would
-    // take that over the one it assumes for a JPEG that gives none.
-    const int dotsPerMeter =
-        qRound((check.dotsPerInch > 0 ? check.dotsPerInch : kAssumedResolution) / 0.0254);
-    copy.setDotsPerMeterX(dotsPerMeter);
-    copy.setDotsPerMeterY(dotsPerMeter);
-    return copy.save(file, "PNG");
+    // The engine would take a resolution in the copy over the one it assumes
+    // for a JPEG that gives none.
+    return writeLosslessPng(image, check.dotsPerInch > 0 ? check.dotsPerInch : kAssumedResolution, file);
 }
 
 QByteArray IOcrEngine::toEnginePath(const QString &path)
@@ -268,8 +264,27 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
 
             // A page that cannot be read, is damaged or too large is left
             // out, as from every document of ours, and so is one that the
-            // engine refuses; each is named at the end.
-            PictureChecks checks(parameter.images);
+            // engine refuses; each is named at the end. The engine refuses a
+            // whole JPEG whose header libjpeg had notes on: it reads the same
+            // pixels from a lossless copy, made on the checks' threads.
+            std::mutex copiesLock;
+            std::vector<QString> copyOf(size_t(parameter.images.size()));
+            PictureChecks checks(parameter.images, [&](int i, const PictureCheck &check) {
+                if (check.fault != PictureFault::None || !check.headerNotes)
+                    return;
+                QString folder;
+                {
+                    std::lock_guard<std::mutex> lock(copiesLock);
+                    if (!copies)
+                        copies = std::make_unique<QTemporaryDir>();
+                    if (!copies->isValid())
+                        return;
+                    folder = copies->path();
+                }
+                const QString file = folder + QString("/%1.png").arg(i);
+                if (writeLosslessCopy(parameter.images.at(i), check, file))
+                    copyOf[size_t(i)] = file;
+            });
             int added = 0;
             for (int i = 0; i < parameter.images.size(); ++i) {
                 const QString &image = parameter.images.at(i);
@@ -279,16 +294,7 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                     qDebug() << "OCR page left out:" << image;
                     continue;
                 }
-                // The engine refuses a whole JPEG whose header libjpeg had
-                // notes on: it reads the same pixels from a lossless copy.
-                QString file = image;
-                if (check.headerNotes) {
-                    if (!copies)
-                        copies = std::make_unique<QTemporaryDir>();
-                    file = copies->filePath(QString("%1.png").arg(i));
-                    if (!copies->isValid() || !writeLosslessCopy(image, check, file))
-                        file = image;
-                }
+                const QString file = copyOf[size_t(i)].isEmpty() ? image : copyOf[size_t(i)];
                 try {
                     checkResult(document->AddImageFile(toEnginePath(file).constData(), loading.get()));
                 } catch (const CAbbyyException &e) {
