@@ -22,7 +22,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
-#include "picturefault.h"
+#include "picturechecks.h"
 #include "iimagefile.h"
 #include "ipdfdocumentwriter.h"
 #include "itifdocumentwriter.h"

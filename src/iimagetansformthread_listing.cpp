@@ -19,6 +19,7 @@
 
 #include "iglobals.h"
 #include "iimagefile.h"
+#include "filenametext.h"
 #include "picturefault.h"
 #include "workerthreads.h"
 

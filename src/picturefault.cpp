@@ -22,7 +22,7 @@
 
 #include "iglobals.h"
 #include "jpegerrors.h"
-#include "workerthreads.h"
+#include "filenametext.h"
 
 #include <jerror.h>
 
@@ -529,11 +529,6 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
     }
 }
 
-bool isHex(QChar c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 } // namespace
 
 PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize &box,
@@ -619,119 +614,4 @@ QString pictureFaultText(const PictureCheck &check)
             "PictureFile", "The file's name is not valid text on this system: rename the file to open it."));
     }
     return QString();
-}
-
-QString fileNameText(const QByteArray &name)
-{
-    const QString decoded = QFile::decodeName(name);
-    if (QFile::encodeName(decoded) == name)
-        return decoded;
-    // Valid UTF-8 sequences as text, every other byte escaped.
-    QString text;
-    for (int i = 0; i < name.size();) {
-        const uchar lead = uchar(name.at(i));
-        const int length = lead < 0x80                    ? 1
-                           : lead >= 0xC2 && lead <= 0xDF ? 2
-                           : lead >= 0xE0 && lead <= 0xEF ? 3
-                           : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                          : 0;
-        if (length == 1 && lead != '\\') {
-            text += QChar(lead);
-            ++i;
-            continue;
-        }
-        if (length > 1 && i + length <= name.size()) {
-            const QByteArray sequence = name.mid(i, length);
-            const QString character = QString::fromUtf8(sequence);
-            if (!character.contains(QChar::ReplacementCharacter) && character.toUtf8() == sequence) {
-                text += character;
-                i += length;
-                continue;
-            }
-        }
-        text += QString::asprintf("\\x%02X", lead);
-        ++i;
-    }
-    return text;
-}
-
-bool nameIsNotText(const QString &path)
-{
-    const QString name = path.mid(path.lastIndexOf('/') + 1);
-    if (!name.contains(QLatin1String("\\x")))
-        return false;
-    // Back to the bytes: the escapes as bytes, the rest as the text it is.
-    QByteArray bytes;
-    QString text;
-    for (int i = 0; i < name.size(); ++i) {
-        if (name.at(i) == '\\' && i + 3 < name.size() && name.at(i + 1) == 'x' && isHex(name.at(i + 2)) &&
-            isHex(name.at(i + 3))) {
-            bytes += QFile::encodeName(text) + char(name.mid(i + 2, 2).toInt(nullptr, 16));
-            text.clear();
-            i += 3;
-        } else {
-            text += name.at(i);
-        }
-    }
-    bytes += QFile::encodeName(text);
-    return QFile::encodeName(QFile::decodeName(bytes)) != bytes && fileNameText(bytes) == name;
-}
-
-// ---- checks ahead ----------------------------------------------------------------
-
-PictureChecks::PictureChecks(const QStringList &paths, AfterCheck after)
-    : m_paths(paths), m_after(std::move(after)), m_checks(size_t(paths.size())),
-      m_done(size_t(paths.size()), false)
-{
-    m_workers = startWorkerThreads(std::min(int(paths.size()), usableCores()), [this] { run(); });
-}
-
-PictureChecks::~PictureChecks()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_cancel = true;
-    }
-    for (std::thread &worker : m_workers)
-        worker.join();
-}
-
-void PictureChecks::run()
-{
-    for (;;) {
-        int i = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_cancel || m_next >= m_paths.size())
-                return;
-            i = m_next++;
-        }
-        const PictureCheck check = checkPage(i);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_checks[size_t(i)] = check;
-        m_done[size_t(i)] = true;
-        m_ready.notify_all();
-    }
-}
-
-PictureCheck PictureChecks::checkPage(int index) const
-{
-    const PictureCheck check = checkPictureFile(m_paths.at(index));
-    if (m_after)
-        m_after(index, check);
-    return check;
-}
-
-PictureCheck PictureChecks::check(int index)
-{
-    if (m_workers.empty()) {
-        if (!m_done[size_t(index)]) {
-            m_checks[size_t(index)] = checkPage(index);
-            m_done[size_t(index)] = true;
-        }
-        return m_checks[size_t(index)];
-    }
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_ready.wait(lock, [this, index] { return bool(m_done[size_t(index)]); });
-    return m_checks[size_t(index)];
 }

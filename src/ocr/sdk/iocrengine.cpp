@@ -5,6 +5,7 @@
 #include "ocr/sdk/cabbyyexception.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/losslesspng.h"
+#include "picturechecks.h"
 #include "ireplacingfile.h"
 #include "ocrengine/ocrengine.h"
 
