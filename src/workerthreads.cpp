@@ -6,6 +6,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 int usableCores()
@@ -30,4 +32,15 @@ std::vector<std::thread> startWorkerThreads(int count, const std::function<void(
         }
     }
     return threads;
+}
+
+bool startQThread(QThread *thread, QString *reason)
+{
+    thread->start();
+    if (thread->isRunning() || thread->isFinished())
+        return true;
+    // Qt keeps pthread_create's answer to itself; a process at its limits
+    // is refused with this one.
+    *reason = QString::fromLocal8Bit(std::strerror(EAGAIN));
+    return false;
 }

@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QThread>
 
+#include "workerthreads.h"
+
 namespace {
 constexpr int kReadBufferBytes = 4096;
 }
@@ -78,9 +80,14 @@ void IAudioInputFromQt::startCapture()
 {
     if (!m_thread)
         m_thread = new QThread;
+    QString refused;
     if (!m_thread->isRunning()) {
-        m_thread->start();
-        moveToThread(m_thread);
+        // Moved only once started: on a thread that never runs, the input's
+        // sound would wait there for ever. Without one it is read here.
+        if (startQThread(m_thread, &refused))
+            moveToThread(m_thread);
+        else
+            qWarning().noquote() << "the microphone's thread cannot start, read on this one:" << refused;
     }
     onOwnThread([this] {
         if (!m_input && !m_deviceInfo.isNull())

@@ -361,7 +361,7 @@ bool ICAVInputStream::GetAudioParameters(int *sampleFormat, int *sampleRate, int
     return true;
 }
 
-bool ICAVInputStream::StartCapture()
+bool ICAVInputStream::StartCapture(QString *why)
 {
     if (m_videoIndex == -1 && m_audioIndex == -1 && !(m_qtMicrophone && !m_audioDevice.isEmpty())) {
         qDebug() << "错误：你没有打开设备 \n";
@@ -371,11 +371,23 @@ bool ICAVInputStream::StartCapture()
     m_pause = false;
     m_stop = false;
 
+    // A pump the system gives no thread would leave its part unrecorded, or
+    // nothing encoded: the recording does not start (the caller closes what
+    // started).
+    QString reason;
+    const auto refused = [&](const char *pump) {
+        qWarning().noquote() << "the recording's" << pump << "thread cannot start:" << reason;
+        if (why)
+            *why = reason;
+        m_stop = true;
+        return false;
+    };
     if (!m_videoDevice.isEmpty()) {
         m_videoPump = new IStreamThread;
         connect(m_videoPump, &IStreamThread::sgReadStream, this, &ICAVInputStream::slReadVideoPackets,
                 Qt::DirectConnection);
-        m_videoPump->startPump();
+        if (!m_videoPump->startPump(&reason))
+            return refused("picture");
     }
     if (m_qtMicrophone) {
         if (!m_audioDevice.isEmpty())
@@ -385,7 +397,8 @@ bool ICAVInputStream::StartCapture()
         m_audioPump->setInterval(10);
         connect(m_audioPump, &IStreamThread::sgReadStream, this, &ICAVInputStream::slReadAudioPackets,
                 Qt::DirectConnection);
-        m_audioPump->startPump();
+        if (!m_audioPump->startPump(&reason))
+            return refused("sound");
     }
     if (m_videoDevice.isEmpty() && m_audioDevice.isEmpty())
         return true;
@@ -395,7 +408,8 @@ bool ICAVInputStream::StartCapture()
         connect(m_encodePump, &IStreamThread::sgReadStream, this, &ICAVInputStream::sgAVEncode,
                 Qt::DirectConnection);
     }
-    m_encodePump->startPump();
+    if (!m_encodePump->startPump(&reason))
+        return refused("encoder");
     return true;
 }
 

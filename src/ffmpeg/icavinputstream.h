@@ -42,7 +42,9 @@ public:
     bool OpenInputStream(const QRect &rectangle);
     bool GetVideoParameters(int *width, int *height, int *frameRate, int *pixelFormat);
     bool GetAudioParameters(int *sampleFormat, int *sampleRate, int *channels);
-    bool StartCapture();
+    // False when nothing records: no device is open, or a pump's thread
+    // cannot start (then why says the system's reason).
+    bool StartCapture(QString *why = nullptr);
     void PauseInputStream(const bool &pause);
     void CloseInputStream();
     bool InitAudioInput();

@@ -242,10 +242,12 @@ bool IFFmpegApi::startScreenRecord(const QString &folder, const QRect &rectangle
         }
         return false;
     }
-    if (!m_input.StartCapture()) {
+    QString captureError;
+    if (!m_input.StartCapture(&captureError)) {
         m_input.CloseInputStream();
         m_output.closeOutputStream();
         QFile::remove(m_path);
+        m_startError = captureError;
         return false;
     }
     return true;
@@ -342,7 +344,7 @@ bool IFFmpegApi::startCameraVideo(const QString &folder, const QSize &size, cons
         m_pictureEncoder, &IPictureVynthesisVideo::sgFailed, this,
         [this, path](const QString &reason) { emit sgCameraVideoFailed(path, reason); },
         Qt::QueuedConnection);
-    m_pictureEncoder->start();
+    m_pictureEncoder->startEncoding();
     return true;
 }
 

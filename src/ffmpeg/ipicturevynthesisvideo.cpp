@@ -1,6 +1,7 @@
 #include "ffmpeg/ipicturevynthesisvideo.h"
 
 #include "ffmpeg/avhelpers.h"
+#include "workerthreads.h"
 
 #include <QDebug>
 
@@ -35,6 +36,13 @@ void IPictureVynthesisVideo::init(const QString &path, int width, int height, co
     m_width = even(width);
     m_height = even(height);
     m_frameRate = frameRate;
+}
+
+void IPictureVynthesisVideo::startEncoding()
+{
+    QString reason;
+    if (!startQThread(this, &reason))
+        fail(reason);
 }
 
 void IPictureVynthesisVideo::addFrame(QImage picture)

@@ -33,6 +33,9 @@ public:
 
     // Odd sizes grow to the next even one (the encoder's 4:2:0 pictures).
     void init(const QString &path, int width, int height, const int &frameRate);
+    // Starts the encoder's thread. One the system will not give fails the
+    // video as a file that cannot be opened does (sgFailed).
+    void startEncoding();
     void addFrame(QImage picture);
     // Asks the thread to finish; the seconds of video added so far go to
     // seconds. Does not wait.

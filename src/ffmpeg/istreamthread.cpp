@@ -1,5 +1,7 @@
 #include "ffmpeg/istreamthread.h"
 
+#include "workerthreads.h"
+
 #include <QDebug>
 
 IStreamThread::IStreamThread(QObject *parent) : QThread(parent) {}
@@ -9,12 +11,12 @@ IStreamThread::~IStreamThread()
     destroyThread();
 }
 
-void IStreamThread::startPump()
+bool IStreamThread::startPump(QString *reason)
 {
     // Set here, not in run(): a stop that comes before the thread is
     // scheduled must not be undone.
     m_running = true;
-    start();
+    return startQThread(this, reason);
 }
 
 void IStreamThread::setInterval(const int &ms)

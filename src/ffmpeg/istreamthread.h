@@ -15,8 +15,9 @@ public:
     explicit IStreamThread(QObject *parent = nullptr);
     ~IStreamThread() override;
 
-    // Starts the thread running; also a pump that was stopped before.
-    void startPump();
+    // Starts the thread running; also a pump that was stopped before. False,
+    // with the system's reason, when the system gives no thread.
+    bool startPump(QString *reason);
     virtual void setInterval(const int &ms);
     // Stops the pump and waits until its thread has ended.
     virtual void destroyThread();

@@ -5,7 +5,10 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <memory>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -16,12 +19,14 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "ffmpeg/iaudioinputfromqt.h"
 #include "ffmpeg/icavinputstream.h"
 #include "ffmpeg/iffmpegapi.h"
 #include "iglobals.h"
 #include "logcollector.h"
 #include "mediainput/mediainputhooks.h"
 #include "mediaprobe.h"
+#include "threadrefusal.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -200,6 +205,7 @@ private slots:
     void fileLimitBreaksRecording();
     void toolkitGrabAfterReadError();
     void cropModeCutsRectangle();
+    void toolkitMicrophoneWithoutThread();
     void toolkitMicrophoneFrames();
 
 private:
@@ -444,9 +450,16 @@ void TestScreenRecord::openingFailures_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("screen");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unwritable folder") << "/proc/no-such-folder/" << "mp4" << true << "Initialization output failed";
-    QTest::newRow("unknown extension") << "" << "xyz" << true << "Initialization output failed";
-    QTest::newRow("no screen") << "" << "mp4" << false << "Failed to open input stream device";
+    QTest::addColumn<int>("threads"); // QThreads the system still gives; -1: any number
+    // Told with the folder and the system's reason (sgScreenVideoFailed), no start error.
+    QTest::newRow("unwritable folder") << "/proc/no-such-folder/" << "mp4" << true << "" << -1;
+    QTest::newRow("unknown extension") << "" << "xyz" << true << "Initialization output failed" << -1;
+    QTest::newRow("no screen") << "" << "mp4" << false << "Failed to open input stream device" << -1;
+    // Started in turn: pictures, sound, encoder.
+    const QString refused = QString::fromLocal8Bit(std::strerror(EAGAIN));
+    QTest::newRow("no thread for the pictures") << "" << "mp4" << true << refused << 0;
+    QTest::newRow("no thread for the sound") << "" << "mp4" << true << refused << 1;
+    QTest::newRow("no thread for the encoder") << "" << "mp4" << true << refused << 2;
 }
 // clang-format on
 
@@ -456,6 +469,7 @@ void TestScreenRecord::openingFailures()
     QFETCH(QString, format);
     QFETCH(bool, screen);
     QFETCH(QString, message);
+    QFETCH(int, threads);
     if (folder.isEmpty())
         folder = this->folder() + "failures/";
     QDir().mkpath(folder);
@@ -466,9 +480,21 @@ void TestScreenRecord::openingFailures()
     recorder.microphones = QStringList{"Test microphone"};
     QSignalSpy announced(&recorder, &IFFmpegApi::sgRecordVideo);
     QSignalSpy broken(&recorder, &IFFmpegApi::recordMessage);
+    QSignalSpy told(&recorder, &IFFmpegApi::sgScreenVideoFailed);
     // The reason is the caller's to show: no dialog comes up here.
-    QVERIFY(!recorder.startScreenRecord(folder, kAsked));
+    {
+        std::unique_ptr<ThreadRefusal> refusal;
+        if (threads >= 0)
+            refusal = std::make_unique<ThreadRefusal>(threads, Refused::QtThreads);
+        QVERIFY(!recorder.startScreenRecord(folder, kAsked));
+        if (threads >= 0)
+            QCOMPARE(g_threadsRefused.load(), 1);
+    }
     QCOMPARE(recorder.startError(), message);
+    QCOMPARE(recorder.startFailureTold(), message.isEmpty());
+    QCOMPARE(told.size(), message.isEmpty() ? 1 : 0);
+    if (!told.isEmpty())
+        QCOMPARE(told.at(0).at(1).toString(), QString::fromLocal8Bit(std::strerror(ENOENT)));
     QVERIFY(!QApplication::activeModalWidget());
     QTest::qWait(200);
     QCOMPARE(announced.size(), 0);
@@ -572,6 +598,30 @@ void TestScreenRecord::cropModeCutsRectangle()
         QCOMPARE(sizes[i], kGrabbed.size());
         QCOMPARE(formats[i], int(AV_PIX_FMT_YUV420P));
         QVERIFY2(qAbs(luma[i] - expected) <= 6, qPrintable(QString("%1 / %2").arg(luma[i]).arg(expected)));
+    }
+}
+
+void TestScreenRecord::toolkitMicrophoneWithoutThread()
+{
+    // The toolkit's audio input gets no thread of its own: it stays where
+    // its work (the sound's reads) is done, here; once a thread can be had,
+    // it is read there.
+    IAudioInputFromQt *microphone = IAudioInputFromQt::instance();
+    for (const bool refused : {true, false}) {
+        {
+            std::unique_ptr<ThreadRefusal> refusal;
+            if (refused)
+                refusal = std::make_unique<ThreadRefusal>(0, Refused::QtThreads);
+            microphone->startCapture();
+            if (refused)
+                QCOMPARE(g_threadsRefused.load(), 1);
+        }
+        QThread *ranOn = nullptr;
+        QMetaObject::invokeMethod(
+            microphone, [&ranOn] { ranOn = QThread::currentThread(); }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(ranOn, 10000);
+        QCOMPARE(ranOn == QThread::currentThread(), refused);
+        microphone->stop();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "ireplacingfile.h"
 #include "logcollector.h"
 #include "mediaprobe.h"
+#include "threadrefusal.h"
 
 using namespace kvtest;
 
@@ -241,21 +242,25 @@ void TestTimelapse::videoThatCannotBeWritten_data()
     QTest::addColumn<QString>("where");
     QTest::addColumn<int>("limit"); // bytes a file may take; 0: no limit
     QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("noThread"); // the system gives the encoder no thread
     // The video folder's parent became a plain file: not even opened.
-    QTest::newRow("folder gone") << "gone/video/" << 0 << ENOTDIR;
+    QTest::newRow("folder gone") << "gone/video/" << 0 << ENOTDIR << false;
     // A full disk part-way through the pictures.
-    QTest::newRow("disk full while writing") << "full/" << 64 * 1024 << EFBIG;
+    QTest::newRow("disk full while writing") << "full/" << 64 * 1024 << EFBIG << false;
+    QTest::newRow("no thread for the encoder") << "video/" << 0 << EAGAIN << true;
 }
 
-// A video that cannot be opened or written ends its encoder at once: the
-// failure is reported with the system's reason, the thread ends without a
-// stop, the pictures queued and handed over later are dropped, and no video
-// is claimed; no temporary file stays.
+// A video that cannot be opened or written, or whose encoder the system
+// gives no thread, ends its encoder at once: the failure is reported with
+// the system's reason, the thread ends without a stop, the pictures queued
+// and handed over later are dropped, and no video is claimed; no temporary
+// file stays. Refused a thread, the next time-lapse works once one is given.
 void TestTimelapse::videoThatCannotBeWritten()
 {
     QFETCH(QString, where);
     QFETCH(int, limit);
     QFETCH(int, error);
+    QFETCH(bool, noThread);
     const QString root = folder() + QTest::currentDataTag() + "/";
     const QString videoFolder = root + where;
     QVERIFY(QDir().mkpath(videoFolder));
@@ -281,7 +286,10 @@ void TestTimelapse::videoThatCannotBeWritten()
             std::unique_ptr<kvtest::FileSizeLimit> full;
             if (limit > 0)
                 full = std::make_unique<kvtest::FileSizeLimit>(rlim_t(limit));
-            video.start();
+            std::unique_ptr<kvtest::ThreadRefusal> refusal;
+            if (noThread)
+                refusal = std::make_unique<kvtest::ThreadRefusal>(0, kvtest::Refused::QtThreads);
+            video.startEncoding();
             QVERIFY(video.wait(60000));
         }
         QCOMPARE(failed.size(), 1);
@@ -306,6 +314,9 @@ void TestTimelapse::videoThatCannotBeWritten()
         std::unique_ptr<kvtest::FileSizeLimit> full;
         if (limit > 0)
             full = std::make_unique<kvtest::FileSizeLimit>(rlim_t(limit));
+        std::unique_ptr<kvtest::ThreadRefusal> refusal;
+        if (noThread)
+            refusal = std::make_unique<kvtest::ThreadRefusal>(0, kvtest::Refused::QtThreads);
         QVERIFY(recorder.startCameraVideo(videoFolder, size, 30));
         for (int i = 0; i < kPictures; ++i)
             recorder.addFrame(noise(quint32(100 + i), size));
@@ -319,6 +330,18 @@ void TestTimelapse::videoThatCannotBeWritten()
     QCOMPARE(failures.first().at(1).toString(), reason);
     QCOMPARE(stopped, QString());
     QCOMPARE(temporariesIn(videoFolder), QStringList());
+    if (!noThread)
+        return;
+    // With threads again, the same facade writes the next time-lapse.
+    QVERIFY(recorder.startCameraVideo(videoFolder, size, 30));
+    for (int i = 0; i < 3; ++i)
+        recorder.addFrame(picture(i, size, QImage::Format_RGB32));
+    const QString written = recorder.stopCameraVideo(&seconds);
+    QVERIFY(!written.isEmpty());
+    const ProbedFile file = probeMedia(written);
+    QVERIFY2(file.ok, qPrintable(file.error));
+    QCOMPARE(file.video()->packets, 3);
+    QCOMPARE(failures.size(), 1);
 }
 
 void TestTimelapse::secondVideoInTheSameSecond()

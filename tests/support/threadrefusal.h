@@ -10,21 +10,25 @@
 //
 // Refusal counts down the threads still allowed; threads asked for on the
 // test's main thread (the one that called refuseThreads) can be spared, so a
-// thread the test itself starts there is not what is refused.
+// thread the test itself starts there is not what is refused. Or only
+// QThreads count, from any thread: those whose start lies in Qt's core
+// library, not the encoders' or the libraries' own.
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <pthread.h>
 
 namespace kvtest {
 
-enum class Refused { OffMainThread, Everywhere };
+enum class Refused { OffMainThread, Everywhere, QtThreads };
 
 inline std::atomic<int> g_threadsLeft{-1}; // -1: no limit
 inline std::atomic<int> g_threadsRefused{0};
 inline std::atomic<bool> g_spareMainThread{true};
+inline std::atomic<bool> g_onlyQtThreads{false};
 inline pthread_t g_refusalMainThread;
 
 // From now on only `left` more threads start (where `where` says).
@@ -32,6 +36,7 @@ inline void refuseThreads(int left, Refused where)
 {
     g_refusalMainThread = pthread_self();
     g_spareMainThread = where == Refused::OffMainThread;
+    g_onlyQtThreads = where == Refused::QtThreads;
     g_threadsRefused = 0;
     g_threadsLeft = left;
 }
@@ -58,7 +63,14 @@ extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attribute
 {
     using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    if (!(kvtest::g_spareMainThread && pthread_equal(pthread_self(), kvtest::g_refusalMainThread))) {
+    const auto counted = [start] {
+        if (!kvtest::g_onlyQtThreads)
+            return !(kvtest::g_spareMainThread && pthread_equal(pthread_self(), kvtest::g_refusalMainThread));
+        Dl_info info;
+        return dladdr(reinterpret_cast<void *>(start), &info) && info.dli_fname &&
+               std::strstr(info.dli_fname, "libQt5Core");
+    };
+    if (kvtest::g_threadsLeft >= 0 && counted()) {
         int left = kvtest::g_threadsLeft.load();
         while (left > 0 && !kvtest::g_threadsLeft.compare_exchange_weak(left, left - 1)) {
         }
