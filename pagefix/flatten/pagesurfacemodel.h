@@ -169,8 +169,10 @@ public:
     float measureBandSlope(cv::Mat photo, float yc, int x0, int x1);
     void snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, cv::Point2f p1, const FoldGeometry &fold,
                          SurfaceGrid *surface, const bool *flags);
-    bool findPageEdges(cv::Mat mask, cv::Point rows, float *devTop, float *devBottom, SurfaceGrid *surface,
-                       bool left);
+    // inside: where the turned mask shows the picture; an edge found where
+    // the picture ends is no page edge.
+    bool findPageEdges(cv::Mat mask, const cv::Mat &inside, cv::Point rows, float *devTop, float *devBottom,
+                       SurfaceGrid *surface, bool left);
     void correctEdgeRows(SurfaceGrid *surface, float *devBottom, float *devTop, bool left);
 
     // Width over height of the camera's pixels (fx / fy): how a turn on the

@@ -128,7 +128,7 @@ QByteArray standardError(F f)
 // past the top or the bottom of the picture has no rules beyond it: the cut
 // rule on that side, and an eighth of the upright rules, are left out.
 double worstBow(const cv::Mat &page, bool (*ink)(const cv::Vec3b &), bool cutTop, bool cutBottom,
-                QString *what)
+                QString *what, double *cells = nullptr)
 {
     const cv::Rect grid = inkExtent(page, ink);
     if (grid.width < 32 || grid.height < 32)
@@ -143,12 +143,26 @@ double worstBow(const cv::Mat &page, bool (*ink)(const cv::Vec3b &), bool cutTop
     const int top = cutTop ? grid.height / 8 : 0, bottom = cutBottom ? grid.height / 8 : 0;
     const cv::Rect upright(inner.x, inner.y + top, inner.width, inner.height - top - bottom);
     const ruletrace::Result down = ruletrace::verticalRules(dark, upright, 12);
-    *what = QString("%1 / %2 rules, %3 / %4 rows off straight on %5 rows")
+    // The grid's cells are square on the sheet: their height / width in the
+    // picture is the page's against its truth. Each way, the mean distance
+    // between the outermost rules traced, across the middle of the grid.
+    auto spacing = [](const ruletrace::Result &r, double at) {
+        const ruletrace::Rule &a = r.rules.front(), &b = r.rules.back();
+        return (b.offset + b.slope * at - a.offset - a.slope * at) / double(r.rules.size() - 1);
+    };
+    const double cellShape =
+        across.rules.size() < 2 || down.rules.size() < 2
+            ? 0
+            : spacing(across, inner.x + inner.width / 2.0) / spacing(down, upright.y + upright.height / 2.0);
+    if (cells)
+        *cells = cellShape;
+    *what = QString("%1 / %2 rules, %3 / %4 rows off straight on %5 rows, cells %6% off square")
                 .arg(across.rules.size())
                 .arg(down.rules.size())
                 .arg(acrossWorst, 0, 'f', 1)
                 .arg(down.worst, 0, 'f', 1)
-                .arg(page.rows);
+                .arg(page.rows)
+                .arg(100 * (cellShape - 1), 0, 'f', 1);
     if (across.rules.size() < 8 || down.rules.size() < 6)
         return 1;
     return std::max(acrossWorst, down.worst) / page.rows;
@@ -269,6 +283,9 @@ void TestLaserPlacement::anywhereUnderTheCamera_data()
     QTest::addColumn<int>("machineType");
     QTest::addColumn<Placement>("placement");
     QTest::addColumn<lasercapture::Look>("look");
+    // Within what share of the truth each page seen whole keeps its height /
+    // width, by the shape of its grid's cells (0: not checked).
+    QTest::addColumn<double>("aspect");
     // The corners of the placements: each side at the largest shift, the
     // smallest and the largest book, both turns; and each side part of the
     // way, where more of the lines cross both pages. Not a grid of them all.
@@ -290,13 +307,22 @@ void TestLaserPlacement::anywhereUnderTheCamera_data()
     for (const auto &l : looks) {
         for (int type : {0, 1, 2})
             for (const auto &c : corners)
-                QTest::addRow("type %d, %s%s", type, c.name, l.name) << type << c.p << l.look;
+                QTest::addRow("type %d, %s%s", type, c.name, l.name)
+                    << type << c.p << l.look << (type == 2 ? 0.04 : 0.0);
+        // Type 2 turned 3 degrees either way, off the centre: each page
+        // within 1.1% (the right page's half of the photo was turned about
+        // the wrong point, and it came out 3.3-4% too tall).
+        QTest::addRow("type 2, right, turned +3%s", l.name)
+            << 2 << Placement{0.1, 0.03, 0.75, 3} << l.look << 0.03;
+        QTest::addRow("type 2, a little right, turned -3%s", l.name)
+            << 2 << Placement{0.05, 0.02, 0.8, -3} << l.look << 0.03;
         // High in the picture, a little crooked, three quarters of its width.
-        QTest::addRow("type 0, high, -1.2%s", l.name) << 0 << Placement{0, -0.05, 0.75, -1.2} << l.look;
+        QTest::addRow("type 0, high, -1.2%s", l.name)
+            << 0 << Placement{0, -0.05, 0.75, -1.2} << l.look << 0.0;
         // The same held open by fingers over two of the lines: a line hidden
         // under a finger still crosses the page.
         QTest::addRow("type 0, high, -1.2, fingers%s", l.name)
-            << 0 << Placement{0, -0.05, 0.75, -1.2, true} << l.look;
+            << 0 << Placement{0, -0.05, 0.75, -1.2, true} << l.look << 0.0;
     }
 }
 
@@ -305,6 +331,7 @@ void TestLaserPlacement::anywhereUnderTheCamera()
     QFETCH(int, machineType);
     QFETCH(Placement, placement);
     QFETCH(lasercapture::Look, look);
+    QFETCH(double, aspect);
     const lasercapture::Capture c = lasercapture::render(placedBook(machineType, placement, look));
     const bool crossing = linesCrossBothPages(c);
     setMachineType(machineType);
@@ -319,10 +346,14 @@ void TestLaserPlacement::anywhereUnderTheCamera()
         for (int p = 0; p < 2; ++p) {
             const cv::Rect box = p == 0 ? c.truth.leftPage : c.truth.rightPage;
             QString what;
+            double cells = 0;
+            const bool cut = box.y <= 0 || box.br().y >= c.photo.rows;
             const double bow = worstBow(pages[p], p == 0 ? blueInk : greenInk, box.y <= 0,
-                                        box.br().y >= c.photo.rows, &what);
+                                        box.br().y >= c.photo.rows, &what, &cells);
             qInfo("page %d: %s", p, qPrintable(what));
             QVERIFY2(bow <= 0.005, qPrintable(what));
+            if (aspect > 0 && !cut)
+                QVERIFY2(std::abs(cells - 1) <= aspect, qPrintable(what));
         }
         return;
     }
@@ -529,10 +560,11 @@ void TestLaserPlacement::redThatIsNoLaser()
                                          0, 1, 0, 1),
              0);
     for (int p = 0; p < 2; ++p) {
-        // The red print is no rule: paper where it lies.
+        // The red print is no rule: paper where it lies, and where its pink
+        // fringe on the paper would pass for a rule.
         cv::Mat page = pages[p].clone();
         page.forEach<cv::Vec3b>([](cv::Vec3b &v, const int *) {
-            if (v[2] > v[1] + 60 && v[2] > v[0] + 60)
+            if (v[2] > v[1] + 30 && v[2] > v[0] + 30)
                 v = cv::Vec3b(228, 232, 234);
         });
         QString what;

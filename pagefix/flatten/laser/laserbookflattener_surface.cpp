@@ -105,11 +105,13 @@ bool LaserBookFlattener::buildSurface(cv::Mat photo, const PointLines &lines, cv
         return false;
     // Both turns read the photo as it was and write a picture of their own:
     // the right one from c2 on, then the left one up to the fold over it.
+    // Each turns about the fold in its own part's columns: the right part's
+    // start at c2.
     const double aspect = model.pixelAspect();
     cv::Mat turned = ImageToolkit::reuseBuffer(turnedStore, workImage.size(), workImage.type());
     cv::Mat rightHalf = turned.colRange(c2, workImage.cols), leftHalf = turned.colRange(0, int(fx));
     ImageToolkit::turnImageInto(workImage.colRange(c2, workImage.cols), rightHalf, rightHalf.size(),
-                                fold.spineAngle + fold.rightEdgeTilt, fx, fy, aspect);
+                                fold.spineAngle + fold.rightEdgeTilt, fx - float(c2), fy, aspect);
     ImageToolkit::turnImageInto(workImage.colRange(0, c1), leftHalf, leftHalf.size(),
                                 fold.spineAngle + fold.leftEdgeTilt, fx, fy, aspect);
 

@@ -17,6 +17,8 @@ const int kBand = 60;
 const float kMaxSlope = 0.019f;
 // How far from the expected edge the page edge search looks.
 const int kEdgeSearch = 150;
+// An edge this close to where the turned picture ends is that end.
+const int kPictureEnd = 4;
 
 struct Run
 {
@@ -220,6 +222,23 @@ void PageSurfaceModel::snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, c
     left.colRange(0, split).copyTo(turned.colRange(0, split));
     cv::erode(turned, turned, cv::Mat());
     cv::dilate(turned, turned, cv::Mat());
+    // Where the picture itself lies in the turned mask, each side turned as
+    // its half: a page running past the top or the bottom of the photo has
+    // its edge beyond it.
+    cv::Mat inside(mask.size(), CV_8UC1, cv::Scalar(0));
+    for (bool isLeft : {false, true}) {
+        const float turn = float(
+            -ImageToolkit::degToRad(fold.spineAngle + (isLeft ? fold.leftEdgeTilt : fold.rightEdgeTilt)));
+        const float right = float(mask.cols - 1), bottom = float(mask.rows - 1);
+        cv::Point corners[4];
+        const cv::Point2f picture[4] = {{0, 0}, {right, 0}, {right, bottom}, {0, bottom}};
+        for (int k = 0; k < 4; ++k)
+            corners[k] = ImageToolkit::turnPoint(picture[k], centre, turn, pixelAspect());
+        cv::Mat side = isLeft ? inside.colRange(0, split) : inside;
+        if (isLeft)
+            side.setTo(0);
+        cv::fillConvexPoly(side, corners, 4, cv::Scalar(255));
+    }
 
     const cv::Point2f c = ImageToolkit::turnPoint(
         pageRect.center, p1, float(-ImageToolkit::degToRad(fold.spineAngle)), pixelAspect());
@@ -229,13 +248,13 @@ void PageSurfaceModel::snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, c
             continue;
         const size_t n = (isLeft ? surface->leftGrid : surface->rightGrid)[0].size();
         std::vector<float> devTop(n), devBottom(n);
-        if (findPageEdges(turned, band, devTop.data(), devBottom.data(), surface, isLeft))
+        if (findPageEdges(turned, inside, band, devTop.data(), devBottom.data(), surface, isLeft))
             correctEdgeRows(surface, devBottom.data(), devTop.data(), isLeft);
     }
 }
 
-bool PageSurfaceModel::findPageEdges(cv::Mat mask, cv::Point rows, float *devTop, float *devBottom,
-                                     SurfaceGrid *surface, bool left)
+bool PageSurfaceModel::findPageEdges(cv::Mat mask, const cv::Mat &inside, cv::Point rows, float *devTop,
+                                     float *devBottom, SurfaceGrid *surface, bool left)
 {
     const PointGrid &s = left ? surface->leftGrid : surface->rightGrid;
     const std::vector<cv::Point3f> &first = s.front(), &last = s.back();
@@ -248,12 +267,13 @@ bool PageSurfaceModel::findPageEdges(cv::Mat mask, cv::Point rows, float *devTop
         const int xt = column(last[size_t(j)].x), xb = column(first[size_t(j)].x);
         for (int y = y0; y < std::min(y0 + kEdgeSearch, mask.rows); ++y)
             if (mask.at<uchar>(y, xt) > 0) {
-                top[size_t(j)] = y;
+                top[size_t(j)] = y >= kPictureEnd && inside.at<uchar>(y - kPictureEnd, xt) > 0 ? y : -1;
                 break;
             }
         for (int y = y1; y > y1 - kEdgeSearch && y >= 0; --y)
             if (mask.at<uchar>(y, xb) > 0) {
-                bottom[size_t(j)] = y;
+                bottom[size_t(j)] =
+                    y + kPictureEnd < mask.rows && inside.at<uchar>(y + kPictureEnd, xb) > 0 ? y : -1;
                 break;
             }
     }
