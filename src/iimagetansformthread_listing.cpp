@@ -5,8 +5,6 @@
 #include "iimagetansformthread.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -21,6 +19,7 @@
 #include "iimagefile.h"
 #include "filenametext.h"
 #include "picturefault.h"
+#include "workahead.h"
 #include "workerthreads.h"
 
 namespace {
@@ -88,7 +87,6 @@ struct ListingRow
     QImage picture2;
     QString failure;
     QString failure2;
-    bool decoded = false;
 };
 
 void decodeRow(ListingRow &row)
@@ -101,82 +99,6 @@ void decodeRow(ListingRow &row)
     if (!row.next.isEmpty())
         row.picture2 = read(row.next, &row.failure2);
 }
-
-// Reads the rows' pictures ahead of the processing thread on as many threads
-// as the process has cores; the processing thread takes the rows in the
-// folder's order. At most a few rows a thread wait read, so the memory stays
-// the same however long the folder is. Without a thread to be had, each row
-// is read when it is taken.
-class RowReader
-{
-public:
-    explicit RowReader(std::vector<ListingRow> &rows) : m_rows(rows)
-    {
-        const int threads = int(std::min<size_t>(size_t(usableCores()), rows.size()));
-        m_ahead = size_t(4 * threads);
-        m_threads = startWorkerThreads(threads, [this] { work(); });
-    }
-
-    ~RowReader()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_stop = true;
-        }
-        m_room.notify_all();
-        for (std::thread &thread : m_threads)
-            thread.join();
-    }
-
-    // Row i once its pictures are read; rows are taken in order.
-    ListingRow &take(size_t i)
-    {
-        ListingRow &row = m_rows[i];
-        if (m_threads.empty()) {
-            decodeRow(row);
-            return row;
-        }
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_done.wait(lock, [&] { return row.decoded; });
-        m_taken = i + 1;
-        lock.unlock();
-        m_room.notify_all();
-        return row;
-    }
-
-private:
-    void work()
-    {
-        for (;;) {
-            size_t i = 0;
-            {
-                std::unique_lock<std::mutex> lock(m_lock);
-                m_room.wait(lock,
-                            [&] { return m_stop || m_next >= m_rows.size() || m_next < m_taken + m_ahead; });
-                if (m_stop || m_next >= m_rows.size())
-                    return;
-                i = m_next++;
-            }
-            // Only this thread touches row i until it is marked read.
-            decodeRow(m_rows[i]);
-            {
-                std::lock_guard<std::mutex> lock(m_lock);
-                m_rows[i].decoded = true;
-            }
-            m_done.notify_one();
-        }
-    }
-
-    std::vector<ListingRow> &m_rows;
-    std::vector<std::thread> m_threads;
-    std::mutex m_lock;
-    std::condition_variable m_room;
-    std::condition_variable m_done;
-    size_t m_ahead = 0;
-    size_t m_next = 0;
-    size_t m_taken = 0;
-    bool m_stop = false;
-};
 
 } // namespace
 
@@ -334,7 +256,13 @@ bool IImageTansformThread::listListingFolder()
             listingFolder.clear();
         listingRunning = true;
     }
-    RowReader reader(rows);
+    // The rows' pictures read ahead of this thread on as many threads as
+    // the process has cores, taken in the folder's order; at most a few rows
+    // a thread wait read, so the memory stays the same however long the
+    // folder is. Without a thread to be had, each row is read when it is
+    // taken.
+    const int readers = int(std::min<size_t>(size_t(usableCores()), rows.size()));
+    WorkAhead reader(int(rows.size()), readers, 4 * readers, [&rows](int i) { decodeRow(rows[size_t(i)]); });
     for (size_t i = 0; i < rows.size(); ++i) {
         if (aborting())
             return false;
@@ -348,7 +276,8 @@ bool IImageTansformThread::listListingFolder()
             DoccameraImage();
             VisualizerImage();
         }
-        ListingRow &row = reader.take(i);
+        reader.take(int(i));
+        ListingRow &row = rows[i];
         if (row.next.isEmpty()) {
             const QImage thumbnail =
                 row.picture.isNull() ? unreadableThumbnail(thumbnailBox(), row.failure) : row.picture;

@@ -3,13 +3,11 @@
 
 #include <QStringList>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "picturefault.h"
+#include "workahead.h"
 
 // The pictures of a list checked ahead, in order, on worker threads of
 // their own while the caller writes the pages before them: a document's
@@ -23,8 +21,7 @@ public:
     using AfterCheck = std::function<void(int index, const PictureCheck &check)>;
 
     explicit PictureChecks(const QStringList &paths, AfterCheck after = AfterCheck());
-    // Checks not begun are given up; those under way are waited for.
-    ~PictureChecks();
+    // (Checks not begun are given up; those under way are waited for.)
     PictureChecks(const PictureChecks &) = delete;
     PictureChecks &operator=(const PictureChecks &) = delete;
 
@@ -32,20 +29,11 @@ public:
     PictureCheck check(int index);
 
 private:
-    void run();
-
-    // Page index checked, and the caller's work after it done.
-    PictureCheck checkPage(int index) const;
-
     const QStringList m_paths;
     const AfterCheck m_after;
     std::vector<PictureCheck> m_checks;
-    std::vector<bool> m_done;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    int m_next = 0;
-    bool m_cancel = false;
-    std::vector<std::thread> m_workers;
+    // Last: its threads end before what they write to.
+    WorkAhead m_ahead;
 };
 
 #endif // PICTURECHECKS_H
