@@ -30,6 +30,18 @@ using pipelinerig::Recorder;
 
 namespace {
 
+// A document export of kind ("pdf", "tif" or "ofd") of pages into document.
+void startDocument(IImageTansformThread &thread, const QString &kind, const QString &document,
+                   const QStringList &pages)
+{
+    if (kind == "pdf")
+        thread.setPdfJob(document, pages, 1);
+    else if (kind == "tif")
+        thread.setTifJob(document, pages, 5);
+    else
+        thread.setOfdJob(document, pages);
+}
+
 QList<int> progress(const Recorder &recorder)
 {
     QList<int> values;
@@ -829,12 +841,7 @@ void TestBatchExports::noReadablePageLeavesTheOldFile()
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
     QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
-    if (kind == "pdf")
-        thread.setPdfJob(document, pages, 1);
-    else if (kind == "tif")
-        thread.setTifJob(document, pages, 5);
-    else
-        thread.setOfdJob(document, pages);
+    startDocument(thread, kind, document, pages);
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder).last(), 0);
     QCOMPARE(reports.count(), 1);
@@ -1066,12 +1073,7 @@ void TestBatchExports::fullDiskLeavesTheOldFile()
     QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
     {
         const kvtest::FileSizeLimit full(16 * 1024);
-        if (kind == "pdf")
-            thread.setPdfJob(document, pages, 1);
-        else if (kind == "tif")
-            thread.setTifJob(document, pages, 5);
-        else
-            thread.setOfdJob(document, pages);
+        startDocument(thread, kind, document, pages);
         QVERIFY(pipelinerig::drain(thread));
     }
     QCOMPARE(progress(recorder).last(), 0);
