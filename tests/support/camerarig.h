@@ -154,7 +154,9 @@ inline cv::Mat rendered(const QString &path, int width, int height)
     return cv::Mat(height, width, CV_8UC3, bytes.data()).clone();
 }
 
-constexpr int kOpenTimeout = 10000;
+// A ceiling, never a wait: under ThreadSanitizer on a busy machine a camera
+// took 22 s to open again.
+constexpr int kOpenTimeout = 60000;
 
 // Once per test program: results travel queued, the log is collected.
 inline void prepareCameraTests()
