@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -27,8 +28,12 @@
 // The test program's own stat and mkdir stand in front of the system's (Qt's
 // calls reach them as the program exports them): a call on a folder behind
 // the stall gate does not answer until the gate opens, as on a network share
-// gone away.
+// gone away. The sanitizers make their report folders with these calls
+// before the program itself may run: until the test begins, the hooks only
+// hand the call on, and they are left out of ThreadSanitizer's records.
 namespace {
+
+std::atomic<bool> hooksOn{false};
 
 template <typename Call>
 Call systemCall(const char *name)
@@ -38,26 +43,29 @@ Call systemCall(const char *name)
 
 } // namespace
 
-extern "C" int statx(int dirfd, const char *path, int flags, unsigned int mask, struct statx *buffer) noexcept
+#define KV_EARLY_HOOK extern "C" __attribute__((no_sanitize("thread")))
+
+KV_EARLY_HOOK int statx(int dirfd, const char *path, int flags, unsigned int mask,
+                        struct statx *buffer) noexcept
 {
-    kvtest::stallGate().pass(path);
-    static const auto call =
-        systemCall<int (*)(int, const char *, int, unsigned int, struct statx *)>("statx");
-    return call(dirfd, path, flags, mask, buffer);
+    if (hooksOn.load(std::memory_order_relaxed))
+        kvtest::stallGate().pass(path);
+    return systemCall<int (*)(int, const char *, int, unsigned int, struct statx *)>("statx")(
+        dirfd, path, flags, mask, buffer);
 }
 
-extern "C" int stat64(const char *path, struct stat64 *buffer) noexcept
+KV_EARLY_HOOK int stat64(const char *path, struct stat64 *buffer) noexcept
 {
-    kvtest::stallGate().pass(path);
-    static const auto call = systemCall<int (*)(const char *, struct stat64 *)>("stat64");
-    return call(path, buffer);
+    if (hooksOn.load(std::memory_order_relaxed))
+        kvtest::stallGate().pass(path);
+    return systemCall<int (*)(const char *, struct stat64 *)>("stat64")(path, buffer);
 }
 
-extern "C" int mkdir(const char *path, mode_t mode) noexcept
+KV_EARLY_HOOK int mkdir(const char *path, mode_t mode) noexcept
 {
-    kvtest::stallGate().pass(path);
-    static const auto call = systemCall<int (*)(const char *, mode_t)>("mkdir");
-    return call(path, mode);
+    if (hooksOn.load(std::memory_order_relaxed))
+        kvtest::stallGate().pass(path);
+    return systemCall<int (*)(const char *, mode_t)>("mkdir")(path, mode);
 }
 
 namespace {
@@ -122,6 +130,7 @@ private:
 
 void TestOutputNaming::initTestCase()
 {
+    hooksOn = true;
     QVERIFY(m_folders.isValid());
 }
 
