@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -33,39 +32,37 @@
 // hand the call on, and they are left out of ThreadSanitizer's records.
 namespace {
 
-std::atomic<bool> hooksOn{false};
-
-template <typename Call>
-Call systemCall(const char *name)
-{
-    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
-}
+// Read and set with the compiler's builtins: nothing the sanitizer records.
+bool hooksOn = false;
 
 } // namespace
 
+// A hook calls nothing of the program's until the test begins (an inline
+// call, the system's call looked up where it is made).
 #define KV_EARLY_HOOK extern "C" __attribute__((no_sanitize("thread")))
+#define KV_SYSTEM_CALL(name, type) reinterpret_cast<type>(dlsym(RTLD_NEXT, name))
 
 KV_EARLY_HOOK int statx(int dirfd, const char *path, int flags, unsigned int mask,
                         struct statx *buffer) noexcept
 {
-    if (hooksOn.load(std::memory_order_relaxed))
+    if (__atomic_load_n(&hooksOn, __ATOMIC_RELAXED))
         kvtest::stallGate().pass(path);
-    return systemCall<int (*)(int, const char *, int, unsigned int, struct statx *)>("statx")(
+    return KV_SYSTEM_CALL("statx", int (*)(int, const char *, int, unsigned int, struct statx *))(
         dirfd, path, flags, mask, buffer);
 }
 
 KV_EARLY_HOOK int stat64(const char *path, struct stat64 *buffer) noexcept
 {
-    if (hooksOn.load(std::memory_order_relaxed))
+    if (__atomic_load_n(&hooksOn, __ATOMIC_RELAXED))
         kvtest::stallGate().pass(path);
-    return systemCall<int (*)(const char *, struct stat64 *)>("stat64")(path, buffer);
+    return KV_SYSTEM_CALL("stat64", int (*)(const char *, struct stat64 *))(path, buffer);
 }
 
 KV_EARLY_HOOK int mkdir(const char *path, mode_t mode) noexcept
 {
-    if (hooksOn.load(std::memory_order_relaxed))
+    if (__atomic_load_n(&hooksOn, __ATOMIC_RELAXED))
         kvtest::stallGate().pass(path);
-    return systemCall<int (*)(const char *, mode_t)>("mkdir")(path, mode);
+    return KV_SYSTEM_CALL("mkdir", int (*)(const char *, mode_t))(path, mode);
 }
 
 namespace {
@@ -130,7 +127,7 @@ private:
 
 void TestOutputNaming::initTestCase()
 {
-    hooksOn = true;
+    __atomic_store_n(&hooksOn, true, __ATOMIC_RELAXED);
     QVERIFY(m_folders.isValid());
 }
 
