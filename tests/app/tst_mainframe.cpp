@@ -51,9 +51,41 @@ void captureLog(QtMsgType type, const QMessageLogContext &context, const QString
     kvtest::collectLog(type, context, msg);
     if (g_forcedVariant >= 0 && msg.startsWith("app: "))
         g_buildVariant = g_forcedVariant;
-    if (g_previousHandler)
+    // Only what may explain a failure reaches the output, so a failure's
+    // lines are not buried under the window's chatter.
+    const bool chatter =
+        type == QtDebugMsg || type == QtInfoMsg || msg.startsWith("This plugin does not support");
+    if (g_previousHandler && !chatter)
         g_previousHandler(type, context, msg);
 }
+
+// The texts a toast showed, each taken once the call that showed it has
+// set it (the toast shows before its new text is set).
+class ShownTexts : public QObject
+{
+public:
+    explicit ShownTexts(ITimeMsgBox *toast) : m_toast(toast) { toast->installEventFilter(this); }
+    QStringList texts() const { return m_texts; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_toast && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_toast)
+                        m_texts << m_toast->text();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<ITimeMsgBox> m_toast;
+    QStringList m_texts;
+};
 
 } // namespace
 
@@ -426,10 +458,12 @@ void TestMainFrame::threadsRefused()
     m_frame->reloadDocumentImages(m_photos.path());
     QTRY_COMPARE_WITH_TIMEOUT(listed.count(), m_photoFiles.size(), 15000);
 
+    // The toast is up for about two seconds, which a loaded machine may
+    // poll past: its texts are taken as it shows.
     ITimeMsgBox *toast = ITimeMsgBox::instance();
+    ShownTexts toasts(toast);
     m_frame->switchMode(PageVisualizer, true);
-    QTRY_VERIFY(toast->isVisible() &&
-                toast->text() == "Failed to open the device, please verify the device...");
+    QTRY_VERIFY(toasts.texts().contains("Failed to open the device, please verify the device..."));
     kvtest::screenshot(m_frame, "threads-refused-visualizer");
     kvtest::screenshot(toast, "threads-refused-toast");
     QVERIFY(kvtest::g_threadsRefused > 0);
