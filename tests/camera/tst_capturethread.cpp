@@ -60,6 +60,7 @@ private slots:
     void formatFallbackStillStreams_data();
     void formatFallbackStillStreams();
     void resolutionChangeRestartsSilently();
+    void resolutionAskedAsTheCameraOpens();
     void resolutionChangeAfterUnplug_data();
     void resolutionChangeAfterUnplug();
     void stopEndsCallbacks();
@@ -377,6 +378,30 @@ void TestCaptureThread::resolutionChangeRestartsSilently()
     // The still branch came back with the restart.
     rig.cam->triggerStillCapture();
     QTRY_COMPARE_WITH_TIMEOUT(rig.stills.size(), 1, kvtest::kConditionWaitMs);
+}
+
+// A size asked for the moment the camera reports it is open, before its
+// thread has finished opening (a screen that answers the report at once):
+// the camera restarts with it all the same, silently.
+void TestCaptureThread::resolutionAskedAsTheCameraOpens()
+{
+    const QString path = QString::fromStdWString(kvcap::attachDevice(smallScanner()));
+    Rig rig;
+    rig.cam->setResolution(CameraResolution(320, 240));
+    std::atomic<bool> asked{false};
+    connect(
+        rig.cam, &IAbstractCamera::sgResult, rig.cam,
+        [&rig, &asked](IResult result) {
+            if (result == IResult::OpenSuccess && !asked.exchange(true))
+                rig.cam->setResolution(CameraResolution(640, 480));
+        },
+        Qt::DirectConnection);
+    rig.cam->init(path, true);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.lastPreview.size(), QSize(640, 480), kOpenTimeout);
+    QVERIFY(asked);
+    QCOMPARE(rig.results, QList<int>{0});
+    QCOMPARE(logLines().filter(QStringLiteral("dshow open camera: ") + path).size(), 2);
+    QVERIFY(!rig.threadEnded());
 }
 
 void TestCaptureThread::resolutionChangeAfterUnplug_data()

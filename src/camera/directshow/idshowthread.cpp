@@ -57,6 +57,7 @@ void IDShowThread::init(const QVariant &devicePath, bool stillCapture)
         qWarning().noquote() << "the camera's thread cannot start:" << m_devicePath;
         thread->deleteLater();
         m_bRestart = false;
+        m_bRestarting = false;
         QMetaObject::invokeMethod(
             this, [this] { emit sgResult(IResult::OpenFailed); }, Qt::QueuedConnection);
         return;
@@ -127,7 +128,8 @@ void IDShowThread::slThreadFinished()
     // handed on with the object, they would run on the GUI thread once
     // stop() has returned, or on the next thread after a restart.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-    if (m_bRestart) {
+    if (m_bRestart.exchange(false)) {
+        m_bRestarting = true;
         init(m_devicePath, m_bStillCapture);
         // Not started: the object goes back to the GUI thread below.
         if (m_pThread)
@@ -141,6 +143,10 @@ void IDShowThread::slThreadFinished()
 
 void IDShowThread::startCapture()
 {
+    // Taken here, not after the result: a new size asked for once the
+    // screen has the result stays asked for, and the ending thread restarts
+    // the camera with it.
+    const bool restarted = m_bRestarting.exchange(false);
     IAlgorithmApi::initS();
 
     m_bComEntered = succeeded(coInitialize());
@@ -207,8 +213,7 @@ void IDShowThread::startCapture()
         emit sgResult(IResult::PreviewFailed);
         stop();
         qInfo().noquote() << QStringLiteral("dshow-->StartPreview error: %1").arg(hr);
-    } else if (!m_bRestart) {
+    } else if (!restarted) {
         emit sgResult(IResult::OpenSuccess);
     }
-    m_bRestart = false;
 }

@@ -140,7 +140,10 @@ private:
     IStillCaptureImageGrabber m_stillGrabber;
     std::shared_ptr<kvcap::BaseFilter> m_pStillGrabberFilter;
     std::shared_ptr<kvcap::SampleGrabber> m_pStillSampleGrabber;
+    // Asked for (a new size while open), taken by the ending thread, which
+    // then starts the next one as a restart: that run reports no success.
     std::atomic<bool> m_bRestart{false};
+    std::atomic<bool> m_bRestarting{false};
     QList<kvcap::Guid> m_subtypes;
 
     // The laser line or the bridge light may be on: whoever closes the
