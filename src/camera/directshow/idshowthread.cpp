@@ -128,6 +128,8 @@ void IDShowThread::slThreadFinished()
     // handed on with the object, they would run on the GUI thread once
     // stop() has returned, or on the next thread after a restart.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    // Taken as the restart begins: a restart that fails (the device gone)
+    // ends there, and only a new request restarts again.
     if (m_bRestart.exchange(false)) {
         m_bRestarting = true;
         init(m_devicePath, m_bStillCapture);
@@ -143,9 +145,12 @@ void IDShowThread::slThreadFinished()
 
 void IDShowThread::startCapture()
 {
-    // Taken here, not after the result: a new size asked for once the
-    // screen has the result stays asked for, and the ending thread restarts
-    // the camera with it.
+    // A request is asked only while the device is open: one still set now
+    // came as the last run closed, and this run opens at the size it asked
+    // for anyway. Cleared here, not after the result: a size asked for once
+    // the screen has the result stays asked for, and the ending thread
+    // restarts the camera with it.
+    m_bRestart = false;
     const bool restarted = m_bRestarting.exchange(false);
     IAlgorithmApi::initS();
 
@@ -158,9 +163,6 @@ void IDShowThread::startCapture()
         hr = devices->createClassEnumerator(kCategoryVideoInput, &monikers, 0);
     if (hr != S_OK || !monikers) {
         emit sgResult(IResult::OpenFailed);
-        // Left set, the next stop would start the camera again behind the
-        // back of whoever stops it to delete it.
-        m_bRestart = false;
         return;
     }
 
@@ -185,9 +187,6 @@ void IDShowThread::startCapture()
     if (!found) {
         emit sgResult(IResult::OpenFailed);
         qInfo().noquote() << QStringLiteral("not find device: ") + m_devicePath;
-        // A restart that finds no device ends here; left set, the ending
-        // thread would start the next search at once, for ever.
-        m_bRestart = false;
         stop();
         return;
     }
@@ -197,7 +196,6 @@ void IDShowThread::startCapture()
     hr = OpenDevice(found);
     if (failed(hr)) {
         emit sgResult(hr == -2 ? IResult::ParameterError : IResult::OpenFailed);
-        m_bRestart = false;
         qInfo() << "OpenDevice failed";
         return;
     }
