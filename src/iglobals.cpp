@@ -16,11 +16,6 @@
 #include "iscanmodes.h"
 #include "service/iconfigureservice.h"
 
-// The screens and tabs of this build: the CMake option KV_BUILD_VARIANT.
-#ifndef KV_BUILD_VARIANT
-#error "KV_BUILD_VARIANT is set by the build (src/CMakeLists.txt)"
-#endif
-
 int g_buildVariant = 0;
 std::atomic<int> g_currentMode{0};
 double g_scaleX = 0.0;
@@ -132,7 +127,7 @@ void InitGlobalVariable()
     }
     g_currentMode = 0;
     g_dialogOpen = false;
-    g_buildVariant = KV_BUILD_VARIANT;
+    g_buildVariant = compiledBuildVariant();
     g_appTitle = QCoreApplication::translate("IGlobals", "Kestavon Scanner Pro");
     qDebug() << "app: " << g_buildVariant << g_appTitle;
 

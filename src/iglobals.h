@@ -49,6 +49,9 @@ enum IPageType : int {
 
 // ---- build and screen ------------------------------------------------------
 extern int g_buildVariant;
+// The screens and tabs this build was made with (iglobals_buildvariant.cpp,
+// alone in its file so that a test or benchmark can compile another variant).
+int compiledBuildVariant();
 extern std::atomic<int> g_currentMode; // read on the camera threads
 extern double g_scaleX;
 extern double g_scale;
