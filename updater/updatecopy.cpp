@@ -86,6 +86,40 @@ QStringList oldCopies(const QString &destination)
     return found;
 }
 
+// The path as the file system reaches it: the folders on the way with their
+// links resolved, the last name as it stands (a link there is what is
+// removed or renamed, not what it leads to). Folders not there yet are taken
+// by name. Empty when a link on the way leads nowhere.
+QString reachedPath(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    QString folder = QFileInfo(absolute).path();
+    QString rest = QFileInfo(absolute).fileName();
+    struct stat st;
+    while (!lstatPath(folder, st)) {
+        rest = QFileInfo(folder).fileName() + "/" + rest;
+        folder = QFileInfo(folder).path();
+    }
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty())
+        return QString();
+    return (real == "/" ? real : real + "/") + rest;
+}
+
+// Whether path lies below folder as the file system reaches both. A path
+// with "." or ".." in it is not taken: the system resolves those past
+// links, not by name.
+bool liesBelow(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || path != QDir::cleanPath(path))
+        return false;
+    const QString inner = reachedPath(path);
+    QString outer = QFileInfo(folder).canonicalFilePath();
+    if (outer.isEmpty())
+        outer = reachedPath(folder);
+    return !inner.isEmpty() && !outer.isEmpty() && inner.startsWith(outer == "/" ? outer : outer + "/");
+}
+
 } // namespace
 
 UpdateCopy::UpdateCopy(const QString &source, const QString &destination, const UpdaterLog &log)
@@ -103,13 +137,22 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     if (!m_journal.exists())
         return Earlier::None;
     UpdatePlan plan;
-    if (!m_journal.read(&plan)) {
+    const bool readable = m_journal.read(&plan);
+    // A journal that names what is not the update's is not acted on at all:
+    // it is not one this program wrote.
+    const QString foreign = readable ? notTheUpdates(plan) : QString();
+    if (!readable || !foreign.isEmpty()) {
+        const QString why =
+            readable ? "names a path that is not the update's (" + foreign + "); nothing is done for it"
+                     : QString("cannot be read");
         const QString aside = m_journal.setAside();
         if (aside.isEmpty()) {
-            m_log.write("ERROR: Cannot read the journal of an interrupted update: " + m_journal.path());
+            m_log.write(readable
+                            ? "ERROR: The journal of an interrupted update " + why + ": " + m_journal.path()
+                            : "ERROR: Cannot read the journal of an interrupted update: " + m_journal.path());
             return Earlier::Unsettled;
         }
-        m_log.write("ERROR: The journal of an interrupted update cannot be read; set aside as: " + aside);
+        m_log.write("ERROR: The journal of an interrupted update " + why + "; set aside as: " + aside);
         m_setAside = aside;
         // A journal may be large: only the newest one set aside is kept.
         forgetSetAside();
@@ -129,6 +172,30 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     m_journal.remove();
     m_log.write("Interrupted update undone: every file is the old one again.");
     return Earlier::RolledBack;
+}
+
+// The first path of the plan that is not one the update would have
+// written: a destination or new folder outside the program folder, a
+// source outside the update folder, a staged file or backup not named
+// beside its destination. Empty when there is none.
+QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
+{
+    static const QRegularExpression backupSuffix("^\\.old_\\d+$");
+    for (const PlannedFile &p : plan.files) {
+        if (!liesBelow(p.destination, m_destination))
+            return p.destination;
+        if (p.staged != stagedPath(p.destination))
+            return p.staged;
+        if (p.existed && !(p.backup.startsWith(p.destination) &&
+                           backupSuffix.match(p.backup.mid(p.destination.size())).hasMatch()))
+            return p.backup;
+        if (!p.source.isEmpty() && !liesBelow(p.source, m_source))
+            return p.source;
+    }
+    for (const QString &folder : plan.newFolders)
+        if (!liesBelow(folder, m_destination))
+            return folder;
+    return QString();
 }
 
 bool UpdateCopy::run()

@@ -38,8 +38,11 @@ public:
     enum class Earlier { None, RolledBack, Completed, SetAside, Unsettled };
     // Puts the program back to wholly old, or, when the earlier run had
     // swapped every file, finishes its clean-up (wholly new). SetAside: the
-    // journal could not be read and was renamed out of the way; only a new
-    // pass over the update's files makes the program whole again.
+    // journal could not be read, or names a path that is not the update's
+    // (outside the program or update folder, judged with the links on the
+    // way resolved), and was renamed out of the way without acting on any
+    // of it; only a new pass over the update's files makes the program
+    // whole again.
     // Unsettled: an old file could not be put back (or the journal could not
     // be set aside); the journal is kept for the next run.
     Earlier settleEarlierRun();
@@ -72,6 +75,7 @@ private:
         bool replaced = false; // the destination name no longer holds the old file
     };
 
+    QString notTheUpdates(const UpdatePlan &plan) const;
     bool collect(const QString &source, const QString &destination);
     bool plan();
     bool planFolders(const QString &folder);

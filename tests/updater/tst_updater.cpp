@@ -301,6 +301,8 @@ private slots:
     void killPointThenProgramStart_data();
     void killPointThenProgramStart();
     void onlyTheNewestJournalSetAsideIsKept();
+    void journalNamingOtherPathsIsNotActedOn_data();
+    void journalNamingOtherPathsIsNotActedOn();
 };
 
 void TestUpdater::missingArgument()
@@ -953,6 +955,88 @@ void TestUpdater::onlyTheNewestJournalSetAsideIsKept()
     QCOMPARE(setAside(), notOurs);
     QCOMPARE(readFile(f.program + "/" + aside + "3000.txt"), QByteArray("the user's"));
     QCOMPARE(readFile(f.root + "/outside"), QByteArray("outside"));
+}
+
+// clang-format off
+void TestUpdater::journalNamingOtherPathsIsNotActedOn_data()
+{
+    // One entry of a killed run's journal; <program>, <update> and <outside>
+    // stand for the folders, a relative path is the Updater's working folder's
+    // (the program folder).
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("refused"); // the path the log names
+    QTest::addColumn<bool>("swapped");
+    QTest::addColumn<QString>("folder"); // one the journal says the run made
+    QTest::newRow("destination out by name")
+        << R"({"destination": "../outside/thesis.txt", "staged": "notes.txt", "existed": false})"
+        << "../outside/thesis.txt" << false << "";
+    QTest::newRow("destination through a linked folder")
+        << R"({"destination": "<program>/linked/thesis.txt", "staged": "<program>/linked/thesis.txt.updater-new", "existed": false})"
+        << "<program>/linked/thesis.txt" << false << "";
+    QTest::newRow("staged file not beside its destination")
+        << R"({"destination": "<program>/new.txt", "staged": "<program>/notes.txt", "existed": false})"
+        << "<program>/notes.txt" << false << "";
+    QTest::newRow("backup outside")
+        << R"({"destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "backup": "<outside>/thesis.txt", "existed": true, "mode": 420})"
+        << "<outside>/thesis.txt" << false << "";
+    QTest::newRow("source through a link in the update folder")
+        << R"({"source": "<update>/linked/thesis.txt", "destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "existed": false})"
+        << "<update>/linked/thesis.txt" << true << "";
+    QTest::newRow("new folder outside")
+        << R"({"destination": "<program>/new.txt", "staged": "<program>/new.txt.updater-new", "existed": false})"
+        << "<outside>/empty" << false << "<outside>/empty";
+}
+// clang-format on
+
+// A journal naming a path that an update of this program would not have
+// written is not acted on at all, nothing is removed or moved for it: it
+// is set aside with a line in the log, and the update is done afresh.
+void TestUpdater::journalNamingOtherPathsIsNotActedOn()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, refused);
+    QFETCH(bool, swapped);
+    QFETCH(QString, folder);
+    Fixture f;
+    const QString outside = f.root + "/outside";
+    const auto place = [&](QString text) {
+        return text.replace("<program>", f.program)
+            .replace("<update>", f.update)
+            .replace("<outside>", outside);
+    };
+    writeFile(outside + "/thesis.txt", "the user's thesis\n", 0644);
+    writeFile(f.program + "/notes.txt", "the user's notes\n", 0644);
+    QVERIFY(QFile::link(outside, f.program + "/linked"));
+    QVERIFY(QFile::link(outside, f.update + "/linked"));
+    writeFile(f.program + "/updater.journal",
+              place(QString(R"({"swapped": %1, "folders": [%2], "files": [%3]})")
+                        .arg(swapped ? "true" : "false", folder.isEmpty() ? "" : '"' + folder + '"', entry))
+                  .toUtf8(),
+              0600);
+    QVERIFY(QDir().mkpath(outside + "/empty"));
+
+    QProcess updater;
+    updater.setWorkingDirectory(f.program);
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    // Nothing outside was touched, nor the user's file, nor the program.
+    QCOMPARE(contents(outside), Files({{"thesis.txt", "the user's thesis\n"}}));
+    QVERIFY(QFileInfo(outside + "/empty").isDir());
+    QCOMPARE(readFile(f.program + "/notes.txt"), QByteArray("the user's notes\n"));
+    const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"});
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(updaterLines(f.log).contains(
+                 "ERROR: The journal of an interrupted update names a path that is not "
+                 "the update's (" +
+                 place(refused) + "); nothing is done for it; set aside as: " + f.program + "/" +
+                 aside.first()),
+             qPrintable(updaterLines(f.log).join('\n')));
+    // The update is done afresh: every file of it is the new one.
+    const Files now = f.programNow();
+    for (auto it = f.newFiles.begin(); it != f.newFiles.end(); ++it)
+        QCOMPARE(now.value(it.key()), it.value());
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
