@@ -184,7 +184,7 @@ bool loadLanguage(IApplication *app);
 // The bytes of the translation catalogue at path when it is whole: its size
 // and SHA-256 are those the build wrote beside it, in "<path>.sum" ("<size>
 // <hex digest>"). Empty for a missing catalogue, and for one damaged, cut
-// or without its sum, which one warning names: Qt reads a catalogue
+// or without its sum, which one log line names: Qt reads a catalogue
 // without checking its bounds.
 QByteArray checkedCatalogue(const QString &path);
 // Installs the program's and Qt's translators from these catalogues, each

@@ -37,7 +37,7 @@ QByteArray checkedCatalogue(const QString &path)
     const QList<QByteArray> fields =
         sum.open(QIODevice::ReadOnly) ? sum.read(256).simplified().split(' ') : QList<QByteArray>();
     if (fields.size() != 2) {
-        qWarning().noquote() << "Translation catalogue not loaded, no size and checksum beside it:" << path;
+        qCritical().noquote() << "Translation catalogue not loaded, no size and checksum beside it:" << path;
         return QByteArray();
     }
     bool sized = false;
@@ -48,7 +48,7 @@ QByteArray checkedCatalogue(const QString &path)
         bytes = file.read(size + 1);
     if (bytes.size() != size ||
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != fields.at(1).toLower()) {
-        qWarning().noquote() << "Translation catalogue not loaded, damaged:" << path;
+        qCritical().noquote() << "Translation catalogue not loaded, damaged:" << path;
         return QByteArray();
     }
     return bytes;

@@ -125,7 +125,7 @@ void IImageTansformThread::startIfIdle(bool wasActive)
     // next hand-over after that tries a thread again.
     if (isRunning() || isFinished())
         return;
-    qWarning() << "the processing thread cannot start: its jobs are done on the window's thread";
+    qCritical() << "the processing thread cannot start: its jobs are done on the window's thread";
     inlineCycles.start();
 }
 

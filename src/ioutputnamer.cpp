@@ -70,7 +70,7 @@ quint64 IOutputNamer::requestStore()
             storer = std::thread([this] { storeCounters(); });
         } catch (const std::system_error &e) {
             // The page still waits for its counter: it is stored here.
-            qWarning() << "the counter's worker cannot start:" << e.what() << "- stored at once";
+            qCritical() << "the counter's worker cannot start:" << e.what() << "- stored at once";
             lock.unlock();
             storeNow(store);
             return store;

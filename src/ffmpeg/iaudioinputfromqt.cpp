@@ -87,7 +87,7 @@ void IAudioInputFromQt::startCapture()
         if (startQThread(m_thread, &refused))
             moveToThread(m_thread);
         else
-            qWarning().noquote() << "the microphone's thread cannot start, read on this one:" << refused;
+            qCritical().noquote() << "the microphone's thread cannot start, read on this one:" << refused;
     }
     onOwnThread([this] {
         if (!m_input && !m_deviceInfo.isNull())

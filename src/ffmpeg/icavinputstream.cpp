@@ -376,7 +376,7 @@ bool ICAVInputStream::StartCapture(QString *why)
     // started).
     QString reason;
     const auto refused = [&](const char *pump) {
-        qWarning().noquote() << "the recording's" << pump << "thread cannot start:" << reason;
+        qCritical().noquote() << "the recording's" << pump << "thread cannot start:" << reason;
         if (why)
             *why = reason;
         m_stop = true;

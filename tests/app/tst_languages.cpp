@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "dailylog.h"
 #include "iglobals.h"
 #include "logcollector.h"
 #include "service/iconfigureservice.h"
@@ -98,7 +99,8 @@ private slots:
     // clang-format on
 
     // A copy of the French catalogue in a program folder of its own: loaded
-    // only when whole; else the texts stay English and one warning names it.
+    // only when whole; else the texts stay English and one failure report in
+    // the day's log file names it.
     void damagedCatalogueIsNotLoaded()
     {
         QFETCH(QString, damage);
@@ -142,13 +144,15 @@ private slots:
 
         kvtest::clearLog();
         const QtMessageHandler previous = qInstallMessageHandler(kvtest::collectLog);
+        kvtest::alsoWriteDailyLog();
         const QPair<bool, bool> installed = installCatalogues(copy, program.filePath("lang/qt_1036.qm"));
         const QString cancel = QCoreApplication::translate("IColorDialog", "Cancel");
         qInstallMessageHandler(previous);
         QCOMPARE(installed.first, loaded);
         QCOMPARE(cancel, QString(loaded ? "Annuler" : "Cancel"));
-        const QStringList warnings = kvtest::logLines().filter(copy);
-        QCOMPARE(warnings.size(), told ? 1 : 0);
+        const QStringList reports = kvtest::logLines().filter(copy);
+        QCOMPARE(reports.size(), told ? 1 : 0);
+        QCOMPARE(kvtest::dailyLogHasFailure(copy), told);
         installCatalogues(QString(), QString()); // English again
     }
 };

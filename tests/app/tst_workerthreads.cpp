@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include "badpictures.h"
+#include "dailylog.h"
 #include "iimagetansformthread.h"
 #include "picturefault.h"
 #include "pipelinerig.h"
@@ -58,6 +59,7 @@ private:
 void TestWorkerThreads::initTestCase()
 {
     QVERIFY(m_folders.isValid());
+    kvtest::alsoWriteDailyLog();
 }
 
 void TestWorkerThreads::cleanup()
@@ -158,10 +160,12 @@ void TestWorkerThreads::capturesWithoutThreads_data()
 
 // A page and a book job handed over when no thread can be had are done all
 // the same: the page named, its counter stored and written, the book job
-// answered; nothing ends the program.
+// answered; nothing ends the program. The day's log file holds the
+// failure to start each thread.
 void TestWorkerThreads::capturesWithoutThreads()
 {
     QFETCH(int, where);
+    kvtest::clearDailyLog();
     const QString folder = m_folders.next();
     ScannerData page;
     page.scanMode = ScannerModeOriginal;
@@ -189,6 +193,9 @@ void TestWorkerThreads::capturesWithoutThreads()
     QCOMPARE(recorder.of("Error").first().args.value(1).toString(), QString("book"));
     QSettings stored(IConfigureService::configurePath(), QSettings::IniFormat);
     QCOMPARE(stored.value("file/current_num").toInt(), 2);
+    QVERIFY(kvtest::dailyLogHasFailure("the counter's worker cannot start"));
+    QCOMPARE(kvtest::dailyLogHasFailure("the processing thread cannot start"),
+             where == int(Refused::Everywhere));
 }
 
 QTEST_MAIN(TestWorkerThreads)

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "camerarig.h"
+#include "dailylog.h"
 #include "threadrefusal.h"
 
 namespace {
@@ -79,6 +80,7 @@ private slots:
 void TestCaptureThread::initTestCase()
 {
     prepareCameraTests();
+    kvtest::alsoWriteDailyLog();
 }
 
 void TestCaptureThread::init()
@@ -193,10 +195,11 @@ void TestCaptureThread::refusedThreads_data()
     QTest::addColumn<int>("where");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("log");
-    QTest::newRow("the camera's thread")
-        << int(kvtest::Refused::Everywhere) << int(IResult::OpenFailed) << "the camera's thread cannot start";
+    QTest::addColumn<bool>("failure"); // a failure report, in the day's log file
+    QTest::newRow("the camera's thread") << int(kvtest::Refused::Everywhere) << int(IResult::OpenFailed)
+                                         << "the camera's thread cannot start" << true;
     QTest::newRow("the stream's thread") << int(kvtest::Refused::OffMainThread) << int(IResult::PreviewFailed)
-                                         << "m_pMediaControl->Run() error.";
+                                         << "m_pMediaControl->Run() error." << false;
 }
 
 // The system gives no thread: the camera says it cannot open as for any
@@ -207,6 +210,7 @@ void TestCaptureThread::refusedThreads()
     QFETCH(int, where);
     QFETCH(int, result);
     QFETCH(QString, log);
+    QFETCH(bool, failure);
     const QString path = QString::fromStdWString(kvcap::attachDevice(smallScanner()));
     {
         Rig rig;
@@ -217,6 +221,8 @@ void TestCaptureThread::refusedThreads()
         }
         QVERIFY(kvtest::g_threadsRefused > 0);
         QVERIFY2(logHas(log), qPrintable(log));
+        if (failure)
+            QVERIFY2(kvtest::dailyLogHasFailure(log), qPrintable(log));
         QTRY_VERIFY(rig.threadEnded());
         rig.cam->stop();
         rig.cam->init(path, false);

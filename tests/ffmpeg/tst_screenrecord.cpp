@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "dailylog.h"
 #include "ffmpeg/iaudioinputfromqt.h"
 #include "ffmpeg/icavinputstream.h"
 #include "ffmpeg/iffmpegapi.h"
@@ -223,6 +224,7 @@ private:
 void TestScreenRecord::initTestCase()
 {
     qInstallMessageHandler(collectLog);
+    kvtest::alsoWriteDailyLog();
     av_log_set_level(AV_LOG_ERROR);
     QVERIFY(m_dir.isValid());
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1920, 1080));
@@ -482,6 +484,7 @@ void TestScreenRecord::openingFailures()
     QSignalSpy broken(&recorder, &IFFmpegApi::recordMessage);
     QSignalSpy told(&recorder, &IFFmpegApi::sgScreenVideoFailed);
     // The reason is the caller's to show: no dialog comes up here.
+    kvtest::clearDailyLog();
     {
         std::unique_ptr<ThreadRefusal> refusal;
         if (threads >= 0)
@@ -490,6 +493,8 @@ void TestScreenRecord::openingFailures()
         if (threads >= 0)
             QCOMPARE(g_threadsRefused.load(), 1);
     }
+    // A pump refused its thread is in the day's log file.
+    QCOMPARE(kvtest::dailyLogHasFailure("thread cannot start: " + message), threads >= 0);
     QCOMPARE(recorder.startError(), message);
     QCOMPARE(recorder.startFailureTold(), message.isEmpty());
     QCOMPARE(told.size(), message.isEmpty() ? 1 : 0);
@@ -608,6 +613,7 @@ void TestScreenRecord::toolkitMicrophoneWithoutThread()
     // it is read there.
     IAudioInputFromQt *microphone = IAudioInputFromQt::instance();
     for (const bool refused : {true, false}) {
+        kvtest::clearDailyLog();
         {
             std::unique_ptr<ThreadRefusal> refusal;
             if (refused)
@@ -616,6 +622,7 @@ void TestScreenRecord::toolkitMicrophoneWithoutThread()
             if (refused)
                 QCOMPARE(g_threadsRefused.load(), 1);
         }
+        QCOMPARE(kvtest::dailyLogHasFailure("the microphone's thread cannot start"), refused);
         QThread *ranOn = nullptr;
         QMetaObject::invokeMethod(
             microphone, [&ranOn] { ranOn = QThread::currentThread(); }, Qt::QueuedConnection);

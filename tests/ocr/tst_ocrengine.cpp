@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "badpictures.h"
+#include "dailylog.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
@@ -261,6 +262,7 @@ void TestOcrEngine::initTestCase()
     QVERIFY(QDir().mkpath(m_out));
     QVERIFY2(ocrengine::hooks::attach(frEngineLibraryPath().toStdString()), dlerror());
     LogCollector::install();
+    kvtest::alsoWriteDailyLog();
     // The engine is made when the system gives no thread (threadRefusedThenGiven).
     kvtest::ThreadRefusal refusal(0, kvtest::Refused::Everywhere);
     m_recorder = new OcrRunRecorder;
@@ -352,6 +354,7 @@ void TestOcrEngine::threadRefusedThenGiven()
         return pages;
     };
     const QString refusedOutput = QDir(m_out).filePath("refused.txt");
+    kvtest::clearDailyLog();
     {
         kvtest::ThreadRefusal refusal(0, kvtest::Refused(where));
         const int refused = start(images, refusedOutput, 3);
@@ -360,6 +363,8 @@ void TestOcrEngine::threadRefusedThenGiven()
         QTRY_COMPARE(m_recorder->errorsOf(refused), errors);
     }
     QVERIFY(kvtest::g_threadsRefused > 0);
+    // A run that fails for want of a thread is in the day's log file.
+    QCOMPARE(kvtest::dailyLogHasFailure("the OCR thread cannot start"), !errors.isEmpty());
     if (errors.isEmpty())
         QCOMPARE(pagesOf(refusedOutput), expected);
     else

@@ -54,7 +54,7 @@ void IDShowThread::init(const QVariant &devicePath, bool stillCapture)
         // the camera cannot be opened, which the screen tells as for any
         // device that does not open. Nothing was listed; the object stays
         // where it is.
-        qWarning().noquote() << "the camera's thread cannot start:" << m_devicePath;
+        qCritical().noquote() << "the camera's thread cannot start:" << m_devicePath;
         thread->deleteLater();
         m_bRestart = false;
         m_bRestarting = false;

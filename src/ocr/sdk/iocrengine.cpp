@@ -137,7 +137,7 @@ int IOcrEngine::startOcr(const OcrParameter &parameter)
     // caller has its number.
     if (!startThread()) {
         const QString reason = QString::fromLocal8Bit(std::strerror(EAGAIN));
-        qWarning().noquote() << "OCR Error: the OCR thread cannot start:" << reason;
+        qCritical().noquote() << "OCR Error: the OCR thread cannot start:" << reason;
         QMetaObject::invokeMethod(
             this, [this, reason, run] { emit sgOcrError(reason, run); }, Qt::QueuedConnection);
         return run;
