@@ -167,12 +167,14 @@ public:
                              bool *flags, bool left);
     // Slope of the dominant dark row band near row yc of the half-size photo.
     float measureBandSlope(cv::Mat photo, float yc, int x0, int x1);
-    void snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, cv::Point2f p1, const FoldGeometry &fold,
-                         SurfaceGrid *surface, const bool *flags);
+    // photo: the picture turned as the mask is turned here, at any size.
+    void snapToPageEdges(cv::Mat photo, cv::Mat mask, cv::RotatedRect pageRect, cv::Point2f p1,
+                         const FoldGeometry &fold, SurfaceGrid *surface, const bool *flags);
     // inside: where the turned mask shows the picture; an edge found where
-    // the picture ends is no page edge.
-    bool findPageEdges(cv::Mat mask, const cv::Mat &inside, cv::Point rows, float *devTop, float *devBottom,
-                       SurfaceGrid *surface, bool left);
+    // the picture ends is no page edge, nor one where the photo shows no
+    // paper meeting the desk.
+    bool findPageEdges(cv::Mat photo, cv::Mat mask, const cv::Mat &inside, cv::Point rows, float *devTop,
+                       float *devBottom, SurfaceGrid *surface, bool left);
     void correctEdgeRows(SurfaceGrid *surface, float *devBottom, float *devTop, bool left);
 
     // Width over height of the camera's pixels (fx / fy): how a turn on the

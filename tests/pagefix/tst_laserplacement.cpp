@@ -276,6 +276,8 @@ private slots:
     void fallbackKeepsTheProportions();
     void redThatIsNoLaser_data();
     void redThatIsNoLaser();
+    void deskLitAtThePageFoot_data();
+    void deskLitAtThePageFoot();
 };
 
 void TestLaserPlacement::anywhereUnderTheCamera_data()
@@ -381,8 +383,11 @@ void TestLaserPlacement::capturesDrawnElsewhere_data()
     // bright paper under a laser that shows pale on it (the frames as
     // lossless WebP, the photo as a JPEG). type2-top-line: taller, narrower
     // pages whose top line runs along their first line of text, and lines
-    // that run level across most of each page.
-    for (const char *type : {"type0", "type1", "type2", "type2-top-line"})
+    // that run level across most of each page. type1-corner: turned 2.4
+    // degrees, a high lift, and a desk lit a little above the page mask's
+    // level under the right page's outer corner (its lowest rules rose
+    // there by 13 rows).
+    for (const char *type : {"type0", "type1", "type2", "type2-top-line", "type1-corner"})
         QTest::newRow(type) << type;
 }
 
@@ -574,6 +579,61 @@ void TestLaserPlacement::redThatIsNoLaser()
         QVERIFY2(bow <= 0.005, qPrintable(what));
         QVERIFY(std::abs(pages[p].cols - cleanPages[p].cols) <= cleanPages[p].cols / 100);
         QVERIFY(std::abs(pages[p].rows - cleanPages[p].rows) <= cleanPages[p].rows / 100);
+    }
+}
+
+void TestLaserPlacement::deskLitAtThePageFoot_data()
+{
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<bool>("rightPage");
+    QTest::addColumn<double>("along"); // share of the page's width from its left side
+    // Under the middle of the left page of a book turned one way, and under
+    // the right page's outer corner of one turned the other way.
+    QTest::newRow("type 0, -2.4, under the left page's middle") << 0 << -2.4 << false << 0.5;
+    QTest::newRow("type 1, +2.4, under the right page's outer corner") << 1 << 2.4 << true << 0.95;
+}
+
+// A patch of desk lit a little above the page mask's level (the desk's 21
+// to 36) where it touches a page's foot, reaching 40 rows below it: the
+// page's lower edge is where the paper ends, not where that light ends, and
+// the rules below the lowest laser line stay straight on both pages.
+void TestLaserPlacement::deskLitAtThePageFoot()
+{
+    QFETCH(int, machineType);
+    QFETCH(double, turn);
+    QFETCH(bool, rightPage);
+    QFETCH(double, along);
+    lasercapture::Capture c = lasercapture::render(
+        placedBook(machineType, Placement{0, 0, 0.8, turn}, lasercapture::Look::PaleLaser));
+    auto desk = [](const cv::Vec3b &v) { return v[0] < 60 && v[1] < 60 && v[2] < 60; };
+    const cv::Rect page = rightPage ? c.truth.rightPage : c.truth.leftPage;
+    cv::Point foot(page.x + int(along * page.width), page.y + page.height / 2);
+    while (foot.y < c.plain.rows - 1 && !desk(c.plain.at<cv::Vec3b>(foot.y, foot.x)))
+        ++foot.y;
+    cv::Mat patch(c.plain.size(), CV_8UC1, cv::Scalar(0));
+    cv::ellipse(patch, foot - cv::Point(0, 30), cv::Size(int(0.15 * page.width), 70), 0, 0, 360,
+                cv::Scalar(255), cv::FILLED);
+    int lit = 0;
+    for (cv::Mat *m : {&c.plain, &c.laser, &c.photo})
+        for (int y = 0; y < m->rows; ++y)
+            for (int x = 0; x < m->cols; ++x)
+                if (patch.at<uchar>(y, x) && desk(m->at<cv::Vec3b>(y, x))) {
+                    m->at<cv::Vec3b>(y, x) = cv::Vec3b(36, 36, 36);
+                    ++lit;
+                }
+    QVERIFY(lit > 0);
+    setMachineType(machineType);
+
+    cv::Mat spread, pages[2];
+    QCOMPARE(bookSpreadWithLaser_PFinger(c.photo, c.plain, c.laser, &spread, &pages[0], &pages[1], 1, nullptr,
+                                         0, 1, 0, 1),
+             0);
+    for (int p = 0; p < 2; ++p) {
+        QString what;
+        const double bow = worstBow(pages[p], p == 0 ? blueInk : greenInk, false, false, &what);
+        qInfo("page %d: %s", p, qPrintable(what));
+        QVERIFY2(bow <= 0.005, qPrintable(what));
     }
 }
 

@@ -74,7 +74,7 @@ bool LaserBookFlattener::refineSurface(cv::Mat photo, cv::Mat pageMask, cv::Rota
     surfaceModel.reprojectSourceRows(photo, pageMask, fold, surface, flags, true);
     surfaceModel.reprojectSourceRows(photo, pageMask, fold, surface, flags, false);
     if (surfaceModel.machineType != 2 && (!flags[0] || !flags[1]))
-        surfaceModel.snapToPageEdges(pageMask, pageRect, p1, fold, surface, flags);
+        surfaceModel.snapToPageEdges(photo, pageMask, pageRect, p1, fold, surface, flags);
     for (bool left : {true, false})
         smoothSourceRows(surface, left);
     for (bool left : {true, false})

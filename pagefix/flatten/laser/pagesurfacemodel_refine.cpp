@@ -19,6 +19,12 @@ const float kMaxSlope = 0.019f;
 const int kEdgeSearch = 150;
 // An edge this close to where the turned picture ends is that end.
 const int kPictureEnd = 4;
+// A page edge has paper on its inner side and desk on its outer: the
+// photo's grey this many rows (of the mask) inside it stands above the grey
+// as far outside by more than kPaperOverDesk. A desk lit a little above the
+// page mask's level, where it touches the page, is no edge of it.
+const int kEdgeStep = 3;
+const float kPaperOverDesk = 40;
 
 struct Run
 {
@@ -45,6 +51,28 @@ std::vector<Run> darkRuns(const cv::Mat &third)
         }
     }
     return runs;
+}
+
+// How far each point of a grid row lies from the page edge found in its
+// column. A column where no edge was found (-1) says nothing of it: it takes
+// the distance of the nearest column that has one.
+void edgeDistances(const std::vector<cv::Point3f> &row, const std::vector<int> &edge, float *dev)
+{
+    std::vector<int> found;
+    for (size_t j = 0; j < edge.size(); ++j)
+        if (edge[j] >= 0)
+            found.push_back(int(j));
+    size_t k = 0;
+    for (int j = 0; j < int(edge.size()); ++j) {
+        if (found.empty()) {
+            dev[j] = 0;
+            continue;
+        }
+        while (k + 1 < found.size() && std::abs(found[k + 1] - j) <= std::abs(found[k] - j))
+            ++k;
+        const size_t at = size_t(found[k]);
+        dev[j] = row[at].y - float(edge[at]);
+    }
 }
 
 } // namespace
@@ -209,7 +237,7 @@ float PageSurfaceModel::measureBandSlope(cv::Mat photo, float yc, int x0, int x1
     return slope;
 }
 
-void PageSurfaceModel::snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, cv::Point2f p1,
+void PageSurfaceModel::snapToPageEdges(cv::Mat photo, cv::Mat mask, cv::RotatedRect pageRect, cv::Point2f p1,
                                        const FoldGeometry &fold, SurfaceGrid *surface, const bool *flags)
 {
     const int h = -pageRect.angle > 45 ? int(pageRect.size.width) : int(pageRect.size.height);
@@ -248,32 +276,50 @@ void PageSurfaceModel::snapToPageEdges(cv::Mat mask, cv::RotatedRect pageRect, c
             continue;
         const size_t n = (isLeft ? surface->leftGrid : surface->rightGrid)[0].size();
         std::vector<float> devTop(n), devBottom(n);
-        if (findPageEdges(turned, inside, band, devTop.data(), devBottom.data(), surface, isLeft))
+        if (findPageEdges(photo, turned, inside, band, devTop.data(), devBottom.data(), surface, isLeft))
             correctEdgeRows(surface, devBottom.data(), devTop.data(), isLeft);
     }
 }
 
-bool PageSurfaceModel::findPageEdges(cv::Mat mask, const cv::Mat &inside, cv::Point rows, float *devTop,
-                                     float *devBottom, SurfaceGrid *surface, bool left)
+bool PageSurfaceModel::findPageEdges(cv::Mat photo, cv::Mat mask, const cv::Mat &inside, cv::Point rows,
+                                     float *devTop, float *devBottom, SurfaceGrid *surface, bool left)
 {
     const PointGrid &s = left ? surface->leftGrid : surface->rightGrid;
     const std::vector<cv::Point3f> &first = s.front(), &last = s.back();
     const int n = int(first.size());
     const int y0 = std::max(rows.x, 0), y1 = std::min(rows.y, mask.rows - 1);
     auto column = [&](float x) { return std::min(std::max(int(x), 0), mask.cols - 1); };
+    // The photo is the mask's picture at its own size.
+    const float scale = float(photo.rows) / float(mask.rows);
+    auto grey = [&](int x, int y) {
+        const int px = std::min(std::max(int(float(x) * scale), 0), photo.cols - 1);
+        const int py = std::min(std::max(int(float(y) * scale), 0), photo.rows - 1);
+        const cv::Vec3b &v = photo.at<cv::Vec3b>(py, px);
+        return 0.114f * float(v[0]) + 0.587f * float(v[1]) + 0.299f * float(v[2]);
+    };
+    // inward: +1 where the page lies below the edge (its top), -1 above it.
+    auto paperMeetsDesk = [&](int x, int y, int inward) {
+        return grey(x, y + inward * kEdgeStep) - grey(x, y - inward * kEdgeStep) > kPaperOverDesk;
+    };
 
     std::vector<int> top(size_t(n), -1), bottom(size_t(n), -1);
     for (int j = 0; j < n; ++j) {
         const int xt = column(last[size_t(j)].x), xb = column(first[size_t(j)].x);
         for (int y = y0; y < std::min(y0 + kEdgeSearch, mask.rows); ++y)
             if (mask.at<uchar>(y, xt) > 0) {
-                top[size_t(j)] = y >= kPictureEnd && inside.at<uchar>(y - kPictureEnd, xt) > 0 ? y : -1;
+                top[size_t(j)] =
+                    y >= kPictureEnd && inside.at<uchar>(y - kPictureEnd, xt) > 0 && paperMeetsDesk(xt, y, 1)
+                        ? y
+                        : -1;
                 break;
             }
         for (int y = y1; y > y1 - kEdgeSearch && y >= 0; --y)
             if (mask.at<uchar>(y, xb) > 0) {
-                bottom[size_t(j)] =
-                    y + kPictureEnd < mask.rows && inside.at<uchar>(y + kPictureEnd, xb) > 0 ? y : -1;
+                bottom[size_t(j)] = y + kPictureEnd < mask.rows &&
+                                            inside.at<uchar>(y + kPictureEnd, xb) > 0 &&
+                                            paperMeetsDesk(xb, y, -1)
+                                        ? y
+                                        : -1;
                 break;
             }
     }
@@ -287,10 +333,10 @@ bool PageSurfaceModel::findPageEdges(cv::Mat mask, const cv::Mat &inside, cv::Po
                 ++bad;
         return bad < 3;
     };
+    edgeDistances(last, top, devTop);
+    edgeDistances(first, bottom, devBottom);
     float meanTop = 0, meanBottom = 0;
     for (int j = 0; j < n; ++j) {
-        devTop[j] = last[size_t(j)].y - float(top[size_t(j)]);
-        devBottom[j] = first[size_t(j)].y - float(bottom[size_t(j)]);
         meanTop += devTop[j];
         meanBottom += devBottom[j];
     }
