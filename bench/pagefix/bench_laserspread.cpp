@@ -14,6 +14,8 @@
 // and the laser pages byte for byte the same for any thread count.
 // Usage: bench_laserspread [runs] [captures folder] (default 9 runs, after
 // one warm-up run; the folder of the source tree's captures)
+// Exit status: 1 when an output differs, 2 when only a timing target was
+// missed, 0 when all is well.
 #include "lasercapturefixture.h"
 #include "laserbookflattener.h"
 #include "meshcells.h"
@@ -42,11 +44,19 @@
 namespace {
 
 int g_failures = 0;
+int g_timingMisses = 0;
 
 void check(bool ok, const char *what)
 {
     std::printf("  check %s: %s\n", what, ok ? "ok" : "FAILED");
     g_failures += ok ? 0 : 1;
+}
+
+// A timing target: missed on a busy machine while every output is right.
+void checkTiming(bool ok, const char *what)
+{
+    std::printf("  target %s: %s\n", what, ok ? "met" : "MISSED");
+    g_timingMisses += ok ? 0 : 1;
 }
 
 double msOf(const std::function<void()> &work)
@@ -147,7 +157,7 @@ void timeSpread(const char *what, int type, const lasercapture::Capture &c, int 
                     "ms, laser / no laser %.2f (median of pairs)\n",
                     what, type, c.photo.cols, c.photo.rows, vector ? "AVX" : "scalar", middle(laser),
                     middle(plain), middle(ratio));
-        check(middle(ratio) <= 1.5, "laser / no laser within 1.5");
+        checkTiming(middle(ratio) <= 1.5, "laser / no laser within 1.5");
     }
     g_laserBookFlattener.useAvx = avx;
 }
@@ -300,5 +310,7 @@ int main(int argc, char **argv)
     capturesDrawnElsewhere(runs, argc > 2 ? argv[2] : KV_LASER_SPREADS);
     remaps(runs, processors);
     std::printf("%s\n", g_failures == 0 ? "all outputs match" : "OUTPUTS DIFFER");
-    return g_failures == 0 ? 0 : 1;
+    if (g_timingMisses > 0)
+        std::printf("TIMING TARGET MISSED (%d)\n", g_timingMisses);
+    return g_failures > 0 ? 1 : g_timingMisses > 0 ? 2 : 0;
 }
