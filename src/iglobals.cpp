@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTimer>
 #include <QLocale>
 #include <QMap>
@@ -212,13 +211,13 @@ bool loadLanguage(IApplication *)
 
     const int id = g_langId.toInt(nullptr, 10);
     const QString folder = QCoreApplication::applicationDirPath() + "/lang/";
-    QString appFile = folder + QString("%1.qm").arg(id);
+    const QString appFile = folder + QString("%1.qm").arg(id);
     const QString qtFile = folder + QString("qt_%1.qm").arg(id);
-    // A language the program has no catalogue for is shown in English: in the
-    // English catalogue's texts, which mend the spelling of some sources.
-    if (id != 1033 && !QFileInfo::exists(appFile))
-        appFile = folder + "1033.qm";
-    const QPair<bool, bool> loaded = installCatalogues(appFile, qtFile);
+    // A language the program has no whole catalogue for (none, or a damaged
+    // one) is shown in English: in the English catalogue's texts, which mend
+    // the spelling of some sources.
+    const QPair<bool, bool> loaded =
+        installCatalogues(appFile, qtFile, id != 1033 ? folder + "1033.qm" : QString());
     qDebug() << g_langId << appFile << loaded.first << loaded.second;
     return true;
 }

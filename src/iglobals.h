@@ -189,8 +189,10 @@ bool loadLanguage(IApplication *app);
 QByteArray checkedCatalogue(const QString &path);
 // Installs the program's and Qt's translators from these catalogues, each
 // only when it is whole; the other stays uninstalled, its texts English.
+// The program's from appFallback when appFile is missing or not whole.
 // Returns whether each was installed.
-QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFile);
+QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFile,
+                                    const QString &appFallback = QString());
 
 // ---- paths and files -------------------------------------------------------
 QString getAppDataPath(const QString &subFolder);

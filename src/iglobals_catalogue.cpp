@@ -54,11 +54,11 @@ QByteArray checkedCatalogue(const QString &path)
     return bytes;
 }
 
-QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFile)
+QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFile, const QString &appFallback)
 {
     static CheckedTranslator app;
     static CheckedTranslator qt;
-    const bool appLoaded = app.load(appFile);
+    const bool appLoaded = app.load(appFile) || (!appFallback.isEmpty() && app.load(appFallback));
     if (appLoaded)
         qDebug() << QCoreApplication::installTranslator(&app.translator);
     const bool qtLoaded = qt.load(qtFile);

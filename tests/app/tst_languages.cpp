@@ -99,8 +99,8 @@ private slots:
     // clang-format on
 
     // A copy of the French catalogue in a program folder of its own: loaded
-    // only when whole; else the texts stay English and one failure report in
-    // the day's log file names it.
+    // only when whole; else the English catalogue is, and one failure report
+    // in the day's log file names the French one.
     void damagedCatalogueIsNotLoaded()
     {
         QFETCH(QString, damage);
@@ -109,6 +109,9 @@ private slots:
         QTemporaryDir program;
         QVERIFY(program.isValid() && QDir(program.path()).mkdir("lang"));
         const QString built = kvtest::testPath("KV_LANG_BUILD_DIR"), copy = program.filePath("lang/1036.qm");
+        const QString english = program.filePath("lang/1033.qm");
+        QVERIFY(QFile::copy(built + "/1033.qm", english) &&
+                QFile::copy(built + "/1033.qm.sum", english + ".sum"));
         QVERIFY(QFile::copy(built + "/1036.qm", copy));
         QVERIFY(
             QFile::copy(built + (damage == "other sum" ? "/2052.qm.sum" : "/1036.qm.sum"), copy + ".sum"));
@@ -145,13 +148,18 @@ private slots:
         kvtest::clearLog();
         const QtMessageHandler previous = qInstallMessageHandler(kvtest::collectLog);
         kvtest::alsoWriteDailyLog();
-        const QPair<bool, bool> installed = installCatalogues(copy, program.filePath("lang/qt_1036.qm"));
+        const QPair<bool, bool> withoutFallback =
+            installCatalogues(copy, program.filePath("lang/qt_1036.qm"));
         const QString cancel = QCoreApplication::translate("IColorDialog", "Cancel");
+        installCatalogues(copy, program.filePath("lang/qt_1036.qm"), english);
+        const QString size = QCoreApplication::translate("IHomeWidget", "Size adjusment");
         qInstallMessageHandler(previous);
-        QCOMPARE(installed.first, loaded);
+        QCOMPARE(withoutFallback.first, loaded);
         QCOMPARE(cancel, QString(loaded ? "Annuler" : "Cancel"));
+        // The English catalogue mends the source's spelling.
+        QCOMPARE(size, QString(loaded ? "Ajustement de la taille" : "Size adjustment"));
         const QStringList reports = kvtest::logLines().filter(copy);
-        QCOMPARE(reports.size(), told ? 1 : 0);
+        QCOMPARE(reports.size(), told ? 2 : 0);
         QCOMPARE(kvtest::dailyLogHasFailure(copy), told);
         installCatalogues(QString(), QString()); // English again
     }

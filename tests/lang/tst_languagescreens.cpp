@@ -6,6 +6,7 @@
 // shows its tabs and dialogs in the new language.
 #include <QtTest>
 
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -225,7 +226,8 @@ public:
             XCloseDisplay(m_display);
     }
 
-    bool start(const QString &langId)
+    // program: a copy of the program elsewhere (with the build's libraries).
+    bool start(const QString &langId, const QString &program = QString())
     {
         {
             QSettings ini(programData() + "/ini/application.ini", QSettings::IniFormat);
@@ -236,9 +238,12 @@ public:
         environment.insert("KV_VIRTUAL_CAMERA", "none");
         environment.insert("LD_PRELOAD", kvtest::testPath("KV_TEXT_PROBE"));
         environment.insert("KV_TEXT_PROBE_DIR", probeFolder());
+        const QString built = kvtest::testPath("KV_PROGRAM_PATH");
+        environment.insert("LD_LIBRARY_PATH",
+                           QFileInfo(built).path() + ":" + environment.value("LD_LIBRARY_PATH"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(kvtest::testPath("KV_PROGRAM_PATH"), QStringList());
+        m_process.start(program.isEmpty() ? built : program, QStringList());
         if (!m_display || !m_process.waitForStarted())
             return false;
         m_pid = m_process.processId();
@@ -400,34 +405,66 @@ private slots:
     }
 
     // The main window in the language's catalogue; a language the program
-    // has no catalogue for (the system's, at a first start) in the English
-    // one, whose texts mend spellings of the sources.
+    // has no catalogue for (the system's, at a first start), or whose
+    // catalogue is damaged, in the English one, whose texts mend spellings
+    // of the sources.
     void mainWindowInLanguage_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<bool>("damaged"); // the language's catalogue, in a copy of the program
         QTest::newRow("2052 Simplified Chinese") << "2052"
-                                                 << "2052";
+                                                 << "2052" << false;
         QTest::newRow("1028 Traditional Chinese") << "1028"
-                                                  << "1028";
+                                                  << "1028" << false;
         QTest::newRow("1041 Japanese") << "1041"
-                                       << "1041";
+                                       << "1041" << false;
         QTest::newRow("1049 Russian") << "1049"
-                                      << "1049";
+                                      << "1049" << false;
         QTest::newRow("1031 German, no catalogue") << "1031"
-                                                   << "1033";
+                                                   << "1033" << false;
+        QTest::newRow("1036 French, damaged catalogue") << "1036"
+                                                        << "1033" << true;
     }
     void mainWindowInLanguage()
     {
         QFETCH(QString, id);
         QFETCH(QString, catalogue);
+        QFETCH(bool, damaged);
         const Language language(catalogue);
         QVERIFY(!language.translator.isEmpty());
+        QString copy;
+        if (damaged) {
+            // The program beside its catalogues, the language's cut by a byte.
+            const QString folder = qEnvironmentVariable("KV_TEST_TMP") + "/damaged-" + id;
+            const QString built = kvtest::testPath("KV_LANG_BUILD_DIR");
+            QVERIFY(QDir(folder).removeRecursively() && QDir().mkpath(folder + "/lang"));
+            copy = folder + "/kestavon-scanner";
+            QVERIFY(QFile::copy(kvtest::testPath("KV_PROGRAM_PATH"), copy));
+            QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            for (const QString &name : {QString("1033.qm"), id + ".qm", "qt_" + id + ".qm"}) {
+                for (const QString &file : {name, name + ".sum"})
+                    QVERIFY(!QFile::exists(built + "/" + file) ||
+                            QFile::copy(built + "/" + file, folder + "/lang/" + file));
+            }
+            QFile cut(folder + "/lang/" + id + ".qm");
+            QVERIFY(cut.open(QIODevice::ReadWrite) && cut.resize(cut.size() - 1));
+            QFile::remove(programData() + "/log/log_" + QDate::currentDate().toString("yyyyMMdd") + ".txt");
+        }
         Program program;
-        QVERIFY(program.start(id));
+        QVERIFY(program.start(id, copy));
         checkMainWindow(program, language);
-        grabScreen("language-" + id + "-main");
+        grabScreen("language-" + id + (damaged ? "-damaged" : "") + "-main");
         QVERIFY(program.close());
+        if (damaged) {
+            // The log names the damaged catalogue, as a failure.
+            QFile log(programData() + "/log/log_" + QDate::currentDate().toString("yyyyMMdd") + ".txt");
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(log.readAll());
+            QVERIFY2(text.contains(" Critical: Translation catalogue not loaded, damaged: " +
+                                   QFileInfo(copy).path() + "/lang/" + id + ".qm"),
+                     qPrintable(text.right(3000)));
+        }
     }
 
     // English to French, then French to Chinese with the question asked in
