@@ -38,6 +38,11 @@ bool IApplication::sendMessage(const QString &message, int timeoutMs)
     return m_guard->sendMessage(message, timeoutMs);
 }
 
+void IApplication::releaseInstance()
+{
+    m_guard->release();
+}
+
 void IApplication::computeScaleFactors(const QRect &geometry, double &scaleX, double &scale, double &scaleY)
 {
     const int w = geometry.width();

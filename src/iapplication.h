@@ -35,6 +35,9 @@ public:
 
     bool isRunning();
     bool sendMessage(const QString &message, int timeoutMs = 5000);
+    // Lets go of the single-instance lock: a start that ends leaves it free
+    // for the next one before it waits on anything.
+    void releaseInstance();
 
     MainFrame *getMainFrame() const { return m_mainFrame; }
     // The main window as the panels and screens see it (null before

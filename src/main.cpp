@@ -41,6 +41,26 @@ int main(int argc, char *argv[])
         qDebug() << "restart wait done, isRunning=" << running << "retry=" << retry;
     }
 
+    // What the start has to say of an update is told in a window, in the
+    // user's language, or a start from a menu would seem to do nothing.
+    const auto tellUser = [&app](const QString &text) {
+        const QRect screen = app.primaryScreen() ? app.primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
+        IApplication::computeScaleFactors(screen, g_scaleX, g_scale, g_scaleY);
+        qInfo().noquote() << "Told at start:" << text;
+        IMsgBox::showMessage(text, 4, QCoreApplication::translate("IGlobals", "Kestavon Scanner Pro"),
+                             nullptr);
+    };
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    // An Updater at work starts the program again when it is done: this
+    // start says so and ends, without taking the single-instance lock that
+    // program must find free, whenever the user closes the window.
+    if (ota::updaterAtWork(programFolder)) {
+        app.setWindowIcon(QIcon(":/utils/utils/application.ico"));
+        loadLanguage(&app);
+        ota::tellUpdaterAtWork(tellUser);
+        return 0;
+    }
+
     if (app.isRunning()) {
         qWarning() << "Another instance is running, exiting.";
         app.sendMessage("raise_window_noop", 5000);
@@ -52,18 +72,12 @@ int main(int argc, char *argv[])
     loadLanguage(&app);
 
     // An update the Updater did not finish is finished or undone first; the
-    // Updater then starts the program again. The user is told in a window,
-    // or a start from a menu would seem to do nothing.
+    // Updater then starts the program again. One found at work only now: the
+    // lock goes before the window waits.
     const ota::UnfinishedUpdate unfinished = ota::settleUnfinishedUpdate(
-        QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-        ISoftwareUpgrader::updateFolderFor(IOTA::applicationId()), [&app](const QString &text) {
-            const QRect screen =
-                app.primaryScreen() ? app.primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
-            IApplication::computeScaleFactors(screen, g_scaleX, g_scale, g_scaleY);
-            qInfo().noquote() << "Told at start:" << text;
-            IMsgBox::showMessage(text, 4, QCoreApplication::translate("IGlobals", "Kestavon Scanner Pro"),
-                                 nullptr);
-        });
+        programFolder, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+        ISoftwareUpgrader::updateFolderFor(IOTA::applicationId()), tellUser,
+        [&app] { app.releaseInstance(); });
     if (unfinished == ota::UnfinishedUpdate::HandedOver || unfinished == ota::UnfinishedUpdate::Busy)
         return 0;
 

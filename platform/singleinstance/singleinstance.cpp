@@ -74,6 +74,16 @@ bool SingleInstanceGuard::isRunning()
     return !becomeHolder();
 }
 
+void SingleInstanceGuard::release()
+{
+    if (!m_holder)
+        return;
+    delete m_server; // closing removes the socket
+    m_server = nullptr;
+    m_lock->unlock();
+    m_holder = false;
+}
+
 bool SingleInstanceGuard::becomeHolder()
 {
     if (!m_lock->tryLock(0))

@@ -27,6 +27,10 @@ public:
     // Evaluated afresh on every call until this process becomes the holder.
     bool isRunning();
 
+    // Lets go of the lock and the socket, so that another process can become
+    // the holder; a later isRunning() asks afresh.
+    void release();
+
     // Sends message to the running instance; false when none took it within
     // timeoutMs.
     bool sendMessage(const QString &message, int timeoutMs);

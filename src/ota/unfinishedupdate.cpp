@@ -27,20 +27,36 @@ QString translated(const char *text)
     return QCoreApplication::translate("UnfinishedUpdate", text);
 }
 
+// On the terminal and in the log (in English for the reader of the log),
+// and to the user.
+void say(const Tell &tellUser, const char *text, const QString &detail = QString())
+{
+    const QString english = detail.isEmpty() ? QString::fromUtf8(text) : QString::fromUtf8(text).arg(detail);
+    std::fprintf(stderr, "%s\n", english.toLocal8Bit().constData());
+    qInfo().noquote() << english;
+    if (tellUser)
+        tellUser(detail.isEmpty() ? translated(text) : translated(text).arg(detail));
+}
+
 } // namespace
 
-UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QString &executable,
-                                        const QString &updateFolder, const Tell &tellUser)
+bool updaterAtWork(const QString &programFolder)
 {
-    // On the terminal and in the log (in English for the reader of the
-    // log), and to the user.
+    return programfolder::isLocked(QFile::encodeName(programFolder).constData());
+}
+
+void tellUpdaterAtWork(const Tell &tellUser)
+{
+    say(tellUser, QT_TRANSLATE_NOOP("UnfinishedUpdate",
+                                    "An update is being applied; the program starts again when it is done."));
+}
+
+UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QString &executable,
+                                        const QString &updateFolder, const Tell &tellUser,
+                                        const std::function<void()> &letGo)
+{
     const auto tell = [&tellUser](const char *text, const QString &detail = QString()) {
-        const QString english =
-            detail.isEmpty() ? QString::fromUtf8(text) : QString::fromUtf8(text).arg(detail);
-        std::fprintf(stderr, "%s\n", english.toLocal8Bit().constData());
-        qInfo().noquote() << english;
-        if (tellUser)
-            tellUser(detail.isEmpty() ? translated(text) : translated(text).arg(detail));
+        say(tellUser, text, detail);
     };
     const bool handedOver = qEnvironmentVariableIsSet(kHandedOver);
     qunsetenv(kHandedOver);
@@ -48,9 +64,10 @@ UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QStr
     const QString probe = programFolder + "/" + executable + ".test_rename";
     if (!QFileInfo::exists(journal) && !QFileInfo(probe).isFile())
         return UnfinishedUpdate::None;
-    if (programfolder::isLocked(QFile::encodeName(programFolder).constData())) {
-        tell(QT_TRANSLATE_NOOP("UnfinishedUpdate",
-                               "An update is being applied; the program starts again when it is done."));
+    if (updaterAtWork(programFolder)) {
+        if (letGo)
+            letGo();
+        tellUpdaterAtWork(tellUser);
         return UnfinishedUpdate::Busy;
     }
     // The Updater's probe gives the program a second name for a moment;

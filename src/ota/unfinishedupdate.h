@@ -23,12 +23,23 @@ enum class UnfinishedUpdate {
 // error and the log.
 using Tell = std::function<void(const QString &text)>;
 
+// Whether an Updater is at work in the program folder (it holds the
+// folder's lock). It starts the program again when it is done, and that
+// start must find the single-instance lock free: a start that finds one at
+// work tells the user so (tellUpdaterAtWork) and ends, and looks before it
+// takes that lock.
+bool updaterAtWork(const QString &programFolder);
+void tellUpdaterAtWork(const Tell &tell = Tell());
+
 // programFolder: the folder of the program and of the Updater; executable:
 // the program's file name in it; updateFolder: the folder downloaded
 // updates wait in. Tells the user what it does, through tell when given,
 // before the Updater is started (the Updater waits only 30 s for the
-// program to end).
+// program to end). An Updater found at work only now (Busy): letGo is
+// called before the user is told, to give up what the program it starts
+// needs (the single-instance lock).
 UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QString &executable,
-                                        const QString &updateFolder, const Tell &tell = Tell());
+                                        const QString &updateFolder, const Tell &tell = Tell(),
+                                        const std::function<void()> &letGo = {});
 
 } // namespace ota

@@ -5,6 +5,8 @@
 // closing it hands the update to the Updater (a stand-in that records how it
 // was started) and the program ends, or, when the Updater cannot be
 // started, the program goes on to its main window on its files as they are.
+// A start while the real Updater is at work says so in a window and leaves
+// the program the Updater starts to run.
 #include <QtTest>
 
 #include <QDate>
@@ -17,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -28,6 +31,32 @@ namespace {
 
 const char kProgram[] = "kestavon-scanner";
 const char kLanguage[] = "2052";
+
+// The test's own connection to the X display, closed at the end.
+struct DisplayConnection
+{
+    Display *const display = XOpenDisplay(nullptr);
+    ~DisplayConnection()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+// The processes that run the program file at path.
+QList<qint64> processesOf(const QString &path)
+{
+    const QString program = QFileInfo(path).canonicalFilePath();
+    QList<qint64> found;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        // A process that has ended (a zombie) has no program file.
+        if (number && QFile::symLinkTarget("/proc/" + entry + "/exe") == program)
+            found << pid;
+    }
+    return found;
+}
 
 QByteArray readFile(const QString &path)
 {
@@ -61,6 +90,8 @@ private slots:
     void initTestCase();
     void toldInAWindowFirst_data();
     void toldInAWindowFirst();
+    void startWhileTheUpdaterWorks_data();
+    void startWhileTheUpdaterWorks();
 
 private:
     QString programLog() const;
@@ -170,13 +201,9 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
         }
     } kill{program};
 
-    Display *display = XOpenDisplay(nullptr);
+    const DisplayConnection connection;
+    Display *const display = connection.display;
     QVERIFY(display);
-    struct Close
-    {
-        Display *display;
-        ~Close() { XCloseDisplay(display); }
-    } close{display};
 
     // The window that tells, before anything is handed over.
     QList<kvtest::X11Window> windows;
@@ -224,6 +251,160 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
     } else {
         QVERIFY(!QFile::exists(record));
     }
+}
+
+void TestUnfinishedUpdate::startWhileTheUpdaterWorks_data()
+{
+    QTest::addColumn<QString>("holdAfter"); // the Updater's log line it waits after
+    QTest::addColumn<bool>("closedFirst");  // the box is closed before the Updater goes on
+    QTest::newRow("journal written, box left open") << "Staged: readme.txt" << false;
+    QTest::newRow("journal written, box closed first") << "Staged: readme.txt" << true;
+    QTest::newRow("before the journal, box left open") << "App unlocked. Sleeping 500ms..." << false;
+}
+
+// The old program runs, the real Updater waits for it; the old program
+// ends, and while the Updater is at work the program is started again: a
+// box says so. When the Updater is done the program it starts runs, whether
+// the box is still open or not, and it is the one program running.
+void TestUnfinishedUpdate::startWhileTheUpdaterWorks()
+{
+    QFETCH(QString, holdAfter);
+    QFETCH(bool, closedFirst);
+    const QString program = m_folder + "/" + kProgram;
+    const QString log = m_folder + "/updater.log";
+    const QString update = m_dir.path() + "/update";
+    const QString go = m_dir.path() + "/go";
+    for (const QString &file :
+         {m_folder + "/updater.journal", log, go, m_folder + "/notes/readme.txt", programLog()})
+        QFile::remove(file);
+    QVERIFY(QDir(update).removeRecursively() && QDir().mkpath(update + "/notes"));
+    QVERIFY(writeFile(update + "/notes/readme.txt", "the new notes\n", QFile::ReadOwner | QFile::WriteOwner));
+    QFile::remove(m_folder + "/Updater");
+    QVERIFY(QFile::copy(kvtest::testPath("KV_UPDATER_PATH"), m_folder + "/Updater"));
+    QFile(m_folder + "/Updater").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(processesOf(program).isEmpty());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
+    // Whatever a failed run leaves running of the program is ended.
+    struct EndPrograms
+    {
+        QString program;
+        ~EndPrograms()
+        {
+            for (const qint64 pid : processesOf(program))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    } endPrograms{program};
+    const DisplayConnection connection;
+    Display *const display = connection.display;
+    QVERIFY(display);
+    QSize size;
+
+    QProcess old;
+    old.setProcessEnvironment(env);
+    old.setProcessChannelMode(QProcess::ForwardedChannels);
+    old.start(program, QStringList());
+    QVERIFY(old.waitForStarted(30000));
+    Window oldWindow = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((oldWindow = kvtest::findWindowOf(display, old.processId(), &size)) != 0, 60000);
+
+    // The Updater as the old program hands over to it, held at a point of
+    // its work until the test lets it go on.
+    QProcess updater;
+    QProcessEnvironment updaterEnv = env;
+    updaterEnv.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+    updaterEnv.insert("KV_HOLD_AFTER", " | " + holdAfter + "\n");
+    updaterEnv.insert("KV_HOLD_UNTIL", go);
+    updater.setProcessEnvironment(updaterEnv);
+    updater.setProcessChannelMode(QProcess::ForwardedChannels);
+    updater.start(m_folder + "/Updater", {QString::number(old.processId()), m_folder, update, kProgram});
+    QVERIFY(updater.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readFile(log)).contains("Waiting for main app to unlock"),
+                             30000);
+    kvtest::requestClose(display, oldWindow);
+    QVERIFY(old.waitForFinished(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readFile(log)).contains(" | " + holdAfter + "\n"), 60000);
+
+    // Started again while the Updater works: told in a box.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(program, QStringList());
+    QVERIFY(second.waitForStarted(30000));
+    QList<kvtest::X11Window> box;
+    QTRY_VERIFY_WITH_TIMEOUT(!(box = kvtest::windowsOf(display, second.processId())).isEmpty(), 60000);
+    QCOMPARE(box.size(), 1);
+    QVERIFY2(box.first().geometry.width() < 1200, "a box, not the main window");
+    QTRY_VERIFY(QString::fromUtf8(readFile(programLog()))
+                    .contains("Told at start: " + QString::fromUtf8("正在应用更新；完成后程序会重新启动。")));
+    // The box as it is drawn on its own, to know it again later.
+    QImage boxAlone;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            box = kvtest::windowsOf(display, second.processId());
+            boxAlone =
+                box.size() == 1
+                    ? QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(box.first().geometry)
+                    : QImage();
+            return !boxAlone.isNull() && boxAlone.pixelColor(boxAlone.rect().center()) != Qt::black;
+        }(),
+        30000);
+    if (closedFirst) {
+        kvtest::requestClose(display, box.first().id);
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
+    }
+
+    // The Updater finishes and starts the program: it runs.
+    QVERIFY(writeFile(go, "", QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(updater.waitForFinished(60000));
+    QCOMPARE(updater.exitCode(), 0);
+    QCOMPARE(readFile(m_folder + "/notes/readme.txt"), QByteArray("the new notes\n"));
+    qint64 started = 0;
+    Window startedWindow = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const qint64 pid : processesOf(program)) {
+                if (pid != second.processId() &&
+                    (startedWindow = kvtest::findWindowOf(display, pid, &size))) {
+                    started = pid;
+                    return true;
+                }
+            }
+            return false;
+        }(),
+        60000);
+    if (!closedFirst) {
+        // Both as the user sees them, once drawn: the box brought in front of
+        // the window.
+        QRect window;
+        for (const kvtest::X11Window &w : kvtest::windowsOf(display, started))
+            window = w.id == startedWindow ? w.geometry : window;
+        const QPoint beside(window.left() + window.width() / 8, window.center().y());
+        XRaiseWindow(display, box.first().id);
+        XFlush(display);
+        QImage shot;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+                         return shot.copy(box.first().geometry) == boxAlone &&
+                                shot.pixelColor(beside) != Qt::black;
+                     },
+                     30000),
+                 "the box, still up, is drawn in front of the window");
+        shot.save(screenFolder() + "/update-done-box-still-open-" +
+                  QString(QTest::currentDataTag()).replace(' ', '-').replace(',', "") + ".png");
+        QVERIFY(second.state() == QProcess::Running);
+        kvtest::requestClose(display, box.first().id);
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
+    }
+    // One program runs: the one the Updater started, with its window.
+    QCOMPARE(processesOf(program), QList<qint64>{started});
+    QVERIFY(kvtest::findWindowOf(display, started, &size) != 0);
+    kvtest::requestClose(display, startedWindow);
+    QTRY_VERIFY_WITH_TIMEOUT(processesOf(program).isEmpty(), 60000);
 }
 
 QTEST_MAIN(TestUnfinishedUpdate)

@@ -84,6 +84,18 @@ private slots:
         QCOMPARE(runPeer({"probe", "delta"}), 1);
     }
 
+    // A holder that ends its start lets go first: the next start becomes
+    // the instance while this one is still alive.
+    void releasedHolderLetsTheNextOneIn()
+    {
+        SingleInstanceGuard guard("zeta");
+        QVERIFY(!guard.isRunning());
+        QCOMPARE(runPeer({"probe", "zeta"}), 1);
+        guard.release();
+        QVERIFY(!QFile::exists(guard.socketPath()));
+        QCOMPARE(runPeer({"probe", "zeta"}), 0);
+    }
+
     void crashedHolderDoesNotBlock()
     {
         QProcess holder;
