@@ -311,7 +311,7 @@ bool IBatchFrame::startJob(int id, const QList<QStringList> &pages)
         return true;
     }
     case OcrPage: {
-        const QString path = askDocumentPath(QString(), QString(), "yyyyMMddhhssmm");
+        const QString path = askDocumentPath(QString(), QString(), "yyyyMMddhhmmss");
         return !path.isEmpty() && m_ocrPage->startOcr(flattened(pages), path);
     }
     default:

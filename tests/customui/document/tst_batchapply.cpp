@@ -145,6 +145,8 @@ private slots:
     void rename();
     void documentExports_data();
     void documentExports();
+    void proposedNamesAreTheTime_data();
+    void proposedNamesAreTheTime();
     void pictureExport();
     void photoFolderRefused_data();
     void photoFolderRefused();
@@ -370,6 +372,44 @@ void TestBatchApply::documentExports()
         const QString info = kvtest::runTool("tiffinfo", {file});
         QCOMPARE(info.count("TIFF Directory"), 3);
     }
+}
+
+void TestBatchApply::proposedNamesAreTheTime_data()
+{
+    QTest::addColumn<int>("pageId");
+    QTest::addColumn<int>("format"); // of the Convert page; -1 for none
+    QTest::newRow("OCR") << 1 << -1;
+    QTest::newRow("PDF") << 2 << int(IConvertWidget::Pdf);
+    QTest::newRow("TIF") << 2 << int(IConvertWidget::Tif);
+}
+
+// Each document's save dialog proposes the time of the click in the document
+// folder, as "yyyyMMddhhmmss": names that sort by time.
+void TestBatchApply::proposedNamesAreTheTime()
+{
+    QFETCH(int, pageId);
+    QFETCH(int, format);
+    listPages({"a.png"});
+    openPage(pageId);
+    if (format >= 0)
+        page<IConvertWidget>(2)->getButton(format)->click();
+    QString proposed;
+    kvtest::ModalAction answer(kvtest::onNextModal<QFileDialog>([&proposed](QFileDialog *dialog) {
+        proposed = dialog->selectedFiles().value(0);
+        dialog->reject();
+    }));
+    QDateTime before = QDateTime::currentDateTime();
+    before = before.addMSecs(-before.time().msec());
+    QVERIFY(!m_batch->apply());
+    const QDateTime after = QDateTime::currentDateTime();
+    QVERIFY(!m_batch->isRunning());
+    const QFileInfo name(proposed);
+    QCOMPARE(QDir::cleanPath(name.path()), QDir::cleanPath(g_documentPath));
+    const QDateTime named = QDateTime::fromString(name.completeBaseName(), "yyyyMMddhhmmss");
+    QVERIFY2(
+        named.isValid() && named >= before && named <= after,
+        qPrintable(QString("%1 proposed between %2 and %3")
+                       .arg(proposed, before.toString("yyyyMMddhhmmss"), after.toString("yyyyMMddhhmmss"))));
 }
 
 void TestBatchApply::pictureExport()
