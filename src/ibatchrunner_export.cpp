@@ -154,7 +154,10 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
         const int written = writer.pages();
         if (!writer.finish()) {
             qDebug() << "TIF writer:" << writer.errorString();
-            report.outputError = QCoreApplication::translate("IImageTansformThread", "the TIF writer failed");
+            report.outputError =
+                !writer.fileError().isEmpty()
+                    ? writer.fileError()
+                    : QCoreApplication::translate("IImageTansformThread", "the TIF writer failed");
         } else if (written == 0) {
             report.outputError = BatchReport::noPagesRead();
         } else if (!output.commit()) {

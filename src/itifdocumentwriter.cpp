@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <QDebug>
@@ -101,6 +105,80 @@ std::vector<char> packedStrip(const cv::Mat &rgb)
 
 } // namespace
 
+// The document's file, written through the writer's own descriptor: the
+// first failed write or close keeps the system's reason (a full disk says
+// "No space left on device"), which libtiff's own file calls let go.
+struct ITifDocumentWriter::File
+{
+    int fd = -1;
+    int error = 0;
+
+    ~File()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void fail(int code)
+    {
+        if (error == 0)
+            error = code;
+    }
+    static tmsize_t read(thandle_t handle, void *buffer, tmsize_t size)
+    {
+        auto *file = static_cast<File *>(handle);
+        tmsize_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(file->fd, static_cast<char *>(buffer) + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    }
+    static tmsize_t write(thandle_t handle, void *buffer, tmsize_t size)
+    {
+        auto *file = static_cast<File *>(handle);
+        tmsize_t done = 0;
+        while (done < size) {
+            const ssize_t n =
+                ::write(file->fd, static_cast<const char *>(buffer) + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                file->fail(n < 0 ? errno : EIO);
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+    static toff_t seek(thandle_t handle, toff_t offset, int whence)
+    {
+        const off_t at = ::lseek(static_cast<File *>(handle)->fd, off_t(offset), whence);
+        return at < 0 ? toff_t(-1) : toff_t(at);
+    }
+    static int close(thandle_t handle)
+    {
+        auto *file = static_cast<File *>(handle);
+        const int result = file->fd >= 0 ? ::close(file->fd) : 0;
+        if (result != 0)
+            file->fail(errno);
+        file->fd = -1;
+        return result;
+    }
+    static toff_t size(thandle_t handle)
+    {
+        struct stat status
+        {
+        };
+        return ::fstat(static_cast<File *>(handle)->fd, &status) == 0 ? toff_t(status.st_size) : 0;
+    }
+};
+
 int ITifDocumentWriter::rowsPerStrip(int width, int height)
 {
     const int rowBytes = std::max(1, width * 3);
@@ -122,14 +200,24 @@ int ITifDocumentWriter::onError(struct tiff *, void *writer, const char *module,
 
 ITifDocumentWriter::ITifDocumentWriter(const QString &path, int compression, int dotsPerInch, int jpegQuality,
                                        bool bigTiff)
-    : m_compression(compression), m_dotsPerInch(dotsPerInch), m_jpegQuality(jpegQuality)
+    : m_file(std::make_unique<File>()), m_compression(compression), m_dotsPerInch(dotsPerInch),
+      m_jpegQuality(jpegQuality)
 {
+    const QByteArray name = QFile::encodeName(path);
+    m_file->fd = ::open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_file->fd < 0) {
+        m_file->fail(errno);
+        m_error = fileError();
+        return;
+    }
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, &ITifDocumentWriter::onError, this);
     // Warnings go to the same place; none of them makes the file unusable.
     TIFFOpenOptionsSetWarningHandlerExtR(
         options, [](TIFF *, void *, const char *, const char *, va_list) { return 1; }, nullptr);
-    m_tiff = TIFFOpenExt(QFile::encodeName(path).constData(), bigTiff ? "w8" : "w", options);
+    m_tiff =
+        TIFFClientOpenExt(name.constData(), bigTiff ? "w8" : "w", m_file.get(), &File::read, &File::write,
+                          &File::seek, &File::close, &File::size, nullptr, nullptr, options);
     TIFFOpenOptionsFree(options);
     if (!TIFFIsCODECConfigured(uint16_t(compression)) && m_tiff) {
         m_error = QString("compression %1 is not available").arg(compression);
@@ -224,5 +312,10 @@ bool ITifDocumentWriter::finish()
     m_tiff = nullptr;
     if (!flushed && m_error.isEmpty())
         m_error = "the document could not be completed";
-    return !m_failed && flushed;
+    return !m_failed && flushed && m_file->error == 0;
+}
+
+QString ITifDocumentWriter::fileError() const
+{
+    return m_file->error != 0 ? QString::fromLocal8Bit(std::strerror(m_file->error)) : QString();
 }

@@ -1,6 +1,8 @@
 #ifndef ITIFDOCUMENTWRITER_H
 #define ITIFDOCUMENTWRITER_H
 
+#include <memory>
+
 #include <QString>
 
 #include <opencv2/core.hpp>
@@ -38,11 +40,16 @@ public:
     bool finish();
     // libtiff's account of the first failure.
     QString errorString() const { return m_error; }
+    // The system's reason when the file itself could not be written whole
+    // (a full disk); empty for any other failure.
+    QString fileError() const;
 
 private:
     static int onError(struct tiff *, void *writer, const char *module, const char *format,
                        va_list arguments);
 
+    struct File;
+    std::unique_ptr<File> m_file;
     struct tiff *m_tiff = nullptr;
     int m_compression;
     int m_dotsPerInch;

@@ -1054,9 +1054,9 @@ void TestBatchExports::fullDiskLeavesTheOldFile_data()
 }
 
 // The disk fills while a document is written over the user's earlier one:
-// the earlier file stays, no temporary is left, and the reason is told (a
-// PDF's last bytes fail only as the file closes, where nothing raised it:
-// a cut PDF took the document's name).
+// the earlier file stays, no temporary is left, and the reason is told, a
+// PDF's and a TIF's the system's (a PDF's last bytes fail only as the file
+// closes, where nothing raised it: a cut PDF took the document's name).
 void TestBatchExports::fullDiskLeavesTheOldFile()
 {
     QFETCH(QString, kind);
@@ -1080,7 +1080,7 @@ void TestBatchExports::fullDiskLeavesTheOldFile()
     QCOMPARE(reports.count(), 1);
     const BatchReport report = reports.first().first().value<BatchReport>();
     QVERIFY(!report.outputError.isEmpty());
-    if (kind == "pdf")
+    if (kind != "ofd")
         QCOMPARE(report.outputError, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(fileBytes(document), QByteArray("the user's document"));
     QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"keep." + kind, "p0.png", "p1.png", "p2.png"}));
