@@ -243,13 +243,22 @@ Status copyFile(const std::string& from, const std::string& to)
     }
     char chunk[1 << 16];
     bool ok = true;
+    // Why the system took no more (a full disk): the reason to give.
+    int error = 0;
     size_t n;
-    while (ok && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+    while (ok && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        errno = 0;
         ok = std::fwrite(chunk, 1, n, out) == n;
+        if (!ok)
+            error = errno != 0 ? errno : EIO;
+    }
     ok = ok && !std::ferror(in);
     std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
-    return ok ? Ok : writeFailed(to, "copy failed");
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok ? Ok : writeFailed(to, error != 0 ? std::strerror(error) : "copy failed");
 }
 
 std::string xmlText(const std::string& utf8)

@@ -230,6 +230,8 @@ private slots:
     void stopDuringPagesKeepsEarlierFile();
     void stopBeforeQueuedStartIsForgotten();
     void stopDuringExportRemovesOutput();
+    void fullDiskNamesTheChosenFile_data();
+    void fullDiskNamesTheChosenFile();
     void failures_data();
     void failures();
     void refusedUnloadThenWorkingRequest();
@@ -576,6 +578,46 @@ void TestOcrEngine::stopDuringExportRemovesOutput()
     OcrRunRecorder::drain();
     QCOMPARE(m_recorder->progressOf(next).value(m_recorder->progressOf(next).size() - 1), 100);
     QCOMPARE(docxPages(zipEntry(output, "word/document.xml")), Pages{{"one"}});
+}
+
+void TestOcrEngine::fullDiskNamesTheChosenFile_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("pdf") << 0 << "pdf";
+    QTest::newRow("txt") << 3 << "txt";
+}
+
+// The disk is full as the document is written over the user's earlier one:
+// the error names the file the user chose, not the hidden temporary the
+// engine writes, with the system's reason, and the earlier file stays. The
+// full disk is /dev/full in the temporary's place.
+void TestOcrEngine::fullDiskNamesTheChosenFile()
+{
+    QFETCH(int, type);
+    QFETCH(QString, suffix);
+    QVERIFY(QFileInfo::exists("/dev/full"));
+    const QString output = QDir(m_out).filePath("ocr." + suffix);
+    QVERIFY(writeEarlierDocument(output));
+
+    ocrengine::hooks::holdStep(Step::Export);
+    const int run = start({page("one.png", {"one"})}, output, type, "English");
+    QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Export, 60000));
+    const QStringList temporaries =
+        QDir(m_out).entryList({".ocr." + suffix + ".kestavon-part-*"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(temporaries.size(), 1);
+    const QString temporary = QDir(m_out).filePath(temporaries.first());
+    QVERIFY(QFile::remove(temporary));
+    QVERIFY(QFile::link("/dev/full", temporary));
+    ocrengine::hooks::releaseStep(Step::Export);
+    OcrRunRecorder::drain();
+
+    const QString message = QString("The file %1 could not be written (%2).")
+                                .arg(output, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QCOMPARE(m_recorder->errorsOf(run), QStringList{message});
+    QCOMPARE(m_recorder->progressOf(run), (QList<int>{10, 20, 30, 40, 50, 60, 70, 80}));
+    QCOMPARE(readAll(output), QByteArray("earlier document"));
+    QCOMPARE(folderEntries(), QStringList{"ocr." + suffix});
 }
 
 void TestOcrEngine::failures_data()

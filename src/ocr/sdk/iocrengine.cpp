@@ -342,7 +342,14 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             output = std::make_unique<IReplacingFile>(parameter.outputFile);
             if (!output->isOpen())
                 throw CAbbyyException(tr("Cannot write %1").arg(parameter.outputFile));
-            checkResult(document->Export(toEnginePath(output->path()).constData(), format, exporting.get()));
+            try {
+                checkResult(
+                    document->Export(toEnginePath(output->path()).constData(), format, exporting.get()));
+            } catch (const CAbbyyException &e) {
+                // The engine names the file it was given, our hidden
+                // temporary: the user knows the one chosen.
+                throw CAbbyyException(QString(e.message()).replace(output->path(), parameter.outputFile));
+            }
             progress(95);
         } catch (const CAbbyyException &e) {
             failed = true;
