@@ -226,17 +226,17 @@ void IEditTitle::InitUI()
         break;
     }
     auto *tabsPage = new QWidget;
-    auto *tabsLayout = new QHBoxLayout(tabsPage);
-    tabsLayout->setContentsMargins(0, 0, 0, 0);
-    tabsLayout->addStretch();
+    m_tabsLayout = new QHBoxLayout(tabsPage);
+    m_tabsLayout->setContentsMargins(0, 0, 0, 0);
+    m_tabsLayout->addStretch();
     for (const Slot &slot : qAsConst(order)) {
-        tabsLayout->addWidget(m_tabs[slot.page], 0, Qt::AlignCenter);
+        m_tabsLayout->addWidget(m_tabs[slot.page], 0, Qt::AlignCenter);
         m_tabs[slot.page]->setVisible(slot.visible);
     }
-    tabsLayout->addStretch();
+    m_tabsLayout->addStretch();
     // Tabs not placed by the variant stay out of sight.
     for (IIToolButton *tab : qAsConst(m_tabs)) {
-        if (tabsLayout->indexOf(tab) < 0) {
+        if (m_tabsLayout->indexOf(tab) < 0) {
             tab->setParent(tabsPage);
             tab->hide();
         }
@@ -269,9 +269,52 @@ void IEditTitle::InitUI()
     grid->addWidget(row, 0, 0);
     grid->addWidget(m_barStack, 0, 0, Qt::AlignCenter);
     adjustSize();
+    // Where the row's controls or the bar move, the tabs keep off them.
+    for (QWidget *w : {static_cast<QWidget *>(m_barStack), static_cast<QWidget *>(m_cameraCombo),
+                       static_cast<QWidget *>(m_resolutionCombo), static_cast<QWidget *>(m_websiteButton)})
+        w->installEventFilter(this);
 
     connect(m_resolutionCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &IEditTitle::slCurrentIndexChanged);
+}
+
+bool IEditTitle::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        keepTabsOffControls();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The tabs are centred over the whole row. In a narrow window, with long
+// names, centred tabs would lie over the lists and buttons at its right
+// (they covered the resolution's first digit): they move left just as far
+// as that takes, never past the bar's left end.
+void IEditTitle::keepTabsOffControls()
+{
+    int controls = width();
+    for (QWidget *w : {static_cast<QWidget *>(m_cameraCombo), static_cast<QWidget *>(m_resolutionCombo),
+                       static_cast<QWidget *>(m_websiteButton)}) {
+        if (w->isVisible()) {
+            controls = w->mapTo(this, QPoint(0, 0)).x();
+            break;
+        }
+    }
+    const QMargins margins = m_tabsLayout->contentsMargins();
+    const int tabs = m_tabsLayout->minimumSize().width() - margins.left() - margins.right();
+    const int bar = m_barStack->width();
+    // One past the centred tabs' last column (an odd pixel of room goes left of them).
+    const int end = m_barStack->x() + (bar - tabs + 1) / 2 + tabs;
+    const int shift = qBound(0, end - controls, qMax(0, (bar - tabs) / 2));
+    if (margins.right() != 2 * shift)
+        m_tabsLayout->setContentsMargins(0, 0, 2 * shift, 0);
 }
 
 IIToolButton *IEditTitle::windowButton(WindowButtonId id) const

@@ -14,6 +14,7 @@ class IApplication;
 class IIToolButton;
 class QButtonGroup;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 
@@ -75,6 +76,7 @@ public slots:
     void slCurrentCameraResourcesCombox(int index);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -87,6 +89,7 @@ private:
     void onWindowButton(int id);
     QWidget *mainWindow() const;
     void focusMainWindow();
+    void keepTabsOffControls();
 
     int m_dragX = 0;
     int m_dragY = 0;
@@ -105,6 +108,7 @@ private:
     QButtonGroup *m_tabGroup = nullptr;
     QList<IIToolButton *> m_tabs; // indexed by page type
     QStackedWidget *m_barStack = nullptr;
+    QHBoxLayout *m_tabsLayout = nullptr;
 };
 
 // The resolution combo's text for a size: "2MP(1920*1080)", "0.3MP(640*480)".

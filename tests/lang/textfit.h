@@ -95,13 +95,21 @@ inline bool valueBox(QWidget *w)
     return edit && number.match(edit->text().trimmed()).hasMatch();
 }
 
+// Whether the widget is an empty edit, which shows its placeholder text:
+// QLineEdit cuts a placeholder too long for it short with "...".
+inline bool showsPlaceholder(QWidget *w)
+{
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    return edit && edit->text().isEmpty() && !edit->placeholderText().isEmpty();
+}
+
 // The one-line text whose room is checked, as drawn (a button's "&" marks
 // left out): of a button's lines the widest; empty where there is none to
-// check: no text, a label's several lines, an edit that may scroll.
+// check: no text, a label's several lines, an edit's text that may scroll.
 inline QString measuredText(QWidget *w)
 {
     QString text = shownText(w);
-    if (text.trimmed().isEmpty() || (qobject_cast<QLineEdit *>(w) && !valueBox(w)))
+    if (text.trimmed().isEmpty() || (qobject_cast<QLineEdit *>(w) && !valueBox(w) && !showsPlaceholder(w)))
         return QString();
     if (text.contains('\n')) {
         if (!qobject_cast<QAbstractButton *>(w))
@@ -164,7 +172,11 @@ inline bool clipped(QWidget *w)
             edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
         const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
         const QMargins margins = edit->textMargins();
-        return needed > contents.width() - margins.left() - margins.right() - 4;
+        const int room = contents.width() - margins.left() - margins.right() - 4;
+        // A placeholder is drawn whole only when all of it fits.
+        if (showsPlaceholder(edit))
+            return edit->fontMetrics().elidedText(text, Qt::ElideRight, room) != text;
+        return needed > room;
     }
     if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
         // The indicator takes its part of the width.
@@ -258,6 +270,41 @@ inline bool cutByParents(QWidget *w)
         drawn = textRect(w, qMin(needed, w->width()));
     }
     return !shownRect(w).contains(drawn.adjusted(1, 1, -1, -1));
+}
+
+// Whether the one-line text runs on to the first or last pixel column of a
+// panel it lies in, at an end it is not aligned to (a text aligned to an
+// edge starts there by design): a panel the window's layout sizes, not a
+// widget of fixed width such as a button sized to its text.
+inline bool reachesPanelEdge(QWidget *w)
+{
+    const QString text = measuredText(w);
+    auto *label = qobject_cast<QLabel *>(w);
+    if (text.isEmpty() || (label && (label->wordWrap() || Qt::mightBeRichText(label->text()))))
+        return false;
+    Qt::Alignment align = Qt::AlignLeft;
+    if (label)
+        align = label->alignment();
+    else if (auto *edit = qobject_cast<QLineEdit *>(w))
+        align = edit->alignment();
+    else if (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w) &&
+             !qobject_cast<QRadioButton *>(w))
+        align = Qt::AlignHCenter;
+    align = QStyle::visualAlignment(w->layoutDirection(), align);
+    const QRect drawn = textRect(w, qMin(w->fontMetrics().horizontalAdvance(text), w->width()));
+    const int left = w->mapToGlobal(drawn.topLeft()).x();
+    const int right = w->mapToGlobal(drawn.topRight()).x();
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (p->minimumWidth() != p->maximumWidth()) {
+            const int edge = p->mapToGlobal(QPoint(0, 0)).x();
+            if ((!(align & Qt::AlignLeft) && left <= edge) ||
+                (!(align & Qt::AlignRight) && right >= edge + p->width() - 1))
+                return true;
+        }
+        if (p->isWindow())
+            break;
+    }
+    return false;
 }
 
 // Whether the widget is laid out narrower than its rows need: they are

@@ -1,7 +1,9 @@
 // The program's dialogs, bars and panels in each of its languages: every text
-// fits its widget (a longer translation gets room, it is not cut off), none
-// is left in English where the catalogue has it translated, and texts of one
-// kind draw alike, in every catalogue of src/lang. The test takes the scale
+// fits its widget (a longer translation gets room, it is not cut off; an
+// edit's placeholder included) and keeps off the edge of its panel, the
+// title bar's tabs lie over none of its controls, none is left in English
+// where the catalogue has it translated, and texts of one kind draw alike,
+// in every catalogue of src/lang. The test takes the scale
 // of the screen it runs on as the program does at its start, and is run on
 // each screen size the program is used on (tests/lang/CMakeLists.txt).
 #include <QtTest>
@@ -31,6 +33,7 @@
 #include "customui/doccamera/idoccameraleftbar.h"
 #include "customui/doccamera/idoccameraparameter.h"
 #include "customui/doccamera/idoccamerapopupbar.h"
+#include "customui/docscan/idocscan.h"
 #include "customui/docscan/idocscanleftbar.h"
 #include "customui/document/ibackupframe.h"
 #include "customui/document/ibatchframe.h"
@@ -65,6 +68,7 @@
 #include "iglobals.h"
 #include "ota/ionlineprogressframe.h"
 #include "widgets/icolordialog.h"
+#include "widgets/iedittitle.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itexticonbutton.h"
 #include "testpaths.h"
@@ -108,9 +112,9 @@ QString shotName(const QString &name)
     return QString("%1x%2-%3").arg(screen.width()).arg(screen.height()).arg(name);
 }
 
-// Where a visible text is cut off by its widget, and where a widget is laid
-// out narrower than its rows need (which squeezes them and gives a wrapping
-// text in them too few lines).
+// Where a visible text is cut off by its widget or runs to the edge of its
+// panel, and where a widget is laid out narrower than its rows need (which
+// squeezes them and gives a wrapping text in them too few lines).
 QStringList clippedTexts(QWidget *top)
 {
     QStringList clipped;
@@ -124,6 +128,11 @@ QStringList clippedTexts(QWidget *top)
                            .arg(kvtest::shownText(w))
                            .arg(w->width())
                            .arg(w->mapTo(top, QPoint(0, 0)).x());
+        else if (kvtest::reachesPanelEdge(w))
+            clipped << QString("\"%1\" runs to the edge of its panel (%2 px wide at %3)")
+                           .arg(kvtest::shownText(w))
+                           .arg(w->width())
+                           .arg(w->mapTo(top, QPoint(0, 0)).x());
         if (kvtest::squeezed(w))
             clipped << QString("%1 %2 px wide, its rows need %3")
                            .arg(w->metaObject()->className())
@@ -131,6 +140,43 @@ QStringList clippedTexts(QWidget *top)
                            .arg(w->layout()->totalMinimumSize().width());
     }
     return clipped;
+}
+
+// Where one shown widget lies over another that is not its own part (a
+// layout keeps its widgets apart; one laid over another, as the title bar's
+// tabs over its row, can cover it).
+QStringList overlaps(QWidget *top)
+{
+    QList<QWidget *> leaves;
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        bool leaf = true;
+        for (QWidget *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            leaf = leaf && !child->isVisible();
+        if (leaf)
+            leaves << w;
+    }
+    const auto describe = [](QWidget *w) {
+        const QString text = kvtest::shownText(w);
+        return text.isEmpty() ? QString(w->metaObject()->className()) : '"' + text + '"';
+    };
+    QStringList found;
+    for (int i = 0; i < leaves.size(); ++i) {
+        const QRect a(leaves[i]->mapTo(top, QPoint(0, 0)), leaves[i]->size());
+        for (int j = i + 1; j < leaves.size(); ++j) {
+            const QRect b(leaves[j]->mapTo(top, QPoint(0, 0)), leaves[j]->size());
+            if (a.intersects(b))
+                found << QString("%1 at %2-%3 over %4 at %5-%6")
+                             .arg(describe(leaves[i]))
+                             .arg(a.left())
+                             .arg(a.right())
+                             .arg(describe(leaves[j]))
+                             .arg(b.left())
+                             .arg(b.right());
+        }
+    }
+    return found;
 }
 
 // The weight classes (the font's own, 400 regular, 200 extra light) of the
@@ -251,6 +297,44 @@ QStringList outputRowsLineUp(QWidget *widget)
     return fieldsLineUp(widget, {rows->nameEdit(), rows->folderEdit()});
 }
 
+// The title bar across the maximised main window, as the Document Camera
+// screen shows it: its tab checked and the resolution list with the
+// camera's 16:9 sizes (the virtual camera's).
+QWidget *titleBar(IApplication *app)
+{
+    {
+        QMutexLocker locker(&g_currentResolutionLock);
+        g_cameraInfo.resolutions.clear();
+        for (const QSize &size : {QSize(640, 480), QSize(1280, 720), QSize(1280, 960), QSize(1600, 1200),
+                                  QSize(1920, 1080), QSize(2048, 1536), QSize(2592, 1944), QSize(3840, 2160)})
+            g_cameraInfo.resolutions << CameraResolution(size.width(), size.height());
+    }
+    const int mode = g_currentMode;
+    g_currentMode = 2;
+    auto *title = new IEditTitle(app, nullptr);
+    title->updateResolutionList();
+    title->setCurrentTab(2);
+    g_currentMode = mode;
+    title->setFixedWidth(QGuiApplication::primaryScreen()->availableGeometry().width());
+    return title;
+}
+
+// The document-scan screen under the title bar of the maximised main window,
+// in Book mode, which offers all three scan types.
+QWidget *docScanScreen(IApplication *app)
+{
+    const bool stillPin = g_stillCaptureMode;
+    const int scanMode = g_docscanMode;
+    g_stillCaptureMode = true;
+    auto *screen = new IDocScan(4, app, nullptr);
+    screen->slScannerMode(ScannerModeBook);
+    g_stillCaptureMode = stillPin;
+    g_docscanMode = scanMode;
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    screen->setFixedSize(desktop.width(), desktop.height() - int(40 * g_scale));
+    return screen;
+}
+
 QList<Piece> pieces()
 {
     IApplication *app = kvtest::application();
@@ -299,6 +383,8 @@ QList<Piece> pieces()
         {"batch-balance", [app] { return new IParameterWidget(app, nullptr); }},
         {"batch-crop", [app] { return new ICaptureWidget(app, nullptr); }},
         {"batch-ocr", [app] { return new IOcrWidget(app, nullptr); }},
+        {"title-bar", [app] { return titleBar(app); }, overlaps},
+        {"docscan", [app] { return docScanScreen(app); }},
     };
 }
 

@@ -103,6 +103,7 @@ void IDocScan::createWidgets()
                                               {ScannerTypeContinuous, tr("Timing scan")},
                                               {ScannerTypeAuto, tr("Auto scan")}};
     auto *typeGroup = new QButtonGroup(this);
+    QList<ITextIconButton *> radios;
     for (const auto &type : types) {
         ITextIconButton *radio = createTextIconButton(
             type.first, type.second, ":/doccamera/doccamera/radio1.svg", ":/doccamera/doccamera/radio2.svg",
@@ -112,6 +113,19 @@ void IDocScan::createWidgets()
         radio->setCheckedTextColor(Qt::white);
         typeGroup->addButton(radio, type.first);
         radioRow->addWidget(radio);
+        radios << radio;
+    }
+    // The row keeps the room of its spacing from the board's sides in the
+    // smallest window (1200 wide, less the left bar's 300 and this right
+    // panel's 270, times g_scale); names too long for that wrap, each within
+    // its third of the row.
+    const int room = int((1200 - 300 - 270) * g_scale) - 2 * radioRow->spacing();
+    int rowWidth = radioRow->spacing() * (radios.size() - 1);
+    for (ITextIconButton *radio : qAsConst(radios))
+        rowWidth += radio->width();
+    if (rowWidth > room) {
+        for (ITextIconButton *radio : qAsConst(radios))
+            radio->wrapWithin((room - radioRow->spacing() * (radios.size() - 1)) / radios.size());
     }
     setButtonChecked(g_docscanColorMode, true);
 

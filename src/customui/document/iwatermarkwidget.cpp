@@ -46,6 +46,14 @@ IWatermarkWidget::IWatermarkWidget(IApplication *app, QWidget *parent) : IBaseFr
     m_timeBox = createOptionCheck(this, TimeId, tr("Time"), QSize(100, 26), this);
     m_textEdit = new QLineEdit(this);
     m_textEdit->setPlaceholderText(tr("Please enter the text with watermark"));
+    // The program's font, sized with the screen as its other texts are: the
+    // system's, unscaled, cut the placeholder short with "..." in the bar of
+    // a smaller screen, and in the longer languages on any.
+    m_textEdit->setFont(getNormalFont(9));
+    // The edit asks for the room its placeholder takes whole: that text,
+    // the border of 1 pixel and QLineEdit's own margin of 2 a side.
+    m_textEdit->setMinimumWidth(m_textEdit->fontMetrics().horizontalAdvance(m_textEdit->placeholderText()) +
+                                6);
     m_textEdit->setFixedHeight(int(26 * g_scale));
     m_textEdit->setStyleSheet(
         QString("border:1px solid gray;color:rgb(100,100,100);border-radius:%1px;").arg(2 * g_scale));
