@@ -179,6 +179,12 @@ QString IOutputNamer::nextOutputPath(const QString &format, const QString &suffi
     QString name;
     int after = -1;
     for (;;) {
+        // Counter names handed out before the folder is looked at.
+        quint64 namedBefore = 0;
+        {
+            std::lock_guard<std::mutex> lock(namerLock);
+            namedBefore = counterNames;
+        }
         {
             std::lock_guard<std::mutex> settings(g_settingsLock);
             place = placeLocked(video);
@@ -207,14 +213,19 @@ QString IOutputNamer::nextOutputPath(const QString &format, const QString &suffi
         if (!folderExists)
             QDir().mkpath(place.folder);
 
+        std::lock_guard<std::mutex> lock(namerLock);
         std::lock_guard<std::mutex> settings(g_settingsLock);
         // Changed meanwhile: the folder now set is looked at instead.
         const Place now = placeLocked(video);
         if (now.retake != 0 || now.folder != place.folder)
             continue;
-        // A new folder numbers from the first number again.
-        if (!folderExists)
+        // A new folder numbers from the first number again, unless the
+        // counter has named in it since the look: the look is stale then,
+        // and a restart would hand out its numbers again.
+        const quint64 namedHere = counterFolders.value(place.folder);
+        if (!folderExists && namedHere <= namedBefore)
             g_fileCurrentNum = g_fileNum;
+        counterFolders.insert(place.folder, ++counterNames);
         name = formatFileNumber(g_fileName, g_fileCurrentNum, g_fileNumLength);
         g_fileCurrentNum += g_fileNumOffset;
         after = g_fileCurrentNum;

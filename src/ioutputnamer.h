@@ -90,6 +90,11 @@ private:
     int lastCounterAfter = -1;
     // Names from the counter not yet written -> the store that records them.
     QHash<QString, quint64> counterStores;
+    // Names the counter handed out, and the folders it named in -> the
+    // number of its latest name there: whether a folder looked at as new
+    // has had names since.
+    quint64 counterNames = 0;
+    QHash<QString, quint64> counterFolders;
 
     // Stores asked for and done, whether the last one reached the file, and
     // the worker doing them; guarded by storeLock, which is never held while

@@ -1,7 +1,10 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -27,13 +30,31 @@
 // The test program's own stat and mkdir stand in front of the system's (Qt's
 // calls reach them as the program exports them): a call on a folder behind
 // the stall gate does not answer until the gate opens, as on a network share
-// gone away. The sanitizers make their report folders with these calls
-// before the program itself may run: until the test begins, the hooks only
-// hand the call on, and they are left out of ThreadSanitizer's records.
+// gone away. A look (stat) at a folder behind the answered gate is held once
+// the system has answered it, as a thread set aside at that moment. The
+// sanitizers make their report folders with these calls before the program
+// itself may run: until the test begins, the hooks only hand the call on,
+// and they are left out of ThreadSanitizer's records.
 namespace {
 
 // Read and set with the compiler's builtins: nothing the sanitizer records.
 bool hooksOn = false;
+
+kvtest::StallGate &answeredGate()
+{
+    static kvtest::StallGate gate;
+    return gate;
+}
+
+// The system's answer to a look, handed back once the answered gate lets
+// the look go on.
+int answered(const char *path, int result)
+{
+    const int error = errno;
+    answeredGate().pass(path);
+    errno = error;
+    return result;
+}
 
 } // namespace
 
@@ -45,17 +66,21 @@ bool hooksOn = false;
 KV_EARLY_HOOK int statx(int dirfd, const char *path, int flags, unsigned int mask,
                         struct statx *buffer) noexcept
 {
-    if (__atomic_load_n(&hooksOn, __ATOMIC_RELAXED))
+    const bool on = __atomic_load_n(&hooksOn, __ATOMIC_RELAXED);
+    if (on)
         kvtest::stallGate().pass(path);
-    return KV_SYSTEM_CALL("statx", int (*)(int, const char *, int, unsigned int, struct statx *))(
+    const int result = KV_SYSTEM_CALL("statx", int (*)(int, const char *, int, unsigned int, struct statx *))(
         dirfd, path, flags, mask, buffer);
+    return on ? answered(path, result) : result;
 }
 
 KV_EARLY_HOOK int stat64(const char *path, struct stat64 *buffer) noexcept
 {
-    if (__atomic_load_n(&hooksOn, __ATOMIC_RELAXED))
+    const bool on = __atomic_load_n(&hooksOn, __ATOMIC_RELAXED);
+    if (on)
         kvtest::stallGate().pass(path);
-    return KV_SYSTEM_CALL("stat64", int (*)(const char *, struct stat64 *))(path, buffer);
+    const int result = KV_SYSTEM_CALL("stat64", int (*)(const char *, struct stat64 *))(path, buffer);
+    return on ? answered(path, result) : result;
 }
 
 KV_EARLY_HOOK int mkdir(const char *path, mode_t mode) noexcept
@@ -109,6 +134,8 @@ private slots:
     void retakeTargetGoesOnlyOnceTheNewPageIsWritten();
     void handedOutNamesAreTakenUntilWritten();
     void twoThreadsNeverShareAName();
+    void newFolderLookedAtMeanwhile_data();
+    void newFolderLookedAtMeanwhile();
     void stepBack_data();
     void stepBack();
     void giveBackNumber_data();
@@ -323,6 +350,60 @@ void TestOutputNaming::twoThreadsNeverShareAName()
     const QStringList all = names[0] + names[1];
     QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 800);
     QCOMPARE(g_fileCurrentNum, 801);
+}
+
+// clang-format off
+void TestOutputNaming::newFolderLookedAtMeanwhile_data()
+{
+    QTest::addColumn<int>("held");      // threads held once told "no folder"
+    QTest::addColumn<int>("meanwhile"); // pages named on while they are held
+    QTest::newRow("two threads name the first pages") << 2 << 0;
+    QTest::newRow("one held while another names three") << 1 << 3;
+}
+// clang-format on
+
+// The first pages of a new date folder: threads told that the folder does
+// not exist are held before they act on it, while other pages are named
+// there. The folder numbers from the first number once; every page gets a
+// number of its own, in the order the pages were named.
+void TestOutputNaming::newFolderLookedAtMeanwhile()
+{
+    QFETCH(int, held);
+    QFETCH(int, meanwhile);
+    g_createFolderByDate = true;
+    g_fileNum = 1;
+    g_fileCurrentNum = 7;
+    const QString folder = m_folder + QDate::currentDate().toString("yyyy-MM-dd") + '/';
+
+    IOutputNamer namer;
+    kvtest::StallGate &gate = answeredGate();
+    gate.close(QFile::encodeName(folder.chopped(1)).toStdString(), held);
+    std::vector<QString> heldNames(held);
+    std::vector<std::thread> threads;
+    bool allHeld = true;
+    for (int i = 0; i < held; ++i) {
+        QString *name = &heldNames[i];
+        threads.emplace_back([&namer, name] { *name = namer.nextOutputPath("jpg", "", false); });
+        allHeld = allHeld && gate.waitHeld(60000, i + 1);
+    }
+    QStringList names;
+    for (int i = 0; i < meanwhile; ++i)
+        names << namer.nextOutputPath("jpg", "", false);
+    gate.open();
+    for (std::thread &thread : threads)
+        thread.join();
+    QVERIFY(allHeld);
+    std::sort(heldNames.begin(), heldNames.end());
+    for (const QString &name : heldNames)
+        names << name;
+    names << namer.nextOutputPath("jpg", "", false);
+
+    QStringList expected;
+    for (int i = 1; i <= names.size(); ++i)
+        expected << folder + QString("img%1.jpg").arg(i, 4, 10, QChar('0'));
+    QCOMPARE(names, expected);
+    QCOMPARE(g_fileCurrentNum, names.size() + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(storedCounter(), names.size() + 1, 30000);
 }
 
 // clang-format off
