@@ -40,6 +40,23 @@ struct FrameHold
     }
 };
 
+// The camera whose size is asked for from the GUI thread as its thread logs
+// its preview format, once; the camera thread waits for the request.
+std::atomic<IDShowThread *> g_askWhenPreviewFormat{nullptr};
+std::atomic<QtMessageHandler> g_chainedHandler{nullptr};
+
+void askAtPreviewFormat(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    g_chainedHandler.load()(type, context, message);
+    if (!message.startsWith(QStringLiteral("preview format: ")) ||
+        QThread::currentThread() == QCoreApplication::instance()->thread())
+        return;
+    if (IDShowThread *cam = g_askWhenPreviewFormat.exchange(nullptr))
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [cam] { cam->setResolution(CameraResolution(640, 480)); },
+            Qt::BlockingQueuedConnection);
+}
+
 } // namespace
 
 class TestCaptureThread : public QObject
@@ -62,6 +79,7 @@ private slots:
     void formatFallbackStillStreams();
     void resolutionChangeRestartsSilently();
     void resolutionAskedAsTheCameraOpens();
+    void resolutionAskedWhileTheCameraOpens();
     void resolutionChangeAfterUnplug_data();
     void resolutionChangeAfterUnplug();
     void stopEndsCallbacks();
@@ -407,6 +425,34 @@ void TestCaptureThread::resolutionAskedAsTheCameraOpens()
     QVERIFY(asked);
     QCOMPARE(rig.results, QList<int>{0});
     QCOMPARE(logLines().filter(QStringLiteral("dshow open camera: ") + path).size(), 2);
+    QVERIFY(!rig.threadEnded());
+}
+
+// A size asked for from the window while the camera opens: after its thread
+// has read the size it opens at (and logs that preview format), before the
+// device counts as open. The camera restarts with it, silently: the live
+// picture comes at the size asked for.
+void TestCaptureThread::resolutionAskedWhileTheCameraOpens()
+{
+    const QString path = QString::fromStdWString(kvcap::attachDevice(smallScanner()));
+    Rig rig;
+    rig.cam->setResolution(CameraResolution(320, 240));
+    g_chainedHandler = qInstallMessageHandler(askAtPreviewFormat);
+    g_askWhenPreviewFormat = rig.cam;
+    struct Restore
+    {
+        ~Restore()
+        {
+            g_askWhenPreviewFormat = nullptr;
+            qInstallMessageHandler(g_chainedHandler.load());
+        }
+    } restore;
+    rig.cam->init(path, true);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.lastPreview.size(), QSize(640, 480), kOpenTimeout);
+    QVERIFY(!g_askWhenPreviewFormat.load());
+    QCOMPARE(logLines().filter(QStringLiteral("preview format: 320x240")).size(), 1);
+    QCOMPARE(logLines().filter(QStringLiteral("preview format: 640x480")).size(), 1);
+    QCOMPARE(rig.results, QList<int>{0});
     QVERIFY(!rig.threadEnded());
 }
 

@@ -200,9 +200,11 @@ void IDShowThread::startCapture()
         return;
     }
 
+    bool askedWhileOpening = false;
     {
         QMutexLocker locker(&m_mutex);
         m_bDeviceOpen = true;
+        askedWhileOpening = m_sizesAsked != m_sizesRead;
     }
     InitData();
 
@@ -211,7 +213,14 @@ void IDShowThread::startCapture()
         emit sgResult(IResult::PreviewFailed);
         stop();
         qInfo().noquote() << QStringLiteral("dshow-->StartPreview error: %1").arg(hr);
-    } else if (!restarted) {
+        return;
+    }
+    if (!restarted)
         emit sgResult(IResult::OpenSuccess);
+    // A size asked for after the opening step read it, before the device
+    // counted as open: the camera restarts with it, as for one asked now.
+    if (askedWhileOpening) {
+        m_bRestart = true;
+        stop();
     }
 }

@@ -161,6 +161,12 @@ private:
     // cleared before it closes it: the GUI thread reaches the interfaces
     // only through copies taken while it is set.
     bool m_bDeviceOpen = false;
+    // Under m_mutex: sizes asked for (setResolution), and how many of them
+    // the opening step had when it read the size. A size asked for after
+    // that read and before the device is marked open restarts the camera
+    // once it is open; until then the camera thread keeps it.
+    quint64 m_sizesAsked = 0;
+    quint64 m_sizesRead = 0;
 
     // Every thread this camera started that nobody has waited for yet, under
     // m_mutex: a thread that ended by itself stays here until stop() has

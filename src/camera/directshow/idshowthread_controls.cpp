@@ -84,11 +84,16 @@ long IDShowThread::setPreview(const bool &on)
 
 bool IDShowThread::setResolution(const CameraResolution &resolution)
 {
+    bool open = false;
     {
+        // Asked and looked at in one step: a device not yet marked open
+        // finds the request when it is, and restarts with it itself.
         QMutexLocker locker(&m_mutex);
         m_resolution = resolution;
+        ++m_sizesAsked;
+        open = m_bDeviceOpen && m_pCaptureFilter;
     }
-    if (deviceHandles().filter) {
+    if (open) {
         m_bRestart = true;
         stop();
     }

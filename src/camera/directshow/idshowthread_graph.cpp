@@ -103,6 +103,12 @@ long IDShowThread::BuildPreviewGraph()
 {
     if (!m_pCaptureBuilder || !m_pCaptureFilter)
         return -1;
+    {
+        // The size asked for so far is this run's, also on a camera whose
+        // format cannot be set; it is read again below where it is applied.
+        QMutexLocker locker(&m_mutex);
+        m_sizesRead = m_sizesAsked;
+    }
 
     std::shared_ptr<Unknown> found;
     HResult hr = m_pCaptureBuilder->findInterface(&kPinCategoryCapture, &kMediaTypeInterleaved,
@@ -123,6 +129,7 @@ long IDShowThread::BuildPreviewGraph()
                 QMutexLocker locker(&m_mutex);
                 choice = choosePreviewFormat(m_resolutions, m_subtypes, m_resolution);
                 m_resolution = choice.resolution;
+                m_sizesRead = m_sizesAsked;
                 if (choice.current) {
                     QMutexLocker current(&g_currentResolutionLock);
                     g_currentResolution = *choice.current;
@@ -144,7 +151,8 @@ long IDShowThread::BuildPreviewGraph()
                 const PreviewFormat fallback = fallbackPreviewFormat(m_resolutions, m_subtypes);
                 {
                     QMutexLocker locker(&m_mutex);
-                    m_resolution = fallback.resolution;
+                    if (m_sizesRead == m_sizesAsked)
+                        m_resolution = fallback.resolution;
                 }
                 {
                     QMutexLocker current(&g_currentResolutionLock);
@@ -180,7 +188,10 @@ long IDShowThread::BuildPreviewGraph()
         bool retry = false;
         {
             QMutexLocker locker(&m_mutex);
-            if (!m_resolutions.isEmpty() && m_resolution.size != m_resolutions.first().size) {
+            if (m_sizesRead != m_sizesAsked) {
+                // A size asked for meanwhile is tried instead.
+                retry = true;
+            } else if (!m_resolutions.isEmpty() && m_resolution.size != m_resolutions.first().size) {
                 narrowest = m_resolutions.first();
                 m_resolution = narrowest;
                 retry = true;
@@ -345,7 +356,9 @@ long IDShowThread::StartPreviewWith(const std::shared_ptr<SampleGrabber> &grabbe
         if (!info || info->bmiHeader.width <= 0 || info->bmiHeader.height == 0)
             return failed(hr) ? hr : E_UNEXPECTED;
         QMutexLocker locker(&m_mutex);
-        m_resolution.size = QSize(info->bmiHeader.width, std::abs(info->bmiHeader.height));
+        // A size asked for meanwhile stays: the camera restarts with it.
+        if (m_sizesRead == m_sizesAsked)
+            m_resolution.size = QSize(info->bmiHeader.width, std::abs(info->bmiHeader.height));
     }
 
     const HResult hr = control->run();
