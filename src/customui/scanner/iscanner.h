@@ -43,6 +43,8 @@ public:
     int certificateSide() const { return m_certificateSide; }
     // This screen has the camera open and has not been left.
     bool isCameraOpen() const { return m_flow->isCameraOpen(); }
+    // A capture waits for its camera's frames: its page is yet to come.
+    bool isCapturing() const { return m_flow->jobs().cameraCapturePending(); }
 
     void openCamera();
     void leavePage();

@@ -9,12 +9,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
+#include <utility>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -58,6 +61,44 @@ const int kBookMs = 60000;
 struct Pair
 {
     QString left, right;
+};
+
+// Holds the book task as it reports the first page it cannot write, before
+// it answers the shot, until released: a spread answered late, as on a busy
+// machine.
+class FirstFailureHold
+{
+public:
+    explicit FirstFailureHold(IImageTansformThread *thread)
+    {
+        m_connection = QObject::connect(
+            thread, &IImageTansformThread::sgOutputFailed, thread,
+            [gate = m_gate, held = m_held, first = std::make_shared<std::atomic<bool>>(true)] {
+                if (!first->exchange(false))
+                    return;
+                *held = true;
+                gate->acquire();
+            },
+            Qt::DirectConnection);
+    }
+    ~FirstFailureHold()
+    {
+        release();
+        QObject::disconnect(m_connection);
+    }
+    bool isHeld() const { return *m_held; }
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_gate->release();
+    }
+
+private:
+    // Shared with the held task, which may still hold them after release.
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    std::shared_ptr<std::atomic<bool>> m_held = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::Connection m_connection;
+    bool m_released = false;
 };
 
 } // namespace
@@ -755,7 +796,9 @@ void TestScannerScreen::unsavedSpreadsLeaveNothingBehind_data()
 // it: one book scan, and a "Timing scan" of 3 pictures 2 s apart. The box
 // with the folder and the reason comes first; no result dialog counts a
 // spread that was never saved, and no placeholder ("!") of a page that is
-// not on disk stays in the strip.
+// not on disk stays in the strip. The timing scan's first spread is
+// answered late: the next shot has begun when the first's failure stops the
+// run, and that shot's spread comes, and fails, after the stop.
 void TestScannerScreen::unsavedSpreadsLeaveNothingBehind()
 {
     QFETCH(int, type);
@@ -795,12 +838,23 @@ void TestScannerScreen::unsavedSpreadsLeaveNothingBehind()
         });
     g_scannerType = type;
     std::unique_ptr<kvtest::ModalAction> settings;
-    if (type == ScannerTypeContinuous)
+    std::unique_ptr<FirstFailureHold> lateAnswer;
+    if (type == ScannerTypeContinuous) {
         settings = std::make_unique<kvtest::ModalAction>(kvtest::answerContinuousSettings(3, 2));
+        lateAnswer = std::make_unique<FirstFailureHold>(m_frame->imageThread());
+    }
     kvtest::clickButton(scanner(), IScanner::CaptureId);
+    if (lateAnswer) {
+        QTRY_VERIFY_WITH_TIMEOUT(lateAnswer->isHeld(), kBookMs);
+        QTRY_VERIFY_WITH_TIMEOUT(scanner()->isCapturing(), kBookMs);
+        lateAnswer->release();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(failures.count() > 0, kBookMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!scanner()->imgList()->isContinuousShooting(), kBookMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isBusy() && placeholders() == 0, kBookMs);
+    // Looked at once nothing is on its way: no shot waiting for its frames,
+    // no spread being flattened, no placeholder.
+    QTRY_VERIFY_WITH_TIMEOUT(!scanner()->imgList()->isContinuousShooting() && !scanner()->isCapturing() &&
+                                 !m_frame->imageThread()->isBusy() && placeholders() == 0,
+                             kBookMs);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
     QVERIFY(!dialogs.kinds().isEmpty());
     QCOMPARE(dialogs.seen().first().kind, QString("box"));
