@@ -59,6 +59,23 @@ void captureLog(QtMsgType type, const QMessageLogContext &context, const QString
         g_previousHandler(type, context, msg);
 }
 
+// The pages the processing thread lists, as they reach the test thread: a
+// spy on the thread itself would be appended to on the processing thread
+// while the test reads it.
+class ListedPages : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ListedPages(IImageTansformThread *thread) : spy(this, &ListedPages::listed)
+    {
+        connect(thread, &IImageTansformThread::sgDocumentImage, this, &ListedPages::listed);
+    }
+    QSignalSpy spy;
+
+signals:
+    void listed(const QImage &image, const QString &path, const QImage &image2, const QString &path2);
+};
+
 // The texts a toast showed, each taken once the call that showed it has
 // set it (the toast shows before its new text is set).
 class ShownTexts : public QObject
@@ -229,7 +246,8 @@ void TestMainFrame::variant8Screens()
     QVERIFY(!m_frame->doccamera());
     QCOMPARE(m_frame->windowTitle(), g_appTitle);
 
-    QSignalSpy listed(m_frame->imageThread(), &IImageTansformThread::sgDocumentImage);
+    ListedPages pages(m_frame->imageThread());
+    QSignalSpy &listed = pages.spy;
     m_frame->InitData();
     // Nothing is listed before the start step (the exposure wait below may
     // outlast its 200 ms on a busy machine).
@@ -344,7 +362,8 @@ void TestMainFrame::busyQuestion()
     thread->addDocscanData(book);
     QVERIFY(thread->isBusy());
     QVERIFY(hold.waitHeld(15000));
-    QSignalSpy listed(thread, &IImageTansformThread::sgDocumentImage);
+    ListedPages pages(thread);
+    QSignalSpy &listed = pages.spy;
     m_frame->reloadDocumentImages(m_photos.path());
     QTRY_COMPARE_WITH_TIMEOUT(listed.count(), m_photoFiles.size(), 15000);
 
@@ -454,7 +473,8 @@ void TestMainFrame::threadsRefused()
         return;
     QPointer<IImageTansformThread> thread = m_frame->imageThread();
     kvtest::ThreadRefusal refusal(0, kvtest::Refused::Everywhere);
-    QSignalSpy listed(thread.data(), &IImageTansformThread::sgDocumentImage);
+    ListedPages pages(thread.data());
+    QSignalSpy &listed = pages.spy;
     m_frame->reloadDocumentImages(m_photos.path());
     QTRY_COMPARE_WITH_TIMEOUT(listed.count(), m_photoFiles.size(), 15000);
 
