@@ -839,14 +839,21 @@ void TestScannerScreen::unsavedSpreadsLeaveNothingBehind()
     g_scannerType = type;
     std::unique_ptr<kvtest::ModalAction> settings;
     std::unique_ptr<FirstFailureHold> lateAnswer;
+    constexpr int kShots = 3;
     if (type == ScannerTypeContinuous) {
-        settings = std::make_unique<kvtest::ModalAction>(kvtest::answerContinuousSettings(3, 2));
+        settings = std::make_unique<kvtest::ModalAction>(kvtest::answerContinuousSettings(kShots, 2));
         lateAnswer = std::make_unique<FirstFailureHold>(m_frame->imageThread());
     }
     kvtest::clickButton(scanner(), IScanner::CaptureId);
     if (lateAnswer) {
         QTRY_VERIFY_WITH_TIMEOUT(lateAnswer->isHeld(), kBookMs);
-        QTRY_VERIFY_WITH_TIMEOUT(scanner()->isCapturing(), kBookMs);
+        // The next shot waits for its frames or has brought its placeholder,
+        // which stays while the task is held (the wait for the frames may
+        // begin and end between two looks); on a busy machine every shot of
+        // the run may have been taken before the first spread failed.
+        const int shown = placeholders();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            scanner()->isCapturing() || placeholders() > shown || placeholders() == kShots, kBookMs);
         lateAnswer->release();
     }
     QTRY_VERIFY_WITH_TIMEOUT(failures.count() > 0, kBookMs);
