@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace fwflash {
 
@@ -129,6 +130,18 @@ bool FirmwareImage::sectionLayoutSound(const FlashGeometry& flash) const
     const bool inFlash =
         std::all_of(reach.begin(), reach.end(), [&flash](const Span& r) { return r.to <= flash.size; });
     return inFlash && apart(bytes) && apart(reach);
+}
+
+uint32_t FirmwareImage::rawBootPart(const FlashGeometry& flash) const
+{
+    if (!isRaw() || flash.chunk == 0 || flash.eraseUnit == 0 || flash.size == 0)
+        return 0;
+    const uint64_t step = std::lcm(uint64_t(flash.chunk), uint64_t(flash.eraseUnit));
+    const uint64_t part = xu::kBootSectorSize / step * step;
+    if (part == 0 || part >= m_size)
+        return 0;
+    const uint64_t restEnd = part + roundUp64(m_size - part, flash.chunk);
+    return roundUp64(restEnd, flash.eraseUnit) <= flash.size ? uint32_t(part) : 0;
 }
 
 bool FirmwareImage::bootSectorStarts(const FlashGeometry& flash) const

@@ -58,6 +58,15 @@ public:
     // starts. Without one the chip keeps its old boot sector (and firmware)
     // or comes up in its boot ROM.
     bool bootSectorStarts(const FlashGeometry& flash) const;
+    // Where a raw image is split for writing: its first bytes up to the
+    // returned size are written last, after the rest, so that a write cut
+    // short never leaves a boot sector the chip starts. That first part is
+    // the largest within the boot sector that is written in whole chunks
+    // and ends on an erase unit: its write neither zeroes nor erases a byte
+    // of the rest (64 KB for a chunk that divides it). 0 when there is none
+    // (a chunk of 1000 or 65535 bytes), or the rest's write reaches past
+    // the flash: such a raw image cannot be written safely on this chip.
+    uint32_t rawBootPart(const FlashGeometry& flash) const;
     // Offset of the container's identity record, found only with a right
     // checksum; -1 when there is none.
     long containerIdentityRecord() const;

@@ -8,6 +8,7 @@
 #include "firmwareimage.h"
 
 #include <algorithm>
+#include <utility>
 
 int enUpgradeStep = 0;
 
@@ -273,16 +274,16 @@ HResult upgrade(Moniker* device, Unknown* captureFilter, int node, const uint8_t
     // from the container's own header, or a boot sector the chip would not
     // start, would be written and leave the chip without firmware: the
     // whole layout is held against this chip's chunks, erase units and
-    // flash size before any write.
-    if (f.isContainer()) {
-        FlashGeometry flash;
-        flash.eraseUnit = xu::kChips[chip].eraseUnit;
-        flash.size = kChipFlashSize[chip];
-        if (failed(hr = dataControlLength(transport, &flash.chunk)))
-            return hr;
-        if (!f.sectionLayoutSound(flash) || !f.bootSectorStarts(flash))
-            return -2;
-    }
+    // flash size before any write. A raw image is split where neither part's
+    // write reaches the other's bytes, or refused where it cannot be.
+    FlashGeometry flash;
+    flash.eraseUnit = xu::kChips[chip].eraseUnit;
+    flash.size = kChipFlashSize[chip];
+    if (failed(hr = dataControlLength(transport, &flash.chunk)))
+        return hr;
+    const uint32_t rawBoot = f.isContainer() ? 0 : f.rawBootPart(flash);
+    if (f.isContainer() ? !f.sectionLayoutSound(flash) || !f.bootSectorStarts(flash) : rawBoot == 0)
+        return -2;
     setUpgradeStep(5);
     if (info.chipId != deviceChip)
         return E_FAIL;
@@ -304,10 +305,14 @@ HResult upgrade(Moniker* device, Unknown* captureFilter, int node, const uint8_t
             t.sections.push_back(std::move(section));
         }
     } else {
-        Section section;
-        section.data.assign(image, image + imageSize);
-        section.verify = verify;
-        t.sections.push_back(std::move(section));
+        // The first part is moved to the end with the boot sector.
+        for (const auto& [from, to] : {std::pair<size_t, size_t>{0, rawBoot}, {rawBoot, imageSize}}) {
+            Section section;
+            section.address = uint32_t(from);
+            section.data.assign(image + from, image + to);
+            section.verify = verify;
+            t.sections.push_back(std::move(section));
+        }
     }
     setUpgradeStep(7);
     if (!reorderBootSector(&t.sections))

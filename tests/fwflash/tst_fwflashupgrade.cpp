@@ -89,6 +89,8 @@ class TestFwflashUpgrade : public QObject {
 private slots:
     void initTestCase();
     void rawImageOnChipInBootRom();
+    void rawImageInAnyChunk_data();
+    void rawImageInAnyChunk();
     void containerOnRunningChip();
     void sectionsApartAreWritten_data();
     void sectionsApartAreWritten();
@@ -152,6 +154,64 @@ void TestFwflashUpgrade::rawImageOnChipInBootRom()
     kvcap::unregisterDeviceNotification(handle);
     QVERIFY(rig.bind());
     QVERIFY(kvcap::flashChipPath(rig.path) != rig.path);
+    QVERIFY(!kvcap::flashChipInBootRom(rig.path));
+    QCOMPARE(rig.flash(0, uint32_t(image.size())), image);
+    QCOMPARE(runningVersion(rig), 0x0230);
+}
+
+void TestFwflashUpgrade::rawImageInAnyChunk_data()
+{
+    QTest::addColumn<uint>("chunk"); // the chip's data control length
+    QTest::addColumn<bool>("bootRom");
+    QTest::addColumn<uint>("part"); // the start, written last
+    QTest::newRow("chunks of 512") << 512u << false << 0x10000u;
+    // 64 KB is no whole number of these chunks: the first 64 KB, written
+    // last, filled their last chunk with zeros past 64 KB and erased the
+    // unit under it, the start of the rest; the read-back failed, the boot
+    // sector was blanked and the chip stayed in its boot ROM.
+    QTest::newRow("chunks of 768") << 768u << false << 0xF000u;
+    QTest::newRow("chunks of 768, boot ROM") << 768u << true << 0xF000u;
+    QTest::newRow("chunks of 60, boot ROM") << 60u << true << 0xF000u;
+    QTest::newRow("chunks of 36 KB") << 36864u << false << 0x9000u;
+}
+
+// A raw image is written in two parts, its start last: in whole chunks that
+// end on an erase unit, so neither write reaches the other's bytes, and the
+// camera runs the new firmware.
+void TestFwflashUpgrade::rawImageInAnyChunk()
+{
+    QFETCH(uint, chunk);
+    QFETCH(bool, bootRom);
+    QFETCH(uint, part);
+    ChipRig rig(ChipRig::camera(xu::ChipC, bootRom, chunk));
+    QCOMPARE(rig.check(), kvcap::S_OK);
+    kvcap::clearExtensionUnitHistory(rig.path);
+    const std::vector<uint8_t> image = fwimg::rawImage();
+    const uint32_t rest = uint32_t(image.size()) - part;
+    const auto whole = [chunk](uint32_t size) { return (size + chunk - 1) / chunk * chunk; };
+    float progress = 0;
+    QCOMPARE(upgrade(rig, image, &progress), kvcap::S_OK);
+    QCOMPARE(enUpgradeStep, 501);
+    std::vector<Header> h = headers(rig.path);
+    if (bootRom) {
+        QVERIFY(!h.empty());
+        QCOMPARE(h.front().type, uint8_t(xu::kCommandRam));
+        h.erase(h.begin());
+    }
+    const int first = bootRom ? 101 : 100;
+    const Header expected[5] = {{xu::kCommandFlash, 0, whole(0x10000), first},
+                                {xu::kCommandFlash, part, whole(rest), first + 1},
+                                {xu::kCommandFlash, 0, part, first + 2},
+                                {xu::kCommandReadFlash, part, whole(rest), first + 201},
+                                {xu::kCommandReadFlash, 0, part, first + 202}};
+    QCOMPARE(h.size(), size_t(5));
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(h[size_t(i)].type, expected[i].type);
+        QCOMPARE(h[size_t(i)].address, expected[i].address);
+        QCOMPARE(h[size_t(i)].length, expected[i].length);
+        QCOMPARE(h[size_t(i)].step, expected[i].step);
+    }
+    reboot(rig);
     QVERIFY(!kvcap::flashChipInBootRom(rig.path));
     QCOMPARE(rig.flash(0, uint32_t(image.size())), image);
     QCOMPARE(runningVersion(rig), 0x0230);
@@ -297,6 +357,12 @@ void TestFwflashUpgrade::refusedBeforeAnyWrite_data()
         QTest::addRow("raw image of %zu KB", size / 1024)
             << c << bytes(fwimg::rawImage(spec)) << -1 << -2 << 4 << 512u;
     }
+    // No start of a raw image within the boot sector ends on both a whole
+    // chunk and an erase unit: written, the start's last chunk wiped the
+    // rest's first bytes and the chip stayed in its boot ROM.
+    for (const uint chunk : {1000u, 65535u})
+        QTest::addRow("raw image in chunks of %u", chunk)
+            << c << bytes(fwimg::rawImage()) << -1 << -2 << 4 << chunk;
     // Past the end of the flash, or ending inside it with a write that runs
     // past it: the last chunk of 512 bytes, filled with zeros, and the 4 KB
     // unit erased under it. Such a write failed after the boot sector was
@@ -516,14 +582,19 @@ void TestFwflashUpgrade::powerLoss_data()
     QTest::addColumn<int>("fault");
     QTest::addColumn<qint64>("budget");
     QTest::addColumn<int>("after"); // 0 boot ROM, 2 new firmware
+    QTest::addColumn<uint>("chunk");
     const int written = int(ChipFault::PowerLossAfterBytes);
     const int moved = int(ChipFault::PowerLossAfterTransferredBytes);
     const qint64 blank = 0x10000, rest = 200 * 1024 - 0x10000;
-    QTest::newRow("loading the boot loader") << true << written << qint64(5000) << 0;
-    QTest::newRow("0xFF block") << false << written << qint64(30000) << 0;
-    QTest::newRow("middle section") << false << written << blank + 50000 << 0;
-    QTest::newRow("final 64 KB") << false << written << blank + rest + 30000 << 0;
-    QTest::newRow("read-back") << false << moved << blank + rest + blank + 100000 << 2;
+    QTest::newRow("loading the boot loader") << true << written << qint64(5000) << 0 << 512u;
+    QTest::newRow("0xFF block") << false << written << qint64(30000) << 0 << 512u;
+    QTest::newRow("middle section") << false << written << blank + 50000 << 0 << 512u;
+    QTest::newRow("final 64 KB") << false << written << blank + rest + 30000 << 0 << 512u;
+    QTest::newRow("read-back") << false << moved << blank + rest + blank + 100000 << 2 << 512u;
+    // Chunks of 768: the 0xFF block takes 66048 bytes, the rest from 60 KB
+    // on 143616, then the first 60 KB.
+    QTest::newRow("final 60 KB, chunks of 768")
+        << false << written << qint64(66048 + 143616 + 30000) << 0 << 768u;
 }
 
 void TestFwflashUpgrade::powerLoss()
@@ -532,7 +603,8 @@ void TestFwflashUpgrade::powerLoss()
     QFETCH(int, fault);
     QFETCH(qint64, budget);
     QFETCH(int, after);
-    ChipRig rig(ChipRig::camera(xu::ChipC, bootRom));
+    QFETCH(uint, chunk);
+    ChipRig rig(ChipRig::camera(xu::ChipC, bootRom, chunk));
     const std::vector<uint8_t> image = fwimg::rawImage();
     QCOMPARE(rig.check(), kvcap::S_OK);
     QVERIFY(kvcap::injectChipFault(rig.path, ChipFault(fault), budget));
