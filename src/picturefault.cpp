@@ -397,9 +397,21 @@ PictureCheck checkTiff(const QString &path)
         if (first)
             check.size = size;
         first = false;
-        if (tooLargePicture(size)) {
+        // The block the decoders decode at once, a tile or the rows per
+        // strip as written, may be far larger than the picture: it is held
+        // to the same limit before anything is read.
+        uint32_t blockWidth = 0, blockHeight = 0;
+        if (TIFFIsTiled(tiff)) {
+            TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &blockWidth);
+            TIFFGetField(tiff, TIFFTAG_TILELENGTH, &blockHeight);
+        } else if (TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &blockHeight) && blockHeight == UINT32_MAX) {
+            blockHeight = 0;
+        }
+        const QSize block(int(std::min<uint32_t>(blockWidth ? blockWidth : width, INT_MAX)),
+                          int(std::min<uint32_t>(blockHeight ? blockHeight : height, INT_MAX)));
+        if (tooLargePicture(size) || tooLargePicture(block)) {
             check.fault = PictureFault::TooLarge;
-            check.size = size;
+            check.size = tooLargePicture(size) ? size : block;
             break;
         }
         bool whole = true;

@@ -16,13 +16,16 @@
 // data stops short or does not decode. What a decoder merely notes before
 // the pixel data (an unknown JFIF revision, stray bytes between the header's
 // markers) costs no pixel and does not count. A picture of more than
-// kMaxPicturePixels is not decoded at all.
+// kMaxPicturePixels is not decoded at all, nor one whose decoder would
+// decode a block of more at once (a TIFF's tile or strip).
 enum class PictureFault { None, Missing, Empty, NotPicture, Damaged, TooLarge, BadName, Unopenable };
 
 struct PictureCheck
 {
     PictureFault fault = PictureFault::None;
-    QSize size; // the picture's size, once its header could be read
+    // The picture's size, once its header could be read; with TooLarge, the
+    // size over the limit (a TIFF's tile or strip, where that is).
+    QSize size;
     // The decoder noted something before the pixel data (an unknown JFIF
     // revision, stray bytes before a marker): no pixel is lost, but readers
     // stricter than this rule refuse the file as it is.

@@ -146,8 +146,12 @@ long long tagValue(uint64_t type, const unsigned char *value, bool little, bool 
 }
 
 // libtiff reads the first directory, takes the first of a tag written
-// twice, and a width or length of one whole number only.
-Size tiffSize(std::FILE *file, bool little, bool big)
+// twice, and a width or length of one whole number only. block: what
+// OpenCV's decoder decodes the picture in, and allocates whatever the
+// picture's size: a tile, or a strip of the rows per strip as written (a
+// side of 0 or none, and rows per strip of 2^32 - 1, stand for the
+// picture's).
+Size tiffSize(std::FILE *file, bool little, bool big, cv::Size *block)
 {
     unsigned char b[16];
     uint64_t directory = 0;
@@ -169,19 +173,28 @@ Size tiffSize(std::FILE *file, bool little, bool big)
     std::vector<unsigned char> table(size_t(entries) * size_t(entrySize));
     if (!readAt(file, (long long)directory + countSize, table.data(), table.size()))
         return std::nullopt;
-    long long side[2] = {-1, -1}; // width, length
+    // Width, length, rows per strip, tile width, tile length; -1 for none.
+    const uint64_t tags[] = {256, 257, 278, 322, 323};
+    long long value[5] = {-1, -1, -1, -1, -1};
     for (size_t i = 0; i < table.size(); i += size_t(entrySize)) {
         const unsigned char *e = table.data() + i;
-        const uint64_t tag = numberIn(e, 2, little);
-        if ((tag != 256 && tag != 257) || side[tag - 256] >= 0)
+        const uint64_t *tag = std::find(std::begin(tags), std::end(tags), numberIn(e, 2, little));
+        if (tag == std::end(tags) || value[tag - tags] >= 0)
             continue;
+        long long &v = value[tag - tags];
         const uint64_t count = numberIn(e + 4, big ? 8 : 4, little);
-        side[tag - 256] =
-            count == 1 ? tagValue(numberIn(e + 2, 2, little), e + (big ? 12 : 8), little, big) : -1;
-        if (side[tag - 256] < 0)
+        v = count == 1 ? tagValue(numberIn(e + 2, 2, little), e + (big ? 12 : 8), little, big) : -1;
+        if (v < 0)
             return std::nullopt;
     }
-    return sizeOf(side[0], side[1]);
+    const Size size = sizeOf(value[0], value[1]);
+    if (size) {
+        const bool tiled = value[3] >= 0 || value[4] >= 0;
+        const long long width = tiled ? value[3] : 0;
+        const long long rows = tiled ? value[4] : value[2] == 0xFFFFFFFFll ? 0 : value[2];
+        *block = *sizeOf(width > 0 ? width : value[0], rows > 0 ? rows : value[1]);
+    }
+    return size;
 }
 
 // What libwebp finds in the first 32 bytes, which is all OpenCV gives it:
@@ -343,9 +356,7 @@ Size jp2Size(std::FILE *file)
     return std::nullopt;
 }
 
-} // namespace
-
-Size headerSize(const char *path)
+Size pictureSize(const char *path, cv::Size *block)
 {
     File file(path ? std::fopen(path, "rb") : nullptr, &std::fclose);
     if (!file)
@@ -372,9 +383,9 @@ Size headerSize(const char *path)
         return sizeOf(int32_t(uint32_t(littleEndian(b + 18, 4))), height < 0 ? -height : height);
     }
     if (starts("II*\0", 4) || starts("MM\0*", 4))
-        return tiffSize(file.get(), b[0] == 'I', false);
+        return tiffSize(file.get(), b[0] == 'I', false, block);
     if (starts("II+\0", 4) || starts("MM\0+", 4))
-        return tiffSize(file.get(), b[0] == 'I', true);
+        return tiffSize(file.get(), b[0] == 'I', true, block);
     if (starts("RIFF", 4))
         return webpSize(b, n);
     if (n >= 3 && b[0] == 'P' && std::isspace(b[2])) {
@@ -396,6 +407,17 @@ Size headerSize(const char *path)
     if (starts("\x00\x00\x00\x0cjP  \r\n\x87\n", 12))
         return jp2Size(file.get());
     return std::nullopt;
+}
+
+} // namespace
+
+Size headerSize(const char *path, cv::Size *block)
+{
+    cv::Size tiffBlock;
+    const Size size = pictureSize(path, &tiffBlock);
+    if (block)
+        *block = size && tiffBlock.empty() ? *size : tiffBlock;
+    return size;
 }
 
 } // namespace pictureheader

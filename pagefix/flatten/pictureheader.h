@@ -14,6 +14,10 @@ namespace pictureheader {
 // that ends early or claims no picture, and wherever this reading and the
 // decoder's could part: a caller that must not decode past a size refuses
 // such a file.
-std::optional<cv::Size> headerSize(const char *path);
+//
+// block, when given, is set to what the decoder decodes at once and
+// allocates for it: a TIFF's tile or strip, which may be far larger than the
+// picture; the picture for any other file.
+std::optional<cv::Size> headerSize(const char *path, cv::Size *block = nullptr);
 
 } // namespace pictureheader

@@ -39,9 +39,12 @@ cv::Mat readImage(const char *path)
     if (!path)
         return cv::Mat();
     // Refused on its header's word: decoding a picture over the limit would
-    // take gigabytes, and one whose size cannot be told might.
-    const std::optional<cv::Size> size = pictureheader::headerSize(path);
-    if (!size || double(size->width) * size->height > double(kMaxPicturePixels))
+    // take gigabytes, and one whose size cannot be told might; so would a
+    // tile or strip over it, in a picture of any size.
+    cv::Size block;
+    const std::optional<cv::Size> size = pictureheader::headerSize(path, &block);
+    const auto over = [](cv::Size s) { return double(s.width) * s.height > double(kMaxPicturePixels); };
+    if (!size || over(*size) || over(block))
         return cv::Mat();
     try {
         return cv::imread(path, cv::IMREAD_COLOR);

@@ -26,7 +26,8 @@ int *clearedBlankFlags(int *blankPages, int local[2]);
 using pagefix::kMaxPicturePixels;
 
 // The colour image at path; empty when there is none, it cannot be read, or
-// it is over kMaxPicturePixels or its size cannot be told from its header
+// it or the block its decoder decodes at once (a TIFF's tile or strip) is
+// over kMaxPicturePixels, or its size cannot be told from its header
 // (pictureheader.h): refused before any decoding.
 cv::Mat readImage(const char *path);
 

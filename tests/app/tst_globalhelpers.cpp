@@ -14,6 +14,7 @@
 
 #include "badpictures.h"
 #include "iglobals.h"
+#include "tiffblocks.h"
 
 namespace {
 
@@ -277,6 +278,34 @@ private slots:
         QCOMPARE(loadLocalImage(path).size(), QSize(6000, 4000));
     }
 
+    void tiledAndStripedTiffs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("12 tiles of 16 x 16") << kvtest::tiffInBlocks(true, 64, 48, 16, 16);
+        QTest::newRow("one 256 x 256 tile") << kvtest::tiffInBlocks(true, 64, 48, 256, 256);
+        QTest::newRow("one 4096 x 4096 tile") << kvtest::tiffInBlocks(true, 64, 48, 4096, 4096);
+        QTest::newRow("5 strips of 10 rows") << kvtest::tiffInBlocks(false, 64, 48, 64, 10);
+        QTest::newRow("100000 rows per strip") << kvtest::tiffInBlocks(false, 64, 48, 64, 100000);
+    }
+
+    // TIFFs in tiles or strips as other programs write them, blocks past the
+    // picture within the limit among them: shown whole and as a thumbnail.
+    void tiledAndStripedTiffs()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = tmp() + "/blocks.tif";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        QString failure;
+        const QImage full = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        QCOMPARE(full.size(), QSize(64, 48));
+        QCOMPARE(qGray(full.pixel(0, 0)), 90);
+        QCOMPARE(qGray(full.pixel(63, 47)), 90);
+        const QImage small = loadLocalImage(path, QSize(32, 32), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(small.size(), QSize(32, 24));
+        QCOMPARE(qGray(small.pixel(16, 12)), 90);
+    }
+
     // clang-format off
     void unreadablePictures_data()
     {
@@ -289,6 +318,11 @@ private slots:
                                          << "The file is not a picture this program can read.";
         QTest::newRow("huge PNG") << kvtest::pngBomb(20000, 20000) << "huge.png"
                                   << "The picture is too large to show: 20000 x 20000 pixels.";
+        // 3 KB whose header says 64 x 64, in one block the decoder allocates whole.
+        QTest::newRow("TIFF, one 16384 x 16384 tile") << kvtest::tiffInBlocks(true, 64, 64, 16384, 16384, 3000) << "tile.tif"
+                                  << "The picture is too large to show: 16384 x 16384 pixels.";
+        QTest::newRow("TIFF, 4000000 rows per strip") << kvtest::tiffInBlocks(false, 64, 64, 64, 4000000, 3000) << "strip.tif"
+                                  << "The picture is too large to show: 64 x 4000000 pixels.";
     }
     // clang-format on
 

@@ -2,11 +2,14 @@
 // before decoding anything, one too large to decode at once and one whose
 // size the header does not tell (-1): a valid 30000 x 30000 PNG of a few
 // hundred kilobytes would otherwise take gigabytes and many seconds. With
-// or without the start-up code that gives OpenCV the same limit.
+// or without the start-up code that gives OpenCV the same limit. A TIFF's
+// tile or strip, which its decoder decodes at once whatever the picture's
+// size, is held to the same limit.
 #include "pagefix.h"
 #include "pictureheader.h"
 #include "spreadexport.h"
 #include "testpaths.h"
+#include "tiffblocks.h"
 
 #include <QtTest>
 
@@ -286,11 +289,27 @@ QByteArray encoded(const cv::Mat &picture, const char *extension)
                : QByteArray();
 }
 
-// The header's size, as "<width> x <height>" or "unknown".
-QString headerSizeOf(const QString &path)
+// The header's size, as "<width> x <height>" or "unknown"; block, when
+// given, the block the decoder decodes at once, alike.
+QString headerSizeOf(const QString &path, QString *block = nullptr)
 {
-    const std::optional<cv::Size> size = pictureheader::headerSize(QFile::encodeName(path).constData());
+    cv::Size decoded;
+    const std::optional<cv::Size> size =
+        pictureheader::headerSize(QFile::encodeName(path).constData(), &decoded);
+    if (block)
+        *block = QString("%1 x %2").arg(decoded.width).arg(decoded.height);
     return size ? QString("%1 x %2").arg(size->width).arg(size->height) : QString("unknown");
+}
+
+// Files of 3 KB whose header says 64 x 64 and whose one block the decoder
+// would allocate whole: 268 million pixels, a gigabyte and half a minute
+// in OpenCV's decoder; 256 million in a strip of four million rows.
+const char *const kBlockBombs[] = {"tile bomb.tif", "strip bomb.tif"};
+
+QByteArray blockBomb(const QString &name)
+{
+    return name.startsWith("tile") ? kvtest::tiffInBlocks(true, 64, 64, 16384, 16384, 3000)
+                                   : kvtest::tiffInBlocks(false, 64, 64, 64, 4000000, 3000);
 }
 
 int flattenNoLaser(const QString &path, const QString &out)
@@ -333,6 +352,8 @@ void TestOversizedPicture::initTestCase()
                         cv::Mat(1500, 2000, CV_8UC3, cv::Scalar::all(128))));
     for (const char *kind : kCrafted)
         QVERIFY(writeFile(m_dir.filePath(fileNameOf(kind)), pictureOfSize(kind, kOverLimit, kOverLimit)));
+    for (const char *bomb : kBlockBombs)
+        QVERIFY(writeFile(m_dir.filePath(bomb), blockBomb(bomb)));
 }
 
 void TestOversizedPicture::sizeFromTheHeader_data()
@@ -341,29 +362,51 @@ void TestOversizedPicture::sizeFromTheHeader_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("headerAlone");
+    QTest::addColumn<QString>("block"); // empty: the picture
     for (const quint32 width : {30000u, 4208u}) {
         const quint32 height = width == 30000 ? 30000 : 3120;
         for (const char *format : {"png", "jpeg", "bmp", "tiff", "webp", "pnm"})
             QTest::addRow("%s header, %u x %u", format, width, height)
-                << headerOnly(format, width, height) << int(width) << int(height) << true;
+                << headerOnly(format, width, height) << int(width) << int(height) << true << QString();
+        // Those TIFFs' strips are of 16 rows.
         for (const char *kind : kCrafted)
             QTest::addRow("%s, %u x %u", kind, width, height)
-                << pictureOfSize(kind, width, height) << int(width) << int(height) << false;
+                << pictureOfSize(kind, width, height) << int(width) << int(height) << false
+                << (QString(kind).contains("tiff") ? QString("%1 x 16").arg(width) : QString());
     }
+    // Blocks about the limit of 200 million pixels, and rows per strip as
+    // the decoder takes them. Cut to their first bytes.
+    const auto addBlock = [](const char *name, bool tiled, quint32 blockWidth, quint32 blockHeight,
+                             const QString &block) {
+        QTest::newRow(name) << kvtest::tiffInBlocks(tiled, 64, 48, blockWidth, blockHeight, 64) << 64 << 48
+                            << false << block;
+    };
+    addBlock("tiff, a 16384 x 16384 tile", true, 16384, 16384, "16384 x 16384");
+    addBlock("tiff, a 16384 x 12000 tile", true, 16384, 12000, "16384 x 12000");
+    addBlock("tiff, a 16 x 16 tile", true, 16, 16, "16 x 16");
+    addBlock("tiff, a tile of length 0", true, 16, 0, "16 x 48");
+    addBlock("tiff, 4000000 rows per strip", false, 64, 4000000, "64 x 4000000");
+    addBlock("tiff, 3125000 rows per strip", false, 64, 3125000, "64 x 3125000");
+    addBlock("tiff, 2^32 - 1 rows per strip", false, 64, 0xFFFFFFFFu, "64 x 48");
+    addBlock("tiff, 10 rows per strip", false, 64, 10, "64 x 10");
 }
 
-// The header's word, however the file gives it; a header alone that claims
-// too much is refused and nothing written (whole pictures are refused in a
-// child, refusedBeforeDecoding).
+// The header's word, however the file gives it, and the block the decoder
+// decodes at once; a header alone that claims too much is refused and
+// nothing written (whole pictures and blocks are refused in a child,
+// refusedBeforeDecoding).
 void TestOversizedPicture::sizeFromTheHeader()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, headerAlone);
+    QFETCH(QString, block);
     const QString path = m_dir.filePath("header");
     QVERIFY(writeFile(path, file));
-    QCOMPARE(headerSizeOf(path), QString("%1 x %2").arg(width).arg(height));
+    QString decoded;
+    QCOMPARE(headerSizeOf(path, &decoded), QString("%1 x %2").arg(width).arg(height));
+    QCOMPARE(decoded, block.isEmpty() ? QString("%1 x %2").arg(width).arg(height) : block);
     if (qint64(width) * height > spreadexport::kMaxPicturePixels && headerAlone) {
         QCOMPARE(flattenNoLaser(path, m_dir.filePath("spread.png")), -1);
         QVERIFY(!QFile::exists(m_dir.filePath("spread.png")));
@@ -395,6 +438,14 @@ void TestOversizedPicture::readerAgreesWithTheDecoder_data()
         QTest::addRow("%s as OpenCV writes it", extension + 1) << encoded(picture, extension);
     for (const char *kind : kCrafted)
         QTest::addRow("%s", kind) << pictureOfSize(kind, 64, 48);
+    // Tiled and striped as other programs write them, and blocks well past
+    // the picture but within the limit.
+    QTest::newRow("tiff, 12 tiles of 16 x 16") << kvtest::tiffInBlocks(true, 64, 48, 16, 16);
+    QTest::newRow("tiff, one 256 x 256 tile") << kvtest::tiffInBlocks(true, 64, 48, 256, 256);
+    QTest::newRow("tiff, one 4096 x 4096 tile") << kvtest::tiffInBlocks(true, 64, 48, 4096, 4096);
+    QTest::newRow("tiff, 5 strips of 10 rows") << kvtest::tiffInBlocks(false, 64, 48, 64, 10);
+    QTest::newRow("tiff, 48 strips of 1 row") << kvtest::tiffInBlocks(false, 64, 48, 64, 1);
+    QTest::newRow("tiff, 100000 rows per strip") << kvtest::tiffInBlocks(false, 64, 48, 64, 100000);
 }
 
 // Small real pictures of every kind the reader knows: it gives the size the
@@ -476,6 +527,14 @@ void TestOversizedPicture::refusedBeforeDecoding_data()
             QTest::addRow("%s: no laser, %s", variant, kind) << child << "nolaser" << fileNameOf(kind) << "";
         QTest::addRow("%s: laser, the photo a bigtiff", variant)
             << child << "laser" << fileNameOf("bigtiff") << "plain.png";
+        for (const char *bomb : kBlockBombs)
+            QTest::addRow("%s: no laser, %s", variant, bomb) << child << "nolaser" << bomb << "";
+        QTest::addRow("%s: laser, the photo a tile bomb", variant) << child << "laser"
+                                                                   << "tile bomb.tif"
+                                                                   << "plain.png";
+        QTest::addRow("%s: laser, the laser frame a tile bomb", variant) << child << "laser"
+                                                                         << "plain.png"
+                                                                         << "tile bomb.tif";
     }
 }
 
