@@ -23,6 +23,7 @@
 #include "ireplacingfile.h"
 #include "jobsettings.h"
 #include "jpegerrors.h"
+#include "picturescale.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode m
     if (mode == Qt::SmoothTransformation && page.width() > 4 * box.width() &&
         page.height() > 4 * box.height())
         source = page.scaled(box * 4, aspect, Qt::FastTransformation);
-    return source.scaled(box, aspect, mode);
+    return mode == Qt::SmoothTransformation ? smoothScaled(source, box, aspect)
+                                            : source.scaled(box, aspect, mode);
 }
 
 // ---- writing ---------------------------------------------------------------
@@ -345,8 +347,8 @@ QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, in
     if (wider > maxWidth) {
         const float factor = float(maxWidth) / float(wider);
         const auto shrink = [factor](const QImage &page) {
-            return page.scaled(int(page.width() * factor), int(page.height() * factor), Qt::KeepAspectRatio,
-                               Qt::SmoothTransformation);
+            return smoothScaled(page, int(page.width() * factor), int(page.height() * factor),
+                                Qt::KeepAspectRatio);
         };
         left = shrink(left);
         right = shrink(right);

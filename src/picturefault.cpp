@@ -23,6 +23,7 @@
 #include "iglobals.h"
 #include "jpegerrors.h"
 #include "filenametext.h"
+#include "picturescale.h"
 
 #include <jerror.h>
 
@@ -201,9 +202,7 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
         return fault(PictureFault::Damaged, full);
     if (decode) {
         const QSize target = targetSize(full, box, mode);
-        *picture = decodedPicture.size() == target
-                       ? decodedPicture
-                       : decodedPicture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        *picture = decodedPicture.size() == target ? decodedPicture : smoothScaled(decodedPicture, target);
         *decoded = true;
     }
     PictureCheck check = fault(PictureFault::None, full);
@@ -257,9 +256,7 @@ bool narrowBand(const QImage &band, int rows, int top, int width, int height, QI
     if (part.hasAlphaChannel())
         part = part.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                    .convertToFormat(QImage::Format_RGBA64_Premultiplied);
-    const QImage narrowed = part.width() == width
-                                ? part
-                                : part.scaled(width, rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage narrowed = part.width() == width ? part : smoothScaled(part, width, rows);
     if (narrow.isNull())
         narrow = QImage(width, height, narrowed.format());
     if (narrow.isNull() || narrowed.isNull())
@@ -363,9 +360,7 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
     png_destroy_read_struct(&png, &info, nullptr);
     if (picture) {
         const QImage &read = shrink ? narrow : whole;
-        *picture = read.size() == target
-                       ? read
-                       : read.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        *picture = read.size() == target ? read : smoothScaled(read, target);
         *decoded = true;
     }
     return fault(PictureFault::None, size);
@@ -514,13 +509,13 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
         const QSize full = reader.size();
         if (tooLargePicture(full))
             return fault(PictureFault::TooLarge, full);
-        if (picture && full.isValid())
-            reader.setScaledSize(targetSize(full, box, mode));
+        // Read whole and scaled here: the reader scales what its format
+        // cannot decode small on Qt's thread pool.
         const QImage decoded = reader.read();
         if (decoded.isNull())
             return fault(PictureFault::Damaged, full);
         if (picture)
-            *picture = decoded;
+            *picture = smoothScaled(decoded, targetSize(decoded.size(), box, mode));
         return fault(PictureFault::None, full.isValid() ? full : decoded.size());
     }
     const std::string native = QFile::encodeName(path).toStdString();

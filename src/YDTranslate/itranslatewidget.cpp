@@ -13,6 +13,7 @@
 #include "iglobals.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itimemsgbox.h"
+#include "picturescale.h"
 
 namespace {
 
@@ -141,8 +142,7 @@ void ITranslateWidget::setState(const int &state, const QImage &picture)
         m_loading->start();
         break;
     case Result:
-        m_view->setPixmap(QPixmap::fromImage(
-            picture.scaled(m_view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        m_view->setPixmap(QPixmap::fromImage(smoothScaled(picture, m_view->size(), Qt::KeepAspectRatio)));
         break;
     default:
         break;

@@ -16,6 +16,7 @@
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
 #include "service/iconfigureservice.h"
+#include "picturescale.h"
 
 namespace {
 
@@ -306,7 +307,7 @@ QImage IAbstractCamera::zoomImage(QImage image)
     const double cw = width * f;
     const double ch = height * f;
     const QRect cut(int((width - cw) * 0.5), int((height - ch) * 0.5), int(cw), int(ch));
-    return image.copy(cut).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return smoothScaled(image.copy(cut), width, height);
 }
 
 void IAbstractCamera::setZoomFlag(const bool &on)

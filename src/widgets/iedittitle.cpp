@@ -19,6 +19,7 @@
 #include "widgets/iitoolbutton.h"
 #include "widgets/itexticonbutton.h"
 #include "widgets/toolkitwindow.h"
+#include "picturescale.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ void IEditTitle::InitUI()
     m_logo->setAlignment(Qt::AlignCenter);
     const QPixmap logo(QCoreApplication::applicationDirPath() + QStringLiteral("/logo/") + g_logoFile);
     if (!logo.isNull())
-        m_logo->setPixmap(logo.scaled(int(200 * g_scale), int(40 * g_scale), Qt::KeepAspectRatio,
-                                      Qt::SmoothTransformation));
+        m_logo->setPixmap(QPixmap::fromImage(
+            smoothScaled(logo.toImage(), int(200 * g_scale), int(40 * g_scale), Qt::KeepAspectRatio)));
 
     // Camera and resolution choice; both lists are replaced before use.
     m_resolutionCombo =

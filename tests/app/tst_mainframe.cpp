@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QStackedLayout>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -127,6 +128,8 @@ private slots:
     void closePath();
     void secondCloseAfterTheThreadWent();
     void threadsRefused();
+    void documentCameraWithThreadsRefused_data();
+    void documentCameraWithThreadsRefused();
     void plugNoticeReachesWindow();
     void plugWatcherGoesWithWindow();
     void awayPhotoFolderIsToldAndKept();
@@ -493,6 +496,63 @@ void TestMainFrame::threadsRefused()
     m_frame = nullptr;
     QVERIFY(thread.isNull());
     QVERIFY(kvtest::logLines().contains("delete IImageTansformThread--->"));
+}
+
+void TestMainFrame::documentCameraWithThreadsRefused_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::newRow("no more threads") << 0;
+    QTest::newRow("3 more threads") << 3;
+}
+
+// The system gives a few more threads, then none, and the photo folder holds
+// two ordinary camera photos: the user clicks Document Camera and back to
+// the files. Each picture shown is scaled without Qt's thread pool, whose
+// threads never start: the window answers all along and closes.
+void TestMainFrame::documentCameraWithThreadsRefused()
+{
+    QFETCH(int, left);
+    QTemporaryDir photos;
+    QVERIFY(photos.isValid());
+    for (const QString name : {"p1.jpg", "p2.jpg"}) {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        photo.fill(name == "p1.jpg" ? Qt::darkCyan : Qt::darkYellow);
+        QVERIFY(photo.save(photos.filePath(name), "JPG"));
+    }
+    startFrame(8);
+    showAndWaitForStartStep();
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<IImageTansformThread> thread = m_frame->imageThread();
+    IImgList *list = m_frame->document()->imgList();
+    // Qt's pool without the threads it keeps idle for 30 s after use.
+    QThreadPool::globalInstance()->waitForDone();
+    kvtest::ThreadRefusal refusal(left, kvtest::Refused::Everywhere);
+    m_frame->reloadDocumentImages(photos.path());
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 60000);
+
+    // The window's loop runs: a timer's call comes. (Without the
+    // application object the tabs' clicks reach no window: the switch they
+    // ask for is made here.)
+    bool answered = false;
+    m_frame->switchMode(PageVisualizer, true);
+    QTRY_COMPARE(int(g_currentMode), int(PageVisualizer));
+    QTimer::singleShot(0, m_frame, [&answered] { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    kvtest::screenshot(m_frame, "threads-refused-document-camera");
+    m_frame->switchMode(PageDocument, true);
+    QTRY_COMPARE(int(g_currentMode), int(PageDocument));
+    list->setCurrentRow(1);
+    answered = false;
+    QTimer::singleShot(0, m_frame, [&answered] { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    kvtest::screenshot(m_frame, "threads-refused-files");
+    QVERIFY(kvtest::g_threadsRefused > 0);
+
+    QVERIFY(m_frame->close());
+    delete m_frame;
+    m_frame = nullptr;
+    QTRY_VERIFY(thread.isNull());
 }
 
 void TestMainFrame::plugNoticeReachesWindow()

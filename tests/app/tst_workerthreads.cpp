@@ -1,13 +1,15 @@
 // Threads the system will not start: the page checks of the exports and the
 // listing's readers work with fewer threads, or on their caller's, and the
 // export still completes; the processing thread's loop, its book task and
-// the namer's counter store work on the thread at hand. The test program's
-// own pthread_create refuses them (tests/support/threadrefusal.h).
+// the namer's counter store work on the thread at hand; pictures are scaled
+// on the thread that asks, never waiting for Qt's thread pool. The test
+// program's own pthread_create refuses them (tests/support/threadrefusal.h).
 #include <QtTest>
 
 #include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <sched.h>
 #include <tiffio.h>
@@ -16,6 +18,7 @@
 #include "dailylog.h"
 #include "iimagetansformthread.h"
 #include "picturefault.h"
+#include "picturescale.h"
 #include "pipelinerig.h"
 #include "service/iconfigureservice.h"
 #include "threadrefusal.h"
@@ -24,6 +27,30 @@
 using kvtest::Refused;
 
 namespace {
+
+// Qt's thread pool without the threads it keeps idle for 30 s: what a new
+// task needs is a new thread.
+void emptyQtPool()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// The largest difference of a byte between two pictures of one format (of
+// 8 bits a channel).
+int largestDifference(const QImage &first, const QImage &second)
+{
+    const auto bytes = [](const QImage &picture) {
+        return picture.depth() == 64 ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : picture;
+    };
+    const QImage a = bytes(first), b = bytes(second);
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
+        for (int i = 0; i < a.width() * a.depth() / 8; ++i)
+            largest = std::max(largest, std::abs(int(p[i]) - int(q[i])));
+    }
+    return largest;
+}
 
 int tiffPages(const QString &path)
 {
@@ -51,6 +78,8 @@ private slots:
     void listingWithoutItsThreads();
     void capturesWithoutThreads_data();
     void capturesWithoutThreads();
+    void smoothScalingWithoutThreads_data();
+    void smoothScalingWithoutThreads();
 
 private:
     pipelinerig::PhotoFolders m_folders;
@@ -126,8 +155,15 @@ void TestWorkerThreads::exportWithoutItsThreads()
 void TestWorkerThreads::listingWithoutItsThreads_data()
 {
     QTest::addColumn<int>("where");
-    QTest::newRow("no reader") << int(Refused::OffMainThread);
-    QTest::newRow("no processing thread either") << int(Refused::Everywhere);
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<int>("count");
+    QTest::newRow("no reader") << int(Refused::OffMainThread) << QSize(160, 120) << 12;
+    QTest::newRow("no processing thread either") << int(Refused::Everywhere) << QSize(160, 120) << 12;
+    // Decoded at an eighth, still large enough for Qt to hand its scaling to
+    // its thread pool: the listing waited for ever.
+    QTest::newRow("camera photos, no reader") << int(Refused::OffMainThread) << QSize(4000, 3000) << 2;
+    QTest::newRow("camera photos, no processing thread either")
+        << int(Refused::Everywhere) << QSize(4000, 3000) << 2;
 }
 
 // The listing reads its thumbnails on the processing thread itself, or with
@@ -135,15 +171,18 @@ void TestWorkerThreads::listingWithoutItsThreads_data()
 void TestWorkerThreads::listingWithoutItsThreads()
 {
     QFETCH(int, where);
+    QFETCH(QSize, photo);
+    QFETCH(int, count);
     const QString folder = m_folders.next();
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < count; ++i)
         QVERIFY(kvtest::writeBytes(folder + QString("p%1.jpg").arg(i, 2, 10, QChar('0')),
-                                   kvtest::jpegSheet(QSize(160, 120), Qt::darkCyan)));
+                                   kvtest::jpegSheet(photo, Qt::darkCyan)));
     IImageTansformThread thread(nullptr, nullptr);
     pipelinerig::Recorder recorder(&thread);
+    emptyQtPool();
     kvtest::refuseThreads(0, Refused(where));
     thread.setDocumentFolder(folder);
-    QTRY_COMPARE(recorder.of("DocumentImage").size(), 12);
+    QTRY_COMPARE(recorder.of("DocumentImage").size(), count);
     QVERIFY(pipelinerig::drain(thread));
     kvtest::allowThreads();
     QVERIFY(kvtest::g_threadsRefused > 0);
@@ -196,6 +235,50 @@ void TestWorkerThreads::capturesWithoutThreads()
     QVERIFY(kvtest::dailyLogHasFailure("the counter's worker cannot start"));
     QCOMPARE(kvtest::dailyLogHasFailure("the processing thread cannot start"),
              where == int(Refused::Everywhere));
+}
+
+void TestWorkerThreads::smoothScalingWithoutThreads_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<bool>("keepAspect");
+    const QImage sheet = kvtest::patternSheet(QSize(1600, 1200));
+    QImage seeThrough = sheet.convertToFormat(QImage::Format_ARGB32).copy(0, 0, 700, 500);
+    for (int y = 0; y < seeThrough.height(); ++y)
+        for (int x = 0; x < seeThrough.width(); ++x)
+            seeThrough.setPixel(x, y, (seeThrough.pixel(x, y) & 0xFFFFFF) | uint((x + y) % 256) << 24);
+    QTest::newRow("photo to a thumbnail") << sheet << QSize(150, 120) << true;
+    QTest::newRow("photo into a view")
+        << sheet.convertToFormat(QImage::Format_RGB888) << QSize(1000, 700) << true;
+    QTest::newRow("grey, stretched") << sheet.convertToFormat(QImage::Format_Grayscale8) << QSize(123, 77)
+                                     << false;
+    QTest::newRow("alpha") << seeThrough << QSize(350, 250) << false;
+    QTest::newRow("alpha at 16 bits, narrowed")
+        << seeThrough.convertToFormat(QImage::Format_RGBA64_Premultiplied) << QSize(200, 500) << false;
+    QTest::newRow("palette") << sheet.copy(0, 0, 512, 512).convertToFormat(QImage::Format_Indexed8)
+                             << QSize(100, 100) << false;
+    QTest::newRow("enlarged") << sheet.copy(0, 0, 400, 400) << QSize(900, 700) << false;
+    QTest::newRow("taller only") << sheet.copy(0, 0, 600, 300) << QSize(600, 500) << false;
+}
+
+// Scaled with no thread to be had, where Qt's own scaling waited for its
+// pool for ever: Qt's size and format, its pixels within two steps.
+void TestWorkerThreads::smoothScalingWithoutThreads()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QSize, box);
+    QFETCH(bool, keepAspect);
+    const Qt::AspectRatioMode mode = keepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio;
+    QVERIFY(qint64(picture.width()) * picture.height() >= 2 << 16); // Qt hands it to its pool
+    emptyQtPool();
+    kvtest::refuseThreads(0, Refused::Everywhere);
+    const QImage scaled = smoothScaled(picture, box, mode);
+    kvtest::allowThreads();
+    const QImage qt = picture.scaled(box, mode, Qt::SmoothTransformation);
+    QCOMPARE(scaled.size(), qt.size());
+    QCOMPARE(scaled.format(), qt.format());
+    const int largest = largestDifference(scaled, qt);
+    QVERIFY2(largest <= 2, qPrintable(QString("a byte %1 apart").arg(largest)));
 }
 
 QTEST_MAIN(TestWorkerThreads)

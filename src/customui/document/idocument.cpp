@@ -18,6 +18,7 @@
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
+#include "picturescale.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -95,8 +96,7 @@ QImage listThumbnail(const QString &path)
 {
     const int side = int(150 * g_scale);
     const QImage picture = loadLocalImage(path);
-    return picture.isNull() ? picture
-                            : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.isNull() ? picture : smoothScaled(picture, side, side);
 }
 
 // A copy that is complete before it is there under its name, checked by its

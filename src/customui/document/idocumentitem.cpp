@@ -2,6 +2,7 @@
 
 #include "customui/document/idocumentboard.h"
 #include "iglobals.h"
+#include "picturescale.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -94,15 +95,14 @@ void IDocumentItem::setPreviewImages(const QImage &left, const QImage &right)
     prepareGeometryChange();
     m_mode = PagesMode;
     if (right.isNull()) {
-        m_left = left.isNull() ? left : left.scaled(m_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_left = left.isNull() ? left : smoothScaled(left, m_size, Qt::KeepAspectRatio);
         m_right = QImage();
     } else {
         // Both pages at the left page's size.
         const QSize size =
             left.size().scaled(QSize(m_size.width() / 2, m_size.height()), Qt::KeepAspectRatio);
-        m_left = left.isNull() ? left : left.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_right = right.scaled(size.isEmpty() ? right.size() : size, Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
+        m_left = left.isNull() ? left : smoothScaled(left, size);
+        m_right = smoothScaled(right, size.isEmpty() ? right.size() : size);
     }
     update();
 }
@@ -135,8 +135,8 @@ void IDocumentItem::renderWatermark()
     const auto render = [&](const QImage &full) {
         if (full.isNull())
             return QImage();
-        return IImageTansformThread::DrawWatermark(full, m_watermark, 1.0)
-            .scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return smoothScaled(IImageTansformThread::DrawWatermark(full, m_watermark, 1.0), box,
+                            Qt::KeepAspectRatio);
     };
     m_left = render(m_leftFull);
     m_right = render(m_rightFull);
@@ -225,8 +225,8 @@ void IDocumentItem::layoutUnified()
         const QImage full = loadLocalImage(path);
         if (full.isNull())
             return full;
-        return full.scaled(QSize(int(full.width() / ratio), int(full.height() / ratio)), Qt::KeepAspectRatio,
-                           Qt::SmoothTransformation);
+        return smoothScaled(full, QSize(int(full.width() / ratio), int(full.height() / ratio)),
+                            Qt::KeepAspectRatio);
     };
     m_left = place(m_leftArea, m_leftPaper, m_unifiedLeftPath);
     m_right = place(m_rightArea, m_rightPaper, m_unifiedRightPath);
@@ -319,9 +319,7 @@ void IDocumentItem::layoutCrop()
         rect = picture.isNull() ? QRect() : centredIn(half, full.scaled(half.size(), Qt::KeepAspectRatio));
         placeLines(lines, rect, full, QRect());
         placeLines(flags, rect, full, QRect());
-        return picture.isNull()
-                   ? picture
-                   : picture.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return picture.isNull() ? picture : smoothScaled(picture, rect.size());
     };
     m_left =
         place(m_cropLeftPath, m_leftCropArea, m_leftFullSize, m_leftPictureRect, m_leftLines, m_leftFlags);

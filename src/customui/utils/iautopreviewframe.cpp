@@ -6,6 +6,7 @@
 #include "iimagetansformthread.h"
 #include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
+#include "picturescale.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +141,7 @@ void IAutoPreviewFrame::setReady(const QPixmap &picture)
 {
     if (!picture.isNull())
         m_pictureLabel->setPixmap(
-            picture.scaled(m_target.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            QPixmap::fromImage(smoothScaled(picture.toImage(), m_target.size(), Qt::KeepAspectRatio)));
     m_saveButton->setEnabled(true);
     m_rescanButton->setEnabled(true);
 }

@@ -5,6 +5,7 @@
 #include "customui/utils/itempwidget.h"
 #include "iglobals.h"
 #include "widgets/imsgbox.h"
+#include "picturescale.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -135,7 +136,7 @@ QListWidgetItem *IDoccameraList::addFileItem(int type, const QString &path)
     const int side = int(150 * g_scale);
     QImage image(icon);
     if (!image.isNull())
-        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = smoothScaled(image, side, side, Qt::KeepAspectRatio);
     return addItem(image, path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "customui/utils/iimglistitem.h"
 #include "iglobals.h"
+#include "picturescale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,9 +27,9 @@ void IDoccameraListItem::initUI()
     m_label->setAlignment(Qt::AlignCenter);
     if (m_path2.isEmpty()) {
         layout->setContentsMargins(0, 0, 0, 0);
-        m_label->setPixmap(m_image.isNull()
-                               ? QPixmap()
-                               : m_image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_label->setPixmap(m_image.isNull() ? QPixmap()
+                                            : QPixmap::fromImage(smoothScaled(m_image.toImage(), size(),
+                                                                              Qt::KeepAspectRatio)));
         layout->addWidget(m_label);
     } else {
         const int margin = int(2 * g_scale);

@@ -3,6 +3,7 @@
 #include "customui/utils/iiineedit.h"
 #include "customui/utils/iimglistitem.h"
 #include "iglobals.h"
+#include "picturescale.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -141,9 +142,8 @@ public:
         QPainter layerPainter(&layer);
         paintContents(&layerPainter, layer.rect(), row, true);
         layerPainter.end();
-        const QImage small = layer.scaled(layer.size() / 6, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        painter->drawImage(option.rect,
-                           small.scaled(layer.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QImage small = smoothScaled(layer, layer.size() / 6);
+        painter->drawImage(option.rect, smoothScaled(small, layer.size()));
     }
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

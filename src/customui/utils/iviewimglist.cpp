@@ -13,6 +13,7 @@
 #include "customui/utils/imainwindow.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/itimemsgbox.h"
+#include "picturescale.h"
 
 #include <QDebug>
 #include <QFile>
@@ -293,7 +294,7 @@ void IViewImglist::saveImage(const QImage &image)
         return;
     }
     const int side = int(150 * g_scale);
-    m_list->addItem(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation), path);
+    m_list->addItem(smoothScaled(image, side, side, Qt::KeepAspectRatio), path);
 }
 
 void IViewImglist::showControls(bool show)
