@@ -9,58 +9,55 @@ namespace {
 
 // Qt scales a picture of fewer pixels than this on the calling thread.
 constexpr qint64 kPooledPixels = qint64(2) << 16;
+// and converts a picture of fewer bytes than this there.
+constexpr qint64 kPooledBytes = qint64(1) << 16;
 
 // Each row of image scaled to width (or only brought to format where the
-// width stays): one row a call.
+// width stays), in bands small enough that Qt neither scales nor converts
+// them on its pool.
 QImage rowsTo(const QImage &image, int width, QImage::Format format)
 {
     QImage out(width, image.height(), format);
     if (out.isNull())
         return out;
     const size_t bytes = size_t(width) * size_t(out.depth() / 8);
-    for (int y = 0; y < image.height(); ++y) {
-        QImage row(image.constScanLine(y), image.width(), 1, image.bytesPerLine(), image.format());
+    const int band = int(std::max<qint64>(
+        1, std::min<qint64>((kPooledPixels - 1) / image.width(), kPooledBytes / image.bytesPerLine())));
+    for (int y = 0; y < image.height(); y += band) {
+        const int rows = std::min(band, image.height() - y);
+        QImage part(image.constScanLine(y), image.width(), rows, image.bytesPerLine(), image.format());
         if (image.colorCount() > 0)
-            row.setColorTable(image.colorTable());
+            part.setColorTable(image.colorTable());
         const QImage scaled = width == image.width()
-                                  ? row.convertToFormat(format)
-                                  : row.scaled(width, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (scaled.format() != format || scaled.width() != width)
+                                  ? part.convertToFormat(format)
+                                  : part.scaled(width, rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled.format() != format || scaled.width() != width || scaled.height() != rows)
             return QImage();
-        memcpy(out.scanLine(y), scaled.constScanLine(0), bytes);
+        for (int r = 0; r < rows; ++r)
+            memcpy(out.scanLine(y + r), scaled.constScanLine(r), bytes);
     }
     return out;
 }
 
-template <typename Pixel>
-void transpose(const QImage &image, QImage &out)
+// Each column of image, in a format Qt scales without converting, scaled to
+// height: in bands of columns small enough that Qt keeps them on this thread.
+QImage columnsTo(const QImage &image, int height)
 {
-    // In squares, so that neither side is walked across memory a pixel at a
-    // time.
-    constexpr int kSquare = 64;
-    uchar *to = out.bits();
-    const qsizetype stride = out.bytesPerLine();
-    for (int top = 0; top < image.height(); top += kSquare) {
-        for (int left = 0; left < image.width(); left += kSquare) {
-            for (int y = top; y < std::min(top + kSquare, image.height()); ++y) {
-                const Pixel *row = reinterpret_cast<const Pixel *>(image.constScanLine(y));
-                for (int x = left; x < std::min(left + kSquare, image.width()); ++x)
-                    reinterpret_cast<Pixel *>(to + x * stride)[y] = row[x];
-            }
-        }
-    }
-}
-
-// Of 32 or 64 bits a pixel, the formats Qt's smooth scaling gives.
-QImage transposed(const QImage &image)
-{
-    QImage out(image.height(), image.width(), image.format());
+    QImage out(image.width(), height, image.format());
     if (out.isNull())
         return out;
-    if (image.depth() == 64)
-        transpose<quint64>(image, out);
-    else
-        transpose<quint32>(image, out);
+    const int pixel = image.depth() / 8;
+    const int band = int(std::max<qint64>(1, (kPooledPixels - 1) / std::max(image.height(), height)));
+    for (int x = 0; x < image.width(); x += band) {
+        const int columns = std::min(band, image.width() - x);
+        const QImage part(image.constBits() + size_t(x) * pixel, columns, image.height(),
+                          image.bytesPerLine(), image.format());
+        const QImage scaled = part.scaled(columns, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled.format() != image.format() || scaled.size() != QSize(columns, height))
+            return QImage();
+        for (int y = 0; y < height; ++y)
+            memcpy(out.scanLine(y) + size_t(x) * pixel, scaled.constScanLine(y), size_t(columns) * pixel);
+    }
     return out;
 }
 
@@ -79,11 +76,10 @@ QImage smoothScaled(const QImage &image, const QSize &size, Qt::AspectRatioMode 
     const QImage wide = rowsTo(image, target.width(), format);
     if (wide.isNull())
         return QImage();
-    const QImage tall = rowsTo(transposed(wide), target.height(), format);
-    if (tall.isNull())
-        return QImage();
     // What Qt's scaling keeps of the picture besides its pixels.
-    QImage scaled = transposed(tall);
+    QImage scaled = wide.height() == target.height() ? wide : columnsTo(wide, target.height());
+    if (scaled.isNull())
+        return scaled;
     scaled.setDotsPerMeterX(image.dotsPerMeterX());
     scaled.setDotsPerMeterY(image.dotsPerMeterY());
     scaled.setDevicePixelRatio(image.devicePixelRatio());
