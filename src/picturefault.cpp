@@ -254,8 +254,8 @@ bool narrowBand(const QImage &band, int rows, int top, int width, int height, QI
 {
     QImage part(band.constBits(), band.width(), rows, band.bytesPerLine(), band.format());
     if (part.hasAlphaChannel())
-        part = part.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                   .convertToFormat(QImage::Format_RGBA64_Premultiplied);
+        part = convertedHere(convertedHere(part, QImage::Format_ARGB32_Premultiplied),
+                             QImage::Format_RGBA64_Premultiplied);
     const QImage narrowed = part.width() == width ? part : smoothScaled(part, width, rows);
     if (narrow.isNull())
         narrow = QImage(width, height, narrowed.format());

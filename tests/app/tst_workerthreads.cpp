@@ -155,15 +155,30 @@ void TestWorkerThreads::exportWithoutItsThreads()
 void TestWorkerThreads::listingWithoutItsThreads_data()
 {
     QTest::addColumn<int>("where");
-    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("suffix");
     QTest::addColumn<int>("count");
-    QTest::newRow("no reader") << int(Refused::OffMainThread) << QSize(160, 120) << 12;
-    QTest::newRow("no processing thread either") << int(Refused::Everywhere) << QSize(160, 120) << 12;
+    const QByteArray photo = kvtest::jpegSheet(QSize(160, 120), Qt::darkCyan);
+    QTest::newRow("no reader") << int(Refused::OffMainThread) << photo << "jpg" << 12;
+    QTest::newRow("no processing thread either") << int(Refused::Everywhere) << photo << "jpg" << 12;
     // Decoded at an eighth, still large enough for Qt to hand its scaling to
     // its thread pool: the listing waited for ever.
-    QTest::newRow("camera photos, no reader") << int(Refused::OffMainThread) << QSize(4000, 3000) << 2;
+    const QByteArray cameraPhoto = kvtest::jpegSheet(QSize(4000, 3000), Qt::darkCyan);
+    QTest::newRow("camera photos, no reader") << int(Refused::OffMainThread) << cameraPhoto << "jpg" << 2;
     QTest::newRow("camera photos, no processing thread either")
-        << int(Refused::Everywhere) << QSize(4000, 3000) << 2;
+        << int(Refused::Everywhere) << cameraPhoto << "jpg" << 2;
+    // A small logo with alpha, whose conversion Qt hands to its pool; pictures
+    // whose columns are too long for Qt to scale them on the caller's thread.
+    QImage logo = kvtest::patternSheet(QSize(360, 360)).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, (logo.pixel(x, y) & 0xFFFFFF) | uint(55 + (x + y) % 200) << 24);
+    QTest::newRow("logo with alpha, no reader")
+        << int(Refused::OffMainThread) << kvtest::encoded(logo, "png") << "png" << 2;
+    QTest::newRow("1280 x 140000, no reader")
+        << int(Refused::OffMainThread) << kvtest::pngBomb(1280, 140000) << "png" << 1;
+    QTest::newRow("3 x 150000, no processing thread either")
+        << int(Refused::Everywhere) << kvtest::pngBomb(3, 150000) << "png" << 1;
 }
 
 // The listing reads its thumbnails on the processing thread itself, or with
@@ -171,18 +186,18 @@ void TestWorkerThreads::listingWithoutItsThreads_data()
 void TestWorkerThreads::listingWithoutItsThreads()
 {
     QFETCH(int, where);
-    QFETCH(QSize, photo);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, suffix);
     QFETCH(int, count);
     const QString folder = m_folders.next();
     for (int i = 0; i < count; ++i)
-        QVERIFY(kvtest::writeBytes(folder + QString("p%1.jpg").arg(i, 2, 10, QChar('0')),
-                                   kvtest::jpegSheet(photo, Qt::darkCyan)));
+        QVERIFY(kvtest::writeBytes(folder + QString("p%1.%2").arg(i, 2, 10, QChar('0')).arg(suffix), file));
     IImageTansformThread thread(nullptr, nullptr);
     pipelinerig::Recorder recorder(&thread);
     emptyQtPool();
     kvtest::refuseThreads(0, Refused(where));
     thread.setDocumentFolder(folder);
-    QTRY_COMPARE(recorder.of("DocumentImage").size(), count);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.of("DocumentImage").size(), count, 300000);
     QVERIFY(pipelinerig::drain(thread));
     kvtest::allowThreads();
     QVERIFY(kvtest::g_threadsRefused > 0);
@@ -242,34 +257,77 @@ void TestWorkerThreads::smoothScalingWithoutThreads_data()
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QSize>("box");
     QTest::addColumn<bool>("keepAspect");
+    QTest::addColumn<bool>("exact"); // Qt's own pixels to the bit
     const QImage sheet = kvtest::patternSheet(QSize(1600, 1200));
     QImage seeThrough = sheet.convertToFormat(QImage::Format_ARGB32).copy(0, 0, 700, 500);
     for (int y = 0; y < seeThrough.height(); ++y)
         for (int x = 0; x < seeThrough.width(); ++x)
             seeThrough.setPixel(x, y, (seeThrough.pixel(x, y) & 0xFFFFFF) | uint((x + y) % 256) << 24);
-    QTest::newRow("photo to a thumbnail") << sheet << QSize(150, 120) << true;
+    // Pictures of 2^17 pixels or more, which Qt scales on its pool.
+    QTest::newRow("photo to a thumbnail") << sheet << QSize(150, 120) << true << true;
     QTest::newRow("photo into a view")
-        << sheet.convertToFormat(QImage::Format_RGB888) << QSize(1000, 700) << true;
+        << sheet.convertToFormat(QImage::Format_RGB888) << QSize(1000, 700) << true << true;
     QTest::newRow("grey, stretched") << sheet.convertToFormat(QImage::Format_Grayscale8) << QSize(123, 77)
-                                     << false;
-    QTest::newRow("alpha") << seeThrough << QSize(350, 250) << false;
+                                     << false << true;
+    QTest::newRow("alpha") << seeThrough << QSize(350, 250) << false << true;
     QTest::newRow("alpha at 16 bits, narrowed")
-        << seeThrough.convertToFormat(QImage::Format_RGBA64_Premultiplied) << QSize(200, 500) << false;
+        << seeThrough.convertToFormat(QImage::Format_RGBA64_Premultiplied) << QSize(200, 500) << false
+        << false;
     QTest::newRow("palette") << sheet.copy(0, 0, 512, 512).convertToFormat(QImage::Format_Indexed8)
-                             << QSize(100, 100) << false;
-    QTest::newRow("enlarged") << sheet.copy(0, 0, 400, 400) << QSize(900, 700) << false;
-    QTest::newRow("taller only") << sheet.copy(0, 0, 600, 300) << QSize(600, 500) << false;
+                             << QSize(100, 100) << false << true;
+    QTest::newRow("enlarged") << sheet.copy(0, 0, 400, 400) << QSize(900, 700) << false << false;
+    QTest::newRow("taller only") << sheet.copy(0, 0, 600, 300) << QSize(600, 500) << false << false;
+    QTest::newRow("narrower, taller") << sheet.copy(0, 0, 900, 300) << QSize(500, 700) << false << false;
+    // Fewer pixels, in formats Qt converts on its pool before it scales.
+    const std::pair<const char *, QImage::Format> converted[] = {
+        {"ARGB32", QImage::Format_ARGB32},
+        {"RGB16", QImage::Format_RGB16},
+        {"RGB555", QImage::Format_RGB555},
+        {"Grayscale16", QImage::Format_Grayscale16},
+        {"RGBA8888", QImage::Format_RGBA8888},
+        {"A2RGB30", QImage::Format_A2RGB30_Premultiplied},
+        {"RGBA64", QImage::Format_RGBA64},
+        {"BGR888", QImage::Format_BGR888},
+        {"ARGB4444", QImage::Format_ARGB4444_Premultiplied}};
+    for (const auto &[name, format] : converted) {
+        QTest::addRow("300 x 400 %s", name)
+            << seeThrough.copy(0, 0, 300, 400).convertToFormat(format) << QSize(150, 120) << true << true;
+        QTest::addRow("360 x 360 %s, enlarged", name)
+            << seeThrough.copy(0, 0, 360, 360).convertToFormat(format) << QSize(500, 400) << false << true;
+    }
+    // Columns or rows of 2^17 pixels or more.
+    const auto strip = [&sheet](int width, int height, QImage::Format format) {
+        QImage picture(width, height, format);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.setPixel(x, y, sheet.pixel(x % sheet.width(), y % sheet.height()));
+        return picture;
+    };
+    QTest::newRow("2 x 150000 to a thumbnail")
+        << strip(2, 150000, QImage::Format_RGB32) << QSize(150, 120) << true << true;
+    QTest::newRow("24 x 140000 grey, shorter")
+        << strip(24, 140000, QImage::Format_Grayscale8) << QSize(10, 5000) << false << true;
+    QTest::newRow("64 x 140000, wider, shorter")
+        << strip(64, 140000, QImage::Format_RGB32) << QSize(100, 900) << false << false;
+    QTest::newRow("3 x 140000 alpha at 16 bits, taller")
+        << strip(3, 140000, QImage::Format_RGBA64_Premultiplied) << QSize(3, 150000) << false << false;
+    QTest::newRow("140000 x 3 to a thumbnail")
+        << strip(140000, 3, QImage::Format_RGB888) << QSize(150, 120) << true << true;
+    QTest::newRow("140000 x 2, taller")
+        << strip(140000, 2, QImage::Format_RGB32) << QSize(5000, 40) << false << false;
 }
 
 // Scaled with no thread to be had, where Qt's own scaling waited for its
-// pool for ever: Qt's size and format, its pixels within two steps.
+// pool for ever: Qt's size and format, its pixels within two steps, or the
+// same where Qt makes a picture of 8 bits a channel smaller and where the
+// picture is small.
 void TestWorkerThreads::smoothScalingWithoutThreads()
 {
     QFETCH(QImage, picture);
     QFETCH(QSize, box);
     QFETCH(bool, keepAspect);
+    QFETCH(bool, exact);
     const Qt::AspectRatioMode mode = keepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio;
-    QVERIFY(qint64(picture.width()) * picture.height() >= 2 << 16); // Qt hands it to its pool
     emptyQtPool();
     kvtest::refuseThreads(0, Refused::Everywhere);
     const QImage scaled = smoothScaled(picture, box, mode);
@@ -278,7 +336,7 @@ void TestWorkerThreads::smoothScalingWithoutThreads()
     QCOMPARE(scaled.size(), qt.size());
     QCOMPARE(scaled.format(), qt.format());
     const int largest = largestDifference(scaled, qt);
-    QVERIFY2(largest <= 2, qPrintable(QString("a byte %1 apart").arg(largest)));
+    QVERIFY2(largest <= (exact ? 0 : 2), qPrintable(QString("a byte %1 apart").arg(largest)));
 }
 
 QTEST_MAIN(TestWorkerThreads)
