@@ -19,9 +19,10 @@
 // A run killed half-way is settled by the next one, before anything else:
 // its files all in place, it is finished (0); otherwise its old files are
 // put back, and the update is tried afresh. A journal that cannot be read,
-// or that names a path outside the program or update folder (or a staged
-// file or backup not beside its destination), is set aside without acting
-// on any of it, and the update is done again over every file; only
+// or that names a path outside the program folder (or a staged file or
+// backup not beside its destination, or, when every file was in place, a
+// source outside the update folder), is set aside without acting on any of
+// it, and the update is done again over every file; only
 // the newest journal set aside is kept, until a later update completes. The
 // program, started after such a run, hands it over to a new run of the
 // Updater before it goes on.

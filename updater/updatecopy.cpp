@@ -176,8 +176,10 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
 
 // The first path of the plan that is not one the update would have
 // written: a destination or new folder outside the program folder, a
-// source outside the update folder, a staged file or backup not named
-// beside its destination. Empty when there is none.
+// staged file or backup not named beside its destination, or, in a plan
+// that had every file in place, a source outside the update folder (its
+// sources are then removed). An undo never reads a source: the update
+// folder may have changed since the killed run. Empty when there is none.
 QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
 {
     static const QRegularExpression backupSuffix("^\\.old_\\d+$");
@@ -189,7 +191,7 @@ QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
         if (p.existed && !(p.backup.startsWith(p.destination) &&
                            backupSuffix.match(p.backup.mid(p.destination.size())).hasMatch()))
             return p.backup;
-        if (!p.source.isEmpty() && !liesBelow(p.source, m_source))
+        if (plan.swapped && !p.source.isEmpty() && !liesBelow(p.source, m_source))
             return p.source;
     }
     for (const QString &folder : plan.newFolders)

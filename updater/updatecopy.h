@@ -39,10 +39,12 @@ public:
     // Puts the program back to wholly old, or, when the earlier run had
     // swapped every file, finishes its clean-up (wholly new). SetAside: the
     // journal could not be read, or names a path that is not the update's
-    // (outside the program or update folder, judged with the links on the
-    // way resolved), and was renamed out of the way without acting on any
-    // of it; only a new pass over the update's files makes the program
-    // whole again.
+    // (outside the program folder, or, when every file was in place, a
+    // source outside the update folder; judged with the links on the way
+    // resolved), and was renamed out of the way without acting on any of
+    // it; only a new pass over the update's files makes the program whole
+    // again. An undo reads no source, so the update folder may differ
+    // from the killed run's.
     // Unsettled: an old file could not be put back (or the journal could not
     // be set aside); the journal is kept for the next run.
     Earlier settleEarlierRun();

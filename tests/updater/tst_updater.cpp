@@ -287,6 +287,8 @@ private slots:
     void interruption();
     void interruptedFailingUpdate_data();
     void interruptedFailingUpdate();
+    void interruptedThenAnotherUpdateFolder_data();
+    void interruptedThenAnotherUpdateFolder();
     void linksAreNotFollowed();
     void linkedProgramFolderIsNotWrittenThrough_data();
     void linkedProgramFolderIsNotWrittenThrough();
@@ -593,6 +595,92 @@ void TestUpdater::interruptedFailingUpdate()
              1);
     // The old program is started again.
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: start"), 30000);
+}
+
+// clang-format off
+void TestUpdater::interruptedThenAnotherUpdateFolder_data()
+{
+    QTest::addColumn<QString>("stopAt"); // the first run is killed right after this log line
+    QTest::addColumn<QString>("given");  // the update folder of the second run
+    QTest::addColumn<bool>("expectNew");
+    QTest::newRow("third file swapped, another folder holding the update") << "Updated: extra.dat" << "other" << true;
+    QTest::newRow("third file swapped, another folder not there") << "Updated: extra.dat" << "other, not there" << false;
+    QTest::newRow("third file swapped, the update folder removed") << "Updated: extra.dat" << "removed" << false;
+    // Its sources would be removed to complete it: never those of another folder.
+    QTest::newRow("every file in place, another folder holding the update") << "Copy successful." << "other" << true;
+}
+// clang-format on
+
+// The temporary folder of a download may differ between the run that was
+// killed and the next, or be gone: the killed run is undone all the same
+// (the undo reads no downloaded file), then the update is done afresh from
+// the folder given, or told as not applied. The killed run's folder is
+// never acted on.
+void TestUpdater::interruptedThenAnotherUpdateFolder()
+{
+    QFETCH(QString, stopAt);
+    QFETCH(QString, given);
+    QFETCH(bool, expectNew);
+    Fixture f;
+    QProcess updater;
+    f.start(updater, f.endedProgram(), {}, stopAt);
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(updaterLines(f.log).last(), stopAt);
+    QVERIFY(QFileInfo::exists(f.program + "/updater.journal"));
+
+    QString folder = f.root + "/download-2";
+    if (given == "other") {
+        for (auto it = f.newFiles.begin(); it != f.newFiles.end(); ++it)
+            writeFile(folder + "/" + it.key(), it.value(), modeOf(f.update + "/" + it.key()));
+    } else if (given == "removed") {
+        QVERIFY(QDir(f.update).removeRecursively());
+        folder = f.update;
+    }
+    QProcess again;
+    f.start(again, 0, {QString::number(f.endedProgram()), f.program, folder, "app"});
+    QVERIFY(again.waitForFinished(kRunLimitMs));
+    QCOMPARE(again.exitStatus(), QProcess::NormalExit);
+
+    const QStringList lines = updaterLines(f.log);
+    const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"});
+    if (stopAt == "Copy successful.") {
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(lines.contains("ERROR: The journal of an interrupted update names a path that is not the "
+                                "update's (" +
+                                f.update + "/app); nothing is done for it; set aside as: " + f.program + "/" +
+                                aside.first()),
+                 qPrintable(lines.join('\n')));
+    } else {
+        QCOMPARE(aside, QStringList());
+        QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
+                 qPrintable(lines.join('\n')));
+    }
+    for (const QString &line : lines)
+        QVERIFY2(!line.contains("may hold old and new files"), qPrintable(line));
+    Files now = f.programNow();
+    for (const QString &name : aside)
+        now.remove(name);
+    if (expectNew) {
+        QCOMPARE(again.exitCode(), 0);
+        QCOMPARE(now, f.newProgram());
+        QCOMPARE(modeOf(f.program + "/app"), 0755);
+        QVERIFY(!QFileInfo::exists(folder));
+    } else {
+        QCOMPARE(again.exitCode(), 1);
+        QVERIFY2(lines.contains("ERROR: Update not applied; the program is unchanged, there is no update "
+                                "folder: " +
+                                folder),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(now, f.oldProgram());
+        for (auto it = f.oldModes.begin(); it != f.oldModes.end(); ++it)
+            QCOMPARE(modeOf(f.program + "/" + it.key()), it.value());
+    }
+    QCOMPARE(leftovers(f.program), QStringList());
+    // The killed run's update folder, where it is still there, is untouched.
+    if (given != "removed")
+        QCOMPARE(contents(f.update), f.newFiles);
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
 }
 
 void TestUpdater::linksAreNotFollowed()
@@ -982,6 +1070,9 @@ void TestUpdater::journalNamingOtherPathsIsNotActedOn_data()
     QTest::newRow("source through a link in the update folder")
         << R"({"source": "<update>/linked/thesis.txt", "destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "existed": false})"
         << "<update>/linked/thesis.txt" << true << "";
+    QTest::newRow("source outside, every file in place")
+        << R"({"source": "<outside>/thesis.txt", "destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "existed": false})"
+        << "<outside>/thesis.txt" << true << "";
     QTest::newRow("new folder outside")
         << R"({"destination": "<program>/new.txt", "staged": "<program>/new.txt.updater-new", "existed": false})"
         << "<outside>/empty" << false << "<outside>/empty";
