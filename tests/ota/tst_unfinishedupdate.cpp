@@ -21,9 +21,11 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "folderlooks.h"
 #include "testpaths.h"
 #include "x11windows.h"
 
@@ -136,15 +138,18 @@ void TestUnfinishedUpdate::toldInAWindowFirst_data()
     QTest::addColumn<QString>("updater"); // "stand-in", "none" or "at work"
     QTest::addColumn<QString>("told");    // in Chinese
     QTest::addColumn<bool>("goesOn");     // the main window follows
-    QTest::newRow("handed over") << "stand-in"
-                                 << QString::fromUtf8("先完成一次中断的更新；程序稍后会重新启动。") << false;
+    QTest::addColumn<bool>("othersLook"); // other starts look whether an Updater is at work meanwhile
+    const QString handedOver = QString::fromUtf8("先完成一次中断的更新；程序稍后会重新启动。");
+    QTest::newRow("handed over") << "stand-in" << handedOver << false << false;
     QTest::newRow("no Updater") << "none"
                                 << QString::fromUtf8(
                                        "无法启动更新程序（No such file or directory）；程序将以现有"
                                        "文件启动。")
-                                << true;
+                                << true << false;
     QTest::newRow("Updater at work") << "at work" << QString::fromUtf8("正在应用更新；完成后程序会重新启动。")
-                                     << false;
+                                     << false << false;
+    // Their looks are not taken for an Updater at work.
+    QTest::newRow("handed over, other starts looking") << "stand-in" << handedOver << false << true;
 }
 
 void TestUnfinishedUpdate::toldInAWindowFirst()
@@ -152,6 +157,7 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
     QFETCH(QString, updater);
     QFETCH(QString, told);
     QFETCH(bool, goesOn);
+    QFETCH(bool, othersLook);
     const QString journal = m_folder + "/updater.journal";
     const QString record = m_folder + "/updater-args.txt";
     QFile::remove(record);
@@ -180,6 +186,9 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
                 ::close(fd);
         }
     } unlock{held};
+    std::unique_ptr<kvtest::FolderLooks> looks;
+    if (othersLook)
+        looks.reset(new kvtest::FolderLooks(m_folder, 0));
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -212,6 +221,11 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
     QVERIFY2(windows.first().geometry.width() < 1200, "a box, not the main window");
     QVERIFY(!QFile::exists(record));
     QTRY_VERIFY(QString::fromUtf8(readFile(programLog())).contains("Told at start: " + told));
+    if (looks) {
+        looks->stop();
+        QVERIFY(looks->free() > 0);
+        QCOMPARE(looks->locked(), 0);
+    }
     // Centred on the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect box = windows.first().geometry;
@@ -224,8 +238,8 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
         (shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage()).pixelColor(box.center()) !=
             Qt::black,
         30000);
-    shot.save(screenFolder() + "/unfinished-update-" + QString(QTest::currentDataTag()).replace(' ', '-') +
-              ".png");
+    shot.save(screenFolder() + "/unfinished-update-" +
+              QString(QTest::currentDataTag()).replace(' ', '-').replace(",", "") + ".png");
     kvtest::requestClose(display, windows.first().id);
 
     if (goesOn) {

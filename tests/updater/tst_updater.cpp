@@ -14,9 +14,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
+#include "folderlooks.h"
+#include "programfolderlock.h"
 #include "testpaths.h"
 
 namespace {
@@ -280,6 +285,9 @@ private slots:
     void appliesUpdate_data();
     void appliesUpdate();
     void restartFindsTheFolderFree();
+    void looksAtTheFolderLock_data();
+    void looksAtTheFolderLock();
+    void lookAtTheLastTryOfTheWait();
     void waitsAtMostThirtySeconds();
     void failureMidway_data();
     void failureMidway();
@@ -403,6 +411,104 @@ void TestUpdater::restartFindsTheFolderFree()
     QVERIFY(updater.waitForFinished(kRunLimitMs));
     QCOMPARE(updater.exitCode(), 0);
     QVERIFY(!logLines(f.log).contains("stand-in: folder locked"));
+}
+
+void TestUpdater::looksAtTheFolderLock_data()
+{
+    QTest::addColumn<QString>("updater"); // "none", "holding" its lock, or "taking" it meanwhile
+    QTest::newRow("no Updater") << "none";
+    QTest::newRow("an Updater holding the lock") << "holding";
+    QTest::newRow("an Updater taking the lock") << "taking";
+}
+
+// Starts look whether an Updater is at work while others look too: a look
+// is never taken for an Updater, an Updater's lock is always seen, and
+// looks never make an Updater fail to take it.
+void TestUpdater::looksAtTheFolderLock()
+{
+    QFETCH(QString, updater);
+    const int each = 3000;
+    Fixture f;
+    if (updater == "none") {
+        kvtest::FolderLooks looks(f.program, each);
+        looks.join();
+        QCOMPARE(looks.locked(), 0);
+        QCOMPARE(looks.free(), 4 * each);
+        return;
+    }
+    const QString release = f.root + "/release";
+    if (updater == "holding") {
+        f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+        f.extraEnvironment.insert("KV_HOLD_AFTER", "Waiting for main app to unlock...");
+        f.extraEnvironment.insert("KV_HOLD_UNTIL", release);
+    }
+    const qint64 pid = f.endedProgram();
+    std::unique_ptr<kvtest::FolderLooks> during;
+    if (updater == "taking")
+        during.reset(new kvtest::FolderLooks(f.program, 0));
+    QProcess process;
+    f.start(process, pid);
+    if (updater == "holding") {
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(f.log).contains("Waiting for main app to unlock..."), 30000);
+        kvtest::FolderLooks looks(f.program, each);
+        looks.join();
+        QCOMPARE(looks.free(), 0);
+        QCOMPARE(looks.locked(), 4 * each);
+        writeFile(release, "", 0644);
+    }
+    QVERIFY(process.waitForFinished(kRunLimitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+    if (during) {
+        during->stop();
+        QVERIFY(during->free() > 0);
+    }
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(updaterLines(f.log), successLog(f));
+    QCOMPARE(f.programNow(), f.newProgram());
+    // The program it started looked too: not taken for an Updater.
+    QVERIFY(!logLines(f.log).contains("stand-in: folder locked"));
+}
+
+// A look that shares the lock just when an Updater's wait has run out does
+// not make it give up; another Updater holding the lock does, and so does a
+// share kept for good, a few seconds later.
+void TestUpdater::lookAtTheLastTryOfTheWait()
+{
+    QTemporaryDir dir(qEnvironmentVariable("KV_TEST_TMP", QDir::tempPath()) + "/lock-XXXXXX");
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const auto share = [&folder] {
+        int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        return fd;
+    };
+    const int look = share();
+    QVERIFY(look >= 0);
+    // The look ends a moment later, whenever the Updater tries.
+    std::thread lookEnds([look] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::close(look);
+    });
+    bool busy = true;
+    const int held = programfolder::lock(folder.constData(), 0, &busy);
+    lookEnds.join();
+    QVERIFY(held >= 0);
+    QVERIFY(!busy);
+    QVERIFY(programfolder::isLocked(folder.constData()));
+
+    QCOMPARE(programfolder::lock(folder.constData(), 0, &busy), -1);
+    QVERIFY(busy);
+    ::close(held);
+    QVERIFY(!programfolder::isLocked(folder.constData()));
+
+    const int kept = share();
+    QVERIFY(kept >= 0);
+    busy = false;
+    QCOMPARE(programfolder::lock(folder.constData(), 0, &busy), -1);
+    QVERIFY(busy);
+    ::close(kept);
 }
 
 void TestUpdater::waitsAtMostThirtySeconds()
