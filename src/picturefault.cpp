@@ -392,37 +392,50 @@ PictureCheck checkTiff(const QString &path)
         if (first)
             check.size = size;
         first = false;
-        // The block the decoders decode at once, a tile or the rows per
-        // strip as written, may be far larger than the picture: it is held
-        // to the same limit before anything is read.
+        // The block the decoders decode and hold at once, a tile or a strip
+        // (of at most the picture's rows), may be far larger than the
+        // picture, in pixels or in bytes: it is held to the limits before
+        // anything is read.
         uint32_t blockWidth = 0, blockHeight = 0;
         if (TIFFIsTiled(tiff)) {
             TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &blockWidth);
             TIFFGetField(tiff, TIFFTAG_TILELENGTH, &blockHeight);
-        } else if (TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &blockHeight) && blockHeight == UINT32_MAX) {
-            blockHeight = 0;
+        } else if (TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &blockHeight)) {
+            blockHeight = std::min(blockHeight, height);
         }
         const QSize block(int(std::min<uint32_t>(blockWidth ? blockWidth : width, INT_MAX)),
                           int(std::min<uint32_t>(blockHeight ? blockHeight : height, INT_MAX)));
-        if (tooLargePicture(size) || tooLargePicture(block)) {
+        uint16_t planar = PLANARCONFIG_CONTIG, samples = 1, bits = 1;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+        if (tooLargePicture(size) || pagefix::blockTooLarge(size.width(), size.height(), block.width(),
+                                                            block.height(), qint64(samples) * bits)) {
             check.fault = PictureFault::TooLarge;
             check.size = tooLargePicture(size) ? size : block;
             break;
         }
+        // One tile, one strip, or (a strip over LargeStrip) one row at a time.
+        const bool tiled = TIFFIsTiled(tiff);
+        const bool byStrip = !tiled && TIFFStripSize(tiff) <= LargeStrip;
+        try {
+            const tmsize_t bytes = tiled     ? TIFFTileSize(tiff)
+                                   : byStrip ? TIFFStripSize(tiff)
+                                             : TIFFScanlineSize(tiff);
+            buffer.resize(size_t(std::max<tmsize_t>(0, bytes)));
+        } catch (const std::exception &) { // no memory for it: not shown, the program goes on
+            check.fault = PictureFault::TooLarge;
+            check.size = block;
+            break;
+        }
         bool whole = true;
-        if (TIFFIsTiled(tiff)) {
-            buffer.resize(size_t(std::max<tmsize_t>(0, TIFFTileSize(tiff))));
+        if (tiled) {
             for (uint32_t t = 0, n = TIFFNumberOfTiles(tiff); whole && t < n; ++t)
                 whole = TIFFReadEncodedTile(tiff, t, buffer.data(), tmsize_t(buffer.size())) >= 0;
-        } else if (TIFFStripSize(tiff) <= LargeStrip) {
-            buffer.resize(size_t(std::max<tmsize_t>(0, TIFFStripSize(tiff))));
+        } else if (byStrip) {
             for (uint32_t s = 0, n = TIFFNumberOfStrips(tiff); whole && s < n; ++s)
                 whole = TIFFReadEncodedStrip(tiff, s, buffer.data(), tmsize_t(buffer.size())) >= 0;
         } else {
-            uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
-            TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-            TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-            buffer.resize(size_t(std::max<tmsize_t>(0, TIFFScanlineSize(tiff))));
             const uint16_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
             for (uint16_t plane = 0; whole && plane < planes; ++plane) {
                 for (uint32_t y = 0; whole && y < height; ++y)

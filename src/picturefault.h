@@ -16,8 +16,10 @@
 // data stops short or does not decode. What a decoder merely notes before
 // the pixel data (an unknown JFIF revision, stray bytes between the header's
 // markers) costs no pixel and does not count. A picture of more than
-// kMaxPicturePixels is not decoded at all, nor one whose decoder would
-// decode a block of more at once (a TIFF's tile or strip).
+// kMaxPicturePixels is not decoded at all, nor one whose decoders would
+// hold a block costing more than the limits allow (a TIFF's tile or strip:
+// pagefix::blockTooLarge), and no memory a TIFF's check lacks ends the
+// program.
 enum class PictureFault { None, Missing, Empty, NotPicture, Damaged, TooLarge, BadName, Unopenable };
 
 struct PictureCheck

@@ -145,13 +145,36 @@ long long tagValue(uint64_t type, const unsigned char *value, bool little, bool 
     return (long long)n;
 }
 
+// The first value of a TIFF tag of count values, in the entry or where it
+// points: -1 for another type, a negative value or a value not in the file.
+long long firstValue(std::FILE *file, const unsigned char *entry, bool little, bool big)
+{
+    const uint64_t type = numberIn(entry + 2, 2, little);
+    const uint64_t count = numberIn(entry + 4, big ? 8 : 4, little);
+    const int bytes = type == 1 || type == 6   ? 1
+                      : type == 3 || type == 8 ? 2
+                      : type == 4 || type == 9 ? 4
+                                               : 8;
+    const unsigned char *inEntry = entry + (big ? 12 : 8);
+    if (count == 0)
+        return -1;
+    if (count * uint64_t(bytes) <= uint64_t(big ? 8 : 4))
+        return tagValue(type, inEntry, little, big);
+    unsigned char value[8];
+    const uint64_t at = numberIn(inEntry, big ? 8 : 4, little);
+    if (at > uint64_t(LLONG_MAX / 2) || !readAt(file, (long long)at, value, size_t(bytes)))
+        return -1;
+    return tagValue(type, value, little, big);
+}
+
 // libtiff reads the first directory, takes the first of a tag written
 // twice, and a width or length of one whole number only. block: what
 // OpenCV's decoder decodes the picture in, and allocates whatever the
-// picture's size: a tile, or a strip of the rows per strip as written (a
-// side of 0 or none, and rows per strip of 2^32 - 1, stand for the
-// picture's).
-Size tiffSize(std::FILE *file, bool little, bool big, cv::Size *block)
+// picture's size: a tile, or a strip of the rows per strip, at most the
+// picture's (a side of 0 or none stands for the picture's); bits: the bits
+// of a pixel as stored, the samples' (libtiff takes the first of the bits
+// of each sample, all alike).
+Size tiffSize(std::FILE *file, bool little, bool big, cv::Size *block, long long *bits)
 {
     unsigned char b[16];
     uint64_t directory = 0;
@@ -173,9 +196,10 @@ Size tiffSize(std::FILE *file, bool little, bool big, cv::Size *block)
     std::vector<unsigned char> table(size_t(entries) * size_t(entrySize));
     if (!readAt(file, (long long)directory + countSize, table.data(), table.size()))
         return std::nullopt;
-    // Width, length, rows per strip, tile width, tile length; -1 for none.
-    const uint64_t tags[] = {256, 257, 278, 322, 323};
-    long long value[5] = {-1, -1, -1, -1, -1};
+    // Width, length, rows per strip, tile width, tile length, samples per
+    // pixel, bits per sample; -1 for none.
+    const uint64_t tags[] = {256, 257, 278, 322, 323, 277, 258};
+    long long value[7] = {-1, -1, -1, -1, -1, -1, -1};
     for (size_t i = 0; i < table.size(); i += size_t(entrySize)) {
         const unsigned char *e = table.data() + i;
         const uint64_t *tag = std::find(std::begin(tags), std::end(tags), numberIn(e, 2, little));
@@ -183,7 +207,9 @@ Size tiffSize(std::FILE *file, bool little, bool big, cv::Size *block)
             continue;
         long long &v = value[tag - tags];
         const uint64_t count = numberIn(e + 4, big ? 8 : 4, little);
-        v = count == 1 ? tagValue(numberIn(e + 2, 2, little), e + (big ? 12 : 8), little, big) : -1;
+        v = *tag == 258  ? firstValue(file, e, little, big)
+            : count == 1 ? tagValue(numberIn(e + 2, 2, little), e + (big ? 12 : 8), little, big)
+                         : -1;
         if (v < 0)
             return std::nullopt;
     }
@@ -191,8 +217,9 @@ Size tiffSize(std::FILE *file, bool little, bool big, cv::Size *block)
     if (size) {
         const bool tiled = value[3] >= 0 || value[4] >= 0;
         const long long width = tiled ? value[3] : 0;
-        const long long rows = tiled ? value[4] : value[2] == 0xFFFFFFFFll ? 0 : value[2];
+        const long long rows = tiled ? value[4] : std::min(value[2], value[1]);
         *block = *sizeOf(width > 0 ? width : value[0], rows > 0 ? rows : value[1]);
+        *bits = (value[5] >= 0 ? value[5] : 1) * (value[6] >= 0 ? value[6] : 1);
     }
     return size;
 }
@@ -356,7 +383,7 @@ Size jp2Size(std::FILE *file)
     return std::nullopt;
 }
 
-Size pictureSize(const char *path, cv::Size *block)
+Size pictureSize(const char *path, cv::Size *block, long long *bits)
 {
     File file(path ? std::fopen(path, "rb") : nullptr, &std::fclose);
     if (!file)
@@ -383,9 +410,9 @@ Size pictureSize(const char *path, cv::Size *block)
         return sizeOf(int32_t(uint32_t(littleEndian(b + 18, 4))), height < 0 ? -height : height);
     }
     if (starts("II*\0", 4) || starts("MM\0*", 4))
-        return tiffSize(file.get(), b[0] == 'I', false, block);
+        return tiffSize(file.get(), b[0] == 'I', false, block, bits);
     if (starts("II+\0", 4) || starts("MM\0+", 4))
-        return tiffSize(file.get(), b[0] == 'I', true, block);
+        return tiffSize(file.get(), b[0] == 'I', true, block, bits);
     if (starts("RIFF", 4))
         return webpSize(b, n);
     if (n >= 3 && b[0] == 'P' && std::isspace(b[2])) {
@@ -411,12 +438,15 @@ Size pictureSize(const char *path, cv::Size *block)
 
 } // namespace
 
-Size headerSize(const char *path, cv::Size *block)
+Size headerSize(const char *path, cv::Size *block, long long *bitsPerPixel)
 {
     cv::Size tiffBlock;
-    const Size size = pictureSize(path, &tiffBlock);
+    long long tiffBits = 0;
+    const Size size = pictureSize(path, &tiffBlock, &tiffBits);
     if (block)
         *block = size && tiffBlock.empty() ? *size : tiffBlock;
+    if (bitsPerPixel)
+        *bitsPerPixel = tiffBits;
     return size;
 }
 

@@ -16,8 +16,12 @@ namespace pictureheader {
 // such a file.
 //
 // block, when given, is set to what the decoder decodes at once and
-// allocates for it: a TIFF's tile or strip, which may be far larger than the
-// picture; the picture for any other file.
-std::optional<cv::Size> headerSize(const char *path, cv::Size *block = nullptr);
+// allocates for it: a TIFF's tile, which may be far larger than the
+// picture, or strip (of at most the picture's rows); the picture for any
+// other file. bitsPerPixel, when given, to a TIFF's bits of a pixel as
+// stored (all its samples'), which may be far more than the decoder's 32;
+// 0 for any other file.
+std::optional<cv::Size> headerSize(const char *path, cv::Size *block = nullptr,
+                                   long long *bitsPerPixel = nullptr);
 
 } // namespace pictureheader

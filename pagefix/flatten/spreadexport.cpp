@@ -40,11 +40,13 @@ cv::Mat readImage(const char *path)
         return cv::Mat();
     // Refused on its header's word: decoding a picture over the limit would
     // take gigabytes, and one whose size cannot be told might; so would a
-    // tile or strip over it, in a picture of any size.
+    // tile or strip over the limits in pixels or bytes, in a picture of any
+    // size, or a tile costing far more than its picture.
     cv::Size block;
-    const std::optional<cv::Size> size = pictureheader::headerSize(path, &block);
-    const auto over = [](cv::Size s) { return double(s.width) * s.height > double(kMaxPicturePixels); };
-    if (!size || over(*size) || over(block))
+    long long bits = 0;
+    const std::optional<cv::Size> size = pictureheader::headerSize(path, &block, &bits);
+    if (!size || double(size->width) * size->height > double(kMaxPicturePixels) ||
+        pagefix::blockTooLarge(size->width, size->height, block.width, block.height, bits))
         return cv::Mat();
     try {
         return cv::imread(path, cv::IMREAD_COLOR);

@@ -25,10 +25,11 @@ int *clearedBlankFlags(int *blankPages, int local[2]);
 // The largest picture the path exports decode.
 using pagefix::kMaxPicturePixels;
 
-// The colour image at path; empty when there is none, it cannot be read, or
-// it or the block its decoder decodes at once (a TIFF's tile or strip) is
-// over kMaxPicturePixels, or its size cannot be told from its header
-// (pictureheader.h): refused before any decoding.
+// The colour image at path; empty when there is none, it cannot be read, it
+// is over kMaxPicturePixels, the block its decoder decodes at once (a TIFF's
+// tile or strip) costs more than pagefix::blockTooLarge allows, or its size
+// cannot be told from its header (pictureheader.h): refused before any
+// decoding.
 cv::Mat readImage(const char *path);
 
 // The image at path in the colour format the extension names; false when

@@ -283,11 +283,16 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("12 tiles of 16 x 16") << kvtest::tiffInBlocks(true, 64, 48, 16, 16);
         QTest::newRow("one 256 x 256 tile") << kvtest::tiffInBlocks(true, 64, 48, 256, 256);
+        QTest::newRow("one 512 x 512 tile, 16-bit RGBA")
+            << kvtest::tiffInBlocks(true, 64, 48, 512, 512, -1, 90, 4, 16);
         QTest::newRow("one 4096 x 4096 tile") << kvtest::tiffInBlocks(true, 64, 48, 4096, 4096);
         QTest::newRow("5 strips of 10 rows") << kvtest::tiffInBlocks(false, 64, 48, 64, 10);
+        // One strip, its rows per strip past the picture's: the strip is
+        // the picture, as libtiff and OpenCV read it.
         QTest::newRow("100000 rows per strip") << kvtest::tiffInBlocks(false, 64, 48, 64, 100000);
+        QTest::newRow("4000000 rows per strip, RGB")
+            << kvtest::tiffInBlocks(false, 64, 48, 64, 4000000, -1, 90, 3, 8);
     }
-
     // TIFFs in tiles or strips as other programs write them, blocks past the
     // picture within the limit among them: shown whole and as a thumbnail.
     void tiledAndStripedTiffs()
@@ -306,6 +311,41 @@ private slots:
         QCOMPARE(qGray(small.pixel(16, 12)), 90);
     }
 
+    void oneStripScansOpen_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        const auto scan = [](quint32 width, quint32 height, quint32 rowsPerStrip, quint16 samples,
+                             bool planar) {
+            return kvtest::tiffInBlocks(false, width, height, width, rowsPerStrip, -1, 90, samples, 8,
+                                        planar);
+        };
+        QTest::newRow("A4, 65535 rows per strip") << scan(2480, 3508, 65535, 1, false) << QSize(2480, 3508);
+        QTest::newRow("A4 in colour, 2481 wide, 81000 rows per strip")
+            << scan(2481, 3508, 81000, 3, false) << QSize(2481, 3508);
+        QTest::newRow("A4, 100000 rows per strip") << scan(2480, 3508, 100000, 1, false) << QSize(2480, 3508);
+        QTest::newRow("A3 at 600 dpi, 65535 rows per strip")
+            << scan(4960, 7016, 65535, 1, false) << QSize(4960, 7016);
+        QTest::newRow("A4, planar RGB, 100000 rows per strip")
+            << scan(2480, 3508, 100000, 3, true) << QSize(2480, 3508);
+    }
+
+    // Scans of one strip whose rows per strip, as scanners write it, are
+    // more than the picture's: checked, shown and listed.
+    void oneStripScansOpen()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const QString path = tmp() + "/scan.tif";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        QString failure;
+        const QImage view = loadLocalImage(path, QSize(600, 600), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        QCOMPARE(view.size(), size.scaled(600, 600, Qt::KeepAspectRatio));
+        QCOMPARE(qGray(view.pixel(view.width() / 2, view.height() / 2)), 90);
+        QVERIFY(unreadableReason(loadThumbnail(path, QSize(150, 120))).isEmpty());
+    }
+
     // clang-format off
     void unreadablePictures_data()
     {
@@ -318,11 +358,29 @@ private slots:
                                          << "The file is not a picture this program can read.";
         QTest::newRow("huge PNG") << kvtest::pngBomb(20000, 20000) << "huge.png"
                                   << "The picture is too large to show: 20000 x 20000 pixels.";
-        // 3 KB whose header says 64 x 64, in one block the decoder allocates whole.
+        // Files of a few kilobytes whose header says 64 x 64 (one 2000000 x
+        // 1), in one block the decoders allocate whole: over the limit in
+        // pixels, in bytes (many or wide samples), or far larger than the
+        // picture.
+        const auto tooLarge = [](int width, int height) {
+            return QString("The picture is too large to show: %1 x %2 pixels.").arg(width).arg(height);
+        };
         QTest::newRow("TIFF, one 16384 x 16384 tile") << kvtest::tiffInBlocks(true, 64, 64, 16384, 16384, 3000) << "tile.tif"
-                                  << "The picture is too large to show: 16384 x 16384 pixels.";
-        QTest::newRow("TIFF, 4000000 rows per strip") << kvtest::tiffInBlocks(false, 64, 64, 64, 4000000, 3000) << "strip.tif"
-                                  << "The picture is too large to show: 64 x 4000000 pixels.";
+                                  << tooLarge(16384, 16384);
+        QTest::newRow("TIFF, one 4096 x 4096 tile of 65535 64-bit samples")
+            << kvtest::tiffInBlocks(true, 64, 64, 4096, 4096, 3000, 90, 65535, 64) << "samples.tif" << tooLarge(4096, 4096);
+        QTest::newRow("TIFF, 2000000 x 1, a strip of 65535 64-bit samples")
+            << kvtest::tiffInBlocks(false, 2000000, 1, 0, 1, 3000, 90, 65535, 64) << "row.tif" << tooLarge(2000000, 1);
+        QTest::newRow("TIFF, one 8000 x 8000 tile of 4 64-bit samples")
+            << kvtest::tiffInBlocks(true, 64, 64, 8000, 8000, 3000, 90, 4, 64) << "doubles.tif" << tooLarge(8000, 8000);
+        QTest::newRow("TIFF, one 1024 x 1024 tile of 1000 samples")
+            << kvtest::tiffInBlocks(true, 64, 64, 1024, 1024, 3000, 90, 1000, 8) << "thousand.tif" << tooLarge(1024, 1024);
+        QTest::newRow("TIFF, one 15000 x 13000 tile of 16-bit RGB")
+            << kvtest::tiffInBlocks(true, 64, 64, 15000, 13000, 3000, 90, 3, 16) << "rgb16.tif" << tooLarge(15000, 13000);
+        QTest::newRow("TIFF, one 10000 x 10000 tile of 16-bit RGBA")
+            << kvtest::tiffInBlocks(true, 64, 64, 10000, 10000, 3000, 90, 4, 16) << "rgba16.tif" << tooLarge(10000, 10000);
+        QTest::newRow("TIFF, one 14000 x 14000 tile of RGB")
+            << kvtest::tiffInBlocks(true, 64, 64, 14000, 14000, 3000, 90, 3, 8) << "rgb.tif" << tooLarge(14000, 14000);
     }
     // clang-format on
 

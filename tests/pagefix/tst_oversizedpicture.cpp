@@ -4,7 +4,8 @@
 // hundred kilobytes would otherwise take gigabytes and many seconds. With
 // or without the start-up code that gives OpenCV the same limit. A TIFF's
 // tile or strip, which its decoder decodes at once whatever the picture's
-// size, is held to the same limit.
+// size, is held to the same limit in pixels and in bytes, and a tile to
+// what its picture would cost; a strip's rows count at most the picture's.
 #include "pagefix.h"
 #include "pictureheader.h"
 #include "spreadexport.h"
@@ -291,25 +292,50 @@ QByteArray encoded(const cv::Mat &picture, const char *extension)
 
 // The header's size, as "<width> x <height>" or "unknown"; block, when
 // given, the block the decoder decodes at once, alike.
-QString headerSizeOf(const QString &path, QString *block = nullptr)
+QString headerSizeOf(const QString &path, QString *block = nullptr, long long *bits = nullptr)
 {
     cv::Size decoded;
     const std::optional<cv::Size> size =
-        pictureheader::headerSize(QFile::encodeName(path).constData(), &decoded);
+        pictureheader::headerSize(QFile::encodeName(path).constData(), &decoded, bits);
     if (block)
         *block = QString("%1 x %2").arg(decoded.width).arg(decoded.height);
     return size ? QString("%1 x %2").arg(size->width).arg(size->height) : QString("unknown");
 }
 
-// Files of 3 KB whose header says 64 x 64 and whose one block the decoder
-// would allocate whole: 268 million pixels, a gigabyte and half a minute
-// in OpenCV's decoder; 256 million in a strip of four million rows.
-const char *const kBlockBombs[] = {"tile bomb.tif", "strip bomb.tif"};
+// Files of a few kilobytes whose header says 64 x 64 (one 2000000 x 1) and
+// whose one block the decoder would allocate whole: 268 million pixels, a
+// gigabyte and half a minute in OpenCV's decoder; or fewer pixels of many
+// or wide samples, or a tile far larger than its picture, each hundreds of
+// megabytes to terabytes.
+const char *const kBlockBombs[] = {"tile bomb.tif",
+                                   "tile of 65535 samples.tif",
+                                   "strip of 65535 samples.tif",
+                                   "tile of 4 doubles.tif",
+                                   "tile of 1000 samples.tif",
+                                   "tile of 16-bit RGB.tif",
+                                   "tile of 16-bit RGBA.tif",
+                                   "tile of RGB.tif"};
 
 QByteArray blockBomb(const QString &name)
 {
-    return name.startsWith("tile") ? kvtest::tiffInBlocks(true, 64, 64, 16384, 16384, 3000)
-                                   : kvtest::tiffInBlocks(false, 64, 64, 64, 4000000, 3000);
+    const auto tile = [](quint32 side, quint32 length, quint16 samples, quint16 bits) {
+        return kvtest::tiffInBlocks(true, 64, 64, side, length, 3000, 90, samples, bits);
+    };
+    if (name.startsWith("strip"))
+        return kvtest::tiffInBlocks(false, 2000000, 1, 0, 1, 3000, 90, 65535, 64);
+    if (name.contains("65535"))
+        return tile(4096, 4096, 65535, 64);
+    if (name.contains("doubles"))
+        return tile(8000, 8000, 4, 64);
+    if (name.contains("1000"))
+        return tile(1024, 1024, 1000, 8);
+    if (name.contains("16-bit RGBA"))
+        return tile(10000, 10000, 4, 16);
+    if (name.contains("16-bit RGB"))
+        return tile(15000, 13000, 3, 16);
+    if (name.contains("RGB"))
+        return tile(14000, 14000, 3, 8);
+    return tile(16384, 16384, 1, 8);
 }
 
 int flattenNoLaser(const QString &path, const QString &out)
@@ -333,6 +359,8 @@ private slots:
     void initTestCase();
     void sizeFromTheHeader_data();
     void sizeFromTheHeader();
+    void bitsOfAPixel_data();
+    void bitsOfAPixel();
     void readerAgreesWithTheDecoder_data();
     void readerAgreesWithTheDecoder();
     void unknownSizeIsRefused_data();
@@ -385,8 +413,8 @@ void TestOversizedPicture::sizeFromTheHeader_data()
     addBlock("tiff, a 16384 x 12000 tile", true, 16384, 12000, "16384 x 12000");
     addBlock("tiff, a 16 x 16 tile", true, 16, 16, "16 x 16");
     addBlock("tiff, a tile of length 0", true, 16, 0, "16 x 48");
-    addBlock("tiff, 4000000 rows per strip", false, 64, 4000000, "64 x 4000000");
-    addBlock("tiff, 3125000 rows per strip", false, 64, 3125000, "64 x 3125000");
+    addBlock("tiff, 4000000 rows per strip, more than the picture's", false, 64, 4000000, "64 x 48");
+    addBlock("tiff, 49 rows per strip, one more than the picture's", false, 64, 49, "64 x 48");
     addBlock("tiff, 2^32 - 1 rows per strip", false, 64, 0xFFFFFFFFu, "64 x 48");
     addBlock("tiff, 10 rows per strip", false, 64, 10, "64 x 10");
 }
@@ -411,6 +439,36 @@ void TestOversizedPicture::sizeFromTheHeader()
         QCOMPARE(flattenNoLaser(path, m_dir.filePath("spread.png")), -1);
         QVERIFY(!QFile::exists(m_dir.filePath("spread.png")));
     }
+}
+
+void TestOversizedPicture::bitsOfAPixel_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<long long>("bits");
+    cv::Mat deep(48, 64, CV_16UC3, cv::Scalar::all(30000));
+    QTest::newRow("tiff, grey") << kvtest::tiffInBlocks(false, 64, 48, 64, 16) << 8LL;
+    QTest::newRow("tiff of 16-bit RGB as OpenCV writes it, the bits in an array")
+        << encoded(deep, ".tif") << 48LL;
+    QTest::newRow("tiff, planar RGB")
+        << kvtest::tiffInBlocks(false, 64, 48, 64, 16, -1, 90, 3, 8, true) << 24LL;
+    QTest::newRow("tiff, 65535 samples of 64 bits")
+        << kvtest::tiffInBlocks(true, 64, 64, 4096, 4096, 3000, 90, 65535, 64) << 65535LL * 64;
+    QTest::newRow("tiff without samples or bits") << headerOnly("tiff", 64, 48) << 1LL;
+    QTest::newRow("bigtiff") << tiffOfSize(64, 48, true, false) << 8LL;
+    QTest::newRow("png") << blackPng(64, 48) << 0LL;
+}
+
+// The bits of a pixel as the TIFF stores them, which set what its decoder
+// holds for a block.
+void TestOversizedPicture::bitsOfAPixel()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(long long, bits);
+    const QString path = m_dir.filePath("bits");
+    QVERIFY(writeFile(path, file));
+    long long read = -1;
+    QVERIFY(headerSizeOf(path, nullptr, &read) != "unknown");
+    QCOMPARE(read, bits);
 }
 
 void TestOversizedPicture::readerAgreesWithTheDecoder_data()
@@ -446,6 +504,14 @@ void TestOversizedPicture::readerAgreesWithTheDecoder_data()
     QTest::newRow("tiff, 5 strips of 10 rows") << kvtest::tiffInBlocks(false, 64, 48, 64, 10);
     QTest::newRow("tiff, 48 strips of 1 row") << kvtest::tiffInBlocks(false, 64, 48, 64, 1);
     QTest::newRow("tiff, 100000 rows per strip") << kvtest::tiffInBlocks(false, 64, 48, 64, 100000);
+    QTest::newRow("tiff, 4000000 rows per strip") << kvtest::tiffInBlocks(false, 64, 48, 64, 4000000);
+    QTest::newRow("tiff, planar RGB, 100000 rows per strip")
+        << kvtest::tiffInBlocks(false, 64, 48, 64, 100000, -1, 90, 3, 8, true);
+    QTest::newRow("tiff, one 512 x 512 tile of 16-bit RGBA")
+        << kvtest::tiffInBlocks(true, 64, 48, 512, 512, -1, 90, 4, 16);
+    cv::Mat deep;
+    colour.convertTo(deep, CV_16UC3, 257);
+    QTest::newRow("tiff of 16 bits as OpenCV writes it") << encoded(deep, ".tif");
 }
 
 // Small real pictures of every kind the reader knows: it gives the size the

@@ -1,10 +1,11 @@
 #ifndef TIFFBLOCKS_H
 #define TIFFBLOCKS_H
 
-// Grey TIFFs whose pixels come in blocks of any size, tiles or strips of some
+// TIFFs whose pixels come in blocks of any size, tiles or strips of some
 // rows, all of them one deflate stream of one grey: a whole tiled or striped
 // picture, or a file of a few kilobytes whose one block is far larger than
-// the picture its header gives, cut short as an attacker's would be.
+// the picture its header gives, in pixels or in the bytes of its many or
+// wide samples, cut short as an attacker's would be.
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -49,64 +50,89 @@ inline QByteArray tiffLittle(quint32 value, int bytes)
     return b;
 }
 
-// A grey picture of width x height in tiles, or strips of rows, of
-// blockWidth x blockHeight (a strip's width is the picture's), its deflate
-// streams cut at kept bytes (-1: whole). A side of 0 stands for the
-// picture's. Tiles are whole; a last strip holds only the rows left, as
-// writers make it.
+// A picture of width x height in tiles, or strips of rows, of blockWidth x
+// blockHeight (a strip's width is the picture's), its deflate streams cut at
+// kept bytes (-1: whole), every byte of its samples grey. A side of 0
+// stands for the picture's. Tiles are whole; a last strip holds only the
+// rows left, as writers make it (all of them when a strip has more rows
+// than the picture). Grey of 8 bits by default; of 3 samples or more RGB,
+// the samples past the colours extra ones, with the bits of every sample
+// written once for each; planar: each sample in blocks of its own.
 inline QByteArray tiffInBlocks(bool tiled, quint32 width, quint32 height, quint32 blockWidth,
-                               quint32 blockHeight, qint64 kept = -1, int grey = 90)
+                               quint32 blockHeight, qint64 kept = -1, int grey = 90, quint16 samples = 1,
+                               quint16 bits = 8, bool planar = false)
 {
     const quint64 columns = tiled && blockWidth ? blockWidth : width;
     const quint64 rows = blockHeight ? blockHeight : height;
-    const quint32 blocks = quint32((width + columns - 1) / columns * ((height + rows - 1) / rows));
-    const quint64 lastRows = tiled ? rows : height - (blocks - 1) * rows;
-    const QByteArray whole = blocks > 1 || tiled ? deflatedGrey(columns * rows, grey, kept) : QByteArray();
-    const QByteArray last = tiled ? QByteArray() : deflatedGrey(columns * lastRows, grey, kept);
+    const quint32 perPlane = quint32((width + columns - 1) / columns * ((height + rows - 1) / rows));
+    const quint32 blocks = perPlane * (planar ? samples : 1);
+    const quint64 lastRows = tiled ? rows : height - (perPlane - 1) * rows;
+    const quint64 pixelBits = quint64(planar ? 1 : samples) * bits;
+    const quint64 blockBytes = (columns * pixelBits + 7) / 8 * rows;
+    const quint64 lastBytes = (columns * pixelBits + 7) / 8 * lastRows;
+    const QByteArray whole = blocks > 1 || tiled ? deflatedGrey(blockBytes, grey, kept) : QByteArray();
+    const QByteArray last = tiled ? QByteArray() : deflatedGrey(lastBytes, grey, kept);
     struct Entry
     {
         quint16 tag, type;
-        quint32 count, value;
+        std::vector<quint32> values;
     };
     const quint16 shortType = 3, longType = 4;
     const quint16 offsetsTag = tiled ? 324 : 273, countsTag = tiled ? 325 : 279;
-    // Grey, 8 bits, deflate (8).
-    std::vector<Entry> entries = {{256, longType, 1, width},
-                                  {257, longType, 1, height},
-                                  {258, shortType, 1, 8},
-                                  {259, shortType, 1, 8},
-                                  {262, shortType, 1, 1},
-                                  {277, shortType, 1, 1},
-                                  {offsetsTag, longType, blocks, 0},
-                                  {countsTag, longType, blocks, 0}};
+    const quint16 colours = samples >= 3 ? 3 : 1;
+    std::vector<Entry> entries = {{256, longType, {width}},
+                                  {257, longType, {height}},
+                                  {258, shortType, std::vector<quint32>(samples, bits)},
+                                  {259, shortType, {8}}, // deflate
+                                  {262, shortType, {colours == 3 ? 2u : 1u}},
+                                  {277, shortType, {samples}},
+                                  {offsetsTag, longType, {}},
+                                  {countsTag, longType, {}}};
+    if (samples > colours)
+        entries.push_back({338, shortType, std::vector<quint32>(samples - colours, 0)});
+    if (planar)
+        entries.push_back({284, shortType, {2}});
     if (tiled)
-        entries.insert(entries.end(), {{322, longType, 1, blockWidth}, {323, longType, 1, blockHeight}});
+        entries.insert(entries.end(), {{322, longType, {blockWidth}}, {323, longType, {blockHeight}}});
     else
-        entries.push_back({278, longType, 1, blockHeight});
+        entries.push_back({278, longType, {blockHeight}});
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.tag < b.tag; });
-    // The directory, then the offsets and counts of more than one block, then
-    // the streams the blocks point to.
-    const quint32 arrays = 8 + 2 + 12 * quint32(entries.size()) + 4;
-    const quint32 wholeAt = arrays + (blocks > 1 ? 8 * blocks : 0), lastAt = wholeAt + quint32(whole.size());
-    std::vector<quint32> offsets, counts;
+    // The directory, then the values too many for their entry, then the
+    // streams the blocks point to.
+    const auto bytesOf = [](const Entry &e, size_t count) {
+        return quint32(count) * (e.type == shortType ? 2 : 4);
+    };
+    quint32 arrays = 8 + 2 + 12 * quint32(entries.size()) + 4;
+    quint32 tailSize = 0;
+    for (Entry &e : entries) {
+        const size_t count = e.tag == offsetsTag || e.tag == countsTag ? blocks : e.values.size();
+        if (bytesOf(e, count) > 4)
+            tailSize += bytesOf(e, count);
+    }
+    const quint32 wholeAt = arrays + tailSize, lastAt = wholeAt + quint32(whole.size());
     for (quint32 i = 0; i < blocks; ++i) {
-        const bool isLast = !tiled && i == blocks - 1;
-        offsets.push_back(isLast ? lastAt : wholeAt);
-        counts.push_back(quint32(isLast ? last.size() : whole.size()));
+        const bool isLast = !tiled && i % perPlane == perPlane - 1;
+        for (Entry &e : entries) {
+            if (e.tag == offsetsTag)
+                e.values.push_back(isLast ? lastAt : wholeAt);
+            else if (e.tag == countsTag)
+                e.values.push_back(quint32(isLast ? last.size() : whole.size()));
+        }
     }
     QByteArray head = QByteArray("II*\0", 4) + tiffLittle(8, 4) + tiffLittle(quint32(entries.size()), 2);
     QByteArray tail;
     for (const Entry &e : entries) {
-        quint32 value = e.value;
-        if (e.tag == offsetsTag || e.tag == countsTag) {
-            const std::vector<quint32> &array = e.tag == offsetsTag ? offsets : counts;
-            value = blocks > 1 ? arrays + quint32(tail.size()) : array.front();
-            for (quint32 i = 0; blocks > 1 && i < blocks; ++i)
-                tail += tiffLittle(array[i], 4);
+        const int size = e.type == shortType ? 2 : 4;
+        QByteArray data;
+        for (const quint32 v : e.values)
+            data += tiffLittle(v, size);
+        head += tiffLittle(e.tag, 2) + tiffLittle(e.type, 2) + tiffLittle(quint32(e.values.size()), 4);
+        if (data.size() > 4) {
+            head += tiffLittle(arrays + quint32(tail.size()), 4);
+            tail += data;
+        } else {
+            head += data + QByteArray(4 - data.size(), '\0');
         }
-        head += tiffLittle(e.tag, 2) + tiffLittle(e.type, 2) + tiffLittle(e.count, 4) +
-                tiffLittle(value, e.type == shortType ? 2 : 4) +
-                QByteArray(e.type == shortType ? 2 : 0, '\0');
     }
     return head + tiffLittle(0, 4) + tail + whole + last;
 }
