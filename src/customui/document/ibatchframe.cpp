@@ -182,10 +182,10 @@ void IBatchFrame::connectPages()
             &IBatchFrame::slWatermarkDataChange);
     connect(m_unifiedPage, &IUnifiedFormatWidget::sgFormatDataChange, this, &IBatchFrame::slFormatChange);
     connect(m_ocrPage, &IOcrWidget::sgOcrProgress, this, &IBatchFrame::setProgress);
-    // The run is over before its message is read: the bar does not stand
-    // at its last value behind the box.
+    // A failed run is over before its message is read: Start asks again,
+    // with the languages and the format kept for the next try.
     connect(m_ocrPage, &IOcrWidget::sgOcrError, this, [this](const QString &message) {
-        setProgress(0);
+        setIdle();
         IMsgBox::showMessage(message, 4, g_appTitle, this);
     });
 }
@@ -379,13 +379,18 @@ void IBatchFrame::endRun()
     IMsgBox::showInformation(report.complete() ? tr("File Processing Done") : report.problemsText(), this);
 }
 
-void IBatchFrame::reset()
+void IBatchFrame::setIdle()
 {
     m_threadJob = false;
     m_jobPages.clear();
     m_applyButton->setEnabled(true);
     m_progressPanel->hide();
     m_progressBar->setValue(0);
+}
+
+void IBatchFrame::reset()
+{
+    setIdle();
     if (IImageTansformThread *worker = thread())
         worker->stopBatchDocument();
     resetPage(currentPage());

@@ -72,6 +72,9 @@ private:
     void endRun();
     // The job of page id for the checked entries; true when handed over.
     bool startJob(int id, const QList<QStringList> &pages);
+    // Apply enabled and the progress hidden; the page and the processing
+    // thread are left as they are.
+    void setIdle();
     // Puts page id back to its defaults.
     void resetPage(int id);
     IDocument *document() const;

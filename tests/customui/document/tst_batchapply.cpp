@@ -6,15 +6,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <tiffio.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "apprig.h"
 #include "batchrig.h"
@@ -36,8 +41,11 @@
 #include "filedialoganswer.h"
 #include "jpegquality.h"
 #include "iglobals.h"
+#include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
+#include "ocrengine/ocrenginehooks.h"
 #include "msgboxanswer.h"
+#include "ocrpages.h"
 #include "pagelistclicks.h"
 #include "screenrig.h"
 #include "screenshots.h"
@@ -47,6 +55,8 @@
 #include "widgets/iitoolbutton.h"
 #include "widgets/islider.h"
 #include "widgets/itimemsgbox.h"
+
+using ocrengine::hooks::Step;
 
 namespace {
 
@@ -115,6 +125,98 @@ QRect redBox(const QImage &image)
     return box;
 }
 
+// Answers what an OCR run asks and tells as a user would, and keeps it: each
+// save dialog (its filters and suffix are noted) gets the next name to type,
+// every question whether to replace a file (Qt's or the program's) is
+// answered Yes, and every notice Ok once whenTold has run.
+class RunDialogs
+{
+public:
+    RunDialogs()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start();
+    }
+
+    QStringList names; // typed into the save dialogs, in turn
+    QStringList filters;
+    QStringList suffixes;
+    QStringList questions;
+    QStringList notices;
+    std::function<void()> whenTold;
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || m_answered.contains(modal))
+            return;
+        m_answered << modal;
+        // Answered after this look: an answer may open the next dialog,
+        // whose own loop must see this timer again.
+        QTimer::singleShot(0, modal, [this, modal] { answer(modal); });
+    }
+
+    void answer(QWidget *modal)
+    {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            filters << dialog->nameFilters().join(";;");
+            suffixes << dialog->defaultSuffix();
+            if (names.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(g_documentPath);
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(names.takeFirst());
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else if (auto *question = qobject_cast<QMessageBox *>(modal)) {
+            questions << question->text();
+            question->button(QMessageBox::Yes)->click();
+        } else if (auto *box = qobject_cast<IMsgBox *>(modal)) {
+            const QString text = box->findChild<QLabel *>()->text();
+            QString button = "Ok";
+            for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
+                if (b->id().toString() == "Yes")
+                    button = "Yes";
+            }
+            if (button == "Yes") {
+                questions << text;
+            } else {
+                notices << text;
+                if (whenTold)
+                    whenTold();
+            }
+            for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
+                if (b->id().toString() == button)
+                    b->click();
+            }
+        }
+    }
+
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_answered;
+};
+
+// The words of a recognised document, read by the reader of its format,
+// without the blanks between them.
+QString recognisedWords(const QString &file, const QString &format)
+{
+    QString text;
+    if (format == "pdf") {
+        text = kvtest::runTool("pdftotext", {"-enc", "UTF-8", file, "-"});
+    } else if (format == "docx") {
+        text = kvtest::runTool("unzip", {"-p", file, "word/document.xml"});
+    } else if (format == "xlsx") {
+        text = kvtest::runTool("unzip", {"-p", file, "xl/worksheets/sheet1.xml"});
+    } else {
+        QFile plain(file);
+        if (plain.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(plain.readAll());
+    }
+    return text.remove(QRegularExpression("<[^>]*>")).remove(QRegularExpression("\\s"));
+}
+
 using Choose = std::function<void(IBatchFrame *)>;
 using Check = std::function<void(const QImage &)>;
 // Whether an option page is back at its defaults.
@@ -154,6 +256,7 @@ private slots:
     void ocrWithoutLanguageStaysIdle();
     void quitFromAPageCloseButton();
     void ocrRunsOfOthersLeaveTheFrameAlone();
+    void ocrStartsAgainAfterAFailedRun();
     void boardShowsTheWrittenPages_data();
     void boardShowsTheWrittenPages();
     void jpegPagesAtTheConfiguredQuality_data();
@@ -180,6 +283,10 @@ private:
     // whenTold runs while the notice shows.
     QString applyAndWait(const QStringList &dialogAnswer = QStringList(),
                          const std::function<void()> &whenTold = nullptr);
+    // The OCR page open with English and the export choice for the pages of
+    // the photo folder, recognisable text on each; the button that reads
+    // "Start".
+    IIToolButton *openOcrPage(const QStringList &texts, int exportId);
     template <typename Page>
     Page *page(int id) const
     {
@@ -524,6 +631,83 @@ void TestBatchApply::ocrRunsOfOthersLeaveTheFrameAlone()
     QVERIFY(!m_batch->isRunning());
     QCOMPARE(m_batch->currentPage(), 1);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+IIToolButton *TestBatchApply::openOcrPage(const QStringList &texts, int exportId)
+{
+    QStringList names;
+    for (int i = 0; i < texts.size(); ++i) {
+        names << QString("page%1.png").arg(i + 1);
+        if (!ocrpages::savePage(m_photo + names.last(), {texts.at(i)}))
+            return nullptr;
+    }
+    listPages(names);
+    openPage(1);
+    auto *ocr = page<IOcrWidget>(1);
+    ocr->getButton(2)->click(); // "English"
+    ocr->getButton(exportId)->click();
+    for (IIToolButton *button : m_batch->findChildren<IIToolButton *>()) {
+        if (button->id().toInt() == 1 && button->text() == "Start")
+            return button;
+    }
+    return nullptr;
+}
+
+// File Processing, two pages ticked, OCR, English, PDF, Start, a save onto a
+// full disk, Ok on the error: the run is over, and Start asks for the name
+// again and runs to 100 %. The full disk is /dev/full in the place of the
+// document's temporary, as the engine is about to write it.
+void TestBatchApply::ocrStartsAgainAfterAFailedRun()
+{
+    QVERIFY(QFileInfo::exists("/dev/full"));
+    QVERIFY2(ocrengine::hooks::attach(frEngineLibraryPath().toStdString()), dlerror());
+    IIToolButton *start = openOcrPage({"Kestavon reads this page", "Second page here"}, IOcrWidget::PdfId);
+    QVERIFY(start && start->isEnabled());
+    const QString output = g_documentPath + "/ocrfull.pdf";
+    QFile::remove(output);
+    QSignalSpy progress(page<IOcrWidget>(1), &IOcrWidget::sgOcrProgress);
+    RunDialogs dialogs;
+    dialogs.names << "ocrfull";
+    dialogs.whenTold = [] { kvtest::grabScreen("ocr-failed-told"); };
+    ocrengine::hooks::holdStep(Step::Export);
+    auto release = qScopeGuard([] { ocrengine::hooks::reset(); });
+    QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, start->rect().center());
+    QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Export, 60000));
+    const QStringList parts =
+        QDir(g_documentPath).entryList({".ocrfull.pdf.kestavon-part-*"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(parts.size(), 1);
+    const QString part = QDir(g_documentPath).filePath(parts.first());
+    QVERIFY(QFile::remove(part) && QFile::link("/dev/full", part));
+    ocrengine::hooks::releaseStep(Step::Export);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogs.notices.isEmpty(), 60000);
+    QCOMPARE(dialogs.notices.first(), QString("The file %1 could not be written (%2).")
+                                          .arg(output, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(!progress.isEmpty());
+    QVERIFY(progress.last().first().toInt() < 100);
+
+    // Ok read: the frame is idle, Start can be clicked and keeps the choices.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    kvtest::grabScreen("ocr-after-failed-run");
+    QVERIFY(!m_batch->isRunning());
+    QVERIFY(start->isEnabled());
+    QCOMPARE(page<IOcrWidget>(1)->languages(), QString("English"));
+    progress.clear();
+    dialogs.names << "ocrfull";
+    dialogs.whenTold = [] { kvtest::grabScreen("ocr-second-start-done"); };
+    QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, start->rect().center());
+    QCOMPARE(dialogs.filters.size(), 2);
+    QVERIFY(m_batch->isRunning());
+    kvtest::grabScreen("ocr-second-start");
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.notices.size() == 2, 120000);
+    QCOMPARE(dialogs.notices.last(), QString("File Processing Done"));
+    QCOMPARE(progress.last().first().toInt(), 100);
+    QVERIFY(kvtest::runTool("pdfinfo", {output}).contains(QRegularExpression("Pages:\\s+2\\n")));
+    const QString words = recognisedWords(output, "pdf");
+    QVERIFY2(words.contains("Kestavonreadsthispage") && words.contains("Secondpagehere"), qPrintable(words));
+    QCOMPARE(QDir(g_documentPath).entryList({"ocrfull*", ".ocrfull*"}, QDir::Files | QDir::Hidden),
+             QStringList{"ocrfull.pdf"});
+    QTRY_VERIFY(!m_batch->isRunning());
 }
 
 void TestBatchApply::boardShowsTheWrittenPages_data()
