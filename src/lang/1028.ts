@@ -163,6 +163,10 @@
         <source>File Processing Done</source>
         <translation>檔案處理完成</translation>
     </message>
+    <message>
+        <source>File *.%1</source>
+        <translation>檔案 *.%1</translation>
+    </message>
 </context>
 <context>
     <name>IBoardToolBar</name>
@@ -1874,10 +1878,6 @@ Release Notes:
     <message>
         <source>Please select a language first!</source>
         <translation>請先選擇語言！</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>檔案 %1 已存在。是否取代？</translation>
     </message>
 </context>
 <context>

@@ -163,6 +163,10 @@
         <source>File Processing Done</source>
         <translation>File Processing Done</translation>
     </message>
+    <message>
+        <source>File *.%1</source>
+        <translation>File *.%1</translation>
+    </message>
 </context>
 <context>
     <name>IBoardToolBar</name>
@@ -1874,10 +1878,6 @@ Release Notes:
     <message>
         <source>Please select a language first!</source>
         <translation>Please select a language first!</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>The file %1 already exists. Replace it?</translation>
     </message>
 </context>
 <context>

@@ -163,6 +163,10 @@
         <source>File Processing Done</source>
         <translation>Procesamiento de archivos finalizado</translation>
     </message>
+    <message>
+        <source>File *.%1</source>
+        <translation>Archivo *.%1</translation>
+    </message>
 </context>
 <context>
     <name>IBoardToolBar</name>
@@ -1874,10 +1878,6 @@ Notas de la versión:
     <message>
         <source>Please select a language first!</source>
         <translation>¡Seleccione primero un idioma!</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
     </message>
 </context>
 <context>

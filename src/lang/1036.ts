@@ -163,6 +163,10 @@
         <source>File Processing Done</source>
         <translation>Traitement des fichiers terminé</translation>
     </message>
+    <message>
+        <source>File *.%1</source>
+        <translation>Fichier *.%1</translation>
+    </message>
 </context>
 <context>
     <name>IBoardToolBar</name>
@@ -1874,10 +1878,6 @@ Notes de version :
     <message>
         <source>Please select a language first!</source>
         <translation>Choisissez d&apos;abord une langue !</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
     </message>
 </context>
 <context>

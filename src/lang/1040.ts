@@ -163,6 +163,10 @@
         <source>File Processing Done</source>
         <translation>Elaborazione dei file completata</translation>
     </message>
+    <message>
+        <source>File *.%1</source>
+        <translation>File *.%1</translation>
+    </message>
 </context>
 <context>
     <name>IBoardToolBar</name>
@@ -1874,10 +1878,6 @@ Note di rilascio:
     <message>
         <source>Please select a language first!</source>
         <translation>Selezionare prima una lingua!</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Il file %1 esiste già. Sostituirlo?</translation>
     </message>
 </context>
 <context>

@@ -163,6 +163,10 @@
         <source>File Processing Done</source>
         <translation>ファイルの処理が完了しました</translation>
     </message>
+    <message>
+        <source>File *.%1</source>
+        <translation>ファイル *.%1</translation>
+    </message>
 </context>
 <context>
     <name>IBoardToolBar</name>
@@ -1874,10 +1878,6 @@ Release Notes:
     <message>
         <source>Please select a language first!</source>
         <translation>先に言語を選択してください！</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
     </message>
 </context>
 <context>

@@ -163,6 +163,10 @@
         <source>File Processing Done</source>
         <translation>Обработка файлов завершена</translation>
     </message>
+    <message>
+        <source>File *.%1</source>
+        <translation>Файлы *.%1</translation>
+    </message>
 </context>
 <context>
     <name>IBoardToolBar</name>
@@ -1874,10 +1878,6 @@ Release Notes:
     <message>
         <source>Please select a language first!</source>
         <translation>Сначала выберите язык!</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Файл %1 уже существует. Заменить его?</translation>
     </message>
 </context>
 <context>

@@ -163,6 +163,10 @@
         <source>File Processing Done</source>
         <translation>文件处理完成</translation>
     </message>
+    <message>
+        <source>File *.%1</source>
+        <translation>文件 *.%1</translation>
+    </message>
 </context>
 <context>
     <name>IBoardToolBar</name>
@@ -1874,10 +1878,6 @@ Release Notes:
     <message>
         <source>Please select a language first!</source>
         <translation>请先选择语言！</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>文件 %1 已存在。是否替换？</translation>
     </message>
 </context>
 <context>

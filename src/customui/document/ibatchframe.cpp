@@ -311,7 +311,10 @@ bool IBatchFrame::startJob(int id, const QList<QStringList> &pages)
         return true;
     }
     case OcrPage: {
-        const QString path = askDocumentPath(QString(), QString(), "yyyyMMddhhmmss");
+        // Named by the chosen format, as the dialog confirmed it: the dialog
+        // asks before replacing the very file the document is written to.
+        const QString suffix = m_ocrPage->suffix();
+        const QString path = askDocumentPath(tr("File *.%1").arg(suffix), suffix, "yyyyMMddhhmmss");
         return !path.isEmpty() && m_ocrPage->startOcr(flattened(pages), path);
     }
     default:

@@ -4,16 +4,13 @@
 #include "customui/document/optionpage.h"
 #include "iglobals.h"
 #include "ocr/sdk/iocrengine.h"
-#include "widgets/imsgbox.h"
 #include "widgets/itexticonbutton.h"
 #include "widgets/itimemsgbox.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 
 IOcrWidget::IOcrWidget(IApplication *app, QWidget *parent) : IBaseFrame(parent), m_app(app)
 {
@@ -91,12 +88,12 @@ QString IOcrWidget::languages()
     return checked ? checked->property("lang").toString() : QString();
 }
 
-QString IOcrWidget::outputPath(const QString &basePath) const
+QString IOcrWidget::suffix() const
 {
-    return basePath + "." + ocrExportSuffix(m_exportGroup->checkedId());
+    return ocrExportSuffix(m_exportGroup->checkedId());
 }
 
-bool IOcrWidget::startOcr(const QStringList &images, const QString &basePath)
+bool IOcrWidget::startOcr(const QStringList &images, const QString &output)
 {
     const QString names = languages();
     if (names.isEmpty()) {
@@ -104,13 +101,6 @@ bool IOcrWidget::startOcr(const QStringList &images, const QString &basePath)
                                                      -1000);
         return false;
     }
-    // The save dialog confirmed only the base name: ask before the document
-    // replaces a file.
-    const QString output = outputPath(basePath);
-    if (QFileInfo::exists(output) &&
-        IMsgBox::showMessage(tr("The file %1 already exists. Replace it?").arg(QFileInfo(output).fileName()),
-                             0, g_appTitle, this) != QMessageBox::Yes)
-        return false;
     OcrParameter parameter;
     parameter.images = images;
     parameter.outputFile = output;

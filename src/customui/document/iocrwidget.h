@@ -21,17 +21,16 @@ public:
     IOcrWidget(IApplication *app, QWidget *parent);
     ~IOcrWidget() override;
 
-    // Recognises the pictures into base path + "." + the format's suffix;
-    // false when nothing was started (no language, or an existing file the
-    // user keeps).
-    bool startOcr(const QStringList &images, const QString &basePath);
+    // Recognises the pictures into the output file, as the save dialog
+    // confirmed it; false when nothing was started (no language).
+    bool startOcr(const QStringList &images, const QString &output);
     // Stops this page's run, if one is going.
     void stopOcr();
     // "Simplified Chinese;English" and "Word" checked again.
     void reset();
 
-    // The output path for a base path with the chosen format.
-    QString outputPath(const QString &basePath) const;
+    // The suffix of the chosen format.
+    QString suffix() const;
     // The engine languages chosen, joined by ","; empty for none.
     QString languages();
     QListWidget *languageList() const { return m_languageList; }

@@ -256,6 +256,8 @@ private slots:
     void ocrWithoutLanguageStaysIdle();
     void quitFromAPageCloseButton();
     void ocrRunsOfOthersLeaveTheFrameAlone();
+    void ocrWritesTheConfirmedFile_data();
+    void ocrWritesTheConfirmedFile();
     void ocrStartsAgainAfterAFailedRun();
     void boardShowsTheWrittenPages_data();
     void boardShowsTheWrittenPages();
@@ -592,13 +594,13 @@ void TestBatchApply::ocrWithoutLanguageStaysIdle()
     ocr->getButton(100 + 24)->click();
     QCOMPARE(ocr->languages(), QString("Japanese,Korean"));
     ocr->getButton(IOcrWidget::PdfId)->click();
-    QCOMPARE(ocr->outputPath("/out/doc"), QString("/out/doc.pdf"));
+    QCOMPARE(ocr->suffix(), QString("pdf"));
     ocr->getButton(IOcrWidget::ExcelId)->click();
-    QCOMPARE(ocr->outputPath("/out/doc.docx"), QString("/out/doc.docx.xlsx"));
+    QCOMPARE(ocr->suffix(), QString("xlsx"));
     // Quit puts the fixed choices back; the list's checks stay.
     m_batch->quit();
     QCOMPARE(ocr->languages(), QString("ChinesePRC,English"));
-    QCOMPARE(ocr->outputPath("/out/doc"), QString("/out/doc.docx"));
+    QCOMPARE(ocr->suffix(), QString("docx"));
 }
 
 void TestBatchApply::quitFromAPageCloseButton()
@@ -651,6 +653,96 @@ IIToolButton *TestBatchApply::openOcrPage(const QStringList &texts, int exportId
             return button;
     }
     return nullptr;
+}
+
+void TestBatchApply::ocrWritesTheConfirmedFile_data()
+{
+    QTest::addColumn<int>("exportId");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("earlier"); // a file there before; empty for none
+    QTest::addColumn<QString>("written");
+
+    const int pdf = IOcrWidget::PdfId, word = IOcrWidget::WordId, excel = IOcrWidget::ExcelId,
+              txt = IOcrWidget::TxtId;
+    QTest::newRow("PDF, name alone") << pdf << "pdf"
+                                     << "ocrout"
+                                     << ""
+                                     << "ocrout.pdf";
+    QTest::newRow("PDF, name alone over an earlier file") << pdf << "pdf"
+                                                          << "ocrout"
+                                                          << "ocrout.pdf"
+                                                          << "ocrout.pdf";
+    QTest::newRow("PDF, suffix typed over an earlier file") << pdf << "pdf"
+                                                            << "ocrout.pdf"
+                                                            << "ocrout.pdf"
+                                                            << "ocrout.pdf";
+    QTest::newRow("PDF, Word's suffix typed") << pdf << "pdf"
+                                              << "ocrout.docx"
+                                              << "ocrout.docx"
+                                              << "ocrout.docx";
+    QTest::newRow("Word, name alone") << word << "docx"
+                                      << "ocrout"
+                                      << ""
+                                      << "ocrout.docx";
+    QTest::newRow("Word, suffix typed") << word << "docx"
+                                        << "ocrout.docx"
+                                        << ""
+                                        << "ocrout.docx";
+    QTest::newRow("Excel, name alone") << excel << "xlsx"
+                                       << "ocrout"
+                                       << ""
+                                       << "ocrout.xlsx";
+    QTest::newRow("Excel, suffix typed over an earlier file") << excel << "xlsx"
+                                                              << "ocrout.xlsx"
+                                                              << "ocrout.xlsx"
+                                                              << "ocrout.xlsx";
+    QTest::newRow("TXT, name alone") << txt << "txt"
+                                     << "ocrout"
+                                     << ""
+                                     << "ocrout.txt";
+    QTest::newRow("TXT, suffix typed") << txt << "txt"
+                                       << "ocrout.txt"
+                                       << ""
+                                       << "ocrout.txt";
+}
+
+// File Processing, a page ticked, OCR, a format, Start, a name typed: the
+// save dialog offers the chosen format and completes the name with its
+// suffix, asks before replacing only the file that is then written, and
+// that file is the document in the chosen format.
+void TestBatchApply::ocrWritesTheConfirmedFile()
+{
+    QFETCH(int, exportId);
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, earlier);
+    QFETCH(QString, written);
+    IIToolButton *start = openOcrPage({"Kestavon reads this page"}, exportId);
+    QVERIFY(start && start->isEnabled());
+    const QDir folder(g_documentPath);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        QVERIFY(QFile::remove(folder.filePath(name)));
+    if (!earlier.isEmpty()) {
+        QFile file(folder.filePath(earlier));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's earlier document") > 0);
+    }
+    RunDialogs dialogs;
+    dialogs.names << typed;
+    QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, start->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogs.notices.isEmpty(), 120000);
+    QCOMPARE(dialogs.notices, QStringList{"File Processing Done"});
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{written});
+    // Asked once, about the file written; nothing asked of a free name.
+    QCOMPARE(dialogs.questions.size(), earlier.isEmpty() ? 0 : 1);
+    if (!earlier.isEmpty())
+        QVERIFY2(dialogs.questions.first().startsWith(written + " already exists"),
+                 qPrintable(dialogs.questions.first()));
+    QCOMPARE(dialogs.filters, QStringList{"File *." + format});
+    QCOMPARE(dialogs.suffixes, QStringList{format});
+    const QString words = recognisedWords(folder.filePath(written), format);
+    QVERIFY2(words.contains("Kestavonreadsthispage"), qPrintable(words));
+    QTRY_VERIFY(!m_batch->isRunning());
 }
 
 // File Processing, two pages ticked, OCR, English, PDF, Start, a save onto a
