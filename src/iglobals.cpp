@@ -215,9 +215,11 @@ bool loadLanguage(IApplication *)
     const QString qtFile = folder + QString("qt_%1.qm").arg(id);
     // A language the program has no whole catalogue for (none, or a damaged
     // one) is shown in English: in the English catalogue's texts, which mend
-    // the spelling of some sources.
+    // the spelling of some sources, and Qt's in English too.
+    const bool english = id == 1033;
     const QPair<bool, bool> loaded =
-        installCatalogues(appFile, qtFile, id != 1033 ? folder + "1033.qm" : QString());
+        installCatalogues(appFile, qtFile, english ? QString() : folder + "1033.qm",
+                          english ? QString() : folder + "qt_1033.qm");
     qDebug() << g_langId << appFile << loaded.first << loaded.second;
     return true;
 }

@@ -189,10 +189,12 @@ bool loadLanguage(IApplication *app);
 QByteArray checkedCatalogue(const QString &path);
 // Installs the program's and Qt's translators from these catalogues, each
 // only when it is whole; the other stays uninstalled, its texts English.
-// The program's from appFallback when appFile is missing or not whole.
+// The program's from appFallback when appFile is missing or not whole, and
+// Qt's then from qtFallback: Qt's texts follow the program's language.
 // Returns whether each was installed.
 QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFile,
-                                    const QString &appFallback = QString());
+                                    const QString &appFallback = QString(),
+                                    const QString &qtFallback = QString());
 
 // ---- paths and files -------------------------------------------------------
 QString getAppDataPath(const QString &subFolder);

@@ -54,14 +54,19 @@ QByteArray checkedCatalogue(const QString &path)
     return bytes;
 }
 
-QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFile, const QString &appFallback)
+QPair<bool, bool> installCatalogues(const QString &appFile, const QString &qtFile, const QString &appFallback,
+                                    const QString &qtFallback)
 {
     static CheckedTranslator app;
     static CheckedTranslator qt;
-    const bool appLoaded = app.load(appFile) || (!appFallback.isEmpty() && app.load(appFallback));
+    const bool own = app.load(appFile);
+    const bool fallenBack = !own && !appFallback.isEmpty() && app.load(appFallback);
+    const bool appLoaded = own || fallenBack;
     if (appLoaded)
         qDebug() << QCoreApplication::installTranslator(&app.translator);
-    const bool qtLoaded = qt.load(qtFile);
+    // Qt's texts (its file dialogs, its buttons) in the language of the
+    // program's: none but English when the program shows its sources.
+    const bool qtLoaded = qt.load(own ? qtFile : fallenBack ? qtFallback : QString());
     if (qtLoaded)
         QCoreApplication::installTranslator(&qt.translator);
     return {appLoaded, qtLoaded};

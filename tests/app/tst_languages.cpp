@@ -112,6 +112,11 @@ private slots:
         const QString english = program.filePath("lang/1033.qm");
         QVERIFY(QFile::copy(built + "/1033.qm", english) &&
                 QFile::copy(built + "/1033.qm.sum", english + ".sum"));
+        // Qt's own catalogues of both languages beside them, whole.
+        for (const QString &qt : {QString("qt_1033.qm"), QString("qt_1036.qm")}) {
+            QVERIFY(QFile::copy(built + "/" + qt, program.filePath("lang/" + qt)) &&
+                    QFile::copy(built + "/" + qt + ".sum", program.filePath("lang/" + qt + ".sum")));
+        }
         QVERIFY(QFile::copy(built + "/1036.qm", copy));
         QVERIFY(
             QFile::copy(built + (damage == "other sum" ? "/2052.qm.sum" : "/1036.qm.sum"), copy + ".sum"));
@@ -151,11 +156,17 @@ private slots:
         const QPair<bool, bool> withoutFallback =
             installCatalogues(copy, program.filePath("lang/qt_1036.qm"));
         const QString cancel = QCoreApplication::translate("IColorDialog", "Cancel");
-        installCatalogues(copy, program.filePath("lang/qt_1036.qm"), english);
+        const QString qtLookInWithout = QCoreApplication::translate("QFileDialog", "Look in:");
+        installCatalogues(copy, program.filePath("lang/qt_1036.qm"), english,
+                          program.filePath("lang/qt_1033.qm"));
         const QString size = QCoreApplication::translate("IHomeWidget", "Size adjusment");
+        const QString qtLookIn = QCoreApplication::translate("QFileDialog", "Look in:");
         qInstallMessageHandler(previous);
         QCOMPARE(withoutFallback.first, loaded);
         QCOMPARE(cancel, QString(loaded ? "Annuler" : "Cancel"));
+        // Qt's texts (its file dialog) in the language of the program's.
+        QCOMPARE(qtLookInWithout, QString(loaded ? "Voir dans :" : "Look in:"));
+        QCOMPARE(qtLookIn, QString(loaded ? "Voir dans :" : "Look in:"));
         // The English catalogue mends the source's spelling.
         QCOMPARE(size, QString(loaded ? "Ajustement de la taille" : "Size adjustment"));
         const QStringList reports = kvtest::logLines().filter(copy);

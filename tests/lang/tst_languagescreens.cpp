@@ -164,17 +164,25 @@ struct Language
 {
     QString id;
     QTranslator translator;
+    QTranslator qtTranslator; // Qt's own texts (its dialogs and buttons)
     kvtest::Catalogue catalogue;
 
     explicit Language(const QString &langId) : id(langId)
     {
         translator.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm");
+        qtTranslator.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/qt_" + id + ".qm");
         catalogue = kvtest::readCatalogue(kvtest::testPath("KV_LANG_SOURCE_DIR") + "/" + id + ".ts");
     }
 
     QString tr(const char *context, const char *source) const
     {
         const QString t = translator.translate(context, source);
+        return t.isEmpty() ? QString::fromUtf8(source) : t;
+    }
+
+    QString qtTr(const char *context, const char *source) const
+    {
+        const QString t = qtTranslator.translate(context, source);
         return t.isEmpty() ? QString::fromUtf8(source) : t;
     }
 
@@ -333,6 +341,31 @@ private:
         QVERIFY2(clippedOf(window).isEmpty(), qPrintable("cut off: " + clippedOf(window).join(" | ")));
     }
 
+    // Qt's own texts are in the language of the program's: the file dialog
+    // of "Add Files" (Qt's) reads back as Qt's catalogue of that language
+    // has it, closed again with its Cancel.
+    void checkFileDialog(Program &program, const Language &language, const QString &shotName)
+    {
+        const QJsonObject main = windowOf(program.pid(), "MainFrame");
+        const QString addFiles = language.tr("IDocument", "Add Files");
+        QJsonObject add = widgetWith(main, addFiles);
+        if (add.isEmpty())
+            add = widgetWith(main, addFiles, true);
+        QVERIFY2(!add.isEmpty(), qPrintable("no \"" + addFiles + "\" in:\n" + textsOf(main).join(" | ")));
+        program.click(rectOf(add.value("rect")));
+        QJsonObject dialog;
+        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = windowOf(program.pid(), "QFileDialog")).isEmpty(), 30000);
+        const QString lookIn = language.qtTr("QFileDialog", "Look in:");
+        const QString cancel = language.qtTr("QPlatformTheme", "Cancel");
+        QVERIFY2(!widgetWith(dialog, lookIn).isEmpty(),
+                 qPrintable(lookIn + " not in " + textsOf(dialog).join(" | ")));
+        const QJsonObject cancelButton = widgetWith(dialog, cancel);
+        QVERIFY2(!cancelButton.isEmpty(), qPrintable(cancel + " not in " + textsOf(dialog).join(" | ")));
+        grabScreen(shotName);
+        program.click(rectOf(cancelButton.value("rect")));
+        QTRY_VERIFY_WITH_TIMEOUT(windowOf(program.pid(), "QFileDialog").isEmpty(), 30000);
+    }
+
     // Opens the settings dialog through the title bar's button and answers
     // its window.
     QJsonObject openSettings(Program &program, const Language &language)
@@ -407,7 +440,7 @@ private slots:
     // The main window in the language's catalogue; a language the program
     // has no catalogue for (the system's, at a first start), or whose
     // catalogue is damaged, in the English one, whose texts mend spellings
-    // of the sources.
+    // of the sources. Qt's file dialog speaks the language the window does.
     void mainWindowInLanguage_data()
     {
         QTest::addColumn<QString>("id");
@@ -442,7 +475,8 @@ private slots:
             copy = folder + "/kestavon-scanner";
             QVERIFY(QFile::copy(kvtest::testPath("KV_PROGRAM_PATH"), copy));
             QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            for (const QString &name : {QString("1033.qm"), id + ".qm", "qt_" + id + ".qm"}) {
+            for (const QString &name :
+                 {QString("1033.qm"), QString("qt_1033.qm"), id + ".qm", "qt_" + id + ".qm"}) {
                 for (const QString &file : {name, name + ".sum"})
                     QVERIFY(!QFile::exists(built + "/" + file) ||
                             QFile::copy(built + "/" + file, folder + "/lang/" + file));
@@ -455,6 +489,9 @@ private slots:
         QVERIFY(program.start(id, copy));
         checkMainWindow(program, language);
         grabScreen("language-" + id + (damaged ? "-damaged" : "") + "-main");
+        checkFileDialog(program, language, "language-" + id + (damaged ? "-damaged" : "") + "-filedialog");
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(program.close());
         if (damaged) {
             // The log names the damaged catalogue, as a failure.
