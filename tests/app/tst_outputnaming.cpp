@@ -323,12 +323,12 @@ void TestOutputNaming::handedOutNamesAreTakenUntilWritten()
     const QString first = thread.nextOutputPath("jpg", "", false);
     // Someone sets the counter back (the settings page): the name handed out
     // and not yet written is not given twice.
-    g_fileCurrentNum = 4;
+    setLockedSetting(g_fileCurrentNum, 4);
     const QString second = thread.nextOutputPath("jpg", "", false);
     QCOMPARE(first, m_folder + "img0004.jpg");
     QCOMPARE(second, m_folder + "img0004(1).jpg");
     QVERIFY(thread.SaveMat(page(), first, WatermarkData(), QString()));
-    g_fileCurrentNum = 4;
+    setLockedSetting(g_fileCurrentNum, 4);
     QCOMPARE(thread.nextOutputPath("jpg", "", false), m_folder + "img0004(2).jpg");
 }
 
@@ -430,7 +430,7 @@ void TestOutputNaming::stepBack()
         const QString later = thread.nextOutputPath("jpg", "", false);
         QVERIFY(thread.SaveMat(page(), later, WatermarkData(), QString()));
     } else if (between == "settings") {
-        g_fileCurrentNum = 20;
+        setLockedSetting(g_fileCurrentNum, 20);
     } else if (between == "twice") {
         thread.stepBackOutputNumber(first);
     }
@@ -476,7 +476,7 @@ void TestOutputNaming::giveBackNumber()
     if (between == "later")
         namer.nextOutputPath("jpg", "", false);
     else if (between == "settings")
-        g_fileCurrentNum = 20;
+        setLockedSetting(g_fileCurrentNum, 20);
     namer.giveBackNumber(counterAfter);
     // The capture wrote nothing: its name is free again.
     namer.releaseOutputPaths();
@@ -494,11 +494,11 @@ void TestOutputNaming::releaseFreesOnlyTheCallingThreadsNames()
     QVERIFY(worker->wait(60000));
     delete worker;
     QCOMPARE(other, m_folder + "img0004.jpg");
-    g_fileCurrentNum = 4;
+    setLockedSetting(g_fileCurrentNum, 4);
     QCOMPARE(namer.nextOutputPath("jpg", "", false), m_folder + "img0004(1).jpg");
     namer.releaseOutputPaths();
     // This thread's name is free again; the other thread's stays taken.
-    g_fileCurrentNum = 4;
+    setLockedSetting(g_fileCurrentNum, 4);
     QCOMPARE(namer.nextOutputPath("jpg", "", false), m_folder + "img0004(1).jpg");
 }
 
