@@ -2,7 +2,9 @@
 // pages captured on the document-scan screen and on the visualizer while the
 // workspace is hidden are listed at the end, and every row's label, its
 // thumbnail and the picture the board shows on a click name the same file;
-// files that cannot be read say so on their tile and on the board.
+// files that cannot be read say so on their tile and on the board, and a
+// scan of one strip whose rows per strip are more than its picture's is
+// shown.
 #include <QtTest>
 
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include "screenrig.h"
 #include "workspacerig.h"
 #include "service/iconfigureservice.h"
+#include "tiffblocks.h"
 
 namespace {
 
@@ -54,6 +57,9 @@ const BadFile kBadFiles[] = {
     {"zempty.jpg", "The file is empty."},
     {"zhuge.png", "The picture is too large to show: 20000 x 20000 pixels."},
     {"ztext.png", "The file is not a picture this program can read."},
+    // 300 KB whose one tile of 65535 samples of 64 bits would take 8 TB: the
+    // listing at start threw std::bad_alloc and ended the program.
+    {"zsamples.tif", "The picture is too large to show: 4096 x 4096 pixels."},
 };
 
 QColor meanColour(const QImage &picture)
@@ -87,6 +93,7 @@ private slots:
 
     void capturesWhileHidden();
     void unreadableFilesSaySo();
+    void oneStripScanIsShown();
 
 private:
     IImgList *list() const { return m_doc->imgList(); }
@@ -119,6 +126,10 @@ void TestWorkspaceList::initTestCase()
     QVERIFY(kvtest::writeBytes(m_photos + "zempty.jpg", QByteArray()));
     QVERIFY(kvtest::writeBytes(m_photos + "zhuge.png", kvtest::pngBomb(20000, 20000)));
     QVERIFY(kvtest::writeBytes(m_photos + "ztext.png", "a shopping list, not a picture\n"));
+    QVERIFY(kvtest::writeBytes(m_photos + "zsamples.tif",
+                               kvtest::tiffInBlocks(true, 64, 64, 4096, 4096, 3000, 90, 65535, 64)));
+    // An A4 page as a scanner writes it: one strip of 100000 rows.
+    QVERIFY(kvtest::writeBytes(m_photos + "scan.tif", kvtest::tiffInBlocks(false, 2480, 3508, 2480, 100000)));
     kvtest::configureFolders(m_photos, m_dir.path() + "/documents/");
     qputenv("KV_VIRTUAL_CAMERA", "none");
     kvtest::forceBuildVariant(8);
@@ -126,7 +137,7 @@ void TestWorkspaceList::initTestCase()
     QVERIFY(m_frame && docScan() && visualizer());
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     m_doc = kvtest::application()->getDocument();
-    const int files = m_sheets.size() + int(std::size(kBadFiles));
+    const int files = m_sheets.size() + int(std::size(kBadFiles)) + 1;
     QTRY_COMPARE_WITH_TIMEOUT(list()->count(), files, kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), kJobMs);
 }
@@ -290,6 +301,23 @@ void TestWorkspaceList::unreadableFilesSaySo()
     }
     clickThumbnailOf(m_photos + "zcut.jpg");
     kvtest::grabScreen("workspace-unreadable-file");
+    clickThumbnailOf(m_photos + "zsamples.tif");
+    kvtest::grabScreen("workspace-tiff-too-large");
+}
+
+void TestWorkspaceList::oneStripScanIsShown()
+{
+    const QString path = m_photos + "scan.tif";
+    const int row = rowOf(path);
+    QVERIFY(row >= 0);
+    QCOMPARE(list()->rowItem(row)->unreadable(0), QString());
+    QCOMPARE(qGray(list()->rowItem(row)->image().pixel(5, 5)), 90);
+    const QImage shown = clickThumbnailOf(path);
+    QCOMPARE(unreadableReason(shown), QString());
+    QCOMPARE(shown.size(),
+             QSize(2480, 3508).scaled(m_doc->documentBoard()->pageItem()->itemSize(), Qt::KeepAspectRatio));
+    QCOMPARE(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)), 90);
+    kvtest::grabScreen("workspace-one-strip-scan");
 }
 
 KV_APP_TEST_MAIN(TestWorkspaceList)
