@@ -12,11 +12,13 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -486,14 +488,30 @@ void TestUpdater::lookAtTheLastTryOfTheWait()
     };
     const int look = share();
     QVERIFY(look >= 0);
-    // The look ends a moment later, whenever the Updater tries.
-    std::thread lookEnds([look] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ::close(look);
-    });
+    // The Updater tries with no time to wait, on a thread of its own.
+    std::atomic<pid_t> updaterThread{0};
     bool busy = true;
-    const int held = programfolder::lock(folder.constData(), 0, &busy);
-    lookEnds.join();
+    int held = -1;
+    std::thread updater([&] {
+        updaterThread = pid_t(::syscall(SYS_gettid));
+        held = programfolder::lock(folder.constData(), 0, &busy);
+    });
+    // The look ends once the Updater has found it and sleeps before its
+    // next try (the system call its thread is in).
+    const auto sleepsBetweenTries = [&updaterThread] {
+        QFile call(QString("/proc/self/task/%1/syscall").arg(updaterThread.load()));
+        if (updaterThread == 0 || !call.open(QIODevice::ReadOnly))
+            return false;
+        const long number = call.readAll().split(' ').first().toLong();
+        return number == SYS_clock_nanosleep || number == SYS_nanosleep;
+    };
+    QDeadlineTimer deadline(30000);
+    while (!sleepsBetweenTries() && !deadline.hasExpired())
+        QTest::qWait(1);
+    const bool retried = sleepsBetweenTries();
+    ::close(look);
+    updater.join();
+    QVERIFY(retried);
     QVERIFY(held >= 0);
     QVERIFY(!busy);
     QVERIFY(programfolder::isLocked(folder.constData()));
