@@ -16,6 +16,7 @@
 #include "iglobals.h"
 #include "iimagefile.h"
 #include "opencv/iopencvapi.h"
+#include "picturefault.h"
 
 // Palettes of grey and 1-bit scans become grey, colour palettes and other
 // layouts 32-bit colour.
@@ -46,16 +47,7 @@ QImage IBatchRunner::readBatchPicture(const QString &path)
 
 cv::Mat IBatchRunner::readBatchMat(const QString &path, int flags)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cv::Mat();
-    const QByteArray bytes = file.readAll();
-    try {
-        return cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8UC1, const_cast<char *>(bytes.constData())),
-                            flags);
-    } catch (const cv::Exception &) {
-        return cv::Mat();
-    }
+    return readPictureMat(path, flags);
 }
 
 bool IBatchRunner::PageFormat::parse(const QStringList &parameters)

@@ -608,6 +608,28 @@ PictureFault pictureFault(const QString &path)
     return checkPictureFile(path).fault;
 }
 
+cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
+{
+    PictureCheck verdict = checkPictureFile(path);
+    cv::Mat decoded;
+    if (verdict.fault == PictureFault::None) {
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        try {
+            if (!bytes.isEmpty())
+                decoded = cv::imdecode(
+                    cv::Mat(1, int(bytes.size()), CV_8UC1, const_cast<char *>(bytes.constData())), flags);
+        } catch (const cv::Exception &) {
+            decoded = cv::Mat();
+        }
+        if (decoded.empty())
+            verdict.fault = bytes.isEmpty() ? PictureFault::Unopenable : PictureFault::Damaged;
+    }
+    if (check)
+        *check = verdict;
+    return decoded;
+}
+
 QString pictureFaultText(const PictureCheck &check)
 {
     switch (check.fault) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <opencv2/core/mat.hpp>
+
 // A name that is not text is the BadName fault (fileNameText).
 #include "filenametext.h"
 
@@ -42,6 +44,12 @@ struct PictureCheck
 PictureCheck checkPictureFile(const QString &path, QImage *picture = nullptr, const QSize &box = QSize(),
                               Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 PictureFault pictureFault(const QString &path);
+// The picture file at path decoded as OpenCV holds it (cv::imread's flags),
+// only once the check above passes it: every road that decodes a user's
+// picture into a cv::Mat comes here, so no file the check refuses is ever
+// handed to a decoder. Empty when the check or the decode fails; the
+// verdict in *check (Damaged where the decoder fails a file the check passed).
+cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr);
 // Whether a picture of this size is over kMaxPicturePixels.
 bool tooLargePicture(const QSize &size);
 // A text of the picture checks ("PictureFile"), translated.
