@@ -39,7 +39,21 @@ bool BatchReport::checkPicture(const QString &page, const PictureCheck &check)
         skip(page, Damaged);
         break;
     case PictureFault::TooLarge:
-        skip(page, TooLarge, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()));
+        if (check.block.isEmpty())
+            skip(page, TooLarge, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()));
+        else
+            skip(page, TooLargeBlocks,
+                 QStringLiteral("%1 x %2;%3 x %4")
+                     .arg(check.size.width())
+                     .arg(check.size.height())
+                     .arg(check.block.width())
+                     .arg(check.block.height()));
+        break;
+    case PictureFault::Unsupported:
+        skip(page, Unsupported, tiffLayoutText(check.layout));
+        break;
+    case PictureFault::Stopped:
+        skip(page, Unreadable);
         break;
     case PictureFault::BadName:
         skip(page, BadName);
@@ -76,6 +90,11 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
         return tr("the file's name is not valid text on this system");
     case Unopenable:
         return tr("the file cannot be opened");
+    case TooLargeBlocks:
+        return tr("the picture (%1 pixels) is stored in blocks too large to read: %2 pixels")
+            .arg(detail.section(';', 0, 0), detail.section(';', 1, 1));
+    case Unsupported:
+        return tr("this TIFF's layout cannot be read: %1").arg(detail);
     }
     return QString();
 }

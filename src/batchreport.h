@@ -18,17 +18,19 @@ struct BatchReport
 
 public:
     enum Problem {
-        Missing,     // the page's file is not there
-        Unreadable,  // the file is no picture that can be read
-        NotWritten,  // its result could not be written (detail: the reason)
-        NotAdded,    // the document's writer did not take it
-        NotCopied,   // a copy of it could not be made (detail: the reason)
-        NotReplaced, // its result could not take the page's place (detail: the reason)
-        Empty,       // the file holds nothing
-        Damaged,     // the picture is cut short or its data damaged
-        TooLarge,    // more pixels than any page may have (detail: its size)
-        BadName,     // the file's name is not valid text: nothing opens it
-        Unopenable   // the file is there but cannot be opened
+        Missing,        // the page's file is not there
+        Unreadable,     // the file is no picture that can be read
+        NotWritten,     // its result could not be written (detail: the reason)
+        NotAdded,       // the document's writer did not take it
+        NotCopied,      // a copy of it could not be made (detail: the reason)
+        NotReplaced,    // its result could not take the page's place (detail: the reason)
+        Empty,          // the file holds nothing
+        Damaged,        // the picture is cut short or its data damaged
+        TooLarge,       // more pixels than any page may have (detail: its size)
+        BadName,        // the file's name is not valid text: nothing opens it
+        Unopenable,     // the file is there but cannot be opened
+        TooLargeBlocks, // stored in blocks too large to read (detail: its size, ';', the block's)
+        Unsupported     // a TIFF's layout that cannot be read (detail: why)
     };
     struct Skipped
     {

@@ -81,6 +81,7 @@ IImageTansformThread::~IImageTansformThread()
             finishWhenIdle = true;
         abortRequested = true;
     }
+    listingReadsStopped = true;
     // A document under way is not finished for a window that is gone: the
     // close waits for its current page at most.
     batchRunner.abandon();

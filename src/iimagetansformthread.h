@@ -406,6 +406,9 @@ private:
     static cv::Mat stampPage(const cv::Mat &image);
 
     bool abortRequested = false;
+    // Set with abortRequested: the listing's picture reads give up between
+    // a TIFF's blocks, so a close waits for none of them.
+    std::atomic<bool> listingReadsStopped{false};
     bool finishWhenIdle = false;
     QMutex mutex;
     IApplication *app = nullptr;

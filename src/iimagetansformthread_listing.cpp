@@ -262,7 +262,10 @@ bool IImageTansformThread::listListingFolder()
     // folder is. Without a thread to be had, each row is read when it is
     // taken.
     const int readers = int(std::min<size_t>(size_t(usableCores()), rows.size()));
-    WorkAhead reader(int(rows.size()), readers, 4 * readers, [&rows](int i) { decodeRow(rows[size_t(i)]); });
+    WorkAhead reader(int(rows.size()), readers, 4 * readers, [this, &rows](int i) {
+        const PictureReadStop stop(&listingReadsStopped);
+        decodeRow(rows[size_t(i)]);
+    });
     for (size_t i = 0; i < rows.size(); ++i) {
         if (aborting())
             return false;
@@ -277,6 +280,9 @@ bool IImageTansformThread::listListingFolder()
             VisualizerImage();
         }
         reader.take(int(i));
+        // A read the close stopped is not a page to announce.
+        if (aborting())
+            return false;
         ListingRow &row = rows[i];
         if (row.next.isEmpty()) {
             const QImage thumbnail =
@@ -306,6 +312,7 @@ bool IImageTansformThread::copyImportedFiles(const JobSettings &settings)
         return true;
     const QString folder = settings.photoDir();
     QDir().mkpath(folder);
+    const PictureReadStop stop(&listingReadsStopped);
     for (const QString &file : files) {
         if (aborting())
             return false;

@@ -368,87 +368,91 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
 
 // ---- TIFF ------------------------------------------------------------------------
 
-// Every page, strip by strip (row by row where a strip is large) or tile by
-// tile, into one buffer.
+thread_local const std::atomic<bool> *t_stop = nullptr;
+
+bool stopWanted()
+{
+    return t_stop && t_stop->load(std::memory_order_relaxed);
+}
+
+// The first page, the one every reader decodes, strip by strip (row by row
+// where a strip is large) or tile by tile, into one buffer: a file of any
+// number of pages costs what its first page costs.
 PictureCheck checkTiff(const QString &path)
 {
-    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-    const auto quiet = [](TIFF *, void *, const char *, const char *, va_list) { return 1; };
-    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
-    TIFF *tiff = TIFFOpenExt(QFile::encodeName(path).constData(), "r", options);
-    TIFFOpenOptionsFree(options);
+    TIFF *tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
     if (!tiff)
         return fault(PictureFault::Damaged);
     constexpr tmsize_t LargeStrip = 16 << 20;
     PictureCheck check;
     std::vector<char> buffer;
-    bool first = true;
-    do {
-        uint32_t width = 0, height = 0;
-        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-        const QSize size(int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
-        if (first)
-            check.size = size;
-        first = false;
-        // The block the decoders decode and hold at once, a tile or a strip
-        // (of at most the picture's rows), may be far larger than the
-        // picture, in pixels or in bytes: it is held to the limits before
-        // anything is read.
-        uint32_t blockWidth = 0, blockHeight = 0;
-        if (TIFFIsTiled(tiff)) {
-            TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &blockWidth);
-            TIFFGetField(tiff, TIFFTAG_TILELENGTH, &blockHeight);
-        } else if (TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &blockHeight)) {
-            blockHeight = std::min(blockHeight, height);
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    const QSize size(int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
+    check.size = size;
+    // The block the decoders decode and hold at once, a tile or a strip
+    // (of at most the picture's rows), may be far larger than the picture,
+    // in pixels or in bytes: it is held to the limits before anything is
+    // read.
+    uint32_t blockWidth = 0, blockHeight = 0;
+    if (TIFFIsTiled(tiff)) {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &blockWidth);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &blockHeight);
+    } else if (TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &blockHeight)) {
+        blockHeight = std::min(blockHeight, height);
+    }
+    const QSize block(int(std::min<uint32_t>(blockWidth ? blockWidth : width, INT_MAX)),
+                      int(std::min<uint32_t>(blockHeight ? blockHeight : height, INT_MAX)));
+    uint16_t planar = PLANARCONFIG_CONTIG, samples = 1, bits = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    const auto finish = [&](PictureFault kind) {
+        TIFFClose(tiff);
+        check.fault = kind;
+        return check;
+    };
+    if (tooLargePicture(size))
+        return finish(PictureFault::TooLarge);
+    if (pagefix::blockTooLarge(size.width(), size.height(), block.width(), block.height(),
+                               qint64(samples) * bits)) {
+        check.block = block;
+        return finish(PictureFault::TooLarge);
+    }
+    // A layout no decoder here reads is not damaged: said as it is.
+    check.layout = tiffread::layoutOf(tiff);
+    if (check.layout.refusal != tiffread::Refusal::None)
+        return finish(PictureFault::Unsupported);
+    // One tile, one strip, or (a strip over LargeStrip) one row at a time.
+    const bool tiled = TIFFIsTiled(tiff);
+    const bool byStrip = !tiled && TIFFStripSize(tiff) <= LargeStrip;
+    try {
+        const tmsize_t bytes = tiled     ? TIFFTileSize(tiff)
+                               : byStrip ? TIFFStripSize(tiff)
+                                         : TIFFScanlineSize(tiff);
+        buffer.resize(size_t(std::max<tmsize_t>(0, bytes)));
+    } catch (const std::exception &) { // no memory for it: not shown, the program goes on
+        check.block = block;
+        return finish(PictureFault::TooLarge);
+    }
+    bool whole = true;
+    if (tiled) {
+        for (uint32_t t = 0, n = TIFFNumberOfTiles(tiff); whole && t < n && !stopWanted(); ++t)
+            whole = TIFFReadEncodedTile(tiff, t, buffer.data(), tmsize_t(buffer.size())) >= 0;
+    } else if (byStrip) {
+        for (uint32_t s = 0, n = TIFFNumberOfStrips(tiff); whole && s < n && !stopWanted(); ++s)
+            whole = TIFFReadEncodedStrip(tiff, s, buffer.data(), tmsize_t(buffer.size())) >= 0;
+    } else {
+        const uint16_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+        for (uint16_t plane = 0; whole && plane < planes; ++plane) {
+            for (uint32_t y = 0; whole && y < height && !stopWanted(); ++y)
+                whole = TIFFReadScanline(tiff, buffer.data(), y, plane) >= 0;
         }
-        const QSize block(int(std::min<uint32_t>(blockWidth ? blockWidth : width, INT_MAX)),
-                          int(std::min<uint32_t>(blockHeight ? blockHeight : height, INT_MAX)));
-        uint16_t planar = PLANARCONFIG_CONTIG, samples = 1, bits = 1;
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-        if (tooLargePicture(size) || pagefix::blockTooLarge(size.width(), size.height(), block.width(),
-                                                            block.height(), qint64(samples) * bits)) {
-            check.fault = PictureFault::TooLarge;
-            check.size = tooLargePicture(size) ? size : block;
-            break;
-        }
-        // One tile, one strip, or (a strip over LargeStrip) one row at a time.
-        const bool tiled = TIFFIsTiled(tiff);
-        const bool byStrip = !tiled && TIFFStripSize(tiff) <= LargeStrip;
-        try {
-            const tmsize_t bytes = tiled     ? TIFFTileSize(tiff)
-                                   : byStrip ? TIFFStripSize(tiff)
-                                             : TIFFScanlineSize(tiff);
-            buffer.resize(size_t(std::max<tmsize_t>(0, bytes)));
-        } catch (const std::exception &) { // no memory for it: not shown, the program goes on
-            check.fault = PictureFault::TooLarge;
-            check.size = block;
-            break;
-        }
-        bool whole = true;
-        if (tiled) {
-            for (uint32_t t = 0, n = TIFFNumberOfTiles(tiff); whole && t < n; ++t)
-                whole = TIFFReadEncodedTile(tiff, t, buffer.data(), tmsize_t(buffer.size())) >= 0;
-        } else if (byStrip) {
-            for (uint32_t s = 0, n = TIFFNumberOfStrips(tiff); whole && s < n; ++s)
-                whole = TIFFReadEncodedStrip(tiff, s, buffer.data(), tmsize_t(buffer.size())) >= 0;
-        } else {
-            const uint16_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
-            for (uint16_t plane = 0; whole && plane < planes; ++plane) {
-                for (uint32_t y = 0; whole && y < height; ++y)
-                    whole = TIFFReadScanline(tiff, buffer.data(), y, plane) >= 0;
-            }
-        }
-        if (!whole) {
-            check.fault = PictureFault::Damaged;
-            break;
-        }
-    } while (TIFFReadDirectory(tiff));
-    TIFFClose(tiff);
-    return check;
+    }
+    if (stopWanted())
+        return finish(PictureFault::Stopped);
+    return finish(whole ? PictureFault::None : PictureFault::Damaged);
 }
 
 // ---- BMP -------------------------------------------------------------------------
@@ -512,8 +516,21 @@ QImage matPicture(const cv::Mat &mat, const QSize &box, Qt::AspectRatioMode mode
     return QImage(colour.data, colour.cols, colour.rows, int(colour.step), QImage::Format_RGB888).copy();
 }
 
+bool isTiff(const QByteArray &magic)
+{
+    return magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)) ||
+           magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4));
+}
+
+// A TIFF the check passed, as cv::imread's flags ask; empty when it cannot
+// be decoded.
+cv::Mat readTiff(const QString &path, int flags)
+{
+    return tiffread::read(QFile::encodeName(path).constData(), flags, t_stop);
+}
+
 // Formats of neither reader's checks above: decoded whole by Qt, or by
-// OpenCV (TIFFs and others Qt has no plug-in for).
+// OpenCV (others Qt has no plug-in for).
 PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &box, Qt::AspectRatioMode mode)
 {
     QImageReader reader(path);
@@ -577,10 +594,19 @@ PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize 
         check = checkPng(file, picture, box, mode, &decoded);
     } else if (magic.startsWith("BM")) {
         check = checkBmp(file);
-    } else if (magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)) ||
-               magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4))) {
+    } else if (isTiff(magic)) {
         file.close();
         check = checkTiff(path);
+        // Decoded as every road decodes it, libtiff reading what OpenCV's
+        // decoder cannot.
+        if (check.fault == PictureFault::None && picture) {
+            const cv::Mat mat = readTiff(path, cv::IMREAD_COLOR);
+            if (mat.empty())
+                check.fault = stopWanted() ? PictureFault::Stopped : PictureFault::Damaged;
+            else
+                *picture = matPicture(mat, box, mode);
+            decoded = true;
+        }
     } else {
         file.close();
         return checkByDecoding(path, picture, box, mode);
@@ -608,13 +634,28 @@ PictureFault pictureFault(const QString &path)
     return checkPictureFile(path).fault;
 }
 
+PictureReadStop::PictureReadStop(const std::atomic<bool> *stop) : m_before(t_stop)
+{
+    t_stop = stop;
+}
+
+PictureReadStop::~PictureReadStop()
+{
+    t_stop = m_before;
+}
+
 cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
 {
     PictureCheck verdict = checkPictureFile(path);
     cv::Mat decoded;
-    if (verdict.fault == PictureFault::None) {
-        QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file(path);
+    if (verdict.fault == PictureFault::None && file.open(QIODevice::ReadOnly) && isTiff(file.peek(8))) {
+        file.close();
+        decoded = readTiff(path, flags);
+        if (decoded.empty())
+            verdict.fault = stopWanted() ? PictureFault::Stopped : PictureFault::Damaged;
+    } else if (verdict.fault == PictureFault::None) {
+        const QByteArray bytes = file.isOpen() ? file.readAll() : QByteArray();
         try {
             if (!bytes.isEmpty())
                 decoded = cv::imdecode(
@@ -628,6 +669,30 @@ cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
     if (check)
         *check = verdict;
     return decoded;
+}
+
+QString tiffLayoutText(const tiffread::Layout &layout)
+{
+    switch (layout.refusal) {
+    case tiffread::Refusal::None:
+        break;
+    case tiffread::Refusal::Compression:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "its compression (%1) is not supported"))
+            .arg(layout.value);
+    case tiffread::Refusal::ColourModel:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "its colour model (%1) is not supported"))
+            .arg(layout.value);
+    case tiffread::Refusal::SampleKind:
+        return pictureText(
+                   QT_TRANSLATE_NOOP("PictureFile", "samples of %1 bits in format %2 are not supported"))
+            .arg(layout.value)
+            .arg(layout.format);
+    case tiffread::Refusal::TooFewSamples:
+        return pictureText(
+                   QT_TRANSLATE_NOOP("PictureFile", "%1 samples a pixel are too few for its colour model"))
+            .arg(layout.value);
+    }
+    return QString();
 }
 
 QString pictureFaultText(const PictureCheck &check)
@@ -647,10 +712,22 @@ QString pictureFaultText(const PictureCheck &check)
     case PictureFault::Damaged:
         return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture is damaged or incomplete."));
     case PictureFault::TooLarge:
+        if (!check.block.isEmpty())
+            return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture (%1 x %2 pixels) is stored in "
+                                                                "blocks too large to read: %3 x %4 pixels."))
+                .arg(check.size.width())
+                .arg(check.size.height())
+                .arg(check.block.width())
+                .arg(check.block.height());
         return pictureText(
                    QT_TRANSLATE_NOOP("PictureFile", "The picture is too large to show: %1 x %2 pixels."))
             .arg(check.size.width())
             .arg(check.size.height());
+    case PictureFault::Unsupported:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "This TIFF's layout cannot be read: %1."))
+            .arg(tiffLayoutText(check.layout));
+    case PictureFault::Stopped:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "Reading the picture was stopped."));
     case PictureFault::BadName:
         return pictureText(QT_TRANSLATE_NOOP(
             "PictureFile", "The file's name is not valid text on this system: rename the file to open it."));

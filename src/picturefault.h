@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 #include <opencv2/core/mat.hpp>
 
 // A name that is not text is the BadName fault (fileNameText).
 #include "filenametext.h"
+#include "tiffread.h"
 
 // What keeps a picture file from being shown or going whole into a document:
 // one rule for every reader of the program (tiles, view, every export, OCR).
@@ -22,14 +25,31 @@
 // hold a block costing more than the limits allow (a TIFF's tile or strip:
 // pagefix::blockTooLarge), and no memory a TIFF's check lacks ends the
 // program.
-enum class PictureFault { None, Missing, Empty, NotPicture, Damaged, TooLarge, BadName, Unopenable };
+// A TIFF is checked and decoded for its first page, the one every reader
+// of the program shows; its later pages cost nothing.
+enum class PictureFault {
+    None,
+    Missing,
+    Empty,
+    NotPicture,
+    Damaged,
+    TooLarge,
+    BadName,
+    Unopenable,
+    Unsupported, // a TIFF's layout neither OpenCV nor libtiff reads (layout)
+    Stopped      // the check was stopped (PictureReadStop)
+};
 
 struct PictureCheck
 {
     PictureFault fault = PictureFault::None;
-    // The picture's size, once its header could be read; with TooLarge, the
-    // size over the limit (a TIFF's tile or strip, where that is).
+    // The picture's size, once its header could be read.
     QSize size;
+    // With TooLarge because of a TIFF's tile or strip: that block's size;
+    // empty when the picture itself is over the limit.
+    QSize block = QSize();
+    // With Unsupported: what of the TIFF's layout cannot be read.
+    tiffread::Layout layout = {};
     // The decoder noted something before the pixel data (an unknown JFIF
     // revision, stray bytes before a marker): no pixel is lost, but readers
     // stricter than this rule refuse the file as it is.
@@ -44,16 +64,34 @@ struct PictureCheck
 PictureCheck checkPictureFile(const QString &path, QImage *picture = nullptr, const QSize &box = QSize(),
                               Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 PictureFault pictureFault(const QString &path);
+// While one lives on a thread, the TIFF checks and decodes of that thread
+// give up between a TIFF's blocks once *stop is set (Stopped): a close
+// waits for no picture of any size.
+class PictureReadStop
+{
+public:
+    explicit PictureReadStop(const std::atomic<bool> *stop);
+    ~PictureReadStop();
+    PictureReadStop(const PictureReadStop &) = delete;
+    PictureReadStop &operator=(const PictureReadStop &) = delete;
+
+private:
+    const std::atomic<bool> *m_before;
+};
 // The picture file at path decoded as OpenCV holds it (cv::imread's flags),
 // only once the check above passes it: every road that decodes a user's
 // picture into a cv::Mat comes here, so no file the check refuses is ever
-// handed to a decoder. Empty when the check or the decode fails; the
-// verdict in *check (Damaged where the decoder fails a file the check passed).
+// handed to a decoder. A TIFF's first page as tiffread::read gives it (what
+// OpenCV's decoder cannot read, through libtiff). Empty when the check or
+// the decode fails; the verdict in *check (Damaged where the decoder fails a
+// file the check passed).
 cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr);
 // Whether a picture of this size is over kMaxPicturePixels.
 bool tooLargePicture(const QSize &size);
 // A text of the picture checks ("PictureFile"), translated.
 QString pictureText(const char *text);
+// Why a TIFF's layout cannot be read (Unsupported), translated.
+QString tiffLayoutText(const tiffread::Layout &layout);
 // The reason a check failed, as the tile, the view and the log give it;
 // empty for a sound picture.
 QString pictureFaultText(const PictureCheck &check);

@@ -2,6 +2,7 @@
 
 #include "exportframe.h"
 #include "pictureheader.h"
+#include "tiffread.h"
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -48,6 +49,10 @@ cv::Mat readImage(const char *path)
     if (!size || double(size->width) * size->height > double(kMaxPicturePixels) ||
         pagefix::blockTooLarge(size->width, size->height, block.width, block.height, bits))
         return cv::Mat();
+    // A TIFF that OpenCV's decoder cannot read (a strip of more rows or
+    // bytes than it allows, 4-bit or floating-point samples) through libtiff.
+    if (bits > 0)
+        return tiffread::read(path, cv::IMREAD_COLOR);
     try {
         return cv::imread(path, cv::IMREAD_COLOR);
     } catch (...) {

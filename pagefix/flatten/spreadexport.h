@@ -29,7 +29,8 @@ using pagefix::kMaxPicturePixels;
 // is over kMaxPicturePixels, the block its decoder decodes at once (a TIFF's
 // tile or strip) costs more than pagefix::blockTooLarge allows, or its size
 // cannot be told from its header (pictureheader.h): refused before any
-// decoding.
+// decoding. A TIFF is read as tiffread::read reads it: one OpenCV's
+// decoder cannot read, through libtiff.
 cv::Mat readImage(const char *path);
 
 // The image at path in the colour format the extension names; false when

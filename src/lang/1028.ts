@@ -63,6 +63,14 @@
         <source>%1 was saved.</source>
         <translation>%1 已儲存。</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</source>
+        <translation>圖片（%1 像素）以過大的區塊儲存，無法讀取：%2 像素</translation>
+    </message>
+    <message>
+        <source>this TIFF&apos;s layout cannot be read: %1</source>
+        <translation>無法讀取此 TIFF 的配置：%1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3456,6 +3464,34 @@ Release Notes:
     <message>
         <source>The file does not exist.</source>
         <translation>檔案不存在。</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>其壓縮方式（%1）不受支援</translation>
+    </message>
+    <message>
+        <source>its colour model (%1) is not supported</source>
+        <translation>其色彩模型（%1）不受支援</translation>
+    </message>
+    <message>
+        <source>samples of %1 bits in format %2 are not supported</source>
+        <translation>不支援格式 %2 的 %1 位元取樣</translation>
+    </message>
+    <message>
+        <source>%1 samples a pixel are too few for its colour model</source>
+        <translation>每像素 %1 個取樣，對其色彩模型來說太少</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</source>
+        <translation>圖片（%1 x %2 像素）以過大的區塊儲存，無法讀取：%3 x %4 像素。</translation>
+    </message>
+    <message>
+        <source>This TIFF&apos;s layout cannot be read: %1.</source>
+        <translation>無法讀取此 TIFF 的配置：%1。</translation>
+    </message>
+    <message>
+        <source>Reading the picture was stopped.</source>
+        <translation>圖片讀取已停止。</translation>
     </message>
 </context>
 <context>

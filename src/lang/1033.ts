@@ -63,6 +63,14 @@
         <source>%1 was saved.</source>
         <translation>%1 was saved.</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</source>
+        <translation>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</translation>
+    </message>
+    <message>
+        <source>this TIFF&apos;s layout cannot be read: %1</source>
+        <translation>this TIFF&apos;s layout cannot be read: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3456,6 +3464,34 @@ Release Notes:
     <message>
         <source>The file does not exist.</source>
         <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>its compression (%1) is not supported</translation>
+    </message>
+    <message>
+        <source>its colour model (%1) is not supported</source>
+        <translation>its colour model (%1) is not supported</translation>
+    </message>
+    <message>
+        <source>samples of %1 bits in format %2 are not supported</source>
+        <translation>samples of %1 bits in format %2 are not supported</translation>
+    </message>
+    <message>
+        <source>%1 samples a pixel are too few for its colour model</source>
+        <translation>%1 samples a pixel are too few for its colour model</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</source>
+        <translation>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</translation>
+    </message>
+    <message>
+        <source>This TIFF&apos;s layout cannot be read: %1.</source>
+        <translation>This TIFF&apos;s layout cannot be read: %1.</translation>
+    </message>
+    <message>
+        <source>Reading the picture was stopped.</source>
+        <translation>Reading the picture was stopped.</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,14 @@
         <source>%1 was saved.</source>
         <translation>%1 se ha guardado.</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</source>
+        <translation>la imagen (%1 píxeles) está guardada en bloques demasiado grandes para leerlos: %2 píxeles</translation>
+    </message>
+    <message>
+        <source>this TIFF&apos;s layout cannot be read: %1</source>
+        <translation>no se puede leer la estructura de este TIFF: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3456,6 +3464,34 @@ Notas de la versión:
     <message>
         <source>The file does not exist.</source>
         <translation>El archivo no existe.</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>su compresión (%1) no es compatible</translation>
+    </message>
+    <message>
+        <source>its colour model (%1) is not supported</source>
+        <translation>su modelo de color (%1) no es compatible</translation>
+    </message>
+    <message>
+        <source>samples of %1 bits in format %2 are not supported</source>
+        <translation>las muestras de %1 bits en formato %2 no son compatibles</translation>
+    </message>
+    <message>
+        <source>%1 samples a pixel are too few for its colour model</source>
+        <translation>%1 muestras por píxel son muy pocas para su modelo de color</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</source>
+        <translation>La imagen (%1 x %2 píxeles) está guardada en bloques demasiado grandes para leerlos: %3 x %4 píxeles.</translation>
+    </message>
+    <message>
+        <source>This TIFF&apos;s layout cannot be read: %1.</source>
+        <translation>No se puede leer la estructura de este TIFF: %1.</translation>
+    </message>
+    <message>
+        <source>Reading the picture was stopped.</source>
+        <translation>Se detuvo la lectura de la imagen.</translation>
     </message>
 </context>
 <context>

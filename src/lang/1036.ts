@@ -63,6 +63,14 @@
         <source>%1 was saved.</source>
         <translation>%1 a été enregistré.</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</source>
+        <translation>l&apos;image (%1 pixels) est stockée en blocs trop grands pour être lus : %2 pixels</translation>
+    </message>
+    <message>
+        <source>this TIFF&apos;s layout cannot be read: %1</source>
+        <translation>la structure de ce TIFF ne peut pas être lue : %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3456,6 +3464,34 @@ Notes de version :
     <message>
         <source>The file does not exist.</source>
         <translation>Le fichier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>sa compression (%1) n&apos;est pas prise en charge</translation>
+    </message>
+    <message>
+        <source>its colour model (%1) is not supported</source>
+        <translation>son modèle de couleur (%1) n&apos;est pas pris en charge</translation>
+    </message>
+    <message>
+        <source>samples of %1 bits in format %2 are not supported</source>
+        <translation>les échantillons de %1 bits au format %2 ne sont pas pris en charge</translation>
+    </message>
+    <message>
+        <source>%1 samples a pixel are too few for its colour model</source>
+        <translation>%1 échantillons par pixel sont trop peu pour son modèle de couleur</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</source>
+        <translation>L&apos;image (%1 x %2 pixels) est stockée en blocs trop grands pour être lus : %3 x %4 pixels.</translation>
+    </message>
+    <message>
+        <source>This TIFF&apos;s layout cannot be read: %1.</source>
+        <translation>La structure de ce TIFF ne peut pas être lue : %1.</translation>
+    </message>
+    <message>
+        <source>Reading the picture was stopped.</source>
+        <translation>La lecture de l&apos;image a été arrêtée.</translation>
     </message>
 </context>
 <context>

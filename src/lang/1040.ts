@@ -63,6 +63,14 @@
         <source>%1 was saved.</source>
         <translation>%1 è stato salvato.</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</source>
+        <translation>l&apos;immagine (%1 pixel) è memorizzata in blocchi troppo grandi da leggere: %2 pixel</translation>
+    </message>
+    <message>
+        <source>this TIFF&apos;s layout cannot be read: %1</source>
+        <translation>impossibile leggere la struttura di questo TIFF: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3456,6 +3464,34 @@ Note di rilascio:
     <message>
         <source>The file does not exist.</source>
         <translation>Il file non esiste.</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>la sua compressione (%1) non è supportata</translation>
+    </message>
+    <message>
+        <source>its colour model (%1) is not supported</source>
+        <translation>il suo modello di colore (%1) non è supportato</translation>
+    </message>
+    <message>
+        <source>samples of %1 bits in format %2 are not supported</source>
+        <translation>i campioni di %1 bit nel formato %2 non sono supportati</translation>
+    </message>
+    <message>
+        <source>%1 samples a pixel are too few for its colour model</source>
+        <translation>%1 campioni per pixel sono troppo pochi per il suo modello di colore</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</source>
+        <translation>L&apos;immagine (%1 x %2 pixel) è memorizzata in blocchi troppo grandi da leggere: %3 x %4 pixel.</translation>
+    </message>
+    <message>
+        <source>This TIFF&apos;s layout cannot be read: %1.</source>
+        <translation>Impossibile leggere la struttura di questo TIFF: %1.</translation>
+    </message>
+    <message>
+        <source>Reading the picture was stopped.</source>
+        <translation>La lettura dell&apos;immagine è stata interrotta.</translation>
     </message>
 </context>
 <context>

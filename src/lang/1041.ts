@@ -63,6 +63,14 @@
         <source>%1 was saved.</source>
         <translation>%1 を保存しました。</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</source>
+        <translation>画像（%1 ピクセル）は大きすぎて読み込めないブロックで保存されています: %2 ピクセル</translation>
+    </message>
+    <message>
+        <source>this TIFF&apos;s layout cannot be read: %1</source>
+        <translation>この TIFF の構成は読み込めません: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3456,6 +3464,34 @@ Release Notes:
     <message>
         <source>The file does not exist.</source>
         <translation>ファイルが存在しません。</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>圧縮方式（%1）はサポートされていません</translation>
+    </message>
+    <message>
+        <source>its colour model (%1) is not supported</source>
+        <translation>カラーモデル（%1）はサポートされていません</translation>
+    </message>
+    <message>
+        <source>samples of %1 bits in format %2 are not supported</source>
+        <translation>形式 %2 の %1 ビットのサンプルはサポートされていません</translation>
+    </message>
+    <message>
+        <source>%1 samples a pixel are too few for its colour model</source>
+        <translation>1 ピクセルあたり %1 サンプルはカラーモデルに対して少なすぎます</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</source>
+        <translation>画像（%1 x %2 ピクセル）は大きすぎて読み込めないブロックで保存されています: %3 x %4 ピクセル。</translation>
+    </message>
+    <message>
+        <source>This TIFF&apos;s layout cannot be read: %1.</source>
+        <translation>この TIFF の構成は読み込めません: %1。</translation>
+    </message>
+    <message>
+        <source>Reading the picture was stopped.</source>
+        <translation>画像の読み込みを中止しました。</translation>
     </message>
 </context>
 <context>

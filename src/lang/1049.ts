@@ -63,6 +63,14 @@
         <source>%1 was saved.</source>
         <translation>Файл %1 сохранён.</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</source>
+        <translation>изображение (%1 пикселей) хранится блоками, слишком большими для чтения: %2 пикселей</translation>
+    </message>
+    <message>
+        <source>this TIFF&apos;s layout cannot be read: %1</source>
+        <translation>структуру этого TIFF невозможно прочитать: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3456,6 +3464,34 @@ Release Notes:
     <message>
         <source>The file does not exist.</source>
         <translation>Файл не существует.</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>его сжатие (%1) не поддерживается</translation>
+    </message>
+    <message>
+        <source>its colour model (%1) is not supported</source>
+        <translation>его цветовая модель (%1) не поддерживается</translation>
+    </message>
+    <message>
+        <source>samples of %1 bits in format %2 are not supported</source>
+        <translation>выборки по %1 бит в формате %2 не поддерживаются</translation>
+    </message>
+    <message>
+        <source>%1 samples a pixel are too few for its colour model</source>
+        <translation>%1 выборок на пиксель слишком мало для его цветовой модели</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</source>
+        <translation>Изображение (%1 x %2 пикселей) хранится блоками, слишком большими для чтения: %3 x %4 пикселей.</translation>
+    </message>
+    <message>
+        <source>This TIFF&apos;s layout cannot be read: %1.</source>
+        <translation>Структуру этого TIFF невозможно прочитать: %1.</translation>
+    </message>
+    <message>
+        <source>Reading the picture was stopped.</source>
+        <translation>Чтение изображения остановлено.</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,14 @@
         <source>%1 was saved.</source>
         <translation>%1 已保存。</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) is stored in blocks too large to read: %2 pixels</source>
+        <translation>图片（%1 像素）以过大的块存储，无法读取：%2 像素</translation>
+    </message>
+    <message>
+        <source>this TIFF&apos;s layout cannot be read: %1</source>
+        <translation>无法读取此 TIFF 的布局：%1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3456,6 +3464,34 @@ Release Notes:
     <message>
         <source>The file does not exist.</source>
         <translation>文件不存在。</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>其压缩方式（%1）不受支持</translation>
+    </message>
+    <message>
+        <source>its colour model (%1) is not supported</source>
+        <translation>其颜色模型（%1）不受支持</translation>
+    </message>
+    <message>
+        <source>samples of %1 bits in format %2 are not supported</source>
+        <translation>不支持格式 %2 的 %1 位采样</translation>
+    </message>
+    <message>
+        <source>%1 samples a pixel are too few for its colour model</source>
+        <translation>每像素 %1 个采样，对其颜色模型来说太少</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.</source>
+        <translation>图片（%1 x %2 像素）以过大的块存储，无法读取：%3 x %4 像素。</translation>
+    </message>
+    <message>
+        <source>This TIFF&apos;s layout cannot be read: %1.</source>
+        <translation>无法读取此 TIFF 的布局：%1。</translation>
+    </message>
+    <message>
+        <source>Reading the picture was stopped.</source>
+        <translation>图片读取已停止。</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // The main window closed while the photo folder is being listed and a new
 // photo folder has just been handed over (the Settings page does that when
-// the user picks another folder): the program ends.
+// the user picks another folder): the program ends. So it does while the
+// listing checks TIFFs of many pages, and the next start comes up.
 //
 // The program runs as a child process: this executable again, with --child,
 // building the real main window of the program on the test's X display. The
@@ -24,7 +25,9 @@
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "mainframe.h"
+#include "badpictures.h"
 #include "pipelinerig.h"
+#include "tiffblocks.h"
 #include "service/iconfigureservice.h"
 
 #include "closingchild.h" // last: the X headers
@@ -32,6 +35,8 @@
 namespace {
 
 const char kReady[] = "LISTING-WITH-FOLDER-PENDING";
+const char kListing[] = "LISTING-UNDER-WAY";
+const char kShown[] = "WINDOW-SHOWN";
 const int kPictures = 400;
 
 // ---- the child: the program's main window ------------------------------------
@@ -47,6 +52,19 @@ int runChild(int argc, char *argv[])
         ini.setValue("file/createfolder_bydate", true);
         // No update check from a test.
         ini.setValue("OTA/LastAutoCheckTime", QDateTime::currentDateTime().toString(Qt::ISODate));
+    }
+    const QString mode = app.arguments().value(3);
+    if (mode == kShown) {
+        QTimer::singleShot(0, &app, [] { kvtest::tellTest(kShown); });
+        return app.exec();
+    }
+    if (mode == kListing) {
+        // The first page listed: the pages after it are being checked.
+        QTimer::singleShot(0, &app, [&app] {
+            QObject::connect(app.getMainFrame()->imageThread(), &IImageTansformThread::sgDocumentImage,
+                             app.getMainFrame(), [] { kvtest::tellTest(kListing); });
+        });
+        return app.exec();
     }
     // Once the window is up (exec builds it before its loop turns).
     QTimer::singleShot(0, &app, [&app, photos] {
@@ -76,6 +94,20 @@ int runChild(int argc, char *argv[])
     return app.exec();
 }
 
+// Today's folder of the photo folder, made; empty when it cannot be.
+QString todayFolder(const QString &photos)
+{
+    const QString today = photos + QDate::currentDate().toString("yyyy-MM-dd") + "/";
+    return QDir().mkpath(today) ? today : QString();
+}
+
+bool savePicture(const QString &path)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    return picture.save(path);
+}
+
 } // namespace
 
 class TestCloseDuringListing : public QObject
@@ -84,6 +116,7 @@ class TestCloseDuringListing : public QObject
 
 private slots:
     void programEndsWhenClosed();
+    void closeDuringTiffChecks();
 };
 
 void TestCloseDuringListing::programEndsWhenClosed()
@@ -91,12 +124,10 @@ void TestCloseDuringListing::programEndsWhenClosed()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString photos = dir.path() + "/photos/";
-    const QString today = photos + QDate::currentDate().toString("yyyy-MM-dd") + "/";
-    QVERIFY(QDir().mkpath(today));
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
+    const QString today = todayFolder(photos);
+    QVERIFY(!today.isEmpty());
     for (int i = 0; i < kPictures; ++i)
-        QVERIFY(picture.save(today + QString("img%1.png").arg(i, 4, 10, QChar('0'))));
+        QVERIFY(savePicture(today + QString("img%1.png").arg(i, 4, 10, QChar('0'))));
 
     kvtest::ClosingChild program;
     QVERIFY2(program.startUntil({photos}, kReady), program.errors().right(3000).constData());
@@ -107,6 +138,39 @@ void TestCloseDuringListing::programEndsWhenClosed()
     QCOMPARE(program.process().exitCode(), 0);
     QVERIFY2(errors.contains("exit app--->") && errors.contains("delete IImageTansformThread--->"),
              errors.right(2000).constData());
+}
+
+// A photo folder of a picture and TIFFs of 65535 pages, each page a 64 x 64
+// picture in one 4096 x 4096 tile: the window closed once the first page
+// is listed, while the TIFFs are checked, the program ends (the check took
+// minutes a file), and a new start shows its window (the one still running
+// held the single-instance lock).
+void TestCloseDuringListing::closeDuringTiffChecks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString photos = dir.path() + "/photos/";
+    const QString today = todayFolder(photos);
+    QVERIFY(!today.isEmpty());
+    QVERIFY(savePicture(today + "a.png"));
+    const QByteArray pages = kvtest::tiffPagesSharingTile(65535, 64, 64, 4096, 4096);
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(kvtest::writeBytes(today + QString("p%1.tif").arg(i), pages));
+
+    QElapsedTimer clock;
+    {
+        kvtest::ClosingChild program;
+        QVERIFY2(program.startUntil({photos, kListing}, kListing), program.errors().right(3000).constData());
+        clock.start();
+        QVERIFY2(program.closeWindow(), "the program still runs 60 s after its window was closed");
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+    }
+    qInfo() << "ended" << clock.elapsed() << "ms after the close";
+    kvtest::ClosingChild next;
+    QVERIFY2(next.startUntil({photos, kShown}, kShown), next.errors().right(3000).constData());
+    QVERIFY(next.closeWindow());
+    QCOMPARE(next.process().exitCode(), 0);
 }
 
 KV_CLOSING_CHILD_MAIN(TestCloseDuringListing, runChild)

@@ -14,7 +14,11 @@
 
 #include "badpictures.h"
 #include "iglobals.h"
+#include "picturefault.h"
 #include "tiffblocks.h"
+#include "tifflayouts.h"
+
+#include <opencv2/core.hpp>
 
 namespace {
 
@@ -31,13 +35,48 @@ qint64 peakMemoryKb()
     return -1;
 }
 
+// The level of red (0..1) of pixel x, y of a decoded picture.
+double redAt(const cv::Mat &m, int x, int y)
+{
+    const int red = m.channels() == 1 ? 0 : 2;
+    if (m.depth() == CV_16U)
+        return m.ptr<quint16>(y)[x * m.channels() + red] / 65535.0;
+    return m.ptr<quint8>(y)[x * m.channels() + red] / 255.0;
+}
+
+kvtest::TiffLayout layout(quint16 samples, quint16 bits, quint16 photometric = PHOTOMETRIC_MINISBLACK,
+                          quint16 format = SAMPLEFORMAT_UINT)
+{
+    kvtest::TiffLayout l;
+    l.samples = samples;
+    l.bits = bits;
+    l.photometric = photometric;
+    l.format = format;
+    return l;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(kvtest::TiffLayout)
 
 class TestGlobalHelpers : public QObject
 {
     Q_OBJECT
 private:
     QString tmp() const { return QString::fromLocal8Bit(qgetenv("KV_TEST_TMP")); }
+    // A TIFF of 64 x 48 written in layout l, its first page's tag (when not
+    // 0) set to value afterwards.
+    QByteArray layoutFile(const kvtest::TiffLayout &l, quint16 tag, quint32 value) const
+    {
+        const QString path = tmp() + "/made.tif";
+        if (!kvtest::writeTiffLayout(path, l, 64, 48, 0.25, 0.75))
+            return QByteArray();
+        QFile file(path);
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (tag && !kvtest::setTiffTag(bytes, tag, value))
+            return QByteArray();
+        return bytes;
+    }
     QString makeTree(const QString &base)
     {
         QDir().mkpath(base + "/inner");
@@ -328,6 +367,11 @@ private slots:
             << scan(4960, 7016, 65535, 1, false) << QSize(4960, 7016);
         QTest::newRow("A4, planar RGB, 100000 rows per strip")
             << scan(2480, 3508, 100000, 3, true) << QSize(2480, 3508);
+        // Past the 1 GiB OpenCV's decoder allows a strip, its rows as written.
+        QTest::newRow("A4 at 600 dpi in colour, 100000 rows per strip")
+            << scan(4960, 7016, 100000, 3, false) << QSize(4960, 7016);
+        QTest::newRow("A3 at 600 dpi in colour, 65535 rows per strip")
+            << scan(7016, 9921, 65535, 3, false) << QSize(7016, 9921);
     }
 
     // Scans of one strip whose rows per strip, as scanners write it, are
@@ -346,6 +390,106 @@ private slots:
         QVERIFY(unreadableReason(loadThumbnail(path, QSize(150, 120))).isEmpty());
     }
 
+    void tiffLayoutsOpen_data()
+    {
+        QTest::addColumn<kvtest::TiffLayout>("layout");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("unchangedType");
+        QTest::newRow("4-bit grey") << layout(1, 4) << QSize(64, 48) << CV_8UC1;
+        QTest::newRow("2-bit grey") << layout(1, 2) << QSize(64, 48) << CV_8UC1;
+        QTest::newRow("4-bit grey, white at 0")
+            << layout(1, 4, PHOTOMETRIC_MINISWHITE) << QSize(64, 48) << CV_8UC1;
+        QTest::newRow("12-bit grey") << layout(1, 12) << QSize(64, 48) << CV_16UC1;
+        QTest::newRow("32-bit integer grey") << layout(1, 32) << QSize(64, 48) << CV_16UC1;
+        QTest::newRow("32-bit floating-point grey")
+            << layout(1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP) << QSize(64, 48) << CV_16UC1;
+        kvtest::TiffLayout tiledDoubles = layout(1, 64, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP);
+        tiledDoubles.tileWidth = tiledDoubles.tileHeight = 16;
+        QTest::newRow("64-bit floating-point grey in tiles of 16 x 16")
+            << tiledDoubles << QSize(64, 48) << CV_16UC1;
+        QTest::newRow("4-bit palette") << layout(1, 4, PHOTOMETRIC_PALETTE) << QSize(64, 48) << CV_8UC3;
+        kvtest::TiffLayout planes = layout(3, 4, PHOTOMETRIC_RGB);
+        planes.planar = PLANARCONFIG_SEPARATE;
+        QTest::newRow("4-bit RGB, each sample in planes of its own") << planes << QSize(64, 48) << CV_8UC3;
+        QTest::newRow("RGB, alpha and one more sample")
+            << layout(5, 8, PHOTOMETRIC_RGB) << QSize(64, 48) << CV_8UC4;
+        // Blocks past OpenCV's own limits: more than 2^24 rows per strip,
+        // or 1 GiB as it counts a strip (the rows as written).
+        kvtest::TiffLayout manyRows = layout(1, 8);
+        manyRows.rowsPerStrip = 16777217;
+        QTest::newRow("grey, 16777217 rows per strip") << manyRows << QSize(64, 48) << CV_8UC1;
+        kvtest::TiffLayout deep = layout(3, 16, PHOTOMETRIC_RGB);
+        deep.rowsPerStrip = 60000;
+        QTest::newRow("16-bit RGB 3000 wide, 60000 rows per strip") << deep << QSize(3000, 16) << CV_16UC3;
+        kvtest::TiffLayout cmyk = layout(4, 8, PHOTOMETRIC_SEPARATED);
+        cmyk.rowsPerStrip = 60000;
+        QTest::newRow("CMYK 4960 wide, 60000 rows per strip") << cmyk << QSize(4960, 16) << CV_8UC4;
+    }
+    // TIFFs that OpenCV's decoder refuses or misreads, in layouts scanners
+    // and other programs write: shown, and decoded for the page jobs in the
+    // channels and depth asked, with the picture's levels.
+    void tiffLayoutsOpen()
+    {
+        QFETCH(kvtest::TiffLayout, layout);
+        QFETCH(QSize, size);
+        QFETCH(int, unchangedType);
+        const QString path = tmp() + "/layout.tif";
+        QVERIFY(
+            kvtest::writeTiffLayout(path, layout, quint32(size.width()), quint32(size.height()), 0.25, 0.75));
+        const double tolerance = layout.bits < 4 ? 0.34 : 0.02; // 2 bits: levels of thirds
+        const int left = size.width() / 4, right = size.width() * 3 / 4, y = size.height() / 2;
+        QString failure;
+        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        QCOMPARE(view.size(), size);
+        QVERIFY2(std::abs(qRed(view.pixel(left, y)) / 255.0 - 0.25) <= tolerance,
+                 qPrintable(QString::number(qRed(view.pixel(left, y)))));
+        QVERIFY(std::abs(qRed(view.pixel(right, y)) / 255.0 - 0.75) <= tolerance);
+        QVERIFY(unreadableReason(loadThumbnail(path, QSize(150, 120))).isEmpty());
+        for (const int flags : {int(cv::IMREAD_UNCHANGED), int(cv::IMREAD_COLOR)}) {
+            PictureCheck check;
+            const cv::Mat mat = readPictureMat(path, flags, &check);
+            QCOMPARE(int(check.fault), int(PictureFault::None));
+            QCOMPARE(mat.type(), flags == cv::IMREAD_COLOR ? CV_8UC3 : unchangedType);
+            QCOMPARE(QSize(mat.cols, mat.rows), size);
+            QVERIFY2(std::abs(redAt(mat, left, y) - 0.25) <= tolerance,
+                     qPrintable(QString::number(redAt(mat, left, y))));
+            QVERIFY(std::abs(redAt(mat, right, y) - 0.75) <= tolerance);
+            if (mat.channels() == 4)
+                QCOMPARE(int(mat.ptr<quint8>(y)[left * 4 + 3]), 255);
+        }
+    }
+
+    void manyPagesCheckedAsTheFirst_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("2000 pages") << 2000;
+        QTest::newRow("65535 pages") << 65535;
+    }
+    // A TIFF of many pages, each a 64 x 64 picture in one 4096 x 4096 tile
+    // pointing at the same block: checked and shown as its first page, the
+    // one every reader decodes, in no more time or memory than one page.
+    void manyPagesCheckedAsTheFirst()
+    {
+        QFETCH(int, pages);
+        const QString path = tmp() + "/pages.tif";
+        QVERIFY(kvtest::writeBytes(path, kvtest::tiffPagesSharingTile(quint32(pages), 64, 64, 4096, 4096)));
+        const qint64 before = peakMemoryKb();
+        QElapsedTimer clock;
+        clock.start();
+        const PictureCheck check = checkPictureFile(path);
+        QCOMPARE(int(check.fault), int(PictureFault::None));
+        QCOMPARE(check.size, QSize(64, 64));
+        QString failure;
+        const QImage thumbnail = loadLocalImage(path, QSize(150, 120), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        QCOMPARE(qGray(thumbnail.pixel(32, 32)), 90);
+        // One page costs a fraction of a second; all of them took minutes.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        // A tile decoded (64 MB) at a time.
+        QVERIFY2(peakMemoryKb() - before < 400 * 1024, qPrintable(QString::number(peakMemoryKb() - before)));
+    }
+
     // clang-format off
     void unreadablePictures_data()
     {
@@ -362,15 +506,16 @@ private slots:
         // 1), in one block the decoders allocate whole: over the limit in
         // pixels, in bytes (many or wide samples), or far larger than the
         // picture.
-        const auto tooLarge = [](int width, int height) {
-            return QString("The picture is too large to show: %1 x %2 pixels.").arg(width).arg(height);
+        const auto tooLarge = [](int width, int height, int pictureWidth = 64, int pictureHeight = 64) {
+            return QString("The picture (%1 x %2 pixels) is stored in blocks too large to read: %3 x %4 pixels.")
+                .arg(pictureWidth).arg(pictureHeight).arg(width).arg(height);
         };
         QTest::newRow("TIFF, one 16384 x 16384 tile") << kvtest::tiffInBlocks(true, 64, 64, 16384, 16384, 3000) << "tile.tif"
                                   << tooLarge(16384, 16384);
         QTest::newRow("TIFF, one 4096 x 4096 tile of 65535 64-bit samples")
             << kvtest::tiffInBlocks(true, 64, 64, 4096, 4096, 3000, 90, 65535, 64) << "samples.tif" << tooLarge(4096, 4096);
         QTest::newRow("TIFF, 2000000 x 1, a strip of 65535 64-bit samples")
-            << kvtest::tiffInBlocks(false, 2000000, 1, 0, 1, 3000, 90, 65535, 64) << "row.tif" << tooLarge(2000000, 1);
+            << kvtest::tiffInBlocks(false, 2000000, 1, 0, 1, 3000, 90, 65535, 64) << "row.tif" << tooLarge(2000000, 1, 2000000, 1);
         QTest::newRow("TIFF, one 8000 x 8000 tile of 4 64-bit samples")
             << kvtest::tiffInBlocks(true, 64, 64, 8000, 8000, 3000, 90, 4, 64) << "doubles.tif" << tooLarge(8000, 8000);
         QTest::newRow("TIFF, one 1024 x 1024 tile of 1000 samples")
@@ -381,6 +526,24 @@ private slots:
             << kvtest::tiffInBlocks(true, 64, 64, 10000, 10000, 3000, 90, 4, 16) << "rgba16.tif" << tooLarge(10000, 10000);
         QTest::newRow("TIFF, one 14000 x 14000 tile of RGB")
             << kvtest::tiffInBlocks(true, 64, 64, 14000, 14000, 3000, 90, 3, 8) << "rgb.tif" << tooLarge(14000, 14000);
+        // Whole files in a layout no decoder here reads: said so, not damaged.
+        QTest::newRow("TIFF of 16-bit floating-point samples")
+            << layoutFile(layout(1, 16), 339, SAMPLEFORMAT_IEEEFP) << "half.tif"
+            << "This TIFF's layout cannot be read: samples of 16 bits in format 3 are not supported.";
+        kvtest::TiffLayout plain = layout(1, 8);
+        plain.compression = COMPRESSION_NONE;
+        QTest::newRow("TIFF in a compression libtiff lacks")
+            << layoutFile(plain, 259, 34712) << "jp2k.tif"
+            << "This TIFF's layout cannot be read: its compression (34712) is not supported.";
+        // Damaged stays damaged, whatever its layout.
+        QTest::newRow("TIFF cut short") << kvtest::tiffInBlocks(false, 64, 48, 64, 48, 40) << "cut.tif"
+                                        << "The picture is damaged or incomplete.";
+        kvtest::TiffLayout nibbles = layout(1, 4);
+        nibbles.rowsPerStrip = 8;
+        // libtiff writes the first strip's stream right after the header.
+        const QByteArray grey4 = layoutFile(nibbles, 0, 0).replace(8, 16, QByteArray(16, '\xFF'));
+        QTest::newRow("4-bit grey TIFF, a strip's data damaged") << grey4 << "damaged4.tif"
+                                                                << "The picture is damaged or incomplete.";
     }
     // clang-format on
 

@@ -11,6 +11,7 @@
 #include "spreadexport.h"
 #include "testpaths.h"
 #include "tiffblocks.h"
+#include "tifflayouts.h"
 
 #include <QtTest>
 
@@ -363,6 +364,8 @@ private slots:
     void bitsOfAPixel();
     void readerAgreesWithTheDecoder_data();
     void readerAgreesWithTheDecoder();
+    void tiffsBeyondOpenCvAreRead_data();
+    void tiffsBeyondOpenCvAreRead();
     void unknownSizeIsRefused_data();
     void unknownSizeIsRefused();
     void refusedBeforeDecoding_data();
@@ -528,6 +531,40 @@ void TestOversizedPicture::readerAgreesWithTheDecoder()
     QCOMPARE(decoded.rows, 48);
     QCOMPARE(headerSizeOf(path), QString("64 x 48"));
     QCOMPARE(flattenNoLaser(path, m_dir.filePath("spread.png")), -4);
+}
+
+void TestOversizedPicture::tiffsBeyondOpenCvAreRead_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rowsPerStrip");
+    QTest::newRow("4-bit grey") << 4 << int(SAMPLEFORMAT_UINT) << 0;
+    QTest::newRow("32-bit floating-point grey") << 32 << int(SAMPLEFORMAT_IEEEFP) << 0;
+    QTest::newRow("grey, 16777217 rows per strip") << 8 << int(SAMPLEFORMAT_UINT) << 16777217;
+}
+
+// TIFFs OpenCV's decoder refuses, in layouts scanners write: decoded all the
+// same (through libtiff), as the program reads them, so the export gets to
+// its work (no spread in 64 pixels: -4) instead of calling them unreadable.
+void TestOversizedPicture::tiffsBeyondOpenCvAreRead()
+{
+    QFETCH(int, bits);
+    QFETCH(int, format);
+    QFETCH(int, rowsPerStrip);
+    kvtest::TiffLayout layout;
+    layout.bits = quint16(bits);
+    layout.format = quint16(format);
+    layout.rowsPerStrip = quint32(rowsPerStrip);
+    const QString path = m_dir.filePath("layout.tif");
+    QVERIFY(kvtest::writeTiffLayout(path, layout, 64, 48, 0.25, 0.75));
+    QVERIFY(cv::imread(path.toStdString(), cv::IMREAD_COLOR).empty());
+    QCOMPARE(headerSizeOf(path), QString("64 x 48"));
+    QCOMPARE(flattenNoLaser(path, m_dir.filePath("spread.png")), -4);
+    // The picture as read: its two halves' levels.
+    const cv::Mat read = spreadexport::readImage(QFile::encodeName(path).constData());
+    QCOMPARE(read.type(), CV_8UC3);
+    QVERIFY(std::abs(read.at<cv::Vec3b>(24, 16)[2] - 64) <= 5);
+    QVERIFY(std::abs(read.at<cv::Vec3b>(24, 48)[2] - 191) <= 5);
 }
 
 void TestOversizedPicture::unknownSizeIsRefused_data()

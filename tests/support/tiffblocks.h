@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include <zlib.h>
@@ -135,6 +136,44 @@ inline QByteArray tiffInBlocks(bool tiled, quint32 width, quint32 height, quint3
         }
     }
     return head + tiffLittle(0, 4) + tail + whole + last;
+}
+
+// A TIFF of pages pages, each a width x height RGBA picture in one tile of
+// tileWidth x tileHeight, every page pointing at one deflate stream of grey
+// (all bytes of its samples grey): a file of a few megabytes whose pages
+// each decode to a whole tile.
+inline QByteArray tiffPagesSharingTile(quint32 pages, quint32 width, quint32 height, quint32 tileWidth,
+                                       quint32 tileHeight, int grey = 90)
+{
+    const QByteArray stream = deflatedGrey(quint64(tileWidth) * tileHeight * 4, grey, -1);
+    const quint16 shortType = 3, longType = 4;
+    // Header, the bits of the four samples, the stream, then the pages.
+    const quint32 bitsAt = 8, streamAt = bitsAt + 8, firstPage = streamAt + quint32(stream.size()) + 1;
+    QByteArray file = QByteArray("II*\0", 4) + tiffLittle(firstPage & ~1u, 4);
+    for (int i = 0; i < 4; ++i)
+        file += tiffLittle(8, 2);
+    file += stream;
+    file.resize(int(firstPage & ~1u));
+    const struct
+    {
+        quint16 tag, type;
+        quint32 count, value;
+    } entries[] = {{256, longType, 1, width},     {257, longType, 1, height},
+                   {258, shortType, 4, bitsAt},   {259, shortType, 1, 8},
+                   {262, shortType, 1, 2},        {277, shortType, 1, 4},
+                   {322, longType, 1, tileWidth}, {323, longType, 1, tileHeight},
+                   {324, longType, 1, streamAt},  {325, longType, 1, quint32(stream.size())},
+                   {338, shortType, 1, 2}};
+    const quint32 pageSize = 2 + 12 * quint32(std::size(entries)) + 4;
+    for (quint32 page = 0; page < pages; ++page) {
+        const quint32 at = quint32(file.size());
+        file += tiffLittle(quint32(std::size(entries)), 2);
+        for (const auto &e : entries)
+            file += tiffLittle(e.tag, 2) + tiffLittle(e.type, 2) + tiffLittle(e.count, 4) +
+                    tiffLittle(e.value, 4);
+        file += tiffLittle(page + 1 < pages ? at + pageSize : 0, 4);
+    }
+    return file;
 }
 
 } // namespace kvtest

@@ -59,7 +59,8 @@ const BadFile kBadFiles[] = {
     {"ztext.png", "The file is not a picture this program can read."},
     // 300 KB whose one tile of 65535 samples of 64 bits would take 8 TB: the
     // listing at start threw std::bad_alloc and ended the program.
-    {"zsamples.tif", "The picture is too large to show: 4096 x 4096 pixels."},
+    {"zsamples.tif",
+     "The picture (64 x 64 pixels) is stored in blocks too large to read: 4096 x 4096 pixels."},
 };
 
 QColor meanColour(const QImage &picture)
@@ -93,6 +94,7 @@ private slots:
 
     void capturesWhileHidden();
     void unreadableFilesSaySo();
+    void oneStripScanIsShown_data();
     void oneStripScanIsShown();
 
 private:
@@ -130,6 +132,12 @@ void TestWorkspaceList::initTestCase()
                                kvtest::tiffInBlocks(true, 64, 64, 4096, 4096, 3000, 90, 65535, 64)));
     // An A4 page as a scanner writes it: one strip of 100000 rows.
     QVERIFY(kvtest::writeBytes(m_photos + "scan.tif", kvtest::tiffInBlocks(false, 2480, 3508, 2480, 100000)));
+    // The same at 600 dpi in colour, a strip OpenCV's decoder refuses; and a
+    // TIFF of 2000 pages, each a 64 x 64 picture in one 4096 x 4096 tile.
+    QVERIFY(kvtest::writeBytes(m_photos + "scan600.tif",
+                               kvtest::tiffInBlocks(false, 4960, 7016, 4960, 100000, -1, 90, 3, 8)));
+    QVERIFY(
+        kvtest::writeBytes(m_photos + "pages.tif", kvtest::tiffPagesSharingTile(2000, 64, 64, 4096, 4096)));
     kvtest::configureFolders(m_photos, m_dir.path() + "/documents/");
     qputenv("KV_VIRTUAL_CAMERA", "none");
     kvtest::forceBuildVariant(8);
@@ -137,7 +145,7 @@ void TestWorkspaceList::initTestCase()
     QVERIFY(m_frame && docScan() && visualizer());
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     m_doc = kvtest::application()->getDocument();
-    const int files = m_sheets.size() + int(std::size(kBadFiles)) + 1;
+    const int files = m_sheets.size() + int(std::size(kBadFiles)) + 3;
     QTRY_COMPARE_WITH_TIMEOUT(list()->count(), files, kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_frame->imageThread()->isRunning(), kJobMs);
 }
@@ -305,19 +313,29 @@ void TestWorkspaceList::unreadableFilesSaySo()
     kvtest::grabScreen("workspace-tiff-too-large");
 }
 
+void TestWorkspaceList::oneStripScanIsShown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("A4, 100000 rows per strip") << "scan.tif" << QSize(2480, 3508);
+    QTest::newRow("A4 at 600 dpi in colour, 100000 rows per strip") << "scan600.tif" << QSize(4960, 7016);
+    QTest::newRow("2000 pages") << "pages.tif" << QSize(64, 64);
+}
+
 void TestWorkspaceList::oneStripScanIsShown()
 {
-    const QString path = m_photos + "scan.tif";
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QString path = m_photos + name;
     const int row = rowOf(path);
     QVERIFY(row >= 0);
     QCOMPARE(list()->rowItem(row)->unreadable(0), QString());
     QCOMPARE(qGray(list()->rowItem(row)->image().pixel(5, 5)), 90);
     const QImage shown = clickThumbnailOf(path);
     QCOMPARE(unreadableReason(shown), QString());
-    QCOMPARE(shown.size(),
-             QSize(2480, 3508).scaled(m_doc->documentBoard()->pageItem()->itemSize(), Qt::KeepAspectRatio));
+    QCOMPARE(shown.size(), size.scaled(m_doc->documentBoard()->pageItem()->itemSize(), Qt::KeepAspectRatio));
     QCOMPARE(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)), 90);
-    kvtest::grabScreen("workspace-one-strip-scan");
+    kvtest::grabScreen("workspace-" + QString(QTest::currentDataTag()).replace(' ', '-').remove(','));
 }
 
 KV_APP_TEST_MAIN(TestWorkspaceList)
