@@ -536,7 +536,7 @@ private slots:
             << layoutFile(plain, 259, 34712) << "jp2k.tif"
             << "This TIFF's layout cannot be read: its compression (34712) is not supported.";
         // Damaged stays damaged, whatever its layout.
-        QTest::newRow("TIFF cut short") << kvtest::tiffInBlocks(false, 64, 48, 64, 48, 40) << "cut.tif"
+        QTest::newRow("TIFF cut short") << kvtest::tiffInBlocks(false, 64, 48, 64, 48, 10) << "cut.tif"
                                         << "The picture is damaged or incomplete.";
         kvtest::TiffLayout nibbles = layout(1, 4);
         nibbles.rowsPerStrip = 8;

@@ -138,7 +138,7 @@ inline QByteArray tiffInBlocks(bool tiled, quint32 width, quint32 height, quint3
     return head + tiffLittle(0, 4) + tail + whole + last;
 }
 
-// A TIFF of pages pages, each a width x height RGBA picture in one tile of
+// A TIFF of pages pages, each a width x height RGB picture and a fourth sample (not alpha) in one tile of
 // tileWidth x tileHeight, every page pointing at one deflate stream of grey
 // (all bytes of its samples grey): a file of a few megabytes whose pages
 // each decode to a whole tile.
@@ -163,7 +163,7 @@ inline QByteArray tiffPagesSharingTile(quint32 pages, quint32 width, quint32 hei
                    {262, shortType, 1, 2},        {277, shortType, 1, 4},
                    {322, longType, 1, tileWidth}, {323, longType, 1, tileHeight},
                    {324, longType, 1, streamAt},  {325, longType, 1, quint32(stream.size())},
-                   {338, shortType, 1, 2}};
+                   {338, shortType, 1, 0}};
     const quint32 pageSize = 2 + 12 * quint32(std::size(entries)) + 4;
     for (quint32 page = 0; page < pages; ++page) {
         const quint32 at = quint32(file.size());
