@@ -82,8 +82,8 @@ inline void tiffPutSample(std::vector<unsigned char> &row, const TiffLayout &l, 
 }
 
 // The picture: left half at `left`, right half at `right`.
-inline bool writeTiffLayout(const QString &path, const TiffLayout &l, quint32 width, quint32 height, double left,
-                            double right)
+inline bool writeTiffLayout(const QString &path, const TiffLayout &l, quint32 width, quint32 height,
+                            double left, double right)
 {
     TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tiff)
