@@ -17,7 +17,7 @@ namespace tiffread {
 
 namespace {
 
-int quiet(TIFF *, void *, const char *, const char *, va_list)
+int quiet(TIFF*, void*, const char*, const char*, va_list)
 {
     return 1;
 }
@@ -29,7 +29,7 @@ struct Fields
     uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE, orientation = ORIENTATION_TOPLEFT;
 };
 
-Fields fieldsOf(TIFF *tiff)
+Fields fieldsOf(TIFF* tiff)
 {
     Fields f;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &f.width);
@@ -45,13 +45,13 @@ Fields fieldsOf(TIFF *tiff)
     return f;
 }
 
-bool greyModel(const Fields &f)
+bool greyModel(const Fields& f)
 {
     return f.photometric == PHOTOMETRIC_MINISBLACK || f.photometric == PHOTOMETRIC_MINISWHITE;
 }
 
 // JPEG's YCbCr comes out of libtiff as RGB once asked to.
-bool jpegColour(const Fields &f)
+bool jpegColour(const Fields& f)
 {
     return f.photometric == PHOTOMETRIC_YCBCR && f.compression == COMPRESSION_JPEG && f.bits == 8 &&
            f.samples == 3;
@@ -59,13 +59,13 @@ bool jpegColour(const Fields &f)
 
 // Read sample by sample here: grey, RGB and palettes; every other colour
 // model goes through libtiff's own conversion to 8-bit RGBA.
-bool bySample(const Fields &f)
+bool bySample(const Fields& f)
 {
     return greyModel(f) || f.photometric == PHOTOMETRIC_RGB || f.photometric == PHOTOMETRIC_PALETTE ||
            jpegColour(f);
 }
 
-bool sampleKindRead(const Fields &f)
+bool sampleKindRead(const Fields& f)
 {
     switch (f.format) {
     case SAMPLEFORMAT_UINT:
@@ -85,7 +85,7 @@ bool sampleKindRead(const Fields &f)
 // (2- and 4-bit grey and palettes refused, 12-bit misread, 32-bit integer
 // refused), floating-point ones (refused as colour, kept as floats
 // unchanged), more than four samples.
-bool openCvMisreads(const Fields &f)
+bool openCvMisreads(const Fields& f)
 {
     return f.format == SAMPLEFORMAT_IEEEFP || (f.bits != 1 && f.bits != 8 && f.bits != 16) || f.samples > 4;
 }
@@ -96,13 +96,13 @@ struct Source
     Fields f;
     int alpha = -1; // the sample of the alpha, -1 none
     bool palette = false;
-    uint16_t *map[3] = {};
+    uint16_t* map[3] = {};
     double low = 0, high = 1; // floating-point range
 };
 
 // Sample i of a row of packed samples (MSB first, as libtiff gives them),
 // scaled to 0..65535; a palette's index as it is.
-uint32_t sampleAt(const Source &s, const uint8_t *row, size_t i)
+uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
 {
     const unsigned bits = s.f.bits;
     if (s.f.format == SAMPLEFORMAT_IEEEFP) {
@@ -150,17 +150,17 @@ uint32_t sampleAt(const Source &s, const uint8_t *row, size_t i)
 }
 
 template <typename T>
-void put(uint8_t *pixel, int channel, uint32_t value)
+void put(uint8_t* pixel, int channel, uint32_t value)
 {
-    T *p = reinterpret_cast<T *>(pixel) + channel;
+    T* p = reinterpret_cast<T*>(pixel) + channel;
     *p = sizeof(T) == 1 ? T((value * 255 + 32767) / 65535) : T(value);
 }
 
 // n pixels of sample `sample` from a row whose pixels lie stride samples
 // apart, the first one at offset, into the output row at out.
 template <typename T>
-void convertRun(const Source &s, const uint8_t *row, size_t n, size_t stride, size_t offset, int sample,
-                uint8_t *out, int channels)
+void convertRun(const Source& s, const uint8_t* row, size_t n, size_t stride, size_t offset, int sample,
+                uint8_t* out, int channels)
 {
     const size_t pixelBytes = sizeof(T) * size_t(channels);
     const bool grey = greyModel(s.f);
@@ -184,27 +184,27 @@ void convertRun(const Source &s, const uint8_t *row, size_t n, size_t stride, si
 }
 
 // Whether sample is one the output takes.
-bool wanted(const Source &s, int sample)
+bool wanted(const Source& s, int sample)
 {
     if (sample == s.alpha)
         return true;
     return sample < (greyModel(s.f) || s.palette ? 1 : 3);
 }
 
-bool stopped(const std::atomic<bool> *stop)
+bool stopped(const std::atomic<bool>* stop)
 {
     return stop && stop->load(std::memory_order_relaxed);
 }
 
 // Strips a row at a time (libtiff decodes a large strip row by row), tiles
 // a tile at a time; a separate plane after another, each read once.
-bool readSamples(TIFF *tiff, const Source &s, cv::Mat &out, const std::atomic<bool> *stop)
+bool readSamples(TIFF* tiff, const Source& s, cv::Mat& out, const std::atomic<bool>* stop)
 {
-    const Fields &f = s.f;
+    const Fields& f = s.f;
     const bool contig = f.planar != PLANARCONFIG_SEPARATE;
     const int planes = contig ? 1 : f.samples;
     const bool wide = out.depth() == CV_16U;
-    const auto convert = [&](const uint8_t *row, size_t n, int plane, uint8_t *to) {
+    const auto convert = [&](const uint8_t* row, size_t n, int plane, uint8_t* to) {
         for (int sample = 0; sample < f.samples; ++sample) {
             if ((!contig && sample != plane) || !wanted(s, sample))
                 continue;
@@ -258,7 +258,7 @@ bool readSamples(TIFF *tiff, const Source &s, cv::Mat &out, const std::atomic<bo
 
 // Colour models libtiff converts itself (CMYK, Lab, YCbCr and the like):
 // 8-bit RGBA as stored, turned below.
-bool readRgba(TIFF *tiff, cv::Mat &out)
+bool readRgba(TIFF* tiff, cv::Mat& out)
 {
     char message[1024] = {};
     TIFFRGBAImage image;
@@ -266,13 +266,14 @@ bool readRgba(TIFF *tiff, cv::Mat &out)
         return false;
     image.req_orientation = image.orientation;
     out.create(int(image.height), int(image.width), CV_8UC4);
-    const bool read = TIFFRGBAImageGet(&image, reinterpret_cast<uint32_t *>(out.data), image.width, image.height);
+    const bool read =
+        TIFFRGBAImageGet(&image, reinterpret_cast<uint32_t*>(out.data), image.width, image.height);
     TIFFRGBAImageEnd(&image);
     if (!read)
         return false;
     // ABGR words into B, G, R, A bytes, in place.
     for (int y = 0; y < out.rows; ++y) {
-        uint8_t *p = out.ptr(y);
+        uint8_t* p = out.ptr(y);
         for (int x = 0; x < out.cols; ++x, p += 4) {
             uint32_t word;
             std::memcpy(&word, p, 4);
@@ -286,7 +287,7 @@ bool readRgba(TIFF *tiff, cv::Mat &out)
 }
 
 // As OpenCV turns a picture by its orientation.
-void turn(cv::Mat &m, uint16_t orientation)
+void turn(cv::Mat& m, uint16_t orientation)
 {
     switch (orientation) {
     case ORIENTATION_TOPRIGHT:
@@ -318,7 +319,7 @@ void turn(cv::Mat &m, uint16_t orientation)
     }
 }
 
-cv::Mat decode(TIFF *tiff, int flags, const std::atomic<bool> *stop)
+cv::Mat decode(TIFF* tiff, int flags, const std::atomic<bool>* stop)
 {
     const Fields f = fieldsOf(tiff);
     if (layoutOf(tiff).refusal != Refusal::None || f.width == 0 || f.height == 0 ||
@@ -343,7 +344,7 @@ cv::Mat decode(TIFF *tiff, int flags, const std::atomic<bool> *stop)
     const int colours = greyModel(f) || s.palette ? 1 : 3;
     if (f.samples > colours) {
         uint16_t count = 0;
-        uint16_t *kinds = nullptr;
+        uint16_t* kinds = nullptr;
         if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
             (kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA))
             s.alpha = colours;
@@ -381,7 +382,7 @@ cv::Mat decode(TIFF *tiff, int flags, const std::atomic<bool> *stop)
             cv::cvtColor(out, out, out.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
         else if (colourWanted && out.channels() == 1)
             cv::cvtColor(out, out, cv::COLOR_GRAY2BGR);
-    } catch (const cv::Exception &) { // no memory for it
+    } catch (const cv::Exception&) { // no memory for it
         return cv::Mat();
     }
     return out;
@@ -389,7 +390,7 @@ cv::Mat decode(TIFF *tiff, int flags, const std::atomic<bool> *stop)
 
 } // namespace
 
-Layout layoutOf(TIFF *tiff)
+Layout layoutOf(TIFF* tiff)
 {
     const Fields f = fieldsOf(tiff);
     if (!TIFFIsCODECConfigured(f.compression))
@@ -410,26 +411,26 @@ Layout layoutOf(TIFF *tiff)
     return {};
 }
 
-TIFF *openQuietly(const char *path)
+TIFF* openQuietly(const char* path)
 {
-    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
-    TIFF *tiff = TIFFOpenExt(path, "r", options);
+    TIFF* tiff = TIFFOpenExt(path, "r", options);
     TIFFOpenOptionsFree(options);
     return tiff;
 }
 
-cv::Mat read(const char *path, int flags, const std::atomic<bool> *stop)
+cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop)
 {
-    TIFF *tiff = path ? openQuietly(path) : nullptr;
+    TIFF* tiff = path ? openQuietly(path) : nullptr;
     if (!tiff)
         return cv::Mat();
     if (!openCvMisreads(fieldsOf(tiff))) {
         cv::Mat decoded;
         try {
             decoded = cv::imread(path, flags);
-        } catch (const cv::Exception &) {
+        } catch (const cv::Exception&) {
             decoded = cv::Mat();
         }
         // Else a block over OpenCV's own limits, or a layout it refuses.
