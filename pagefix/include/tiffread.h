@@ -28,11 +28,11 @@ struct Layout
 };
 
 // The layout of tiff's current page as read() takes it.
-Layout layoutOf(TIFF *tiff);
+Layout layoutOf(TIFF* tiff);
 
 // The TIFF at path opened with libtiff's messages kept off stderr; null
 // when it does not open.
-TIFF *openQuietly(const char *path);
+TIFF* openQuietly(const char* path);
 
 // The first page of the TIFF at path in the channels and depth cv::imread's
 // flags ask, turned as its orientation says. OpenCV's decoder reads the
@@ -46,6 +46,6 @@ TIFF *openQuietly(const char *path);
 // and an alpha are left out. Empty when neither reads the file, it is over
 // the picture limit or its block over the block limits (picturelimit.h), or
 // *stop is set before the decoding ends.
-cv::Mat read(const char *path, int flags, const std::atomic<bool> *stop = nullptr);
+cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop = nullptr);
 
 } // namespace tiffread
