@@ -608,9 +608,9 @@ PictureFault pictureFault(const QString &path)
     return checkPictureFile(path).fault;
 }
 
-cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
+cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known, PictureCheck *check)
 {
-    PictureCheck verdict = checkPictureFile(path);
+    PictureCheck verdict = known;
     cv::Mat decoded;
     if (verdict.fault == PictureFault::None) {
         QFile file(path);
@@ -628,6 +628,11 @@ cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
     if (check)
         *check = verdict;
     return decoded;
+}
+
+cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
+{
+    return readPictureMat(path, flags, checkPictureFile(path), check);
 }
 
 QString pictureFaultText(const PictureCheck &check)
