@@ -73,6 +73,9 @@ public:
     static QImage readBatchPicture(const QString &path);
     // A page read by OpenCV from the file's bytes (any file name works).
     static cv::Mat readBatchMat(const QString &path, int flags);
+    // A page as the colour operations take it: 8-bit BGR, transparency laid
+    // on white (colourMat). With known, the page's check is made already.
+    static cv::Mat readColourMat(const QString &path, const PictureCheck *known = nullptr);
     // The colour filter of a page (1 black and white, 2 grey, 3 seal, 4 card
     // background); false, and the page unchanged, for any other mode.
     static bool filterMat(cv::Mat &image, int mode);
@@ -157,7 +160,10 @@ private:
     // The report, then the job's last progress value (100, or 0 when it was
     // stopped or its document not written).
     void endBatchJob(const BatchReport &report);
-    // Colour; an unreadable page is noted in the report.
+    // The page with its channels and depth as stored; an unreadable page is
+    // noted in the report.
+    static cv::Mat readPage(const QString &path, BatchReport &report);
+    // The same as colour (readColourMat).
     static cv::Mat readColourPage(const QString &path, BatchReport &report);
     // Written, or the reason noted in the report for the page.
     static bool writeBatchPage(const cv::Mat &image, const QString &page, const QString &output,

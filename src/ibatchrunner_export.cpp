@@ -19,7 +19,6 @@
 #include <QSet>
 
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include "iglobals.h"
 #include "picturechecks.h"
@@ -135,11 +134,13 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
         if (runExportPages(count, divisor, report, [&](int i) {
                 if (writer.failed())
                     return;
-                if (!report.checkPicture(files.at(i), checks.check(i))) {
+                const PictureCheck check = checks.check(i);
+                if (!report.checkPicture(files.at(i), check)) {
                     qDebug() << "TIF page unreadable:" << files.at(i);
                     return;
                 }
-                const cv::Mat page = readBatchMat(files.at(i), cv::IMREAD_COLOR);
+                // Transparency on white, as on the PDF's pages.
+                const cv::Mat page = readColourMat(files.at(i), &check);
                 if (page.empty()) {
                     qDebug() << "TIF page unreadable:" << files.at(i);
                     report.skipUnread(files.at(i));
@@ -187,7 +188,8 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
                 qDebug() << "OFD page not added:" << files.at(i);
                 return;
             }
-            const QImage picture = readBatchPicture(files.at(i));
+            // Its pages are JPEGs: transparency on white.
+            const QImage picture = laidOnWhite(readBatchPicture(files.at(i)));
             if (picture.isNull()) {
                 qDebug() << "OFD page not added:" << files.at(i);
                 report.skipUnread(files.at(i));
@@ -224,22 +226,28 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
     QSet<QString> used;
     PictureChecks checks(files);
     const bool jpeg = format.toLower() == "jpg";
+    // Neither takes more than 8 bits a sample, and neither shows alpha:
+    // OpenCV's BMP keeps it in a byte that readers pass over.
+    const bool eightBitOpaque = jpeg || format.toLower() == "bmp";
     // JPEG pictures at the configured quality, without a resolution.
     const std::vector<int> params =
         jpeg ? std::vector<int>{cv::IMWRITE_JPEG_QUALITY, jpegQuality()} : std::vector<int>{};
     const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
-        if (!report.checkPicture(files.at(i), checks.check(i))) {
+        const PictureCheck check = checks.check(i);
+        if (!report.checkPicture(files.at(i), check)) {
             qDebug() << "imread failed:" << files.at(i);
             return;
         }
-        cv::Mat picture = readBatchMat(files.at(i), cv::IMREAD_UNCHANGED);
+        cv::Mat picture = readPictureMat(files.at(i), cv::IMREAD_UNCHANGED, check);
         if (picture.empty()) {
             qDebug() << "imread failed:" << files.at(i);
             report.skipUnread(files.at(i));
             return;
         }
-        if (jpeg && picture.channels() == 4)
-            cv::cvtColor(picture, picture, cv::COLOR_BGRA2BGR);
+        // Transparency on white, as on the PDF's pages; deeper samples
+        // scaled, where the encoder would clip them to white.
+        if (eightBitOpaque)
+            picture = eightBitMat(laidOnWhite(picture));
         // The user's folder: an existing file, or another page of the
         // same name, is never overwritten.
         const QString base = folder + '/' + QFileInfo(files.at(i)).fileName().section('.', 0, 0);

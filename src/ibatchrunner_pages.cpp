@@ -50,6 +50,13 @@ cv::Mat IBatchRunner::readBatchMat(const QString &path, int flags)
     return readPictureMat(path, flags);
 }
 
+cv::Mat IBatchRunner::readColourMat(const QString &path, const PictureCheck *known)
+{
+    const cv::Mat page = known ? readPictureMat(path, cv::IMREAD_UNCHANGED, *known)
+                               : readPictureMat(path, cv::IMREAD_UNCHANGED);
+    return page.empty() ? page : colourMat(page);
+}
+
 bool IBatchRunner::PageFormat::parse(const QStringList &parameters)
 {
     bool okWidth = false, okHeight = false, okDpi = false;
@@ -69,14 +76,20 @@ bool IBatchRunner::PageFormat::parse(const QStringList &parameters)
 
 // ---- page jobs -----------------------------------------------------------------
 
-cv::Mat IBatchRunner::readColourPage(const QString &path, BatchReport &report)
+cv::Mat IBatchRunner::readPage(const QString &path, BatchReport &report)
 {
-    const cv::Mat page = readBatchMat(path, cv::IMREAD_COLOR);
+    const cv::Mat page = readBatchMat(path, cv::IMREAD_UNCHANGED);
     if (page.empty()) {
         qDebug() << "batch page unreadable:" << path;
         report.skipUnread(path);
     }
     return page;
+}
+
+cv::Mat IBatchRunner::readColourPage(const QString &path, BatchReport &report)
+{
+    const cv::Mat page = readPage(path, report);
+    return page.empty() ? page : colourMat(page);
 }
 
 bool IBatchRunner::writeBatchPage(const cv::Mat &image, const QString &page, const QString &output,
@@ -133,34 +146,34 @@ bool IBatchRunner::filterMat(cv::Mat &image, int mode)
 bool IBatchRunner::cropPage(int method, const QRect &margins, const QString &page, const QString &output,
                             BatchReport &report)
 {
-    QImage picture = readBatchPicture(page);
-    if (picture.isNull()) {
-        qDebug() << "batch page unreadable:" << page;
-        report.skipUnread(page);
+    // Channels and depth as stored: alpha stays alpha, 16-bit grey 16-bit.
+    cv::Mat image = readPage(page, report);
+    if (image.empty())
         return false;
-    }
-    const QRect kept(margins.x(), margins.y(), picture.width() - margins.x() - margins.width(),
-                     picture.height() - margins.y() - margins.height());
+    const cv::Rect whole(0, 0, image.cols, image.rows);
+    const cv::Rect kept(margins.x(), margins.y(), image.cols - margins.x() - margins.width(),
+                        image.rows - margins.y() - margins.height());
+    // Opaque white, alpha included.
+    const cv::Scalar white = cv::Scalar::all(whiteValue(image.depth()));
     if (method == 0) {
-        QPainter painter(&picture);
-        const QRegion outside = QRegion(picture.rect()).subtracted(QRegion(kept));
-        for (const QRect &r : outside)
-            painter.fillRect(r, Qt::white);
+        cv::Mat blank(image.size(), image.type(), white);
+        const cv::Rect inside = kept & whole;
+        if (!inside.empty())
+            image(inside).copyTo(blank(inside));
+        image = blank;
     } else if (method == 1) {
-        if (kept.width() > 0 && kept.height() > 0) {
-            picture = picture.copy(kept);
-        } else {
-            picture = QImage(100, 100, QImage::Format_RGB32);
-            picture.fill(Qt::white);
-        }
+        if (kept.width > 0 && kept.height > 0 && !(kept & whole).empty())
+            image = image(kept & whole).clone();
+        else
+            image = cv::Mat(100, 100, image.type(), white);
     }
-    return writeBatchPage(IOpencvApi::cvImage2Mat(picture), page, output, report);
+    return writeBatchPage(image, page, output, report);
 }
 
 bool IBatchRunner::rotatePage(int mode, int fineAngle, const QString &page, const QString &output,
                               BatchReport &report)
 {
-    cv::Mat image = readColourPage(page, report);
+    cv::Mat image = readPage(page, report);
     if (image.empty())
         return false;
     switch (mode) {

@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -318,6 +319,20 @@ bool writeImageFile(const cv::Mat &image, const QString &path, const std::functi
 
 cv::Mat rotateMat(cv::Mat image, double angle)
 {
+    const double turned = std::fmod(angle, 360.0);
+    if (turned == std::floor(turned / 90) * 90) {
+        // Exact: the turn about a whole-pixel centre put the picture a pixel
+        // off, losing its first row or column.
+        const int quarters = (int(turned / 90) + 4) % 4;
+        if (quarters == 0)
+            return image;
+        cv::Mat out;
+        cv::rotate(image, out,
+                   quarters == 1   ? cv::ROTATE_90_CLOCKWISE
+                   : quarters == 2 ? cv::ROTATE_180
+                                   : cv::ROTATE_90_COUNTERCLOCKWISE);
+        return out;
+    }
     const double a = -angle;
     const double r = a * pi / 180.0;
     const int width = int(image.cols * std::fabs(std::cos(r)) + image.rows * std::fabs(std::sin(r)));
@@ -328,9 +343,98 @@ cv::Mat rotateMat(cv::Mat image, double angle)
     rotation.at<float>(0, 2) += float((width - image.cols) / 2);
     rotation.at<float>(1, 2) += float((height - image.rows) / 2);
     cv::Mat out;
+    const double white = whiteValue(image.depth());
     cv::warpAffine(image, out, rotation, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                   cv::Scalar(255, 255, 255, 0));
+                   cv::Scalar(white, white, white, 0));
     return out;
+}
+
+double whiteValue(int depth)
+{
+    switch (depth) {
+    case CV_16U:
+        return 65535;
+    case CV_32F:
+    case CV_64F:
+        return 1.0;
+    default:
+        return 255;
+    }
+}
+
+namespace {
+
+template <typename T>
+void layOnWhite(const cv::Mat &in, cv::Mat &out)
+{
+    const double white = whiteValue(in.depth());
+    for (int y = 0; y < in.rows; ++y) {
+        const T *from = in.ptr<T>(y);
+        T *to = out.ptr<T>(y);
+        for (int x = 0; x < in.cols; ++x, from += 4, to += 3) {
+            const double cover = std::clamp(double(from[3]) / white, 0.0, 1.0);
+            for (int c = 0; c < 3; ++c)
+                to[c] = cv::saturate_cast<T>(from[c] * cover + white * (1 - cover));
+        }
+    }
+}
+
+} // namespace
+
+cv::Mat laidOnWhite(const cv::Mat &image)
+{
+    if (image.channels() != 4)
+        return image;
+    cv::Mat out(image.size(), CV_MAKETYPE(image.depth(), 3));
+    switch (image.depth()) {
+    case CV_8U:
+        layOnWhite<uchar>(image, out);
+        break;
+    case CV_16U:
+        layOnWhite<ushort>(image, out);
+        break;
+    case CV_32F:
+        layOnWhite<float>(image, out);
+        break;
+    case CV_64F:
+        layOnWhite<double>(image, out);
+        break;
+    default:
+        cv::cvtColor(image, out, cv::COLOR_BGRA2BGR);
+        break;
+    }
+    return out;
+}
+
+QImage laidOnWhite(const QImage &picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB888);
+    flat.setDotsPerMeterX(picture.dotsPerMeterX());
+    flat.setDotsPerMeterY(picture.dotsPerMeterY());
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return flat;
+}
+
+cv::Mat eightBitMat(const cv::Mat &image)
+{
+    if (image.depth() == CV_8U)
+        return image;
+    cv::Mat out;
+    image.convertTo(out, CV_8U, 255.0 / whiteValue(image.depth()));
+    return out;
+}
+
+cv::Mat colourMat(const cv::Mat &image)
+{
+    cv::Mat colour = eightBitMat(laidOnWhite(image));
+    if (colour.channels() == 1)
+        cv::cvtColor(colour, colour, cv::COLOR_GRAY2BGR);
+    return colour;
 }
 
 QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height)

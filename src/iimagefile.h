@@ -53,8 +53,21 @@ bool saveImageFile(const QImage &image, const QString &path, QString *error = nu
 QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode mode,
                   Qt::AspectRatioMode aspect = Qt::KeepAspectRatio);
 // Turned clockwise by angle degrees on a canvas holding all of it, the
-// uncovered corners white.
+// uncovered corners white (transparent where the picture has alpha); a
+// quarter turn moves every pixel whole.
 cv::Mat rotateMat(cv::Mat image, double angle);
+// A channel's white in an image of this depth: 255, 65535, 1.0 for
+// floating point.
+double whiteValue(int depth);
+// A picture with alpha (four channels) as it shows on a white sheet, in
+// three channels of its own depth; any other as it is.
+cv::Mat laidOnWhite(const cv::Mat &image);
+QImage laidOnWhite(const QImage &picture);
+// Samples of more than 8 bits scaled to 8 (white stays white).
+cv::Mat eightBitMat(const cv::Mat &image);
+// A picture as the colour operations and the documents take it: 8-bit BGR,
+// transparency laid on white.
+cv::Mat colourMat(const cv::Mat &image);
 // Both pages at one height, shrunk together when the wider is wider than
 // maxWidth.
 QPair<QImage, QImage> scaleImagePair(QImage left, QImage right, int maxWidth, int height);

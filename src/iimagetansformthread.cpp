@@ -516,6 +516,11 @@ cv::Mat IImageTansformThread::readBatchMat(const QString &path, int flags)
     return IBatchRunner::readBatchMat(path, flags);
 }
 
+cv::Mat IImageTansformThread::readColourMat(const QString &path)
+{
+    return IBatchRunner::readColourMat(path);
+}
+
 bool IImageTansformThread::filterMat(cv::Mat &image, int mode)
 {
     return IBatchRunner::filterMat(image, mode);

@@ -209,6 +209,8 @@ public:
     static QImage readBatchPicture(const QString &path);
     // A page read by OpenCV from the file's bytes (any file name works).
     static cv::Mat readBatchMat(const QString &path, int flags);
+    // A page as the colour operations take it, transparency laid on white.
+    static cv::Mat readColourMat(const QString &path);
     // The colour filter of a page (1 black and white, 2 grey, 3 seal, 4 card
     // background); false, and the page unchanged, for any other mode.
     static bool filterMat(cv::Mat &image, int mode);

@@ -13,10 +13,10 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QPainter>
 
 #include <podofo/podofo.h>
 
+#include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "jpegerrors.h"
 
@@ -220,14 +220,7 @@ QImage pdfSamples(const QImage &picture)
 {
     if (picture.format() == QImage::Format_Grayscale8)
         return picture;
-    if (!picture.hasAlphaChannel())
-        return picture.convertToFormat(QImage::Format_RGB888);
-    QImage flat(picture.size(), QImage::Format_RGB888);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, picture);
-    painter.end();
-    return flat;
+    return laidOnWhite(picture).convertToFormat(QImage::Format_RGB888);
 }
 
 } // namespace

@@ -644,9 +644,9 @@ PictureReadStop::~PictureReadStop()
     t_stop = m_before;
 }
 
-cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
+cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known, PictureCheck *check)
 {
-    PictureCheck verdict = checkPictureFile(path);
+    PictureCheck verdict = known;
     cv::Mat decoded;
     QFile file(path);
     if (verdict.fault == PictureFault::None && file.open(QIODevice::ReadOnly) && isTiff(file.peek(8))) {
@@ -669,6 +669,11 @@ cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
     if (check)
         *check = verdict;
     return decoded;
+}
+
+cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
+{
+    return readPictureMat(path, flags, checkPictureFile(path), check);
 }
 
 QString tiffLayoutText(const tiffread::Layout &layout)

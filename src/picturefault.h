@@ -86,6 +86,10 @@ private:
 // the decode fails; the verdict in *check (Damaged where the decoder fails a
 // file the check passed).
 cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr);
+// The same where the file's check is made already (a document checks its
+// pages ahead): decoded only when known passes it.
+cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known,
+                       PictureCheck *check = nullptr);
 // Whether a picture of this size is over kMaxPicturePixels.
 bool tooLargePicture(const QSize &size);
 // A text of the picture checks ("PictureFile"), translated.

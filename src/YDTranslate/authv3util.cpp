@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QUuid>
 
+#include "iglobals.h"
+
 namespace {
 
 // Raw bytes per unit of the limit: 768 bytes make 1024 Base64 characters.
@@ -45,8 +47,9 @@ QString AuthV3Util::readFileAsBase642(const QString &path, int limit)
     if (bytes.size() <= maxBytes)
         return QString::fromLatin1(bytes.toBase64());
 
-    QImage image;
-    if (!image.loadFromData(bytes)) {
+    // Through the picture check: a small file may claim a huge picture.
+    const QImage image = loadLocalImage(path);
+    if (image.isNull()) {
         qDebug() << "Failed to load image!";
         return QString();
     }

@@ -1263,6 +1263,14 @@
         <source>These files could not be inserted: %1</source>
         <translation>以下檔案無法插入：%1</translation>
     </message>
+    <message>
+        <source>Nothing is printed: none of the pages can be read.</source>
+        <translation>不會列印任何內容：所有頁面都無法讀取。</translation>
+    </message>
+    <message>
+        <source>Pages that cannot be read are left out of the print.</source>
+        <translation>無法讀取的頁面不會列印。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

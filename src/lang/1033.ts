@@ -1263,6 +1263,14 @@
         <source>These files could not be inserted: %1</source>
         <translation>These files could not be inserted: %1</translation>
     </message>
+    <message>
+        <source>Nothing is printed: none of the pages can be read.</source>
+        <translation>Nothing is printed: none of the pages can be read.</translation>
+    </message>
+    <message>
+        <source>Pages that cannot be read are left out of the print.</source>
+        <translation>Pages that cannot be read are left out of the print.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1263,6 +1263,14 @@
         <source>These files could not be inserted: %1</source>
         <translation>No se pudieron insertar estos archivos: %1</translation>
     </message>
+    <message>
+        <source>Nothing is printed: none of the pages can be read.</source>
+        <translation>No se imprime nada: no se puede leer ninguna de las páginas.</translation>
+    </message>
+    <message>
+        <source>Pages that cannot be read are left out of the print.</source>
+        <translation>Las páginas que no se pueden leer quedan fuera de la impresión.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

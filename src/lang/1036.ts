@@ -1263,6 +1263,14 @@
         <source>These files could not be inserted: %1</source>
         <translation>Impossible d&apos;insérer ces fichiers : %1</translation>
     </message>
+    <message>
+        <source>Nothing is printed: none of the pages can be read.</source>
+        <translation>Rien n&apos;est imprimé : aucune des pages ne peut être lue.</translation>
+    </message>
+    <message>
+        <source>Pages that cannot be read are left out of the print.</source>
+        <translation>Les pages illisibles sont exclues de l&apos;impression.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1263,6 +1263,14 @@
         <source>These files could not be inserted: %1</source>
         <translation>Impossibile inserire questi file: %1</translation>
     </message>
+    <message>
+        <source>Nothing is printed: none of the pages can be read.</source>
+        <translation>Non viene stampato nulla: nessuna pagina può essere letta.</translation>
+    </message>
+    <message>
+        <source>Pages that cannot be read are left out of the print.</source>
+        <translation>Le pagine che non possono essere lette sono escluse dalla stampa.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

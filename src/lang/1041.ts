@@ -1263,6 +1263,14 @@
         <source>These files could not be inserted: %1</source>
         <translation>次のファイルを挿入できませんでした：%1</translation>
     </message>
+    <message>
+        <source>Nothing is printed: none of the pages can be read.</source>
+        <translation>印刷されるものはありません：どのページも読み込めません。</translation>
+    </message>
+    <message>
+        <source>Pages that cannot be read are left out of the print.</source>
+        <translation>読み込めないページは印刷から除外されます。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

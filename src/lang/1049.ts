@@ -1263,6 +1263,14 @@
         <source>These files could not be inserted: %1</source>
         <translation>Не удалось вставить файлы: %1</translation>
     </message>
+    <message>
+        <source>Nothing is printed: none of the pages can be read.</source>
+        <translation>Ничего не печатается: ни одну из страниц нельзя прочитать.</translation>
+    </message>
+    <message>
+        <source>Pages that cannot be read are left out of the print.</source>
+        <translation>Страницы, которые нельзя прочитать, не печатаются.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1263,6 +1263,14 @@
         <source>These files could not be inserted: %1</source>
         <translation>以下文件无法插入：%1</translation>
     </message>
+    <message>
+        <source>Nothing is printed: none of the pages can be read.</source>
+        <translation>不会打印任何内容：所有页面都无法读取。</translation>
+    </message>
+    <message>
+        <source>Pages that cannot be read are left out of the print.</source>
+        <translation>无法读取的页面不会打印。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

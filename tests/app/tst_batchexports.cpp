@@ -25,6 +25,7 @@
 #include "ofdoperation/iofdoperation.h"
 #include "ofdpackage.h"
 #include "pipelinerig.h"
+#include "transparentsheet.h"
 
 using pipelinerig::Recorder;
 
@@ -267,6 +268,8 @@ private slots:
     void unwritableOutputsEndWithZero_data();
     void unwritableOutputsEndWithZero();
     void pictures();
+    void picturesAsFormatsShowThem_data();
+    void picturesAsFormatsShowThem();
     void longJobsNeverFallBackToZero_data();
     void longJobsNeverFallBackToZero();
     void reportNamesWhatWasLeftOut_data();
@@ -643,6 +646,76 @@ void TestBatchExports::unwritableOutputsEndWithZero()
     QCOMPARE(progress(recorder).last(), 0);
     QVERIFY(!progress(recorder).contains(100));
     QVERIFY(kvtest::logHas("not written:"));
+}
+
+void TestBatchExports::picturesAsFormatsShowThem_data()
+{
+    QTest::addColumn<QString>("kind"); // the export, and for pictures the format
+    QTest::addColumn<QString>("source");
+    for (const char *kind : {"tif", "ofd", "pdf", "jpg", "bmp"})
+        QTest::addRow("%s, transparent sheet", kind) << kind << "transparent";
+    for (const char *kind : {"tif", "jpg", "bmp", "png"})
+        QTest::addRow("%s, 16-bit grey", kind) << kind << "grey16";
+}
+
+// A format without transparency shows a transparent area white, as the PDF
+// always did; a 16-bit grey page keeps its greys where the format takes
+// fewer bits, and its depth where it takes them all.
+void TestBatchExports::picturesAsFormatsShowThem()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    const bool grey = source == "grey16";
+    const QString page = m_folder + "in/logo.png";
+    QDir().mkpath(m_folder + "in");
+    QVERIFY(cv::imwrite(page.toStdString(),
+                        grey ? cv::Mat(48, 96, CV_16UC1, cv::Scalar(30000)) : kvtest::transparentSheet()));
+    const QString out = m_folder + "out/";
+    QDir().mkpath(out);
+    const QString document = out + "document." + kind;
+    IImageTansformThread thread(nullptr, nullptr);
+    if (kind == "tif")
+        thread.setTifJob(document, {page}, 1);
+    else if (kind == "ofd")
+        thread.setOfdJob(document, {page});
+    else if (kind == "pdf")
+        thread.setPdfJob(document, {page}, 2);
+    else
+        thread.setPictureJob(m_folder + "out", {page}, kind);
+    QVERIFY(pipelinerig::drain(thread));
+
+    cv::Mat result;
+    if (kind == "ofd") {
+        const kvtest::OfdPackage package(document, m_folder + "unzipped");
+        QVERIFY(package.isValid());
+        const QList<kvtest::OfdElement> media = package.elements("Doc_0/PublicRes.xml", "ofd:MediaFile");
+        QCOMPARE(media.size(), 1);
+        result = cv::imread(package.path("Doc_0/Res/" + media.first().text).toStdString(), cv::IMREAD_COLOR);
+    } else if (kind == "pdf") {
+        // The page is the picture's size at 300 dpi.
+        run("pdftoppm", {"-r", "300", "-png", "-singlefile", document, m_folder + "page"});
+        result = cv::imread((m_folder + "page.png").toStdString(), cv::IMREAD_COLOR);
+    } else {
+        const QString file = kind == "tif" ? document : out + "logo." + kind;
+        result = cv::imread(file.toStdString(), cv::IMREAD_UNCHANGED);
+    }
+    QVERIFY(!result.empty());
+    if (!grey) {
+        // The TIF, BMP and PDF without loss, the JPEGs within their own.
+        const QString differs = kvtest::laidOnWhiteDiffers(result, kind == "jpg" || kind == "ofd" ? 8 : 1);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        return;
+    }
+    if (kind == "png") {
+        QCOMPARE(result.type(), CV_16UC1);
+        QCOMPARE(result.at<ushort>(24, 48), ushort(30000));
+        return;
+    }
+    // 30000 of 65535 is 117 of 255.
+    QCOMPARE(result.depth(), CV_8U);
+    const cv::Scalar middle = cv::mean(result(cv::Rect(40, 20, 16, 8)));
+    for (int c = 0; c < result.channels(); ++c)
+        QVERIFY2(std::abs(middle[c] - 117) <= 2, qPrintable(QString::number(middle[c])));
 }
 
 void TestBatchExports::pictures()

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPainter>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <opencv2/imgcodecs.hpp>
@@ -16,6 +17,9 @@
 #include "logcollector.h"
 #include "opencv/iopencvapi.h"
 #include "pipelinerig.h"
+#include "processmemory.h"
+#include "tilebombs.h"
+#include "transparentsheet.h"
 
 using pipelinerig::Recorder;
 
@@ -59,6 +63,89 @@ QList<QStringList> singles(const QStringList &paths)
     return entries;
 }
 
+// A page in one of the layouts pages come in, with a value of its own at
+// every pixel; a JPEG's in blocks of 16 pixels, its coding unit. Odd sizes,
+// so a pixel lost or doubled at an edge shows.
+cv::Mat layoutPicture(const QString &layout)
+{
+    if (layout == "rgb jpeg") {
+        cv::Mat page(112, 176, CV_8UC3);
+        for (int y = 0; y < page.rows; ++y)
+            for (int x = 0; x < page.cols; ++x)
+                page.at<cv::Vec3b>(y, x) =
+                    cv::Vec3b(uchar(40 + 15 * (x / 16)), uchar(60 + 20 * (y / 16)), 180);
+        return page;
+    }
+    const int width = 41, height = 27;
+    cv::Mat page(height, width,
+                 layout == "rgba png"          ? CV_8UC4
+                 : layout.startsWith("grey16") ? CV_16UC1
+                                               : CV_8UC1);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (page.type() == CV_8UC4) // transparent, half covering, opaque by thirds
+                page.at<cv::Vec4b>(y, x) = cv::Vec4b(uchar(6 * x), uchar(9 * y), 200,
+                                                     uchar(x < 14   ? 0
+                                                           : x < 28 ? 128
+                                                                    : 255));
+            else if (page.type() == CV_16UC1)
+                page.at<ushort>(y, x) = ushort(1000 * x + 900 * y + 7);
+            else
+                page.at<uchar>(y, x) = uchar(6 * x + 3 * y);
+        }
+    }
+    return page;
+}
+
+// The page moved as change moves it: each pixel taken whole from where it
+// was; "leave blank" paints white outside what margins keep.
+cv::Mat movedPage(const cv::Mat &page, const QString &change, const QRect &margins)
+{
+    const int w = page.cols, h = page.rows;
+    const bool turned = change.startsWith("90");
+    const bool cut = change == "cut off";
+    const cv::Size size =
+        turned ? cv::Size(h, w)
+        : cut  ? cv::Size(w - margins.x() - margins.width(), h - margins.y() - margins.height())
+               : page.size();
+    cv::Mat moved(size, page.type(), cv::Scalar::all(page.depth() == CV_16U ? 65535 : 255));
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            QPoint from(x, y);
+            if (change == "90 clockwise")
+                from = QPoint(y, h - 1 - x);
+            else if (change == "90 counter-clockwise")
+                from = QPoint(w - 1 - y, x);
+            else if (change == "180")
+                from = QPoint(w - 1 - x, h - 1 - y);
+            else if (change == "flip vertically")
+                from = QPoint(x, h - 1 - y);
+            else if (change == "flip horizontally")
+                from = QPoint(w - 1 - x, y);
+            else if (cut)
+                from = QPoint(x + margins.x(), y + margins.y());
+            else if (change == "leave blank" &&
+                     !QRect(margins.x(), margins.y(), w - margins.x() - margins.width(),
+                            h - margins.y() - margins.height())
+                          .contains(from))
+                continue;
+            std::memcpy(moved.ptr(y, x), page.ptr(from.y(), from.x()), page.elemSize());
+        }
+    }
+    return moved;
+}
+
+// Where a JPEG's loss is small: the pixel and its neighbours two away all alike.
+bool flatAround(const cv::Mat &page, int x, int y)
+{
+    const cv::Rect around = cv::Rect(x - 2, y - 2, 5, 5) & cv::Rect(0, 0, page.cols, page.rows);
+    for (int v = around.y; v < around.y + around.height; ++v)
+        for (int u = around.x; u < around.x + around.width; ++u)
+            if (std::memcmp(page.ptr(v, u), page.ptr(y, x), page.elemSize()) != 0)
+                return false;
+    return true;
+}
+
 } // namespace
 
 class TestBatchJobs : public QObject
@@ -77,6 +164,12 @@ private slots:
     void cropReadsEveryPictureLayout();
     void rotation_data();
     void rotation();
+    void pagesKeepTheirLayout_data();
+    void pagesKeepTheirLayout();
+    void colourJobsLayTransparencyOnWhite_data();
+    void colourJobsLayTransparencyOnWhite();
+    void oversizedPagesAreRefused_data();
+    void oversizedPagesAreRefused();
     void colourParametersAreTheDirectCalls();
     void unifiedPageFormat();
     void unifiedPageFormatRefusesNoNumbers();
@@ -276,6 +369,149 @@ void TestBatchJobs::rotation()
     const QPointF turned(corner.x() * std::cos(a) - corner.y() * std::sin(a),
                          corner.x() * std::sin(a) + corner.y() * std::cos(a));
     QCOMPARE(result.pixelColor((centre + turned).toPoint()), QColor(Qt::red));
+}
+
+void TestBatchJobs::pagesKeepTheirLayout_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("change");
+    for (const char *layout : {"rgba png", "grey16 png", "grey16 tif", "grey8 png", "rgb jpeg"}) {
+        for (const char *change : {"90 clockwise", "90 counter-clockwise", "180", "flip vertically",
+                                   "flip horizontally", "cut off", "leave blank", "fine 10"})
+            QTest::addRow("%s, %s", layout, change) << layout << change;
+    }
+}
+
+// Turns, flips and crops move the page's pixels whole and write them back
+// in the page's own channels and depth, as a decoder reads them again.
+void TestBatchJobs::pagesKeepTheirLayout()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, change);
+    const QString suffix = layout.section(' ', 1);
+    const QString page = m_folder + "page." + (suffix == "jpeg" ? "jpg" : suffix);
+    const cv::Mat written = layoutPicture(layout);
+    QVERIFY(cv::imwrite(page.toStdString(), written));
+    // As decoded: a JPEG's own loss is not the job's.
+    const cv::Mat source = readBack(page);
+    QCOMPARE(source.type(), written.type());
+    const bool jpeg = layout == "rgb jpeg";
+    const int unit = jpeg ? 16 : 1;
+    const QRect margins(2 * unit, unit, 3 * unit, unit); // left, top, right, bottom
+
+    IImageTansformThread thread(nullptr, nullptr);
+    const QStringList modes{"fine 10", "90 clockwise",    "90 counter-clockwise",
+                            "180",     "flip vertically", "flip horizontally"};
+    const QString folder =
+        change == "cut off" || change == "leave blank"
+            ? thread.setCropJob(change == "cut off" ? 1 : 0, {{margins}}, singles({page}))
+            : thread.setRotateJob(modes.indexOf(change), singles({page}), change == "fine 10" ? 10 : 0);
+    QVERIFY(pipelinerig::drain(thread));
+    const cv::Mat result = readBack(folder + "/" + QFileInfo(page).fileName());
+    QCOMPARE(result.channels(), source.channels());
+    QCOMPARE(result.depth(), source.depth());
+    const int tolerance = jpeg ? 10 : 0;
+    if (change == "fine 10") {
+        const double a = 10 * pi / 180;
+        QCOMPARE(result.cols, int(source.cols * std::cos(a) + source.rows * std::sin(a)));
+        // The uncovered corner: transparent where there is alpha, else white.
+        const cv::Scalar corner = cv::mean(result(cv::Rect(0, 0, 1, 1)));
+        const double white = source.depth() == CV_16U ? 65535 : 255;
+        if (result.channels() == 4) {
+            QCOMPARE(corner[3], 0.0);
+        } else {
+            for (int c = 0; c < result.channels(); ++c)
+                QVERIFY2(std::abs(corner[c] - white) <= tolerance, qPrintable(QString::number(corner[c])));
+        }
+        return;
+    }
+    const cv::Mat expected = movedPage(source, change, margins);
+    QCOMPARE(result.cols, expected.cols);
+    QCOMPARE(result.rows, expected.rows);
+    cv::Mat expectedValues, resultValues;
+    expected.convertTo(expectedValues, CV_32S);
+    result.convertTo(resultValues, CV_32S);
+    for (int y = 0; y < expected.rows; ++y) {
+        for (int x = 0; x < expected.cols; ++x) {
+            if (jpeg && !flatAround(expected, x, y))
+                continue;
+            const cv::Mat want = expectedValues(cv::Rect(x, y, 1, 1)),
+                          got = resultValues(cv::Rect(x, y, 1, 1));
+            QVERIFY2(cv::norm(want, got, cv::NORM_INF) <= tolerance,
+                     qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestBatchJobs::colourJobsLayTransparencyOnWhite_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("colour mode") << "colour mode";
+    QTest::newRow("colour balance") << "colour balance";
+}
+
+// A job that makes a new picture of the page sees it as it shows on white.
+void TestBatchJobs::colourJobsLayTransparencyOnWhite()
+{
+    QFETCH(QString, job);
+    const QString page = m_folder + "logo.png";
+    QVERIFY(cv::imwrite(page.toStdString(), kvtest::transparentSheet()));
+    IImageTansformThread thread(nullptr, nullptr);
+    const QString folder = job == "colour mode" ? thread.setFilterJob(0, singles({page}))
+                                                : thread.setParameterJob({0, 0, 0, 0, 0}, singles({page}));
+    QVERIFY(pipelinerig::drain(thread));
+    const cv::Mat result = readBack(folder + "/logo.png");
+    const QString differs = kvtest::laidOnWhiteDiffers(result, 1);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+void TestBatchJobs::oversizedPagesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("job");
+    for (const kvtest::TileBomb &bomb : kvtest::tileBombs()) {
+        for (const char *job : {"rotate", "colour mode"})
+            QTest::addRow("%s, %s", bomb.name, job) << bomb.bytes << bomb.name << bomb.refused << job;
+    }
+}
+
+// Files of a few kilobytes that claim a tile of hundreds of megabytes: the
+// page job asks the picture check before any decoder, leaves the page out
+// and names it, and the process never grows by 400 MB.
+void TestBatchJobs::oversizedPagesAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QString, job);
+    const QString page = m_folder + name;
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+    const QString folder = job == "rotate" ? thread.setRotateJob(1, singles({page}), 0)
+                                           : thread.setFilterJob(0, singles({page}));
+    QVERIFY(pipelinerig::drain(thread));
+    const kvtest::MemoryGrowth grown = kvtest::growthSince(before);
+    QVERIFY2(
+        grown.resident < 400 * 1024 && grown.addressSpace < 400 * 1024,
+        qPrintable(
+            QString("%1 KiB resident, %2 KiB address space").arg(grown.resident).arg(grown.addressSpace)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QCOMPARE(report.skipped.size(), 1);
+    QCOMPARE(report.skipped.first().page, page);
+    QCOMPARE(report.skipped.first().problem, BatchReport::TooLarge);
+    QVERIFY2(report.problemsText().contains(QString("%1 - the picture is too large: %2 x %3 pixels")
+                                                .arg(name)
+                                                .arg(size.width())
+                                                .arg(size.height())),
+             qPrintable(report.problemsText()));
 }
 
 void TestBatchJobs::colourParametersAreTheDirectCalls()

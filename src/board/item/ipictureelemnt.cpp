@@ -5,6 +5,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include "board/islide.h"
+#include "iglobals.h"
 
 IPictureElemnt::IPictureElemnt(QGraphicsItem *parent) : ILeafElement<IAbstractGraphicsPixmapElemnt>(parent)
 {
@@ -29,8 +30,9 @@ bool IPictureElemnt::loadFile(const QString &path)
     }
     if (path == m_filePath)
         return true;
-    QPixmap loaded;
-    if (!loaded.load(path)) {
+    // Through the picture check, as every picture of the user's.
+    const QPixmap loaded = QPixmap::fromImage(loadLocalImage(path));
+    if (loaded.isNull()) {
         qDebug() << "picture file not readable:" << path;
         return false;
     }

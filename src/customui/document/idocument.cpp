@@ -18,6 +18,7 @@
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
+#include "picturechecks.h"
 #include "picturescale.h"
 
 #include <QComboBox>
@@ -457,12 +458,16 @@ void IDocument::paintPrintPages(QPrinter *printer, const QStringList &paths)
     QPainter painter(printer);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect target(QPoint(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    int printed = 0;
     for (int i = 0; i < paths.size(); ++i) {
-        if (i > 0)
-            printer->newPage();
         const QPixmap picture = loadLocalPixmap(paths.at(i), target.size());
-        painter.drawPixmap((target.width() - picture.width()) / 2, (target.height() - picture.height()) / 2,
-                           picture);
+        // No blank sheet stands in for it unseen.
+        if (!picture.isNull()) {
+            if (printed++ > 0)
+                printer->newPage();
+            painter.drawPixmap((target.width() - picture.width()) / 2,
+                               (target.height() - picture.height()) / 2, picture);
+        }
         // A long run keeps the preview alive.
         if (i > 0 && i % kPrintBatch == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
@@ -474,10 +479,28 @@ void IDocument::batchPrint(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
+    BatchReport report;
+    report.pages = paths.size();
+    QStringList readable;
+    {
+        PictureChecks checks(paths);
+        for (int i = 0; i < paths.size(); ++i) {
+            if (report.checkPicture(paths.at(i), checks.check(i)))
+                readable << paths.at(i);
+        }
+    }
+    if (readable.isEmpty()) {
+        IMsgBox::showInformation(
+            tr("Nothing is printed: none of the pages can be read.") + '\n' + report.problemsText(), this);
+        return;
+    }
+    if (!report.complete())
+        IMsgBox::showInformation(
+            tr("Pages that cannot be read are left out of the print.") + '\n' + report.problemsText(), this);
     QPrinter printer(QPrinter::ScreenResolution);
     IPrintPreviewDialog preview(&printer, nullptr, Qt::SubWindow | Qt::FramelessWindowHint);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [paths](QPrinter *target) { paintPrintPages(target, paths); });
+            [readable](QPrinter *target) { paintPrintPages(target, readable); });
     auto *dialog = new ICustomWidget(tr("Batch Print"), true, this);
     dialog->setMoveEnable(true);
     dialog->setFixedSize(int(750 * g_scale), int(800 * g_scale));

@@ -45,9 +45,12 @@ public:
     void setEditMode(bool on);
     // The open tool page, -1 without a right bar.
     int currentToolPage() const;
-    // Print preview of the pictures, one per page; nothing for none.
+    // Print preview of the pictures, one per page; nothing for none. Pages
+    // that cannot be read are left out and named first, as from every
+    // document; with none readable nothing is printed and the user is told.
     void batchPrint(const QStringList &paths) override;
-    // One picture per printer page, fitted and centred.
+    // One picture per printer page, fitted and centred; a picture that
+    // cannot be read gets no page.
     static void paintPrintPages(QPrinter *printer, const QStringList &paths);
     // The PDF, TIF and OFD generator, made on first use.
     IPdfFrame *pdfFrame();

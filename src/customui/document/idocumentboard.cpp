@@ -22,7 +22,6 @@
 
 #include <cmath>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -146,8 +145,9 @@ void IDocumentBoard::setBoardVisible(bool visible)
 
 bool IDocumentBoard::readPages(const QString &path, const QString &path2, cv::Mat &left, cv::Mat &right) const
 {
-    left = IImageTansformThread::readBatchMat(path, cv::IMREAD_COLOR);
-    right = path2.isEmpty() ? cv::Mat() : IImageTansformThread::readBatchMat(path2, cv::IMREAD_COLOR);
+    // As the colour jobs read them, so a preview shows what they write.
+    left = IImageTansformThread::readColourMat(path);
+    right = path2.isEmpty() ? cv::Mat() : IImageTansformThread::readColourMat(path2);
     return !left.empty();
 }
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -125,8 +124,7 @@ void IAutoPreviewFrame::tryLoad()
     m_lastSize = size;
     QPixmap picture;
     if (steady && hasCompleteEnd(m_path, size)) {
-        QImageReader reader(m_path);
-        const QImage page = reader.read();
+        const QImage page = loadLocalImage(m_path);
         if (!page.isNull())
             picture = QPixmap::fromImage(page);
     }

@@ -57,7 +57,7 @@ void ICompareWidget::showCompare(const bool &show)
                                                               : qobject_cast<IVisualizer *>(parentWidget());
         const QStringList paths = screen ? screen->imgList()->filePaths(false, true) : QStringList();
         if (!paths.isEmpty())
-            picture = QImage(paths.last());
+            picture = loadLocalImage(paths.last());
     }
     m_item->setImage(picture);
     setVisible(show);

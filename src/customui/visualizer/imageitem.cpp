@@ -18,7 +18,7 @@ void ImageItem::setImage(const QImage &image)
 
 void ImageItem::setImage(const QString &path)
 {
-    setImage(path.isEmpty() ? QImage() : QImage(path));
+    setImage(path.isEmpty() ? QImage() : loadLocalImage(path));
 }
 
 void ImageItem::setViewSize(const QSize &size)

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +17,8 @@
 
 #include "apprig.h"
 #include "pagelistclicks.h"
+#include "processmemory.h"
+#include "tilebombs.h"
 #include "workspacerig.h"
 #include "customui/document/ibackupframe.h"
 #include "customui/document/ibatchframe.h"
@@ -67,7 +71,12 @@ public:
     QStringList boxes;
     int backupQuestions = 0;
     int printDialogs = 0;
+    // The pages of each print preview.
+    QList<int> previewPages;
     QString boxAnswer = "No";
+    // With a name, a picture of the X screen is taken of each box and
+    // preview before it is answered: <shots>-box1.png, <shots>-preview1.png.
+    QString shots;
 
 private:
     void poll()
@@ -77,6 +86,7 @@ private:
             return;
         if (auto *box = qobject_cast<IMsgBox *>(modal)) {
             boxes << box->findChild<QLabel *>()->text();
+            shoot(QString("box%1").arg(boxes.size()));
             for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
                 if (b->id().toString() == boxAnswer || b->id().toString() == "Ok") {
                     b->click();
@@ -91,8 +101,27 @@ private:
                 backup->reject();
         } else if (auto *preview = modal->findChild<QPrintPreviewDialog *>()) {
             ++printDialogs;
+            auto *pages = preview->findChild<QPrintPreviewWidget *>();
+            previewPages << (pages ? pages->pageCount() : -1);
+            if (pages) // the last sheet in the picture
+                pages->setCurrentPage(pages->pageCount());
+            shoot(QString("preview%1").arg(printDialogs));
             preview->reject();
         }
+    }
+
+    void shoot(const QString &what)
+    {
+        if (shots.isEmpty())
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->repaint();
+        }
+        QCoreApplication::processEvents();
+        const QString path = kvtest::shotFolder() + "/" + shots + "-" + what + ".png";
+        QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+        qInfo() << "screen" << path;
     }
 
     int m_backupButton;
@@ -128,6 +157,8 @@ private slots:
     void jumpDialogClosedSwitchesNothing();
     void homeShortcuts();
     void printPagesIntoPdf();
+    void printLeavesOutWhatCannotBeRead_data();
+    void printLeavesOutWhatCannotBeRead();
     void deleteAndCount();
     void textRecognitionDialog();
 
@@ -595,10 +626,11 @@ void TestDocument::printPagesIntoPdf()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        IDocument::paintPrintPages(&printer, {wide, tall, m_dir.path() + "/missing.png"});
+        IDocument::paintPrintPages(&printer, {wide, m_dir.path() + "/missing.png", tall});
     }
+    // The picture that cannot be read gets no page.
     const QString info = kvtest::runTool("pdfinfo", {pdf});
-    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+3")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2")), qPrintable(info));
     // Page 1 at 20 dpi: the wide picture fills the width, centred vertically.
     kvtest::runTool("pdftoppm", {"-r", "20", "-png", "-f", "1", "-l", "2", pdf, m_dir.path() + "/page"});
     const QImage first(m_dir.path() + "/page-1.png"), second(m_dir.path() + "/page-2.png");
@@ -612,6 +644,59 @@ void TestDocument::printPagesIntoPdf()
     QCOMPARE(colourAt(second, 0.5, 0.5).blue() > 200, true);
     QCOMPARE(colourAt(second, 0.1, 0.5), QColor(Qt::white));
     QCOMPARE(colourAt(second, 0.9, 0.5), QColor(Qt::white));
+}
+
+void TestDocument::printLeavesOutWhatCannotBeRead_data()
+{
+    QTest::addColumn<QStringList>("names"); // "tile" is a tile bomb, "empty" an empty file
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("pages"); // of the preview; 0: none opens
+    const QString tooLarge = "b.tif - the picture is too large: 16384 x 16384 pixels";
+    QTest::newRow("one page in the middle")
+        << QStringList{"a.jpg", "b.tif", "c.jpg"}
+        << "Pages that cannot be read are left out of the print.\n1 of 3 pages could not be processed:\n" +
+               tooLarge
+        << 2;
+    QTest::newRow("every page") << QStringList{"b.tif", "d.png"}
+                                << "Nothing is printed: none of the pages can be read.\n2 of 2 pages could "
+                                   "not be processed:\n" +
+                                       tooLarge + "\nd.png - the file is empty"
+                                << 0;
+}
+
+// Print does as the documents do: a page that cannot be read gets no sheet
+// and is named first; with none to print, the user is told and nothing
+// opens. The JPEG-coded tile of 16384 x 16384 is refused within 400 MB.
+void TestDocument::printLeavesOutWhatCannotBeRead()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, told);
+    QFETCH(int, pages);
+    const QColor colours[] = {Qt::red, Qt::darkGreen, Qt::blue};
+    for (int i = 0; i < names.size(); ++i) {
+        QFile file(photo(names.at(i)));
+        if (names.at(i) == "b.tif") {
+            const QByteArray bomb = kvtest::oneTileTiff(16384, false, true);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
+        } else if (names.at(i) == "d.png") {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(picture(colours[i % 3]).save(file.fileName()));
+        }
+    }
+    m_frame->reloadDocumentImages(m_photo);
+    QTRY_COMPARE(m_list->count(), names.size());
+    for (int row = 0; row < names.size(); ++row)
+        check(row);
+    DialogAnswerer answers;
+    answers.shots = QString("print-unreadable-%1").arg(QTest::currentDataTag()).replace(' ', '-');
+    const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+    m_doc->switchPage(5);
+    const kvtest::MemoryGrowth grown = kvtest::growthSince(before);
+    QVERIFY2(grown.resident < 400 * 1024, qPrintable(QString("%1 KiB").arg(grown.resident)));
+    QCOMPARE(answers.boxes, QStringList{told});
+    QCOMPARE(answers.previewPages, pages ? QList<int>{pages} : QList<int>());
+    QCOMPARE(m_doc->currentToolPage(), 0);
 }
 
 void TestDocument::deleteAndCount()
