@@ -506,12 +506,15 @@ void TestBatchJobs::oversizedPagesAreRefused()
     const BatchReport report = reports.first().first().value<BatchReport>();
     QCOMPARE(report.skipped.size(), 1);
     QCOMPARE(report.skipped.first().page, page);
-    QCOMPARE(report.skipped.first().problem, BatchReport::TooLarge);
-    QVERIFY2(report.problemsText().contains(QString("%1 - the picture is too large: %2 x %3 pixels")
-                                                .arg(name)
-                                                .arg(size.width())
-                                                .arg(size.height())),
-             qPrintable(report.problemsText()));
+    // The picture is small; its one tile is what is too large.
+    QCOMPARE(report.skipped.first().problem, BatchReport::TooLargeBlocks);
+    QVERIFY2(
+        report.problemsText().contains(
+            QString("%1 - the picture (64 x 64 pixels) is stored in blocks too large to read: %2 x %3 pixels")
+                .arg(name)
+                .arg(size.width())
+                .arg(size.height())),
+        qPrintable(report.problemsText()));
 }
 
 void TestBatchJobs::colourParametersAreTheDirectCalls()

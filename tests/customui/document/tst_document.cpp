@@ -651,7 +651,8 @@ void TestDocument::printLeavesOutWhatCannotBeRead_data()
     QTest::addColumn<QStringList>("names"); // "tile" is a tile bomb, "empty" an empty file
     QTest::addColumn<QString>("told");
     QTest::addColumn<int>("pages"); // of the preview; 0: none opens
-    const QString tooLarge = "b.tif - the picture is too large: 16384 x 16384 pixels";
+    const QString tooLarge =
+        "b.tif - the picture (64 x 64 pixels) is stored in blocks too large to read: 16384 x 16384 pixels";
     QTest::newRow("one page in the middle")
         << QStringList{"a.jpg", "b.tif", "c.jpg"}
         << "Pages that cannot be read are left out of the print.\n1 of 3 pages could not be processed:\n" +
