@@ -18,10 +18,13 @@
 #include "opencv/iopencvapi.h"
 #include "pipelinerig.h"
 #include "processmemory.h"
+#include "tifflayouts.h"
 #include "tilebombs.h"
 #include "transparentsheet.h"
 
 using pipelinerig::Recorder;
+
+Q_DECLARE_METATYPE(kvtest::TiffLayout)
 
 namespace {
 
@@ -168,6 +171,8 @@ private slots:
     void pagesKeepTheirLayout();
     void colourJobsLayTransparencyOnWhite_data();
     void colourJobsLayTransparencyOnWhite();
+    void turnsOfTiffsOpenCvCannotRead_data();
+    void turnsOfTiffsOpenCvCannotRead();
     void oversizedPagesAreRefused_data();
     void oversizedPagesAreRefused();
     void colourParametersAreTheDirectCalls();
@@ -463,6 +468,60 @@ void TestBatchJobs::colourJobsLayTransparencyOnWhite()
     const cv::Mat result = readBack(folder + "/logo.png");
     const QString differs = kvtest::laidOnWhiteDiffers(result, 1);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+void TestBatchJobs::turnsOfTiffsOpenCvCannotRead_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("type"); // of the page written back
+    const auto layout = [](quint16 samples, quint16 bits, quint16 photometric, quint32 rowsPerStrip) {
+        kvtest::TiffLayout l;
+        l.samples = samples;
+        l.bits = bits;
+        l.photometric = photometric;
+        l.rowsPerStrip = rowsPerStrip;
+        return l;
+    };
+    QTest::newRow("grey, 16777217 rows per strip")
+        << layout(1, 8, PHOTOMETRIC_MINISBLACK, 16777217) << QSize(64, 48) << CV_8UC1;
+    QTest::newRow("16-bit RGB 3000 wide, 60000 rows per strip")
+        << layout(3, 16, PHOTOMETRIC_RGB, 60000) << QSize(3000, 16) << CV_16UC3;
+    QTest::newRow("12-bit grey") << layout(1, 12, PHOTOMETRIC_MINISBLACK, 0) << QSize(64, 48) << CV_16UC1;
+    QTest::newRow("4-bit grey") << layout(1, 4, PHOTOMETRIC_MINISBLACK, 0) << QSize(64, 48) << CV_8UC1;
+}
+
+// A TIFF the check passes but OpenCV's decoder refuses (its strip past
+// OpenCV's limits, samples of 4 or 12 bits) is turned as any other page:
+// its left half comes to the top, in the depth it was read in.
+void TestBatchJobs::turnsOfTiffsOpenCvCannotRead()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    QFETCH(QSize, size);
+    QFETCH(int, type);
+    const QString page = m_folder + "scan.tif";
+    QVERIFY(kvtest::writeTiffLayout(page, layout, quint32(size.width()), quint32(size.height()), 0.25, 0.75));
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const QString folder = thread.setRotateJob(1, singles({page}), 0);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QVERIFY2(report.skipped.isEmpty(), qPrintable(report.problemsText()));
+    const cv::Mat turned = readBack(folder + "/scan.tif");
+    QCOMPARE(turned.type(), type);
+    QCOMPARE(QSize(turned.cols, turned.rows), size.transposed());
+    // Red, or grey, as a fraction of white.
+    const auto level = [&](int y) {
+        const double white = turned.depth() == CV_16U ? 65535 : 255;
+        cv::Mat values;
+        turned(cv::Rect(turned.cols / 2, y, 1, 1)).convertTo(values, CV_64F);
+        return values.at<double>(0, turned.channels() == 3 ? 2 : 0) / white;
+    };
+    const double tolerance = layout.bits == 4 ? 0.04 : 0.01;
+    QVERIFY2(std::abs(level(size.width() / 4) - 0.25) <= tolerance, qPrintable(QString::number(level(0))));
+    QVERIFY2(std::abs(level(size.width() * 3 / 4) - 0.75) <= tolerance,
+             qPrintable(QString::number(level(turned.rows - 1))));
 }
 
 void TestBatchJobs::oversizedPagesAreRefused_data()
