@@ -17,15 +17,16 @@
 // update's own files are removed from the update folder.
 //
 // A run killed half-way is settled by the next one, before anything else:
-// its files all in place, it is finished (0); otherwise its old files are
-// put back, and the update is tried afresh. A journal that cannot be read,
-// or that names a path outside the program folder (or a staged file or
-// backup not beside its destination, or, when every file was in place, a
-// source outside the update folder), is set aside without acting on any of
-// it, and the update is done again over every file; only
-// the newest journal set aside is kept, until a later update completes. The
-// program, started after such a run, hands it over to a new run of the
-// Updater before it goes on.
+// its files all in place, it is finished, whatever update folder this run
+// is given (its downloaded files are removed only from this run's folder),
+// and this run's folder, when it is another one, is applied afresh;
+// otherwise its old files are put back, and the update is tried afresh. A
+// journal that cannot be read, or that names a path outside the program
+// folder (or a staged file or backup not beside its destination), is set
+// aside without acting on any of it, and the update is done again over
+// every file; only the newest journal set aside is kept, until a later
+// update completes. The program, started after such a run, hands it over to
+// a new run of the Updater before it goes on.
 #include "posixfile.h"
 #include "programfolderlock.h"
 #include "processwait.h"
@@ -117,19 +118,36 @@ int main(int argc, char *argv[])
     QThread::msleep(500);
 
     UpdateCopy copy(updateFolder, programFolder, log);
-    const UpdateCopy::Earlier earlier = copy.settleEarlierRun();
-    bool updated = earlier == UpdateCopy::Earlier::Completed;
+    UpdateCopy::Earlier earlier = copy.settleEarlierRun();
     const UpdateFolder folder(updateFolder, programFolder);
     const QString refusal = folder.refusal();
     const bool folderThere = QFileInfo::exists(updateFolder);
+    // Every file was in place, from another update folder than this run's
+    // (the temporary folder may differ from one start to the next): the
+    // killed run is finished here, its downloaded files are left where they
+    // are, and this run's folder, where there is one, is an update of its own.
+    const QStringList elsewhere = copy.sourcesElsewhere();
+    const bool finishedElsewhere = earlier == UpdateCopy::Earlier::Completed && !elsewhere.isEmpty();
+    if (finishedElsewhere) {
+        log.write("Cleaning up after the interrupted update...");
+        copy.removeBackups();
+        copy.forgetJournal();
+        log.write("Interrupted update completed: every file is the new one.");
+        log.write(QString("Its downloaded files are not in the update folder and are left where they are "
+                          "(%1, the first: %2)")
+                      .arg(QString::number(elsewhere.size()), elsewhere.first()));
+        earlier = UpdateCopy::Earlier::None;
+    }
+    bool updated = earlier == UpdateCopy::Earlier::Completed;
     // A run killed after its clean-up leaves neither journal nor folder.
     const bool nothingLeft = earlier == UpdateCopy::Earlier::None && !folderThere && refusal.isEmpty();
     if (!updated && !refusal.isEmpty() && earlier != UpdateCopy::Earlier::Unsettled) {
         log.write("ERROR: Update folder refused (" + refusal + "): " + updateFolder);
     } else if (nothingLeft) {
-        log.write("No unfinished update in the journal and no update folder: nothing to apply, the "
-                  "program is left as it is: " +
-                  updateFolder);
+        log.write(finishedElsewhere ? "There is no update folder: nothing more to apply: " + updateFolder
+                                    : "No unfinished update in the journal and no update folder: nothing to "
+                                      "apply, the program is left as it is: " +
+                                          updateFolder);
     } else if (earlier == UpdateCopy::Earlier::None || earlier == UpdateCopy::Earlier::RolledBack ||
                earlier == UpdateCopy::Earlier::SetAside) {
         log.write("Start copying files from Temp...");

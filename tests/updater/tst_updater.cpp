@@ -315,6 +315,8 @@ private slots:
     void onlyTheNewestJournalSetAsideIsKept();
     void journalNamingOtherPathsIsNotActedOn_data();
     void journalNamingOtherPathsIsNotActedOn();
+    void completedJournalLeavesSourcesElsewhere_data();
+    void completedJournalLeavesSourcesElsewhere();
 };
 
 void TestUpdater::missingArgument()
@@ -730,16 +732,19 @@ void TestUpdater::interruptedThenAnotherUpdateFolder_data()
     QTest::newRow("third file swapped, another folder holding the update") << "Updated: extra.dat" << "other" << true;
     QTest::newRow("third file swapped, another folder not there") << "Updated: extra.dat" << "other, not there" << false;
     QTest::newRow("third file swapped, the update folder removed") << "Updated: extra.dat" << "removed" << false;
-    // Its sources would be removed to complete it: never those of another folder.
+    // Completed; its downloaded files are never removed from another folder.
     QTest::newRow("every file in place, another folder holding the update") << "Copy successful." << "other" << true;
+    QTest::newRow("every file in place, another folder not there") << "Copy successful." << "other, not there" << true;
+    QTest::newRow("every file in place, the update folder removed") << "Copy successful." << "removed" << true;
 }
 // clang-format on
 
 // The temporary folder of a download may differ between the run that was
 // killed and the next, or be gone: the killed run is undone all the same
 // (the undo reads no downloaded file), then the update is done afresh from
-// the folder given, or told as not applied. The killed run's folder is
-// never acted on.
+// the folder given, or told as not applied; a killed run that had put every
+// file in place is completed, and the folder given, where it is another
+// one, applied afresh. The killed run's folder is never acted on.
 void TestUpdater::interruptedThenAnotherUpdateFolder()
 {
     QFETCH(QString, stopAt);
@@ -767,24 +772,24 @@ void TestUpdater::interruptedThenAnotherUpdateFolder()
     QCOMPARE(again.exitStatus(), QProcess::NormalExit);
 
     const QStringList lines = updaterLines(f.log);
-    const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"});
+    QCOMPARE(QDir(f.program).entryList({"updater.journal.unreadable_*"}), QStringList());
     if (stopAt == "Copy successful.") {
-        QCOMPARE(aside.size(), 1);
-        QVERIFY2(lines.contains("ERROR: The journal of an interrupted update names a path that is not the "
-                                "update's (" +
-                                f.update + "/app); nothing is done for it; set aside as: " + f.program + "/" +
-                                aside.first()),
+        QVERIFY2(lines.contains("Interrupted update completed: every file is the new one."),
                  qPrintable(lines.join('\n')));
+        // Where it was told another folder, it says where its files were.
+        const QString leftWhere = "Its downloaded files are not in the update folder and are left where they "
+                                  "are (6, the first: " +
+                                  f.update + "/app)";
+        QCOMPARE(lines.contains(leftWhere), given != "removed");
+        if (given == "other, not there")
+            QVERIFY(lines.contains("There is no update folder: nothing more to apply: " + folder));
     } else {
-        QCOMPARE(aside, QStringList());
         QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
                  qPrintable(lines.join('\n')));
     }
     for (const QString &line : lines)
         QVERIFY2(!line.contains("may hold old and new files"), qPrintable(line));
-    Files now = f.programNow();
-    for (const QString &name : aside)
-        now.remove(name);
+    const Files now = f.programNow();
     if (expectNew) {
         QCOMPARE(again.exitCode(), 0);
         QCOMPARE(now, f.newProgram());
@@ -1191,12 +1196,6 @@ void TestUpdater::journalNamingOtherPathsIsNotActedOn_data()
     QTest::newRow("backup outside")
         << R"({"destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "backup": "<outside>/thesis.txt", "existed": true, "mode": 420})"
         << "<outside>/thesis.txt" << false << "";
-    QTest::newRow("source through a link in the update folder")
-        << R"({"source": "<update>/linked/thesis.txt", "destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "existed": false})"
-        << "<update>/linked/thesis.txt" << true << "";
-    QTest::newRow("source outside, every file in place")
-        << R"({"source": "<outside>/thesis.txt", "destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "existed": false})"
-        << "<outside>/thesis.txt" << true << "";
     QTest::newRow("new folder outside")
         << R"({"destination": "<program>/new.txt", "staged": "<program>/new.txt.updater-new", "existed": false})"
         << "<outside>/empty" << false << "<outside>/empty";
@@ -1251,6 +1250,58 @@ void TestUpdater::journalNamingOtherPathsIsNotActedOn()
     const Files now = f.programNow();
     for (auto it = f.newFiles.begin(); it != f.newFiles.end(); ++it)
         QCOMPARE(now.value(it.key()), it.value());
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+// clang-format off
+void TestUpdater::completedJournalLeavesSourcesElsewhere_data()
+{
+    // The source of a killed run's journal that had every file in place;
+    // <update> and <outside> stand for the folders.
+    QTest::addColumn<QString>("source");
+    QTest::newRow("source outside") << "<outside>/thesis.txt";
+    QTest::newRow("source through a link in the update folder") << "<update>/linked/thesis.txt";
+}
+// clang-format on
+
+// A journal that had every file in place is completed whatever its sources
+// are: its backups go, a source outside the update folder (as the file
+// system reaches it) is left where it is, and the update folder given is
+// applied afresh.
+void TestUpdater::completedJournalLeavesSourcesElsewhere()
+{
+    QFETCH(QString, source);
+    Fixture f;
+    const QString outside = f.root + "/outside";
+    source.replace("<update>", f.update).replace("<outside>", outside);
+    writeFile(outside + "/thesis.txt", "the user's thesis\n", 0644);
+    QVERIFY(QFile::link(outside, f.update + "/linked"));
+    writeFile(f.program + "/data.txt.old_5", "old data\n", 0644);
+    writeFile(
+        f.program + "/updater.journal",
+        QString(R"({"swapped": true, "folders": [], "files": [{"source": "%1", "destination": "%2/data.txt",
+                         "staged": "%2/data.txt.updater-new", "backup": "%2/data.txt.old_5", "existed": true,
+                         "mode": 420}]})")
+            .arg(source, f.program)
+            .toUtf8(),
+        0600);
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    const QStringList lines = updaterLines(f.log);
+    QVERIFY2(lines.contains("Interrupted update completed: every file is the new one."),
+             qPrintable(lines.join('\n')));
+    QVERIFY(
+        lines.contains("Its downloaded files are not in the update folder and are left where they are (1, "
+                       "the first: " +
+                       source + ")"));
+    QCOMPARE(QDir(f.program).entryList({"updater.journal.unreadable_*"}), QStringList());
+    QCOMPARE(contents(outside), Files({{"thesis.txt", "the user's thesis\n"}}));
+    QVERIFY(QFileInfo(f.update + "/linked").isSymLink());
+    QCOMPARE(f.programNow(), f.newProgram());
+    QCOMPARE(leftovers(f.root), QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
 }
 
