@@ -499,7 +499,8 @@ void TestUpdater::lookAtTheLastTryOfTheWait()
         held = programfolder::lock(folder.constData(), 0, &busy);
     });
     // The look ends once the Updater has found it and sleeps before its
-    // next try (the system call its thread is in).
+    // next try (the system call its thread is in). What ends the wait is
+    // what is judged: the thread may wake at any moment after.
     const auto sleepsBetweenTries = [&updaterThread] {
         QFile call(QString("/proc/self/task/%1/syscall").arg(updaterThread.load()));
         if (updaterThread == 0 || !call.open(QIODevice::ReadOnly))
@@ -507,10 +508,10 @@ void TestUpdater::lookAtTheLastTryOfTheWait()
         const long number = call.readAll().split(' ').first().toLong();
         return number == SYS_clock_nanosleep || number == SYS_nanosleep;
     };
+    bool retried = false;
     QDeadlineTimer deadline(30000);
-    while (!sleepsBetweenTries() && !deadline.hasExpired())
+    while (!(retried = sleepsBetweenTries()) && !deadline.hasExpired())
         QTest::qWait(1);
-    const bool retried = sleepsBetweenTries();
     ::close(look);
     updater.join();
     QVERIFY(retried);
