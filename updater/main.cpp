@@ -3,34 +3,40 @@
 // update folder, file name of the program's executable. Waits for the
 // program to end, replaces its files with those of the update folder,
 // removes the update folder and starts the program again. Every step goes
-// to "updater.log" beside this executable.
+// to "updater.log" beside this executable (in the program's data folder
+// when it cannot be written there).
 //
 // Returns 0 after an update (or when there is nothing left to apply: no
 // update folder and no unfinished run), -1 without the four arguments, with
-// a program name that leads out of the program folder, or when the program
-// did not end within 30 s (nothing copied, nothing started), 1 when the
-// update could not be applied (the old program is kept whole and started
-// again, the update folder is kept for another try) or its folder is
+// a program name that leads out of the program folder, when another Updater
+// worked in the program folder all through the 30 s wait, or when the
+// program did not end within 30 s (nothing copied, nothing started), 1 when
+// the update could not be applied (the old program is kept whole and
+// started again, the update folder is kept for another try), its folder is
 // refused (the root, the home folder or one holding it, the program folder,
 // one holding it or one inside it: copying it would copy the program into
-// itself, removing it would remove what is not the update's). Only the
-// update's own files are removed from the update folder.
+// itself, removing it would remove what is not the update's), or the
+// program folder cannot be locked (it cannot be written, or its lock file
+// is not ours): nothing in it is touched, the program is started again and
+// told why. Only the update's own files are removed from the update folder.
 //
 // A run killed half-way is settled by the next one, before anything else:
-// its files all in place, it is finished (0); otherwise its old files are
-// put back, and the update is tried afresh. A journal that cannot be read,
-// or that names a path outside the program folder (or a staged file or
-// backup not beside its destination, or, when every file was in place, a
-// source outside the update folder), is set aside without acting on any of
-// it, and the update is done again over every file; only
-// the newest journal set aside is kept, until a later update completes. The
-// program, started after such a run, hands it over to a new run of the
-// Updater before it goes on.
+// its files all in place, it is finished, whatever update folder this run
+// is given (its downloaded files are removed only from this run's folder),
+// and this run's folder, when it is another one, is applied afresh;
+// otherwise its old files are put back, and the update is tried afresh. A
+// journal that cannot be read, or that names a path outside the program
+// folder (or a staged file or backup not beside its destination), is set
+// aside without acting on any of it, and the update is done again over
+// every file; only the newest journal set aside is kept, until a later
+// update completes. The program, started after such a run, hands it over to
+// a new run of the Updater before it goes on.
 #include "posixfile.h"
 #include "programfolderlock.h"
 #include "processwait.h"
 #include "updatecopy.h"
 #include "updatefolder.h"
+#include "updatejournal.h"
 #include "updaterlog.h"
 
 #include <QCoreApplication>
@@ -41,7 +47,10 @@
 #include <QTextCodec>
 #include <QThread>
 
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <locale.h>
+#include <string.h>
 
 namespace {
 
@@ -72,6 +81,64 @@ bool staysInProgramFolder(const QString &programFolder, const QString &name)
     return real.startsWith(folder == "/" ? folder : folder + "/");
 }
 
+// The system's text for an error, in English whatever the user's language,
+// as the rest of the log.
+QString errorText(int error)
+{
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return QString::fromLocal8Bit(english ? ::strerror_l(error, english) : std::strerror(error));
+}
+
+QString notAppliedLine(bool mixed, bool folderThere, const QString &updateFolder)
+{
+    const QString program = mixed ? "the program may hold old and new files" : "the program is unchanged";
+    return "ERROR: Update not applied; " + program +
+           (folderThere ? ", the update folder is kept: " : ", there is no update folder: ") + updateFolder;
+}
+
+// The program started now must not find the folder still locked: it would
+// take this run for one at work and leave without starting.
+void restart(const UpdaterLog &log, QProcess &program, programfolder::Lock *held = nullptr)
+{
+    log.write("Restarting main app...");
+    if (held)
+        held->release();
+    if (!program.startDetached())
+        log.write("ERROR: Cannot start: " + program.program());
+    log.write("=== Updater Finished ===\n");
+}
+
+// No lock of the program folder can be had: nothing in it is touched (a
+// second Updater, or a start looking, would not see this one), the
+// program, once it has ended, is started again and told why.
+int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, int error, const QString &programFolder,
+                   const QString &updateFolder, const QString &target)
+{
+    const QString why = error == EEXIST ? programFolder + "/" + programfolder::kLockFileName +
+                                              " is not the Updater's lock file"
+                                        : errorText(error);
+    if (programfolder::cannotWrite(error))
+        log.write("ERROR: The program folder cannot be written (" + why +
+                  "), so it cannot be locked: " + programFolder);
+    else
+        log.write("ERROR: The program folder cannot be locked (" + why + "): " + programFolder);
+    log.write(
+        notAppliedLine(UpdateJournal(programFolder).exists(), QFileInfo::exists(updateFolder), updateFolder));
+    log.write("Waiting for main app to unlock...");
+    if (!wait.waitForEnd()) {
+        log.write("ERROR: Timeout waiting for app to close.");
+        return -1;
+    }
+    QProcess program;
+    program.setProgram(target);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(programfolder::kNotAppliedVariable, QString::number(error));
+    environment.insert(programfolder::kUpdaterLogVariable, log.path());
+    program.setProcessEnvironment(environment);
+    restart(log, program);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -88,23 +155,32 @@ int main(int argc, char *argv[])
     const QString updateFolder = args.at(3);
     const QString target = programFolder + "/" + args.at(4);
 
-    const UpdaterLog log;
+    const UpdaterLog log(args.at(4));
     log.write("=== Updater Started ===");
     log.write("Target: " + target);
     if (!staysInProgramFolder(programFolder, args.at(4))) {
         log.write("ERROR: The program name leads out of the program folder: " + args.at(4));
         return -1;
     }
+    const ProcessWait wait(pid, target);
     // One Updater at a time: the lock lasts until the program is started
-    // again (the descriptor is not handed to it). A program started
+    // again (the descriptors are not handed to it). A program started
     // meanwhile sees it and leaves its unfinished update to this run.
-    bool busy = false;
-    const int folderLock = programfolder::lock(nativePath(programFolder).constData(), kLockWaitMs, &busy);
-    if (busy) {
+    programfolder::Lock folderLock;
+    int lockError = 0;
+    const QByteArray lockFolder = nativePath(programFolder);
+    programfolder::Taken taken = programfolder::lock(lockFolder.constData(), 0, &folderLock, &lockError);
+    if (taken == programfolder::Taken::Busy) {
+        log.write("Another Updater is at work in the program folder; waiting for "
+                  "it to end...");
+        taken = programfolder::lock(lockFolder.constData(), kLockWaitMs, &folderLock, &lockError);
+    }
+    if (taken == programfolder::Taken::Busy) {
         log.write("ERROR: Another Updater is at work in the program folder.");
         return -1;
     }
-    const ProcessWait wait(pid, target);
+    if (taken == programfolder::Taken::Refused)
+        return refuseUnlocked(log, wait, lockError, programFolder, updateFolder, target);
     const QString probeLeft = wait.settleProbe();
     if (!probeLeft.isEmpty())
         log.write(probeLeft);
@@ -117,19 +193,38 @@ int main(int argc, char *argv[])
     QThread::msleep(500);
 
     UpdateCopy copy(updateFolder, programFolder, log);
-    const UpdateCopy::Earlier earlier = copy.settleEarlierRun();
-    bool updated = earlier == UpdateCopy::Earlier::Completed;
+    UpdateCopy::Earlier earlier = copy.settleEarlierRun();
     const UpdateFolder folder(updateFolder, programFolder);
     const QString refusal = folder.refusal();
     const bool folderThere = QFileInfo::exists(updateFolder);
+    // Every file was in place, from another update folder than this run's
+    // (the temporary folder may differ from one start to the next): the
+    // killed run is finished here, its downloaded files are left where they
+    // are, and this run's folder, where there is one, is an update of its own.
+    const QStringList elsewhere = copy.sourcesElsewhere();
+    const bool finishedElsewhere = earlier == UpdateCopy::Earlier::Completed && !elsewhere.isEmpty();
+    if (finishedElsewhere) {
+        log.write("Cleaning up after the interrupted update...");
+        copy.removeBackups();
+        copy.forgetJournal();
+        log.write("Interrupted update completed: every file is the new one.");
+        log.write(QString("Its downloaded files are not in the update folder and "
+                          "are left where they are "
+                          "(%1, the first: %2)")
+                      .arg(QString::number(elsewhere.size()), elsewhere.first()));
+        earlier = UpdateCopy::Earlier::None;
+    }
+    bool updated = earlier == UpdateCopy::Earlier::Completed;
     // A run killed after its clean-up leaves neither journal nor folder.
     const bool nothingLeft = earlier == UpdateCopy::Earlier::None && !folderThere && refusal.isEmpty();
     if (!updated && !refusal.isEmpty() && earlier != UpdateCopy::Earlier::Unsettled) {
         log.write("ERROR: Update folder refused (" + refusal + "): " + updateFolder);
     } else if (nothingLeft) {
-        log.write("No unfinished update in the journal and no update folder: nothing to apply, the "
-                  "program is left as it is: " +
-                  updateFolder);
+        log.write(finishedElsewhere ? "There is no update folder: nothing more to apply: " + updateFolder
+                                    : "No unfinished update in the journal and no update folder: "
+                                      "nothing to "
+                                      "apply, the program is left as it is: " +
+                                          updateFolder);
     } else if (earlier == UpdateCopy::Earlier::None || earlier == UpdateCopy::Earlier::RolledBack ||
                earlier == UpdateCopy::Earlier::SetAside) {
         log.write("Start copying files from Temp...");
@@ -154,30 +249,16 @@ int main(int argc, char *argv[])
         if (earlier == UpdateCopy::Earlier::Completed)
             log.write("Interrupted update completed: every file is the new one.");
         else if (earlier == UpdateCopy::Earlier::SetAside)
-            log.write("Interrupted update done again: every file of the update is the new one.");
-    } else if (earlier == UpdateCopy::Earlier::Unsettled || earlier == UpdateCopy::Earlier::SetAside) {
-        log.write(folderThere
-                      ? "ERROR: Update not applied; the program may hold old and new files, the update "
-                        "folder is kept: " +
-                            updateFolder
-                      : "ERROR: Update not applied; the program may hold old and new files, there is "
-                        "no update folder: " +
-                            updateFolder);
+            log.write("Interrupted update done again: every file of the update is "
+                      "the new one.");
     } else if (!nothingLeft) {
-        log.write(folderThere
-                      ? "ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
-                            updateFolder
-                      : "ERROR: Update not applied; the program is unchanged, there is no update folder: " +
-                            updateFolder);
+        log.write(notAppliedLine(earlier == UpdateCopy::Earlier::Unsettled ||
+                                     earlier == UpdateCopy::Earlier::SetAside,
+                                 folderThere, updateFolder));
     }
 
-    log.write("Restarting main app...");
-    // The program started now must not find the folder still locked: it
-    // would take this run for one at work and leave without starting.
-    if (folderLock >= 0)
-        ::close(folderLock);
-    if (!QProcess::startDetached(target, QStringList()))
-        log.write("ERROR: Cannot start: " + target);
-    log.write("=== Updater Finished ===\n");
+    QProcess program;
+    program.setProgram(target);
+    restart(log, program, &folderLock);
     return updated || nothingLeft ? 0 : 1;
 }

@@ -64,19 +64,31 @@ bool ProcessWait::probe() const
         ::unlink(probe.constData());
         return true;
     }
-    // No second names on this file system, or the probe name is another
-    // file's: once its process has ended, the program only has to be there.
-    if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == EXDEV || errno == EEXIST)
+    // No second names on this file system, none to be written in the folder,
+    // or the probe name is another file's: once its process has ended, the
+    // program only has to be there.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == EXDEV || errno == EEXIST ||
+        errno == EROFS || errno == EACCES)
         return ::access(target.constData(), F_OK) == 0;
     return false;
 }
 
 bool ProcessWait::waitForUnlock(int timeoutMs, int pollMs) const
 {
+    return waitFor([this] { return !targetRunning() && probe(); }, timeoutMs, pollMs);
+}
+
+bool ProcessWait::waitForEnd(int timeoutMs, int pollMs) const
+{
+    return waitFor([this] { return !targetRunning(); }, timeoutMs, pollMs);
+}
+
+bool ProcessWait::waitFor(const std::function<bool()> &done, int timeoutMs, int pollMs)
+{
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        if (!targetRunning() && probe())
+        if (done())
             return true;
         QThread::msleep(static_cast<unsigned long>(pollMs));
     }

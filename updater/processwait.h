@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ProcessWait
 {
 public:
@@ -20,6 +22,9 @@ public:
     // succeeds; false when timeoutMs pass first.
     // Polls every pollMs.
     bool waitForUnlock(int timeoutMs = 30000, int pollMs = 500) const;
+    // True once the process no longer runs the target, without the probe:
+    // for a run that changes nothing in the program folder.
+    bool waitForEnd(int timeoutMs = 30000, int pollMs = 500) const;
 
     // True while process pid runs the target executable. A process that has
     // ended (or is a zombie), does not exist, or runs another program (the
@@ -35,6 +40,7 @@ public:
 
 private:
     bool probe() const;
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs, int pollMs);
 
     qint64 m_pid;
     QString m_target;

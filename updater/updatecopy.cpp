@@ -175,11 +175,11 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
 }
 
 // The first path of the plan that is not one the update would have
-// written: a destination or new folder outside the program folder, a
-// staged file or backup not named beside its destination, or, in a plan
-// that had every file in place, a source outside the update folder (its
-// sources are then removed). An undo never reads a source: the update
-// folder may have changed since the killed run. Empty when there is none.
+// written: a destination or new folder outside the program folder, or a
+// staged file or backup not named beside its destination. Sources are not
+// judged: an undo never reads one, and completing a plan removes only those
+// that lie in this run's update folder (updateFiles); the update folder may
+// have changed since the killed run. Empty when there is none.
 QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
 {
     static const QRegularExpression backupSuffix("^\\.old_\\d+$");
@@ -191,8 +191,6 @@ QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
         if (p.existed && !(p.backup.startsWith(p.destination) &&
                            backupSuffix.match(p.backup.mid(p.destination.size())).hasMatch()))
             return p.backup;
-        if (plan.swapped && !p.source.isEmpty() && !liesBelow(p.source, m_source))
-            return p.source;
     }
     for (const QString &folder : plan.newFolders)
         if (!liesBelow(folder, m_destination))
@@ -578,7 +576,16 @@ QStringList UpdateCopy::updateFiles() const
 {
     QStringList files;
     for (const PlannedFile &p : m_plan.files)
-        if (!p.source.isEmpty())
+        if (!p.source.isEmpty() && liesBelow(p.source, m_source))
+            files << p.source;
+    return files;
+}
+
+QStringList UpdateCopy::sourcesElsewhere() const
+{
+    QStringList files;
+    for (const PlannedFile &p : m_plan.files)
+        if (!p.source.isEmpty() && !liesBelow(p.source, m_source))
             files << p.source;
     return files;
 }

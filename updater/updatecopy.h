@@ -39,12 +39,11 @@ public:
     // Puts the program back to wholly old, or, when the earlier run had
     // swapped every file, finishes its clean-up (wholly new). SetAside: the
     // journal could not be read, or names a path that is not the update's
-    // (outside the program folder, or, when every file was in place, a
-    // source outside the update folder; judged with the links on the way
+    // (outside the program folder, judged with the links on the way
     // resolved), and was renamed out of the way without acting on any of
     // it; only a new pass over the update's files makes the program whole
-    // again. An undo reads no source, so the update folder may differ
-    // from the killed run's.
+    // again. Neither reads a source, so the update folder may differ from
+    // the killed run's (sourcesElsewhere).
     // Unsettled: an old file could not be put back (or the journal could not
     // be set aside); the journal is kept for the next run.
     Earlier settleEarlierRun();
@@ -61,8 +60,13 @@ public:
     void removeBackups();
     void forgetJournal();
     // The files of the update folder that this pass (or the completed
-    // earlier one) put in place.
+    // earlier one) put in place, as the file system reaches them: a source
+    // of the completed one that lies elsewhere (another update folder, or
+    // through a link) is not among them, and is never removed.
     QStringList updateFiles() const;
+    // The sources of the completed earlier run that lie outside the update
+    // folder: it was given another one.
+    QStringList sourcesElsewhere() const;
 
     // Temporary name of a file being staged for a destination.
     static QString stagedPath(const QString &destination);

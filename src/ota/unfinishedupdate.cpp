@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
@@ -29,13 +30,56 @@ QString translated(const char *text)
 
 // On the terminal and in the log (in English for the reader of the log),
 // and to the user.
-void say(const Tell &tellUser, const char *text, const QString &detail = QString())
+void say(const Tell &tellUser, const char *text, const QStringList &details = QStringList())
 {
-    const QString english = detail.isEmpty() ? QString::fromUtf8(text) : QString::fromUtf8(text).arg(detail);
+    // In one step: a detail that holds "%2" stays as it is.
+    const auto fill = [&details](const QString &line) {
+        return details.size() == 2   ? line.arg(details.at(0), details.at(1))
+               : details.size() == 1 ? line.arg(details.at(0))
+                                     : line;
+    };
+    const QString english = fill(QString::fromUtf8(text)), told = fill(translated(text));
     std::fprintf(stderr, "%s\n", english.toLocal8Bit().constData());
     qInfo().noquote() << english;
     if (tellUser)
-        tellUser(detail.isEmpty() ? translated(text) : translated(text).arg(detail));
+        tellUser(told);
+}
+
+// An Updater that could take no lock of the program folder applied nothing
+// and started this program with the reason and its log. Whether it did.
+bool tellNotApplied(const Tell &tellUser)
+{
+    bool number = false;
+    const int error = qEnvironmentVariable(programfolder::kNotAppliedVariable).toInt(&number);
+    QString log = qEnvironmentVariable(programfolder::kUpdaterLogVariable);
+    qunsetenv(programfolder::kNotAppliedVariable);
+    qunsetenv(programfolder::kUpdaterLogVariable);
+    if (!number || error <= 0)
+        return false;
+    if (log.isEmpty())
+        log = QStringLiteral("updater.log");
+    if (error == EEXIST) {
+        say(tellUser,
+            QT_TRANSLATE_NOOP(
+                "UnfinishedUpdate",
+                "The update was not applied: a file named updater.lock in the program folder is "
+                "not the Updater's. The program starts on its files as they are; the Updater's "
+                "log is %1."),
+            {log});
+    } else if (programfolder::cannotWrite(error)) {
+        say(tellUser,
+            QT_TRANSLATE_NOOP("UnfinishedUpdate",
+                              "The update was not applied: the program folder cannot be written (%1). The "
+                              "program starts on its files as they are; the Updater's log is %2."),
+            {QString::fromLocal8Bit(std::strerror(error)), log});
+    } else {
+        say(tellUser,
+            QT_TRANSLATE_NOOP("UnfinishedUpdate",
+                              "The update was not applied: the program folder cannot be locked (%1). The "
+                              "program starts on its files as they are; the Updater's log is %2."),
+            {QString::fromLocal8Bit(std::strerror(error)), log});
+    }
+    return true;
 }
 
 } // namespace
@@ -56,10 +100,13 @@ UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QStr
                                         const std::function<void()> &letGo)
 {
     const auto tell = [&tellUser](const char *text, const QString &detail = QString()) {
-        say(tellUser, text, detail);
+        say(tellUser, text, detail.isEmpty() ? QStringList() : QStringList{detail});
     };
     const bool handedOver = qEnvironmentVariableIsSet(kHandedOver);
     qunsetenv(kHandedOver);
+    // Told once: an unfinished update is not handed over again to an
+    // Updater that has just said it cannot lock the folder.
+    const bool notApplied = tellNotApplied(tellUser);
     const QString journal = programFolder + "/updater.journal";
     const QString probe = programFolder + "/" + executable + ".test_rename";
     if (!QFileInfo::exists(journal) && !QFileInfo(probe).isFile())
@@ -80,9 +127,11 @@ UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QStr
         qInfo().noquote() << "Removed the leftover of an update's probe:" << probe;
     if (!QFileInfo::exists(journal))
         return UnfinishedUpdate::None;
-    if (handedOver) {
-        tell(QT_TRANSLATE_NOOP("UnfinishedUpdate", "An interrupted update could not be finished or undone; "
-                                                   "the program starts as it is (see updater.log)."));
+    if (handedOver || notApplied) {
+        if (!notApplied)
+            tell(QT_TRANSLATE_NOOP("UnfinishedUpdate",
+                                   "An interrupted update could not be finished or undone; "
+                                   "the program starts as it is (see updater.log)."));
         return UnfinishedUpdate::Unsettled;
     }
     const QString updaterPath = programFolder + "/Updater";

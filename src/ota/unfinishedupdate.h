@@ -33,7 +33,10 @@ void tellUpdaterAtWork(const Tell &tell = Tell());
 
 // programFolder: the folder of the program and of the Updater; executable:
 // the program's file name in it; updateFolder: the folder downloaded
-// updates wait in. Tells the user what it does, through tell when given,
+// updates wait in. A start by an Updater that could not lock the program
+// folder first tells the user that the update was not applied, and why
+// (and hands no unfinished update over again). Tells the user what it
+// does, through tell when given,
 // before the Updater is started (the Updater waits only 30 s for the
 // program to end). An Updater found at work only now (Busy): letGo is
 // called before the user is told, to give up what the program it starts

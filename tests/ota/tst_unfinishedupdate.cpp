@@ -19,13 +19,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "folderlooks.h"
+#include "programfolderlock.h"
 #include "testpaths.h"
 #include "x11windows.h"
 
@@ -71,6 +74,13 @@ bool writeFile(const QString &path, const QByteArray &data, QFile::Permissions p
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() &&
            file.setPermissions(permissions);
+}
+
+// The log an Updater that could not write it beside itself wrote.
+QString notAppliedLog()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + kProgram +
+           "/updater.log";
 }
 
 // Where the pictures of the X screen go, kept after the run.
@@ -135,7 +145,9 @@ QString TestUnfinishedUpdate::programLog() const
 
 void TestUnfinishedUpdate::toldInAWindowFirst_data()
 {
-    QTest::addColumn<QString>("updater"); // "stand-in", "none" or "at work"
+    // "stand-in", "none", "at work", or "not applied": started by an Updater
+    // that could not lock the program folder (it cannot be written)
+    QTest::addColumn<QString>("updater");
     QTest::addColumn<QString>("told");    // in Chinese
     QTest::addColumn<bool>("goesOn");     // the main window follows
     QTest::addColumn<bool>("othersLook"); // other starts look whether an Updater is at work meanwhile
@@ -150,6 +162,13 @@ void TestUnfinishedUpdate::toldInAWindowFirst_data()
                                      << false << false;
     // Their looks are not taken for an Updater at work.
     QTest::newRow("handed over, other starts looking") << "stand-in" << handedOver << false << true;
+    // Not handed over again: the journal stays for a start that can write.
+    QTest::newRow("update not applied")
+        << "not applied"
+        << QString::fromUtf8(
+               "更新未应用：无法写入程序文件夹（%1）。程序将以现有文件启动；更新程序的日志为 %2。")
+               .arg(QString::fromLocal8Bit(std::strerror(EROFS)), notAppliedLog())
+        << true << false;
 }
 
 void TestUnfinishedUpdate::toldInAWindowFirst()
@@ -193,6 +212,11 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
+    // As the Updater starts it.
+    if (updater == "not applied") {
+        env.insert(programfolder::kNotAppliedVariable, QString::number(EROFS));
+        env.insert(programfolder::kUpdaterLogVariable, notAppliedLog());
+    }
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(m_folder + "/" + kProgram, QStringList());

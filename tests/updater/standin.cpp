@@ -8,7 +8,9 @@
 // Built with KV_STANDIN_SETTLES it starts as the program does: an update
 // the Updater did not finish is handed over to the Updater first (update
 // folder: KV_UPDATER_UPDATE_FOLDER), recorded as "stand-in: handed over",
-// and the stand-in ends there.
+// or an Updater is found at work ("stand-in: updater at work"), and the
+// stand-in ends there. What the start tells the user is recorded as
+// "stand-in: told " and the text.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +66,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const ota::UnfinishedUpdate unfinished = ota::settleUnfinishedUpdate(
         QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-        qEnvironmentVariable("KV_UPDATER_UPDATE_FOLDER"));
+        qEnvironmentVariable("KV_UPDATER_UPDATE_FOLDER"),
+        [](const QString &text) { record("stand-in: told " + text.toStdString()); });
     if (unfinished == ota::UnfinishedUpdate::HandedOver || unfinished == ota::UnfinishedUpdate::Busy) {
-        record("stand-in: handed over");
+        record(unfinished == ota::UnfinishedUpdate::Busy ? "stand-in: updater at work"
+                                                         : "stand-in: handed over");
         return 0;
     }
 #endif

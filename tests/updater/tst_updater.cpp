@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -21,6 +23,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "folderlooks.h"
 #include "programfolderlock.h"
@@ -159,6 +162,8 @@ struct Fixture
     {
         Files files = contents(program);
         files.remove("updater.log");
+        // The Updater's lock file, kept between updates.
+        files.remove("updater.lock");
         return files;
     }
 
@@ -241,8 +246,8 @@ QStringList leftovers(const QString &folder)
     QStringList found;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    static const QRegularExpression pattern(
-        "\\.old_\\d+(\\.part)?$|\\.updater-new$|\\.test_rename$|/updater\\.journal(\\.tmp)?$");
+    static const QRegularExpression pattern("\\.old_\\d+(\\.part)?$|\\.updater-new$|\\.test_rename$|/"
+                                            "updater\\.journal(\\.tmp)?$|/updater\\.lock\\.\\d+\\.\\d+$");
     while (it.hasNext()) {
         const QString path = it.next();
         if (pattern.match(path).hasMatch())
@@ -290,6 +295,12 @@ private slots:
     void looksAtTheFolderLock_data();
     void looksAtTheFolderLock();
     void lookAtTheLastTryOfTheWait();
+    void secondUpdaterWhereFoldersTakeNoLock_data();
+    void secondUpdaterWhereFoldersTakeNoLock();
+    void lockFileNotOurs_data();
+    void lockFileNotOurs();
+    void readOnlyProgramFolder_data();
+    void readOnlyProgramFolder();
     void waitsAtMostThirtySeconds();
     void failureMidway_data();
     void failureMidway();
@@ -315,6 +326,8 @@ private slots:
     void onlyTheNewestJournalSetAsideIsKept();
     void journalNamingOtherPathsIsNotActedOn_data();
     void journalNamingOtherPathsIsNotActedOn();
+    void completedJournalLeavesSourcesElsewhere_data();
+    void completedJournalLeavesSourcesElsewhere();
 };
 
 void TestUpdater::missingArgument()
@@ -471,6 +484,36 @@ void TestUpdater::looksAtTheFolderLock()
     QVERIFY(!logLines(f.log).contains("stand-in: folder locked"));
 }
 
+// A look kept for as long as it lives: it shares what a start's look shares
+// for a moment, the folder and the lock file.
+class KeptLook
+{
+public:
+    explicit KeptLook(const QByteArray &folder)
+    {
+        for (const QByteArray &path : {folder, folder + "/updater.lock"}) {
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0)
+                m_fds.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    ~KeptLook() { release(); }
+    KeptLook(const KeptLook &) = delete;
+    KeptLook &operator=(const KeptLook &) = delete;
+    bool sharing() const { return m_fds.size() == 2; }
+    void release()
+    {
+        for (const int fd : m_fds)
+            ::close(fd);
+        m_fds.clear();
+    }
+
+private:
+    std::vector<int> m_fds;
+};
+
 // A look that shares the lock just when an Updater's wait has run out does
 // not make it give up; another Updater holding the lock does, and so does a
 // share kept for good, a few seconds later.
@@ -478,26 +521,23 @@ void TestUpdater::lookAtTheLastTryOfTheWait()
 {
     QTemporaryDir dir(qEnvironmentVariable("KV_TEST_TMP", QDir::tempPath()) + "/lock-XXXXXX");
     const QByteArray folder = QFile::encodeName(dir.path());
-    const auto share = [&folder] {
-        int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-        return fd;
-    };
-    const int look = share();
-    QVERIFY(look >= 0);
+    // The lock file is there once an Updater has made it.
+    programfolder::Lock held;
+    int error = 0;
+    QCOMPARE(programfolder::lock(folder.constData(), 0, &held, &error), programfolder::Taken::Held);
+    held.release();
+    KeptLook look(folder);
+    QVERIFY(look.sharing());
     // The Updater tries with no time to wait, on a thread of its own.
     std::atomic<pid_t> updaterThread{0};
-    bool busy = true;
-    int held = -1;
+    programfolder::Taken taken = programfolder::Taken::Refused;
     std::thread updater([&] {
         updaterThread = pid_t(::syscall(SYS_gettid));
-        held = programfolder::lock(folder.constData(), 0, &busy);
+        taken = programfolder::lock(folder.constData(), 0, &held, &error);
     });
     // The look ends once the Updater has found it and sleeps before its
-    // next try (the system call its thread is in).
+    // next try (the system call its thread is in). What ends the wait is
+    // what is judged: the thread may wake at any moment after.
     const auto sleepsBetweenTries = [&updaterThread] {
         QFile call(QString("/proc/self/task/%1/syscall").arg(updaterThread.load()));
         if (updaterThread == 0 || !call.open(QIODevice::ReadOnly))
@@ -505,28 +545,255 @@ void TestUpdater::lookAtTheLastTryOfTheWait()
         const long number = call.readAll().split(' ').first().toLong();
         return number == SYS_clock_nanosleep || number == SYS_nanosleep;
     };
+    bool retried = false;
     QDeadlineTimer deadline(30000);
-    while (!sleepsBetweenTries() && !deadline.hasExpired())
+    while (!(retried = sleepsBetweenTries()) && !deadline.hasExpired())
         QTest::qWait(1);
-    const bool retried = sleepsBetweenTries();
-    ::close(look);
+    look.release();
     updater.join();
     QVERIFY(retried);
-    QVERIFY(held >= 0);
-    QVERIFY(!busy);
+    QCOMPARE(taken, programfolder::Taken::Held);
     QVERIFY(programfolder::isLocked(folder.constData()));
 
-    QCOMPARE(programfolder::lock(folder.constData(), 0, &busy), -1);
-    QVERIFY(busy);
-    ::close(held);
+    programfolder::Lock second;
+    QCOMPARE(programfolder::lock(folder.constData(), 0, &second, &error), programfolder::Taken::Busy);
+    held.release();
     QVERIFY(!programfolder::isLocked(folder.constData()));
 
-    const int kept = share();
-    QVERIFY(kept >= 0);
-    busy = false;
-    QCOMPARE(programfolder::lock(folder.constData(), 0, &busy), -1);
-    QVERIFY(busy);
-    ::close(kept);
+    const KeptLook kept(folder);
+    QVERIFY(kept.sharing());
+    QCOMPARE(programfolder::lock(folder.constData(), 0, &second, &error), programfolder::Taken::Busy);
+}
+
+void TestUpdater::secondUpdaterWhereFoldersTakeNoLock_data()
+{
+    QTest::addColumn<bool>("nfs");       // the folder takes no whole lock, as on NFS
+    QTest::addColumn<QString>("second"); // a second "Updater", or the "program" started
+    QTest::newRow("local disk, a second Updater") << false << "Updater";
+    QTest::newRow("local disk, the program started") << false << "program";
+    QTest::newRow("no whole lock on the folder, a second Updater") << true << "Updater";
+    QTest::newRow("no whole lock on the folder, the program started") << true << "program";
+}
+
+// An Updater at work, held after its second file is in place: a second
+// Updater started on the same folders waits for it, and the program started
+// meanwhile sees it and hands nothing over, also where the folder takes no
+// whole lock (there the first went on unlocked, and a second one undid its
+// journal under it: new files and folders gone, old and new files mixed).
+void TestUpdater::secondUpdaterWhereFoldersTakeNoLock()
+{
+    QFETCH(bool, nfs);
+    QFETCH(QString, second);
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    const QString release = f.root + "/release";
+    QString preload = kvtest::testPath("KV_KILLPOINT_PATH");
+    if (nfs) {
+        preload += " " + kvtest::testPath("KV_FSREFUSAL_PATH");
+        f.extraEnvironment.insert("KV_FLOCK_FOLDERS", "refuse");
+    }
+    f.extraEnvironment.insert("LD_PRELOAD", preload);
+    f.extraEnvironment.insert("KV_HOLD_AFTER", " | Updated: data.txt\n");
+    f.extraEnvironment.insert("KV_HOLD_UNTIL", release);
+    const qint64 pid = f.endedProgram();
+    QProcess first;
+    f.start(first, pid);
+    QTRY_VERIFY_WITH_TIMEOUT(updaterLines(f.log).contains("Updated: data.txt"), kRunLimitMs);
+    f.extraEnvironment.remove("KV_HOLD_AFTER");
+
+    QProcess other;
+    if (second == "Updater") {
+        f.start(other, pid);
+        // It waits, or, where it does not see the first, works beside it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            other.state() == QProcess::NotRunning ||
+                updaterLines(f.log).contains(
+                    "Another Updater is at work in the program folder; waiting for it to end..."),
+            kRunLimitMs);
+    } else {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KV_UPDATER_RECORD", f.record);
+        env.insert("KV_UPDATER_UPDATE_FOLDER", f.update);
+        if (nfs) {
+            env.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
+            env.insert("KV_FLOCK_FOLDERS", "refuse");
+        }
+        other.setProcessEnvironment(env);
+        other.start(f.program + "/app", QStringList());
+        QVERIFY(other.waitForFinished(kRunLimitMs));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY2(logLines(f.record).contains("stand-in: updater at work"), qPrintable(readFile(f.record)));
+        QVERIFY(!logLines(f.record).contains("stand-in: handed over"));
+    }
+    writeFile(release, "", 0644);
+    QVERIFY(first.waitForFinished(kRunLimitMs));
+    QCOMPARE(first.exitCode(), 0);
+    if (second == "Updater") {
+        QTRY_VERIFY_WITH_TIMEOUT(other.state() == QProcess::NotRunning, kRunLimitMs);
+        QCOMPARE(other.exitCode(), 0);
+    }
+
+    // One update, done once, wholly.
+    const QStringList lines = updaterLines(f.log);
+    QCOMPARE(lines.count("Copy successful."), 1);
+    QCOMPARE(lines.filter("Update not applied").size(), 0);
+    QCOMPARE(lines.count("=== Updater Started ==="), second == "Updater" ? 2 : 1);
+    if (second == "Updater")
+        QVERIFY2(lines.contains("No unfinished update in the journal and no update folder: nothing to apply, "
+                                "the program is left as it is: " +
+                                f.update),
+                 qPrintable(lines.join('\n')));
+    QCOMPARE(f.programNow(), f.newProgram());
+    QCOMPARE(modeOf(f.program + "/app"), 0755);
+    QVERIFY(!QFileInfo::exists(f.update));
+    QCOMPARE(leftovers(f.root), QStringList());
+    // Each Updater started the program again once it was done.
+    const int restarts = second == "Updater" ? 2 : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: start") == restarts + (second == "program"),
+                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == restarts, 30000);
+}
+
+void TestUpdater::lockFileNotOurs_data()
+{
+    QTest::addColumn<QString>("kind"); // what bears the lock file's name
+    QTest::newRow("a user's file") << "file";
+    QTest::newRow("an empty file") << "empty";
+    QTest::newRow("a link to a file outside") << "link";
+    QTest::newRow("a folder") << "folder";
+}
+
+// A file of the lock file's name that the Updater did not make and mark is
+// not its lock: it is neither taken, written nor removed, and with no lock
+// nothing is updated; the program is started again and told why. A start's
+// look does not take it for an Updater at work either.
+void TestUpdater::lockFileNotOurs()
+{
+    QFETCH(QString, kind);
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    const QString lockFile = f.program + "/updater.lock";
+    const QString outside = f.root + "/outside.txt";
+    writeFile(outside, "the user's\n", 0644);
+    if (kind == "file")
+        writeFile(lockFile, "the user's lock\n", 0644);
+    else if (kind == "empty")
+        writeFile(lockFile, "", 0644);
+    else if (kind == "link")
+        QVERIFY(QFile::link(outside, lockFile));
+    else
+        f.addOld("updater.lock/inside.txt", "the user's\n", 0644);
+    const QFileInfo before(lockFile);
+
+    // Held whole by another program, it is not an Updater's.
+    if (kind == "file") {
+        const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        QVERIFY(!programfolder::isLocked(QFile::encodeName(f.program).constData()));
+        ::close(fd);
+    }
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 1);
+    const QStringList lines = updaterLines(f.log);
+    QVERIFY2(lines.contains("ERROR: The program folder cannot be locked (" + lockFile +
+                            " is not the Updater's lock file): " + f.program),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains(
+        "ERROR: Update not applied; the program is unchanged, the update folder is kept: " + f.update));
+    QCOMPARE(notWhollyOld(f), QString());
+    // Untouched.
+    const QFileInfo after(lockFile);
+    QCOMPARE(after.isSymLink(), kind == "link");
+    QCOMPARE(after.isDir(), kind == "folder");
+    QCOMPARE(after.lastModified(), before.lastModified());
+    QCOMPARE(readFile(outside), QByteArray("the user's\n"));
+    if (kind == "file" || kind == "empty")
+        QCOMPARE(readFile(lockFile), QByteArray(kind == "file" ? "the user's lock\n" : ""));
+    if (kind == "folder")
+        QCOMPARE(contents(lockFile), Files({{"inside.txt", "the user's\n"}}));
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    QVERIFY2(
+        logLines(f.record).contains(
+            "stand-in: told The update was not applied: a file named updater.lock in the program folder is "
+            "not the Updater's. The program starts on its files as they are; the Updater's log is " +
+            f.log + "."),
+        qPrintable(readFile(f.record)));
+}
+
+void TestUpdater::readOnlyProgramFolder_data()
+{
+    QTest::addColumn<QString>("before"); // what the folder holds of earlier updates
+    QTest::newRow("first update") << "nothing";
+    QTest::newRow("lock file of an earlier update") << "lock file";
+    // Handed over by the program, which then hands nothing over again.
+    QTest::newRow("a killed run's journal, handed over") << "killed run";
+}
+
+// A program folder that cannot be written (a read-only mount; the Updater
+// in it): no lock can be had, so nothing is touched. Told at once, not after
+// waiting 30 s for a probe that can never succeed, in the log where the
+// program keeps its own (the folder takes none) and to the user by the old
+// program, started again.
+void TestUpdater::readOnlyProgramFolder()
+{
+    QFETCH(QString, before);
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    const QString log =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/app/updater.log";
+    QFile::remove(log);
+    const qint64 pid = f.endedProgram();
+    bool mixed = false;
+    if (before == "lock file") {
+        programfolder::Lock lock;
+        int error = 0;
+        QCOMPARE(programfolder::lock(QFile::encodeName(f.program).constData(), 0, &lock, &error),
+                 programfolder::Taken::Held);
+        lock.release();
+    } else if (before == "killed run") {
+        QProcess killed;
+        f.start(killed, pid, {}, "Updated: data.txt");
+        QVERIFY(killed.waitForFinished(kRunLimitMs));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        QFile::remove(f.log);
+        f.extraEnvironment.insert("KV_UNFINISHED_UPDATE_HANDED_OVER", "1");
+        mixed = true;
+    }
+    const Files program = contents(f.program);
+    f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
+    f.extraEnvironment.insert("KV_READONLY_FOLDER", f.program);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess updater;
+    f.start(updater, pid);
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    // Well before the 30 s of the wait for the program.
+    QVERIFY2(clock.elapsed() < 25000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(updater.exitCode(), 1);
+    QVERIFY(!QFileInfo::exists(f.log));
+    QCOMPARE(updaterLines(log),
+             QStringList({"=== Updater Started ===", "Target: " + f.program + "/app",
+                          "ERROR: The program folder cannot be written (Read-only file system), so it cannot "
+                          "be locked: " +
+                              f.program,
+                          QString("ERROR: Update not applied; the program ") +
+                              (mixed ? "may hold old and new files" : "is unchanged") +
+                              ", the update folder is kept: " + f.update,
+                          "Waiting for main app to unlock...", "Restarting main app...",
+                          "=== Updater Finished ===", ""}));
+    QCOMPARE(contents(f.program), program);
+    QCOMPARE(contents(f.update), f.newFiles);
+    // The old program, started again, tells the user, once.
+    const QString told = "stand-in: told The update was not applied: the program folder cannot be written (" +
+                         QString::fromLocal8Bit(std::strerror(EROFS)) +
+                         "). The program starts on its files as they are; the Updater's log is " + log + ".";
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    QCOMPARE(logLines(f.record).filter(QRegularExpression("^stand-in: told ")), QStringList{told});
+    QVERIFY(!logLines(f.record).contains("stand-in: handed over"));
 }
 
 void TestUpdater::waitsAtMostThirtySeconds()
@@ -730,16 +997,19 @@ void TestUpdater::interruptedThenAnotherUpdateFolder_data()
     QTest::newRow("third file swapped, another folder holding the update") << "Updated: extra.dat" << "other" << true;
     QTest::newRow("third file swapped, another folder not there") << "Updated: extra.dat" << "other, not there" << false;
     QTest::newRow("third file swapped, the update folder removed") << "Updated: extra.dat" << "removed" << false;
-    // Its sources would be removed to complete it: never those of another folder.
+    // Completed; its downloaded files are never removed from another folder.
     QTest::newRow("every file in place, another folder holding the update") << "Copy successful." << "other" << true;
+    QTest::newRow("every file in place, another folder not there") << "Copy successful." << "other, not there" << true;
+    QTest::newRow("every file in place, the update folder removed") << "Copy successful." << "removed" << true;
 }
 // clang-format on
 
 // The temporary folder of a download may differ between the run that was
 // killed and the next, or be gone: the killed run is undone all the same
 // (the undo reads no downloaded file), then the update is done afresh from
-// the folder given, or told as not applied. The killed run's folder is
-// never acted on.
+// the folder given, or told as not applied; a killed run that had put every
+// file in place is completed, and the folder given, where it is another
+// one, applied afresh. The killed run's folder is never acted on.
 void TestUpdater::interruptedThenAnotherUpdateFolder()
 {
     QFETCH(QString, stopAt);
@@ -767,24 +1037,24 @@ void TestUpdater::interruptedThenAnotherUpdateFolder()
     QCOMPARE(again.exitStatus(), QProcess::NormalExit);
 
     const QStringList lines = updaterLines(f.log);
-    const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"});
+    QCOMPARE(QDir(f.program).entryList({"updater.journal.unreadable_*"}), QStringList());
     if (stopAt == "Copy successful.") {
-        QCOMPARE(aside.size(), 1);
-        QVERIFY2(lines.contains("ERROR: The journal of an interrupted update names a path that is not the "
-                                "update's (" +
-                                f.update + "/app); nothing is done for it; set aside as: " + f.program + "/" +
-                                aside.first()),
+        QVERIFY2(lines.contains("Interrupted update completed: every file is the new one."),
                  qPrintable(lines.join('\n')));
+        // Where it was told another folder, it says where its files were.
+        const QString leftWhere = "Its downloaded files are not in the update folder and are left where they "
+                                  "are (6, the first: " +
+                                  f.update + "/app)";
+        QCOMPARE(lines.contains(leftWhere), given != "removed");
+        if (given == "other, not there")
+            QVERIFY(lines.contains("There is no update folder: nothing more to apply: " + folder));
     } else {
-        QCOMPARE(aside, QStringList());
         QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
                  qPrintable(lines.join('\n')));
     }
     for (const QString &line : lines)
         QVERIFY2(!line.contains("may hold old and new files"), qPrintable(line));
-    Files now = f.programNow();
-    for (const QString &name : aside)
-        now.remove(name);
+    const Files now = f.programNow();
     if (expectNew) {
         QCOMPARE(again.exitCode(), 0);
         QCOMPARE(now, f.newProgram());
@@ -1191,12 +1461,6 @@ void TestUpdater::journalNamingOtherPathsIsNotActedOn_data()
     QTest::newRow("backup outside")
         << R"({"destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "backup": "<outside>/thesis.txt", "existed": true, "mode": 420})"
         << "<outside>/thesis.txt" << false << "";
-    QTest::newRow("source through a link in the update folder")
-        << R"({"source": "<update>/linked/thesis.txt", "destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "existed": false})"
-        << "<update>/linked/thesis.txt" << true << "";
-    QTest::newRow("source outside, every file in place")
-        << R"({"source": "<outside>/thesis.txt", "destination": "<program>/data.txt", "staged": "<program>/data.txt.updater-new", "existed": false})"
-        << "<outside>/thesis.txt" << true << "";
     QTest::newRow("new folder outside")
         << R"({"destination": "<program>/new.txt", "staged": "<program>/new.txt.updater-new", "existed": false})"
         << "<outside>/empty" << false << "<outside>/empty";
@@ -1251,6 +1515,58 @@ void TestUpdater::journalNamingOtherPathsIsNotActedOn()
     const Files now = f.programNow();
     for (auto it = f.newFiles.begin(); it != f.newFiles.end(); ++it)
         QCOMPARE(now.value(it.key()), it.value());
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+// clang-format off
+void TestUpdater::completedJournalLeavesSourcesElsewhere_data()
+{
+    // The source of a killed run's journal that had every file in place;
+    // <update> and <outside> stand for the folders.
+    QTest::addColumn<QString>("source");
+    QTest::newRow("source outside") << "<outside>/thesis.txt";
+    QTest::newRow("source through a link in the update folder") << "<update>/linked/thesis.txt";
+}
+// clang-format on
+
+// A journal that had every file in place is completed whatever its sources
+// are: its backups go, a source outside the update folder (as the file
+// system reaches it) is left where it is, and the update folder given is
+// applied afresh.
+void TestUpdater::completedJournalLeavesSourcesElsewhere()
+{
+    QFETCH(QString, source);
+    Fixture f;
+    const QString outside = f.root + "/outside";
+    source.replace("<update>", f.update).replace("<outside>", outside);
+    writeFile(outside + "/thesis.txt", "the user's thesis\n", 0644);
+    QVERIFY(QFile::link(outside, f.update + "/linked"));
+    writeFile(f.program + "/data.txt.old_5", "old data\n", 0644);
+    writeFile(
+        f.program + "/updater.journal",
+        QString(R"({"swapped": true, "folders": [], "files": [{"source": "%1", "destination": "%2/data.txt",
+                         "staged": "%2/data.txt.updater-new", "backup": "%2/data.txt.old_5", "existed": true,
+                         "mode": 420}]})")
+            .arg(source, f.program)
+            .toUtf8(),
+        0600);
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    const QStringList lines = updaterLines(f.log);
+    QVERIFY2(lines.contains("Interrupted update completed: every file is the new one."),
+             qPrintable(lines.join('\n')));
+    QVERIFY(
+        lines.contains("Its downloaded files are not in the update folder and are left where they are (1, "
+                       "the first: " +
+                       source + ")"));
+    QCOMPARE(QDir(f.program).entryList({"updater.journal.unreadable_*"}), QStringList());
+    QCOMPARE(contents(outside), Files({{"thesis.txt", "the user's thesis\n"}}));
+    QVERIFY(QFileInfo(f.update + "/linked").isSymLink());
+    QCOMPARE(f.programNow(), f.newProgram());
+    QCOMPARE(leftovers(f.root), QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
 }
 

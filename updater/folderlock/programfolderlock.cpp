@@ -2,13 +2,20 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace programfolder {
+
+const char kLockFileName[] = "updater.lock";
+const char kNotAppliedVariable[] = "KV_UPDATE_NOT_APPLIED";
+const char kUpdaterLogVariable[] = "KV_UPDATER_LOG";
 
 namespace {
 
@@ -20,54 +27,218 @@ constexpr auto kLookRetry = std::chrono::milliseconds(1);
 // the lock: a share kept that long is not a look.
 constexpr auto kLookGrace = std::chrono::seconds(5);
 
+// What the Updater writes into the lock file it makes: a file of that name
+// without it is not ours.
+constexpr char kMark[] = "Kestavon Scanner: the lock of an Updater at work in this folder.\n";
+constexpr size_t kMarkSize = sizeof(kMark) - 1;
+
 int openFolder(const char *folder)
 {
     return ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-} // namespace
-
-int lock(const char *folder, int waitMs, bool *busy)
+// Never through a link, never waiting on a pipe.
+int openLockFile(int folder, int flags)
 {
-    *busy = false;
-    const int fd = openFolder(folder);
-    if (fd < 0)
-        return -1;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error != EWOULDBLOCK) {
+    return ::openat(folder, kLockFileName, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool isOurs(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(kMarkSize))
+        return false;
+    char text[kMarkSize];
+    return ::pread(fd, text, kMarkSize, 0) == ssize_t(kMarkSize) && std::memcmp(text, kMark, kMarkSize) == 0;
+}
+
+bool writeMark(int fd)
+{
+    const char *at = kMark;
+    size_t left = kMarkSize;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        left -= size_t(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+// Makes the lock file: written and marked under a name of its own, then
+// given the lock file's name, never over a file that has it. False with
+// *error; EEXIST: another process gave it that name first.
+bool makeLockFile(int folder, int *error)
+{
+    char temporary[64];
+    int fd = -1;
+    for (int i = 0; i < 100 && fd < 0; ++i) {
+        std::snprintf(temporary, sizeof(temporary), "%s.%d.%d", kLockFileName, int(::getpid()), i);
+        fd = ::openat(folder, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            *error = errno;
+            return false;
+        }
+    }
+    if (fd < 0) {
+        *error = EEXIST;
+        return false;
+    }
+    const bool marked = writeMark(fd);
+    const int markError = errno;
+    ::close(fd);
+    int result = -1;
+    if (marked) {
+        result = ::linkat(folder, temporary, folder, kLockFileName, 0);
+        *error = errno;
+        // No second names on this file system: a rename that never replaces.
+        if (result != 0 && *error != EEXIST &&
+            ::renameat2(folder, temporary, folder, kLockFileName, RENAME_NOREPLACE) == 0)
+            result = 0;
+    } else {
+        *error = markError;
+    }
+    ::unlinkat(folder, temporary, 0);
+    ::fsync(folder);
+    return result == 0;
+}
+
+// Opens the lock file for writing (a whole lock needs it on NFS), making it
+// where there is none; -1 with *error when it cannot, or when a file of its
+// name is not ours (EEXIST).
+int openForTheUpdater(int folder, int *error)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = openLockFile(folder, O_RDWR);
+        if (fd >= 0) {
+            if (isOurs(fd))
+                return fd;
             ::close(fd);
+            *error = EEXIST;
             return -1;
         }
-        // Whether another Updater holds it: a share taken through a second
-        // opening of the folder (a lock belongs to an opening) is refused
-        // by a whole lock only. Not known: taken for an Updater. A look
-        // that shares it for a moment as the wait runs out does not make
-        // the Updater give up.
-        const int other = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool updater = other < 0 || ::flock(other, LOCK_SH | LOCK_NB) != 0;
-        if (other >= 0)
-            ::close(other);
-        if (std::chrono::steady_clock::now() >= (updater ? giveUp : giveUp + kLookGrace)) {
-            ::close(fd);
-            *busy = true;
+        if (errno != ENOENT) {
+            // A link, a folder or a pipe of that name is not ours.
+            *error = errno == ELOOP || errno == EISDIR || errno == ENXIO ? EEXIST : errno;
             return -1;
+        }
+        if (!makeLockFile(folder, error) && *error != EEXIST)
+            return -1;
+    }
+    *error = EEXIST;
+    return -1;
+}
+
+// Whether the whole lock that fd's opening was refused is an Updater's: a
+// share taken through another opening (a lock belongs to an opening) is
+// refused by a whole lock only. Not known: taken for an Updater.
+bool heldWhole(int other)
+{
+    const bool whole = other < 0 || ::flock(other, LOCK_SH | LOCK_NB) != 0;
+    if (other >= 0)
+        ::close(other);
+    return whole;
+}
+
+bool shareRefused(int fd)
+{
+    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+} // namespace
+
+bool cannotWrite(int error)
+{
+    return error == EROFS || error == EACCES || error == ENOSPC || error == EDQUOT;
+}
+
+void Lock::release()
+{
+    if (file >= 0)
+        ::close(file);
+    if (folder >= 0)
+        ::close(folder);
+    file = folder = -1;
+}
+
+Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
+{
+    *lock = Lock();
+    *error = 0;
+    const int dir = openFolder(folder);
+    if (dir < 0) {
+        *error = errno;
+        return Taken::Refused;
+    }
+    const int file = openForTheUpdater(dir, error);
+    if (file < 0) {
+        ::close(dir);
+        return Taken::Refused;
+    }
+    // Whether the folder's file system locks folders (NFS takes no whole
+    // lock on one): where it does not, the lock file's lock is the lock.
+    bool folderLocks = true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        bool busy = false;
+        int other = -1;
+        if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) {
+                *error = errno;
+                ::close(file);
+                ::close(dir);
+                return Taken::Refused;
+            }
+            busy = true;
+            other = openLockFile(dir, O_RDONLY);
+        } else if (folderLocks && ::flock(dir, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                // An older Updater locks the folder only.
+                busy = true;
+                other = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            } else {
+                folderLocks = false;
+            }
+        }
+        if (!busy) {
+            lock->file = file;
+            if (folderLocks)
+                lock->folder = dir;
+            else
+                ::close(dir);
+            return Taken::Held;
+        }
+        // A look that shares it for a moment as the wait runs out does not
+        // make the Updater give up.
+        const bool updater = heldWhole(other);
+        if (std::chrono::steady_clock::now() >= (updater ? giveUp : giveUp + kLookGrace)) {
+            ::close(file);
+            ::close(dir);
+            return Taken::Busy;
         }
         std::this_thread::sleep_for(updater ? kRetry : kLookRetry);
     }
-    return fd;
 }
 
-// A look shares the lock for a moment: looks never stop one another, only
-// an Updater, which holds it whole, stops a look.
+// A look shares the locks for a moment: looks never stop one another, only
+// an Updater, which holds them whole, stops a look.
 bool isLocked(const char *folder)
 {
-    const int fd = openFolder(folder);
-    if (fd < 0)
+    const int dir = openFolder(folder);
+    if (dir < 0)
         return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
+    bool held = shareRefused(dir);
+    if (!held) {
+        const int file = openLockFile(dir, O_RDONLY);
+        if (file >= 0) {
+            held = isOurs(file) && shareRefused(file);
+            ::close(file);
+        }
+    }
+    ::close(dir);
     return held;
 }
 

@@ -1,0 +1,232 @@
+/* Preloaded into the Updater (and the programs it starts) by its tests only:
+ * a file system that refuses what some do.
+ * - KV_FLOCK_FOLDERS=refuse: a whole lock (flock LOCK_EX) on a folder fails
+ *   with EBADF, as on NFS, where a whole lock needs a file open for writing
+ *   and a folder cannot be opened so; shares are taken.
+ * - KV_READONLY_FOLDER=<folder>: the folder is a read-only mount: whatever
+ *   would make, change, rename or remove something in it or below it fails
+ *   with EROFS (root, who passes any permission bits, meets it too). */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <libgen.h>
+#include <limits.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static void *next(const char *name)
+{
+    return dlsym(RTLD_NEXT, name);
+}
+
+/* The function the call goes on to, found once. */
+#define REAL(name)                                                                                           \
+    static __typeof__(name) *real_##name;                                                                    \
+    real_##name = real_##name ? real_##name : (__typeof__(name) *)next(#name)
+
+/* The absolute path path names from folder dirfd, its folders' links
+ * resolved where they are there (out: PATH_MAX * 2 bytes). */
+static int resolve(int dirfd, const char *path, char *out)
+{
+    const size_t size = PATH_MAX * 2;
+    char joined[PATH_MAX * 2];
+    if (path[0] == '/') {
+        if (snprintf(joined, size, "%s", path) >= (int)size)
+            return 0;
+    } else {
+        char base[PATH_MAX];
+        if (dirfd == AT_FDCWD) {
+            if (!getcwd(base, sizeof(base)))
+                return 0;
+        } else {
+            char link[64];
+            snprintf(link, sizeof(link), "/proc/self/fd/%d", dirfd);
+            const ssize_t n = readlink(link, base, sizeof(base) - 1);
+            if (n <= 0)
+                return 0;
+            base[n] = '\0';
+        }
+        if (snprintf(joined, size, "%s/%s", base, path) >= (int)size)
+            return 0;
+    }
+    char real[PATH_MAX];
+    if (realpath(joined, real))
+        return snprintf(out, size, "%s", real) < (int)size;
+    char parent[PATH_MAX * 2], name[PATH_MAX * 2];
+    memcpy(parent, joined, size);
+    memcpy(name, joined, size);
+    if (!realpath(dirname(parent), real))
+        return 0;
+    return snprintf(out, size, "%s/%s", real, basename(name)) < (int)size;
+}
+
+/* Whether path from dirfd lies in the read-only folder (or is it). */
+static int readOnly(int dirfd, const char *path)
+{
+    const char *folder = getenv("KV_READONLY_FOLDER");
+    char real[PATH_MAX], target[PATH_MAX * 2];
+    if (!folder || !*folder || !path || !realpath(folder, real) || !resolve(dirfd, path, target))
+        return 0;
+    const size_t n = strlen(real);
+    return strncmp(target, real, n) == 0 && (target[n] == '\0' || target[n] == '/');
+}
+
+static int refuse(void)
+{
+    errno = EROFS;
+    return -1;
+}
+
+static int writes(int flags)
+{
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) ||
+           (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+#define OPEN_MODE(flags)                                                                                     \
+    mode_t mode = 0;                                                                                         \
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {                                             \
+        va_list ap;                                                                                          \
+        va_start(ap, flags);                                                                                 \
+        mode = va_arg(ap, mode_t);                                                                           \
+        va_end(ap);                                                                                          \
+    }
+
+int open(const char *path, int flags, ...)
+{
+    REAL(open);
+    OPEN_MODE(flags);
+    return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open(path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    REAL(open64);
+    OPEN_MODE(flags);
+    return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open64(path, flags, mode);
+}
+
+int openat(int dirfd, const char *path, int flags, ...)
+{
+    REAL(openat);
+    OPEN_MODE(flags);
+    return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat(dirfd, path, flags, mode);
+}
+
+int openat64(int dirfd, const char *path, int flags, ...)
+{
+    REAL(openat64);
+    OPEN_MODE(flags);
+    return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat64(dirfd, path, flags, mode);
+}
+
+int creat(const char *path, mode_t mode)
+{
+    REAL(creat);
+    return readOnly(AT_FDCWD, path) ? refuse() : real_creat(path, mode);
+}
+
+int link(const char *from, const char *to)
+{
+    REAL(link);
+    return readOnly(AT_FDCWD, to) ? refuse() : real_link(from, to);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    REAL(linkat);
+    return readOnly(toDir, to) ? refuse() : real_linkat(fromDir, from, toDir, to, flags);
+}
+
+int symlink(const char *target, const char *path)
+{
+    REAL(symlink);
+    return readOnly(AT_FDCWD, path) ? refuse() : real_symlink(target, path);
+}
+
+int rename(const char *from, const char *to)
+{
+    REAL(rename);
+    return readOnly(AT_FDCWD, from) || readOnly(AT_FDCWD, to) ? refuse() : real_rename(from, to);
+}
+
+int renameat(int fromDir, const char *from, int toDir, const char *to)
+{
+    REAL(renameat);
+    return readOnly(fromDir, from) || readOnly(toDir, to) ? refuse()
+                                                          : real_renameat(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
+{
+    REAL(renameat2);
+    return readOnly(fromDir, from) || readOnly(toDir, to) ? refuse()
+                                                          : real_renameat2(fromDir, from, toDir, to, flags);
+}
+
+int unlink(const char *path)
+{
+    REAL(unlink);
+    return readOnly(AT_FDCWD, path) ? refuse() : real_unlink(path);
+}
+
+int unlinkat(int dirfd, const char *path, int flags)
+{
+    REAL(unlinkat);
+    return readOnly(dirfd, path) ? refuse() : real_unlinkat(dirfd, path, flags);
+}
+
+int rmdir(const char *path)
+{
+    REAL(rmdir);
+    return readOnly(AT_FDCWD, path) ? refuse() : real_rmdir(path);
+}
+
+int mkdir(const char *path, mode_t mode)
+{
+    REAL(mkdir);
+    return readOnly(AT_FDCWD, path) ? refuse() : real_mkdir(path, mode);
+}
+
+int mkdirat(int dirfd, const char *path, mode_t mode)
+{
+    REAL(mkdirat);
+    return readOnly(dirfd, path) ? refuse() : real_mkdirat(dirfd, path, mode);
+}
+
+int chmod(const char *path, mode_t mode)
+{
+    REAL(chmod);
+    return readOnly(AT_FDCWD, path) ? refuse() : real_chmod(path, mode);
+}
+
+int fchmodat(int dirfd, const char *path, mode_t mode, int flags)
+{
+    REAL(fchmodat);
+    return readOnly(dirfd, path) ? refuse() : real_fchmodat(dirfd, path, mode, flags);
+}
+
+int truncate(const char *path, off_t size)
+{
+    REAL(truncate);
+    return readOnly(AT_FDCWD, path) ? refuse() : real_truncate(path, size);
+}
+
+int flock(int fd, int operation)
+{
+    REAL(flock);
+    const char *folders = getenv("KV_FLOCK_FOLDERS");
+    struct stat st;
+    if (folders && strcmp(folders, "refuse") == 0 && (operation & LOCK_EX) && fstat(fd, &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        errno = EBADF;
+        return -1;
+    }
+    return real_flock(fd, operation);
+}
