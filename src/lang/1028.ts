@@ -1257,6 +1257,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>「%1」只是副檔名。請輸入檔案名稱。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>「%1」是資料夾。請輸入檔案名稱。</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>檔案 %1 已存在。是否取代？</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1853,10 +1868,6 @@ Release Notes:
         <translation>請先選擇語言！</translation>
     </message>
     <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>檔案 %1 已存在。是否取代？</translation>
-    </message>
-    <message>
         <source>File Processing Done</source>
         <translation>檔案處理完成</translation>
     </message>
@@ -2098,10 +2109,6 @@ Release Notes:
     <message>
         <source>Please add a picture first</source>
         <translation>請先新增圖片</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>檔案 %1 已存在。是否取代？</translation>
     </message>
     <message>
         <source>%1 was saved.</source>

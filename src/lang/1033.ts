@@ -1257,6 +1257,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>&quot;%1&quot; is only a suffix. Please enter a file name.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>&quot;%1&quot; is a folder. Please enter a file name.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>The file %1 already exists. Replace it?</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1853,10 +1868,6 @@ Release Notes:
         <translation>Please select a language first!</translation>
     </message>
     <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>The file %1 already exists. Replace it?</translation>
-    </message>
-    <message>
         <source>File Processing Done</source>
         <translation>File Processing Done</translation>
     </message>
@@ -2098,10 +2109,6 @@ Release Notes:
     <message>
         <source>Please add a picture first</source>
         <translation>Please add a picture first</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>The file %1 already exists. Replace it?</translation>
     </message>
     <message>
         <source>%1 was saved.</source>

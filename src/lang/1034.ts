@@ -1257,6 +1257,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>«%1» es solo una extensión. Introduzca un nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>«%1» es una carpeta. Introduzca un nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1853,10 +1868,6 @@ Notas de la versión:
         <translation>¡Seleccione primero un idioma!</translation>
     </message>
     <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
-    </message>
-    <message>
         <source>File Processing Done</source>
         <translation>Procesamiento de archivos finalizado</translation>
     </message>
@@ -2098,10 +2109,6 @@ Notas de la versión:
     <message>
         <source>Please add a picture first</source>
         <translation>Añada primero una imagen</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
     </message>
     <message>
         <source>%1 was saved.</source>

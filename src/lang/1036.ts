@@ -1257,6 +1257,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>« %1 » n&apos;est qu&apos;une extension. Veuillez saisir un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>« %1 » est un dossier. Veuillez saisir un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1853,10 +1868,6 @@ Notes de version :
         <translation>Choisissez d&apos;abord une langue !</translation>
     </message>
     <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
-    </message>
-    <message>
         <source>File Processing Done</source>
         <translation>Traitement des fichiers terminé</translation>
     </message>
@@ -2098,10 +2109,6 @@ Notes de version :
     <message>
         <source>Please add a picture first</source>
         <translation>Ajoutez d&apos;abord une image</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
     </message>
     <message>
         <source>%1 was saved.</source>

@@ -1257,6 +1257,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>«%1» è solo un&apos;estensione. Inserire un nome di file.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>«%1» è una cartella. Inserire un nome di file.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>Il file %1 esiste già. Sostituirlo?</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1853,10 +1868,6 @@ Note di rilascio:
         <translation>Selezionare prima una lingua!</translation>
     </message>
     <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Il file %1 esiste già. Sostituirlo?</translation>
-    </message>
-    <message>
         <source>File Processing Done</source>
         <translation>Elaborazione dei file completata</translation>
     </message>
@@ -2098,10 +2109,6 @@ Note di rilascio:
     <message>
         <source>Please add a picture first</source>
         <translation>Aggiungere prima un&apos;immagine</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Il file %1 esiste già. Sostituirlo?</translation>
     </message>
     <message>
         <source>%1 was saved.</source>

@@ -1257,6 +1257,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>「%1」は拡張子だけです。ファイル名を入力してください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>「%1」はフォルダーです。ファイル名を入力してください。</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1853,10 +1868,6 @@ Release Notes:
         <translation>先に言語を選択してください！</translation>
     </message>
     <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
-    </message>
-    <message>
         <source>File Processing Done</source>
         <translation>ファイルの処理が完了しました</translation>
     </message>
@@ -2098,10 +2109,6 @@ Release Notes:
     <message>
         <source>Please add a picture first</source>
         <translation>先に画像を追加してください</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
     </message>
     <message>
         <source>%1 was saved.</source>

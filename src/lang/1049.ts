@@ -1257,6 +1257,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>«%1» — это только расширение. Введите имя файла.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>«%1» — это папка. Введите имя файла.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>Файл %1 уже существует. Заменить его?</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1853,10 +1868,6 @@ Release Notes:
         <translation>Сначала выберите язык!</translation>
     </message>
     <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Файл %1 уже существует. Заменить его?</translation>
-    </message>
-    <message>
         <source>File Processing Done</source>
         <translation>Обработка файлов завершена</translation>
     </message>
@@ -2098,10 +2109,6 @@ Release Notes:
     <message>
         <source>Please add a picture first</source>
         <translation>Сначала добавьте изображение</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Файл %1 уже существует. Заменить его?</translation>
     </message>
     <message>
         <source>%1 was saved.</source>

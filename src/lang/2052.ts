@@ -1257,6 +1257,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>“%1”只是扩展名。请输入文件名。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>“%1”是一个文件夹。请输入文件名。</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>文件 %1 已存在。是否替换？</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1853,10 +1868,6 @@ Release Notes:
         <translation>请先选择语言！</translation>
     </message>
     <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>文件 %1 已存在。是否替换？</translation>
-    </message>
-    <message>
         <source>File Processing Done</source>
         <translation>文件处理完成</translation>
     </message>
@@ -2098,10 +2109,6 @@ Release Notes:
     <message>
         <source>Please add a picture first</source>
         <translation>请先添加图片</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>文件 %1 已存在。是否替换？</translation>
     </message>
     <message>
         <source>%1 was saved.</source>
