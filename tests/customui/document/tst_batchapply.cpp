@@ -19,8 +19,6 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "apprig.h"
 #include "batchrig.h"
@@ -941,8 +939,8 @@ void TestBatchApply::ocrStartsAgainAfterAFailedRun()
     QVERIFY(QFile::remove(part) && QFile::link("/dev/full", part));
     ocrengine::hooks::releaseStep(Step::Export);
     QTRY_VERIFY_WITH_TIMEOUT(!dialogs.notices.isEmpty(), 60000);
-    QCOMPARE(dialogs.notices.first(), QString("The file %1 could not be written (%2).")
-                                          .arg(output, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    QCOMPARE(dialogs.notices.first(),
+             QString("The file %1 could not be written (No space left on device).").arg(output));
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(!progress.isEmpty());
     QVERIFY(progress.last().first().toInt() < 100);
