@@ -248,9 +248,11 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
         // scaled, where the encoder would clip them to white.
         if (eightBitOpaque)
             picture = eightBitMat(laidOnWhite(picture));
-        // The user's folder: an existing file, or another page of the
-        // same name, is never overwritten.
-        const QString base = folder + '/' + QFileInfo(files.at(i)).fileName().section('.', 0, 0);
+        // Named by the whole name up to the suffix ("scan 15.11.2026"), so
+        // pages told apart by a date stay apart. The user's folder: an
+        // existing file, or another page of the same name, is never
+        // overwritten.
+        const QString base = folder + '/' + QFileInfo(files.at(i)).completeBaseName();
         QString path = base + '.' + format;
         for (int n = 1; used.contains(path) || QFileInfo::exists(path); ++n)
             path = base + QString("(%1).").arg(n) + format;

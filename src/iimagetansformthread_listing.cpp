@@ -318,8 +318,9 @@ bool IImageTansformThread::copyImportedFiles(const JobSettings &settings)
             return false;
         const QFileInfo source(file);
         QString target = QDir(folder).filePath(source.fileName());
-        // A second a.jpg becomes a1.jpg, a third a2.jpg.
-        const QString base = source.fileName().section('.', 0, 0);
+        // A second a.jpg becomes a1.jpg, a third a2.jpg; the whole name up
+        // to the suffix is kept ("scan 15.11.2026").
+        const QString base = source.completeBaseName();
         const QString suffix = source.fileName().contains('.') ? '.' + source.suffix() : QString();
         for (int n = 1; QFileInfo::exists(target); ++n)
             target = QDir(folder).filePath(base + QString::number(n) + suffix);

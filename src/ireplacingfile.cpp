@@ -171,7 +171,7 @@ IReplacingFile::IReplacingFile(const QString &target) : m_target(QFileInfo(targe
     const int room = nameLimit(final.path()) - 1 - int(sizeof kMark - 1) - kRandomLength;
     const QString name = fittedName(final.fileName(), room);
     if (name.isEmpty()) {
-        m_error = systemError(ENAMETOOLONG);
+        setSystemError(ENAMETOOLONG);
         return;
     }
     const QString stem = final.path() + "/." + name + QLatin1String(kMark);
@@ -188,6 +188,12 @@ IReplacingFile::IReplacingFile(const QString &target) : m_target(QFileInfo(targe
         }
         error = errno;
     }
+    setSystemError(error);
+}
+
+void IReplacingFile::setSystemError(int error)
+{
+    m_errorNumber = error;
     m_error = systemError(error);
 }
 
@@ -205,7 +211,7 @@ bool IReplacingFile::writeAll(const QByteArray &bytes)
     // short write, for which QFile has no reason to give ("Unknown error").
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
-        m_error = systemError(errno);
+        setSystemError(errno);
         return false;
     }
     const char *data = bytes.constData();
@@ -214,7 +220,7 @@ bool IReplacingFile::writeAll(const QByteArray &bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            m_error = systemError(n < 0 ? errno : EIO);
+            setSystemError(n < 0 ? errno : EIO);
             ::close(fd);
             return false;
         }
@@ -222,7 +228,7 @@ bool IReplacingFile::writeAll(const QByteArray &bytes)
         left -= n;
     }
     if (::close(fd) != 0) {
-        m_error = systemError(errno);
+        setSystemError(errno);
         return false;
     }
     return true;
@@ -236,7 +242,7 @@ bool IReplacingFile::commit(Empty empty)
     const QByteArray target = QFile::encodeName(m_target);
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-        m_error = systemError(errno);
+        setSystemError(errno);
         return false;
     }
     struct stat written
@@ -258,11 +264,11 @@ bool IReplacingFile::commit(Empty empty)
     const int error = errno;
     ::close(fd);
     if (!ok) {
-        m_error = systemError(error);
+        setSystemError(error);
         return false;
     }
     if (std::rename(path.constData(), target.constData()) != 0) {
-        m_error = systemError(errno);
+        setSystemError(errno);
         return false;
     }
     m_committed = true;

@@ -50,12 +50,17 @@ public:
     bool commit(Empty empty = Empty::Refused);
     // Why the file could not be opened or committed.
     QString errorString() const { return m_error; }
+    // The system's error number behind it; 0 for a reason of ours.
+    int errorNumber() const { return m_errorNumber; }
 
 private:
+    void setSystemError(int error);
+
     QString m_target;
     QString m_path;
     bool m_committed = false;
     QString m_error;
+    int m_errorNumber = 0;
 };
 
 #endif // IREPLACINGFILE_H

@@ -21,6 +21,10 @@ namespace {
 thread_local std::string t_lastError;
 thread_local bool t_hasError = false;
 thread_local std::string t_takenError;
+// What the last failure was about (LastFailureKind).
+thread_local int t_failureKind = FailureOther;
+thread_local int t_systemError = 0;
+thread_local std::string t_failureSubject;
 
 // ---- hooks -----------------------------------------------------------------
 constexpr int kStepCount = 5;
@@ -78,7 +82,8 @@ public:
             return Ok;
         case ModuleRecognition:
             if (!folderExists(dataFolder()))
-                return fail(NotFound, "The recognition data folder " + dataFolder() + " does not exist.");
+                return failAbout(NotFound, FailureDataMissing, dataFolder(), 0,
+                                 "The recognition data folder " + dataFolder() + " does not exist.");
             return Ok;
         default:
             return fail(InvalidArgument, "Unknown engine module " + std::to_string(module) + ".");
@@ -138,8 +143,17 @@ namespace ocrengine::detail {
 
 Status fail(Status status, const std::string& description)
 {
+    return failAbout(status, FailureOther, std::string(), 0, description);
+}
+
+Status failAbout(Status status, FailureKind kind, const std::string& subject, int systemError,
+                 const std::string& description)
+{
     t_lastError = description;
     t_hasError = !description.empty();
+    t_failureKind = t_hasError ? kind : FailureOther;
+    t_systemError = t_hasError ? systemError : 0;
+    t_failureSubject = t_hasError ? subject : std::string();
     return status;
 }
 
@@ -174,8 +188,9 @@ Status RecognizerParamsImpl::SetLanguages(const char* names)
 {
     std::string error;
     std::string result;
-    if (!languageCodes(names ? names : "", true, &result, &error))
-        return fail(NotFound, error);
+    std::string missing;
+    if (!languageCodes(names ? names : "", true, &result, &error, &missing))
+        return missing.empty() ? fail(NotFound, error) : failAbout(NotFound, FailureLanguageMissing, missing, 0, error);
     codes = result;
     return Ok;
 }
@@ -295,7 +310,19 @@ const char* TakeLastError()
     t_takenError = std::move(t_lastError);
     t_lastError.clear();
     t_hasError = false;
+    t_failureKind = FailureOther;
+    t_systemError = 0;
+    t_failureSubject.clear();
     return t_takenError.c_str();
+}
+
+int LastFailureKind(int* systemError, const char** subject)
+{
+    if (systemError)
+        *systemError = t_systemError;
+    if (subject)
+        *subject = t_failureSubject.c_str();
+    return t_failureKind;
 }
 
 } // extern "C"

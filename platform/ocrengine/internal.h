@@ -17,6 +17,9 @@ namespace ocrengine::detail {
 // Leaves description for the calling thread (none when empty) and returns
 // status, so a failing operation ends with `return fail(...)`.
 Status fail(Status status, const std::string& description);
+// The same with what the failure was about, for LastFailureKind.
+Status failAbout(Status status, FailureKind kind, const std::string& subject, int systemError,
+                 const std::string& description);
 
 // Checkpoint of a step: waits while the step is held, then gives Failed
 // (with its description left) when a test made the step fail, else Ok.
@@ -45,8 +48,10 @@ public:
 // system's.
 std::string dataFolder();
 // Tesseract codes of engine language names, each once, in order; false and
-// a description naming the language for an unknown name or missing data.
-bool languageCodes(const std::string& names, bool requireData, std::string* codes, std::string* error);
+// a description naming the language for an unknown name or missing data,
+// with the name whose data is missing in *missing when it is given.
+bool languageCodes(const std::string& names, bool requireData, std::string* codes, std::string* error,
+                   std::string* missing = nullptr);
 
 // ---- parameters ------------------------------------------------------------
 class RecognizerParamsImpl final : public RecognizerParams

@@ -90,7 +90,8 @@ std::string dataFolder()
     return folder;
 }
 
-bool languageCodes(const std::string& names, bool requireData, std::string* codes, std::string* error)
+bool languageCodes(const std::string& names, bool requireData, std::string* codes, std::string* error,
+                   std::string* missing)
 {
     std::vector<std::string> found;
     size_t start = 0;
@@ -110,6 +111,8 @@ bool languageCodes(const std::string& names, bool requireData, std::string* code
         if (requireData && !fileExists(dataFolder() + code + ".traineddata")) {
             *error = "The recognition data for " + name + " is not installed (" + code + ".traineddata in " +
                      dataFolder() + ").";
+            if (missing)
+                *missing = name;
             return false;
         }
         bool seen = false;

@@ -59,6 +59,16 @@ inline bool failed(Status status)
     return status < 0;
 }
 
+// What a failure was about, for a caller that words it in its own language
+// (LastFailureKind); the description says the same in English.
+enum FailureKind : int {
+    FailureOther = 0,           // only the description says
+    FailureFileNotCreated = 1,  // subject: the file; the system's error number
+    FailureFileNotWritten = 2,  // subject: the file; the system's error number
+    FailureLanguageMissing = 3, // subject: the engine name of the language whose data is not installed
+    FailureDataMissing = 4,     // subject: the recognition data folder, which does not exist
+};
+
 // Parts of the engine that PrepareModule readies ahead of the first run.
 enum Module : int {
     ModuleImageLoading = 0,
@@ -189,6 +199,7 @@ public:
 using InitializeEngineFunc = Status (*)(Engine** engine);
 using DeinitializeEngineFunc = Status (*)();
 using TakeLastErrorFunc = const char* (*)();
+using LastFailureKindFunc = int (*)(int* systemError, const char** subject);
 
 } // namespace ocrengine
 
@@ -200,4 +211,10 @@ OCRENGINE_API ocrengine::Status DeinitializeEngine();
 // The calling thread's last failure description, or null when there is
 // none; clears it. Valid until the next call on this thread.
 OCRENGINE_API const char* TakeLastError();
+// The FailureKind of the calling thread's last failure, with the system's
+// error number (errno; 0 for none) and the failure's subject (UTF-8), each
+// when its pointer is not null; FailureOther, 0 and "" when the failure is
+// of no such kind or there is none. Read it before TakeLastError, which
+// clears it too; the subject is valid until then.
+OCRENGINE_API int LastFailureKind(int* systemError, const char** subject);
 }

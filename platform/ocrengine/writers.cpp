@@ -19,21 +19,31 @@ namespace ocrengine::detail {
 
 namespace {
 
-Status writeFailed(const std::string& path, const std::string& reason)
+// error: the system's error number; a failure it gave none for is an I/O
+// error.
+Status writeFailed(const std::string& path, int error)
 {
     ::unlink(path.c_str());
-    return fail(IoError, "The file " + path + " could not be written (" + reason + ").");
+    const int reason = error != 0 ? error : EIO;
+    return failAbout(IoError, FailureFileNotWritten, path, reason,
+                     "The file " + path + " could not be written (" + std::strerror(reason) + ").");
+}
+
+Status createFailed(const std::string& path, int error)
+{
+    return failAbout(IoError, FailureFileNotCreated, path, error,
+                     "The file " + path + " could not be created (" + std::strerror(error) + ").");
 }
 
 Status writeFile(const std::string& path, const std::string& data)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
-        return fail(IoError, "The file " + path + " could not be created (" + std::strerror(errno) + ").");
+        return createFailed(path, errno);
     const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
     const int error = errno;
     if (std::fclose(file) != 0 || !written)
-        return writeFailed(path, std::strerror(written ? errno : error));
+        return writeFailed(path, written ? errno : error);
     return Ok;
 }
 
@@ -238,8 +248,9 @@ Status copyFile(const std::string& from, const std::string& to)
         return fail(IoError, "The file " + from + " could not be read.");
     FILE* out = std::fopen(to.c_str(), "wb");
     if (!out) {
+        const int error = errno;
         std::fclose(in);
-        return fail(IoError, "The file " + to + " could not be created (" + std::strerror(errno) + ").");
+        return createFailed(to, error);
     }
     char chunk[1 << 16];
     bool ok = true;
@@ -258,7 +269,7 @@ Status copyFile(const std::string& from, const std::string& to)
         ok = false;
         error = errno;
     }
-    return ok ? Ok : writeFailed(to, error != 0 ? std::strerror(error) : "copy failed");
+    return ok ? Ok : writeFailed(to, error);
 }
 
 std::string xmlText(const std::string& utf8)

@@ -1273,6 +1273,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>「%1」只是副檔名。請輸入檔案名稱。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>「%1」是資料夾。請輸入檔案名稱。</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>檔案 %1 已存在。是否取代？</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1834,8 +1849,20 @@ Release Notes:
         <translation>未知的錯誤</translation>
     </message>
     <message>
-        <source>Cannot write %1</source>
-        <translation>無法寫入 %1</translation>
+        <source>The file %1 could not be created (%2).</source>
+        <translation>無法建立檔案 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written (%2).</source>
+        <translation>無法寫入檔案 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>The recognition data for %1 is not installed.</source>
+        <translation>未安裝 %1 的辨識資料。</translation>
+    </message>
+    <message>
+        <source>The recognition data folder %1 does not exist.</source>
+        <translation>辨識資料夾 %1 不存在。</translation>
     </message>
 </context>
 <context>
@@ -1867,10 +1894,6 @@ Release Notes:
     <message>
         <source>Please select a language first!</source>
         <translation>請先選擇語言！</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>檔案 %1 已存在。是否取代？</translation>
     </message>
     <message>
         <source>File Processing Done</source>
@@ -2114,10 +2137,6 @@ Release Notes:
     <message>
         <source>Please add a picture first</source>
         <translation>請先新增圖片</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>檔案 %1 已存在。是否取代？</translation>
     </message>
     <message>
         <source>%1 was saved.</source>
@@ -3507,6 +3526,61 @@ Release Notes:
     <message>
         <source>Close</source>
         <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No space left on device</source>
+        <translation>裝置上已無空間</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>超出磁碟配額</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>檔案過大</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>權限不足</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>不允許的操作</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>唯讀檔案系統</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>沒有此檔案或目錄</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>不是目錄</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>是目錄</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>檔案名稱過長</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>輸入/輸出錯誤</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>資源暫時無法使用</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>無法配置記憶體</translation>
     </message>
 </context>
 <context>

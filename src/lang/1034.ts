@@ -1273,6 +1273,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>«%1» es solo una extensión. Introduzca un nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>«%1» es una carpeta. Introduzca un nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1834,8 +1849,20 @@ Notas de la versión:
         <translation>Error desconocido</translation>
     </message>
     <message>
-        <source>Cannot write %1</source>
-        <translation>No se puede escribir %1</translation>
+        <source>The file %1 could not be created (%2).</source>
+        <translation>No se pudo crear el archivo %1 (%2).</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written (%2).</source>
+        <translation>No se pudo escribir el archivo %1 (%2).</translation>
+    </message>
+    <message>
+        <source>The recognition data for %1 is not installed.</source>
+        <translation>Los datos de reconocimiento de %1 no están instalados.</translation>
+    </message>
+    <message>
+        <source>The recognition data folder %1 does not exist.</source>
+        <translation>La carpeta de datos de reconocimiento %1 no existe.</translation>
     </message>
 </context>
 <context>
@@ -1867,10 +1894,6 @@ Notas de la versión:
     <message>
         <source>Please select a language first!</source>
         <translation>¡Seleccione primero un idioma!</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
     </message>
     <message>
         <source>File Processing Done</source>
@@ -2114,10 +2137,6 @@ Notas de la versión:
     <message>
         <source>Please add a picture first</source>
         <translation>Añada primero una imagen</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
     </message>
     <message>
         <source>%1 was saved.</source>
@@ -3507,6 +3526,61 @@ Notas de la versión:
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No space left on device</source>
+        <translation>No queda espacio en el dispositivo</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Cuota de disco excedida</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Archivo demasiado grande</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permiso denegado</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Operación no permitida</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Sistema de archivos de solo lectura</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>No existe el archivo o el directorio</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>No es un directorio</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Es un directorio</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Nombre de archivo demasiado largo</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Error de entrada/salida</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Recurso no disponible temporalmente</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>No se puede asignar memoria</translation>
     </message>
 </context>
 <context>

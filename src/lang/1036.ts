@@ -1273,6 +1273,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>« %1 » n&apos;est qu&apos;une extension. Veuillez saisir un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>« %1 » est un dossier. Veuillez saisir un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1834,8 +1849,20 @@ Notes de version :
         <translation>Erreur inconnue</translation>
     </message>
     <message>
-        <source>Cannot write %1</source>
-        <translation>Impossible d&apos;écrire %1</translation>
+        <source>The file %1 could not be created (%2).</source>
+        <translation>Le fichier %1 n&apos;a pas pu être créé (%2).</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written (%2).</source>
+        <translation>Le fichier %1 n&apos;a pas pu être écrit (%2).</translation>
+    </message>
+    <message>
+        <source>The recognition data for %1 is not installed.</source>
+        <translation>Les données de reconnaissance pour %1 ne sont pas installées.</translation>
+    </message>
+    <message>
+        <source>The recognition data folder %1 does not exist.</source>
+        <translation>Le dossier de données de reconnaissance %1 n&apos;existe pas.</translation>
     </message>
 </context>
 <context>
@@ -1867,10 +1894,6 @@ Notes de version :
     <message>
         <source>Please select a language first!</source>
         <translation>Choisissez d&apos;abord une langue !</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
     </message>
     <message>
         <source>File Processing Done</source>
@@ -2114,10 +2137,6 @@ Notes de version :
     <message>
         <source>Please add a picture first</source>
         <translation>Ajoutez d&apos;abord une image</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
     </message>
     <message>
         <source>%1 was saved.</source>
@@ -3507,6 +3526,61 @@ Notes de version :
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No space left on device</source>
+        <translation>Aucun espace disponible sur le périphérique</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Quota de disque dépassé</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Fichier trop volumineux</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission refusée</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Opération non autorisée</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Système de fichiers en lecture seule</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Aucun fichier ou dossier de ce nom</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>N&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Est un dossier</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Nom de fichier trop long</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Erreur d&apos;entrée/sortie</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Ressource temporairement indisponible</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Impossible d&apos;allouer de la mémoire</translation>
     </message>
 </context>
 <context>

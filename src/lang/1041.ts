@@ -1273,6 +1273,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>「%1」は拡張子だけです。ファイル名を入力してください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>「%1」はフォルダーです。ファイル名を入力してください。</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1834,8 +1849,20 @@ Release Notes:
         <translation>不明なエラー</translation>
     </message>
     <message>
-        <source>Cannot write %1</source>
-        <translation>%1 に書き込めません</translation>
+        <source>The file %1 could not be created (%2).</source>
+        <translation>ファイル %1 を作成できませんでした（%2）。</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written (%2).</source>
+        <translation>ファイル %1 を書き込めませんでした（%2）。</translation>
+    </message>
+    <message>
+        <source>The recognition data for %1 is not installed.</source>
+        <translation>%1 の認識データがインストールされていません。</translation>
+    </message>
+    <message>
+        <source>The recognition data folder %1 does not exist.</source>
+        <translation>認識データのフォルダー %1 が存在しません。</translation>
     </message>
 </context>
 <context>
@@ -1867,10 +1894,6 @@ Release Notes:
     <message>
         <source>Please select a language first!</source>
         <translation>先に言語を選択してください！</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
     </message>
     <message>
         <source>File Processing Done</source>
@@ -2114,10 +2137,6 @@ Release Notes:
     <message>
         <source>Please add a picture first</source>
         <translation>先に画像を追加してください</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
     </message>
     <message>
         <source>%1 was saved.</source>
@@ -3507,6 +3526,61 @@ Release Notes:
     <message>
         <source>Close</source>
         <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No space left on device</source>
+        <translation>デバイスに空き領域がありません</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>ディスク クォータを超えました</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>アクセスが拒否されました</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>許可されていない操作です</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>読み取り専用のファイル システムです</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>そのようなファイルやディレクトリはありません</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>ディレクトリではありません</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>ディレクトリです</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>ファイル名が長すぎます</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>入出力エラー</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>リソースが一時的に利用できません</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>メモリを割り当てられません</translation>
     </message>
 </context>
 <context>

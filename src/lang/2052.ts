@@ -1273,6 +1273,21 @@
     </message>
 </context>
 <context>
+    <name>IDocumentName</name>
+    <message>
+        <source>&quot;%1&quot; is only a suffix. Please enter a file name.</source>
+        <translation>“%1”只是扩展名。请输入文件名。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Please enter a file name.</source>
+        <translation>“%1”是一个文件夹。请输入文件名。</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it?</source>
+        <translation>文件 %1 已存在。是否替换？</translation>
+    </message>
+</context>
+<context>
     <name>IEditTitle</name>
     <message>
         <source>Website</source>
@@ -1834,8 +1849,20 @@ Release Notes:
         <translation>未知错误</translation>
     </message>
     <message>
-        <source>Cannot write %1</source>
-        <translation>无法写入 %1</translation>
+        <source>The file %1 could not be created (%2).</source>
+        <translation>无法创建文件 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written (%2).</source>
+        <translation>无法写入文件 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>The recognition data for %1 is not installed.</source>
+        <translation>未安装 %1 的识别数据。</translation>
+    </message>
+    <message>
+        <source>The recognition data folder %1 does not exist.</source>
+        <translation>识别数据文件夹 %1 不存在。</translation>
     </message>
 </context>
 <context>
@@ -1867,10 +1894,6 @@ Release Notes:
     <message>
         <source>Please select a language first!</source>
         <translation>请先选择语言！</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>文件 %1 已存在。是否替换？</translation>
     </message>
     <message>
         <source>File Processing Done</source>
@@ -2114,10 +2137,6 @@ Release Notes:
     <message>
         <source>Please add a picture first</source>
         <translation>请先添加图片</translation>
-    </message>
-    <message>
-        <source>The file %1 already exists. Replace it?</source>
-        <translation>文件 %1 已存在。是否替换？</translation>
     </message>
     <message>
         <source>%1 was saved.</source>
@@ -3507,6 +3526,61 @@ Release Notes:
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No space left on device</source>
+        <translation>设备上没有空间</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>超出磁盘配额</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>文件过大</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限不够</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>不允许的操作</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>只读文件系统</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>没有那个文件或目录</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>不是目录</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>是一个目录</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>输入/输出错误</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>资源暂时不可用</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>无法分配内存</translation>
     </message>
 </context>
 <context>

@@ -270,6 +270,8 @@ private slots:
     void pictures();
     void picturesAsFormatsShowThem_data();
     void picturesAsFormatsShowThem();
+    void pictureNames_data();
+    void pictureNames();
     void longJobsNeverFallBackToZero_data();
     void longJobsNeverFallBackToZero();
     void reportNamesWhatWasLeftOut_data();
@@ -739,11 +741,11 @@ void TestBatchExports::pictures()
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder), (QList<int>{1, 25, 50, 75, 100}));
     QVERIFY(kvtest::logHas("imread failed:"));
-    QCOMPARE(pipelinerig::filesIn(out), (QStringList{"a(1).jpg", "a.jpg", "d(1).jpg", "d.jpg"}));
+    QCOMPARE(pipelinerig::filesIn(out), (QStringList{"a.b.jpg", "a.c.jpg", "d(1).jpg", "d.jpg"}));
     QVERIFY(existing.open(QIODevice::ReadOnly));
     QCOMPARE(existing.readAll(), QByteArray("user's own"));
-    const cv::Mat first = cv::imread((out + "a.jpg").toStdString(), cv::IMREAD_UNCHANGED);
-    const cv::Mat second = cv::imread((out + "a(1).jpg").toStdString(), cv::IMREAD_UNCHANGED);
+    const cv::Mat first = cv::imread((out + "a.b.jpg").toStdString(), cv::IMREAD_UNCHANGED);
+    const cv::Mat second = cv::imread((out + "a.c.jpg").toStdString(), cv::IMREAD_UNCHANGED);
     QCOMPARE(first.channels(), 3);                  // alpha dropped
     QVERIFY(first.at<cv::Vec3b>(30, 70)[2] > 200);  // red
     QVERIFY(second.at<cv::Vec3b>(30, 70)[0] > 200); // blue
@@ -756,6 +758,69 @@ void TestBatchExports::pictures()
     QCOMPARE(withAlpha.channels(), 4);
     QCOMPARE(int(withAlpha.at<cv::Vec4b>(30, 10)[3]), 0);
     QCOMPARE(int(withAlpha.at<cv::Vec4b>(30, 70)[3]), 255);
+}
+
+void TestBatchExports::pictureNames_data()
+{
+    QTest::addColumn<QStringList>("sources"); // below in/, each of its own colour
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("existing"); // in the output folder before
+    QTest::addColumn<QStringList>("written");  // what each source became, in order
+
+    // clang-format off
+    QTest::newRow("dates") << QStringList{"scan 15.11.2026.jpg", "scan 15.12.2026.jpg"} << "png" << QStringList()
+                           << QStringList{"scan 15.11.2026.png", "scan 15.12.2026.png"};
+    QTest::newRow("a version") << QStringList{"v1.2 draft.png"} << "jpg" << QStringList()
+                               << QStringList{"v1.2 draft.jpg"};
+    QTest::newRow("a file of the whole name there") << QStringList{"scan 15.11.2026.jpg"} << "bmp"
+                                                    << QStringList{"scan 15.11.2026.bmp"}
+                                                    << QStringList{"scan 15.11.2026(1).bmp"};
+    QTest::newRow("one name from two folders") << QStringList{"a/scan 15.11.2026.png", "b/scan 15.11.2026.png"}
+                                               << "jpg" << QStringList()
+                                               << QStringList{"scan 15.11.2026.jpg", "scan 15.11.2026(1).jpg"};
+    QTest::newRow("upper-case suffix") << QStringList{"REPORT.PNG"} << "jpg" << QStringList()
+                                       << QStringList{"REPORT.jpg"};
+    // clang-format on
+}
+
+// Each converted picture is named by its file's whole name up to the suffix,
+// the free-name counter after it, and holds its own picture.
+void TestBatchExports::pictureNames()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QString, format);
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, written);
+    const QList<QColor> colours{Qt::red, Qt::blue};
+    QStringList files;
+    for (int i = 0; i < sources.size(); ++i)
+        files << writePicture(m_folder + "in/" + sources.at(i), QSize(40, 30), colours.at(i));
+    const QString out = m_folder + "out/";
+    QDir().mkpath(out);
+    for (const QString &name : existing) {
+        QFile file(out + name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("user's own") > 0);
+    }
+    IImageTansformThread thread(nullptr, nullptr);
+    thread.setPictureJob(m_folder + "out", files, format);
+    QVERIFY(pipelinerig::drain(thread));
+    QStringList all = existing + written;
+    all.sort();
+    QCOMPARE(pipelinerig::filesIn(out), all);
+    for (int i = 0; i < written.size(); ++i) {
+        const cv::Mat picture = cv::imread((out + written.at(i)).toStdString(), cv::IMREAD_COLOR);
+        QVERIFY2(!picture.empty(), qPrintable(written.at(i)));
+        const cv::Vec3b centre = picture.at<cv::Vec3b>(15, 20);
+        const QColor colour(centre[2], centre[1], centre[0]);
+        QVERIFY2(qAbs(colour.red() - colours.at(i).red()) < 8 &&
+                     qAbs(colour.blue() - colours.at(i).blue()) < 8,
+                 qPrintable(written.at(i) + " " + colour.name()));
+    }
+    for (const QString &name : existing) {
+        QFile file(out + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("user's own"));
+    }
 }
 
 void TestBatchExports::startJob(IImageTansformThread &thread, const QString &kind, const QStringList &files)

@@ -81,6 +81,7 @@ private slots:
     void compareNames();
     void dateFolders_data();
     void dateFolders();
+    void importedFilesGetFreeNames_data();
     void importedFilesGetFreeNames();
     void capturesAsHandedOver();
     void captureHandOversAddUp();
@@ -309,22 +310,59 @@ void TestDocumentListing::dateFolders()
     QCOMPARE(announced(recorder, m_folder), expected);
 }
 
+void TestDocumentListing::importedFilesGetFreeNames_data()
+{
+    QTest::addColumn<QStringList>("there");    // in the photo folder before, green
+    QTest::addColumn<QStringList>("imported"); // from a folder outside, red; "missing.png" is not there
+    QTest::addColumn<QStringList>("expected"); // announced
+
+    // clang-format off
+    QTest::newRow("one name three times") << QStringList{"doc.png"}
+        << QStringList{"doc.png", "two.parts.jpg", "doc.png", "missing.png"}
+        << QStringList{"doc1.png", "two.parts.jpg", "doc2.png", "outside/missing.png"};
+    QTest::newRow("a date again") << QStringList{"scan 15.11.2026.jpg"} << QStringList{"scan 15.11.2026.jpg"}
+                                  << QStringList{"scan 15.11.20261.jpg"};
+    QTest::newRow("a version twice again") << QStringList{"v1.2 draft.png"}
+                                           << QStringList{"v1.2 draft.png", "v1.2 draft.png"}
+                                           << QStringList{"v1.2 draft1.png", "v1.2 draft2.png"};
+    // clang-format on
+}
+
+// Imported files are copied into the photo folder; a name taken there gets
+// the counter after its whole name up to the suffix. A file that cannot be
+// copied is listed where it is.
 void TestDocumentListing::importedFilesGetFreeNames()
 {
-    const QString outside = m_folders.root() + "/import-" + QString(QTest::currentTestFunction());
-    writePicture(outside + "/doc.png", Qt::red);
-    writePicture(outside + "/two.parts.jpg", Qt::blue);
-    writePicture(m_folder + "doc.png", Qt::green);
+    QFETCH(QStringList, there);
+    QFETCH(QStringList, imported);
+    QFETCH(QStringList, expected);
+    const QString outside =
+        m_folders.root() + "/import-" + QString(QTest::currentDataTag()).replace(' ', '-');
+    for (const QString &name : there)
+        writePicture(m_folder + name, Qt::green);
+    QStringList files;
+    for (const QString &name : imported) {
+        if (name != "missing.png")
+            writePicture(outside + "/" + name, Qt::red);
+        files << outside + "/" + name;
+    }
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
-    thread.setDocumentImages(
-        {outside + "/doc.png", outside + "/two.parts.jpg", outside + "/doc.png", outside + "/missing.png"});
+    thread.setDocumentImages(files);
     QVERIFY(pipelinerig::drain(thread));
-    QCOMPARE(announced(recorder, m_folder),
-             (QStringList{"doc1.png", "two.parts.jpg", "doc2.png", outside + "/missing.png"}));
-    QVERIFY(kvtest::logHas(QStringLiteral("拷贝失败:")));
-    QCOMPARE(QImage(m_folder + "doc.png").pixelColor(1, 1), QColor(Qt::green)); // untouched
-    QCOMPARE(QImage(m_folder + "doc2.png").pixelColor(1, 1), QColor(Qt::red));
+    QCOMPARE(announced(recorder, m_folder).replaceInStrings(outside, "outside"), expected);
+    QCOMPARE(kvtest::logHas(QStringLiteral("拷贝失败:")), imported.contains("missing.png"));
+    // The pictures there untouched (green), the copies red.
+    const auto colourOf = [this](const QString &name) -> QString {
+        const QColor c = QImage(m_folder + name).pixelColor(1, 1);
+        return c.green() > 100 && c.red() < 60 ? "green" : c.red() > 200 && c.green() < 60 ? "red" : c.name();
+    };
+    for (const QString &name : there)
+        QCOMPARE(colourOf(name), QString("green"));
+    for (const QString &name : expected) {
+        if (!name.startsWith("outside/"))
+            QCOMPARE(colourOf(name), QString("red"));
+    }
 }
 
 void TestDocumentListing::capturesAsHandedOver()

@@ -11,6 +11,7 @@
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
 #include "picturefault.h"
+#include "testpaths.h"
 #include "threadrefusal.h"
 
 #include <QBuffer>
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <leptonica/allheaders.h>
@@ -47,6 +49,25 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
         return QByteArray();
     return process.readAllStandardOutput();
 }
+
+// The program's catalogue of a language, installed while this lives; none
+// for an empty id.
+class ProgramLanguage
+{
+public:
+    explicit ProgramLanguage(const QString &id)
+    {
+        m_loaded =
+            id.isEmpty() || (m_catalogue.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm") &&
+                             QCoreApplication::installTranslator(&m_catalogue));
+    }
+    ~ProgramLanguage() { QCoreApplication::removeTranslator(&m_catalogue); }
+    bool isLoaded() const { return m_loaded; }
+
+private:
+    QTranslator m_catalogue;
+    bool m_loaded = false;
+};
 
 QStringList zipEntries(const QString &zip)
 {
@@ -230,8 +251,8 @@ private slots:
     void stopDuringPagesKeepsEarlierFile();
     void stopBeforeQueuedStartIsForgotten();
     void stopDuringExportRemovesOutput();
-    void fullDiskNamesTheChosenFile_data();
-    void fullDiskNamesTheChosenFile();
+    void writeFailuresAreSaid_data();
+    void writeFailuresAreSaid();
     void failures_data();
     void failures();
     void refusedUnloadThenWorkingRequest();
@@ -334,7 +355,7 @@ void TestOcrEngine::threadRefusedThenGiven_data()
     QTest::addColumn<int>("where");
     QTest::addColumn<QStringList>("errors");
     QTest::newRow("the engine's thread")
-        << int(kvtest::Refused::Everywhere) << QStringList{QString::fromLocal8Bit(std::strerror(EAGAIN))};
+        << int(kvtest::Refused::Everywhere) << QStringList{"Resource temporarily unavailable"};
     QTest::newRow("the recognition's thread") << int(kvtest::Refused::OffMainThread) << QStringList();
 }
 
@@ -580,44 +601,69 @@ void TestOcrEngine::stopDuringExportRemovesOutput()
     QCOMPARE(docxPages(zipEntry(output, "word/document.xml")), Pages{{"one"}});
 }
 
-void TestOcrEngine::fullDiskNamesTheChosenFile_data()
+void TestOcrEngine::writeFailuresAreSaid_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("pdf") << 0 << "pdf";
-    QTest::newRow("txt") << 3 << "txt";
+    QTest::addColumn<bool>("fullDisk");    // else a system folder no one writes in
+    QTest::addColumn<QString>("language"); // the program's catalogue; empty for English
+    QTest::addColumn<QString>("said");     // %1: the file chosen
+    // clang-format off
+    QTest::newRow("full disk, pdf") << 0 << "pdf" << true << ""
+        << "The file %1 could not be written (No space left on device).";
+    QTest::newRow("full disk, txt") << 3 << "txt" << true << ""
+        << "The file %1 could not be written (No space left on device).";
+    QTest::newRow("full disk, in Russian") << 0 << "pdf" << true << "1049"
+        << QString::fromUtf8("Не удалось записать файл %1 (На устройстве не осталось места).");
+    QTest::newRow("system folder") << 3 << "txt" << false << ""
+        << "The file %1 could not be created (Permission denied).";
+    QTest::newRow("system folder, in Russian") << 3 << "txt" << false << "1049"
+        << QString::fromUtf8("Не удалось создать файл %1 (Отказано в доступе).");
+    // clang-format on
 }
 
-// The disk is full as the document is written over the user's earlier one:
-// the error names the file the user chose, not the hidden temporary the
-// engine writes, with the system's reason, and the earlier file stays. The
-// full disk is /dev/full in the temporary's place.
-void TestOcrEngine::fullDiskNamesTheChosenFile()
+// The disk is full as the document is written over the user's earlier one,
+// or the folder is one no one writes in (not even root: /sys): the error
+// names the file the user chose, not the hidden temporary the engine
+// writes, with the system's reason, all in the program's language; the
+// earlier file stays. The full disk is /dev/full in the temporary's place.
+void TestOcrEngine::writeFailuresAreSaid()
 {
     QFETCH(int, type);
     QFETCH(QString, suffix);
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, language);
+    QFETCH(QString, said);
+    const ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
     QVERIFY(QFileInfo::exists("/dev/full"));
-    const QString output = QDir(m_out).filePath("ocr." + suffix);
-    QVERIFY(writeEarlierDocument(output));
-
-    ocrengine::hooks::holdStep(Step::Export);
-    const int run = start({page("one.png", {"one"})}, output, type, "English");
-    QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Export, 60000));
-    const QStringList temporaries =
-        QDir(m_out).entryList({".ocr." + suffix + ".kestavon-part-*"}, QDir::Files | QDir::Hidden);
-    QCOMPARE(temporaries.size(), 1);
-    const QString temporary = QDir(m_out).filePath(temporaries.first());
-    QVERIFY(QFile::remove(temporary));
-    QVERIFY(QFile::link("/dev/full", temporary));
-    ocrengine::hooks::releaseStep(Step::Export);
+    const QString output = fullDisk ? QDir(m_out).filePath("ocr." + suffix) : "/sys/kv-ocr." + suffix;
+    int run = 0;
+    if (fullDisk) {
+        QVERIFY(writeEarlierDocument(output));
+        ocrengine::hooks::holdStep(Step::Export);
+        run = start({page("one.png", {"one"})}, output, type, "English");
+        QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Export, 60000));
+        const QStringList temporaries =
+            QDir(m_out).entryList({".ocr." + suffix + ".kestavon-part-*"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(temporaries.size(), 1);
+        const QString temporary = QDir(m_out).filePath(temporaries.first());
+        QVERIFY(QFile::remove(temporary));
+        QVERIFY(QFile::link("/dev/full", temporary));
+        ocrengine::hooks::releaseStep(Step::Export);
+    } else {
+        run = start({page("one.png", {"one"})}, output, type, "English");
+    }
     OcrRunRecorder::drain();
 
-    const QString message = QString("The file %1 could not be written (%2).")
-                                .arg(output, QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    QCOMPARE(m_recorder->errorsOf(run), QStringList{message});
+    QCOMPARE(m_recorder->errorsOf(run), QStringList{said.arg(output)});
     QCOMPARE(m_recorder->progressOf(run), (QList<int>{10, 20, 30, 40, 50, 60, 70, 80}));
-    QCOMPARE(readAll(output), QByteArray("earlier document"));
-    QCOMPARE(folderEntries(), QStringList{"ocr." + suffix});
+    if (fullDisk) {
+        QCOMPARE(readAll(output), QByteArray("earlier document"));
+        QCOMPARE(folderEntries(), QStringList{"ocr." + suffix});
+    } else {
+        QVERIFY(!QFileInfo::exists(output));
+    }
 }
 
 void TestOcrEngine::failures_data()
@@ -630,37 +676,44 @@ void TestOcrEngine::failures_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QList<int>>("progress");
     QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("language"); // the program's catalogue; empty for English
 
     const QStringList one{"one.png"};
     QTest::newRow("start refused with a description")
         << int(Step::Initialize) << "No licence for this machine" << true << "English" << one
-        << "No licence for this machine" << QList<int>{} << "No licence for this machine";
-    QTest::newRow("start refused without a description") << int(Step::Initialize) << "" << true << "English"
-                                                         << one << kLoadError << QList<int>{} << kLoadError;
+        << "No licence for this machine" << QList<int>{} << "No licence for this machine" << QString();
+    QTest::newRow("start refused without a description")
+        << int(Step::Initialize) << "" << true << "English" << one << kLoadError << QList<int>{} << kLoadError
+        << QString();
     QTest::newRow("preparation fails")
         << int(Step::Prepare) << "Recognition module damaged" << true << "English" << one
-        << "Recognition module damaged" << QList<int>{} << "Recognition module damaged";
+        << "Recognition module damaged" << QList<int>{} << "Recognition module damaged" << QString();
     QTest::newRow("a page fails") << int(Step::Page) << "Page picture damaged" << false << "English" << one
                                   << "Page picture damaged" << QList<int>{10, 20, 30, 40, 50, 60}
-                                  << "OCR Error:Page picture damaged";
+                                  << "OCR Error:Page picture damaged" << QString();
     QTest::newRow("the export fails")
         << int(Step::Export) << "Disk full" << false << "English" << one << "Disk full"
-        << QList<int>{10, 20, 30, 40, 50, 60, 70, 80} << "OCR Error:Disk full";
-    QTest::newRow("a language without data")
-        << -1 << "" << false << "English,ChinesePRC" << one << "ChinesePRC" << QList<int>{10} << "ChinesePRC";
+        << QList<int>{10, 20, 30, 40, 50, 60, 70, 80} << "OCR Error:Disk full" << QString();
+    QTest::newRow("a language without data") << -1 << "" << false << "English,ChinesePRC" << one
+                                             << "ChinesePRC" << QList<int>{10} << "ChinesePRC" << QString();
+    QTest::newRow("a language without data, in Russian")
+        << -1 << "" << false << "English,ChinesePRC" << one
+        << QString::fromUtf8("Данные распознавания для ChinesePRC не установлены.") << QList<int>{10}
+        << "ChinesePRC"
+        << "1049";
     QTest::newRow("an unknown language")
-        << -1 << "" << false << "Klingon" << one << "Klingon" << QList<int>{10} << "Klingon";
+        << -1 << "" << false << "Klingon" << one << "Klingon" << QList<int>{10} << "Klingon" << QString();
     QTest::newRow("a picture that cannot be read")
         << -1 << "" << false << "English" << QStringList{"missing.png"} << "missing.png"
-        << QList<int>{10, 20, 30} << "missing.png";
+        << QList<int>{10, 20, 30} << "missing.png" << QString();
     QTest::newRow("only pictures that are empty or cut short")
         << -1 << "" << false << "English" << QStringList{"empty.jpg", "cut.jpg"}
         << "failed.txt could not be written: none of its pages could be read\n"
            "2 of 2 pages could not be processed:\nempty.jpg - the file is empty\n"
            "cut.jpg - the picture is damaged or incomplete"
-        << QList<int>{10, 20, 30} << "OCR page left out";
+        << QList<int>{10, 20, 30} << "OCR page left out" << QString();
     QTest::newRow("no pictures") << -1 << "" << false << "English" << QStringList{} << "no pages"
-                                 << QList<int>{10, 20, 30, 50, 70} << "no images";
+                                 << QList<int>{10, 20, 30, 50, 70} << "no images" << QString();
 }
 
 void TestOcrEngine::failures()
@@ -673,6 +726,9 @@ void TestOcrEngine::failures()
     QFETCH(QString, error);
     QFETCH(QList<int>, progress);
     QFETCH(QString, logLine);
+    QFETCH(QString, language);
+    const ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
 
     if (unloadFirst)
         unloadEngine();

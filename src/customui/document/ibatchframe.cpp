@@ -7,6 +7,7 @@
 #include "customui/document/iconvertwidget.h"
 #include "customui/document/idocument.h"
 #include "customui/document/idocumentboard.h"
+#include "customui/document/idocumentname.h"
 #include "customui/document/ifilterwidget.h"
 #include "customui/document/iocrwidget.h"
 #include "customui/document/iparameterwidget.h"
@@ -311,8 +312,8 @@ bool IBatchFrame::startJob(int id, const QList<QStringList> &pages)
         return true;
     }
     case OcrPage: {
-        // Named by the chosen format, as the dialog confirmed it: the dialog
-        // asks before replacing the very file the document is written to.
+        // Named by the chosen format; asked about before replacing the very
+        // file the document is written to.
         const QString suffix = m_ocrPage->suffix();
         const QString path = askDocumentPath(tr("File *.%1").arg(suffix), suffix, "yyyyMMddhhmmss");
         return !path.isEmpty() && m_ocrPage->startOcr(flattened(pages), path);
@@ -328,15 +329,26 @@ bool IBatchFrame::startJob(int id, const QList<QStringList> &pages)
 
 QString IBatchFrame::askDocumentPath(const QString &filter, const QString &suffix, const QString &timeFormat)
 {
-    QFileDialog dialog(nullptr, g_appTitle,
-                       g_documentPath + "/" + QDateTime::currentDateTime().toString(timeFormat), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog here does not add the filter's suffix by itself.
-    dialog.setDefaultSuffix(suffix);
-    g_dialogOpen = true;
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    g_dialogOpen = false;
-    return accepted ? dialog.selectedFiles().value(0) : QString();
+    QString proposed = g_documentPath + "/" + QDateTime::currentDateTime().toString(timeFormat);
+    for (;;) {
+        QFileDialog dialog(nullptr, g_appTitle, proposed, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog's own suffix would go only to a name without a dot, and
+        // its question to the name as typed: both are asked of the file
+        // really written, here.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        g_dialogOpen = true;
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        g_dialogOpen = false;
+        if (!accepted)
+            return QString();
+        const QString typed = dialog.selectedFiles().value(0);
+        const QString path = IDocumentName::withSuffix(typed, suffix);
+        if (IDocumentName::confirm(path, suffix, this))
+            return path;
+        // Asked again, with the name as it was given.
+        proposed = typed;
+    }
 }
 
 QString IBatchFrame::askTargetFolder()

@@ -61,7 +61,8 @@ private:
     // all took a noticeable part of the program's start.
     void ensurePages();
     void connectPages();
-    // A save dialog for a document of this suffix; empty when cancelled.
+    // The file a document of this suffix is written to, asked in a save
+    // dialog until the name given may be written; empty when cancelled.
     QString askDocumentPath(const QString &filter, const QString &suffix, const QString &timeFormat);
     // A target folder of the user's other than the photo folder; empty when
     // cancelled or refused.

@@ -1,5 +1,6 @@
 #include "customui/document/iocrframe.h"
 
+#include "customui/document/idocumentname.h"
 #include "customui/document/ioutputrows.h"
 #include "customui/document/ocrlanguages.h"
 #include "iglobals.h"
@@ -11,10 +12,8 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressBar>
 
 #include <iterator>
@@ -186,7 +185,7 @@ QString IOcrFrame::languages()
 
 QString IOcrFrame::outputPath() const
 {
-    return m_outputRows->path("." + ocrExportSuffix(m_exportGroup->checkedId()));
+    return m_outputRows->path(ocrExportSuffix(m_exportGroup->checkedId()));
 }
 
 void IOcrFrame::startOcr()
@@ -198,9 +197,7 @@ void IOcrFrame::startOcr()
         return;
     }
     const QString output = outputPath();
-    if (QFileInfo::exists(output) &&
-        IMsgBox::showMessage(tr("The file %1 already exists. Replace it?").arg(QFileInfo(output).fileName()),
-                             0, g_appTitle, this) != QMessageBox::Yes)
+    if (!IDocumentName::confirm(output, ocrExportSuffix(m_exportGroup->checkedId()), this))
         return;
     OcrParameter parameter;
     parameter.images = m_images;

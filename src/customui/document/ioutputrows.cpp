@@ -1,5 +1,6 @@
 #include "customui/document/ioutputrows.h"
 
+#include "customui/document/idocumentname.h"
 #include "iglobals.h"
 #include "isettingslock.h"
 #include "widgets/icustomwidget.h"
@@ -89,5 +90,5 @@ QString IOutputRows::path(const QString &suffix) const
     if (!folder.isEmpty() && !folder.endsWith('/'))
         folder += '/';
     const QString name = m_nameEdit->text().isEmpty() ? timeStamp() : m_nameEdit->text();
-    return folder + name + suffix;
+    return IDocumentName::withSuffix(folder + name, suffix);
 }

@@ -25,7 +25,8 @@ public:
     void reset();
     // Answers a click of the folder row's buttons; false for other ids.
     bool handleClick(int id);
-    // The folder, the name (a time stamp when empty) and the suffix.
+    // The folder and the name (a time stamp when empty), ending with the
+    // suffix (IDocumentName::withSuffix).
     QString path(const QString &suffix) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "customui/document/ipdfframe.h"
 
 #include "customui/document/idocument.h"
+#include "customui/document/idocumentname.h"
 #include "customui/document/ioutputrows.h"
 #include "iapplication.h"
 #include "iglobals.h"
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -57,13 +57,13 @@ struct KindTexts
 };
 
 const KindTexts kKinds[] = {
-    {QT_TRANSLATE_NOOP("IPdfFrame", "PDF Generator"), ".pdf",
+    {QT_TRANSLATE_NOOP("IPdfFrame", "PDF Generator"), "pdf",
      QT_TRANSLATE_NOOP("IPdfFrame", "PDF file saved successfully!"),
      QT_TRANSLATE_NOOP("IPdfFrame", "The PDF file could not be saved!")},
-    {QT_TRANSLATE_NOOP("IPdfFrame", "TIF Generator"), ".tif",
+    {QT_TRANSLATE_NOOP("IPdfFrame", "TIF Generator"), "tif",
      QT_TRANSLATE_NOOP("IPdfFrame", "TIF file saved successfully!"),
      QT_TRANSLATE_NOOP("IPdfFrame", "The TIF file could not be saved!")},
-    {QT_TRANSLATE_NOOP("IPdfFrame", "OFD Generator"), ".ofd",
+    {QT_TRANSLATE_NOOP("IPdfFrame", "OFD Generator"), "ofd",
      QT_TRANSLATE_NOOP("IPdfFrame", "OFD file saved successfully!"),
      QT_TRANSLATE_NOOP("IPdfFrame", "The OFD file could not be saved!")},
 };
@@ -439,10 +439,9 @@ void IPdfFrame::start()
     IImageTansformThread *worker = thread();
     if (!worker)
         return;
-    const QString path = m_outputRows->path(textsOf(m_kind).suffix);
-    if (QFileInfo::exists(path) &&
-        IMsgBox::showMessage(tr("The file %1 already exists. Replace it?").arg(QFileInfo(path).fileName()), 0,
-                             g_appTitle, this) != QMessageBox::Yes)
+    const QString suffix = textsOf(m_kind).suffix;
+    const QString path = m_outputRows->path(suffix);
+    if (!IDocumentName::confirm(path, suffix, this))
         return;
     m_outputPath = path;
     m_earlierOutput = QFileInfo(path).lastModified();

@@ -2,10 +2,12 @@
 
 #include "ocr/sdk/cabbyyexception.h"
 #include "ocrengine/ocrengine.h"
+#include "systemerrortext.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <cerrno>
 #include <dlfcn.h>
 
 namespace {
@@ -23,6 +25,8 @@ QString loadError()
 void *g_module = nullptr;
 ocrengine::Engine *g_engine = nullptr;
 ocrengine::TakeLastErrorFunc g_takeLastError = nullptr;
+// Null for an engine that says only in words what a failure was about.
+ocrengine::LastFailureKindFunc g_lastFailureKind = nullptr;
 
 template <class Func>
 Func lookUp(const char *name)
@@ -30,12 +34,23 @@ Func lookUp(const char *name)
     return reinterpret_cast<Func>(dlsym(g_module, name));
 }
 
-// The engine's description of the calling thread's last failure; empty
-// when it left none.
+// The calling thread's last failure of the engine: worded here, in the
+// program's language, when the engine says what it was about, else the
+// engine's own description; empty when it left none.
 QString takeEngineError()
 {
+    int systemError = 0;
+    const char *subject = nullptr;
+    const int kind = g_lastFailureKind ? g_lastFailureKind(&systemError, &subject) : ocrengine::FailureOther;
+    const QString about = subject ? QString::fromUtf8(subject) : QString();
     const char *description = g_takeLastError ? g_takeLastError() : nullptr;
-    return description ? QString::fromUtf8(description) : QString();
+    const QString engineText = description ? QString::fromUtf8(description) : QString();
+    const QString worded = engineFailureText(kind, about, systemError);
+    if (worded.isEmpty())
+        return engineText;
+    // The engine's own words, with its details, stay in the log.
+    qDebug().noquote() << "OCR engine:" << engineText;
+    return worded;
 }
 
 // Unloading after a failed start: the load error is what the caller hears
@@ -50,6 +65,28 @@ void unloadAfterFailedStart()
 }
 
 } // namespace
+
+QString engineFailureText(int kind, const QString &subject, int systemError)
+{
+    // A file is never refused without a reason.
+    const QString reason = systemErrorText(systemError != 0 ? systemError : EIO);
+    switch (kind) {
+    case ocrengine::FailureFileNotCreated:
+        return QCoreApplication::translate("IOcrEngine", "The file %1 could not be created (%2).")
+            .arg(subject, reason);
+    case ocrengine::FailureFileNotWritten:
+        return QCoreApplication::translate("IOcrEngine", "The file %1 could not be written (%2).")
+            .arg(subject, reason);
+    case ocrengine::FailureLanguageMissing:
+        return QCoreApplication::translate("IOcrEngine", "The recognition data for %1 is not installed.")
+            .arg(subject);
+    case ocrengine::FailureDataMissing:
+        return QCoreApplication::translate("IOcrEngine", "The recognition data folder %1 does not exist.")
+            .arg(subject);
+    default:
+        return QString();
+    }
+}
 
 QString frEngineLibraryPath()
 {
@@ -74,6 +111,7 @@ void LoadFREngine()
             throw CAbbyyException(loadError());
         }
         g_takeLastError = lookUp<ocrengine::TakeLastErrorFunc>("TakeLastError");
+        g_lastFailureKind = lookUp<ocrengine::LastFailureKindFunc>("LastFailureKind");
     }
     const auto initialize = lookUp<ocrengine::InitializeEngineFunc>("InitializeEngine");
     if (!initialize) {
@@ -108,6 +146,7 @@ bool UnloadFREngine()
         dlclose(g_module);
         g_module = nullptr;
         g_takeLastError = nullptr;
+        g_lastFailureKind = nullptr;
         return true;
     }
     const QString reason = takeEngineError();

@@ -22,6 +22,10 @@ bool UnloadFREngine();
 // one) otherwise.
 void checkResult(int status);
 
+// A failure of a kind the engine names (ocrengine::FailureKind) in the
+// program's language, with the system's reason; empty for any other kind.
+QString engineFailureText(int kind, const QString &subject, int systemError);
+
 // The engine object between LoadFREngine and UnloadFREngine, else null.
 ocrengine::Engine *loadedFREngine();
 // Where LoadFREngine looks for the library.

@@ -8,6 +8,7 @@
 #include "picturechecks.h"
 #include "ireplacingfile.h"
 #include "ocrengine/ocrengine.h"
+#include "systemerrortext.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -17,7 +18,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -136,7 +136,7 @@ int IOcrEngine::startOcr(const OcrParameter &parameter)
     // the start or now: the run fails with the system's reason, after the
     // caller has its number.
     if (!startThread()) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(EAGAIN));
+        const QString reason = systemErrorText(EAGAIN);
         qCritical().noquote() << "OCR Error: the OCR thread cannot start:" << reason;
         QMetaObject::invokeMethod(
             this, [this, reason, run] { emit sgOcrError(reason, run); }, Qt::QueuedConnection);
@@ -341,7 +341,8 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                 checkResult(exporting->SetByteOrderMark(false));
             output = std::make_unique<IReplacingFile>(parameter.outputFile);
             if (!output->isOpen())
-                throw CAbbyyException(tr("Cannot write %1").arg(parameter.outputFile));
+                throw CAbbyyException(engineFailureText(ocrengine::FailureFileNotCreated,
+                                                        parameter.outputFile, output->errorNumber()));
             try {
                 checkResult(
                     document->Export(toEnginePath(output->path()).constData(), format, exporting.get()));
@@ -372,7 +373,8 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
         return;
     // A text document of pages without text is empty, and still the document.
     if (!output->commit(IReplacingFile::Empty::Allowed)) {
-        const QString message = tr("Cannot write %1").arg(parameter.outputFile);
+        const QString message =
+            engineFailureText(ocrengine::FailureFileNotWritten, parameter.outputFile, output->errorNumber());
         emit sgOcrError(message, m_run);
         qDebug().noquote() << "OCR Error:" + message << output->errorString();
         return;

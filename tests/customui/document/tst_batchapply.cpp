@@ -18,8 +18,7 @@
 
 #include <tiffio.h>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 
 #include "apprig.h"
 #include "batchrig.h"
@@ -126,7 +125,7 @@ QRect redBox(const QImage &image)
 }
 
 // Answers what an OCR run asks and tells as a user would, and keeps it: each
-// save dialog (its filters and suffix are noted) gets the next name to type,
+// save dialog (its proposal and filters are noted) gets the next name to type,
 // every question whether to replace a file (Qt's or the program's) is
 // answered Yes, and every notice Ok once whenTold has run.
 class RunDialogs
@@ -139,9 +138,9 @@ public:
         m_timer.start();
     }
 
-    QStringList names; // typed into the save dialogs, in turn
+    QStringList names;    // typed into the save dialogs, in turn
+    QStringList proposed; // the name each save dialog proposed
     QStringList filters;
-    QStringList suffixes;
     QStringList questions;
     QStringList notices;
     std::function<void()> whenTold;
@@ -161,8 +160,8 @@ private:
     void answer(QWidget *modal)
     {
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            proposed << dialog->selectedFiles().value(0);
             filters << dialog->nameFilters().join(";;");
-            suffixes << dialog->defaultSuffix();
             if (names.isEmpty()) {
                 dialog->reject();
                 return;
@@ -247,6 +246,8 @@ private slots:
     void rename();
     void documentExports_data();
     void documentExports();
+    void documentNamesRefused_data();
+    void documentNamesRefused();
     void proposedNamesAreTheTime_data();
     void proposedNamesAreTheTime();
     void pictureExport();
@@ -274,6 +275,8 @@ private slots:
     void ocrPageHasRoomForAll();
 
 private:
+    // The columns format and suffix, a row for PDF and one for TIF.
+    void addFormats();
     // 18 camera pages img0001.jpg .. img0018.jpg, an empty bad.jpg and
     // trunc.jpg, a 19th page cut short by head -c, in the photo folder;
     // the good pages' bytes in page order.
@@ -281,8 +284,16 @@ private:
     // Pages of the photo folder listed and checked (all of them).
     void listPages(const QStringList &names);
     void openPage(int id);
-    // Apply, the answer to the dialogs it asks, and the notice at the end;
-    // whenTold runs while the notice shows.
+    // The document folder emptied, and an earlier file of the user's put
+    // there when one is named.
+    void startDocumentFolder(const QString &earlier);
+    // The document folder holds the file written and the earlier one, kept
+    // unless it was the file written, about which alone one question was
+    // asked.
+    void checkDocumentFolder(const QString &earlier, const QString &written, const QStringList &questions);
+    // Apply, the answer to the dialogs it asks, Yes to every question (kept
+    // in m_questions), and the notice at the end; whenTold runs while the
+    // notice shows.
     QString applyAndWait(const QStringList &dialogAnswer = QStringList(),
                          const std::function<void()> &whenTold = nullptr);
     // The OCR page open with English and the export choice for the pages of
@@ -294,6 +305,8 @@ private:
     {
         return qobject_cast<Page *>(m_batch->page(id));
     }
+
+    QStringList m_questions;
 };
 
 void TestBatchApply::listPages(const QStringList &names)
@@ -315,6 +328,37 @@ void TestBatchApply::listPages(const QStringList &names)
     list->setCurrentRow(0);
 }
 
+void TestBatchApply::startDocumentFolder(const QString &earlier)
+{
+    const QDir folder(g_documentPath);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        QVERIFY(QFile::remove(folder.filePath(name)));
+    if (!earlier.isEmpty()) {
+        QFile file(folder.filePath(earlier));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's earlier document") > 0);
+    }
+}
+
+void TestBatchApply::checkDocumentFolder(const QString &earlier, const QString &written,
+                                         const QStringList &questions)
+{
+    const QDir folder(g_documentPath);
+    QStringList files{written};
+    if (!earlier.isEmpty() && earlier != written)
+        files << earlier;
+    files.sort();
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), files);
+    // Asked once, about the file written; nothing asked of a free name.
+    QCOMPARE(questions, earlier == written
+                            ? QStringList{"The file " + written + " already exists. Replace it?"}
+                            : QStringList());
+    if (!earlier.isEmpty() && earlier != written) {
+        QFile kept(folder.filePath(earlier));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the user's earlier document"));
+    }
+}
+
 void TestBatchApply::openPage(int id)
 {
     m_doc->switchPage(id);
@@ -326,16 +370,40 @@ QString TestBatchApply::applyAndWait(const QStringList &dialogAnswer, const std:
     // Answers that did not come up are called off when this returns.
     kvtest::ModalAction fileAnswer(dialogAnswer.isEmpty() ? nullptr
                                                           : kvtest::answerNextFileDialog(dialogAnswer));
+    // A question (whether to replace a file, the program's or Qt's) is
+    // answered Yes and kept; the notice at the end Ok.
+    m_questions.clear();
     QString notice;
-    kvtest::ModalAction noticeAnswer(kvtest::onNextModal<IMsgBox>([&notice, whenTold](IMsgBox *box) {
-        notice = box->findChild<QLabel *>()->text();
-        if (whenTold)
-            whenTold();
-        for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
-            if (button->id().toString() == "Ok")
+    QTimer boxes;
+    boxes.setInterval(20);
+    connect(&boxes, &QTimer::timeout, [&] {
+        if (auto *asked = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (asked->isVisible() && asked->button(QMessageBox::Yes)) {
+                m_questions << asked->text();
+                asked->button(QMessageBox::Yes)->click();
+            }
+            return;
+        }
+        auto *box = qobject_cast<IMsgBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !notice.isEmpty())
+            return;
+        const QList<IIToolButton *> buttons = box->findChildren<IIToolButton *>();
+        const bool question = std::any_of(buttons.begin(), buttons.end(),
+                                          [](IIToolButton *b) { return b->id().toString() == "Yes"; });
+        const QString text = box->findChild<QLabel *>()->text();
+        if (question) {
+            m_questions << text;
+        } else {
+            notice = text;
+            if (whenTold)
+                whenTold();
+        }
+        for (IIToolButton *button : buttons) {
+            if (button->id().toString() == (question ? "Yes" : "Ok"))
                 button->click();
         }
-    }));
+    });
+    boxes.start();
     if (!m_batch->apply())
         return "not started";
     if (!QTest::qWaitFor([&] { return !notice.isEmpty(); }, 60000))
@@ -455,7 +523,7 @@ void TestBatchApply::rename()
              (QStringList{"book-l.png", "book-r.png", "one.png", "two.png"}));
 }
 
-void TestBatchApply::documentExports_data()
+void TestBatchApply::addFormats()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("suffix");
@@ -463,24 +531,117 @@ void TestBatchApply::documentExports_data()
     QTest::newRow("TIF") << int(IConvertWidget::Tif) << "tif";
 }
 
+void TestBatchApply::documentExports_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("typed");   // in the save dialog
+    QTest::addColumn<QString>("earlier"); // a file there before; empty for none
+    QTest::addColumn<QString>("written");
+
+    const int pdf = IConvertWidget::Pdf, tif = IConvertWidget::Tif;
+    // clang-format off
+    QTest::newRow("PDF, name alone") << pdf << "export" << "" << "export.pdf";
+    QTest::newRow("PDF, a date") << pdf << "Minutes 15.12" << "" << "Minutes 15.12.pdf";
+    QTest::newRow("PDF, a date over an earlier file") << pdf << "Minutes 15.12" << "Minutes 15.12.pdf"
+                                                      << "Minutes 15.12.pdf";
+    QTest::newRow("PDF, upper-case suffix") << pdf << "REPORT.PDF" << "" << "REPORT.PDF";
+    QTest::newRow("PDF, Word's suffix") << pdf << "other.docx" << "other.docx" << "other.docx.pdf";
+    QTest::newRow("TIF, name alone") << tif << "export" << "" << "export.tif";
+    QTest::newRow("TIF, a date") << tif << "scan 15.11.2026" << "" << "scan 15.11.2026.tif";
+    QTest::newRow("TIF, its long suffix") << tif << "scan.tiff" << "" << "scan.tiff";
+    // clang-format on
+}
+
+// Format convert, PDF or TIF, Apply, a name typed: the document is written
+// under the name with its format's suffix, whatever dots it holds, asked
+// about once when that very file is there, and read back by poppler or
+// libtiff.
 void TestBatchApply::documentExports()
 {
     QFETCH(int, format);
-    QFETCH(QString, suffix);
+    QFETCH(QString, typed);
+    QFETCH(QString, earlier);
+    QFETCH(QString, written);
     listPages({"a.png", "b-l.png", "b-r.png"});
     openPage(2);
     page<IConvertWidget>(2)->getButton(format)->click();
-    // The name is typed without its suffix.
-    const QString base = g_documentPath + "/export-" + suffix;
-    QCOMPARE(applyAndWait({base}), QString("File Processing Done"));
-    const QString file = base + "." + suffix;
-    QVERIFY2(QFileInfo::exists(file), qPrintable(file));
-    if (suffix == "pdf") {
+    const QDir folder(g_documentPath);
+    startDocumentFolder(earlier);
+    QCOMPARE(applyAndWait({folder.filePath(typed)}), QString("File Processing Done"));
+    checkDocumentFolder(earlier, written, m_questions);
+    const QString file = folder.filePath(written);
+    if (format == IConvertWidget::Pdf) {
         QVERIFY(kvtest::runTool("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+3")));
     } else {
         const QString info = kvtest::runTool("tiffinfo", {file});
         QCOMPARE(info.count("TIFF Directory"), 3);
     }
+}
+
+void TestBatchApply::documentNamesRefused_data()
+{
+    QTest::addColumn<int>("pageId");
+    QTest::addColumn<int>("choice"); // the Convert page's format or the OCR page's export button
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folder"); // made in the document folder first; empty for none
+    QTest::addColumn<QString>("said");
+
+    const int ocr = 1, convert = 2;
+    // clang-format off
+    QTest::newRow("PDF, the suffix alone") << convert << int(IConvertWidget::Pdf) << ".pdf" << ""
+        << "\".pdf\" is only a suffix. Please enter a file name.";
+    QTest::newRow("TIF, the suffix alone in capitals") << convert << int(IConvertWidget::Tif) << ".TIF" << ""
+        << "\".TIF\" is only a suffix. Please enter a file name.";
+    QTest::newRow("PDF, a folder of the file's name") << convert << int(IConvertWidget::Pdf) << "Minutes 15.12"
+        << "Minutes 15.12.pdf" << "\"Minutes 15.12.pdf\" is a folder. Please enter a file name.";
+    QTest::newRow("OCR, the suffix alone") << ocr << int(IOcrWidget::PdfId) << ".pdf" << ""
+        << "\".pdf\" is only a suffix. Please enter a file name.";
+    QTest::newRow("OCR, a folder of the file's name") << ocr << int(IOcrWidget::WordId) << "report v1.2"
+        << "report v1.2.docx" << "\"report v1.2.docx\" is a folder. Please enter a file name.";
+    // clang-format on
+}
+
+// A name that is only the suffix, or the name of a folder, is refused with a
+// message; the save dialog asks again with the name as given, and a cancel
+// then starts nothing.
+void TestBatchApply::documentNamesRefused()
+{
+    QFETCH(int, pageId);
+    QFETCH(int, choice);
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(QString, said);
+    listPages({"a.png"});
+    openPage(pageId);
+    if (pageId == 2)
+        page<IConvertWidget>(2)->getButton(choice)->click();
+    else
+        page<IOcrWidget>(1)->getButton(choice)->click();
+    const QDir documents(g_documentPath);
+    startDocumentFolder(QString());
+    if (!folder.isEmpty())
+        QVERIFY(documents.mkpath(folder));
+    // Gone for the tests after this one, which write there.
+    auto removeFolder = qScopeGuard([&] {
+        if (!folder.isEmpty())
+            QDir(documents.filePath(folder)).removeRecursively();
+    });
+    RunDialogs dialogs;
+    dialogs.names << typed; // and a cancel the second time
+    const QString tag = QString(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+    dialogs.whenTold = [tag] { kvtest::grabScreen("name-refused-" + tag); };
+    const bool started = m_batch->apply();
+    // A run started all the same ends before the test does.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_batch->isRunning(), 120000);
+    QVERIFY(!started);
+    QCOMPARE(dialogs.notices, QStringList{said});
+    QCOMPARE(dialogs.proposed.size(), 2);
+    QCOMPARE(dialogs.proposed.last(), documents.filePath(typed));
+    QVERIFY(dialogs.questions.isEmpty());
+    QVERIFY(!m_batch->isRunning());
+    QCOMPARE(documents.entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (!folder.isEmpty())
+        QVERIFY(QFileInfo(documents.filePath(folder)).isDir());
 }
 
 void TestBatchApply::proposedNamesAreTheTime_data()
@@ -680,7 +841,23 @@ void TestBatchApply::ocrWritesTheConfirmedFile_data()
     QTest::newRow("PDF, Word's suffix typed") << pdf << "pdf"
                                               << "ocrout.docx"
                                               << "ocrout.docx"
-                                              << "ocrout.docx";
+                                              << "ocrout.docx.pdf";
+    QTest::newRow("PDF, a date") << pdf << "pdf"
+                                 << "Meeting 12.03"
+                                 << ""
+                                 << "Meeting 12.03.pdf";
+    QTest::newRow("PDF, a date over an earlier file") << pdf << "pdf"
+                                                      << "Meeting 12.03"
+                                                      << "Meeting 12.03.pdf"
+                                                      << "Meeting 12.03.pdf";
+    QTest::newRow("PDF, upper-case suffix") << pdf << "pdf"
+                                            << "REPORT.PDF"
+                                            << ""
+                                            << "REPORT.PDF";
+    QTest::newRow("Word, a version") << word << "docx"
+                                     << "report v1.2"
+                                     << ""
+                                     << "report v1.2.docx";
     QTest::newRow("Word, name alone") << word << "docx"
                                       << "ocrout"
                                       << ""
@@ -708,9 +885,10 @@ void TestBatchApply::ocrWritesTheConfirmedFile_data()
 }
 
 // File Processing, a page ticked, OCR, a format, Start, a name typed: the
-// save dialog offers the chosen format and completes the name with its
-// suffix, asks before replacing only the file that is then written, and
-// that file is the document in the chosen format.
+// save dialog offers the chosen format, the name is completed with its
+// suffix whatever dots it holds, the question before replacing is only
+// about the file that is then written, and that file is the document in the
+// chosen format.
 void TestBatchApply::ocrWritesTheConfirmedFile()
 {
     QFETCH(int, exportId);
@@ -721,25 +899,14 @@ void TestBatchApply::ocrWritesTheConfirmedFile()
     IIToolButton *start = openOcrPage({"Kestavon reads this page"}, exportId);
     QVERIFY(start && start->isEnabled());
     const QDir folder(g_documentPath);
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
-        QVERIFY(QFile::remove(folder.filePath(name)));
-    if (!earlier.isEmpty()) {
-        QFile file(folder.filePath(earlier));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's earlier document") > 0);
-    }
+    startDocumentFolder(earlier);
     RunDialogs dialogs;
     dialogs.names << typed;
     QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, start->rect().center());
     QTRY_VERIFY_WITH_TIMEOUT(!dialogs.notices.isEmpty(), 120000);
     QCOMPARE(dialogs.notices, QStringList{"File Processing Done"});
-    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{written});
-    // Asked once, about the file written; nothing asked of a free name.
-    QCOMPARE(dialogs.questions.size(), earlier.isEmpty() ? 0 : 1);
-    if (!earlier.isEmpty())
-        QVERIFY2(dialogs.questions.first().startsWith(written + " already exists"),
-                 qPrintable(dialogs.questions.first()));
+    checkDocumentFolder(earlier, written, dialogs.questions);
     QCOMPARE(dialogs.filters, QStringList{"File *." + format});
-    QCOMPARE(dialogs.suffixes, QStringList{format});
     const QString words = recognisedWords(folder.filePath(written), format);
     QVERIFY2(words.contains("Kestavonreadsthispage"), qPrintable(words));
     QTRY_VERIFY(!m_batch->isRunning());
@@ -772,8 +939,8 @@ void TestBatchApply::ocrStartsAgainAfterAFailedRun()
     QVERIFY(QFile::remove(part) && QFile::link("/dev/full", part));
     ocrengine::hooks::releaseStep(Step::Export);
     QTRY_VERIFY_WITH_TIMEOUT(!dialogs.notices.isEmpty(), 60000);
-    QCOMPARE(dialogs.notices.first(), QString("The file %1 could not be written (%2).")
-                                          .arg(output, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    QCOMPARE(dialogs.notices.first(),
+             QString("The file %1 could not be written (No space left on device).").arg(output));
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(!progress.isEmpty());
     QVERIFY(progress.last().first().toInt() < 100);
@@ -1091,7 +1258,7 @@ QList<QByteArray> TestBatchApply::userPages()
 
 void TestBatchApply::damagedPagesLeftOut_data()
 {
-    documentExports_data();
+    addFormats();
 }
 
 // Select all, Format convert, PDF or TIF, Apply, Save: both documents hold
@@ -1154,7 +1321,7 @@ void TestBatchApply::damagedPagesLeftOut()
 
 void TestBatchApply::noReadablePageKeepsTheFile_data()
 {
-    documentExports_data();
+    addFormats();
 }
 
 // Only the two pages that cannot be written ticked, an existing keep.pdf
@@ -1175,14 +1342,9 @@ void TestBatchApply::noReadablePageKeepsTheFile()
     earlier.close();
     openPage(2);
     page<IConvertWidget>(2)->getButton(format)->click();
-    // The file dialog asks before it names an existing file.
-    bool replaceAsked = false;
-    kvtest::ModalAction replace(kvtest::onNextModal<QMessageBox>([&replaceAsked](QMessageBox *box) {
-        replaceAsked = true;
-        box->button(QMessageBox::Yes)->click();
-    }));
     const QString notice = applyAndWait({keep}, [suffix] { kvtest::grabScreen("batch-nothing-" + suffix); });
-    QVERIFY(replaceAsked);
+    // Asked before an existing file is named.
+    QCOMPARE(m_questions, QStringList{"The file keep." + suffix + " already exists. Replace it?"});
     QVERIFY2(notice.startsWith(QDir::toNativeSeparators(keep) +
                                " could not be written: none of its pages could be read\n"
                                "2 of 2 pages could not be processed:"),

@@ -57,10 +57,13 @@ private:
         for (QLabel *label : box->findChildren<QLabel *>())
             lines << label->text();
         texts << lines.join(' ');
-        for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
-            if (button->id().toString() == answer || button->id().toString() == "Ok") {
-                button->click();
-                return;
+        // A question not expected is answered No.
+        for (const QString &id : {answer, QString("Ok"), QString("No")}) {
+            for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
+                if (button->id().toString() == id) {
+                    button->click();
+                    return;
+                }
             }
         }
     }
@@ -94,6 +97,8 @@ private slots:
     void noLanguageShowsToast();
     void overwriteQuestion_data();
     void overwriteQuestion();
+    void outputNames_data();
+    void outputNames();
     void otherCallersRunIsIgnored();
     void closingDuringRunUnloadsAfterIt();
     void documents_data();
@@ -296,6 +301,55 @@ void TestOcrFrame::overwriteQuestion()
     QVERIFY(!m_boxes->texts.isEmpty());
     QVERIFY2(m_boxes->texts.first().contains("existing.docx already exists"),
              qPrintable(m_boxes->texts.first()));
+}
+
+void TestOcrFrame::outputNames_data()
+{
+    QTest::addColumn<int>("choice"); // of setData: 0 Word, 1 Excel, 2 PDF, 3 TXT
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folder");  // made in the document folder first; empty for none
+    QTest::addColumn<QString>("written"); // empty when refused
+    QTest::addColumn<QString>("said");    // when refused
+    // clang-format off
+    QTest::newRow("Word, a version") << 0 << "report v1.2" << "" << "report v1.2.docx" << "";
+    QTest::newRow("Word, its suffix typed") << 0 << "report.docx" << "" << "report.docx" << "";
+    QTest::newRow("PDF, upper-case suffix") << 2 << "REPORT.PDF" << "" << "REPORT.PDF" << "";
+    QTest::newRow("PDF, Word's suffix") << 2 << "other.docx" << "" << "other.docx.pdf" << "";
+    QTest::newRow("TXT, the suffix alone") << 3 << ".txt" << "" << ""
+                                           << "\".txt\" is only a suffix. Please enter a file name.";
+    QTest::newRow("Excel, a folder of the file's name") << 1 << "Minutes 15.12" << "Minutes 15.12.xlsx" << ""
+        << "\"Minutes 15.12.xlsx\" is a folder. Please enter a file name.";
+    // clang-format on
+}
+
+// The typed name with the chosen format's suffix, whatever dots it holds,
+// and kept when it ends with it; a name that is only the suffix, or a
+// folder, refused with a message and no run.
+void TestOcrFrame::outputNames()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(QString, written);
+    QFETCH(QString, said);
+    ocrengine::hooks::failStep(Step::Page, "stopped by the test");
+    if (!folder.isEmpty())
+        QVERIFY(QDir(g_documentPath).mkpath(folder));
+    bool refusedIdle = false;
+    runDialog({m_page}, choice, [&] {
+        m_frame->findChildren<QLineEdit *>().first()->setText(typed);
+        click(kStart);
+        refusedIdle = idle();
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), kRunCeilingMs);
+    });
+    if (written.isEmpty()) {
+        QVERIFY(m_requests.isEmpty());
+        QVERIFY(refusedIdle);
+        QCOMPARE(m_boxes->texts, QStringList{said});
+    } else {
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests.first().outputFile, g_documentPath + written);
+    }
 }
 
 // Another caller (the OCR page of the workspace) shares the engine: its

@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -32,6 +33,8 @@
 #include "ofdpackage.h"
 #include "screenshots.h"
 #include "toolrun.h"
+#include "widgets/iitoolbutton.h"
+#include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
 
 namespace {
@@ -61,6 +64,8 @@ private slots:
     void ofdDocument();
     void replacingAsksFirst_data();
     void replacingAsksFirst();
+    void refusedNames_data();
+    void refusedNames();
     void closingStopsTheJob();
     void checkedPagesOfTheWorkspace_data();
     void checkedPagesOfTheWorkspace();
@@ -227,13 +232,22 @@ void TestPdfFrame::documents_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSizeF>("pageSize"); // pdf, in mm
     QTest::addColumn<int>("compression");
+    QTest::addColumn<QString>("written"); // the file's name; empty for a time name
     // Pictures of 1200 x 1600 pixels, at 300 dpi 101.6 x 135.47 mm.
     const QSizeF a4(210, 297);
-    QTest::newRow("pdf, original size") << 0 << -1 << "book" << QSizeF(101.6, 135.47) << 0;
-    QTest::newRow("pdf, centred on A4") << 0 << 11 << "centred" << a4 << 0;
-    QTest::newRow("pdf, time name") << 0 << 12 << "" << a4 << 0;
-    QTest::newRow("tif, lzw") << 1 << -1 << "scan" << QSizeF() << 5;
-    QTest::newRow("tif, none") << 1 << 13 << "plain" << QSizeF() << 1;
+    const QSizeF original(101.6, 135.47);
+    // clang-format off
+    QTest::newRow("pdf, original size") << 0 << -1 << "book" << original << 0 << "book.pdf";
+    QTest::newRow("pdf, centred on A4") << 0 << 11 << "centred" << a4 << 0 << "centred.pdf";
+    QTest::newRow("pdf, time name") << 0 << 12 << "" << a4 << 0 << "";
+    QTest::newRow("pdf, a date") << 0 << -1 << "Meeting 12.03" << original << 0 << "Meeting 12.03.pdf";
+    QTest::newRow("pdf, upper-case suffix") << 0 << -1 << "REPORT.PDF" << original << 0 << "REPORT.PDF";
+    QTest::newRow("pdf, Word's suffix") << 0 << -1 << "other.docx" << original << 0 << "other.docx.pdf";
+    QTest::newRow("tif, lzw") << 1 << -1 << "scan" << QSizeF() << 5 << "scan.tif";
+    QTest::newRow("tif, none") << 1 << 13 << "plain" << QSizeF() << 1 << "plain.tif";
+    QTest::newRow("tif, its long suffix") << 1 << -1 << "scan 15.11.2026.tiff" << QSizeF() << 5
+                                          << "scan 15.11.2026.tiff";
+    // clang-format on
 }
 
 void TestPdfFrame::documents()
@@ -243,6 +257,7 @@ void TestPdfFrame::documents()
     QFETCH(QString, name);
     QFETCH(QSizeF, pageSize);
     QFETCH(int, compression);
+    QFETCH(QString, written);
     const QStringList images = pictures(3, QSize(1200, 1600));
     QString toast, path;
     runDialog(images, kind, [&](IPdfFrame *dialog) {
@@ -260,7 +275,8 @@ void TestPdfFrame::documents()
     if (name.isEmpty())
         QVERIFY2(QRegularExpression("/\\d{14}\\" + suffix + "$").match(path).hasMatch(), qPrintable(path));
     else
-        QCOMPARE(path, m_out + name + suffix);
+        QCOMPARE(path, m_out + written);
+    QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     QVERIFY(QFileInfo(path).size() > 0);
 
     if (kind == 0) {
@@ -337,6 +353,51 @@ void TestPdfFrame::replacingAsksFirst()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().startsWith("%PDF"), replaced);
     QCOMPARE(toast, replaced ? QString("PDF file saved successfully!") : QString("-"));
+}
+
+void TestPdfFrame::refusedNames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder"); // made in the output folder first; empty for none
+    QTest::addColumn<QString>("said");
+    // clang-format off
+    QTest::newRow("pdf, the suffix alone") << 0 << ".pdf" << ""
+                                           << "\".pdf\" is only a suffix. Please enter a file name.";
+    QTest::newRow("ofd, a folder of the file's name") << 2 << "Minutes 15.12" << "Minutes 15.12.ofd"
+        << "\"Minutes 15.12.ofd\" is a folder. Please enter a file name.";
+    // clang-format on
+}
+
+// A name that is only the suffix, or the name of a folder, is refused with a
+// message and starts nothing.
+void TestPdfFrame::refusedNames()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(QString, said);
+    if (!folder.isEmpty())
+        QVERIFY(QDir(m_out).mkpath(folder));
+    QString told, toast;
+    runDialog(pictures(1), kind, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText(name);
+        // A question, were it asked, is answered No.
+        kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&told](IMsgBox *box) {
+            told = box->findChild<QLabel *>()->text();
+            const QList<IIToolButton *> buttons = box->findChildren<IIToolButton *>();
+            for (IIToolButton *b : buttons) {
+                if (b->id().toString() == "Ok" || b->id().toString() == "No") {
+                    b->click();
+                    return;
+                }
+            }
+        }));
+        toast = startAndWait(dialog);
+    });
+    QCOMPARE(told, said);
+    QCOMPARE(toast, QString("-")); // nothing started
+    QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestPdfFrame::closingStopsTheJob()

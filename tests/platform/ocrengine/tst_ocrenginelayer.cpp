@@ -3,6 +3,9 @@
 
 #include "ocrengine/internal.h"
 
+#include <cerrno>
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -119,10 +122,19 @@ void TestOcrEngineLayer::textPages()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("one\ntwo\n\f\fthree\n"));
 
-    // A folder that does not exist: a failure with the reason, no file.
+    // A folder that does not exist: a failure with the reason, what it was
+    // about for the caller to word, no file.
     const std::string missing = dir.filePath("no/such/out.txt").toStdString();
     QCOMPARE(detail::writeText(missing, {{"one"}}, true, false), IoError);
+    int error = 0;
+    const char *subject = nullptr;
+    QCOMPARE(LastFailureKind(&error, &subject), int(FailureFileNotCreated));
+    QCOMPARE(error, ENOENT);
+    QCOMPARE(QString(subject), QString::fromStdString(missing));
     QVERIFY(QString(TakeLastError()).contains("could not be created"));
+    QCOMPARE(LastFailureKind(&error, &subject), int(FailureOther));
+    QCOMPARE(error, 0);
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(missing)));
 }
 
 QTEST_GUILESS_MAIN(TestOcrEngineLayer)
