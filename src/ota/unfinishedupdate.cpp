@@ -1,6 +1,7 @@
 #include "ota/unfinishedupdate.h"
 
 #include "programfolderlock.h"
+#include "systemerrortext.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -29,16 +30,19 @@ QString translated(const char *text)
 }
 
 // On the terminal and in the log (in English for the reader of the log),
-// and to the user.
-void say(const Tell &tellUser, const char *text, const QStringList &details = QStringList())
+// and to the user (with toldDetails where they differ: a reason in the
+// program's language).
+void say(const Tell &tellUser, const char *text, const QStringList &details = QStringList(),
+         const QStringList &toldDetails = QStringList())
 {
     // In one step: a detail that holds "%2" stays as it is.
-    const auto fill = [&details](const QString &line) {
-        return details.size() == 2   ? line.arg(details.at(0), details.at(1))
-               : details.size() == 1 ? line.arg(details.at(0))
-                                     : line;
+    const auto fill = [](const QString &line, const QStringList &with) {
+        return with.size() == 2   ? line.arg(with.at(0), with.at(1))
+               : with.size() == 1 ? line.arg(with.at(0))
+                                  : line;
     };
-    const QString english = fill(QString::fromUtf8(text)), told = fill(translated(text));
+    const QString english = fill(QString::fromUtf8(text), details),
+                  told = fill(translated(text), toldDetails.isEmpty() ? details : toldDetails);
     std::fprintf(stderr, "%s\n", english.toLocal8Bit().constData());
     qInfo().noquote() << english;
     if (tellUser)
@@ -71,13 +75,13 @@ bool tellNotApplied(const Tell &tellUser)
             QT_TRANSLATE_NOOP("UnfinishedUpdate",
                               "The update was not applied: the program folder cannot be written (%1). The "
                               "program starts on its files as they are; the Updater's log is %2."),
-            {QString::fromLocal8Bit(std::strerror(error)), log});
+            {QString::fromLocal8Bit(std::strerror(error)), log}, {systemErrorText(error), log});
     } else {
         say(tellUser,
             QT_TRANSLATE_NOOP("UnfinishedUpdate",
                               "The update was not applied: the program folder cannot be locked (%1). The "
                               "program starts on its files as they are; the Updater's log is %2."),
-            {QString::fromLocal8Bit(std::strerror(error)), log});
+            {QString::fromLocal8Bit(std::strerror(error)), log}, {systemErrorText(error), log});
     }
     return true;
 }

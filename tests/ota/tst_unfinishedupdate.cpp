@@ -21,7 +21,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -163,11 +162,12 @@ void TestUnfinishedUpdate::toldInAWindowFirst_data()
     // Their looks are not taken for an Updater at work.
     QTest::newRow("handed over, other starts looking") << "stand-in" << handedOver << false << true;
     // Not handed over again: the journal stays for a start that can write.
+    // The reason in the program's language too.
     QTest::newRow("update not applied")
         << "not applied"
         << QString::fromUtf8(
-               "更新未应用：无法写入程序文件夹（%1）。程序将以现有文件启动；更新程序的日志为 %2。")
-               .arg(QString::fromLocal8Bit(std::strerror(EROFS)), notAppliedLog())
+               "更新未应用：无法写入程序文件夹（只读文件系统）。程序将以现有文件启动；更新程序的日志为 %1。")
+               .arg(notAppliedLog())
         << true << false;
 }
 
