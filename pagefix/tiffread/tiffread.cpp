@@ -84,10 +84,12 @@ bool sampleKindRead(const Fields& f)
 // its blocks (found on OpenCV 4.6): samples of other than 1, 8 or 16 bits
 // (2- and 4-bit grey and palettes refused, 12-bit misread, 32-bit integer
 // refused), floating-point ones (refused as colour, kept as floats
-// unchanged), more than four samples.
+// unchanged), more than four samples, grey with more samples (its alpha
+// dropped, 16 bits cut to 8).
 bool openCvMisreads(const Fields& f)
 {
-    return f.format == SAMPLEFORMAT_IEEEFP || (f.bits != 1 && f.bits != 8 && f.bits != 16) || f.samples > 4;
+    return f.format == SAMPLEFORMAT_IEEEFP || (f.bits != 1 && f.bits != 8 && f.bits != 16) || f.samples > 4 ||
+           (greyModel(f) && f.samples > 1);
 }
 
 // Where a sample's value goes: channels of the output (B, G, R, A).

@@ -489,11 +489,16 @@ void TestBatchJobs::turnsOfTiffsOpenCvCannotRead_data()
         << layout(3, 16, PHOTOMETRIC_RGB, 60000) << QSize(3000, 16) << CV_16UC3;
     QTest::newRow("12-bit grey") << layout(1, 12, PHOTOMETRIC_MINISBLACK, 0) << QSize(64, 48) << CV_16UC1;
     QTest::newRow("4-bit grey") << layout(1, 4, PHOTOMETRIC_MINISBLACK, 0) << QSize(64, 48) << CV_8UC1;
+    // OpenCV's decoder drops the alpha of grey and cuts 16 bits to 8.
+    QTest::newRow("16-bit grey and alpha")
+        << layout(2, 16, PHOTOMETRIC_MINISBLACK, 0) << QSize(64, 48) << CV_16UC4;
+    QTest::newRow("grey and alpha") << layout(2, 8, PHOTOMETRIC_MINISBLACK, 0) << QSize(64, 48) << CV_8UC4;
 }
 
-// A TIFF the check passes but OpenCV's decoder refuses (its strip past
-// OpenCV's limits, samples of 4 or 12 bits) is turned as any other page:
-// its left half comes to the top, in the depth it was read in.
+// A TIFF the check passes but OpenCV's decoder refuses or misreads (its
+// strip past OpenCV's limits, samples of 4 or 12 bits, grey with alpha) is
+// turned as any other page: its left half comes to the top, in the depth it
+// was read in, with its alpha.
 void TestBatchJobs::turnsOfTiffsOpenCvCannotRead()
 {
     QFETCH(kvtest::TiffLayout, layout);
@@ -516,8 +521,15 @@ void TestBatchJobs::turnsOfTiffsOpenCvCannotRead()
         const double white = turned.depth() == CV_16U ? 65535 : 255;
         cv::Mat values;
         turned(cv::Rect(turned.cols / 2, y, 1, 1)).convertTo(values, CV_64F);
-        return values.at<double>(0, turned.channels() == 3 ? 2 : 0) / white;
+        return values.at<double>(0, turned.channels() >= 3 ? 2 : 0) / white;
     };
+    if (turned.channels() == 4) { // the alpha as written: opaque
+        double least = 0;
+        cv::Mat alpha;
+        cv::extractChannel(turned, alpha, 3);
+        cv::minMaxLoc(alpha, &least);
+        QCOMPARE(least, turned.depth() == CV_16U ? 65535.0 : 255.0);
+    }
     const double tolerance = layout.bits == 4 ? 0.04 : 0.01;
     QVERIFY2(std::abs(level(size.width() / 4) - 0.25) <= tolerance, qPrintable(QString::number(level(0))));
     QVERIFY2(std::abs(level(size.width() * 3 / 4) - 0.75) <= tolerance,
