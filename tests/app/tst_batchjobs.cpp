@@ -476,10 +476,7 @@ void TestBatchJobs::turnsOfTiffsOpenCvCannotRead_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("type"); // of the page written back
     const auto layout = [](quint16 samples, quint16 bits, quint16 photometric, quint32 rowsPerStrip) {
-        kvtest::TiffLayout l;
-        l.samples = samples;
-        l.bits = bits;
-        l.photometric = photometric;
+        kvtest::TiffLayout l = kvtest::layout(samples, bits, photometric);
         l.rowsPerStrip = rowsPerStrip;
         return l;
     };

@@ -44,16 +44,7 @@ double redAt(const cv::Mat &m, int x, int y)
     return m.ptr<quint8>(y)[x * m.channels() + red] / 255.0;
 }
 
-kvtest::TiffLayout layout(quint16 samples, quint16 bits, quint16 photometric = PHOTOMETRIC_MINISBLACK,
-                          quint16 format = SAMPLEFORMAT_UINT)
-{
-    kvtest::TiffLayout l;
-    l.samples = samples;
-    l.bits = bits;
-    l.photometric = photometric;
-    l.format = format;
-    return l;
-}
+using kvtest::layout;
 
 } // namespace
 

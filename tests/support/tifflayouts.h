@@ -33,6 +33,17 @@ struct TiffLayout
     quint16 extraKind = EXTRASAMPLE_UNASSALPHA; // of the samples past the colours: the first's kind
 };
 
+inline TiffLayout layout(quint16 samples, quint16 bits, quint16 photometric = PHOTOMETRIC_MINISBLACK,
+                         quint16 format = SAMPLEFORMAT_UINT)
+{
+    TiffLayout l;
+    l.samples = samples;
+    l.bits = bits;
+    l.photometric = photometric;
+    l.format = format;
+    return l;
+}
+
 // The value of sample s of a pixel at level (0..1), as the layout stores it.
 inline double tiffSampleValue(const TiffLayout &l, int s, double level)
 {
