@@ -487,6 +487,9 @@ void IDocument::batchPrint(const QStringList &paths)
         for (int i = 0; i < paths.size(); ++i) {
             if (report.checkPicture(paths.at(i), checks.check(i)))
                 readable << paths.at(i);
+            // A long list keeps the window drawn while its pages are checked.
+            if (i > 0 && i % kPrintBatch == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
         }
     }
     if (readable.isEmpty()) {
