@@ -210,7 +210,9 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
         report.outputError = BatchReport::noPagesRead();
     } else if (!writer->finish()) {
         report.outputError =
-            QCoreApplication::translate("IImageTansformThread", "the OFD package could not be made");
+            !writer->errorString().isEmpty()
+                ? writer->errorString()
+                : QCoreApplication::translate("IImageTansformThread", "the OFD package could not be made");
     }
     if (!report.outputError.isEmpty())
         failed("OFD", file);

@@ -25,6 +25,7 @@
 #include "jobsettings.h"
 #include "jpegerrors.h"
 #include "picturescale.h"
+#include "systemerrortext.h"
 
 namespace {
 
@@ -256,12 +257,12 @@ bool writeJpegFile(const cv::Mat &image, const QString &path, const std::functio
     destination.buffer = buffer.data();
     destination.fd = ::open(QFile::encodeName(file.path()).constData(), O_WRONLY | O_CLOEXEC);
     if (destination.fd < 0)
-        return writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)), error);
+        return writeFailed(path, systemErrorText(errno), error);
     const bool encoded = encodeJpeg(image, settings.jpegQuality(), settings.dpi, destination);
     if (::close(destination.fd) != 0 && encoded && destination.error == 0)
         destination.error = errno;
     if (destination.error != 0)
-        return writeFailed(path, QString::fromLocal8Bit(std::strerror(destination.error)), error);
+        return writeFailed(path, systemErrorText(destination.error), error);
     if (!encoded) {
         cannotEncode(path, error);
         return false;

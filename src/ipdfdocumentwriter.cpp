@@ -19,6 +19,7 @@
 #include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "jpegerrors.h"
+#include "systemerrortext.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ public:
     {
         m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_fd < 0)
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            m_error = systemErrorText(errno);
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     }
     ~FileOutput() override { close(); }
@@ -182,7 +183,7 @@ private:
     void fail()
     {
         if (m_error.isEmpty())
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            m_error = systemErrorText(errno);
     }
 
     bool flush()

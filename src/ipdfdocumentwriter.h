@@ -46,8 +46,8 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
     // Why the document could not be written.
     QString errorString() const { return m_error; }
-    // The system's reason when the file itself could not be written whole
-    // (a full disk); empty for any other failure.
+    // The system's reason, in the program's language, when the file itself
+    // could not be written whole (a full disk); empty for any other failure.
     QString fileError() const { return m_fileError; }
 
 private:

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,25 +20,15 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include "systemerrortext.h"
+
 namespace {
 
 constexpr int kNameAttempts = 100;
 constexpr int kRandomLength = 6;
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // The fixed part of our temporary files' names.
 constexpr char kMark[] = ".kestavon-part-";
-
-// Longest name the folder takes; NAME_MAX where the system cannot say.
-int nameLimit(const QString &folder)
-{
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return limit > 0 ? int(limit) : NAME_MAX;
-}
 
 // The target's name cut, whole characters at a time, to fit in bytes.
 QString fittedName(QString name, int bytes)
@@ -194,7 +183,13 @@ IReplacingFile::IReplacingFile(const QString &target) : m_target(QFileInfo(targe
 void IReplacingFile::setSystemError(int error)
 {
     m_errorNumber = error;
-    m_error = systemError(error);
+    m_error = systemErrorText(error);
+}
+
+int IReplacingFile::nameLimit(const QString &folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? int(limit) : NAME_MAX;
 }
 
 IReplacingFile::~IReplacingFile()

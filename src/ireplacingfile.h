@@ -36,6 +36,9 @@ public:
     static QStringList takeNotedFolders();
     // Notes a folder again (one the clean-up could not read this time).
     static void noteFolder(const QString &folder);
+    // The longest name, in bytes, the folder's file system takes; NAME_MAX
+    // where the system cannot say.
+    static int nameLimit(const QString &folder);
 
     bool isOpen() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
@@ -48,7 +51,8 @@ public:
     // Flushed to the disk, then renamed over the target; false for an
     // unreadable temporary file, and for an empty one unless allowed.
     bool commit(Empty empty = Empty::Refused);
-    // Why the file could not be opened or committed.
+    // Why the file could not be opened or committed, in the program's
+    // language.
     QString errorString() const { return m_error; }
     // The system's error number behind it; 0 for a reason of ours.
     int errorNumber() const { return m_errorNumber; }

@@ -18,6 +18,7 @@
 #include <opencv2/imgproc.hpp>
 #include <tiffio.h>
 
+#include "systemerrortext.h"
 #include "workerthreads.h"
 
 namespace {
@@ -317,5 +318,5 @@ bool ITifDocumentWriter::finish()
 
 QString ITifDocumentWriter::fileError() const
 {
-    return m_file->error != 0 ? QString::fromLocal8Bit(std::strerror(m_file->error)) : QString();
+    return m_file->error != 0 ? systemErrorText(m_file->error) : QString();
 }

@@ -40,8 +40,8 @@ public:
     bool finish();
     // libtiff's account of the first failure.
     QString errorString() const { return m_error; }
-    // The system's reason when the file itself could not be written whole
-    // (a full disk); empty for any other failure.
+    // The system's reason, in the program's language, when the file itself
+    // could not be written whole (a full disk); empty for any other failure.
     QString fileError() const;
 
 private:

@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>%1 could not be written: %2</source>
-        <translation>impossibile scrivere %1: %2</translation>
+        <translation>Impossibile scrivere %1: %2</translation>
     </message>
     <message>
         <source>%1 of %2 pages could not be processed:</source>

@@ -123,11 +123,14 @@ bool IOfdOperation::finish()
     if (!m_creator)
         return false;
     const QString output = packagePath(m_outputPath);
+    m_error.clear();
     bool written = !m_broken && m_creator->writeDocument();
     if (written) {
         IReplacingFile package(output);
         written = package.isOpen() && JlCompress::compressDir(package.path(), m_workingFolder, true) &&
                   package.commit();
+        if (!written)
+            m_error = package.errorString();
     }
     if (!written)
         qDebug() << "OFD document not written:" << output;

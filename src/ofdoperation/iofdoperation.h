@@ -29,6 +29,10 @@ public:
     // once the whole package is written. Closes the document and removes its
     // working folder; true when the package was written.
     bool finish();
+    // Why the last finish could not write the package's file: the system's
+    // reason in the program's language; empty when it did, or when the
+    // reason is not the file's.
+    QString errorString() const { return m_error; }
     // Closes the document without writing anything and removes its
     // working folder.
     void discard() { closeDocument(); }
@@ -47,6 +51,7 @@ private:
 
     QString m_outputPath;
     QString m_workingFolder;
+    QString m_error;
     std::string m_resourceFolder;
     COfdCreator *m_creator = nullptr;
     // A step failed: the package would be incomplete.

@@ -11,6 +11,7 @@
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
 #include "picturefault.h"
+#include "programlanguage.h"
 #include "testpaths.h"
 #include "threadrefusal.h"
 
@@ -21,7 +22,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <leptonica/allheaders.h>
@@ -49,25 +49,6 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
         return QByteArray();
     return process.readAllStandardOutput();
 }
-
-// The program's catalogue of a language, installed while this lives; none
-// for an empty id.
-class ProgramLanguage
-{
-public:
-    explicit ProgramLanguage(const QString &id)
-    {
-        m_loaded =
-            id.isEmpty() || (m_catalogue.load(kvtest::testPath("KV_LANG_BUILD_DIR") + "/" + id + ".qm") &&
-                             QCoreApplication::installTranslator(&m_catalogue));
-    }
-    ~ProgramLanguage() { QCoreApplication::removeTranslator(&m_catalogue); }
-    bool isLoaded() const { return m_loaded; }
-
-private:
-    QTranslator m_catalogue;
-    bool m_loaded = false;
-};
 
 QStringList zipEntries(const QString &zip)
 {
@@ -634,7 +615,7 @@ void TestOcrEngine::writeFailuresAreSaid()
     QFETCH(bool, fullDisk);
     QFETCH(QString, language);
     QFETCH(QString, said);
-    const ProgramLanguage inLanguage(language);
+    const kvtest::ProgramLanguage inLanguage(language);
     QVERIFY(inLanguage.isLoaded());
     QVERIFY(QFileInfo::exists("/dev/full"));
     const QString output = fullDisk ? QDir(m_out).filePath("ocr." + suffix) : "/sys/kv-ocr." + suffix;
@@ -727,7 +708,7 @@ void TestOcrEngine::failures()
     QFETCH(QList<int>, progress);
     QFETCH(QString, logLine);
     QFETCH(QString, language);
-    const ProgramLanguage inLanguage(language);
+    const kvtest::ProgramLanguage inLanguage(language);
     QVERIFY(inLanguage.isLoaded());
 
     if (unloadFirst)

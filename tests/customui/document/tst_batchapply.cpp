@@ -46,6 +46,7 @@
 #include "msgboxanswer.h"
 #include "ocrpages.h"
 #include "pagelistclicks.h"
+#include "programlanguage.h"
 #include "screenrig.h"
 #include "screenshots.h"
 #include "toolrun.h"
@@ -267,6 +268,7 @@ private slots:
     void watermarkFitsInsideThePage();
     void skippedPagesAreNamed_data();
     void skippedPagesAreNamed();
+    void unwritableDocumentIsSaid_data();
     void unwritableDocumentIsSaid();
     void damagedPagesLeftOut_data();
     void damagedPagesLeftOut();
@@ -1204,15 +1206,57 @@ void TestBatchApply::skippedPagesAreNamed()
     QVERIFY(!m_batch->isRunning());
 }
 
+void TestBatchApply::unwritableDocumentIsSaid_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("target");   // typed, or the folder chosen; %1: a file of the test
+    QTest::addColumn<QString>("language"); // the program's catalogue; empty for English
+    QTest::addColumn<QString>("said");     // %1: the file of the test
+
+    const int pdf = IConvertWidget::Pdf, tif = IConvertWidget::Tif, jpg = IConvertWidget::Jpg;
+    // Not even root writes in /proc and /sys; nothing is made under a file.
+    // clang-format off
+    QTest::newRow("PDF, a system folder") << pdf << "/proc/kv-export" << ""
+        << "/proc/kv-export.pdf could not be written: No such file or directory";
+    QTest::newRow("PDF, a file for a folder") << pdf << "%1/export" << ""
+        << "%1/export.pdf could not be written: Not a directory";
+    QTest::newRow("PDF, a system folder, in Russian") << pdf << "/sys/kv-export" << "1049"
+        << QString::fromUtf8("Не удалось записать /sys/kv-export.pdf: Отказано в доступе");
+    QTest::newRow("TIF, a file for a folder, in Russian") << tif << "%1/export" << "1049"
+        << QString::fromUtf8("Не удалось записать %1/export.tif: Не является каталогом");
+    QTest::newRow("JPG, a system folder, in Russian") << jpg << "/sys" << "1049"
+        << QString::fromUtf8("Не удалось обработать 1 из 1 стр.:\n"
+                             "a.png - не удалось записать результат: Отказано в доступе");
+    // clang-format on
+}
+
+// Format convert into a place that cannot be written: the notice names the
+// file and the system's reason, all in the program's language, and the frame
+// is ready for another run.
 void TestBatchApply::unwritableDocumentIsSaid()
 {
+    QFETCH(int, format);
+    QFETCH(QString, target);
+    QFETCH(QString, language);
+    QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    const QString file = m_dir.path() + "/a file";
+    QFile made(file);
+    QVERIFY(made.open(QIODevice::WriteOnly) && made.write("not a folder") > 0);
+    made.close();
     listPages({"a.png"});
     openPage(2);
-    page<IConvertWidget>(2)->getButton(IConvertWidget::Pdf)->click();
-    // Not even root writes here.
-    const QString notice = applyAndWait({"/proc/kv-export"});
-    QVERIFY2(notice.startsWith("/proc/kv-export.pdf could not be written: "), qPrintable(notice));
-    QVERIFY(!QFileInfo::exists("/proc/kv-export.pdf"));
+    page<IConvertWidget>(2)->getButton(format)->click();
+    // Typed whole into the dialog: a file's path is no folder to go to.
+    kvtest::ModalAction typed(kvtest::onNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(target.arg(file));
+        QMetaObject::invokeMethod(dialog, "accept");
+    }));
+    const QString tag = QString(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+    const QString notice = applyAndWait({}, [tag] { kvtest::grabScreen("export-not-written-" + tag); });
+    QCOMPARE(notice, said.arg(file));
+    QCOMPARE(QFileInfo(file).size(), qint64(12));
     // Ready for another run.
     QVERIFY(!m_batch->isRunning());
 }

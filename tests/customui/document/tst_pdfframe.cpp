@@ -31,6 +31,7 @@
 #include "modalwatch.h"
 #include "msgboxanswer.h"
 #include "ofdpackage.h"
+#include "programlanguage.h"
 #include "screenshots.h"
 #include "toolrun.h"
 #include "widgets/iitoolbutton.h"
@@ -72,6 +73,8 @@ private slots:
     void longDocumentsRunToTheirEnd_data();
     void longDocumentsRunToTheirEnd();
     void unreadablePicturesAreNamed();
+    void unwritableDocumentsAreSaid_data();
+    void unwritableDocumentsAreSaid();
 
 private:
     // Opens the generator with the pictures and runs act inside it; act
@@ -610,6 +613,61 @@ void TestPdfFrame::unreadablePicturesAreNamed()
     QVERIFY2(notice.contains("gone.jpg - the file does not exist"), qPrintable(notice));
     // They are left out: no empty page stands for them.
     QCOMPARE(field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt(), 2);
+}
+
+void TestPdfFrame::unwritableDocumentsAreSaid_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("folder");   // the storage path; %1: a file of the test
+    QTest::addColumn<QString>("language"); // the program's catalogue; empty for English
+    QTest::addColumn<QString>("said");     // %1: the file of the test
+    // Nothing is made under a file; not even root writes in /sys.
+    // clang-format off
+    QTest::newRow("pdf, a file for a folder") << 0 << "%1/" << ""
+        << "export.pdf was not saved.\n%1/export.pdf could not be written: Not a directory";
+    QTest::newRow("ofd, a file for a folder, in Russian") << 2 << "%1/" << "1049"
+        << QString::fromUtf8("Файл export.ofd не сохранён.\n"
+                             "Не удалось записать %1/export.ofd: Не является каталогом");
+    QTest::newRow("tif, a system folder, in Russian") << 1 << "/sys/" << "1049"
+        << QString::fromUtf8("Файл export.tif не сохранён.\n"
+                             "Не удалось записать /sys/export.tif: Отказано в доступе");
+    // clang-format on
+}
+
+// A document that cannot be written where the storage path says: the notice
+// names it with the system's reason, all in the program's language.
+void TestPdfFrame::unwritableDocumentsAreSaid()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, folder);
+    QFETCH(QString, language);
+    QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    const QString file = m_out + "a file";
+    QFile made(file);
+    QVERIFY(made.open(QIODevice::WriteOnly) && made.write("not a folder") > 0);
+    made.close();
+    g_documentPath = folder.arg(file);
+    QString notice;
+    runDialog(pictures(2), kind, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText("export");
+        const QString tag =
+            QString(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&notice, tag](IMsgBox *box) {
+            notice = box->findChild<QLabel *>()->text();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(kvtest::shotFolder() +
+                                                                 "/generator-not-written-" + tag + ".png");
+            for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
+                if (b->id().toString() == "Ok")
+                    b->click();
+            }
+        }));
+        startAndWait(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isEmpty(), 10000);
+    });
+    QCOMPARE(notice, said.arg(file));
+    QCOMPARE(QFileInfo(file).size(), qint64(12));
 }
 
 KV_APP_TEST_MAIN(TestPdfFrame)
