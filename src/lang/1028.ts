@@ -1286,6 +1286,18 @@
         <source>The file %1 already exists. Replace it?</source>
         <translation>檔案 %1 已存在。是否取代？</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name. Please enter a file name.</source>
+        <translation>「%1」不是檔案名稱。請輸入檔案名稱。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</source>
+        <translation>「%1」以句點或空格結尾。請輸入結尾不含它們的名稱。</translation>
+    </message>
+    <message>
+        <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
+        <translation>檔案名稱太長：此資料夾中的名稱最多 %1 位元組，而此名稱佔 %2 位元組。請輸入較短的名稱。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

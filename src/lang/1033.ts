@@ -1286,6 +1286,18 @@
         <source>The file %1 already exists. Replace it?</source>
         <translation>The file %1 already exists. Replace it?</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name. Please enter a file name.</source>
+        <translation>&quot;%1&quot; is not a file name. Please enter a file name.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</source>
+        <translation>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</translation>
+    </message>
+    <message>
+        <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
+        <translation>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

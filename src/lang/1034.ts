@@ -1286,6 +1286,18 @@
         <source>The file %1 already exists. Replace it?</source>
         <translation>El archivo %1 ya existe. ¿Desea reemplazarlo?</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name. Please enter a file name.</source>
+        <translation>«%1» no es un nombre de archivo. Introduzca un nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</source>
+        <translation>«%1» termina en punto o en espacio. Introduzca el nombre sin ellos al final.</translation>
+    </message>
+    <message>
+        <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
+        <translation>El nombre de archivo es demasiado largo: esta carpeta admite nombres de %1 bytes como máximo y este ocupa %2. Introduzca un nombre más corto.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1286,6 +1286,18 @@
         <source>The file %1 already exists. Replace it?</source>
         <translation>Le fichier %1 existe déjà. Le remplacer ?</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name. Please enter a file name.</source>
+        <translation>« %1 » n&apos;est pas un nom de fichier. Veuillez saisir un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</source>
+        <translation>« %1 » se termine par un point ou une espace. Veuillez saisir le nom sans eux à la fin.</translation>
+    </message>
+    <message>
+        <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
+        <translation>Le nom de fichier est trop long : ce dossier accepte des noms d&apos;au plus %1 octets, celui-ci en occupe %2. Veuillez saisir un nom plus court.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

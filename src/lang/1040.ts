@@ -1286,6 +1286,18 @@
         <source>The file %1 already exists. Replace it?</source>
         <translation>Il file %1 esiste già. Sostituirlo?</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name. Please enter a file name.</source>
+        <translation>«%1» non è un nome di file. Inserire un nome di file.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</source>
+        <translation>«%1» termina con un punto o uno spazio. Inserire il nome senza di essi alla fine.</translation>
+    </message>
+    <message>
+        <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
+        <translation>Il nome del file è troppo lungo: questa cartella accetta nomi di al massimo %1 byte, questo ne occupa %2. Inserire un nome più corto.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1286,6 +1286,18 @@
         <source>The file %1 already exists. Replace it?</source>
         <translation>ファイル %1 は既に存在します。置き換えますか？</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name. Please enter a file name.</source>
+        <translation>「%1」はファイル名ではありません。ファイル名を入力してください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</source>
+        <translation>「%1」の末尾がピリオドまたはスペースです。末尾にそれらを付けずに名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
+        <translation>ファイル名が長すぎます: このフォルダーの名前は %1 バイトまでですが、この名前は %2 バイトです。短い名前を入力してください。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1286,6 +1286,18 @@
         <source>The file %1 already exists. Replace it?</source>
         <translation>Файл %1 уже существует. Заменить его?</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name. Please enter a file name.</source>
+        <translation>«%1» — это не имя файла. Введите имя файла.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</source>
+        <translation>«%1» оканчивается точкой или пробелом. Введите имя без них.</translation>
+    </message>
+    <message>
+        <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
+        <translation>Слишком длинное имя файла: эта папка принимает имена не длиннее %1 байт, а это имя занимает %2. Введите имя покороче.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

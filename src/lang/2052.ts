@@ -1286,6 +1286,18 @@
         <source>The file %1 already exists. Replace it?</source>
         <translation>文件 %1 已存在。是否替换？</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name. Please enter a file name.</source>
+        <translation>“%1”不是文件名。请输入文件名。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a dot or a space. Please enter the name without it.</source>
+        <translation>“%1”以句点或空格结尾。请输入末尾不带它们的名称。</translation>
+    </message>
+    <message>
+        <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
+        <translation>文件名太长：此文件夹中的名称最多 %1 字节，而此名称占 %2 字节。请输入较短的名称。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

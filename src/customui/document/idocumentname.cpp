@@ -1,8 +1,10 @@
 #include "customui/document/idocumentname.h"
 
 #include "iglobals.h"
+#include "ireplacingfile.h"
 #include "widgets/imsgbox.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
@@ -39,9 +41,25 @@ bool IDocumentName::confirm(const QString &path, const QString &suffix, QWidget 
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
+    // The name as given, without the suffix it ends with.
+    const QString given = name.left(name.size() - endingOf(name, suffix).size());
+    const int bytes = int(QFile::encodeName(name).size());
+    const int limit = IReplacingFile::nameLimit(info.absolutePath());
     QString refusal;
-    if (name == endingOf(name, suffix))
+    if (given.isEmpty())
         refusal = tr("\"%1\" is only a suffix. Please enter a file name.").arg(name);
+    // Dots alone name no file ("..pdf" would be a hidden one), and a dot or
+    // a space at a name's end is one nobody sees, nor keeps on every disk.
+    else if (given.count('.') == given.size())
+        refusal = tr("\"%1\" is not a file name. Please enter a file name.").arg(given);
+    else if (given.endsWith('.') || given.at(given.size() - 1).isSpace())
+        refusal = tr("\"%1\" ends with a dot or a space. Please enter the name without it.").arg(given);
+    // Said now, not once the whole document has been made.
+    else if (bytes > limit)
+        refusal = tr("The file name is too long: this folder takes names of at most %1 bytes, and this one "
+                     "takes %2. Please enter a shorter name.")
+                      .arg(limit)
+                      .arg(bytes);
     else if (info.isDir())
         refusal = tr("\"%1\" is a folder. Please enter a file name.").arg(name);
     if (!refusal.isEmpty()) {

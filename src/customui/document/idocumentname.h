@@ -20,8 +20,11 @@ public:
     // compared without case; a TIF's ".tiff" counts as its suffix too.
     static QString withSuffix(const QString &path, const QString &suffix);
     // Whether the document may be written to path, as withSuffix gave it: a
-    // name that is only the suffix, or a folder, is refused with a message;
-    // an existing file only when the user answers Yes to replacing it.
+    // name that is only the suffix, of dots only, or that ends with a dot or
+    // a space before the suffix ("name." would be "name..pdf"), one longer in
+    // bytes than its folder's file system takes, or a folder, is refused
+    // with a message saying so; an existing file only when the user answers
+    // Yes to replacing it.
     static bool confirm(const QString &path, const QString &suffix, QWidget *parent);
 };
 

@@ -18,6 +18,9 @@
 
 #include <tiffio.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "apprig.h"
@@ -40,6 +43,7 @@
 #include "filedialoganswer.h"
 #include "jpegquality.h"
 #include "iglobals.h"
+#include "ireplacingfile.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
@@ -57,6 +61,26 @@
 #include "widgets/itimemsgbox.h"
 
 using ocrengine::hooks::Step;
+
+namespace {
+
+// A folder the test puts on a file system of names of at most 143 bytes (as
+// an encrypted home folder's); empty for none.
+QByteArray g_shortNamesFolder;
+
+} // namespace
+
+// What the system says of that folder and what is in it: the program and
+// Qt's file dialog ask it here.
+extern "C" long pathconf(const char *path, int name) noexcept
+{
+    using Pathconf = long (*)(const char *, int);
+    static const auto system = reinterpret_cast<Pathconf>(dlsym(RTLD_NEXT, "pathconf"));
+    if (name == _PC_NAME_MAX && !g_shortNamesFolder.isEmpty() &&
+        QByteArray(path).startsWith(g_shortNamesFolder))
+        return 143;
+    return system(path, name);
+}
 
 namespace {
 
@@ -551,6 +575,11 @@ void TestBatchApply::documentExports_data()
     QTest::newRow("TIF, name alone") << tif << "export" << "" << "export.tif";
     QTest::newRow("TIF, a date") << tif << "scan 15.11.2026" << "" << "scan 15.11.2026.tif";
     QTest::newRow("TIF, its long suffix") << tif << "scan.tiff" << "" << "scan.tiff";
+    // The longest names the folder takes (255 bytes with the suffix), in
+    // Russian two bytes a letter.
+    QTest::newRow("PDF, the longest name") << pdf << QString(251, 'x') << "" << QString(251, 'x') + ".pdf";
+    QTest::newRow("TIF, the longest Russian name") << tif << QString(125, QChar(0x0436)) << ""
+                                                   << QString(125, QChar(0x0436)) + ".tif";
     // clang-format on
 }
 
@@ -564,6 +593,7 @@ void TestBatchApply::documentExports()
     QFETCH(QString, typed);
     QFETCH(QString, earlier);
     QFETCH(QString, written);
+    QVERIFY2(IReplacingFile::nameLimit(g_documentPath) == 255, "the test's folder takes names of 255 bytes");
     listPages({"a.png", "b-l.png", "b-r.png"});
     openPage(2);
     page<IConvertWidget>(2)->getButton(format)->click();
@@ -585,34 +615,75 @@ void TestBatchApply::documentNamesRefused_data()
     QTest::addColumn<int>("pageId");
     QTest::addColumn<int>("choice"); // the Convert page's format or the OCR page's export button
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("folder"); // made in the document folder first; empty for none
+    QTest::addColumn<QString>("folder");   // made in the document folder first; empty for none
+    QTest::addColumn<QString>("language"); // the program's catalogue; empty for English
+    // The document folder on a file system of names of at most 143 bytes (an
+    // encrypted home folder's), else on the test's own (255).
+    QTest::addColumn<bool>("shortNames");
     QTest::addColumn<QString>("said");
 
     const int ocr = 1, convert = 2;
+    const QString endsBadly = "\"%1\" ends with a dot or a space. Please enter the name without it.";
+    const QString tooLong =
+        "The file name is too long: this folder takes names of at most %1 bytes, and this "
+        "one takes %2. Please enter a shorter name.";
+    const QString russianLetters(128, QChar(0x0436));
     // clang-format off
-    QTest::newRow("PDF, the suffix alone") << convert << int(IConvertWidget::Pdf) << ".pdf" << ""
-        << "\".pdf\" is only a suffix. Please enter a file name.";
-    QTest::newRow("TIF, the suffix alone in capitals") << convert << int(IConvertWidget::Tif) << ".TIF" << ""
-        << "\".TIF\" is only a suffix. Please enter a file name.";
+    QTest::newRow("PDF, a name ending with a dot") << convert << int(IConvertWidget::Pdf) << "name." << "" << ""
+        << false << endsBadly.arg("name.");
+    QTest::newRow("PDF, its own suffix and a dot") << convert << int(IConvertWidget::Pdf) << "a.pdf." << "" << ""
+        << false << endsBadly.arg("a.pdf.");
+    QTest::newRow("TIF, dots only") << convert << int(IConvertWidget::Tif) << "..." << "" << ""
+        << false << "\"...\" is not a file name. Please enter a file name.";
+    QTest::newRow("TIF, a name ending with a space") << convert << int(IConvertWidget::Tif) << "scan " << "" << ""
+        << false << endsBadly.arg("scan ");
+    QTest::newRow("PDF, 253 characters") << convert << int(IConvertWidget::Pdf) << QString(253, 'x') << "" << ""
+        << false << tooLong.arg(255).arg(257);
+    // Where names take 143 bytes, 140 characters and the suffix are too long.
+    QTest::newRow("TIF, 140 characters where names take 143 bytes") << convert << int(IConvertWidget::Tif)
+        << QString(140, 'x') << "" << "" << true << tooLong.arg(143).arg(144);
+    QTest::newRow("OCR, a name ending with a dot") << ocr << int(IOcrWidget::WordId) << "report." << "" << ""
+        << false << endsBadly.arg("report.");
+    QTest::newRow("PDF, a name ending with a dot, in Russian") << convert << int(IConvertWidget::Pdf) << "name."
+        << "" << "1049" << false
+        << QString::fromUtf8("«name.» оканчивается точкой или пробелом. Введите имя без них.");
+    QTest::newRow("OCR, 128 Russian letters, in Russian") << ocr << int(IOcrWidget::WordId) << russianLetters
+        << "" << "1049" << false
+        << QString::fromUtf8("Слишком длинное имя файла: эта папка принимает имена не длиннее 255 байт, "
+                             "а это имя занимает 261. Введите имя покороче.");
+    QTest::newRow("PDF, the suffix alone") << convert << int(IConvertWidget::Pdf) << ".pdf" << "" << ""
+        << false << "\".pdf\" is only a suffix. Please enter a file name.";
+    QTest::newRow("TIF, the suffix alone in capitals") << convert << int(IConvertWidget::Tif) << ".TIF" << "" << ""
+        << false << "\".TIF\" is only a suffix. Please enter a file name.";
     QTest::newRow("PDF, a folder of the file's name") << convert << int(IConvertWidget::Pdf) << "Minutes 15.12"
-        << "Minutes 15.12.pdf" << "\"Minutes 15.12.pdf\" is a folder. Please enter a file name.";
-    QTest::newRow("OCR, the suffix alone") << ocr << int(IOcrWidget::PdfId) << ".pdf" << ""
-        << "\".pdf\" is only a suffix. Please enter a file name.";
+        << "Minutes 15.12.pdf" << "" << false << "\"Minutes 15.12.pdf\" is a folder. Please enter a file name.";
+    QTest::newRow("OCR, the suffix alone") << ocr << int(IOcrWidget::PdfId) << ".pdf" << "" << ""
+        << false << "\".pdf\" is only a suffix. Please enter a file name.";
     QTest::newRow("OCR, a folder of the file's name") << ocr << int(IOcrWidget::WordId) << "report v1.2"
-        << "report v1.2.docx" << "\"report v1.2.docx\" is a folder. Please enter a file name.";
+        << "report v1.2.docx" << "" << false << "\"report v1.2.docx\" is a folder. Please enter a file name.";
     // clang-format on
 }
 
-// A name that is only the suffix, or the name of a folder, is refused with a
-// message; the save dialog asks again with the name as given, and a cancel
-// then starts nothing.
+// A name that is only the suffix, of dots only, that ends with a dot or a
+// space, that is longer than the folder's file system takes, or the name of a
+// folder, is refused with a message in the program's language before any
+// work is done; the save dialog asks again with the name as given, and a
+// cancel then starts nothing.
 void TestBatchApply::documentNamesRefused()
 {
     QFETCH(int, pageId);
     QFETCH(int, choice);
     QFETCH(QString, typed);
     QFETCH(QString, folder);
+    QFETCH(QString, language);
+    QFETCH(bool, shortNames);
     QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    QVERIFY2(IReplacingFile::nameLimit(g_documentPath) == 255, "the test's folder takes names of 255 bytes");
+    if (shortNames)
+        g_shortNamesFolder = QFile::encodeName(QDir::cleanPath(g_documentPath));
+    auto longNames = qScopeGuard([] { g_shortNamesFolder.clear(); });
     listPages({"a.png"});
     openPage(pageId);
     if (pageId == 2)
@@ -884,6 +955,9 @@ void TestBatchApply::ocrWritesTheConfirmedFile_data()
                                        << "ocrout.txt"
                                        << ""
                                        << "ocrout.txt";
+    // 255 bytes with the suffix: the longest name the folder takes.
+    QTest::newRow("Word, the longest name")
+        << word << "docx" << QString(250, 'w') << "" << QString(250, 'w') + ".docx";
 }
 
 // File Processing, a page ticked, OCR, a format, Start, a name typed: the

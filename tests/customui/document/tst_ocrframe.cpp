@@ -6,17 +6,20 @@
 #include "customui/document/iocrframe.h"
 #include "customui/document/ocrlanguages.h"
 #include "iglobals.h"
+#include "ireplacingfile.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
+#include "programlanguage.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
 #include "widgets/itimemsgbox.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -46,6 +49,7 @@ public:
 
     QString answer = "Ok"; // "Yes" or "No" for questions
     QStringList texts;
+    QString shot; // a picture of the screen taken of each box to this file; empty for none
 
 private:
     void poll()
@@ -57,6 +61,15 @@ private:
         for (QLabel *label : box->findChildren<QLabel *>())
             lines << label->text();
         texts << lines.join(' ');
+        if (!shot.isEmpty()) {
+            // As painted now, the box over the dialog.
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->isVisible())
+                    window->repaint();
+            }
+            QCoreApplication::processEvents();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+        }
         // A question not expected is answered No.
         for (const QString &id : {answer, QString("Ok"), QString("No")}) {
             for (IIToolButton *button : box->findChildren<IIToolButton *>()) {
@@ -307,34 +320,60 @@ void TestOcrFrame::outputNames_data()
 {
     QTest::addColumn<int>("choice"); // of setData: 0 Word, 1 Excel, 2 PDF, 3 TXT
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("folder");  // made in the document folder first; empty for none
-    QTest::addColumn<QString>("written"); // empty when refused
-    QTest::addColumn<QString>("said");    // when refused
+    QTest::addColumn<QString>("folder");   // made in the document folder first; empty for none
+    QTest::addColumn<QString>("language"); // the program's catalogue; empty for English
+    QTest::addColumn<QString>("written");  // empty when refused
+    QTest::addColumn<QString>("said");     // when refused
+    const QString endsBadly = "\"%1\" ends with a dot or a space. Please enter the name without it.";
     // clang-format off
-    QTest::newRow("Word, a version") << 0 << "report v1.2" << "" << "report v1.2.docx" << "";
-    QTest::newRow("Word, its suffix typed") << 0 << "report.docx" << "" << "report.docx" << "";
-    QTest::newRow("PDF, upper-case suffix") << 2 << "REPORT.PDF" << "" << "REPORT.PDF" << "";
-    QTest::newRow("PDF, Word's suffix") << 2 << "other.docx" << "" << "other.docx.pdf" << "";
-    QTest::newRow("TXT, the suffix alone") << 3 << ".txt" << "" << ""
+    QTest::newRow("Word, a version") << 0 << "report v1.2" << "" << "" << "report v1.2.docx" << "";
+    QTest::newRow("Word, its suffix typed") << 0 << "report.docx" << "" << "" << "report.docx" << "";
+    QTest::newRow("PDF, upper-case suffix") << 2 << "REPORT.PDF" << "" << "" << "REPORT.PDF" << "";
+    QTest::newRow("PDF, Word's suffix") << 2 << "other.docx" << "" << "" << "other.docx.pdf" << "";
+    QTest::newRow("TXT, the suffix alone") << 3 << ".txt" << "" << "" << ""
                                            << "\".txt\" is only a suffix. Please enter a file name.";
-    QTest::newRow("Excel, a folder of the file's name") << 1 << "Minutes 15.12" << "Minutes 15.12.xlsx" << ""
+    QTest::newRow("Excel, a folder of the file's name") << 1 << "Minutes 15.12" << "Minutes 15.12.xlsx" << "" << ""
         << "\"Minutes 15.12.xlsx\" is a folder. Please enter a file name.";
+    QTest::newRow("Word, one dot") << 0 << "." << "" << "" << ""
+                                   << "\".\" is not a file name. Please enter a file name.";
+    QTest::newRow("PDF, a name ending with a dot") << 2 << "name." << "" << "" << "" << endsBadly.arg("name.");
+    QTest::newRow("TXT, a name ending with a space") << 3 << "notes " << "" << "" << "" << endsBadly.arg("notes ");
+    QTest::newRow("Excel, 253 characters") << 1 << QString(253, 'x') << "" << "" << ""
+        << "The file name is too long: this folder takes names of at most 255 bytes, and this one takes 258. "
+           "Please enter a shorter name.";
+    // 255 bytes with the suffix.
+    QTest::newRow("Word, the longest name") << 0 << QString(250, 'x') << "" << "" << QString(250, 'x') + ".docx"
+                                            << "";
+    QTest::newRow("TXT, two dots, in Russian") << 3 << ".." << "" << "1049" << ""
+        << QString::fromUtf8("«..» — это не имя файла. Введите имя файла.");
+    QTest::newRow("PDF, a name ending with a space, in Russian") << 2 << "notes " << "" << "1049" << ""
+        << QString::fromUtf8("«notes » оканчивается точкой или пробелом. Введите имя без них.");
     // clang-format on
 }
 
 // The typed name with the chosen format's suffix, whatever dots it holds,
-// and kept when it ends with it; a name that is only the suffix, or a
-// folder, refused with a message and no run.
+// and kept when it ends with it; a name that is only the suffix, of dots
+// only, that ends with a dot or a space, that is longer than the folder takes,
+// or a folder, refused with a message in the program's language and no run.
 void TestOcrFrame::outputNames()
 {
     QFETCH(int, choice);
     QFETCH(QString, typed);
     QFETCH(QString, folder);
+    QFETCH(QString, language);
     QFETCH(QString, written);
     QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    QVERIFY2(IReplacingFile::nameLimit(g_documentPath) == 255, "the test's folder takes names of 255 bytes");
     ocrengine::hooks::failStep(Step::Page, "stopped by the test");
     if (!folder.isEmpty())
         QVERIFY(QDir(g_documentPath).mkpath(folder));
+    if (written.isEmpty()) {
+        const QString tag =
+            QString(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        m_boxes->shot = QDir(shotFolder()).filePath("ocrframe-refused-" + tag + ".png");
+    }
     bool refusedIdle = false;
     runDialog({m_page}, choice, [&] {
         m_frame->findChildren<QLineEdit *>().first()->setText(typed);
@@ -352,8 +391,6 @@ void TestOcrFrame::outputNames()
     }
 }
 
-// Another caller (the OCR page of the workspace) shares the engine: its
-// progress, result and errors are not this dialog's.
 void TestOcrFrame::otherCallersRunIsIgnored()
 {
     int otherRun = 0;

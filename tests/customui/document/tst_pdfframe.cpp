@@ -28,6 +28,7 @@
 #include "customui/utils/iimglistitem.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "ireplacingfile.h"
 #include "modalwatch.h"
 #include "msgboxanswer.h"
 #include "ofdpackage.h"
@@ -99,6 +100,8 @@ void TestPdfFrame::initTestCase()
     QVERIFY(m_frame);
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     m_doc = kvtest::application()->getDocument();
+    // The names of the tests are sized for it.
+    QVERIFY2(IReplacingFile::nameLimit(m_dir.path()) == 255, "the test's folder takes names of 255 bytes");
 }
 
 void TestPdfFrame::init()
@@ -250,6 +253,12 @@ void TestPdfFrame::documents_data()
     QTest::newRow("tif, none") << 1 << 13 << "plain" << QSizeF() << 1 << "plain.tif";
     QTest::newRow("tif, its long suffix") << 1 << -1 << "scan 15.11.2026.tiff" << QSizeF() << 5
                                           << "scan 15.11.2026.tiff";
+    // The longest names the folder takes: 255 bytes with the suffix, in
+    // Russian two bytes a letter.
+    QTest::newRow("pdf, the longest name") << 0 << -1 << QString(251, 'x') << original << 0
+                                           << QString(251, 'x') + ".pdf";
+    QTest::newRow("tif, the longest Russian name") << 1 << -1 << QString(125, QChar(0x0436)) << QSizeF() << 5
+                                                   << QString(125, QChar(0x0436)) + ".tif";
     // clang-format on
 }
 
@@ -362,32 +371,58 @@ void TestPdfFrame::refusedNames_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("folder"); // made in the output folder first; empty for none
+    QTest::addColumn<QString>("folder");   // made in the output folder first; empty for none
+    QTest::addColumn<QString>("language"); // the program's catalogue; empty for English
     QTest::addColumn<QString>("said");
+    const QString notAName = "\"%1\" is not a file name. Please enter a file name.";
+    const QString endsBadly = "\"%1\" ends with a dot or a space. Please enter the name without it.";
     // clang-format off
-    QTest::newRow("pdf, the suffix alone") << 0 << ".pdf" << ""
+    QTest::newRow("pdf, the suffix alone") << 0 << ".pdf" << "" << ""
                                            << "\".pdf\" is only a suffix. Please enter a file name.";
-    QTest::newRow("ofd, a folder of the file's name") << 2 << "Minutes 15.12" << "Minutes 15.12.ofd"
+    QTest::newRow("ofd, a folder of the file's name") << 2 << "Minutes 15.12" << "Minutes 15.12.ofd" << ""
         << "\"Minutes 15.12.ofd\" is a folder. Please enter a file name.";
+    QTest::newRow("pdf, one dot") << 0 << "." << "" << "" << notAName.arg(".");
+    QTest::newRow("tif, two dots") << 1 << ".." << "" << "" << notAName.arg("..");
+    QTest::newRow("ofd, a name ending with a dot") << 2 << "name." << "" << "" << endsBadly.arg("name.");
+    QTest::newRow("pdf, its own suffix and a dot") << 0 << "a.pdf." << "" << "" << endsBadly.arg("a.pdf.");
+    QTest::newRow("tif, a name ending with a space") << 1 << "scan " << "" << "" << endsBadly.arg("scan ");
+    QTest::newRow("pdf, 253 characters") << 0 << QString(253, 'x') << "" << ""
+        << "The file name is too long: this folder takes names of at most 255 bytes, and this one takes 257. "
+           "Please enter a shorter name.";
+    QTest::newRow("pdf, one dot, in Russian") << 0 << "." << "" << "1049"
+        << QString::fromUtf8("«.» — это не имя файла. Введите имя файла.");
+    QTest::newRow("ofd, 126 Russian letters, in Russian") << 2 << QString(126, QChar(0x0436)) << "" << "1049"
+        << QString::fromUtf8("Слишком длинное имя файла: эта папка принимает имена не длиннее 255 байт, "
+                             "а это имя занимает 256. Введите имя покороче.");
     // clang-format on
 }
 
-// A name that is only the suffix, or the name of a folder, is refused with a
-// message and starts nothing.
+// A name that is only the suffix, of dots only, that ends with a dot or a
+// space, that is longer than the folder's file system takes, or the name of a
+// folder, is refused with a message in the program's language and starts
+// nothing; the name stays for the user to mend.
 void TestPdfFrame::refusedNames()
 {
     QFETCH(int, kind);
     QFETCH(QString, name);
     QFETCH(QString, folder);
+    QFETCH(QString, language);
     QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
     if (!folder.isEmpty())
         QVERIFY(QDir(m_out).mkpath(folder));
-    QString told, toast;
+    QString told, toast, kept;
     runDialog(pictures(1), kind, [&](IPdfFrame *dialog) {
         dialog->findChild<QLineEdit *>()->setText(name);
         // A question, were it asked, is answered No.
         kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&told](IMsgBox *box) {
             told = box->findChild<QLabel *>()->text();
+            // The message over the generator, the whole screen.
+            const QString tag =
+                QString(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+            QGuiApplication::primaryScreen()->grabWindow(0).save(kvtest::shotFolder() +
+                                                                 "/generator-refused-" + tag + ".png");
             const QList<IIToolButton *> buttons = box->findChildren<IIToolButton *>();
             for (IIToolButton *b : buttons) {
                 if (b->id().toString() == "Ok" || b->id().toString() == "No") {
@@ -397,9 +432,11 @@ void TestPdfFrame::refusedNames()
             }
         }));
         toast = startAndWait(dialog);
+        kept = dialog->findChild<QLineEdit *>()->text();
     });
     QCOMPARE(told, said);
     QCOMPARE(toast, QString("-")); // nothing started
+    QCOMPARE(kept, name);
     QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
