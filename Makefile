@@ -14,8 +14,8 @@ TSAN_BUILD ?= build-tsan
 SANITIZE_TYPE ?= RelWithDebInfo
 # Tests `make sanitize` leaves out, as a ctest regular expression (empty: it
 # runs every test). None: the OCR engine, opened with RTLD_DEEPBIND
-# elsewhere, is opened without it in sanitizer builds (the address
-# sanitizer's runtime refuses deep binding), so its tests run here too.
+# elsewhere, is opened without it in sanitizer builds (the sanitizers'
+# runtimes refuse deep binding), so its tests run here too.
 SANITIZE_EXCLUDE ?=
 # The threaded tests `make tsan` runs (workspacelist: the listing thread hands
 # pages to the rows of the workspace list; settingswhilescanning: the settings

@@ -36,10 +36,11 @@ namespace ocrengine {
 
 // How the program opens the library: the library and its own libraries look
 // up symbols among themselves first, as some of them share function names
-// with libraries of the program (minizip's with QuaZip's). The address
-// sanitizer's runtime refuses a library opened that way, so its builds open
-// the library plainly; the program and the engine use the same QuaZip there.
-#if defined(__SANITIZE_ADDRESS__)
+// with libraries of the program (minizip's with QuaZip's). The address and
+// the thread sanitizer's runtimes refuse a library opened that way (the
+// thread one ends the process), so their builds open the library plainly;
+// the program and the engine use the same QuaZip there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
 #else
 constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
