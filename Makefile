@@ -34,7 +34,8 @@ ASAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:verify_asan_link_order=0:
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0
 # ThreadSanitizer's reports go to files, one a process, in $(TSAN_BUILD)/tsan/;
-# a test fails only on its own checks.
+# a test fails only on its own checks, or when it ends before its totals
+# (the runtime's own end of a process exits with 0 here: run-test.sh).
 TSAN_REPORTS = $(CURDIR)/$(TSAN_BUILD)/tsan
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=0:exitcode=0:second_deadlock_stack=1:history_size=4:log_path=$(TSAN_REPORTS)/report \
 	OMP_NUM_THREADS=1

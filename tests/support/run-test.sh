@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one test executable with its own empty HOME and XDG folders, so no test
-# reads or writes real user data. Usage: run-test.sh offscreen|xvfb <exe> [args]
+# reads or writes real user data, and fails it when it ends before QtTest's
+# totals. Usage: run-test.sh offscreen|xvfb <exe> [args]
 set -u
 mode=$1; shift
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kvtest.XXXXXX")
@@ -20,13 +21,27 @@ done
 # The virtual camera is every test's camera, also on a machine with a real
 # one plugged in; a test that wants real cameras says so itself.
 export KV_VIRTUAL_CAMERA="${KV_VIRTUAL_CAMERA-virtual}"
+# The test's output goes on to CTest as it comes, and is kept to be read at
+# the end.
+output="$tmp/output"
 if [ "$mode" = xvfb ]; then
   unset QT_QPA_PLATFORM
   # Start the free-display search at a number of our own, so tests started
   # at the same moment do not race for the same display.
   # KV_XVFB_SCREEN: a test of the window on a smaller screen.
-  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 ${KV_XVFB_SCREEN:-1920x1080x24}" "$@"
+  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 ${KV_XVFB_SCREEN:-1920x1080x24}" "$@" | tee "$output"
 else
   export QT_QPA_PLATFORM=offscreen
-  "$@"
+  "$@" | tee "$output"
 fi
+status=${PIPESTATUS[0]}
+# A test passed only if QtTest came to its totals: a process that ended
+# before them with exit code 0 (a sanitizer's runtime that ends it so, an
+# exit in the code under test) did not run all its tests.
+started=$(grep -c '^\*\*\*\*\*\*\*\*\* Start testing of ' "$output")
+totals=$(grep -c '^Totals: ' "$output")
+if [ "$status" -eq 0 ] && { [ "$started" -eq 0 ] || [ "$totals" -lt "$started" ]; }; then
+  echo "run-test.sh: $(basename "$1") ended before QtTest's totals: failed" >&2
+  status=1
+fi
+exit "$status"
