@@ -22,6 +22,7 @@
 
 #include "iglobals.h"
 #include "ireplacingfile.h"
+#include "itifdocumentwriter.h"
 #include "jobsettings.h"
 #include "jpegerrors.h"
 #include "picturescale.h"
@@ -279,6 +280,18 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
                      std::vector<uchar> &bytes, QString *error)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    // A TIFF through libtiff, which says which sample is alpha: OpenCV's
+    // encoder leaves that out, and readers take the fourth sample for
+    // something else.
+    if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff")) {
+        int tiffDpi = 0;
+        for (size_t i = 0; i + 1 < params.size(); i += 2) {
+            if (params[i] == cv::IMWRITE_TIFF_XDPI)
+                tiffDpi = params[i + 1];
+        }
+        if (ITifDocumentWriter::encodePicture(image, tiffDpi, &bytes))
+            return true;
+    }
     try {
         if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, params)) {
             cannotEncode(path, error);

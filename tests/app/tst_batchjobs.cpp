@@ -19,6 +19,7 @@
 #include "pipelinerig.h"
 #include "processmemory.h"
 #include "tifflayouts.h"
+#include "tiffsamples.h"
 #include "tilebombs.h"
 #include "transparentsheet.h"
 
@@ -173,6 +174,8 @@ private slots:
     void colourJobsLayTransparencyOnWhite();
     void turnsOfTiffsOpenCvCannotRead_data();
     void turnsOfTiffsOpenCvCannotRead();
+    void tiffTurnsKeepEverySample_data();
+    void tiffTurnsKeepEverySample();
     void oversizedPagesAreRefused_data();
     void oversizedPagesAreRefused();
     void colourParametersAreTheDirectCalls();
@@ -212,6 +215,8 @@ void TestBatchJobs::initTestCase()
 
 void TestBatchJobs::init()
 {
+    // A day holds 99 batch folders: each test starts with none.
+    QDir(cacheFolder()).removeRecursively();
     m_folder = m_folders.next();
     kvtest::clearLog();
 }
@@ -531,6 +536,84 @@ void TestBatchJobs::turnsOfTiffsOpenCvCannotRead()
     QVERIFY2(std::abs(level(size.width() / 4) - 0.25) <= tolerance, qPrintable(QString::number(level(0))));
     QVERIFY2(std::abs(level(size.width() * 3 / 4) - 0.75) <= tolerance,
              qPrintable(QString::number(level(turned.rows - 1))));
+}
+
+void TestBatchJobs::tiffTurnsKeepEverySample_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    QTest::addColumn<int>("orientation");
+    for (const kvtest::NamedTiffLayout &row : kvtest::tiffSampleLayouts())
+        QTest::newRow(row.name) << row.layout << int(row.orientation);
+}
+
+// A TIFF of known samples in each layout, turned 90 degrees clockwise by
+// the rotate job, read back by libtiff on the test's side: every pixel
+// shows what the page showed, turned; its depth is kept (8 bits up to 8,
+// 16 from there on), its alpha is declared as alpha and nothing else is.
+void TestBatchJobs::tiffTurnsKeepEverySample()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    QFETCH(int, orientation);
+    kvtest::TiffPicture source = kvtest::knownTiffPicture(layout, 41, 27);
+    source.orientation = quint16(orientation);
+    const QString page = m_folder + "scan.tif";
+    QVERIFY(kvtest::writeTiffPicture(page, source));
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const QString folder = thread.setRotateJob(1, singles({page}), 0);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QVERIFY2(report.skipped.isEmpty(), qPrintable(report.problemsText()));
+
+    kvtest::TiffPicture turned;
+    QVERIFY(kvtest::readTiffPicture(folder + "/scan.tif", &turned));
+    const bool quarter = orientation >= ORIENTATION_LEFTTOP;
+    const quint32 width = quarter ? source.height : source.width,
+                  height = quarter ? source.width : source.height;
+    const bool alpha =
+        layout.samples > kvtest::tiffColours(layout) &&
+        (layout.extraKind == EXTRASAMPLE_UNASSALPHA || layout.extraKind == EXTRASAMPLE_ASSOCALPHA);
+    QCOMPARE(turned.orientation, quint16(ORIENTATION_TOPLEFT));
+    QCOMPARE(turned.width, height);
+    QCOMPARE(turned.height, width);
+    QCOMPARE(int(turned.layout.bits), layout.bits > 8 && layout.photometric != PHOTOMETRIC_PALETTE ? 16 : 8);
+    QCOMPARE(int(turned.layout.format), SAMPLEFORMAT_UINT);
+    if (alpha) {
+        QCOMPARE(int(turned.extraKinds.size()), 1);
+        QCOMPARE(int(turned.extraKinds[0]), EXTRASAMPLE_UNASSALPHA);
+    } else {
+        QVERIFY(turned.extraKinds.empty());
+    }
+    // One step of the depth written, and what 16 bits lose on the way to 8.
+    const double step = 1.0 / ((1 << turned.layout.bits) - 1) + 1.0 / 65535 + 1e-9;
+    int differ = 0;
+    QString first;
+    for (quint32 y = 0; y < turned.height; ++y) {
+        for (quint32 x = 0; x < turned.width; ++x) {
+            // Turned clockwise: its pixel x, y was the page's y, height - 1 - x as shown.
+            quint32 sx = 0, sy = 0;
+            kvtest::tiffStoredAt(source, y, height - 1 - x, &sx, &sy);
+            const std::vector<double> want = kvtest::tiffShows(source, sx, sy);
+            const std::vector<double> got = kvtest::tiffShows(turned, x, y);
+            bool same = std::abs(want[3] - got[3]) <= step;
+            for (int c = 0; c < 3 && want[3] > 0; ++c)
+                same = same && std::abs(want[size_t(c)] - got[size_t(c)]) <= step;
+            if (!same && differ++ == 0)
+                first = QString("pixel %1, %2: %3 %4 %5 %6 for %7 %8 %9 %10")
+                            .arg(x)
+                            .arg(y)
+                            .arg(got[0])
+                            .arg(got[1])
+                            .arg(got[2])
+                            .arg(got[3])
+                            .arg(want[0])
+                            .arg(want[1])
+                            .arg(want[2])
+                            .arg(want[3]);
+        }
+    }
+    QVERIFY2(differ == 0, qPrintable(QString("%1 pixels differ; %2").arg(differ).arg(first)));
 }
 
 void TestBatchJobs::oversizedPagesAreRefused_data()
