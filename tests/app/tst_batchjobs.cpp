@@ -54,6 +54,12 @@ QImage markedPage()
     return page;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 cv::Mat readBack(const QString &path)
 {
     return cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
@@ -176,6 +182,8 @@ private slots:
     void turnsOfTiffsOpenCvCannotRead();
     void tiffTurnsKeepEverySample_data();
     void tiffTurnsKeepEverySample();
+    void tiffsOfManyPagesAreLeftWhole_data();
+    void tiffsOfManyPagesAreLeftWhole();
     void oversizedPagesAreRefused_data();
     void oversizedPagesAreRefused();
     void colourParametersAreTheDirectCalls();
@@ -614,6 +622,59 @@ void TestBatchJobs::tiffTurnsKeepEverySample()
         }
     }
     QVERIFY2(differ == 0, qPrintable(QString("%1 pixels differ; %2").arg(differ).arg(first)));
+}
+
+void TestBatchJobs::tiffsOfManyPagesAreLeftWhole_data()
+{
+    QTest::addColumn<QString>("job");
+    for (const char *job :
+         {"rotate", "flip", "crop", "colour mode", "colour balance", "page format", "watermark"})
+        QTest::newRow(job) << job;
+}
+
+// Every job that writes a page back is given a TIFF of three pages beside a
+// plain page: the TIFF is named as left as it is and nothing is written for
+// it, the plain page is done; the TIFF keeps its three pages.
+void TestBatchJobs::tiffsOfManyPagesAreLeftWhole()
+{
+    QFETCH(QString, job);
+    const QString document = m_folder + "fax.tif";
+    QVERIFY(kvtest::writeTiffPicture(document, kvtest::knownTiffPicture(kvtest::layout(1, 8), 40, 30), 3));
+    const QByteArray before = fileBytes(document);
+    const QString plain = m_folder + "plain.png";
+    QVERIFY(markedPage().save(plain));
+    const QList<QStringList> pages = singles({plain, document});
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    QString folder;
+    if (job == "rotate" || job == "flip")
+        folder = thread.setRotateJob(job == "rotate" ? 1 : 4, pages, 0);
+    else if (job == "crop")
+        folder = thread.setCropJob(1, {{QRect(1, 1, 1, 1)}, {QRect(1, 1, 1, 1)}}, pages);
+    else if (job == "colour mode")
+        folder = thread.setFilterJob(2, pages);
+    else if (job == "colour balance")
+        folder = thread.setParameterJob({2, 0, 0, 0, 0}, pages);
+    else if (job == "page format")
+        folder = thread.setFormatJob({"50", "50", "100", "white", "1", "1", "0"}, pages);
+    else
+        folder = thread.setWatermarkJob("KV", QFont(), Qt::red, 0, pages);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QCOMPARE(
+        report.problemsText(),
+        QString(
+            "1 of 2 pages could not be processed:\nfax.tif - it is a TIFF of 3 pages and is left as it is: "
+            "this job changes single pages only"));
+    QVERIFY(QFileInfo::exists(folder + "/plain.png"));
+    QVERIFY(!QFileInfo::exists(folder + "/fax.tif"));
+    QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{folder + "/plain.png"}, {}}));
+    QCOMPARE(fileBytes(document), before);
+    TIFF *tiff = TIFFOpen(QFile::encodeName(document).constData(), "r");
+    QVERIFY(tiff);
+    QCOMPARE(int(TIFFNumberOfDirectories(tiff)), 3);
+    TIFFClose(tiff);
 }
 
 void TestBatchJobs::oversizedPagesAreRefused_data()
