@@ -256,6 +256,15 @@ QStringList leftovers(const QString &folder)
     return found;
 }
 
+// The temporaries of the lock file's making in a folder.
+QStringList lockTemporaries(const QString &folder)
+{
+    return QDir(folder)
+        .entryList(QStringList{"updater.lock.*"},
+                   QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression("^updater\\.lock\\.\\d+\\.\\d+$"));
+}
+
 // The program folder is its old self, every file with its old mode, nothing
 // added, nothing of the update left in it; the update folder is whole for
 // another try. Says what differs.
@@ -328,6 +337,9 @@ private slots:
     void journalNamingOtherPathsIsNotActedOn();
     void completedJournalLeavesSourcesElsewhere_data();
     void completedJournalLeavesSourcesElsewhere();
+    void killedWhileMakingTheLockFile_data();
+    void killedWhileMakingTheLockFile();
+    void leftoversOfTheLockFile();
 };
 
 void TestUpdater::missingArgument()
@@ -590,7 +602,7 @@ void TestUpdater::secondUpdaterWhereFoldersTakeNoLock()
     QString preload = kvtest::testPath("KV_KILLPOINT_PATH");
     if (nfs) {
         preload += " " + kvtest::testPath("KV_FSREFUSAL_PATH");
-        f.extraEnvironment.insert("KV_FLOCK_FOLDERS", "refuse");
+        f.extraEnvironment.insert("KV_NFS", "1");
     }
     f.extraEnvironment.insert("LD_PRELOAD", preload);
     f.extraEnvironment.insert("KV_HOLD_AFTER", " | Updated: data.txt\n");
@@ -616,7 +628,7 @@ void TestUpdater::secondUpdaterWhereFoldersTakeNoLock()
         env.insert("KV_UPDATER_UPDATE_FOLDER", f.update);
         if (nfs) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
-            env.insert("KV_FLOCK_FOLDERS", "refuse");
+            env.insert("KV_NFS", "1");
         }
         other.setProcessEnvironment(env);
         other.start(f.program + "/app", QStringList());
@@ -1567,6 +1579,123 @@ void TestUpdater::completedJournalLeavesSourcesElsewhere()
     QVERIFY(QFileInfo(f.update + "/linked").isSymLink());
     QCOMPARE(f.programNow(), f.newProgram());
     QCOMPARE(leftovers(f.root), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+void TestUpdater::killedWhileMakingTheLockFile_data()
+{
+    QTest::addColumn<QString>("fileSystem"); // "local" or "NFS"
+    // An empty temporary may be left, one killed before its first byte.
+    QTest::addColumn<bool>("emptyMayStay");
+    QTest::newRow("local disk") << "local" << false;
+    QTest::newRow("NFS, no unnamed files") << "NFS" << true;
+}
+
+// The Updater killed right after each step of making and taking the lock
+// file, then run again as the program would: that run removes whatever the
+// killed one left of the lock's making, takes the lock and applies the
+// update (50 kills left 50 temporaries that no later update removed). Where
+// the file system has no unnamed files, a temporary made and killed before
+// its maker wrote a byte into it is not provably the Updater's: it stays.
+void TestUpdater::killedWhileMakingTheLockFile()
+{
+    QFETCH(QString, fileSystem);
+    QFETCH(bool, emptyMayStay);
+    int killed = 0;
+    for (int step = 1;; ++step) {
+        QVERIFY2(step < 100, "the Updater never ran to its end");
+        Fixture f;
+        f.record = f.root + "/record.txt";
+        QString preload = kvtest::testPath("KV_KILLPOINT_PATH");
+        if (fileSystem == "NFS") {
+            preload += " " + kvtest::testPath("KV_FSREFUSAL_PATH");
+            f.extraEnvironment.insert("KV_NFS", "1");
+        }
+        f.extraEnvironment.insert("LD_PRELOAD", preload);
+        f.extraEnvironment.insert("KV_KILL_AT_LOCK_STEP", QString::number(step));
+        QProcess first;
+        f.start(first, f.endedProgram());
+        QVERIFY(first.waitForFinished(kRunLimitMs));
+        if (first.exitStatus() == QProcess::NormalExit) {
+            QCOMPARE(first.exitCode(), 0);
+            QCOMPARE(lockTemporaries(f.program), QStringList());
+            break;
+        }
+        ++killed;
+        const QString at = QString("killed at step %1").arg(step);
+
+        f.extraEnvironment.remove("KV_KILL_AT_LOCK_STEP");
+        QProcess later;
+        f.start(later, f.endedProgram());
+        QVERIFY(later.waitForFinished(kRunLimitMs));
+        QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0,
+                 qPrintable(at + ": " + updaterLines(f.log).join('\n')));
+        for (const QString &name : lockTemporaries(f.program)) {
+            QVERIFY2(emptyMayStay && readFile(f.program + "/" + name).isEmpty(),
+                     qPrintable(at + ": " + name));
+            QVERIFY(QFile::remove(f.program + "/" + name));
+        }
+        QVERIFY2(f.programNow() == f.newProgram(), qPrintable(at));
+        // The lock file it left is the Updater's: it is taken again.
+        programfolder::Lock lock;
+        int error = 0;
+        QCOMPARE(programfolder::lock(QFile::encodeName(f.program).constData(), 0, &lock, &error),
+                 programfolder::Taken::Held);
+        lock.release();
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    }
+    QVERIFY2(killed >= 5, qPrintable(QString::number(killed)));
+}
+
+// What killed Updaters left of the lock file's making, temporaries that
+// hold its whole mark, goes with the next run, whatever process has their
+// number now; files of such a name that are not provably theirs stay: a
+// user's, an empty one, a link, a folder, one a maker holds (it is making
+// the lock file now), one of another name.
+void TestUpdater::leftoversOfTheLockFile()
+{
+    Fixture f;
+    const QByteArray folder = QFile::encodeName(f.program);
+    programfolder::Lock made;
+    int error = 0;
+    QCOMPARE(programfolder::lock(folder.constData(), 0, &made, &error), programfolder::Taken::Held);
+    made.release();
+    const QByteArray mark = readFile(f.program + "/updater.lock");
+    QVERIFY(!mark.isEmpty());
+    QStringList gone;
+    for (int i = 0; i < 50; ++i)
+        gone << QString("updater.lock.%1.%2").arg(40000 + i).arg(i % 3);
+    gone << QString("updater.lock.%1.0").arg(QCoreApplication::applicationPid());
+    for (const QString &name : gone)
+        writeFile(f.program + "/" + name, mark, 0644);
+    const QString outside = f.root + "/outside";
+    writeFile(outside, mark, 0644);
+    const QMap<QString, QByteArray> kept{{"updater.lock.7.0", "the user's\n"},
+                                         {"updater.lock.8.0", ""},
+                                         {"updater.lock.10.0", mark},
+                                         {"updater.lock.old", mark},
+                                         {"updater.lock.12", mark}};
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        writeFile(f.program + "/" + it.key(), it.value(), 0644);
+    QVERIFY(QFile::link(outside, f.program + "/updater.lock.9.0"));
+    QVERIFY(QDir().mkpath(f.program + "/updater.lock.11.0"));
+    const int maker =
+        ::open(QFile::encodeName(f.program + "/updater.lock.10.0").constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(maker >= 0 && ::flock(maker, LOCK_EX | LOCK_NB) == 0);
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    ::close(maker);
+    QCOMPARE(updater.exitCode(), 0);
+    for (const QString &name : gone)
+        QVERIFY2(!QFileInfo::exists(f.program + "/" + name), qPrintable(name));
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        QCOMPARE(readFile(f.program + "/" + it.key()), it.value());
+    QVERIFY(QFileInfo(f.program + "/updater.lock.9.0").isSymLink());
+    QCOMPARE(readFile(outside), mark);
+    QVERIFY(QFileInfo(f.program + "/updater.lock.11.0").isDir());
+    QCOMPARE(readFile(f.program + "/updater.lock"), mark);
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
 }
 

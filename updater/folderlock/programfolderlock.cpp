@@ -1,11 +1,15 @@
 #include "programfolderlock.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -68,11 +72,28 @@ bool writeMark(int fd)
     return ::fsync(fd) == 0;
 }
 
-// Makes the lock file: written and marked under a name of its own, then
-// given the lock file's name, never over a file that has it. False with
-// *error; EEXIST: another process gave it that name first.
+// Makes the lock file, never over a file of its name, and never seen
+// unmarked: an unnamed file, marked, then named, so that nothing of it is
+// left when its maker is killed; where the file system has no unnamed
+// files (NFS), a temporary of a name of its own, held by its maker until it
+// is gone (the next holder of the lock removes one a killed maker left).
+// False with *error; EEXIST: another process made it first.
 bool makeLockFile(int folder, int *error)
 {
+    const int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (unnamed >= 0) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "/proc/self/fd/%d", unnamed);
+        const bool named =
+            writeMark(unnamed) && ::linkat(AT_FDCWD, path, folder, kLockFileName, AT_SYMLINK_FOLLOW) == 0;
+        *error = errno;
+        ::close(unnamed);
+        if (named)
+            ::fsync(folder);
+        if (named || *error == EEXIST)
+            return named;
+        // No /proc, or no second names: the named temporary's way says why.
+    }
     char temporary[64];
     int fd = -1;
     for (int i = 0; i < 100 && fd < 0; ++i) {
@@ -87,23 +108,91 @@ bool makeLockFile(int folder, int *error)
         *error = EEXIST;
         return false;
     }
-    const bool marked = writeMark(fd);
-    const int markError = errno;
-    ::close(fd);
+    // Held until it is gone: the next holder of the lock takes it for a
+    // killed maker's leftover only when it can share it.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     int result = -1;
-    if (marked) {
-        result = ::linkat(folder, temporary, folder, kLockFileName, 0);
+    bool renamed = false;
+    if (!writeMark(fd)) {
+        *error = errno;
+    } else if ((result = ::linkat(folder, temporary, folder, kLockFileName, 0)) != 0) {
         *error = errno;
         // No second names on this file system: a rename that never replaces.
-        if (result != 0 && *error != EEXIST &&
-            ::renameat2(folder, temporary, folder, kLockFileName, RENAME_NOREPLACE) == 0)
-            result = 0;
-    } else {
-        *error = markError;
+        if (*error != EEXIST &&
+            (result = ::renameat2(folder, temporary, folder, kLockFileName, RENAME_NOREPLACE)) == 0)
+            renamed = true;
     }
-    ::unlinkat(folder, temporary, 0);
+    if (!renamed)
+        ::unlinkat(folder, temporary, 0);
     ::fsync(folder);
+    ::close(fd);
     return result == 0;
+}
+
+// Whether name is one a maker of the lock file gives its temporary:
+// "updater.lock.<pid>.<n>".
+bool isTemporaryName(const char *name)
+{
+    const size_t length = std::strlen(kLockFileName);
+    if (std::strncmp(name, kLockFileName, length) != 0)
+        return false;
+    const char *at = name + length;
+    for (int part = 0; part < 2; ++part) {
+        if (*at++ != '.' || !std::isdigit(static_cast<unsigned char>(*at)))
+            return false;
+        while (std::isdigit(static_cast<unsigned char>(*at)))
+            ++at;
+    }
+    return *at == '\0';
+}
+
+// The names in folder that makers of the lock file give their temporaries.
+std::vector<std::string> temporaries(int folder)
+{
+    std::vector<std::string> names;
+    const int scan = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = scan >= 0 ? ::fdopendir(scan) : nullptr;
+    if (!dir) {
+        if (scan >= 0)
+            ::close(scan);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(dir))
+        if (isTemporaryName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// Removes the temporaries killed makers of the lock file left: a file of a
+// temporary's name that holds the whole mark and that no maker holds (a
+// maker holds it from before it marks it until it is gone), or one that is
+// the lock file itself (held here: a maker killed before it removed the
+// name). An unmarked one may be a user's, or a maker's at work: kept. Only
+// the holder of the lock, lockFile, calls it.
+void removeLeftovers(int folder, int lockFile)
+{
+    struct stat held;
+    if (::fstat(lockFile, &held) != 0)
+        return;
+    bool removed = false;
+    for (const std::string &name : temporaries(folder)) {
+        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st, now;
+        const bool lockItself = ::fstat(fd, &st) == 0 && st.st_dev == held.st_dev && st.st_ino == held.st_ino;
+        // A share is all a read-only opening takes on NFS; a maker's whole
+        // lock refuses it.
+        const bool ours = lockItself || (::flock(fd, LOCK_SH | LOCK_NB) == 0 && isOurs(fd));
+        if (ours && ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == st.st_dev && now.st_ino == st.st_ino && ::unlinkat(folder, name.c_str(), 0) == 0)
+            removed = true;
+        ::close(fd);
+    }
+    if (removed)
+        ::fsync(folder);
 }
 
 // Opens the lock file for writing (a whole lock needs it on NFS), making it
@@ -204,6 +293,7 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
             }
         }
         if (!busy) {
+            removeLeftovers(dir, file);
             lock->file = file;
             if (folderLocks)
                 lock->folder = dir;
