@@ -340,6 +340,7 @@ private slots:
     void killedWhileMakingTheLockFile_data();
     void killedWhileMakingTheLockFile();
     void leftoversOfTheLockFile();
+    void lockFileMadeInPlace();
 };
 
 void TestUpdater::missingArgument()
@@ -1584,11 +1585,12 @@ void TestUpdater::completedJournalLeavesSourcesElsewhere()
 
 void TestUpdater::killedWhileMakingTheLockFile_data()
 {
-    QTest::addColumn<QString>("fileSystem"); // "local" or "NFS"
+    QTest::addColumn<QString>("fileSystem"); // "local", "NFS" or "exFAT"
     // An empty temporary may be left, one killed before its first byte.
     QTest::addColumn<bool>("emptyMayStay");
     QTest::newRow("local disk") << "local" << false;
     QTest::newRow("NFS, no unnamed files") << "NFS" << true;
+    QTest::newRow("exFAT through FUSE, no links") << "exFAT" << true;
 }
 
 // The Updater killed right after each step of making and taking the lock
@@ -1597,6 +1599,9 @@ void TestUpdater::killedWhileMakingTheLockFile_data()
 // update (50 kills left 50 temporaries that no later update removed). Where
 // the file system has no unnamed files, a temporary made and killed before
 // its maker wrote a byte into it is not provably the Updater's: it stays.
+// Where it has no links either, the lock file is made in place, and one
+// killed before its mark was written is not provably the Updater's either:
+// the next run is refused, and says why.
 void TestUpdater::killedWhileMakingTheLockFile()
 {
     QFETCH(QString, fileSystem);
@@ -1607,10 +1612,12 @@ void TestUpdater::killedWhileMakingTheLockFile()
         Fixture f;
         f.record = f.root + "/record.txt";
         QString preload = kvtest::testPath("KV_KILLPOINT_PATH");
-        if (fileSystem == "NFS") {
+        if (fileSystem != "local")
             preload += " " + kvtest::testPath("KV_FSREFUSAL_PATH");
+        if (fileSystem == "NFS")
             f.extraEnvironment.insert("KV_NFS", "1");
-        }
+        else if (fileSystem == "exFAT")
+            f.extraEnvironment.insert("KV_NOLINKS_FOLDER", f.root);
         f.extraEnvironment.insert("LD_PRELOAD", preload);
         f.extraEnvironment.insert("KV_KILL_AT_LOCK_STEP", QString::number(step));
         QProcess first;
@@ -1628,6 +1635,19 @@ void TestUpdater::killedWhileMakingTheLockFile()
         QProcess later;
         f.start(later, f.endedProgram());
         QVERIFY(later.waitForFinished(kRunLimitMs));
+        const QString lockFile = f.program + "/updater.lock";
+        if (fileSystem == "exFAT" && later.exitCode() == 1 && QFileInfo(lockFile).size() == 0) {
+            QVERIFY2(updaterLines(f.log).contains("ERROR: The program folder cannot be locked (" + lockFile +
+                                                  " is not the Updater's lock file): " + f.program),
+                     qPrintable(at));
+            // Nothing else was touched.
+            Files now = f.programNow();
+            for (const QString &name : lockTemporaries(f.program))
+                now.remove(name);
+            QVERIFY2(now == f.oldProgram() && contents(f.update) == f.newFiles, qPrintable(at));
+            QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+            continue;
+        }
         QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0,
                  qPrintable(at + ": " + updaterLines(f.log).join('\n')));
         for (const QString &name : lockTemporaries(f.program)) {
@@ -1697,6 +1717,69 @@ void TestUpdater::leftoversOfTheLockFile()
     QVERIFY(QFileInfo(f.program + "/updater.lock.11.0").isDir());
     QCOMPARE(readFile(f.program + "/updater.lock"), mark);
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+// On a file system without hard links and rename flags (exFAT through
+// FUSE: a link is refused with EPERM, RENAME_NOREPLACE with EINVAL), where
+// the lock file could not be made and no update applied, it is made in
+// place. Held there before it is marked, the Updater is seen at work by a
+// start and by a second Updater, which waits for it instead of taking the
+// file for not the Updater's; the update applies once.
+void TestUpdater::lockFileMadeInPlace()
+{
+    Fixture f;
+    f.record = f.root + "/record.txt";
+    const QString release = f.root + "/release";
+    const QString lockFile = f.program + "/updater.lock";
+    f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH") + " " +
+                                                kvtest::testPath("KV_FSREFUSAL_PATH"));
+    f.extraEnvironment.insert("KV_NOLINKS_FOLDER", f.root);
+    f.extraEnvironment.insert("KV_HOLD_AFTER_CREATING", "updater.lock");
+    f.extraEnvironment.insert("KV_HOLD_UNTIL", release);
+    const qint64 pid = f.endedProgram();
+    QProcess first;
+    f.start(first, pid);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lockFile) || first.state() == QProcess::NotRunning,
+                             kRunLimitMs);
+    QVERIFY2(QFileInfo::exists(lockFile), qPrintable(updaterLines(f.log).join('\n')));
+    QCOMPARE(readFile(lockFile), QByteArray());
+
+    // A start looks.
+    QVERIFY(programfolder::isLocked(QFile::encodeName(f.program).constData()));
+    QProcess start;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_UPDATER_RECORD", f.record);
+    start.setProcessEnvironment(env);
+    start.start(f.program + "/app", QStringList());
+    QVERIFY(start.waitForFinished(kRunLimitMs));
+    QVERIFY2(logLines(f.record).contains("stand-in: folder locked"), qPrintable(readFile(f.record)));
+    // A second Updater waits.
+    f.extraEnvironment.remove("KV_HOLD_AFTER_CREATING");
+    QProcess second;
+    f.start(second, pid);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        second.state() == QProcess::NotRunning ||
+            updaterLines(f.log).contains(
+                "Another Updater is at work in the program folder; waiting for it to end..."),
+        kRunLimitMs);
+    QCOMPARE(second.state(), QProcess::Running);
+    writeFile(release, "", 0644);
+    QVERIFY(first.waitForFinished(kRunLimitMs));
+    QVERIFY(second.waitForFinished(kRunLimitMs));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+
+    const QStringList lines = updaterLines(f.log);
+    QCOMPARE(lines.count("Copy successful."), 1);
+    QVERIFY2(lines.filter("ERROR").isEmpty(), qPrintable(lines.join('\n')));
+    QCOMPARE(f.programNow(), f.newProgram());
+    QCOMPARE(leftovers(f.root), QStringList());
+    programfolder::Lock lock;
+    int error = 0;
+    QCOMPARE(programfolder::lock(QFile::encodeName(f.program).constData(), 0, &lock, &error),
+             programfolder::Taken::Held);
+    lock.release();
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == 3, 30000);
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

@@ -72,12 +72,36 @@ bool writeMark(int fd)
     return ::fsync(fd) == 0;
 }
 
+// Makes the lock file by exclusive creation, where it is seen before it is
+// marked: its maker holds its temporary meanwhile, so that a reader that
+// finds it empty or short sees a maker at work (makerAtWork). One it could
+// not mark is removed. 0, or -1 with *error.
+int makeInPlace(int folder, int *error)
+{
+    const int fd = ::openat(folder, kLockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    const bool marked = writeMark(fd);
+    *error = errno;
+    struct stat made, now;
+    if (!marked && ::fstat(fd, &made) == 0 &&
+        ::fstatat(folder, kLockFileName, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino)
+        ::unlinkat(folder, kLockFileName, 0);
+    ::close(fd);
+    return marked ? 0 : -1;
+}
+
 // Makes the lock file, never over a file of its name, and never seen
 // unmarked: an unnamed file, marked, then named, so that nothing of it is
 // left when its maker is killed; where the file system has no unnamed
 // files (NFS), a temporary of a name of its own, held by its maker until it
-// is gone (the next holder of the lock removes one a killed maker left).
-// False with *error; EEXIST: another process made it first.
+// is gone (the next holder of the lock removes one a killed maker left),
+// given the lock file's name, or, where the file system has no second
+// names either, made in place. False with *error; EEXIST: another process
+// made it first.
 bool makeLockFile(int folder, int *error)
 {
     const int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
@@ -118,10 +142,15 @@ bool makeLockFile(int folder, int *error)
         *error = errno;
     } else if ((result = ::linkat(folder, temporary, folder, kLockFileName, 0)) != 0) {
         *error = errno;
-        // No second names on this file system: a rename that never replaces.
-        if (*error != EEXIST &&
-            (result = ::renameat2(folder, temporary, folder, kLockFileName, RENAME_NOREPLACE)) == 0)
-            renamed = true;
+        // No second names on this file system: a rename that never replaces,
+        // and where there is none either (exFAT through FUSE), the lock file
+        // made in place while this temporary is held.
+        if (*error != EEXIST) {
+            if ((result = ::renameat2(folder, temporary, folder, kLockFileName, RENAME_NOREPLACE)) == 0)
+                renamed = true;
+            else if ((*error = errno) == EINVAL || *error == ENOSYS || *error == EOPNOTSUPP)
+                result = makeInPlace(folder, error);
+        }
     }
     if (!renamed)
         ::unlinkat(folder, temporary, 0);
@@ -195,18 +224,67 @@ void removeLeftovers(int folder, int lockFile)
         ::fsync(folder);
 }
 
+// Whether fd holds no more than a beginning of the mark (or nothing): a
+// lock file made in place, not marked yet, where a maker is at work.
+bool isMarkBeginning(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= off_t(kMarkSize))
+        return false;
+    char text[kMarkSize];
+    const size_t size = size_t(st.st_size);
+    return ::pread(fd, text, size, 0) == ssize_t(size) && std::memcmp(text, kMark, size) == 0;
+}
+
+bool shareRefused(int fd)
+{
+    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// Whether a maker of the lock file is at work in folder: it holds its
+// temporary.
+bool makerAtWork(int folder)
+{
+    for (const std::string &name : temporaries(folder)) {
+        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && shareRefused(fd);
+        ::close(fd);
+        if (held)
+            return true;
+    }
+    return false;
+}
+
+// What openForTheUpdater says of a lock file a maker has not marked yet.
+constexpr int kBeingMade = EINPROGRESS;
+
+// Whether the lock file open as fd is ours, or, not marked yet, being made
+// now (kBeingMade); another beginning of the mark is a user's file, or a
+// killed maker's that nothing shows is ours.
+int judge(int folder, int fd)
+{
+    if (isOurs(fd))
+        return 0;
+    if (!isMarkBeginning(fd))
+        return EEXIST;
+    // Its maker may have marked it and let go just now.
+    return makerAtWork(folder) ? kBeingMade : isOurs(fd) ? 0 : EEXIST;
+}
+
 // Opens the lock file for writing (a whole lock needs it on NFS), making it
-// where there is none; -1 with *error when it cannot, or when a file of its
-// name is not ours (EEXIST).
+// where there is none; -1 with *error when it cannot, when a file of its
+// name is not ours (EEXIST), or when it is being made (kBeingMade).
 int openForTheUpdater(int folder, int *error)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int fd = openLockFile(folder, O_RDWR);
         if (fd >= 0) {
-            if (isOurs(fd))
+            if ((*error = judge(folder, fd)) == 0)
                 return fd;
             ::close(fd);
-            *error = EEXIST;
             return -1;
         }
         if (errno != ENOENT) {
@@ -230,11 +308,6 @@ bool heldWhole(int other)
     if (other >= 0)
         ::close(other);
     return whole;
-}
-
-bool shareRefused(int fd)
-{
-    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 } // namespace
@@ -262,7 +335,16 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
         *error = errno;
         return Taken::Refused;
     }
-    const int file = openForTheUpdater(dir, error);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    int file;
+    // Another Updater makes the lock file in place: it holds it next.
+    while ((file = openForTheUpdater(dir, error)) < 0 && *error == kBeingMade) {
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            ::close(dir);
+            return Taken::Busy;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
     if (file < 0) {
         ::close(dir);
         return Taken::Refused;
@@ -270,7 +352,6 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
     // Whether the folder's file system locks folders (NFS takes no whole
     // lock on one): where it does not, the lock file's lock is the lock.
     bool folderLocks = true;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         bool busy = false;
         int other = -1;
@@ -324,7 +405,9 @@ bool isLocked(const char *folder)
     if (!held) {
         const int file = openLockFile(dir, O_RDONLY);
         if (file >= 0) {
-            held = isOurs(file) && shareRefused(file);
+            // One being made is an Updater's at work too.
+            const int judged = judge(dir, file);
+            held = judged == kBeingMade || (judged == 0 && shareRefused(file));
             ::close(file);
         }
     }
