@@ -18,7 +18,8 @@
 // itself, removing it would remove what is not the update's), or the
 // program folder cannot be locked (it cannot be written, or its lock file
 // is not ours): nothing in it is touched, the program is started again and
-// told why. Only the update's own files are removed from the update folder.
+// told why (through a hand-over in the user's runtime folder). Only the
+// update's own files are removed from the update folder.
 //
 // A run killed half-way is settled by the next one, before anything else:
 // its files all in place, it is finished, whatever update folder this run
@@ -31,6 +32,7 @@
 // every file; only the newest journal set aside is kept, until a later
 // update completes. The program, started after such a run, hands it over to
 // a new run of the Updater before it goes on.
+#include "notapplied.h"
 #include "posixfile.h"
 #include "programfolderlock.h"
 #include "processwait.h"
@@ -41,8 +43,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTextCodec>
 #include <QThread>
@@ -97,15 +101,18 @@ QString notAppliedLine(bool mixed, bool folderThere, const QString &updateFolder
 }
 
 // The program started now must not find the folder still locked: it would
-// take this run for one at work and leave without starting.
-void restart(const UpdaterLog &log, QProcess &program, programfolder::Lock *held = nullptr)
+// take this run for one at work and leave without starting. Whether it was
+// started.
+bool restart(const UpdaterLog &log, QProcess &program, programfolder::Lock *held = nullptr)
 {
     log.write("Restarting main app...");
     if (held)
         held->release();
-    if (!program.startDetached())
+    const bool started = program.startDetached();
+    if (!started)
         log.write("ERROR: Cannot start: " + program.program());
     log.write("=== Updater Finished ===\n");
+    return started;
 }
 
 // No lock of the program folder can be had: nothing in it is touched (a
@@ -129,13 +136,28 @@ int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, int error, co
         log.write("ERROR: Timeout waiting for app to close.");
         return -1;
     }
+    // Told through a hand-over of this run's own, in a folder only this user
+    // writes: a variable alone would be believed from anyone.
+    programfolder::NotApplied notApplied;
+    notApplied.unwritable = programfolder::cannotWrite(error);
+    notApplied.error = error;
+    notApplied.log = log.path().toStdString();
+    const std::string runtime =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).toStdString();
+    const std::string key = programfolder::handOverNotApplied(runtime, notApplied);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(programfolder::kNotAppliedVariable);
+    if (key.empty())
+        log.write(
+            "ERROR: The program cannot be told why: no hand-over can be written in the runtime folder: " +
+            QString::fromStdString(runtime));
+    else
+        environment.insert(programfolder::kNotAppliedVariable, QString::fromStdString(key));
     QProcess program;
     program.setProgram(target);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(programfolder::kNotAppliedVariable, QString::number(error));
-    environment.insert(programfolder::kUpdaterLogVariable, log.path());
     program.setProcessEnvironment(environment);
-    restart(log, program);
+    if (!restart(log, program) && !key.empty())
+        programfolder::takeNotApplied(runtime, key, &notApplied);
     return 1;
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "folderlooks.h"
+#include "notapplied.h"
 #include "programfolderlock.h"
 #include "testpaths.h"
 
@@ -341,6 +342,8 @@ private slots:
     void killedWhileMakingTheLockFile();
     void leftoversOfTheLockFile();
     void lockFileMadeInPlace();
+    void notAppliedOnlyFromTheUpdater_data();
+    void notAppliedOnlyFromTheUpdater();
 };
 
 void TestUpdater::missingArgument()
@@ -1780,6 +1783,92 @@ void TestUpdater::lockFileMadeInPlace()
              programfolder::Taken::Held);
     lock.release();
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == 3, 30000);
+}
+
+void TestUpdater::notAppliedOnlyFromTheUpdater_data()
+{
+    QTest::addColumn<QString>("given"); // what the program is started with
+    QTest::newRow("the Updater's hand-over") << "hand-over";
+    QTest::newRow("the variables an Updater of the last round set") << "variables";
+    QTest::newRow("a key without a hand-over") << "key only";
+    QTest::newRow("a key naming a path to a hand-over") << "path";
+    QTest::newRow("a hand-over read before, as by a child of the program") << "read before";
+    QTest::newRow("a hand-over others may write") << "writable";
+    QTest::newRow("a link named as a hand-over") << "link";
+    QTest::newRow("another user's hand-over") << "other user";
+}
+
+// The program says that an update was not applied only when the Updater
+// that started it says so, through a hand-over of its own in a folder only
+// this user writes, read once (a normal start with KV_UPDATE_NOT_APPLIED=13
+// said "the program folder cannot be written" and named whatever
+// KV_UPDATER_LOG held as the Updater's log). A start given variables only,
+// a hand-over read before, or one that is not provably the Updater's says
+// nothing, and leaves what it found.
+void TestUpdater::notAppliedOnlyFromTheUpdater()
+{
+    QFETCH(QString, given);
+    if (given == "other user" && ::geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString log = f.root + "/<img src=\"picture.png\">/updater.log";
+    programfolder::NotApplied notApplied;
+    notApplied.error = EEXIST;
+    notApplied.log = log.toStdString();
+    const QString key = QString::fromStdString(
+        programfolder::handOverNotApplied(QFile::encodeName(runtime).toStdString(), notApplied));
+    QVERIFY(!key.isEmpty());
+    const QStringList made = QDir(runtime).entryList({"*" + key}, QDir::Files);
+    QCOMPARE(made.size(), 1);
+    const QString handOver = runtime + "/" + made.first();
+    const QString moved = f.root + "/moved";
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_UPDATER_RECORD", f.record);
+    env.insert(programfolder::kNotAppliedVariable, key);
+    if (given == "variables") {
+        env.insert(programfolder::kNotAppliedVariable, QString::number(EROFS));
+        env.insert("KV_UPDATER_LOG", log);
+    } else if (given == "key only") {
+        env.insert(programfolder::kNotAppliedVariable,
+                   QString(key).replace(QRegularExpression("[0-9]"), "a"));
+    } else if (given == "path") {
+        env.insert(programfolder::kNotAppliedVariable,
+                   "../" + QFileInfo(runtime).fileName() + "/" + made.first());
+    } else if (given == "writable") {
+        QVERIFY(::chmod(QFile::encodeName(handOver).constData(), 0620) == 0);
+    } else if (given == "link") {
+        QVERIFY(QFile::rename(handOver, moved));
+        QVERIFY(QFile::link(moved, handOver));
+    } else if (given == "other user") {
+        QVERIFY(::chown(QFile::encodeName(handOver).constData(), 64002, 64002) == 0);
+    }
+    const auto start = [&] {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(f.program + "/app", QStringList());
+        return program.waitForFinished(kRunLimitMs) && program.exitCode() == 0;
+    };
+    QVERIFY(start());
+    if (given == "read before")
+        QVERIFY(start());
+    const QStringList told = logLines(f.record).filter(QRegularExpression("^stand-in: told "));
+    if (given == "hand-over" || given == "read before") {
+        QCOMPARE(told,
+                 QStringList("stand-in: told The update was not applied: a file named updater.lock in the "
+                             "program folder is not the Updater's. The program starts on its files as they "
+                             "are; the Updater's log is " +
+                             log + "."));
+        QVERIFY(!QFileInfo::exists(handOver));
+    } else {
+        QCOMPARE(told, QStringList());
+        // What is not provably the Updater's stays.
+        QVERIFY(QFileInfo(handOver).isSymLink() || QFileInfo::exists(handOver));
+        QVERIFY(given != "link" || QFileInfo::exists(moved));
+        QFile::remove(handOver);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

@@ -18,8 +18,6 @@
 namespace programfolder {
 
 const char kLockFileName[] = "updater.lock";
-const char kNotAppliedVariable[] = "KV_UPDATE_NOT_APPLIED";
-const char kUpdaterLogVariable[] = "KV_UPDATER_LOG";
 
 namespace {
 

@@ -16,12 +16,6 @@ namespace programfolder {
 // holds the mark the Updater wrote into it is taken for it.
 extern const char kLockFileName[];
 
-// Set by an Updater that could take no lock for the program it starts
-// again: the reason (an errno value, EEXIST for a file of the lock file's
-// name that is not it) and the log that Updater wrote.
-extern const char kNotAppliedVariable[];
-extern const char kUpdaterLogVariable[];
-
 // Whether a lock was refused because the folder cannot be written (a
 // read-only mount, no permission, no room): error as lock gives it.
 bool cannotWrite(int error);
