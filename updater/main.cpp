@@ -16,9 +16,11 @@
 // refused (the root, the home folder or one holding it, the program folder,
 // one holding it or one inside it: copying it would copy the program into
 // itself, removing it would remove what is not the update's), or the
-// program folder cannot be locked (it cannot be written, or its lock file
-// is not ours): nothing in it is touched, the program is started again and
-// told why (through a hand-over in the user's runtime folder). Only the
+// program folder cannot be locked (it cannot be written, its lock file is
+// not ours, or it is another user's where a file is locked whole only by
+// its writers, as on NFS): nothing in it is touched, the program is started
+// again and told why (through a hand-over in the user's runtime folder).
+// Only the
 // update's own files are removed from the update folder.
 //
 // A run killed half-way is settled by the next one, before anything else:
@@ -118,13 +120,15 @@ bool restart(const UpdaterLog &log, QProcess &program, programfolder::Lock *held
 // No lock of the program folder can be had: nothing in it is touched (a
 // second Updater, or a start looking, would not see this one), the
 // program, once it has ended, is started again and told why.
-int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, int error, const QString &programFolder,
-                   const QString &updateFolder, const QString &target)
+int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, bool unwritable, int error,
+                   const QString &programFolder, const QString &updateFolder, const QString &target)
 {
-    const QString why = error == EEXIST ? programFolder + "/" + programfolder::kLockFileName +
-                                              " is not the Updater's lock file"
-                                        : errorText(error);
-    if (programfolder::cannotWrite(error))
+    const QString lockFile = programFolder + "/" + programfolder::kLockFileName;
+    const QString why = unwritable        ? errorText(error)
+                        : error == EEXIST ? lockFile + " is not the Updater's lock file"
+                        : error == EACCES ? lockFile + " cannot be taken by this user: " + errorText(error)
+                                          : errorText(error);
+    if (unwritable)
         log.write("ERROR: The program folder cannot be written (" + why +
                   "), so it cannot be locked: " + programFolder);
     else
@@ -139,7 +143,7 @@ int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, int error, co
     // Told through a hand-over of this run's own, in a folder only this user
     // writes: a variable alone would be believed from anyone.
     programfolder::NotApplied notApplied;
-    notApplied.unwritable = programfolder::cannotWrite(error);
+    notApplied.unwritable = unwritable;
     notApplied.error = error;
     notApplied.log = log.path().toStdString();
     const std::string runtime =
@@ -201,8 +205,9 @@ int main(int argc, char *argv[])
         log.write("ERROR: Another Updater is at work in the program folder.");
         return -1;
     }
-    if (taken == programfolder::Taken::Refused)
-        return refuseUnlocked(log, wait, lockError, programFolder, updateFolder, target);
+    if (taken == programfolder::Taken::Unwritable || taken == programfolder::Taken::Refused)
+        return refuseUnlocked(log, wait, taken == programfolder::Taken::Unwritable, lockError, programFolder,
+                              updateFolder, target);
     const QString probeLeft = wait.settleProbe();
     if (!probeLeft.isEmpty())
         log.write(probeLeft);

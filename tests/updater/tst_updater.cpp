@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -344,6 +345,8 @@ private slots:
     void lockFileMadeInPlace();
     void notAppliedOnlyFromTheUpdater_data();
     void notAppliedOnlyFromTheUpdater();
+    void anyoneWhoMayWriteTheFolderUpdates_data();
+    void anyoneWhoMayWriteTheFolderUpdates();
 };
 
 void TestUpdater::missingArgument()
@@ -1869,6 +1872,161 @@ void TestUpdater::notAppliedOnlyFromTheUpdater()
         QVERIFY(given != "link" || QFileInfo::exists(moved));
         QFile::remove(handOver);
     }
+}
+
+// A process run as another user, in one group, with a umask of its own.
+class AsUser : public QProcess
+{
+public:
+    AsUser(uid_t uid, gid_t gid, mode_t mask) : m_uid(uid), m_gid(gid), m_mask(mask) {}
+
+protected:
+    void setupChildProcess() override
+    {
+        const gid_t groups[] = {m_gid};
+        if (::setgroups(1, groups) != 0 || ::setgid(m_gid) != 0 || ::setuid(m_uid) != 0)
+            ::_exit(126);
+        ::umask(m_mask);
+    }
+
+private:
+    const uid_t m_uid;
+    const gid_t m_gid;
+    const mode_t m_mask;
+};
+
+// Users of the test: two members of one group.
+const gid_t kGroup = 64000;
+const uid_t kFirst = 64001, kSecond = 64002;
+
+// Gives path, and all below it, to uid and gid.
+void giveTo(const QString &path, uid_t uid, gid_t gid)
+{
+    QStringList paths{path};
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &each : paths)
+        if (::lchown(QFile::encodeName(each).constData(), uid, gid) != 0)
+            qFatal("cannot give %s away", qPrintable(each));
+}
+
+void TestUpdater::anyoneWhoMayWriteTheFolderUpdates_data()
+{
+    QTest::addColumn<QString>("first"); // who updated first: "member", "member, umask 077", "root"
+    QTest::addColumn<QString>(
+        "folder"); // the group's ("shared", group-writable), the "second's", the "first's"
+    QTest::addColumn<bool>("nfs");
+    QTest::addColumn<QString>("refused"); // why the second member is refused; empty: it updates
+    const QString unwritable =
+        "ERROR: The program folder cannot be written (Permission denied), so it cannot be "
+        "locked: <program>";
+    const QString notTaken =
+        "ERROR: The program folder cannot be locked (<program>/updater.lock cannot be taken "
+        "by this user: Permission denied): <program>";
+    QTest::newRow("a shared folder, after another member") << "member"
+                                                           << "shared" << false << "";
+    QTest::newRow("a shared folder, after a member whose umask is 077") << "member, umask 077"
+                                                                        << "shared" << false << "";
+    QTest::newRow("the folder's owner, after root") << "root"
+                                                    << "second's" << false << "";
+    QTest::newRow("a folder the second may not write") << "member"
+                                                       << "first's" << false << unwritable;
+    QTest::newRow("NFS, a shared folder, after another member") << "member"
+                                                                << "shared" << true << "";
+    // NFS locks a file whole only for its writers, and root's is not the
+    // owner's to write.
+    QTest::newRow("NFS, the folder's owner, after root") << "root"
+                                                         << "second's" << true << notTaken;
+}
+
+// Whoever may write the program folder updates it after another user did
+// (updater.lock, made 0644 by the first and kept, could not be opened for
+// writing by the second: "The program folder cannot be written (Permission
+// denied)" though it could be): the lock file another user made is taken
+// through a reading, and a new one is made readable by all and writable by
+// whoever may write the folder, whatever the umask. Where no lock can be
+// had, the reason told is the true one. Real users (needs root).
+void TestUpdater::anyoneWhoMayWriteTheFolderUpdates()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, folder);
+    QFETCH(bool, nfs);
+    QFETCH(QString, refused);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    refused.replace("<program>", f.program);
+    writeFile(f.record, "", 0666);
+    // Every user reaches the fixture; each removes only its own update folder.
+    QVERIFY(::chmod(QFile::encodeName(f.root).constData(), 01777) == 0);
+    if (!qEnvironmentVariableIsEmpty("KV_TEST_TMP"))
+        QVERIFY(::chmod(QFile::encodeName(qEnvironmentVariable("KV_TEST_TMP")).constData(), 0711) == 0);
+    const uid_t owner = folder == "second's" ? kSecond : kFirst;
+    giveTo(f.program, owner, kGroup);
+    QVERIFY(::chmod(QFile::encodeName(f.program).constData(), folder == "shared" ? 02775 : 0755) == 0);
+    // Each user's own home, data and runtime folders.
+    const auto homeOf = [&f](uid_t uid) { return f.root + "/users/" + QString::number(uid); };
+    for (const uid_t uid : {kFirst, kSecond}) {
+        for (const char *sub : {"home", "data", "config", "cache", "run"})
+            QVERIFY(QDir().mkpath(homeOf(uid) + "/" + sub));
+        QVERIFY(::chmod(QFile::encodeName(homeOf(uid) + "/run").constData(), 0700) == 0);
+        giveTo(homeOf(uid), uid, kGroup);
+    }
+    const auto run = [&](const QString &who) {
+        std::unique_ptr<QProcess> updater;
+        const uid_t uid = who == "root" ? 0 : who == "second" ? kSecond : kFirst;
+        f.extraEnvironment.clear();
+        if (uid != 0) {
+            updater.reset(new AsUser(uid, kGroup, who == "member, umask 077" ? 077 : 022));
+            const QString home = homeOf(uid);
+            f.extraEnvironment.insert("HOME", home + "/home");
+            f.extraEnvironment.insert("XDG_DATA_HOME", home + "/data");
+            f.extraEnvironment.insert("XDG_CONFIG_HOME", home + "/config");
+            f.extraEnvironment.insert("XDG_CACHE_HOME", home + "/cache");
+            f.extraEnvironment.insert("XDG_RUNTIME_DIR", home + "/run");
+        } else {
+            updater.reset(new QProcess);
+        }
+        if (nfs) {
+            f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
+            f.extraEnvironment.insert("KV_NFS", "1");
+        }
+        giveTo(f.update, uid, kGroup);
+        f.start(*updater, f.endedProgram());
+        return updater->waitForFinished(kRunLimitMs) && updater->exitStatus() == QProcess::NormalExit
+                   ? updater->exitCode()
+                   : -1;
+    };
+    QCOMPARE(run(first), 0);
+    QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("new data\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == 1, 30000);
+
+    f.addNew("data.txt", "the second's data\n", 0644);
+    const int second = run("second");
+    // Its log, where it could not write the first's.
+    const QStringList lines = updaterLines(f.log) + updaterLines(homeOf(kSecond) + "/data/app/updater.log");
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == 2, 30000);
+    const QStringList told = logLines(f.record).filter(QRegularExpression("^stand-in: told "));
+    if (refused.isEmpty()) {
+        QVERIFY2(second == 0, qPrintable(lines.join('\n')));
+        QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("the second's data\n"));
+        QVERIFY(!QFileInfo::exists(f.update));
+        QCOMPARE(told, QStringList());
+    } else {
+        QCOMPARE(second, 1);
+        QVERIFY2(lines.contains(refused), qPrintable(lines.join('\n')));
+        QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("new data\n"));
+        QCOMPARE(contents(f.update), Files({{"data.txt", "the second's data\n"}}));
+        const QString reason = refused.contains("written") ? "cannot be written" : "cannot be locked";
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("stand-in: told The update was not applied: the program folder " +
+                                         reason + " (Permission denied)."),
+                 qPrintable(told.first()));
+    }
+    QCOMPARE(leftovers(f.program), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

@@ -70,6 +70,31 @@ bool writeMark(int fd)
     return ::fsync(fd) == 0;
 }
 
+// The lock file's mode, whatever the umask: readable by all, so that a
+// start of any user looks at it and whoever may write the folder takes it,
+// and writable by them where anyone who may write the folder may replace
+// the file anyway (it is not sticky): on NFS a file is locked whole only by
+// a writer.
+mode_t lockFileMode(int folder, int fd)
+{
+    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    struct stat dir, file;
+    if (::fstat(folder, &dir) == 0 && ::fstat(fd, &file) == 0 && !(dir.st_mode & S_ISVTX)) {
+        if (dir.st_gid == file.st_gid)
+            mode |= dir.st_mode & S_IWGRP;
+        mode |= dir.st_mode & S_IWOTH;
+    }
+    return mode;
+}
+
+// Gives a lock file in the making its mode (where the file system keeps
+// one) and its mark; false with errno.
+bool prepare(int folder, int fd)
+{
+    ::fchmod(fd, lockFileMode(folder, fd));
+    return writeMark(fd);
+}
+
 // Makes the lock file by exclusive creation, where it is seen before it is
 // marked: its maker holds its temporary meanwhile, so that a reader that
 // finds it empty or short sees a maker at work (makerAtWork). One it could
@@ -81,7 +106,7 @@ int makeInPlace(int folder, int *error)
         *error = errno;
         return -1;
     }
-    const bool marked = writeMark(fd);
+    const bool marked = prepare(folder, fd);
     *error = errno;
     struct stat made, now;
     if (!marked && ::fstat(fd, &made) == 0 &&
@@ -106,8 +131,8 @@ bool makeLockFile(int folder, int *error)
     if (unnamed >= 0) {
         char path[64];
         std::snprintf(path, sizeof(path), "/proc/self/fd/%d", unnamed);
-        const bool named =
-            writeMark(unnamed) && ::linkat(AT_FDCWD, path, folder, kLockFileName, AT_SYMLINK_FOLLOW) == 0;
+        const bool named = prepare(folder, unnamed) &&
+                           ::linkat(AT_FDCWD, path, folder, kLockFileName, AT_SYMLINK_FOLLOW) == 0;
         *error = errno;
         ::close(unnamed);
         if (named)
@@ -136,7 +161,7 @@ bool makeLockFile(int folder, int *error)
     }
     int result = -1;
     bool renamed = false;
-    if (!writeMark(fd)) {
+    if (!prepare(folder, fd)) {
         *error = errno;
     } else if ((result = ::linkat(folder, temporary, folder, kLockFileName, 0)) != 0) {
         *error = errno;
@@ -272,13 +297,26 @@ int judge(int folder, int fd)
     return makerAtWork(folder) ? kBeingMade : isOurs(fd) ? 0 : EEXIST;
 }
 
-// Opens the lock file for writing (a whole lock needs it on NFS), making it
-// where there is none; -1 with *error when it cannot, when a file of its
-// name is not ours (EEXIST), or when it is being made (kBeingMade).
-int openForTheUpdater(int folder, int *error)
+// Whether this user may write in folder.
+bool mayWrite(int folder)
 {
+    return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Opens the lock file for writing (a whole lock needs it on NFS), or only
+// for reading (*readOnly) where this user may write the folder but not the
+// file, making it where there is none; -1 with *error when it cannot, when
+// a file of its name is not ours (EEXIST), or when it is being made
+// (kBeingMade).
+int openForTheUpdater(int folder, int *error, bool *readOnly)
+{
+    *readOnly = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = openLockFile(folder, O_RDWR);
+        int fd = openLockFile(folder, O_RDWR);
+        if (fd < 0 && errno == EACCES && mayWrite(folder)) {
+            fd = openLockFile(folder, O_RDONLY);
+            *readOnly = fd >= 0;
+        }
         if (fd >= 0) {
             if ((*error = judge(folder, fd)) == 0)
                 return fd;
@@ -308,12 +346,16 @@ bool heldWhole(int other)
     return whole;
 }
 
-} // namespace
-
-bool cannotWrite(int error)
+// Why no lock can be had (error): the folder cannot be written (folder, or
+// -1 where it cannot be opened), or it may be, but no lock is to be had.
+Taken refusal(int folder, int error)
 {
-    return error == EROFS || error == EACCES || error == ENOSPC || error == EDQUOT;
+    const bool unwritable = error == EROFS || error == ENOSPC || error == EDQUOT ||
+                            (error == EACCES && (folder < 0 || !mayWrite(folder)));
+    return unwritable ? Taken::Unwritable : Taken::Refused;
 }
+
+} // namespace
 
 void Lock::release()
 {
@@ -331,12 +373,13 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
     const int dir = openFolder(folder);
     if (dir < 0) {
         *error = errno;
-        return Taken::Refused;
+        return refusal(-1, *error);
     }
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     int file;
+    bool readOnly = false;
     // Another Updater makes the lock file in place: it holds it next.
-    while ((file = openForTheUpdater(dir, error)) < 0 && *error == kBeingMade) {
+    while ((file = openForTheUpdater(dir, error, &readOnly)) < 0 && *error == kBeingMade) {
         if (std::chrono::steady_clock::now() >= giveUp) {
             ::close(dir);
             return Taken::Busy;
@@ -344,8 +387,9 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
         std::this_thread::sleep_for(kRetry);
     }
     if (file < 0) {
+        const Taken refused = refusal(dir, *error);
         ::close(dir);
-        return Taken::Refused;
+        return refused;
     }
     // Whether the folder's file system locks folders (NFS takes no whole
     // lock on one): where it does not, the lock file's lock is the lock.
@@ -355,10 +399,12 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
         int other = -1;
         if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK) {
-                *error = errno;
+                // Locked whole only by a writer (NFS): not by this user.
+                *error = readOnly && errno == EBADF ? EACCES : errno;
                 ::close(file);
+                const Taken refused = refusal(dir, *error);
                 ::close(dir);
-                return Taken::Refused;
+                return refused;
             }
             busy = true;
             other = openLockFile(dir, O_RDONLY);
