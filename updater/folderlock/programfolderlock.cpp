@@ -199,7 +199,8 @@ bool isTemporaryName(const char *name)
     return *at == '\0';
 }
 
-// The names in folder that makers of the lock file give their temporaries.
+// The regular files in folder of the names that makers of the lock file
+// give their temporaries (nothing else is opened: a device may act on it).
 std::vector<std::string> temporaries(int folder)
 {
     std::vector<std::string> names;
@@ -210,8 +211,10 @@ std::vector<std::string> temporaries(int folder)
             ::close(scan);
         return names;
     }
+    struct stat st;
     while (const dirent *entry = ::readdir(dir))
-        if (isTemporaryName(entry->d_name))
+        if (isTemporaryName(entry->d_name) &&
+            ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
             names.emplace_back(entry->d_name);
     ::closedir(dir);
     return names;
