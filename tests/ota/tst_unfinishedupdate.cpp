@@ -64,6 +64,25 @@ QList<qint64> processesOf(const QString &path)
     return found;
 }
 
+// The environment the program is started in: it finds the build's libraries.
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
+    return env;
+}
+
+// Whatever a failed run leaves running of the program is ended.
+struct EndPrograms
+{
+    QString program;
+    ~EndPrograms()
+    {
+        for (const qint64 pid : processesOf(program))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+};
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -223,8 +242,7 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
         looks.reset(new kvtest::FolderLooks(m_folder, 0));
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
+    QProcessEnvironment env = programEnvironment();
     // As the Updater starts it.
     if (updater == "not applied") {
         programfolder::NotApplied notApplied;
@@ -343,18 +361,8 @@ void TestUnfinishedUpdate::startWhileTheUpdaterWorks()
     QFile(m_folder + "/Updater").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(processesOf(program).isEmpty());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
-    // Whatever a failed run leaves running of the program is ended.
-    struct EndPrograms
-    {
-        QString program;
-        ~EndPrograms()
-        {
-            for (const qint64 pid : processesOf(program))
-                ::kill(pid_t(pid), SIGKILL);
-        }
-    } endPrograms{program};
+    QProcessEnvironment env = programEnvironment();
+    const EndPrograms endPrograms{program};
     const DisplayConnection connection;
     Display *const display = connection.display;
     QVERIFY(display);
@@ -508,17 +516,8 @@ void TestUnfinishedUpdate::notAppliedOnlyFromTheUpdater()
     } closeWatch{watch};
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(home + "/picture.png").constData(), IN_OPEN) >= 0);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
-    struct EndPrograms
-    {
-        QString program;
-        ~EndPrograms()
-        {
-            for (const qint64 pid : processesOf(program))
-                ::kill(pid_t(pid), SIGKILL);
-        }
-    } endPrograms{program};
+    QProcessEnvironment env = programEnvironment();
+    const EndPrograms endPrograms{program};
     const DisplayConnection connection;
     Display *const display = connection.display;
     QVERIFY(display);
