@@ -117,14 +117,14 @@ int makeInPlace(int folder, int *error)
     return marked ? 0 : -1;
 }
 
-// Makes the lock file, never over a file of its name, and never seen
-// unmarked: an unnamed file, marked, then named, so that nothing of it is
-// left when its maker is killed; where the file system has no unnamed
+// Makes the lock file, never over a file of its name: an unnamed file,
+// marked, then named, so that it is never seen unmarked and nothing of it
+// is left when its maker is killed; where the file system has no unnamed
 // files (NFS), a temporary of a name of its own, held by its maker until it
 // is gone (the next holder of the lock removes one a killed maker left),
 // given the lock file's name, or, where the file system has no second
-// names either, made in place. False with *error; EEXIST: another process
-// made it first.
+// names either, made in place (seen unmarked while its maker holds its
+// temporary). False with *error; EEXIST: another process made it first.
 bool makeLockFile(int folder, int *error)
 {
     const int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
