@@ -19,6 +19,7 @@
 #include <atomic>
 
 #include "badpictures.h"
+#include "exifphoto.h"
 #include "filesizelimit.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
@@ -244,8 +245,8 @@ int outputPages(const QString &kind, const QString &folder)
 }
 
 // A photo of 160 x 96 as a camera stores it, its quarters red, green, blue
-// and yellow from the top left, with an EXIF orientation (1 to 8) after
-// its JFIF header, as phones write it.
+// and yellow from the top left, with an EXIF orientation (1 to 8), as
+// phones write it.
 QByteArray orientedPhoto(int orientation)
 {
     cv::Mat photo(96, 160, CV_8UC3);
@@ -255,17 +256,8 @@ QByteArray orientedPhoto(int orientation)
     photo(cv::Rect(80, 48, 80, 48)).setTo(cv::Scalar(0, 255, 255));
     std::vector<uchar> encoded;
     cv::imencode(".jpg", photo, encoded, {cv::IMWRITE_JPEG_QUALITY, 95});
-    QByteArray jpeg(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
-    // A little-endian TIFF header and one directory holding the orientation.
-    QByteArray exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
-    exif += char(orientation);
-    exif += QByteArray(7, '\0');
-    QByteArray segment("\xFF\xE1", 2);
-    segment += char((exif.size() + 2) >> 8);
-    segment += char((exif.size() + 2) & 0xFF);
-    segment += exif;
-    const int app0 = 4 + ((uchar(jpeg.at(4)) << 8) | uchar(jpeg.at(5)));
-    return jpeg.left(app0) + segment + jpeg.mid(app0);
+    return kvtest::withExifOrientation(
+        QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size())), orientation);
 }
 
 // Where picture differs from expected at the middle of each quarter
