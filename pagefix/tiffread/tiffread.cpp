@@ -126,31 +126,50 @@ struct Source
     std::vector<uint16_t> table;
 };
 
-// Sample i of a row of packed samples, scaled to 0..65535; a palette's
-// index as it is. Samples of 8 bits and more come in the machine's byte
-// order (libtiff swaps them, 24-bit ones too); narrower ones packed MSB
-// first.
+// The stored value of integer sample i of a row: samples of 8 bits and
+// more in the machine's byte order (libtiff swaps them, 24-bit ones too),
+// narrower ones packed MSB first.
+uint64_t rawAt(unsigned bits, const uint8_t* row, size_t i)
+{
+    switch (bits) {
+    case 8:
+        return row[i];
+    case 16: {
+        uint16_t v;
+        std::memcpy(&v, row + i * 2, 2);
+        return v;
+    }
+    case 24: {
+        const uint8_t* p = row + i * 3;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+#else
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+#endif
+    }
+    case 32: {
+        uint32_t v;
+        std::memcpy(&v, row + i * 4, 4);
+        return v;
+    }
+    default: {
+        const uint64_t first = uint64_t(i) * bits;
+        const unsigned shift = unsigned(first & 7);
+        const unsigned bytes = (shift + bits + 7) / 8;
+        uint64_t raw = 0;
+        for (unsigned k = 0; k < bytes; ++k)
+            raw = raw << 8 | row[first / 8 + k];
+        return raw >> (bytes * 8 - shift - bits) & ((uint64_t(1) << bits) - 1);
+    }
+    }
+}
+
+// Sample i of a row, scaled to 0..65535; a palette's index as it is.
 uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
 {
     const unsigned bits = s.f.bits;
-    if (!s.table.empty()) {
-        const uint64_t first = uint64_t(i) * bits;
-        if (bits == 8)
-            return s.table[row[i]];
-        uint32_t raw = 0;
-        if (bits == 16) {
-            uint16_t v;
-            std::memcpy(&v, row + i * 2, 2);
-            raw = v;
-        } else {
-            const unsigned shift = unsigned(first & 7);
-            const unsigned bytes = (shift + bits + 7) / 8;
-            for (unsigned k = 0; k < bytes; ++k)
-                raw = raw << 8 | row[first / 8 + k];
-            raw = raw >> (bytes * 8 - shift - bits) & ((1u << bits) - 1);
-        }
-        return s.table[raw];
-    }
+    if (!s.table.empty())
+        return s.table[size_t(rawAt(bits, row, i))];
     if (s.f.format == SAMPLEFORMAT_IEEEFP) {
         double v = 0;
         if (bits == 32) {
@@ -165,32 +184,7 @@ uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
             return 0;
         return scaled >= 1 ? 65535u : uint32_t(scaled * 65535 + 0.5);
     }
-    uint64_t raw = 0;
-    if (bits == 8) {
-        raw = row[i];
-    } else if (bits == 16) {
-        uint16_t v;
-        std::memcpy(&v, row + i * 2, 2);
-        raw = v;
-    } else if (bits == 32) {
-        uint32_t v;
-        std::memcpy(&v, row + i * 4, 4);
-        raw = v;
-    } else if (bits == 24) {
-        const uint8_t* p = row + i * 3;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        raw = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-#else
-        raw = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-#endif
-    } else {
-        const uint64_t first = uint64_t(i) * bits;
-        const unsigned shift = unsigned(first & 7);
-        const unsigned bytes = (shift + bits + 7) / 8;
-        for (unsigned k = 0; k < bytes; ++k)
-            raw = raw << 8 | row[first / 8 + k];
-        raw = raw >> (bytes * 8 - shift - bits) & ((uint64_t(1) << bits) - 1);
-    }
+    const uint64_t raw = rawAt(bits, row, i);
     if (s.palette)
         return uint32_t(raw);
     if (s.f.format == SAMPLEFORMAT_INT) {

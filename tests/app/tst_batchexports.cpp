@@ -27,7 +27,7 @@
 #include "ofdoperation/iofdoperation.h"
 #include "ofdpackage.h"
 #include "pipelinerig.h"
-#include "tiffsamples.h"
+#include "tifflayouts.h"
 #include "transparentsheet.h"
 
 using pipelinerig::Recorder;
@@ -736,16 +736,7 @@ void TestBatchExports::picturesAsFormatsShowThem()
     const QString page = m_folder + (greyAlpha ? "in/logo.tif" : "in/logo.png");
     QDir().mkpath(m_folder + "in");
     if (greyAlpha) {
-        // The sheet in grey: its transparent third holds dark greys (0 to
-        // 57, as scanners and editors leave them), the middle one grey 100
-        // at half cover, the right one opaque grey 30.
-        kvtest::TiffPicture sheet = kvtest::knownTiffPicture(kvtest::layout(2, 8), 96, 48);
-        for (quint32 y = 0; y < 48; ++y)
-            for (quint32 x = 0; x < 96; ++x) {
-                sheet.at(x, y, 0) = x < 32 ? (x + y) % 58 : x < 64 ? 100 : 30;
-                sheet.at(x, y, 1) = x < 32 ? 0 : x < 64 ? 128 : 255;
-            }
-        QVERIFY(kvtest::writeTiffPicture(page, sheet));
+        QVERIFY(kvtest::writeTiffPicture(page, kvtest::greySheetWithAlpha(48)));
     } else {
         QVERIFY(cv::imwrite(page.toStdString(), grey ? cv::Mat(48, 96, CV_16UC1, cv::Scalar(30000))
                                                      : kvtest::transparentSheet()));

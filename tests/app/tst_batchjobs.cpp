@@ -19,7 +19,6 @@
 #include "pipelinerig.h"
 #include "processmemory.h"
 #include "tifflayouts.h"
-#include "tiffsamples.h"
 #include "tilebombs.h"
 #include "transparentsheet.h"
 
@@ -595,33 +594,17 @@ void TestBatchJobs::tiffTurnsKeepEverySample()
     }
     // One step of the depth written, and what 16 bits lose on the way to 8.
     const double step = 1.0 / ((1 << turned.layout.bits) - 1) + 1.0 / 65535 + 1e-9;
-    int differ = 0;
-    QString first;
+    kvtest::ShownPixels pixels;
     for (quint32 y = 0; y < turned.height; ++y) {
         for (quint32 x = 0; x < turned.width; ++x) {
             // Turned clockwise: its pixel x, y was the page's y, height - 1 - x as shown.
             quint32 sx = 0, sy = 0;
             kvtest::tiffStoredAt(source, y, height - 1 - x, &sx, &sy);
-            const std::vector<double> want = kvtest::tiffShows(source, sx, sy);
-            const std::vector<double> got = kvtest::tiffShows(turned, x, y);
-            bool same = std::abs(want[3] - got[3]) <= step;
-            for (int c = 0; c < 3 && want[3] > 0; ++c)
-                same = same && std::abs(want[size_t(c)] - got[size_t(c)]) <= step;
-            if (!same && differ++ == 0)
-                first = QString("pixel %1, %2: %3 %4 %5 %6 for %7 %8 %9 %10")
-                            .arg(x)
-                            .arg(y)
-                            .arg(got[0])
-                            .arg(got[1])
-                            .arg(got[2])
-                            .arg(got[3])
-                            .arg(want[0])
-                            .arg(want[1])
-                            .arg(want[2])
-                            .arg(want[3]);
+            pixels.compare("turned", x, y, kvtest::tiffShows(turned, x, y), kvtest::tiffShows(source, sx, sy),
+                           step);
         }
     }
-    QVERIFY2(differ == 0, qPrintable(QString("%1 pixels differ; %2").arg(differ).arg(first)));
+    QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
 }
 
 void TestBatchJobs::tiffsOfManyPagesAreLeftWhole_data()

@@ -19,7 +19,6 @@
 #include "processmemory.h"
 #include "tiffblocks.h"
 #include "tifflayouts.h"
-#include "tiffsamples.h"
 #include "tiffread.h"
 
 #include <opencv2/core.hpp>
@@ -552,42 +551,30 @@ private slots:
                                      ? 1
                                      : 3);
         const double wide = mat.depth() == CV_16U ? 65535.0 : 255.0;
-        int differ = 0;
-        QString first;
+        kvtest::ShownPixels pixels;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 quint32 sx = 0, sy = 0;
                 kvtest::tiffStoredAt(source, quint32(x), quint32(y), &sx, &sy);
                 const std::vector<double> want = kvtest::tiffShows(source, sx, sy);
                 const QColor shown = QColor::fromRgba(view.pixel(x, y));
-                const double got[] = {shown.redF(), shown.greenF(), shown.blueF(), shown.alphaF()};
-                const auto held = [&](int c) {
-                    const int channel = mat.channels() == 1 ? 0 : c == 3 ? 3 : 2 - c;
-                    return (mat.depth() == CV_16U ? mat.ptr<quint16>(y)[x * mat.channels() + channel]
-                                                  : mat.ptr<quint8>(y)[x * mat.channels() + channel]) /
-                           wide;
-                };
-                bool same = std::abs(got[3] - want[3]) <= 1.01 / 255 &&
-                            (!alpha || std::abs(held(3) - want[3]) <= 1.01 / wide + 1.0 / 65535);
-                for (int c = 0; c < 3 && want[3] > 0; ++c)
-                    same = same && std::abs(got[c] - want[size_t(c)]) <= 1.01 / 255 &&
-                           std::abs(held(c) - want[size_t(c)]) <= 1.01 / wide + 1.0 / 65535;
-                if (!same && differ++ == 0)
-                    first = QString("pixel %1, %2 shows %3 %4 %5 %6, holds %7 for %8 %9 %10 %11")
-                                .arg(x)
-                                .arg(y)
-                                .arg(got[0])
-                                .arg(got[1])
-                                .arg(got[2])
-                                .arg(got[3])
-                                .arg(held(0))
-                                .arg(want[0])
-                                .arg(want[1])
-                                .arg(want[2])
-                                .arg(want[3]);
+                pixels.compare("view", quint32(x), quint32(y),
+                               {shown.redF(), shown.greenF(), shown.blueF(), shown.alphaF()}, want,
+                               1.01 / 255);
+                std::vector<double> held(4, 1.0);
+                for (int c = 0; c < mat.channels(); ++c) {
+                    const int at = x * mat.channels() + c;
+                    const double value =
+                        (mat.depth() == CV_16U ? mat.ptr<quint16>(y)[at] : mat.ptr<quint8>(y)[at]) / wide;
+                    if (mat.channels() == 1)
+                        held[0] = held[1] = held[2] = value;
+                    else
+                        held[size_t(c == 3 ? 3 : 2 - c)] = value;
+                }
+                pixels.compare("held", quint32(x), quint32(y), held, want, 1.01 / wide + 1.0 / 65535);
             }
         }
-        QVERIFY2(differ == 0, qPrintable(QString("%1 pixels differ; %2").arg(differ).arg(first)));
+        QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
         // A thumbnail is the same picture, smaller.
         const QImage thumbnail = loadLocalImage(path, QSize(20, 20), Qt::KeepAspectRatio, &failure);
         QCOMPARE(failure, QString());

@@ -48,7 +48,7 @@
 #include "pagelistclicks.h"
 #include "screenrig.h"
 #include "screenshots.h"
-#include "tiffsamples.h"
+#include "tifflayouts.h"
 #include "toolrun.h"
 #include "workspacerig.h"
 #include "widgets/icustomslider.h"

@@ -18,7 +18,7 @@
 #include "apprig.h"
 #include "pagelistclicks.h"
 #include "processmemory.h"
-#include "tiffsamples.h"
+#include "tifflayouts.h"
 #include "tilebombs.h"
 #include "workspacerig.h"
 #include "customui/document/ibackupframe.h"

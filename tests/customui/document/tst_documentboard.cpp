@@ -11,7 +11,7 @@
 #include "customui/document/idocumentitem.h"
 #include "iglobals.h"
 #include "screenshots.h"
-#include "tiffsamples.h"
+#include "tifflayouts.h"
 #include "transparentsheet.h"
 
 #include <opencv2/imgcodecs.hpp>
@@ -128,14 +128,7 @@ void TestDocumentBoard::transparencyShowsAsOnPaper()
     if (name.endsWith(".png")) {
         QVERIFY(cv::imwrite(path.toStdString(), kvtest::transparentSheet()));
     } else {
-        // Dark greys (0 to 57) under its transparent third.
-        kvtest::TiffPicture sheet = kvtest::knownTiffPicture(kvtest::layout(2, 8), 96, 48);
-        for (quint32 y = 0; y < 48; ++y)
-            for (quint32 x = 0; x < 96; ++x) {
-                sheet.at(x, y, 0) = x < 32 ? (x + y) % 58 : x < 64 ? 100 : 30;
-                sheet.at(x, y, 1) = x < 32 ? 0 : x < 64 ? 128 : 255;
-            }
-        QVERIFY(kvtest::writeTiffPicture(path, sheet));
+        QVERIFY(kvtest::writeTiffPicture(path, kvtest::greySheetWithAlpha(48)));
     }
     m_board->showImages(path, QString());
     const QImage shot = m_board->grab().toImage();

@@ -14,7 +14,7 @@
 #include "iglobals.h"
 #include "pagelistclicks.h"
 #include "screenshots.h"
-#include "tiffsamples.h"
+#include "tifflayouts.h"
 #include "urlrecorder.h"
 #include "widgets/iitoolbutton.h"
 
@@ -171,19 +171,13 @@ QPoint TestImgList::rowCentre(int row) const
     return m_list->rowRect(row).center();
 }
 
-// A grey TIFF with alpha, dark greys (0 to 57) under its transparent
-// third, listed as the listing reads it: its thumbnail shows that third
-// white, as the page prints, in the current row and in another.
+// A grey TIFF with alpha, dark greys under its transparent third, listed
+// as the listing reads it: its thumbnail shows that third white, as the
+// page prints, in the current row and in another.
 void TestImgList::transparentThumbnailsShowOnWhite()
 {
     const QString path = m_dir->filePath("sheet.tif");
-    kvtest::TiffPicture sheet = kvtest::knownTiffPicture(kvtest::layout(2, 8), 96, 128);
-    for (quint32 y = 0; y < 128; ++y)
-        for (quint32 x = 0; x < 96; ++x) {
-            sheet.at(x, y, 0) = x < 32 ? (x + y) % 58 : 30;
-            sheet.at(x, y, 1) = x < 32 ? 0 : 255;
-        }
-    QVERIFY(kvtest::writeTiffPicture(path, sheet));
+    QVERIFY(kvtest::writeTiffPicture(path, kvtest::greySheetWithAlpha(128)));
     for (int i = 0; i < 2; ++i)
         m_list->appendItem(loadThumbnail(path, thumbnailBox()), path);
     m_list->setCurrentRow(0);
