@@ -340,10 +340,18 @@ cv::Mat rotateMat(cv::Mat image, double angle)
         if (quarters == 0)
             return image;
         cv::Mat out;
-        cv::rotate(image, out,
-                   quarters == 1   ? cv::ROTATE_90_CLOCKWISE
-                   : quarters == 2 ? cv::ROTATE_180
-                                   : cv::ROTATE_90_COUNTERCLOCKWISE);
+        if (quarters == 2) {
+            cv::rotate(image, out, cv::ROTATE_180);
+            return out;
+        }
+        // Each pixel taken whole from where it was, by a map of whole
+        // numbers: the same pixels as cv::rotate's, on every core (a large
+        // page's transposition took a third of its turn).
+        const bool clockwise = quarters == 1;
+        const cv::Mat from = clockwise ? (cv::Mat_<double>(2, 3) << 0, 1, 0, -1, 0, image.rows - 1)
+                                       : (cv::Mat_<double>(2, 3) << 0, -1, image.cols - 1, 1, 0, 0);
+        cv::warpAffine(image, out, from, cv::Size(image.rows, image.cols),
+                       cv::INTER_NEAREST | cv::WARP_INVERSE_MAP);
         return out;
     }
     const double a = -angle;

@@ -626,27 +626,24 @@ bool isTiff(const QByteArray &magic)
            magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4));
 }
 
-// A picture file's bytes decoded by OpenCV as cv::imread's flags ask, a
-// photo turned upright as its EXIF orientation says; empty when it cannot
-// be.
-cv::Mat decodedByOpenCv(const QString &path, int flags, PictureCheck &verdict)
+// A picture file decoded by OpenCV as cv::imread's flags ask, a photo
+// turned upright as its EXIF orientation says; empty when it cannot be.
+// Read from the file as it is decoded: a copy of a large page's bytes
+// first cost a fifth of its decode.
+cv::Mat decodedByOpenCv(const QString &path, int flags, bool photo, PictureCheck &verdict)
 {
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     // OpenCV turns a photo only where the flags ask for less than it is;
     // a JPEG has no more.
-    if (flags < 0 && bytes.startsWith("\xFF\xD8\xFF"))
+    if (flags < 0 && photo)
         flags = cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR;
     cv::Mat decoded;
     try {
-        if (!bytes.isEmpty())
-            decoded = cv::imdecode(
-                cv::Mat(1, int(bytes.size()), CV_8UC1, const_cast<char *>(bytes.constData())), flags);
+        decoded = cv::imread(QFile::encodeName(path).toStdString(), flags);
     } catch (const cv::Exception &) {
         decoded = cv::Mat();
     }
     if (decoded.empty())
-        verdict.fault = bytes.isEmpty() ? PictureFault::Unopenable : PictureFault::Damaged;
+        verdict.fault = QFileInfo(path).isReadable() ? PictureFault::Damaged : PictureFault::Unopenable;
     return decoded;
 }
 
@@ -731,7 +728,7 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
     file.close();
     // A sound picture that the check did not decode, decoded for the caller.
     if (check.fault == PictureFault::None && wanted.mat && !decoded)
-        *wanted.mat = decodedByOpenCv(path, wanted.flags, check);
+        *wanted.mat = decodedByOpenCv(path, wanted.flags, magic.startsWith("\xFF\xD8\xFF"), check);
     else if (check.fault == PictureFault::None && wanted.picture && !decoded &&
              checkByDecoding(path, wanted.picture, wanted.box, wanted.mode).fault != PictureFault::None)
         check.fault = PictureFault::Damaged;
