@@ -95,6 +95,9 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
             .arg(detail.section(';', 0, 0), detail.section(';', 1, 1));
     case Unsupported:
         return tr("this TIFF's layout cannot be read: %1").arg(detail);
+    case ManyPages:
+        return tr("it is a TIFF of %1 pages and is left as it is: this job changes single pages only")
+            .arg(detail);
     }
     return QString();
 }

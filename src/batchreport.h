@@ -30,7 +30,8 @@ public:
         BadName,        // the file's name is not valid text: nothing opens it
         Unopenable,     // the file is there but cannot be opened
         TooLargeBlocks, // stored in blocks too large to read (detail: its size, ';', the block's)
-        Unsupported     // a TIFF's layout that cannot be read (detail: why)
+        Unsupported,    // a TIFF's layout that cannot be read (detail: why)
+        ManyPages       // a TIFF of more pages than a page job writes back (detail: how many)
     };
     struct Skipped
     {

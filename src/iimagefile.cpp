@@ -22,6 +22,7 @@
 
 #include "iglobals.h"
 #include "ireplacingfile.h"
+#include "itifdocumentwriter.h"
 #include "jobsettings.h"
 #include "jpegerrors.h"
 #include "picturescale.h"
@@ -280,6 +281,18 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
                      std::vector<uchar> &bytes, QString *error)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    // A TIFF through libtiff, which says which sample is alpha: OpenCV's
+    // encoder leaves that out, and readers take the fourth sample for
+    // something else.
+    if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff")) {
+        int tiffDpi = 0;
+        for (size_t i = 0; i + 1 < params.size(); i += 2) {
+            if (params[i] == cv::IMWRITE_TIFF_XDPI)
+                tiffDpi = params[i + 1];
+        }
+        if (ITifDocumentWriter::encodePicture(image, tiffDpi, &bytes))
+            return true;
+    }
     try {
         if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, params)) {
             cannotEncode(path, error);
@@ -328,10 +341,18 @@ cv::Mat rotateMat(cv::Mat image, double angle)
         if (quarters == 0)
             return image;
         cv::Mat out;
-        cv::rotate(image, out,
-                   quarters == 1   ? cv::ROTATE_90_CLOCKWISE
-                   : quarters == 2 ? cv::ROTATE_180
-                                   : cv::ROTATE_90_COUNTERCLOCKWISE);
+        if (quarters == 2) {
+            cv::rotate(image, out, cv::ROTATE_180);
+            return out;
+        }
+        // Each pixel taken whole from where it was, by a map of whole
+        // numbers: the same pixels as cv::rotate's, on every core (a large
+        // page's transposition took a third of its turn).
+        const bool clockwise = quarters == 1;
+        const cv::Mat from = clockwise ? (cv::Mat_<double>(2, 3) << 0, 1, 0, -1, 0, image.rows - 1)
+                                       : (cv::Mat_<double>(2, 3) << 0, -1, image.cols - 1, 1, 0, 0);
+        cv::warpAffine(image, out, from, cv::Size(image.rows, image.cols),
+                       cv::INTER_NEAREST | cv::WARP_INVERSE_MAP);
         return out;
     }
     const double a = -angle;

@@ -19,6 +19,7 @@
 #include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "jpegerrors.h"
+#include "picturefault.h"
 #include "systemerrortext.h"
 
 namespace {
@@ -64,6 +65,44 @@ bool embeddableJpeg(const QString &file, QSize *size, int *components)
     }
     std::fclose(stream);
     return embeddable;
+}
+
+// A PDF matrix (x = a u + c v + e, y = b u + d v + f).
+struct Matrix
+{
+    double a, b, c, d, e, f;
+};
+
+// The matrix that draws a picture's unit square (PDF's image space: u to
+// the right, v up from the stored picture's bottom left) upright, as turn
+// says, into the rectangle at x, y (its bottom left) of width by height.
+Matrix uprightMatrix(QImageIOHandler::Transformations turn, double x, double y, double width, double height)
+{
+    // (p, q) = (a s + b t + c, d s + e t + f): where a point of the stored
+    // picture (s, t from its top left, 0 to 1) shows, as Qt turns it:
+    // mirrored, flipped, then a quarter clockwise.
+    double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
+    if (turn & QImageIOHandler::TransformationMirror) {
+        a = -a;
+        b = -b;
+        c = 1 - c;
+    }
+    if (turn & QImageIOHandler::TransformationFlip) {
+        d = -d;
+        e = -e;
+        f = 1 - f;
+    }
+    if (turn & QImageIOHandler::TransformationRotate90) {
+        const double pa = a, pb = b, pc = c;
+        a = -d;
+        b = -e;
+        c = 1 - f;
+        d = pa;
+        e = pb;
+        f = pc;
+    }
+    // s = u, t = 1 - v; the page's y grows upwards.
+    return {width * a, -height * d, -width * b, height * e, x + width * (b + c), y + height * (1 - e - f)};
 }
 
 // PoDoFo copies a stream 4 kB at a time, and its own file streams pass
@@ -317,7 +356,10 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode)
         std::unique_ptr<PoDoFo::PdfImage> image;
         QSize size;
         int components = 0;
+        // A photo stored on its side goes in as it is, drawn upright.
+        QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
         if (!file.isEmpty() && embeddableJpeg(file, &size, &components)) {
+            turn = photoTurn(file);
             // As PoDoFo's own LoadFromJpeg stores it, without decoding
             // the header again.
             FileInput input(file);
@@ -352,14 +394,24 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode)
         // stand in for it unseen.
         if (!readable)
             return false;
-        const Placement place = placement(size, mode, m_lastPage);
+        const bool quarter = turn & QImageIOHandler::TransformationRotate90;
+        const Placement place = placement(quarter ? size.transposed() : size, mode, m_lastPage);
         PoDoFo::PdfPage *page =
             pdf.CreatePage(PoDoFo::PdfRect(0, 0, place.page.width(), place.page.height()));
         if (!place.picture.isEmpty()) {
             PoDoFo::PdfPainter painter;
             painter.SetPage(page);
-            painter.DrawImage(place.picture.left(), place.page.height() - place.picture.bottom(), image.get(),
-                              place.picture.width() / size.width(), place.picture.height() / size.height());
+            const double x = place.picture.left(), y = place.page.height() - place.picture.bottom();
+            if (turn == QImageIOHandler::TransformationNone) {
+                painter.DrawImage(x, y, image.get(), place.picture.width() / size.width(),
+                                  place.picture.height() / size.height());
+            } else {
+                const Matrix m = uprightMatrix(turn, x, y, place.picture.width(), place.picture.height());
+                painter.Save();
+                painter.SetTransformationMatrix(m.a, m.b, m.c, m.d, m.e, m.f);
+                painter.DrawImage(0, 0, image.get(), 1.0 / size.width(), 1.0 / size.height());
+                painter.Restore();
+            }
             painter.FinishPage();
         }
         m_lastPage = place.page;

@@ -106,6 +106,62 @@ std::vector<char> packedStrip(const cv::Mat &rgb)
 
 } // namespace
 
+bool ITifDocumentWriter::encodePicture(const cv::Mat &picture, int dotsPerInch, std::vector<uchar> *bytes)
+{
+    const int channels = picture.channels();
+    if (picture.empty() || (picture.depth() != CV_8U && picture.depth() != CV_16U) || channels < 1 ||
+        channels > 4)
+        return false;
+    MemoryFile file;
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    const auto quiet = [](TIFF *, void *, const char *, const char *, va_list) { return 1; };
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    TIFF *tiff =
+        TIFFClientOpenExt("picture", "wm", &file, &MemoryFile::read, &MemoryFile::write, &MemoryFile::seek,
+                          &MemoryFile::close, &MemoryFile::size, nullptr, nullptr, options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        return false;
+    const bool colour = channels >= 3;
+    // The sample past grey or RGB is alpha (straight, as OpenCV holds it),
+    // said so for every reader.
+    const uint16_t alpha[] = {EXTRASAMPLE_UNASSALPHA};
+    const bool hasAlpha = channels == 2 || channels == 4;
+    bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(picture.cols)) &&
+              TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(picture.rows)) &&
+              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, picture.depth() == CV_16U ? 16 : 8) &&
+              TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels) &&
+              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, colour ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK) &&
+              TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+              (!hasAlpha || TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, alpha)) &&
+              TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+              TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) &&
+              TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+              TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    if (ok && dotsPerInch > 0)
+        ok = TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
+             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dotsPerInch)) &&
+             TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dotsPerInch));
+    // Rows in RGB order, the predictor working in a buffer of their own.
+    cv::Mat row;
+    for (int y = 0; ok && y < picture.rows; ++y) {
+        if (channels == 3)
+            cv::cvtColor(picture.row(y), row, cv::COLOR_BGR2RGB);
+        else if (channels == 4)
+            cv::cvtColor(picture.row(y), row, cv::COLOR_BGRA2RGBA);
+        else
+            picture.row(y).copyTo(row);
+        ok = TIFFWriteScanline(tiff, row.data, uint32_t(y), 0) >= 0;
+    }
+    ok = ok && TIFFWriteDirectory(tiff);
+    TIFFClose(tiff);
+    if (!ok)
+        return false;
+    bytes->assign(file.bytes.begin(), file.bytes.end());
+    return true;
+}
+
 // The document's file, written through the writer's own descriptor: the
 // first failed write or close keeps the system's reason (a full disk says
 // "No space left on device"), which libtiff's own file calls let go.

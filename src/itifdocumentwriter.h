@@ -2,6 +2,7 @@
 #define ITIFDOCUMENTWRITER_H
 
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -21,6 +22,12 @@ public:
     // Rows of one strip of a page width pixels wide: a multiple of 16 (JPEG
     // strips need whole blocks), never more than the page.
     static int rowsPerStrip(int width, int height);
+
+    // picture (OpenCV's grey, BGR or BGRA, 8 or 16 bits) as a TIFF file of
+    // one page in its own channels and depth, its alpha declared as such,
+    // LZW with the horizontal predictor, dotsPerInch (when not 0) as its
+    // resolution; false for other pictures or when it cannot be encoded.
+    static bool encodePicture(const cv::Mat &picture, int dotsPerInch, std::vector<uchar> *bytes);
 
     // compression: the TIFF code (1 none, 5 LZW, 7 JPEG); dotsPerInch is
     // written as every page's resolution, jpegQuality used for JPEG.

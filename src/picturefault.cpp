@@ -117,13 +117,51 @@ void countScanWarnings(j_common_ptr common, int level)
         reinterpret_cast<ScanErrors *>(common->err)->headerNotes = true;
 }
 
-// Decodes to the end. Without picture at an eighth of the size in grey
-// (every block is still read, at a fraction of a full decode's cost); with
-// it at the smallest of libjpeg's sizes that still covers box. Pictures other
-// than grey or colour (CMYK and the like) are checked, not decoded: *decoded
-// stays false and Qt's reader, which knows their inversions, decodes them.
-PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::AspectRatioMode mode,
-                       bool *decoded)
+// What a check decodes besides: a picture scaled into box, or a cv::Mat in
+// the channels and depth cv::imread's flags ask; nothing when both are null.
+struct Wanted
+{
+    QImage *picture = nullptr;
+    QSize box;
+    Qt::AspectRatioMode mode = Qt::KeepAspectRatio;
+    cv::Mat *mat = nullptr;
+    int flags = cv::IMREAD_UNCHANGED;
+
+    bool any() const { return picture || mat; }
+};
+
+bool turnsAQuarter(QImageIOHandler::Transformations turn)
+{
+    return turn & QImageIOHandler::TransformationRotate90;
+}
+
+void turnUpright(cv::Mat &mat, QImageIOHandler::Transformations turn)
+{
+    if (turn & QImageIOHandler::TransformationMirror)
+        cv::flip(mat, mat, 1);
+    if (turn & QImageIOHandler::TransformationFlip)
+        cv::flip(mat, mat, 0);
+    if (turnsAQuarter(turn))
+        cv::rotate(mat, mat, cv::ROTATE_90_CLOCKWISE);
+}
+
+QImage turnedUpright(const QImage &picture, QImageIOHandler::Transformations turn)
+{
+    QImage turned = picture.mirrored(turn & QImageIOHandler::TransformationMirror,
+                                     turn & QImageIOHandler::TransformationFlip);
+    if (turnsAQuarter(turn))
+        turned = turned.transformed(QTransform().rotate(90));
+    return turned;
+}
+
+// Decodes to the end, turned upright as its EXIF orientation says. Without
+// anything wanted at an eighth of the size in grey (every block is still
+// read, at a fraction of a full decode's cost); a picture at the smallest of
+// libjpeg's sizes that still covers box; a cv::Mat whole. Pictures other
+// than grey or colour (CMYK and the like) are checked, not decoded:
+// *decoded stays false and Qt's or OpenCV's reader, which know their
+// inversions, decode them.
+PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, bool *decoded)
 {
     jpeg_decompress_struct info;
     ScanErrors scanErrors;
@@ -135,29 +173,39 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
     QSize full;
     // Before the jump point: nothing made after it may need its destructor.
     QImage decodedPicture;
+    cv::Mat decodedMat;
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&info);
         return fault(PictureFault::Damaged);
     }
     readFromFile(info, *source, file);
     jpeg_read_header(&info, TRUE);
+    const QImageIOHandler::Transformations turn = photoTurn(path);
+    // As stored, and as shown.
     full = QSize(int(info.image_width), int(info.image_height));
+    const QSize shown = turnsAQuarter(turn) ? full.transposed() : full;
     // JFIF density: 1 dots per inch, 2 per centimetre, 0 an aspect only.
     const int dotsPerInch = info.density_unit == 1   ? int(info.X_density)
                             : info.density_unit == 2 ? int(std::lround(info.X_density * 2.54))
                                                      : 0;
     if (tooLargePicture(full)) {
         jpeg_destroy_decompress(&info);
-        return fault(PictureFault::TooLarge, full);
+        return fault(PictureFault::TooLarge, shown);
     }
     const bool grey = info.num_components == 1;
-    const bool decode = picture && (grey || info.num_components == 3);
+    const bool decode = wanted.any() && (grey || info.num_components == 3);
+    // The Mat's channels: grey stays grey unless colour is asked, colour
+    // becomes grey where grey is.
+    const bool greyOut = wanted.mat && wanted.flags >= 0 && !(wanted.flags & cv::IMREAD_COLOR);
+    const bool greyMat =
+        wanted.mat && (greyOut || (grey && (wanted.flags < 0 || (wanted.flags & cv::IMREAD_ANYCOLOR))));
     unsigned int denom = 8;
-    if (decode) {
-        const QSize target = targetSize(full, box, mode);
+    if (decode && wanted.picture) {
+        const QSize target = targetSize(shown, wanted.box, wanted.mode);
+        const QSize stored = turnsAQuarter(turn) ? target.transposed() : target;
         const auto covers = [&](unsigned int d) {
-            return int(std::ceil(double(full.width()) / d)) >= target.width() &&
-                   int(std::ceil(double(full.height()) / d)) >= target.height();
+            return int(std::ceil(double(full.width()) / d)) >= stored.width() &&
+                   int(std::ceil(double(full.height()) / d)) >= stored.height();
         };
         while (denom > 1 && !covers(denom))
             denom /= 2;
@@ -166,6 +214,9 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
 #else
         info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_XRGB;
 #endif
+    } else if (decode) {
+        denom = 1;
+        info.out_color_space = greyMat ? JCS_GRAYSCALE : JCS_EXT_BGR;
     } else {
         info.dct_method = JDCT_IFAST;
         info.do_fancy_upsampling = FALSE;
@@ -176,15 +227,26 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
     info.scale_num = 1;
     info.scale_denom = denom;
     jpeg_start_decompress(&info);
-    if (decode) {
+    if (decode && wanted.picture) {
         decodedPicture = QImage(int(info.output_width), int(info.output_height),
                                 grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
         if (decodedPicture.isNull()) {
             jpeg_destroy_decompress(&info);
-            return fault(PictureFault::TooLarge, full);
+            return fault(PictureFault::TooLarge, shown);
         }
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = decodedPicture.scanLine(int(info.output_scanline));
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+    } else if (decode) {
+        try {
+            decodedMat.create(int(info.output_height), int(info.output_width), greyMat ? CV_8UC1 : CV_8UC3);
+        } catch (const cv::Exception &) { // no memory for it
+            jpeg_destroy_decompress(&info);
+            return fault(PictureFault::TooLarge, shown);
+        }
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = decodedMat.ptr<JSAMPLE>(int(info.output_scanline));
             jpeg_read_scanlines(&info, &row, 1);
         }
     } else {
@@ -199,13 +261,26 @@ PictureCheck checkJpeg(QFile &file, QImage *picture, const QSize &box, Qt::Aspec
     const bool patched = errors.manager.num_warnings > 0;
     jpeg_destroy_decompress(&info);
     if (patched)
-        return fault(PictureFault::Damaged, full);
+        return fault(PictureFault::Damaged, shown);
     if (decode) {
-        const QSize target = targetSize(full, box, mode);
-        *picture = decodedPicture.size() == target ? decodedPicture : smoothScaled(decodedPicture, target);
+        try {
+            if (wanted.picture) {
+                const QSize target = targetSize(shown, wanted.box, wanted.mode);
+                const QImage upright = turn ? turnedUpright(decodedPicture, turn) : decodedPicture;
+                *wanted.picture = upright.size() == target ? upright : smoothScaled(upright, target);
+            } else {
+                turnUpright(decodedMat, turn);
+                if (wanted.flags >= 0 && (wanted.flags & cv::IMREAD_COLOR) &&
+                    !(wanted.flags & cv::IMREAD_ANYCOLOR) && decodedMat.channels() == 1)
+                    cv::cvtColor(decodedMat, decodedMat, cv::COLOR_GRAY2BGR);
+                *wanted.mat = decodedMat;
+            }
+        } catch (const cv::Exception &) { // no memory for it
+            return fault(PictureFault::TooLarge, shown);
+        }
         *decoded = true;
     }
-    PictureCheck check = fault(PictureFault::None, full);
+    PictureCheck check = fault(PictureFault::None, shown);
     check.headerNotes = scanErrors.headerNotes;
     check.dotsPerInch = dotsPerInch;
     return check;
@@ -273,9 +348,15 @@ bool narrowBand(const QImage &band, int rows, int top, int width, int height, QI
 // band of rows at a time is narrowed to the target's width, and the narrow
 // picture brought to the target's height at the end, both by Qt's smooth
 // scaling (a whole 12-megapixel photo per worker took 48 MB). An
-// interlaced picture, whose rows come in passes, is decoded whole.
-PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::AspectRatioMode mode, bool *decoded)
+// interlaced picture, whose rows come in passes, is decoded whole. A
+// cv::Mat wanted is left to OpenCV's decoder, as strict as this check on
+// a file cut short or damaged: only the header is read here, so the file is
+// inflated once.
+PictureCheck checkPng(QFile &file, const Wanted &wanted, bool *decoded)
 {
+    QImage *picture = wanted.picture;
+    const QSize &box = wanted.box;
+    const Qt::AspectRatioMode mode = wanted.mode;
     png_structp png = png_create_read_struct(
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
         [](png_structp, png_const_charp) {});
@@ -300,9 +381,9 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
     });
     png_read_info(png, info);
     size = QSize(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)));
-    if (tooLargePicture(size)) {
+    if (tooLargePicture(size) || wanted.mat) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return fault(PictureFault::TooLarge, size);
+        return fault(tooLargePicture(size) ? PictureFault::TooLarge : PictureFault::None, size);
     }
     target = picture ? targetSize(size, box, mode) : size;
     const bool shrink = target != size && target.width() <= size.width() &&
@@ -370,42 +451,41 @@ PictureCheck checkPng(QFile &file, QImage *picture, const QSize &box, Qt::Aspect
 
 thread_local const std::atomic<bool> *t_stop = nullptr;
 
-bool stopWanted()
+// The size a TIFF's page shows at, turned upright as its orientation says.
+QSize shownSize(TIFF *tiff, const QSize &stored)
 {
-    return t_stop && t_stop->load(std::memory_order_relaxed);
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT ? stored.transposed()
+                                                                                    : stored;
 }
 
-// The first page, the one every reader decodes, strip by strip (row by row
-// where a strip is large) or tile by tile, into one buffer: a file of any
-// number of pages costs what its first page costs.
-PictureCheck checkTiff(const QString &path)
+QImage qimageOf(const cv::Mat &mat);
+
+// The first page, the one every reader decodes, read as tiffread reads it
+// for every road: strip by strip (row by row where a strip is large) or
+// tile by tile, into one buffer when nothing is wanted, else into the
+// picture wanted. A file of any number of pages costs what its first page
+// costs.
+PictureCheck checkTiff(const QString &path, const Wanted &wanted)
 {
     TIFF *tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
     if (!tiff)
         return fault(PictureFault::Damaged);
-    constexpr tmsize_t LargeStrip = 16 << 20;
     PictureCheck check;
-    std::vector<char> buffer;
     uint32_t width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     const QSize size(int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
-    check.size = size;
+    check.size = shownSize(tiff, size);
+    check.morePages = !TIFFLastDirectory(tiff);
     // The block the decoders decode and hold at once, a tile or a strip
     // (of at most the picture's rows), may be far larger than the picture,
     // in pixels or in bytes: it is held to the limits before anything is
     // read.
-    uint32_t blockWidth = 0, blockHeight = 0;
-    if (TIFFIsTiled(tiff)) {
-        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &blockWidth);
-        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &blockHeight);
-    } else if (TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &blockHeight)) {
-        blockHeight = std::min(blockHeight, height);
-    }
-    const QSize block(int(std::min<uint32_t>(blockWidth ? blockWidth : width, INT_MAX)),
-                      int(std::min<uint32_t>(blockHeight ? blockHeight : height, INT_MAX)));
-    uint16_t planar = PLANARCONFIG_CONTIG, samples = 1, bits = 1;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    const cv::Size blockSize = tiffread::blockOf(tiff);
+    const QSize block(blockSize.width, blockSize.height);
+    uint16_t samples = 1, bits = 1;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     const auto finish = [&](PictureFault kind) {
@@ -424,35 +504,32 @@ PictureCheck checkTiff(const QString &path)
     check.layout = tiffread::layoutOf(tiff);
     if (check.layout.refusal != tiffread::Refusal::None)
         return finish(PictureFault::Unsupported);
-    // One tile, one strip, or (a strip over LargeStrip) one row at a time.
-    const bool tiled = TIFFIsTiled(tiff);
-    const bool byStrip = !tiled && TIFFStripSize(tiff) <= LargeStrip;
-    try {
-        const tmsize_t bytes = tiled     ? TIFFTileSize(tiff)
-                               : byStrip ? TIFFStripSize(tiff)
-                                         : TIFFScanlineSize(tiff);
-        buffer.resize(size_t(std::max<tmsize_t>(0, bytes)));
-    } catch (const std::exception &) { // no memory for it: not shown, the program goes on
+    cv::Mat read;
+    cv::Mat *out = wanted.mat ? wanted.mat : wanted.picture ? &read : nullptr;
+    const QSize target = wanted.picture ? targetSize(check.size, wanted.box, wanted.mode) : QSize();
+    const tiffread::Outcome outcome =
+        tiffread::readPage(tiff, wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED, out, t_stop,
+                           target.isEmpty() ? cv::Size() : cv::Size(target.width(), target.height()));
+    switch (outcome) {
+    case tiffread::Outcome::Read:
+        break;
+    case tiffread::Outcome::Stopped:
+        return finish(PictureFault::Stopped);
+    case tiffread::Outcome::TooLarge: // no memory for it: not shown, the program goes on
         check.block = block;
         return finish(PictureFault::TooLarge);
+    case tiffread::Outcome::Unsupported:
+    case tiffread::Outcome::Damaged:
+        return finish(PictureFault::Damaged);
     }
-    bool whole = true;
-    if (tiled) {
-        for (uint32_t t = 0, n = TIFFNumberOfTiles(tiff); whole && t < n && !stopWanted(); ++t)
-            whole = TIFFReadEncodedTile(tiff, t, buffer.data(), tmsize_t(buffer.size())) >= 0;
-    } else if (byStrip) {
-        for (uint32_t s = 0, n = TIFFNumberOfStrips(tiff); whole && s < n && !stopWanted(); ++s)
-            whole = TIFFReadEncodedStrip(tiff, s, buffer.data(), tmsize_t(buffer.size())) >= 0;
-    } else {
-        const uint16_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
-        for (uint16_t plane = 0; whole && plane < planes; ++plane) {
-            for (uint32_t y = 0; whole && y < height && !stopWanted(); ++y)
-                whole = TIFFReadScanline(tiff, buffer.data(), y, plane) >= 0;
+    if (wanted.picture) {
+        *wanted.picture = qimageOf(read);
+        if (wanted.picture->isNull()) {
+            check.block = block;
+            return finish(PictureFault::TooLarge);
         }
     }
-    if (stopWanted())
-        return finish(PictureFault::Stopped);
-    return finish(whole ? PictureFault::None : PictureFault::Damaged);
+    return finish(PictureFault::None);
 }
 
 // ---- BMP -------------------------------------------------------------------------
@@ -501,19 +578,46 @@ PictureCheck checkBmp(QFile &file)
 
 // ---- the rest --------------------------------------------------------------------
 
+// A decoded picture as the program's pictures are held: grey, RGB32, or
+// ARGB32 with its alpha (not premultiplied); 16-bit samples to 8. Null
+// when there is no memory for it.
+QImage qimageOf(const cv::Mat &mat)
+{
+    const int channels = mat.channels();
+    const QImage::Format format = channels == 1   ? QImage::Format_Grayscale8
+                                  : channels == 4 ? QImage::Format_ARGB32
+                                                  : QImage::Format_RGB32;
+    QImage picture(mat.cols, mat.rows, format);
+    if (picture.isNull())
+        return picture;
+    const bool wide = mat.depth() == CV_16U;
+    for (int y = 0; y < mat.rows; ++y) {
+        uchar *to = picture.scanLine(y);
+        const uchar *narrow = mat.ptr<uchar>(y);
+        const ushort *deep = mat.ptr<ushort>(y);
+        const auto at = [&](int i) { return wide ? uchar((deep[i] + 128) / 257) : narrow[i]; };
+        if (channels == 1) {
+            for (int x = 0; x < mat.cols; ++x)
+                to[x] = at(x);
+            continue;
+        }
+        auto *pixels = reinterpret_cast<QRgb *>(to);
+        for (int x = 0; x < mat.cols; ++x) {
+            const int i = x * channels;
+            pixels[x] = qRgba(at(i + 2), at(i + 1), at(i), channels == 4 ? at(i + 3) : 255);
+        }
+    }
+    return picture;
+}
+
 QImage matPicture(const cv::Mat &mat, const QSize &box, Qt::AspectRatioMode mode)
 {
-    cv::Mat colour;
-    if (mat.channels() == 1)
-        cv::cvtColor(mat, colour, cv::COLOR_GRAY2RGB);
-    else if (mat.channels() == 4)
-        cv::cvtColor(mat, colour, cv::COLOR_BGRA2RGB);
-    else
-        cv::cvtColor(mat, colour, cv::COLOR_BGR2RGB);
-    const QSize target = targetSize(QSize(colour.cols, colour.rows), box, mode);
-    if (target != QSize(colour.cols, colour.rows))
-        cv::resize(colour, colour, cv::Size(target.width(), target.height()), 0, 0, cv::INTER_AREA);
-    return QImage(colour.data, colour.cols, colour.rows, int(colour.step), QImage::Format_RGB888).copy();
+    const QSize target = targetSize(QSize(mat.cols, mat.rows), box, mode);
+    if (target == QSize(mat.cols, mat.rows))
+        return qimageOf(mat);
+    cv::Mat scaled;
+    cv::resize(mat, scaled, cv::Size(target.width(), target.height()), 0, 0, cv::INTER_AREA);
+    return qimageOf(scaled);
 }
 
 bool isTiff(const QByteArray &magic)
@@ -522,11 +626,25 @@ bool isTiff(const QByteArray &magic)
            magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4));
 }
 
-// A TIFF the check passed, as cv::imread's flags ask; empty when it cannot
-// be decoded.
-cv::Mat readTiff(const QString &path, int flags)
+// A picture file decoded by OpenCV as cv::imread's flags ask, a photo
+// turned upright as its EXIF orientation says; empty when it cannot be.
+// Read from the file as it is decoded: a copy of a large page's bytes
+// first cost a fifth of its decode.
+cv::Mat decodedByOpenCv(const QString &path, int flags, bool photo, PictureCheck &verdict)
 {
-    return tiffread::read(QFile::encodeName(path).constData(), flags, t_stop);
+    // OpenCV turns a photo only where the flags ask for less than it is;
+    // a JPEG has no more.
+    if (flags < 0 && photo)
+        flags = cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR;
+    cv::Mat decoded;
+    try {
+        decoded = cv::imread(QFile::encodeName(path).toStdString(), flags);
+    } catch (const cv::Exception &) {
+        decoded = cv::Mat();
+    }
+    if (decoded.empty())
+        verdict.fault = QFileInfo(path).isReadable() ? PictureFault::Damaged : PictureFault::Unopenable;
+    return decoded;
 }
 
 // Formats of neither reader's checks above: decoded whole by Qt, or by
@@ -535,6 +653,8 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    // A photo shows upright, as its EXIF orientation says.
+    reader.setAutoTransform(true);
     if (reader.canRead()) {
         const QSize full = reader.size();
         if (tooLargePicture(full))
@@ -546,7 +666,7 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
             return fault(PictureFault::Damaged, full);
         if (picture)
             *picture = smoothScaled(decoded, targetSize(decoded.size(), box, mode));
-        return fault(PictureFault::None, full.isValid() ? full : decoded.size());
+        return fault(PictureFault::None, decoded.size());
     }
     const std::string native = QFile::encodeName(path).toStdString();
     try {
@@ -566,13 +686,15 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
     }
 }
 
-} // namespace
-
-PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize &box,
-                              Qt::AspectRatioMode mode)
+// The check of the picture at path, decoding what is wanted with it: a
+// JPEG and a TIFF once, the check and the decode one pass; a PNG's header
+// read here and the rest inflated once by the decoder.
+PictureCheck inspect(const QString &path, const Wanted &wanted)
 {
-    if (picture)
-        *picture = QImage();
+    if (wanted.picture)
+        *wanted.picture = QImage();
+    if (wanted.mat)
+        wanted.mat->release();
     const QFileInfo info(path);
     if (!info.exists())
         return fault(nameIsNotText(path) ? PictureFault::BadName : PictureFault::Missing);
@@ -589,34 +711,40 @@ PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize 
     PictureCheck check;
     bool decoded = false;
     if (magic.startsWith("\xFF\xD8\xFF")) {
-        check = checkJpeg(file, picture, box, mode, &decoded);
+        check = checkJpeg(file, path, wanted, &decoded);
     } else if (magic.startsWith("\x89PNG\r\n\x1A\n")) {
-        check = checkPng(file, picture, box, mode, &decoded);
+        check = checkPng(file, wanted, &decoded);
     } else if (magic.startsWith("BM")) {
         check = checkBmp(file);
     } else if (isTiff(magic)) {
         file.close();
-        check = checkTiff(path);
-        // Decoded as every road decodes it, libtiff reading what OpenCV's
-        // decoder cannot.
-        if (check.fault == PictureFault::None && picture) {
-            const cv::Mat mat = readTiff(path, cv::IMREAD_COLOR);
-            if (mat.empty())
-                check.fault = stopWanted() ? PictureFault::Stopped : PictureFault::Damaged;
-            else
-                *picture = matPicture(mat, box, mode);
-            decoded = true;
-        }
+        check = checkTiff(path, wanted);
+        decoded = true;
     } else {
         file.close();
-        return checkByDecoding(path, picture, box, mode);
+        check = checkByDecoding(path, wanted.picture, wanted.box, wanted.mode);
+        decoded = wanted.picture != nullptr;
     }
     file.close();
     // A sound picture that the check did not decode, decoded for the caller.
-    if (check.fault == PictureFault::None && picture && !decoded &&
-        checkByDecoding(path, picture, box, mode).fault != PictureFault::None)
+    if (check.fault == PictureFault::None && wanted.mat && !decoded)
+        *wanted.mat = decodedByOpenCv(path, wanted.flags, magic.startsWith("\xFF\xD8\xFF"), check);
+    else if (check.fault == PictureFault::None && wanted.picture && !decoded &&
+             checkByDecoding(path, wanted.picture, wanted.box, wanted.mode).fault != PictureFault::None)
         check.fault = PictureFault::Damaged;
     return check;
+}
+
+} // namespace
+
+PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize &box,
+                              Qt::AspectRatioMode mode)
+{
+    Wanted wanted;
+    wanted.picture = picture;
+    wanted.box = box;
+    wanted.mode = mode;
+    return inspect(path, wanted);
 }
 
 bool tooLargePicture(const QSize &size)
@@ -634,6 +762,27 @@ PictureFault pictureFault(const QString &path)
     return checkPictureFile(path).fault;
 }
 
+QImageIOHandler::Transformations photoTurn(const QString &path)
+{
+    // As Qt's JPEG reader tells it from the header alone.
+    QImageReader reader(path, "jpeg");
+    return reader.canRead() ? reader.transformation() : QImageIOHandler::TransformationNone;
+}
+
+int pagesOfTiff(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !isTiff(file.read(8)))
+        return 1;
+    file.close();
+    TIFF *tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
+    if (!tiff)
+        return 1;
+    const int pages = TIFFLastDirectory(tiff) ? 1 : std::max(1, tiffread::pageCount(tiff));
+    TIFFClose(tiff);
+    return pages;
+}
+
 PictureReadStop::PictureReadStop(const std::atomic<bool> *stop) : m_before(t_stop)
 {
     t_stop = stop;
@@ -646,34 +795,22 @@ PictureReadStop::~PictureReadStop()
 
 cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known, PictureCheck *check)
 {
-    PictureCheck verdict = known;
     cv::Mat decoded;
-    QFile file(path);
-    if (verdict.fault == PictureFault::None && file.open(QIODevice::ReadOnly) && isTiff(file.peek(8))) {
-        file.close();
-        decoded = readTiff(path, flags);
-        if (decoded.empty())
-            verdict.fault = stopWanted() ? PictureFault::Stopped : PictureFault::Damaged;
-    } else if (verdict.fault == PictureFault::None) {
-        const QByteArray bytes = file.isOpen() ? file.readAll() : QByteArray();
-        try {
-            if (!bytes.isEmpty())
-                decoded = cv::imdecode(
-                    cv::Mat(1, int(bytes.size()), CV_8UC1, const_cast<char *>(bytes.constData())), flags);
-        } catch (const cv::Exception &) {
-            decoded = cv::Mat();
-        }
-        if (decoded.empty())
-            verdict.fault = bytes.isEmpty() ? PictureFault::Unopenable : PictureFault::Damaged;
+    PictureCheck verdict = known;
+    if (known.fault == PictureFault::None) {
+        Wanted wanted;
+        wanted.mat = &decoded;
+        wanted.flags = flags;
+        verdict = inspect(path, wanted);
     }
     if (check)
         *check = verdict;
-    return decoded;
+    return verdict.fault == PictureFault::None ? decoded : cv::Mat();
 }
 
 cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
 {
-    return readPictureMat(path, flags, checkPictureFile(path), check);
+    return readPictureMat(path, flags, PictureCheck(), check);
 }
 
 QString tiffLayoutText(const tiffread::Layout &layout)

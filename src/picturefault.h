@@ -2,6 +2,7 @@
 #define PICTUREFAULT_H
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,8 @@
 // pagefix::blockTooLarge), and no memory a TIFF's check lacks ends the
 // program.
 // A TIFF is checked and decoded for its first page, the one every reader
-// of the program shows; its later pages cost nothing.
+// of the program shows; its later pages cost nothing. A photo is shown and
+// decoded upright, as its EXIF orientation says.
 enum class PictureFault {
     None,
     Missing,
@@ -43,7 +45,7 @@ enum class PictureFault {
 struct PictureCheck
 {
     PictureFault fault = PictureFault::None;
-    // The picture's size, once its header could be read.
+    // The picture's size as shown (upright), once its header could be read.
     QSize size;
     // With TooLarge because of a TIFF's tile or strip: that block's size;
     // empty when the picture itself is over the limit.
@@ -56,6 +58,8 @@ struct PictureCheck
     bool headerNotes = false;
     // The resolution a JPEG's header gives (dots per inch), 0 when none.
     int dotsPerInch = 0;
+    // A TIFF of more than one page, of which the program reads the first.
+    bool morePages = false;
 };
 
 // The check of the picture file at path. With picture given, a sound picture
@@ -79,17 +83,25 @@ private:
     const std::atomic<bool> *m_before;
 };
 // The picture file at path decoded as OpenCV holds it (cv::imread's flags),
-// only once the check above passes it: every road that decodes a user's
+// only as the check above passes it: every road that decodes a user's
 // picture into a cv::Mat comes here, so no file the check refuses is ever
-// handed to a decoder. A TIFF's first page as tiffread::read gives it (what
-// OpenCV's decoder cannot read, through libtiff). Empty when the check or
-// the decode fails; the verdict in *check (Damaged where the decoder fails a
-// file the check passed).
+// handed to a decoder. The check and the decode are one pass where the
+// format allows (a JPEG, a TIFF; a PNG is inflated once). A TIFF's first
+// page as tiffread::readPage gives it; a photo upright as its EXIF
+// orientation says, whatever the flags. Empty when the check or the decode
+// fails; the verdict in *check.
 cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr);
 // The same where the file's check is made already (a document checks its
-// pages ahead): decoded only when known passes it.
+// pages ahead): decoded, and checked again on the way, only when known
+// passes it.
 cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known,
                        PictureCheck *check = nullptr);
+// How a photo's EXIF orientation turns it to show it upright (mirrored,
+// flipped, then turned a quarter clockwise); none for other files.
+QImageIOHandler::Transformations photoTurn(const QString &path);
+// The pages of the TIFF at path; 1 for any other file, and for one that
+// does not open. Reads only the headers of its pages.
+int pagesOfTiff(const QString &path);
 // Whether a picture of this size is over kMaxPicturePixels.
 bool tooLargePicture(const QSize &size);
 // A text of the picture checks ("PictureFile"), translated.

@@ -16,9 +16,12 @@
 // refused (the root, the home folder or one holding it, the program folder,
 // one holding it or one inside it: copying it would copy the program into
 // itself, removing it would remove what is not the update's), or the
-// program folder cannot be locked (it cannot be written, or its lock file
-// is not ours): nothing in it is touched, the program is started again and
-// told why. Only the update's own files are removed from the update folder.
+// program folder cannot be locked (it cannot be written, its lock file is
+// not ours, or it is another user's where a file is locked whole only by
+// its writers, as on NFS): nothing in it is touched, the program is started
+// again and told why (through a hand-over in the user's runtime folder).
+// Only the
+// update's own files are removed from the update folder.
 //
 // A run killed half-way is settled by the next one, before anything else:
 // its files all in place, it is finished, whatever update folder this run
@@ -31,6 +34,7 @@
 // every file; only the newest journal set aside is kept, until a later
 // update completes. The program, started after such a run, hands it over to
 // a new run of the Updater before it goes on.
+#include "notapplied.h"
 #include "posixfile.h"
 #include "programfolderlock.h"
 #include "processwait.h"
@@ -41,8 +45,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTextCodec>
 #include <QThread>
@@ -97,27 +103,32 @@ QString notAppliedLine(bool mixed, bool folderThere, const QString &updateFolder
 }
 
 // The program started now must not find the folder still locked: it would
-// take this run for one at work and leave without starting.
-void restart(const UpdaterLog &log, QProcess &program, programfolder::Lock *held = nullptr)
+// take this run for one at work and leave without starting. Whether it was
+// started.
+bool restart(const UpdaterLog &log, QProcess &program, programfolder::Lock *held = nullptr)
 {
     log.write("Restarting main app...");
     if (held)
         held->release();
-    if (!program.startDetached())
+    const bool started = program.startDetached();
+    if (!started)
         log.write("ERROR: Cannot start: " + program.program());
     log.write("=== Updater Finished ===\n");
+    return started;
 }
 
 // No lock of the program folder can be had: nothing in it is touched (a
 // second Updater, or a start looking, would not see this one), the
 // program, once it has ended, is started again and told why.
-int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, int error, const QString &programFolder,
-                   const QString &updateFolder, const QString &target)
+int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, bool unwritable, int error,
+                   const QString &programFolder, const QString &updateFolder, const QString &target)
 {
-    const QString why = error == EEXIST ? programFolder + "/" + programfolder::kLockFileName +
-                                              " is not the Updater's lock file"
-                                        : errorText(error);
-    if (programfolder::cannotWrite(error))
+    const QString lockFile = programFolder + "/" + programfolder::kLockFileName;
+    const QString why = unwritable        ? errorText(error)
+                        : error == EEXIST ? lockFile + " is not the Updater's lock file"
+                        : error == EACCES ? lockFile + " cannot be taken by this user: " + errorText(error)
+                                          : errorText(error);
+    if (unwritable)
         log.write("ERROR: The program folder cannot be written (" + why +
                   "), so it cannot be locked: " + programFolder);
     else
@@ -129,13 +140,28 @@ int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, int error, co
         log.write("ERROR: Timeout waiting for app to close.");
         return -1;
     }
+    // Told through a hand-over of this run's own, in a folder only this user
+    // writes: a variable alone would be believed from anyone.
+    programfolder::NotApplied notApplied;
+    notApplied.unwritable = unwritable;
+    notApplied.error = error;
+    notApplied.log = log.path().toStdString();
+    const std::string runtime =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).toStdString();
+    const std::string key = programfolder::handOverNotApplied(runtime, notApplied);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(programfolder::kNotAppliedVariable);
+    if (key.empty())
+        log.write(
+            "ERROR: The program cannot be told why: no hand-over can be written in the runtime folder: " +
+            QString::fromStdString(runtime));
+    else
+        environment.insert(programfolder::kNotAppliedVariable, QString::fromStdString(key));
     QProcess program;
     program.setProgram(target);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(programfolder::kNotAppliedVariable, QString::number(error));
-    environment.insert(programfolder::kUpdaterLogVariable, log.path());
     program.setProcessEnvironment(environment);
-    restart(log, program);
+    if (!restart(log, program) && !key.empty())
+        programfolder::takeNotApplied(runtime, key, &notApplied);
     return 1;
 }
 
@@ -179,8 +205,9 @@ int main(int argc, char *argv[])
         log.write("ERROR: Another Updater is at work in the program folder.");
         return -1;
     }
-    if (taken == programfolder::Taken::Refused)
-        return refuseUnlocked(log, wait, lockError, programFolder, updateFolder, target);
+    if (taken == programfolder::Taken::Unwritable || taken == programfolder::Taken::Refused)
+        return refuseUnlocked(log, wait, taken == programfolder::Taken::Unwritable, lockError, programFolder,
+                              updateFolder, target);
     const QString probeLeft = wait.settleProbe();
     if (!probeLeft.isEmpty())
         log.write(probeLeft);

@@ -1,6 +1,11 @@
-// A TIFF's first page decoded as cv::imread decodes it, also where
-// OpenCV's own TIFF decoder cannot: libtiff reads those. Shared by Pagefix's
-// path exports and the program, which read the same files.
+// A TIFF's pages decoded with libtiff, for every layout the reading here
+// takes, into the pictures cv::imread's flags ask. OpenCV's own TIFF decoder
+// is never used: on OpenCV 4.6 it misreads min-is-white and planar 16-bit
+// samples, 24-bit and signed samples, premultiplies unassociated alpha,
+// makes a fourth sample of any kind into alpha and turns colour palettes
+// grey. Shared by Pagefix's path exports and the program, which read the
+// same files; the program's picture check reads a page through the same
+// road, so what it passes is what every reader shows.
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -27,25 +32,50 @@ struct Layout
     long long format = 0;
 };
 
-// The layout of tiff's current page as read() takes it.
+// How reading a page ended.
+enum class Outcome {
+    Read,
+    Damaged,     // its data does not decode to its end
+    TooLarge,    // over the picture or block limits, or no memory for it
+    Unsupported, // a layout no reading here takes (layoutOf)
+    Stopped,     // *stop was set before the reading ended
+};
+
+// The layout of tiff's current page as readPage takes it.
 Layout layoutOf(TIFF* tiff);
 
 // The TIFF at path opened with libtiff's messages kept off stderr; null
 // when it does not open.
 TIFF* openQuietly(const char* path);
 
-// The first page of the TIFF at path in the channels and depth cv::imread's
-// flags ask, turned as its orientation says. OpenCV's decoder reads the
-// layouts it reads as stored; the others, and a strip of more rows or
-// bytes than it allows (2^24 rows; 1 GiB as it counts: the rows per strip
-// as written, not cut to the picture, times the row's samples of at least a
-// byte), are decoded with libtiff: samples of 2, 4, 12 or 32 bits and
-// floating-point ones come as 8 bits (16 where the flags ask any depth and
-// the samples have more than 8), floating-point scaled from the sample
-// range the file gives (0 to 1 without one); more samples than a colour
-// and an alpha are left out. Empty when neither reads the file, it is over
-// the picture limit or its block over the block limits (picturelimit.h), or
-// *stop is set before the decoding ends.
-cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop = nullptr);
+// The block readPage decodes and holds at once on tiff's current page: a
+// tile, or a strip of at most the picture's rows.
+cv::Size blockOf(TIFF* tiff);
+
+// Reads tiff's current page to its end. With out null nothing is kept (the
+// program's picture check): every block is decoded all the same, so a page
+// this passes is one readPage decodes. Else *out is the page in the
+// channels and depth flags ask (cv::imread's), turned upright as its
+// orientation says: grey, colour (palettes, CMYK and the colour models
+// libtiff converts made RGB) and an alpha declared as alpha, never premultiplied;
+// samples of 1 to 8 bits as 8 bits, wider ones and floating-point ones as
+// 16 where the flags ask any depth (floating-point scaled from the sample
+// range the file gives, 0 to 1 without one; signed ones from 0, negative
+// values black). With size not empty, *out is the page scaled down to
+// size (upright), each pixel the mean of those it covers, at the memory
+// cost of a block and size, not of the page. Stops between rows or blocks
+// once *stop is set. Nothing it allocates outlives it, and no allocation
+// that fails ends the program (TooLarge).
+Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop = nullptr,
+                 cv::Size size = cv::Size());
+
+// The first page of the TIFF at path as readPage decodes it; empty unless
+// it was read whole (outcome, when given, says how it ended; a file that
+// does not open is Damaged).
+cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop = nullptr,
+             Outcome* outcome = nullptr);
+
+// The number of pages (directories) of tiff; reads only their headers.
+int pageCount(TIFF* tiff);
 
 } // namespace tiffread

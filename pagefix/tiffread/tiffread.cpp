@@ -8,9 +8,12 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace tiffread {
@@ -22,11 +25,16 @@ int quiet(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
+// A strip of at most this many bytes is decoded whole, a larger one a row
+// at a time.
+constexpr tmsize_t kLargeStrip = 16 << 20;
+
 struct Fields
 {
     uint32_t width = 0, height = 0;
     uint16_t samples = 1, bits = 1, format = SAMPLEFORMAT_UINT, photometric = PHOTOMETRIC_MINISBLACK;
     uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE, orientation = ORIENTATION_TOPLEFT;
+    uint16_t inkSet = INKSET_CMYK;
 };
 
 Fields fieldsOf(TIFF* tiff)
@@ -40,6 +48,7 @@ Fields fieldsOf(TIFF* tiff)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &f.planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &f.compression);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &f.orientation);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &f.inkSet);
     if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &f.photometric))
         f.photometric = f.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     return f;
@@ -57,12 +66,28 @@ bool jpegColour(const Fields& f)
            f.samples == 3;
 }
 
-// Read sample by sample here: grey, RGB and palettes; every other colour
-// model goes through libtiff's own conversion to 8-bit RGBA.
+// Inks whose samples of a pixel lie together; separate planes of them go
+// through libtiff's own conversion.
+bool cmykModel(const Fields& f)
+{
+    return f.photometric == PHOTOMETRIC_SEPARATED && f.inkSet == INKSET_CMYK &&
+           f.planar != PLANARCONFIG_SEPARATE;
+}
+
+// Read sample by sample here: grey, RGB, palettes and CMYK; every other
+// colour model goes through libtiff's own conversion to 8-bit RGBA.
 bool bySample(const Fields& f)
 {
     return greyModel(f) || f.photometric == PHOTOMETRIC_RGB || f.photometric == PHOTOMETRIC_PALETTE ||
-           jpegColour(f);
+           jpegColour(f) || cmykModel(f);
+}
+
+// Samples of a pixel's colour: the rest are extra ones.
+int coloursOf(const Fields& f)
+{
+    if (greyModel(f) || f.photometric == PHOTOMETRIC_PALETTE)
+        return 1;
+    return cmykModel(f) ? 4 : 3;
 }
 
 bool sampleKindRead(const Fields& f)
@@ -80,33 +105,71 @@ bool sampleKindRead(const Fields& f)
     }
 }
 
-// What OpenCV's decoder refuses or gives otherwise than as stored whatever
-// its blocks (found on OpenCV 4.6): samples of other than 1, 8 or 16 bits
-// (2- and 4-bit grey and palettes refused, 12-bit misread, 32-bit integer
-// refused), floating-point ones (refused as colour, kept as floats
-// unchanged), more than four samples, grey with more samples (its alpha
-// dropped, 16 bits cut to 8).
-bool openCvMisreads(const Fields& f)
+bool stopped(const std::atomic<bool>* stop)
 {
-    return f.format == SAMPLEFORMAT_IEEEFP || (f.bits != 1 && f.bits != 8 && f.bits != 16) || f.samples > 4 ||
-           (greyModel(f) && f.samples > 1);
+    return stop && stop->load(std::memory_order_relaxed);
 }
 
-// Where a sample's value goes: channels of the output (B, G, R, A).
+// Where a sample's value goes, and how it is scaled.
 struct Source
 {
     Fields f;
-    int alpha = -1; // the sample of the alpha, -1 none
+    int colours = 1;
+    int alpha = -1;             // the sample of the alpha, -1 none
+    bool premultiplied = false; // its colours stored multiplied by it
     bool palette = false;
+    bool cmyk = false;
+    bool grey = false;
     uint16_t* map[3] = {};
     double low = 0, high = 1; // floating-point range
+    // Integer samples of up to 16 bits: each value as sampleAt gives it.
+    std::vector<uint16_t> table;
 };
 
-// Sample i of a row of packed samples (MSB first, as libtiff gives them),
-// scaled to 0..65535; a palette's index as it is.
+// The stored value of integer sample i of a row: samples of 8 bits and
+// more in the machine's byte order (libtiff swaps them, 24-bit ones too),
+// narrower ones packed MSB first.
+uint64_t rawAt(unsigned bits, const uint8_t* row, size_t i)
+{
+    switch (bits) {
+    case 8:
+        return row[i];
+    case 16: {
+        uint16_t v;
+        std::memcpy(&v, row + i * 2, 2);
+        return v;
+    }
+    case 24: {
+        const uint8_t* p = row + i * 3;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+#else
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+#endif
+    }
+    case 32: {
+        uint32_t v;
+        std::memcpy(&v, row + i * 4, 4);
+        return v;
+    }
+    default: {
+        const uint64_t first = uint64_t(i) * bits;
+        const unsigned shift = unsigned(first & 7);
+        const unsigned bytes = (shift + bits + 7) / 8;
+        uint64_t raw = 0;
+        for (unsigned k = 0; k < bytes; ++k)
+            raw = raw << 8 | row[first / 8 + k];
+        return raw >> (bytes * 8 - shift - bits) & ((uint64_t(1) << bits) - 1);
+    }
+    }
+}
+
+// Sample i of a row, scaled to 0..65535; a palette's index as it is.
 uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
 {
     const unsigned bits = s.f.bits;
+    if (!s.table.empty())
+        return s.table[size_t(rawAt(bits, row, i))];
     if (s.f.format == SAMPLEFORMAT_IEEEFP) {
         double v = 0;
         if (bits == 32) {
@@ -121,25 +184,7 @@ uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
             return 0;
         return scaled >= 1 ? 65535u : uint32_t(scaled * 65535 + 0.5);
     }
-    uint64_t raw = 0;
-    if (bits == 8) {
-        raw = row[i];
-    } else if (bits == 16) {
-        uint16_t v;
-        std::memcpy(&v, row + i * 2, 2);
-        raw = v;
-    } else if (bits == 32) {
-        uint32_t v;
-        std::memcpy(&v, row + i * 4, 4);
-        raw = v;
-    } else {
-        const uint64_t first = uint64_t(i) * bits;
-        const unsigned shift = unsigned(first & 7);
-        const unsigned bytes = (shift + bits + 7) / 8;
-        for (unsigned k = 0; k < bytes; ++k)
-            raw = raw << 8 | row[first / 8 + k];
-        raw = raw >> (bytes * 8 - shift - bits) & ((uint64_t(1) << bits) - 1);
-    }
+    const uint64_t raw = rawAt(bits, row, i);
     if (s.palette)
         return uint32_t(raw);
     if (s.f.format == SAMPLEFORMAT_INT) {
@@ -152,140 +197,423 @@ uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
 }
 
 template <typename T>
-void put(uint8_t* pixel, int channel, uint32_t value)
+T scaledTo(uint32_t value)
 {
-    T* p = reinterpret_cast<T*>(pixel) + channel;
-    *p = sizeof(T) == 1 ? T((value * 255 + 32767) / 65535) : T(value);
+    return sizeof(T) == 1 ? T((value * 255 + 32767) / 65535) : T(value);
 }
 
-// n pixels of sample `sample` from a row whose pixels lie stride samples
-// apart, the first one at offset, into the output row at out.
-template <typename T>
-void convertRun(const Source& s, const uint8_t* row, size_t n, size_t stride, size_t offset, int sample,
-                uint8_t* out, int channels)
+// The values of one sample of n pixels (pixel x's at first + x * stride),
+// as sampleAt gives them: the common kinds without a test a sample.
+void sampleRun(const Source& s, const uint8_t* row, size_t n, size_t stride, size_t first, uint32_t* v)
 {
-    const size_t pixelBytes = sizeof(T) * size_t(channels);
-    const bool grey = greyModel(s.f);
-    for (size_t x = 0; x < n; ++x, out += pixelBytes) {
-        const uint32_t v = sampleAt(s, row, x * stride + offset);
-        if (sample == s.alpha) {
-            if (channels == 4)
-                put<T>(out, 3, v);
+    const Fields& f = s.f;
+    const bool plain = !s.palette && (f.format == SAMPLEFORMAT_UINT || f.format == SAMPLEFORMAT_VOID);
+    if (plain && f.bits == 8) {
+        for (size_t x = 0; x < n; ++x)
+            v[x] = row[first + x * stride] * 257u;
+    } else if (plain && f.bits == 16) {
+        for (size_t x = 0; x < n; ++x) {
+            uint16_t w;
+            std::memcpy(&w, row + (first + x * stride) * 2, 2);
+            v[x] = w;
+        }
+    } else if (f.format == SAMPLEFORMAT_IEEEFP && f.bits == 32) {
+        const double scale = 65535 / (s.high - s.low);
+        for (size_t x = 0; x < n; ++x) {
+            float d;
+            std::memcpy(&d, row + (first + x * stride) * 4, 4);
+            const double t = (double(d) - s.low) * scale;
+            v[x] = !(t > 0) ? 0 : t >= 65535 ? 65535u : uint32_t(t + 0.5);
+        }
+    } else {
+        for (size_t x = 0; x < n; ++x)
+            v[x] = sampleAt(s, row, first + x * stride);
+    }
+}
+
+// n pixels of a row, their samples together (plane -1) or one plane's
+// sample, into out: channels B, G, R, A (grey: one, or B, G, R alike).
+template <typename T>
+void convertRun(const Source& s, const uint8_t* row, size_t n, int plane, T* out, int channels)
+{
+    const Fields& f = s.f;
+    const bool contig = plane < 0;
+    const size_t stride = contig ? f.samples : 1;
+    // The common layouts as they are stored.
+    if (contig && f.format == SAMPLEFORMAT_UINT && !s.palette && !s.cmyk &&
+        f.photometric != PHOTOMETRIC_MINISWHITE && (f.bits == 8 || f.bits == 16) &&
+        (sizeof(T) == 2 || f.bits == 8)) {
+        const int colours = s.grey ? 1 : 3;
+        for (size_t x = 0; x < n; ++x, out += channels) {
+            uint32_t v[4];
+            for (int c = 0; c < colours; ++c) {
+                if (f.bits == 8) {
+                    v[c] = row[x * stride + size_t(c)];
+                } else {
+                    uint16_t w;
+                    std::memcpy(&w, row + (x * stride + size_t(c)) * 2, 2);
+                    v[c] = w;
+                }
+            }
+            if (s.grey) {
+                for (int c = 0; c < std::min(channels, 3); ++c)
+                    out[c] = T(v[0]);
+            } else {
+                out[0] = T(v[2]);
+                out[1] = T(v[1]);
+                out[2] = T(v[0]);
+            }
+            if (channels == 4) {
+                if (f.bits == 8) {
+                    out[3] = T(row[x * stride + size_t(s.alpha)]);
+                } else {
+                    uint16_t w;
+                    std::memcpy(&w, row + (x * stride + size_t(s.alpha)) * 2, 2);
+                    out[3] = T(w);
+                }
+            }
+        }
+        return;
+    }
+    // Sample by sample, a stretch of pixels at a time.
+    constexpr size_t kStretch = 1024;
+    uint32_t v[5][kStretch]; // the colours' samples, then the alpha's
+    const int alphaSlot = 4;
+    for (size_t x0 = 0; x0 < n; x0 += kStretch, out += kStretch * size_t(channels)) {
+        const size_t m = std::min(kStretch, n - x0);
+        bool colours = false, alpha = false;
+        for (int sample = contig ? 0 : plane; sample < (contig ? f.samples : plane + 1); ++sample) {
+            const size_t first = contig ? x0 * stride + size_t(sample) : x0;
+            if (sample == s.alpha) {
+                sampleRun(s, row, m, stride, first, v[alphaSlot]);
+                alpha = true;
+            } else if (sample < s.colours) {
+                sampleRun(s, row, m, stride, first, v[contig ? sample : 0]);
+                colours = true;
+            }
+        }
+        const size_t step = size_t(channels);
+        if (alpha && channels == 4) {
+            for (size_t x = 0; x < m; ++x)
+                out[x * step + 3] = scaledTo<T>(v[alphaSlot][x]);
+        }
+        if (!colours) {
+            continue;
+        } else if (s.cmyk) {
+            // As libtiff converts inks: each colour what its ink and black
+            // leave of white.
+            for (size_t x = 0; x < m; ++x) {
+                const uint64_t k = 65535 - v[3][x];
+                for (int c = 0; c < 3; ++c)
+                    out[x * step + size_t(2 - c)] = scaledTo<T>(uint32_t((65535 - v[c][x]) * k / 65535));
+            }
         } else if (s.palette) {
-            const uint32_t index = std::min<uint32_t>(v, (1u << s.f.bits) - 1);
-            for (int c = 0; c < 3; ++c)
-                put<T>(out, 2 - c, s.map[c][index]);
-        } else if (grey) {
-            const uint32_t g = s.f.photometric == PHOTOMETRIC_MINISWHITE ? 65535 - v : v;
-            for (int c = 0; c < std::min(channels, 3); ++c)
-                put<T>(out, c, g);
+            for (size_t x = 0; x < m; ++x) {
+                const uint32_t index = std::min<uint32_t>(v[0][x], (1u << f.bits) - 1);
+                for (int c = 0; c < 3; ++c)
+                    out[x * step + size_t(2 - c)] = scaledTo<T>(s.map[c][index]);
+            }
+        } else if (s.grey) {
+            const uint32_t flip = f.photometric == PHOTOMETRIC_MINISWHITE ? 65535 : 0;
+            const int greys = std::min(channels, 3);
+            for (size_t x = 0; x < m; ++x) {
+                const T g = scaledTo<T>(flip ? flip - v[0][x] : v[0][x]);
+                for (int c = 0; c < greys; ++c)
+                    out[x * step + size_t(c)] = g;
+            }
+        } else if (contig) {
+            for (size_t x = 0; x < m; ++x)
+                for (int c = 0; c < 3; ++c)
+                    out[x * step + size_t(2 - c)] = scaledTo<T>(v[c][x]);
         } else {
-            put<T>(out, 2 - sample, v);
+            for (size_t x = 0; x < m; ++x)
+                out[x * step + size_t(2 - plane)] = scaledTo<T>(v[0][x]);
         }
     }
 }
 
-// Whether sample is one the output takes.
-bool wanted(const Source& s, int sample)
+// A page scaled down as its rows come: each pixel of the small picture the
+// mean of the page's pixels whose positions fall in it. A picture with
+// alpha comes out premultiplied, its colours weighed by their alpha (a
+// transparent pixel's colour counts for nothing); colours stored
+// premultiplied are taken as they are.
+class Reducer
 {
-    if (sample == s.alpha)
-        return true;
-    return sample < (greyModel(s.f) || s.palette ? 1 : 3);
-}
+public:
+    Reducer(int width, int height, cv::Size size, int channels, int depth, bool weigh)
+        : m_size(size), m_channels(channels), m_full(depth == CV_16U ? 65535 : 255), m_weigh(weigh),
+          m_columns(size_t(width)), m_rows(size_t(height)),
+          m_sums(size_t(size.width) * size_t(size.height) * size_t(channels), 0),
+          m_counts(size_t(size.width) * size_t(size.height), 0)
+    {
+        for (int x = 0; x < width; ++x)
+            m_columns[size_t(x)] = int(int64_t(x) * size.width / width);
+        for (int y = 0; y < height; ++y)
+            m_rows[size_t(y)] = int(int64_t(y) * size.height / height);
+    }
 
-bool stopped(const std::atomic<bool>* stop)
+    // n pixels of row y from x; mask: the channels the run holds (one
+    // plane's), the pixels counted with the first channel.
+    template <typename T>
+    void add(int y, int x, size_t n, const T* run, int mask)
+    {
+        const size_t line = size_t(m_rows[size_t(y)]) * size_t(m_size.width);
+        for (size_t i = 0; i < n; ++i, run += m_channels) {
+            const size_t at = line + size_t(m_columns[size_t(x) + i]);
+            uint64_t* sums = &m_sums[at * size_t(m_channels)];
+            for (int c = 0; c < m_channels; ++c) {
+                if (mask >> c & 1)
+                    sums[c] += m_weigh && c < 3 ? uint64_t(run[c]) * run[3] : uint64_t(run[c]) * m_full;
+            }
+            if (mask & 1)
+                ++m_counts[at];
+        }
+    }
+
+    template <typename T>
+    void finish(cv::Mat& out) const
+    {
+        for (int y = 0; y < m_size.height; ++y) {
+            T* row = out.ptr<T>(y);
+            for (int x = 0; x < m_size.width; ++x) {
+                const size_t at = size_t(y) * size_t(m_size.width) + size_t(x);
+                const uint64_t count = std::max<uint64_t>(1, m_counts[at]) * m_full;
+                for (int c = 0; c < m_channels; ++c)
+                    row[x * m_channels + c] =
+                        T((m_sums[at * size_t(m_channels) + size_t(c)] + count / 2) / count);
+            }
+        }
+    }
+
+private:
+    cv::Size m_size;
+    int m_channels;
+    uint64_t m_full;
+    bool m_weigh;
+    std::vector<int> m_columns, m_rows;
+    std::vector<uint64_t> m_sums;
+    std::vector<uint32_t> m_counts;
+};
+
+// Where the decoded rows go: nowhere (a check), into the page, or into a
+// page scaled down. Separate planes with alpha are scaled once the page is
+// whole: a pixel's alpha comes after its colours there.
+class Target
 {
-    return stop && stop->load(std::memory_order_relaxed);
-}
+public:
+    Target(cv::Mat* out, int width, int height, int type, cv::Size size, bool planes, bool premultiplied)
+        : m_out(out), m_type(type)
+    {
+        if (!out)
+            return;
+        const int channels = CV_MAT_CN(type);
+        if (size.empty() || (size.width >= width && size.height >= height) || (planes && channels == 4)) {
+            out->create(height, width, type);
+        } else {
+            m_reducer = std::make_unique<Reducer>(width, height, size, channels, CV_MAT_DEPTH(type),
+                                                  channels == 4 && !premultiplied);
+            m_run.create(1, width, type);
+            out->create(size, type);
+        }
+    }
 
-// Strips a row at a time (libtiff decodes a large strip row by row), tiles
-// a tile at a time; a separate plane after another, each read once.
-bool readSamples(TIFF* tiff, const Source& s, cv::Mat& out, const std::atomic<bool>* stop)
+    // Whether the page comes out scaled down, premultiplied where it has alpha.
+    bool reduced() const { return m_reducer != nullptr; }
+
+    // Converts n pixels of row y from x (a plane's sample, or all, -1).
+    void convert(const Source& s, const uint8_t* row, int y, int x, size_t n, int plane)
+    {
+        if (!m_out)
+            return;
+        const int channels = CV_MAT_CN(m_type);
+        uint8_t* to = m_reducer ? m_run.data : m_out->ptr(y) + m_out->elemSize() * size_t(x);
+        const bool wide = CV_MAT_DEPTH(m_type) == CV_16U;
+        if (wide)
+            convertRun(s, row, n, plane, reinterpret_cast<uint16_t*>(to), channels);
+        else
+            convertRun(s, row, n, plane, to, channels);
+        if (!m_reducer)
+            return;
+        // A plane's sample: its channel (grey: all three).
+        const int mask = plane < 0 || s.grey ? (1 << channels) - 1 : plane < 3 ? 1 << (2 - plane) : 0;
+        if (wide)
+            m_reducer->add(y, x, n, m_run.ptr<uint16_t>(), mask);
+        else
+            m_reducer->add(y, x, n, m_run.ptr<uint8_t>(), mask);
+    }
+
+    // Pixels already as the target holds them (8-bit, its channels).
+    void put(const uint8_t* pixels, int y, size_t n)
+    {
+        if (!m_out)
+            return;
+        if (m_reducer)
+            m_reducer->add(y, 0, n, pixels, (1 << CV_MAT_CN(m_type)) - 1);
+        else
+            std::memcpy(m_out->ptr(y), pixels, n * m_out->elemSize());
+    }
+
+    void finish()
+    {
+        if (!m_reducer)
+            return;
+        if (CV_MAT_DEPTH(m_type) == CV_16U)
+            m_reducer->finish<uint16_t>(*m_out);
+        else
+            m_reducer->finish<uint8_t>(*m_out);
+    }
+
+private:
+    cv::Mat* m_out;
+    int m_type;
+    std::unique_ptr<Reducer> m_reducer;
+    cv::Mat m_run;
+};
+
+// Tiles a tile at a time, strips a strip at a time (a row at a time where
+// a strip is large), a separate plane after another, every plane read,
+// each block once.
+Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atomic<bool>* stop)
 {
     const Fields& f = s.f;
     const bool contig = f.planar != PLANARCONFIG_SEPARATE;
     const int planes = contig ? 1 : f.samples;
-    const bool wide = out.depth() == CV_16U;
-    const auto convert = [&](const uint8_t* row, size_t n, int plane, uint8_t* to) {
-        for (int sample = 0; sample < f.samples; ++sample) {
-            if ((!contig && sample != plane) || !wanted(s, sample))
-                continue;
-            const size_t stride = contig ? f.samples : 1, offset = contig ? size_t(sample) : 0;
-            if (wide)
-                convertRun<uint16_t>(s, row, n, stride, offset, sample, to, out.channels());
-            else
-                convertRun<uint8_t>(s, row, n, stride, offset, sample, to, out.channels());
-        }
-    };
+    const int height = int(f.height);
     if (TIFFIsTiled(tiff)) {
         uint32_t tileWidth = 0, tileHeight = 0;
         TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
         TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
         const tmsize_t tileBytes = TIFFTileSize(tiff), rowBytes = TIFFTileRowSize(tiff);
         if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || rowBytes <= 0)
-            return false;
+            return Outcome::Damaged;
         std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
         for (int plane = 0; plane < planes; ++plane) {
-            if (!wanted(s, plane) && !contig)
-                continue;
             for (uint32_t y = 0; y < f.height; y += tileHeight) {
                 for (uint32_t x = 0; x < f.width; x += tileWidth) {
-                    if (stopped(stop) || TIFFReadTile(tiff, tile.data(), x, y, 0, uint16_t(plane)) < 0)
-                        return false;
+                    if (stopped(stop))
+                        return Outcome::Stopped;
+                    if (TIFFReadTile(tiff, tile.data(), x, y, 0, uint16_t(plane)) < 0)
+                        return Outcome::Damaged;
                     const uint32_t rows = std::min(tileHeight, f.height - y);
                     const size_t n = std::min(tileWidth, f.width - x);
                     for (uint32_t r = 0; r < rows; ++r)
-                        convert(tile.data() + size_t(r) * size_t(rowBytes), n, plane,
-                                out.ptr(int(y + r)) + out.elemSize() * x);
+                        target.convert(s, tile.data() + size_t(r) * size_t(rowBytes), int(y + r), int(x), n,
+                                       contig ? -1 : plane);
                 }
             }
         }
-        return true;
+        return Outcome::Read;
     }
-    const tmsize_t rowBytes = TIFFScanlineSize(tiff);
-    if (rowBytes <= 0)
-        return false;
-    std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+    const tmsize_t rowBytes = TIFFScanlineSize(tiff), stripBytes = TIFFStripSize(tiff);
+    if (rowBytes <= 0 || stripBytes <= 0)
+        return Outcome::Damaged;
+    uint32_t rowsPerStrip = f.height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::max<uint32_t>(1, std::min(rowsPerStrip, f.height));
+    // A whole deflate strip goes to libdeflate, which leaves one whose
+    // stream is cut inside a stored block, or holds more rows than the
+    // strip, unfilled (black) without a word; row by row it goes through
+    // zlib, as libtiff's own tools read it, and is told damaged.
+    const bool deflate = f.compression == COMPRESSION_ADOBE_DEFLATE || f.compression == COMPRESSION_DEFLATE;
+    const bool whole = stripBytes <= kLargeStrip && !deflate;
+    std::vector<uint8_t> buffer(static_cast<size_t>(whole ? stripBytes : rowBytes));
     for (int plane = 0; plane < planes; ++plane) {
-        if (!wanted(s, plane) && !contig)
-            continue;
-        for (uint32_t y = 0; y < f.height; ++y) {
-            if (stopped(stop) || TIFFReadScanline(tiff, row.data(), y, uint16_t(plane)) < 0)
-                return false;
-            convert(row.data(), f.width, plane, out.ptr(int(y)));
+        for (int y = 0; y < height;) {
+            if (stopped(stop))
+                return Outcome::Stopped;
+            const int rows = whole ? std::min(int(rowsPerStrip), height - y) : 1;
+            if (whole) {
+                const uint32_t strip = TIFFComputeStrip(tiff, uint32_t(y), uint16_t(plane));
+                const tmsize_t expected = tmsize_t(rows) * rowBytes;
+                if (TIFFReadEncodedStrip(tiff, strip, buffer.data(), expected) < expected)
+                    return Outcome::Damaged;
+            } else if (TIFFReadScanline(tiff, buffer.data(), uint32_t(y), uint16_t(plane)) < 0) {
+                return Outcome::Damaged;
+            }
+            for (int r = 0; r < rows; ++r)
+                target.convert(s, buffer.data() + size_t(r) * size_t(rowBytes), y + r, 0, f.width,
+                               contig ? -1 : plane);
+            y += rows;
         }
     }
-    return true;
+    return Outcome::Read;
 }
 
-// Colour models libtiff converts itself (CMYK, Lab, YCbCr and the like):
-// 8-bit RGBA as stored, turned below.
-bool readRgba(TIFF* tiff, cv::Mat& out)
+// Colour models libtiff converts itself (YCbCr, Lab and the like): 8-bit
+// RGBA, a band of rows at a time (a strip's, or a row of tiles'), as
+// stored; its colours multiplied by its alpha.
+Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<bool>* stop)
 {
     char message[1024] = {};
     TIFFRGBAImage image;
-    if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&image, tiff, 0, message))
-        return false;
+    if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&image, tiff, 1, message))
+        return Outcome::Unsupported;
+    struct End
+    {
+        TIFFRGBAImage* image;
+        ~End() { TIFFRGBAImageEnd(image); }
+    } end{&image};
     image.req_orientation = image.orientation;
-    out.create(int(image.height), int(image.width), CV_8UC4);
-    const bool read =
-        TIFFRGBAImageGet(&image, reinterpret_cast<uint32_t*>(out.data), image.width, image.height);
-    TIFFRGBAImageEnd(&image);
-    if (!read)
-        return false;
-    // ABGR words into B, G, R, A bytes, in place.
-    for (int y = 0; y < out.rows; ++y) {
-        uint8_t* p = out.ptr(y);
-        for (int x = 0; x < out.cols; ++x, p += 4) {
-            uint32_t word;
-            std::memcpy(&word, p, 4);
-            p[0] = uint8_t(TIFFGetB(word));
-            p[1] = uint8_t(TIFFGetG(word));
-            p[2] = uint8_t(TIFFGetR(word));
-            p[3] = uint8_t(TIFFGetA(word));
+    const uint32_t width = image.width, height = image.height;
+    uint32_t band = height;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &band);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &band);
+    band = std::max<uint32_t>(1, std::min(band, height));
+    std::vector<uint32_t> raster(size_t(width) * band);
+    const int channels = s.alpha >= 0 ? 4 : 3;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(channels));
+    for (uint32_t y = 0; y < height; y += band) {
+        if (stopped(stop))
+            return Outcome::Stopped;
+        const uint32_t rows = std::min(band, height - y);
+        image.row_offset = int(y);
+        image.col_offset = 0;
+        if (!TIFFRGBAImageGet(&image, raster.data(), width, rows))
+            return Outcome::Damaged;
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t* word = raster.data() + size_t(r) * width;
+            uint8_t* p = pixels.data();
+            for (uint32_t x = 0; x < width; ++x, p += channels) {
+                p[0] = uint8_t(TIFFGetB(word[x]));
+                p[1] = uint8_t(TIFFGetG(word[x]));
+                p[2] = uint8_t(TIFFGetR(word[x]));
+                if (channels == 4)
+                    p[3] = uint8_t(TIFFGetA(word[x]));
+            }
+            target.put(pixels.data(), int(y + r), width);
         }
     }
-    return true;
+    return Outcome::Read;
+}
+
+// Colours multiplied by their alpha, or (multiply false) colours stored
+// multiplied by it made whole again.
+template <typename T>
+void alphaTimes(cv::Mat& m, bool multiply)
+{
+    const uint32_t full = sizeof(T) == 1 ? 255 : 65535;
+    for (int y = 0; y < m.rows; ++y) {
+        T* p = m.ptr<T>(y);
+        for (int x = 0; x < m.cols; ++x, p += 4) {
+            const uint32_t a = p[3];
+            for (int c = 0; c < 3; ++c) {
+                if (multiply)
+                    p[c] = T((uint32_t(p[c]) * a + full / 2) / full);
+                else
+                    p[c] = a == 0 ? T(0) : T(std::min<uint32_t>(full, (uint32_t(p[c]) * full + a / 2) / a));
+            }
+        }
+    }
+}
+
+void alphaTimes(cv::Mat& m, bool multiply)
+{
+    if (m.depth() == CV_16U)
+        alphaTimes<uint16_t>(m, multiply);
+    else
+        alphaTimes<uint8_t>(m, multiply);
 }
 
 // As OpenCV turns a picture by its orientation.
@@ -321,38 +649,50 @@ void turn(cv::Mat& m, uint16_t orientation)
     }
 }
 
-cv::Mat decode(TIFF* tiff, int flags, const std::atomic<bool>* stop)
+bool transposes(uint16_t orientation)
 {
-    const Fields f = fieldsOf(tiff);
-    if (layoutOf(tiff).refusal != Refusal::None || f.width == 0 || f.height == 0 ||
-        double(f.width) * f.height > double(pagefix::kMaxPicturePixels))
-        return cv::Mat();
-    uint32_t blockWidth = f.width, blockHeight = f.height;
-    if (TIFFIsTiled(tiff)) {
-        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &blockWidth);
-        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &blockHeight);
-    }
-    if (pagefix::blockTooLarge(f.width, f.height, blockWidth, blockHeight, (long long)f.samples * f.bits))
-        return cv::Mat();
-    const bool anyDepth = flags < 0 || (flags & cv::IMREAD_ANYDEPTH);
-    const bool unchanged = flags < 0;
-    Source s;
+    return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
+}
+
+// What of the page the reading takes, and how it scales it.
+bool sourceOf(TIFF* tiff, const Fields& f, Source& s)
+{
     s.f = f;
+    s.grey = greyModel(f);
+    s.palette = f.photometric == PHOTOMETRIC_PALETTE;
+    s.cmyk = cmykModel(f);
+    s.colours = bySample(f) ? coloursOf(f) : 3;
     if (jpegColour(f)) {
         TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         s.f.photometric = PHOTOMETRIC_RGB;
     }
-    s.palette = f.photometric == PHOTOMETRIC_PALETTE;
-    const int colours = greyModel(f) || s.palette ? 1 : 3;
-    if (f.samples > colours) {
-        uint16_t count = 0;
-        uint16_t* kinds = nullptr;
-        if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
-            (kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA))
-            s.alpha = colours;
+    // Only an extra sample declared alpha is one (the first past the
+    // colours, as libtiff takes it); others, a mask or a scanner's own
+    // channel, are left out.
+    uint16_t count = 0;
+    uint16_t* kinds = nullptr;
+    const int colours = bySample(f) ? s.colours : f.photometric == PHOTOMETRIC_LOGL ? 1 : 3;
+    if (f.samples > colours && TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
+        (kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA)) {
+        s.alpha = colours;
+        s.premultiplied = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
     }
     if (s.palette && !TIFFGetField(tiff, TIFFTAG_COLORMAP, &s.map[0], &s.map[1], &s.map[2]))
-        return cv::Mat();
+        return false;
+    if (f.format != SAMPLEFORMAT_IEEEFP && f.bits <= 16) {
+        const uint32_t values = 1u << f.bits;
+        s.table.resize(values);
+        const bool isSigned = f.format == SAMPLEFORMAT_INT && !s.palette;
+        const uint64_t top = isSigned ? (values >> 1) - 1 : values - 1;
+        for (uint32_t raw = 0; raw < values; ++raw) {
+            if (s.palette)
+                s.table[raw] = uint16_t(raw);
+            else if (isSigned && raw >= values >> 1) // negative: below black
+                s.table[raw] = 0;
+            else
+                s.table[raw] = uint16_t(raw * 65535 / top);
+        }
+    }
     double low = 0, high = 0;
     if (f.format == SAMPLEFORMAT_IEEEFP && TIFFGetField(tiff, TIFFTAG_SMINSAMPLEVALUE, &low) &&
         TIFFGetField(tiff, TIFFTAG_SMAXSAMPLEVALUE, &high) && std::isfinite(low) && std::isfinite(high) &&
@@ -360,34 +700,76 @@ cv::Mat decode(TIFF* tiff, int flags, const std::atomic<bool>* stop)
         s.low = low;
         s.high = high;
     }
-    cv::Mat out;
+    return true;
+}
+
+Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop, cv::Size size)
+{
+    const Fields f = fieldsOf(tiff);
+    if (layoutOf(tiff).refusal != Refusal::None)
+        return Outcome::Unsupported;
+    if (f.width == 0 || f.height == 0 || f.width > uint32_t(INT_MAX) || f.height > uint32_t(INT_MAX))
+        return Outcome::Damaged;
+    const cv::Size block = blockOf(tiff);
+    if (double(f.width) * f.height > double(pagefix::kMaxPicturePixels) ||
+        pagefix::blockTooLarge(f.width, f.height, block.width, block.height, (long long)f.samples * f.bits))
+        return Outcome::TooLarge;
+    Source s;
+    if (!sourceOf(tiff, f, s))
+        return Outcome::Damaged;
+    const bool unchanged = flags < 0;
+    const bool anyDepth = unchanged || (flags & cv::IMREAD_ANYDEPTH);
+    const bool samples = bySample(f);
+    // Colours stay as wide as they are stored where any depth is asked.
+    const int depth = samples && anyDepth && f.bits > 8 && !s.palette ? CV_16U : CV_8U;
+    const int channels = s.alpha >= 0 ? 4 : samples && s.grey ? 1 : 3;
+    cv::Size stored = size;
+    if (!size.empty() && transposes(f.orientation))
+        stored = cv::Size(size.height, size.width);
+    Outcome outcome = Outcome::Read;
     try {
-        if (bySample(f)) {
-            const int depth = anyDepth && f.bits > 8 && !s.palette ? CV_16U : CV_8U;
-            const bool keepAlpha = unchanged && s.alpha >= 0;
-            const int channels = keepAlpha ? 4 : colours == 3 || s.palette ? 3 : 1;
-            out.create(int(f.height), int(f.width), CV_MAKETYPE(depth, channels));
-            if (keepAlpha)
-                out.setTo(cv::Scalar::all(0));
-            if (!readSamples(tiff, s, out, stop))
-                return cv::Mat();
-        } else if (stopped(stop) || !readRgba(tiff, out)) {
-            return cv::Mat();
-        } else if (!unchanged) {
-            cv::cvtColor(out, out, cv::COLOR_BGRA2BGR);
+        // libtiff's own conversion multiplies every alpha in.
+        const bool premultiplied = s.premultiplied || !samples;
+        Target target(out, int(f.width), int(f.height), CV_MAKETYPE(depth, channels), stored,
+                      samples && f.planar == PLANARCONFIG_SEPARATE, premultiplied);
+        outcome = samples ? readSamples(tiff, s, target, stop) : readRgba(tiff, s, target, stop);
+        if (outcome != Outcome::Read || !out) {
+            if (out)
+                out->release();
+            return outcome;
         }
-        turn(out, f.orientation);
+        target.finish();
+        // Scaled, a picture with alpha is premultiplied: a transparent
+        // pixel's colour counts for nothing.
+        bool multiplied = channels == 4 && (premultiplied || target.reduced());
+        turn(*out, f.orientation);
+        if (!size.empty() && out->size() != size) {
+            if (channels == 4 && !multiplied) {
+                alphaTimes(*out, true);
+                multiplied = true;
+            }
+            cv::resize(*out, *out, size, 0, 0,
+                       size.width < out->cols && size.height < out->rows ? cv::INTER_AREA : cv::INTER_LINEAR);
+        }
+        if (multiplied)
+            alphaTimes(*out, false);
         // The channels the flags ask.
         const bool greyWanted = !unchanged && !(flags & cv::IMREAD_COLOR);
         const bool colourWanted = !unchanged && (flags & cv::IMREAD_COLOR) && !(flags & cv::IMREAD_ANYCOLOR);
-        if (greyWanted && out.channels() > 1)
-            cv::cvtColor(out, out, out.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
-        else if (colourWanted && out.channels() == 1)
-            cv::cvtColor(out, out, cv::COLOR_GRAY2BGR);
-    } catch (const cv::Exception&) { // no memory for it
-        return cv::Mat();
+        if (!unchanged && out->channels() == 4)
+            cv::cvtColor(*out, *out, cv::COLOR_BGRA2BGR);
+        if (greyWanted && out->channels() == 3)
+            cv::cvtColor(*out, *out, cv::COLOR_BGR2GRAY);
+        else if (colourWanted && out->channels() == 1)
+            cv::cvtColor(*out, *out, cv::COLOR_GRAY2BGR);
+    } catch (const std::bad_alloc&) { // no memory for it
+        outcome = Outcome::TooLarge;
+    } catch (const cv::Exception&) { // OpenCV's allocations say so this way
+        outcome = Outcome::TooLarge;
     }
-    return out;
+    if (outcome != Outcome::Read && out)
+        out->release();
+    return outcome;
 }
 
 } // namespace
@@ -400,16 +782,19 @@ Layout layoutOf(TIFF* tiff)
     if (!sampleKindRead(f))
         return {Refusal::SampleKind, f.bits, f.format};
     if (bySample(f)) {
-        const int colours = greyModel(f) || f.photometric == PHOTOMETRIC_PALETTE ? 1 : 3;
-        if (f.samples < colours)
+        if (f.samples < coloursOf(f))
             return {Refusal::TooFewSamples, f.samples, 0};
         if (f.photometric == PHOTOMETRIC_PALETTE && (f.bits > 16 || f.format == SAMPLEFORMAT_IEEEFP))
             return {Refusal::SampleKind, f.bits, f.format};
         return {};
     }
+    // What libtiff's conversion takes: its first look passes layouts its
+    // start then refuses (inks of other than 8 bits in planes of their own).
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(tiff, message))
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&image, tiff, 0, message))
         return {Refusal::ColourModel, f.photometric, 0};
+    TIFFRGBAImageEnd(&image);
     return {};
 }
 
@@ -423,27 +808,49 @@ TIFF* openQuietly(const char* path)
     return tiff;
 }
 
-cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop)
+cv::Size blockOf(TIFF* tiff)
+{
+    uint32_t width = 0, height = 0, blockWidth = 0, blockHeight = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    if (TIFFIsTiled(tiff)) {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &blockWidth);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &blockHeight);
+    } else {
+        blockWidth = width;
+        blockHeight = height;
+        uint32_t rows = 0;
+        if (TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &rows) && rows > 0)
+            blockHeight = std::min(rows, height);
+    }
+    return cv::Size(int(std::min<uint32_t>(blockWidth, INT_MAX)),
+                    int(std::min<uint32_t>(blockHeight, INT_MAX)));
+}
+
+Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop, cv::Size size)
+{
+    try {
+        return decode(tiff, flags, out, stop, size);
+    } catch (const std::bad_alloc&) {
+        return Outcome::TooLarge;
+    }
+}
+
+cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop, Outcome* outcome)
 {
     TIFF* tiff = path ? openQuietly(path) : nullptr;
-    if (!tiff)
-        return cv::Mat();
-    if (!openCvMisreads(fieldsOf(tiff))) {
-        cv::Mat decoded;
-        try {
-            decoded = cv::imread(path, flags);
-        } catch (const cv::Exception&) {
-            decoded = cv::Mat();
-        }
-        // Else a block over OpenCV's own limits, or a layout it refuses.
-        if (!decoded.empty()) {
-            TIFFClose(tiff);
-            return decoded;
-        }
-    }
-    cv::Mat decoded = decode(tiff, flags, stop);
-    TIFFClose(tiff);
+    cv::Mat decoded;
+    const Outcome result = tiff ? readPage(tiff, flags, &decoded, stop) : Outcome::Damaged;
+    if (tiff)
+        TIFFClose(tiff);
+    if (outcome)
+        *outcome = result;
     return decoded;
+}
+
+int pageCount(TIFF* tiff)
+{
+    return int(std::min<tdir_t>(TIFFNumberOfDirectories(tiff), INT_MAX));
 }
 
 } // namespace tiffread

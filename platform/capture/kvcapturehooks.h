@@ -217,6 +217,11 @@ KVCAPTURE_API bool deliveringFrame(const std::wstring& devicePath);
 // A page turn in the device's scene: movement over the page for movingMs,
 // then rest on the next page.
 KVCAPTURE_API void startPageTurn(const std::wstring& devicePath, int movingMs = 1500);
+// The same turn spread over the next movingFrames preview frames the device
+// delivers, however far apart they come: a consumer that judges motion by
+// frames sees the same turn on a busy machine as on an idle one (a turn in
+// milliseconds shrinks to a few frames when they come slowly).
+KVCAPTURE_API void startPageTurnOverFrames(const std::wstring& devicePath, int movingFrames);
 
 // The upright picture (B G R, 3 bytes per pixel, rows top-down) the device
 // shows now at the given size, with its lights as they are.

@@ -71,6 +71,10 @@
         <source>this TIFF&apos;s layout cannot be read: %1</source>
         <translation>no se puede leer la estructura de este TIFF: %1</translation>
     </message>
+    <message>
+        <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
+        <translation>es un TIFF de %1 páginas y se deja como está: este trabajo solo cambia páginas sueltas</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1270,6 +1274,14 @@
     <message>
         <source>Pages that cannot be read are left out of the print.</source>
         <translation>Las páginas que no se pueden leer quedan fuera de la impresión.</translation>
+    </message>
+    <message>
+        <source>%1 - %2 pages</source>
+        <translation>%1 - %2 páginas</translation>
+    </message>
+    <message>
+        <source>Of a TIFF of several pages only the first page is printed:</source>
+        <translation>De un TIFF de varias páginas solo se imprime la primera página:</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,10 @@
         <source>this TIFF&apos;s layout cannot be read: %1</source>
         <translation>la structure de ce TIFF ne peut pas être lue : %1</translation>
     </message>
+    <message>
+        <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
+        <translation>c&apos;est un TIFF de %1 pages, laissé tel quel : cette opération ne modifie que des pages simples</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1270,6 +1274,14 @@
     <message>
         <source>Pages that cannot be read are left out of the print.</source>
         <translation>Les pages illisibles sont exclues de l&apos;impression.</translation>
+    </message>
+    <message>
+        <source>%1 - %2 pages</source>
+        <translation>%1 - %2 pages</translation>
+    </message>
+    <message>
+        <source>Of a TIFF of several pages only the first page is printed:</source>
+        <translation>D&apos;un TIFF de plusieurs pages, seule la première page est imprimée :</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,10 @@
         <source>this TIFF&apos;s layout cannot be read: %1</source>
         <translation>impossibile leggere la struttura di questo TIFF: %1</translation>
     </message>
+    <message>
+        <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
+        <translation>è un TIFF di %1 pagine e resta com&apos;è: questa operazione modifica solo pagine singole</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1270,6 +1274,14 @@
     <message>
         <source>Pages that cannot be read are left out of the print.</source>
         <translation>Le pagine che non possono essere lette sono escluse dalla stampa.</translation>
+    </message>
+    <message>
+        <source>%1 - %2 pages</source>
+        <translation>%1 - %2 pagine</translation>
+    </message>
+    <message>
+        <source>Of a TIFF of several pages only the first page is printed:</source>
+        <translation>Di un TIFF di più pagine viene stampata solo la prima pagina:</translation>
     </message>
 </context>
 <context>

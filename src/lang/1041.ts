@@ -71,6 +71,10 @@
         <source>this TIFF&apos;s layout cannot be read: %1</source>
         <translation>この TIFF の構成は読み込めません: %1</translation>
     </message>
+    <message>
+        <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
+        <translation>%1 ページの TIFF のため、そのままにしました：この処理は単一ページのみを変更します</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1270,6 +1274,14 @@
     <message>
         <source>Pages that cannot be read are left out of the print.</source>
         <translation>読み込めないページは印刷から除外されます。</translation>
+    </message>
+    <message>
+        <source>%1 - %2 pages</source>
+        <translation>%1 - %2 ページ</translation>
+    </message>
+    <message>
+        <source>Of a TIFF of several pages only the first page is printed:</source>
+        <translation>複数ページの TIFF は最初のページだけが印刷されます：</translation>
     </message>
 </context>
 <context>

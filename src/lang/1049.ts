@@ -71,6 +71,10 @@
         <source>this TIFF&apos;s layout cannot be read: %1</source>
         <translation>структуру этого TIFF невозможно прочитать: %1</translation>
     </message>
+    <message>
+        <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
+        <translation>это TIFF из %1 страниц, он оставлен как есть: это действие изменяет только одиночные страницы</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1270,6 +1274,14 @@
     <message>
         <source>Pages that cannot be read are left out of the print.</source>
         <translation>Страницы, которые нельзя прочитать, не печатаются.</translation>
+    </message>
+    <message>
+        <source>%1 - %2 pages</source>
+        <translation>%1 - %2 стр.</translation>
+    </message>
+    <message>
+        <source>Of a TIFF of several pages only the first page is printed:</source>
+        <translation>Из многостраничного TIFF печатается только первая страница:</translation>
     </message>
 </context>
 <context>

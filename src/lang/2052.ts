@@ -71,6 +71,10 @@
         <source>this TIFF&apos;s layout cannot be read: %1</source>
         <translation>无法读取此 TIFF 的布局：%1</translation>
     </message>
+    <message>
+        <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
+        <translation>这是一个 %1 页的 TIFF，保持原样：此操作只处理单页图片</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1270,6 +1274,14 @@
     <message>
         <source>Pages that cannot be read are left out of the print.</source>
         <translation>无法读取的页面不会打印。</translation>
+    </message>
+    <message>
+        <source>%1 - %2 pages</source>
+        <translation>%1 - %2 页</translation>
+    </message>
+    <message>
+        <source>Of a TIFF of several pages only the first page is printed:</source>
+        <translation>多页 TIFF 只打印第一页：</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ota/unfinishedupdate.h"
 
+#include "notapplied.h"
 #include "programfolderlock.h"
 #include "systemerrortext.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <cerrno>
@@ -50,19 +52,24 @@ void say(const Tell &tellUser, const char *text, const QStringList &details = QS
 }
 
 // An Updater that could take no lock of the program folder applied nothing
-// and started this program with the reason and its log. Whether it did.
+// and started this program with its hand-over of the reason and its log,
+// read once; the key is not passed on to the program's children. Whether it
+// did.
 bool tellNotApplied(const Tell &tellUser)
 {
-    bool number = false;
-    const int error = qEnvironmentVariable(programfolder::kNotAppliedVariable).toInt(&number);
-    QString log = qEnvironmentVariable(programfolder::kUpdaterLogVariable);
+    const std::string key = qgetenv(programfolder::kNotAppliedVariable).toStdString();
     qunsetenv(programfolder::kNotAppliedVariable);
-    qunsetenv(programfolder::kUpdaterLogVariable);
-    if (!number || error <= 0)
+    programfolder::NotApplied notApplied;
+    if (key.empty() || !programfolder::takeNotApplied(QFile::encodeName(QStandardPaths::writableLocation(
+                                                                            QStandardPaths::RuntimeLocation))
+                                                          .toStdString(),
+                                                      key, &notApplied))
         return false;
+    const int error = notApplied.error;
+    QString log = QString::fromStdString(notApplied.log);
     if (log.isEmpty())
         log = QStringLiteral("updater.log");
-    if (error == EEXIST) {
+    if (!notApplied.unwritable && error == EEXIST) {
         say(tellUser,
             QT_TRANSLATE_NOOP(
                 "UnfinishedUpdate",
@@ -70,7 +77,7 @@ bool tellNotApplied(const Tell &tellUser)
                 "not the Updater's. The program starts on its files as they are; the Updater's "
                 "log is %1."),
             {log});
-    } else if (programfolder::cannotWrite(error)) {
+    } else if (notApplied.unwritable) {
         say(tellUser,
             QT_TRANSLATE_NOOP("UnfinishedUpdate",
                               "The update was not applied: the program folder cannot be written (%1). The "

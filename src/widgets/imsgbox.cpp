@@ -56,6 +56,9 @@ void IMsgBox::InitUI()
     auto *mainLayout = new QVBoxLayout(this);
 
     QLabel *label = createLabel(m_text, nullptr);
+    // Names and reasons from outside (paths, a system's text) are shown as
+    // they stand: taken for rich text, a tag in them is acted on.
+    label->setTextFormat(Qt::PlainText);
     m_label = label;
     label->setFont(getNormalFont(12));
     label->setWordWrap(true);

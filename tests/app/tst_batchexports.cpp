@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <tiffio.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 
 #include "badpictures.h"
+#include "exifphoto.h"
 #include "filesizelimit.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
@@ -25,6 +27,7 @@
 #include "ofdoperation/iofdoperation.h"
 #include "ofdpackage.h"
 #include "pipelinerig.h"
+#include "tifflayouts.h"
 #include "transparentsheet.h"
 
 using pipelinerig::Recorder;
@@ -241,6 +244,63 @@ int outputPages(const QString &kind, const QString &folder)
     return QDir(folder + "pictures").entryList(QDir::Files).size();
 }
 
+// A photo of 160 x 96 as a camera stores it, its quarters red, green, blue
+// and yellow from the top left, with an EXIF orientation (1 to 8), as
+// phones write it.
+QByteArray orientedPhoto(int orientation)
+{
+    cv::Mat photo(96, 160, CV_8UC3);
+    photo(cv::Rect(0, 0, 80, 48)).setTo(cv::Scalar(0, 0, 255));
+    photo(cv::Rect(80, 0, 80, 48)).setTo(cv::Scalar(0, 255, 0));
+    photo(cv::Rect(0, 48, 80, 48)).setTo(cv::Scalar(255, 0, 0));
+    photo(cv::Rect(80, 48, 80, 48)).setTo(cv::Scalar(0, 255, 255));
+    std::vector<uchar> encoded;
+    cv::imencode(".jpg", photo, encoded, {cv::IMWRITE_JPEG_QUALITY, 95});
+    return kvtest::withExifOrientation(
+        QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size())), orientation);
+}
+
+// Where picture differs from expected at the middle of each quarter
+// (expected scaled to picture's size), beyond a JPEG's loss; empty when it
+// does not.
+QString quartersDiffer(const cv::Mat &picture, const cv::Mat &expected)
+{
+    if (picture.empty())
+        return "nothing read";
+    if (std::abs(double(picture.cols) / picture.rows - double(expected.cols) / expected.rows) > 0.05)
+        return QString("%1 x %2 for %3 x %4")
+            .arg(picture.cols)
+            .arg(picture.rows)
+            .arg(expected.cols)
+            .arg(expected.rows);
+    cv::Mat colour;
+    if (picture.channels() == 4)
+        cv::cvtColor(picture, colour, cv::COLOR_BGRA2BGR);
+    else
+        colour = picture;
+    QString differs;
+    for (const double fy : {0.25, 0.75}) {
+        for (const double fx : {0.25, 0.75}) {
+            const cv::Vec3b got = colour.at<cv::Vec3b>(int(fy * colour.rows), int(fx * colour.cols));
+            const cv::Vec3b want = expected.at<cv::Vec3b>(int(fy * expected.rows), int(fx * expected.cols));
+            if (cv::norm(got, want, cv::NORM_INF) > 40)
+                differs +=
+                    QString("at %1, %2: %3 %4 %5 ").arg(fx).arg(fy).arg(got[0]).arg(got[1]).arg(got[2]);
+        }
+    }
+    return differs;
+}
+
+cv::Mat matOf(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    cv::Mat mat(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar *>(rgb.constBits()),
+                size_t(rgb.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(mat, bgr, cv::COLOR_RGB2BGR);
+    return bgr;
+}
+
 } // namespace
 
 class TestBatchExports : public QObject
@@ -270,6 +330,8 @@ private slots:
     void pictures();
     void picturesAsFormatsShowThem_data();
     void picturesAsFormatsShowThem();
+    void photosShowUprightEverywhere_data();
+    void photosShowUprightEverywhere();
     void pictureNames_data();
     void pictureNames();
     void longJobsNeverFallBackToZero_data();
@@ -658,6 +720,8 @@ void TestBatchExports::picturesAsFormatsShowThem_data()
         QTest::addRow("%s, transparent sheet", kind) << kind << "transparent";
     for (const char *kind : {"tif", "jpg", "bmp", "png"})
         QTest::addRow("%s, 16-bit grey", kind) << kind << "grey16";
+    for (const char *kind : {"tif", "ofd", "pdf", "jpg", "bmp"})
+        QTest::addRow("%s, grey and alpha TIFF", kind) << kind << "grey alpha";
 }
 
 // A format without transparency shows a transparent area white, as the PDF
@@ -668,10 +732,15 @@ void TestBatchExports::picturesAsFormatsShowThem()
     QFETCH(QString, kind);
     QFETCH(QString, source);
     const bool grey = source == "grey16";
-    const QString page = m_folder + "in/logo.png";
+    const bool greyAlpha = source == "grey alpha";
+    const QString page = m_folder + (greyAlpha ? "in/logo.tif" : "in/logo.png");
     QDir().mkpath(m_folder + "in");
-    QVERIFY(cv::imwrite(page.toStdString(),
-                        grey ? cv::Mat(48, 96, CV_16UC1, cv::Scalar(30000)) : kvtest::transparentSheet()));
+    if (greyAlpha) {
+        QVERIFY(kvtest::writeTiffPicture(page, kvtest::greySheetWithAlpha(48)));
+    } else {
+        QVERIFY(cv::imwrite(page.toStdString(), grey ? cv::Mat(48, 96, CV_16UC1, cv::Scalar(30000))
+                                                     : kvtest::transparentSheet()));
+    }
     const QString out = m_folder + "out/";
     QDir().mkpath(out);
     const QString document = out + "document." + kind;
@@ -702,6 +771,17 @@ void TestBatchExports::picturesAsFormatsShowThem()
         result = cv::imread(file.toStdString(), cv::IMREAD_UNCHANGED);
     }
     QVERIFY(!result.empty());
+    if (greyAlpha) {
+        // Laid on white: white, 100 x 128 + 255 x 127 = 177, 30.
+        const int tolerance = kind == "jpg" || kind == "ofd" ? 8 : 1;
+        for (const auto &[x, level] : {std::pair<int, int>{16, 255}, {48, 177}, {80, 30}}) {
+            const cv::Scalar got = cv::mean(result(cv::Rect(x - 6, 10, 12, 28)));
+            for (int c = 0; c < result.channels(); ++c)
+                QVERIFY2(std::abs(got[c] - level) <= tolerance,
+                         qPrintable(QString("at %1: %2").arg(x).arg(got[c])));
+        }
+        return;
+    }
     if (!grey) {
         // The TIF, BMP and PDF without loss, the JPEGs within their own.
         const QString differs = kvtest::laidOnWhiteDiffers(result, kind == "jpg" || kind == "ofd" ? 8 : 1);
@@ -718,6 +798,87 @@ void TestBatchExports::picturesAsFormatsShowThem()
     const cv::Scalar middle = cv::mean(result(cv::Rect(40, 20, 16, 8)));
     for (int c = 0; c < result.channels(); ++c)
         QVERIFY2(std::abs(middle[c] - 117) <= 2, qPrintable(QString::number(middle[c])));
+}
+
+void TestBatchExports::photosShowUprightEverywhere_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("road");
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        for (const char *road :
+             {"view", "thumbnail", "colour mode", "rotate", "crop", "tif", "pdf", "ofd", "png", "jpg"})
+            QTest::addRow("orientation %d, %s", orientation, road) << orientation << road;
+    }
+}
+
+// A photo whose EXIF orientation turns it (a phone held sideways) shows as
+// every viewer shows it, upright, on every road: the view and thumbnails,
+// the page jobs' results (colour mode, a quarter turn, a crop on the shown
+// picture) and every export. OpenCV's reader, which turns a photo by its
+// orientation, reads what each road wrote.
+void TestBatchExports::photosShowUprightEverywhere()
+{
+    QFETCH(int, orientation);
+    QFETCH(QString, road);
+    QDir().mkpath(m_folder + "in");
+    QDir().mkpath(m_folder + "out");
+    const QString photo = m_folder + "in/photo.jpg";
+    QFile file(photo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(orientedPhoto(orientation));
+    file.close();
+    cv::Mat shown = cv::imread(photo.toStdString(), cv::IMREAD_COLOR);
+    QCOMPARE(shown.cols, orientation >= 5 ? 96 : 160);
+
+    cv::Mat result;
+    IImageTansformThread thread(nullptr, nullptr);
+    QString jobFolder;
+    if (road == "view" || road == "thumbnail") {
+        QString failure;
+        const QImage picture =
+            loadLocalImage(photo, road == "view" ? QSize() : QSize(40, 40), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        if (road == "view")
+            QCOMPARE(picture.size(), QSize(shown.cols, shown.rows));
+        result = matOf(picture);
+    } else if (road == "colour mode") {
+        jobFolder = thread.setFilterJob(0, {{photo}});
+    } else if (road == "rotate") {
+        jobFolder = thread.setRotateJob(1, {{photo}}, 0);
+        cv::rotate(shown, shown, cv::ROTATE_90_CLOCKWISE);
+    } else if (road == "crop") {
+        // Margins on the picture as shown: its left 16 columns cut off.
+        jobFolder = thread.setCropJob(1, {{QRect(16, 0, 0, 0)}}, {{photo}});
+        shown = shown.colRange(16, shown.cols).clone();
+    } else if (road == "tif") {
+        thread.setTifJob(m_folder + "out/photo.tif", {photo}, 5);
+    } else if (road == "pdf") {
+        thread.setPdfJob(m_folder + "out/photo.pdf", {photo}, 2);
+    } else if (road == "ofd") {
+        thread.setOfdJob(m_folder + "out/photo.ofd", {photo});
+    } else {
+        thread.setPictureJob(m_folder + "out", {photo}, road);
+    }
+    QVERIFY(pipelinerig::drain(thread));
+    if (!jobFolder.isEmpty()) {
+        result = cv::imread((jobFolder + "/photo.jpg").toStdString(), cv::IMREAD_COLOR);
+    } else if (road == "tif" || road == "png" || road == "jpg") {
+        result = cv::imread((m_folder + "out/photo." + road).toStdString(), cv::IMREAD_COLOR);
+    } else if (road == "pdf") {
+        // The page is the picture's size at 300 dpi.
+        QCOMPARE(pdfPageSizes(m_folder + "out/photo.pdf", 1).value(0).toSize(),
+                 QSizeF(shown.cols * 25.4 / 300, shown.rows * 25.4 / 300).toSize());
+        run("pdftoppm", {"-r", "300", "-png", "-singlefile", m_folder + "out/photo.pdf", m_folder + "page"});
+        result = cv::imread((m_folder + "page.png").toStdString(), cv::IMREAD_COLOR);
+    } else if (road == "ofd") {
+        const kvtest::OfdPackage package(m_folder + "out/photo.ofd", m_folder + "unzipped");
+        QVERIFY(package.isValid());
+        const QList<kvtest::OfdElement> media = package.elements("Doc_0/PublicRes.xml", "ofd:MediaFile");
+        QCOMPARE(media.size(), 1);
+        result = cv::imread(package.path("Doc_0/Res/" + media.first().text).toStdString(), cv::IMREAD_COLOR);
+    }
+    const QString differs = quartersDiffer(result, shown);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void TestBatchExports::pictures()

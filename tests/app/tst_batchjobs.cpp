@@ -53,6 +53,12 @@ QImage markedPage()
     return page;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 cv::Mat readBack(const QString &path)
 {
     return cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
@@ -173,6 +179,10 @@ private slots:
     void colourJobsLayTransparencyOnWhite();
     void turnsOfTiffsOpenCvCannotRead_data();
     void turnsOfTiffsOpenCvCannotRead();
+    void tiffTurnsKeepEverySample_data();
+    void tiffTurnsKeepEverySample();
+    void tiffsOfManyPagesAreLeftWhole_data();
+    void tiffsOfManyPagesAreLeftWhole();
     void oversizedPagesAreRefused_data();
     void oversizedPagesAreRefused();
     void colourParametersAreTheDirectCalls();
@@ -212,6 +222,8 @@ void TestBatchJobs::initTestCase()
 
 void TestBatchJobs::init()
 {
+    // A day holds 99 batch folders: each test starts with none.
+    QDir(cacheFolder()).removeRecursively();
     m_folder = m_folders.next();
     kvtest::clearLog();
 }
@@ -531,6 +543,121 @@ void TestBatchJobs::turnsOfTiffsOpenCvCannotRead()
     QVERIFY2(std::abs(level(size.width() / 4) - 0.25) <= tolerance, qPrintable(QString::number(level(0))));
     QVERIFY2(std::abs(level(size.width() * 3 / 4) - 0.75) <= tolerance,
              qPrintable(QString::number(level(turned.rows - 1))));
+}
+
+void TestBatchJobs::tiffTurnsKeepEverySample_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    QTest::addColumn<int>("orientation");
+    for (const kvtest::NamedTiffLayout &row : kvtest::tiffSampleLayouts())
+        QTest::newRow(row.name) << row.layout << int(row.orientation);
+}
+
+// A TIFF of known samples in each layout, turned 90 degrees clockwise by
+// the rotate job, read back by libtiff on the test's side: every pixel
+// shows what the page showed, turned; its depth is kept (8 bits up to 8,
+// 16 from there on), its alpha is declared as alpha and nothing else is.
+void TestBatchJobs::tiffTurnsKeepEverySample()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    QFETCH(int, orientation);
+    kvtest::TiffPicture source = kvtest::knownTiffPicture(layout, 41, 27);
+    source.orientation = quint16(orientation);
+    const QString page = m_folder + "scan.tif";
+    QVERIFY(kvtest::writeTiffPicture(page, source));
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const QString folder = thread.setRotateJob(1, singles({page}), 0);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QVERIFY2(report.skipped.isEmpty(), qPrintable(report.problemsText()));
+
+    kvtest::TiffPicture turned;
+    QVERIFY(kvtest::readTiffPicture(folder + "/scan.tif", &turned));
+    const bool quarter = orientation >= ORIENTATION_LEFTTOP;
+    const quint32 width = quarter ? source.height : source.width,
+                  height = quarter ? source.width : source.height;
+    const bool alpha =
+        layout.samples > kvtest::tiffColours(layout) &&
+        (layout.extraKind == EXTRASAMPLE_UNASSALPHA || layout.extraKind == EXTRASAMPLE_ASSOCALPHA);
+    QCOMPARE(turned.orientation, quint16(ORIENTATION_TOPLEFT));
+    QCOMPARE(turned.width, height);
+    QCOMPARE(turned.height, width);
+    QCOMPARE(int(turned.layout.bits), layout.bits > 8 && layout.photometric != PHOTOMETRIC_PALETTE ? 16 : 8);
+    QCOMPARE(int(turned.layout.format), SAMPLEFORMAT_UINT);
+    if (alpha) {
+        QCOMPARE(int(turned.extraKinds.size()), 1);
+        QCOMPARE(int(turned.extraKinds[0]), EXTRASAMPLE_UNASSALPHA);
+    } else {
+        QVERIFY(turned.extraKinds.empty());
+    }
+    // One step of the depth written, and what 16 bits lose on the way to 8.
+    const double step = 1.0 / ((1 << turned.layout.bits) - 1) + 1.0 / 65535 + 1e-9;
+    kvtest::ShownPixels pixels;
+    for (quint32 y = 0; y < turned.height; ++y) {
+        for (quint32 x = 0; x < turned.width; ++x) {
+            // Turned clockwise: its pixel x, y was the page's y, height - 1 - x as shown.
+            quint32 sx = 0, sy = 0;
+            kvtest::tiffStoredAt(source, y, height - 1 - x, &sx, &sy);
+            pixels.compare("turned", x, y, kvtest::tiffShows(turned, x, y), kvtest::tiffShows(source, sx, sy),
+                           step);
+        }
+    }
+    QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
+}
+
+void TestBatchJobs::tiffsOfManyPagesAreLeftWhole_data()
+{
+    QTest::addColumn<QString>("job");
+    for (const char *job :
+         {"rotate", "flip", "crop", "colour mode", "colour balance", "page format", "watermark"})
+        QTest::newRow(job) << job;
+}
+
+// Every job that writes a page back is given a TIFF of three pages beside a
+// plain page: the TIFF is named as left as it is and nothing is written for
+// it, the plain page is done; the TIFF keeps its three pages.
+void TestBatchJobs::tiffsOfManyPagesAreLeftWhole()
+{
+    QFETCH(QString, job);
+    const QString document = m_folder + "fax.tif";
+    QVERIFY(kvtest::writeTiffPicture(document, kvtest::knownTiffPicture(kvtest::layout(1, 8), 40, 30), 3));
+    const QByteArray before = fileBytes(document);
+    const QString plain = m_folder + "plain.png";
+    QVERIFY(markedPage().save(plain));
+    const QList<QStringList> pages = singles({plain, document});
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    QString folder;
+    if (job == "rotate" || job == "flip")
+        folder = thread.setRotateJob(job == "rotate" ? 1 : 4, pages, 0);
+    else if (job == "crop")
+        folder = thread.setCropJob(1, {{QRect(1, 1, 1, 1)}, {QRect(1, 1, 1, 1)}}, pages);
+    else if (job == "colour mode")
+        folder = thread.setFilterJob(2, pages);
+    else if (job == "colour balance")
+        folder = thread.setParameterJob({2, 0, 0, 0, 0}, pages);
+    else if (job == "page format")
+        folder = thread.setFormatJob({"50", "50", "100", "white", "1", "1", "0"}, pages);
+    else
+        folder = thread.setWatermarkJob("KV", QFont(), Qt::red, 0, pages);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QCOMPARE(
+        report.problemsText(),
+        QString(
+            "1 of 2 pages could not be processed:\nfax.tif - it is a TIFF of 3 pages and is left as it is: "
+            "this job changes single pages only"));
+    QVERIFY(QFileInfo::exists(folder + "/plain.png"));
+    QVERIFY(!QFileInfo::exists(folder + "/fax.tif"));
+    QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{folder + "/plain.png"}, {}}));
+    QCOMPARE(fileBytes(document), before);
+    TIFF *tiff = TIFFOpen(QFile::encodeName(document).constData(), "r");
+    QVERIFY(tiff);
+    QCOMPARE(int(TIFFNumberOfDirectories(tiff)), 3);
+    TIFFClose(tiff);
 }
 
 void TestBatchJobs::oversizedPagesAreRefused_data()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPainter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QStyleOptionComboBox>
 #include <QTimer>
@@ -15,10 +16,15 @@
 #include "badpictures.h"
 #include "iglobals.h"
 #include "picturefault.h"
+#include "processmemory.h"
 #include "tiffblocks.h"
 #include "tifflayouts.h"
+#include "tiffread.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <zlib.h>
 
 namespace {
 
@@ -45,6 +51,60 @@ double redAt(const cv::Mat &m, int x, int y)
 }
 
 using kvtest::layout;
+
+// A YCbCr TIFF of JPEG-coded samples in one strip of all its rows, one
+// colour throughout, as libtiff writes it.
+QByteArray jpegTiff(const QString &path, quint32 width, quint32 height, QColor colour)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return QByteArray();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+    std::vector<unsigned char> row(size_t(width) * 3);
+    for (quint32 x = 0; x < width; ++x) {
+        row[3 * x] = uchar(colour.red());
+        row[3 * x + 1] = uchar(colour.green());
+        row[3 * x + 2] = uchar(colour.blue());
+    }
+    bool written = true;
+    for (quint32 y = 0; y < height && written; ++y)
+        written = TIFFWriteScanline(tiff, row.data(), y, 0) >= 0;
+    TIFFClose(tiff);
+    QFile file(path);
+    return written && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A 64 x 48 grey TIFF of one deflate strip of stored (uncompressed) blocks
+// holding dataRows rows of grey 200, cut at kept bytes (-1: whole).
+QByteArray storedDeflateTiff(const QString &path, quint32 dataRows, long kept)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return QByteArray();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 64);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 48);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, dataRows);
+    const std::vector<unsigned char> grey(64 * dataRows, 200);
+    uLongf size = compressBound(uLong(grey.size()));
+    std::vector<unsigned char> stream(size);
+    compress2(stream.data(), &size, grey.data(), uLong(grey.size()), 0);
+    TIFFWriteRawStrip(tiff, 0, stream.data(), tmsize_t(kept < 0 ? long(size) : std::min(kept, long(size))));
+    TIFFClose(tiff);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -414,7 +474,7 @@ private slots:
         QTest::newRow("16-bit RGB 3000 wide, 60000 rows per strip") << deep << QSize(3000, 16) << CV_16UC3;
         kvtest::TiffLayout cmyk = layout(4, 8, PHOTOMETRIC_SEPARATED);
         cmyk.rowsPerStrip = 60000;
-        QTest::newRow("CMYK 4960 wide, 60000 rows per strip") << cmyk << QSize(4960, 16) << CV_8UC4;
+        QTest::newRow("CMYK 4960 wide, 60000 rows per strip") << cmyk << QSize(4960, 16) << CV_8UC3;
     }
     // TIFFs that OpenCV's decoder refuses or misreads, in layouts scanners
     // and other programs write: shown, and decoded for the page jobs in the
@@ -449,6 +509,243 @@ private slots:
             if (mat.channels() == 4)
                 QCOMPARE(int(mat.ptr<quint8>(y)[left * 4 + 3]), 255);
         }
+    }
+
+    void tiffsShowEverySample_data()
+    {
+        QTest::addColumn<kvtest::TiffLayout>("layout");
+        QTest::addColumn<int>("orientation");
+        for (const kvtest::NamedTiffLayout &row : kvtest::tiffSampleLayouts())
+            QTest::newRow(row.name) << row.layout << int(row.orientation);
+    }
+    // A TIFF of known samples in each layout: the view shows every pixel
+    // as the TIFF rules say it shows, upright, its alpha as alpha (and no
+    // other sample as alpha); the page jobs' decoding holds the same
+    // pixels in the depth it keeps; a thumbnail shows the same picture.
+    void tiffsShowEverySample()
+    {
+        QFETCH(kvtest::TiffLayout, layout);
+        QFETCH(int, orientation);
+        kvtest::TiffPicture source = kvtest::knownTiffPicture(layout, 41, 27);
+        source.orientation = quint16(orientation);
+        const QString path = tmp() + "/known.tif";
+        QVERIFY(kvtest::writeTiffPicture(path, source));
+        const bool quarter = orientation >= ORIENTATION_LEFTTOP;
+        const int width = int(quarter ? source.height : source.width);
+        const int height = int(quarter ? source.width : source.height);
+        const bool alpha =
+            layout.samples > kvtest::tiffColours(layout) &&
+            (layout.extraKind == EXTRASAMPLE_UNASSALPHA || layout.extraKind == EXTRASAMPLE_ASSOCALPHA);
+        QString failure;
+        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        QCOMPARE(view.size(), QSize(width, height));
+        QCOMPARE(view.hasAlphaChannel(), alpha);
+        PictureCheck check;
+        const cv::Mat mat = readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
+        QCOMPARE(int(check.fault), int(PictureFault::None));
+        QCOMPARE(mat.cols, width);
+        QCOMPARE(mat.channels(), alpha ? 4
+                                 : layout.photometric == PHOTOMETRIC_MINISBLACK ||
+                                         layout.photometric == PHOTOMETRIC_MINISWHITE
+                                     ? 1
+                                     : 3);
+        const double wide = mat.depth() == CV_16U ? 65535.0 : 255.0;
+        kvtest::ShownPixels pixels;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                quint32 sx = 0, sy = 0;
+                kvtest::tiffStoredAt(source, quint32(x), quint32(y), &sx, &sy);
+                const std::vector<double> want = kvtest::tiffShows(source, sx, sy);
+                const QColor shown = QColor::fromRgba(view.pixel(x, y));
+                pixels.compare("view", quint32(x), quint32(y),
+                               {shown.redF(), shown.greenF(), shown.blueF(), shown.alphaF()}, want,
+                               1.01 / 255);
+                std::vector<double> held(4, 1.0);
+                for (int c = 0; c < mat.channels(); ++c) {
+                    const int at = x * mat.channels() + c;
+                    const double value =
+                        (mat.depth() == CV_16U ? mat.ptr<quint16>(y)[at] : mat.ptr<quint8>(y)[at]) / wide;
+                    if (mat.channels() == 1)
+                        held[0] = held[1] = held[2] = value;
+                    else
+                        held[size_t(c == 3 ? 3 : 2 - c)] = value;
+                }
+                pixels.compare("held", quint32(x), quint32(y), held, want, 1.01 / wide + 1.0 / 65535);
+            }
+        }
+        QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
+        // A thumbnail is the same picture, smaller.
+        const QImage thumbnail = loadLocalImage(path, QSize(20, 20), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        QCOMPARE(thumbnail.size(), QSize(width, height).scaled(20, 20, Qt::KeepAspectRatio));
+        // Of the colours as they cover white and black alike.
+        const auto mean = [](const QImage &picture) {
+            double sum = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    sum += qGray(picture.pixel(x, y)) * qAlpha(picture.pixel(x, y)) / 255.0;
+            return sum / (picture.width() * picture.height());
+        };
+        QVERIFY2(std::abs(mean(thumbnail) - mean(view)) < 6,
+                 qPrintable(QString::number(mean(thumbnail) - mean(view))));
+    }
+
+    void checkAndDecodersAgree_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("fault"); // of every road, "" none
+        QTest::addColumn<QColor>("colour"); // at the middle, when shown whole
+        const QString path = tmp() + "/making.tif";
+        // Whole files: read by every road, whatever their blocks.
+        QTest::newRow("32-bit floating-point RGB 8200 x 8200 in strips of 16 rows")
+            << kvtest::tiffInBlocks(false, 8200, 8200, 8200, 16, -1, 90, 3, 32, false, SAMPLEFORMAT_IEEEFP)
+            << "" << QColor();
+        QTest::newRow("12-bit RGB 20000 x 9000 in strips of a row")
+            << kvtest::tiffInBlocks(false, 20000, 9000, 20000, 1, -1, 90, 3, 12) << "" << QColor();
+        QTest::newRow("YCbCr JPEG in one strip of 4000 rows, 3000 wide")
+            << jpegTiff(path, 3000, 4000, QColor(200, 100, 50)) << "" << QColor(200, 100, 50);
+        QTest::newRow("a deflate strip holding more rows than the picture")
+            << storedDeflateTiff(path, 64, -1) << "" << QColor(200, 200, 200);
+        // A file cut short is damaged on every road.
+        QTest::newRow("a deflate strip cut inside a stored block")
+            << storedDeflateTiff(path, 64, 3000) << "The picture is damaged or incomplete." << QColor();
+        QTest::newRow("a deflate strip of its rows cut inside a stored block")
+            << storedDeflateTiff(path, 48, 1000) << "The picture is damaged or incomplete." << QColor();
+    }
+    // The picture check and every decoder judge a file alike: the check,
+    // the thumbnail, the view and the page jobs' decoding all show it or all
+    // give the same reason; a whole file is never called damaged.
+    void checkAndDecodersAgree()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, fault);
+        QFETCH(QColor, colour);
+        QVERIFY(!bytes.isEmpty());
+        const QString path = tmp() + "/agree.tif";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        QCOMPARE(pictureFaultText(checkPictureFile(path)), fault);
+        QString failure;
+        const QImage thumbnail = loadLocalImage(path, QSize(150, 120), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, fault);
+        QCOMPARE(thumbnail.isNull(), !fault.isEmpty());
+        if (!colour.isValid())
+            return;
+        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, fault);
+        const QColor shown = view.pixelColor(view.width() / 2, view.height() / 2);
+        QVERIFY2(std::abs(shown.red() - colour.red()) <= 3 && std::abs(shown.green() - colour.green()) <= 3 &&
+                     std::abs(shown.blue() - colour.blue()) <= 3,
+                 qPrintable(shown.name()));
+        PictureCheck check;
+        const cv::Mat page = readPictureMat(path, cv::IMREAD_COLOR, &check);
+        QCOMPARE(pictureFaultText(check), fault);
+        QCOMPARE(QSize(page.cols, page.rows), view.size());
+    }
+
+    void shortMemoryRefusesTheLargePicture_data()
+    {
+        QTest::addColumn<int>("megabytes");     // the process may grow by
+        QTest::addColumn<QList<int>>("faults"); // of the check, the view, a thumbnail, the page jobs
+        const int none = int(PictureFault::None), tooLarge = int(PictureFault::TooLarge);
+        QTest::newRow("150 MiB: not the tile") << 150 << QList<int>{tooLarge, tooLarge, tooLarge, tooLarge};
+        QTest::newRow("230 MiB: the tile, not the picture beside it")
+            << 230 << QList<int>{none, tooLarge, none, tooLarge};
+        QTest::newRow("1 GiB") << 1024 << QList<int>{none, none, none, none};
+    }
+    // A 4000 x 4000 floating-point RGB TIFF in one tile (183 MiB decoded),
+    // read where memory is short: a road that cannot hold what it decodes
+    // refuses the page as too large, and the program goes on. With the
+    // memory, it is shown.
+    void shortMemoryRefusesTheLargePicture()
+    {
+        QFETCH(int, megabytes);
+        QFETCH(QList<int>, faults);
+        const QString path = tmp() + "/floats.tif";
+        QVERIFY(kvtest::writeBytes(path, kvtest::tiffInBlocks(true, 4000, 4000, 4000, 4000, -1, 90, 3, 32,
+                                                              false, SAMPLEFORMAT_IEEEFP)));
+        QProcess reader;
+        reader.start(qEnvironmentVariable("KV_PICTUREREADER_PATH"), {path, QString::number(megabytes)});
+        QVERIFY(reader.waitForFinished(120000));
+        const QByteArray said = reader.readAllStandardOutput();
+        QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(reader.exitCode() == 0, said.constData());
+        const QByteArray verdicts = QString("check %1\nview %2\nthumbnail %3\npage %4\n")
+                                        .arg(faults.at(0))
+                                        .arg(faults.at(1))
+                                        .arg(faults.at(2))
+                                        .arg(faults.at(3))
+                                        .toLatin1();
+        QCOMPARE(said, verdicts);
+    }
+
+    void thumbnailsCostABlock_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const auto oneStrip = [](quint32 side, quint16 samples, quint16 bits, quint16 photometric = 0,
+                                 quint16 extraKind = 0) {
+            return kvtest::tiffInBlocks(false, side, side, side, side, -1, 90, samples, bits, false, 1,
+                                        photometric, extraKind);
+        };
+        QTest::newRow("12-bit grey 14000 x 14000 in one strip") << oneStrip(14000, 1, 12);
+        QTest::newRow("RGB 12000 x 12000 in one strip") << oneStrip(12000, 3, 8);
+        QTest::newRow("CMYK and alpha 12000 x 12000 in one strip")
+            << oneStrip(12000, 5, 8, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_UNASSALPHA);
+        QTest::newRow("16-bit grey 12000 x 12000 in tiles of 512")
+            << kvtest::tiffInBlocks(true, 12000, 12000, 512, 512, -1, 90, 1, 16);
+    }
+    // The thumbnail of a large scan costs memory as one block (of a large
+    // strip, a row) and the thumbnail do, not as the picture: it is made
+    // as the rows come.
+    void thumbnailsCostABlock()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = tmp() + "/large.tif";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        bytes.clear();
+        const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+        QString failure;
+        const QImage thumbnail = loadLocalImage(path, QSize(150, 120), Qt::KeepAspectRatio, &failure);
+        const kvtest::MemoryGrowth grown = kvtest::growthSince(before);
+        QCOMPARE(failure, QString());
+        QCOMPARE(thumbnail.size(), QSize(120, 120));
+        QVERIFY(qGray(thumbnail.pixel(60, 60)) > 0);
+        QVERIFY2(grown.resident < 64 * 1024, qPrintable(QString("%1 KiB").arg(grown.resident)));
+    }
+
+    void stoppedReadsEndAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const auto oneStrip = [](quint32 side, quint16 samples, quint16 bits, quint16 photometric = 0,
+                                 quint16 extraKind = 0) {
+            return kvtest::tiffInBlocks(false, side, side, side, side, -1, 90, samples, bits, false, 1,
+                                        photometric, extraKind);
+        };
+        QTest::newRow("CMYK and alpha 8000 x 8000 in one strip")
+            << oneStrip(8000, 5, 8, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_UNASSALPHA);
+        QTest::newRow("RGB 8000 x 8000 in one strip") << oneStrip(8000, 3, 8);
+        QTest::newRow("16-bit grey 8000 x 8000 in tiles of 512")
+            << kvtest::tiffInBlocks(true, 8000, 8000, 512, 512, -1, 90, 1, 16);
+    }
+    // A read of a large scan asked to stop (the program is closing) ends at
+    // once, whatever the layout: in a small part of the time the whole read
+    // takes, and with nothing.
+    void stoppedReadsEndAtOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = tmp() + "/large.tif";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        bytes.clear();
+        const QByteArray native = QFile::encodeName(path);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!tiffread::read(native.constData(), cv::IMREAD_COLOR).empty());
+        const qint64 whole = clock.restart();
+        const std::atomic<bool> stop{true};
+        QVERIFY(tiffread::read(native.constData(), cv::IMREAD_COLOR, &stop).empty());
+        const qint64 stopped = clock.elapsed();
+        QVERIFY2(stopped * 10 < whole,
+                 qPrintable(QString("%1 ms stopped, %2 ms whole").arg(stopped).arg(whole)));
     }
 
     void manyPagesCheckedAsTheFirst_data()

@@ -3,8 +3,11 @@
 // stops and failures.
 #include <QtTest>
 
+#include <opencv2/imgproc.hpp>
+
 #include "badpictures.h"
 #include "dailylog.h"
+#include "exifphoto.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
@@ -242,6 +245,8 @@ private slots:
     void onePictureRuleAsEveryExport();
     void losslessCopyKeepsTheResolution_data();
     void losslessCopyKeepsTheResolution();
+    void turnedPhotosReadUpright_data();
+    void turnedPhotosReadUpright();
     void readablePagesKeptWhenOthersCannotBeRead();
     void unloadDuringRunWaitsForIt();
     void unloadedBeforeExit();
@@ -959,6 +964,38 @@ void TestOcrEngine::losslessCopyKeepsTheResolution()
     QCOMPARE(yres, dotsPerInch);
     QCOMPARE(QImage(copy).format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     QCOMPARE(QImage(copy), QImage(image).convertToFormat(QImage(copy).format()));
+}
+
+void TestOcrEngine::turnedPhotosReadUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("turned a quarter clockwise to show") << 6;
+    QTest::newRow("turned a quarter counter-clockwise to show") << 8;
+    QTest::newRow("turned half round to show") << 3;
+}
+
+// A page photographed with the phone held sideways or upside down, which
+// every viewer shows upright by its EXIF orientation: its text is read as
+// shown, not as stored.
+void TestOcrEngine::turnedPhotosReadUpright()
+{
+    QFETCH(int, orientation);
+    const QStringList lines{"Turned photo of a page", "Read as every viewer shows it"};
+    const QImage upright = ocrpages::renderPage(lines);
+    const cv::Mat grey(upright.height(), upright.width(), CV_8UC1, const_cast<uchar *>(upright.constBits()),
+                       size_t(upright.bytesPerLine()));
+    cv::Mat colour;
+    cv::cvtColor(grey, colour, cv::COLOR_GRAY2BGR);
+    const QString image = m_dir.filePath(QString("photo-%1.jpg").arg(orientation));
+    QFile file(image);
+    const QByteArray photo = kvtest::turnedPhoto(colour, orientation);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(photo) == photo.size());
+    file.close();
+    const QString output = QDir(m_out).filePath(QString("photo-%1.txt").arg(orientation));
+    const int run = start({image}, output, 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    QCOMPARE(QString::fromUtf8(readAll(output)).trimmed().split('\n', Qt::SkipEmptyParts), lines);
 }
 
 int main(int argc, char *argv[])

@@ -24,9 +24,11 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "folderlooks.h"
+#include "notapplied.h"
 #include "programfolderlock.h"
 #include "testpaths.h"
 #include "x11windows.h"
@@ -62,6 +64,25 @@ QList<qint64> processesOf(const QString &path)
     return found;
 }
 
+// The environment the program is started in: it finds the build's libraries.
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
+    return env;
+}
+
+// Whatever a failed run leaves running of the program is ended.
+struct EndPrograms
+{
+    QString program;
+    ~EndPrograms()
+    {
+        for (const qint64 pid : processesOf(program))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+};
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -73,6 +94,26 @@ bool writeFile(const QString &path, const QByteArray &data, QFile::Permissions p
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() &&
            file.setPermissions(permissions);
+}
+
+// A copy of the program in folder, with the catalogues of the language the
+// tests speak; false when one is missing.
+bool installProgram(const QString &folder)
+{
+    if (!QDir().mkpath(folder + "/lang") ||
+        !QFile::copy(kvtest::testPath("KV_PROGRAM_PATH"), folder + "/" + kProgram))
+        return false;
+    QFile(folder + "/" + kProgram).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString languages = QFileInfo(kvtest::testPath("KV_PROGRAM_PATH")).path() + "/lang/";
+    // A catalogue is loaded only with the size and checksum the build wrote beside it.
+    for (const QString &name : {QString("%1.qm").arg(kLanguage), QString("qt_%1.qm").arg(kLanguage)}) {
+        for (const QString &file : {name, name + ".sum"}) {
+            if (QFile::exists(languages + file))
+                QFile::copy(languages + file, folder + "/lang/" + file);
+        }
+    }
+    return QFile::exists(folder + "/lang/" + kLanguage + ".qm") &&
+           QFile::exists(folder + "/lang/" + kLanguage + ".qm.sum");
 }
 
 // The log an Updater that could not write it beside itself wrote.
@@ -103,6 +144,8 @@ private slots:
     void toldInAWindowFirst();
     void startWhileTheUpdaterWorks_data();
     void startWhileTheUpdaterWorks();
+    void notAppliedOnlyFromTheUpdater_data();
+    void notAppliedOnlyFromTheUpdater();
 
 private:
     QString programLog() const;
@@ -115,19 +158,7 @@ void TestUnfinishedUpdate::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_folder = m_dir.path() + "/install";
-    QVERIFY(QDir().mkpath(m_folder + "/lang"));
-    QVERIFY(QFile::copy(kvtest::testPath("KV_PROGRAM_PATH"), m_folder + "/" + kProgram));
-    QFile(m_folder + "/" + kProgram).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString languages = QFileInfo(kvtest::testPath("KV_PROGRAM_PATH")).path() + "/lang/";
-    // A catalogue is loaded only with the size and checksum the build wrote beside it.
-    for (const QString &name : {QString("%1.qm").arg(kLanguage), QString("qt_%1.qm").arg(kLanguage)}) {
-        for (const QString &file : {name, name + ".sum"}) {
-            if (QFile::exists(languages + file))
-                QVERIFY(QFile::copy(languages + file, m_folder + "/lang/" + file));
-        }
-    }
-    QVERIFY(QFile::exists(m_folder + "/lang/" + kLanguage + ".qm"));
-    QVERIFY(QFile::exists(m_folder + "/lang/" + kLanguage + ".qm.sum"));
+    QVERIFY(installProgram(m_folder));
     const QString data =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + kProgram;
     QSettings ini(data + "/ini/application.ini", QSettings::IniFormat);
@@ -144,8 +175,9 @@ QString TestUnfinishedUpdate::programLog() const
 
 void TestUnfinishedUpdate::toldInAWindowFirst_data()
 {
-    // "stand-in", "none", "at work", or "not applied": started by an Updater
-    // that could not lock the program folder (it cannot be written)
+    // "stand-in", "none", "at work", or "not applied": started with the
+    // hand-over of an Updater that could not lock the program folder (it
+    // cannot be written)
     QTest::addColumn<QString>("updater");
     QTest::addColumn<QString>("told");    // in Chinese
     QTest::addColumn<bool>("goesOn");     // the main window follows
@@ -210,12 +242,19 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
         looks.reset(new kvtest::FolderLooks(m_folder, 0));
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
+    QProcessEnvironment env = programEnvironment();
     // As the Updater starts it.
     if (updater == "not applied") {
-        env.insert(programfolder::kNotAppliedVariable, QString::number(EROFS));
-        env.insert(programfolder::kUpdaterLogVariable, notAppliedLog());
+        programfolder::NotApplied notApplied;
+        notApplied.unwritable = true;
+        notApplied.error = EROFS;
+        notApplied.log = notAppliedLog().toStdString();
+        const std::string key = programfolder::handOverNotApplied(
+            QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                .toStdString(),
+            notApplied);
+        QVERIFY(!key.empty());
+        env.insert(programfolder::kNotAppliedVariable, QString::fromStdString(key));
     }
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -322,18 +361,8 @@ void TestUnfinishedUpdate::startWhileTheUpdaterWorks()
     QFile(m_folder + "/Updater").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(processesOf(program).isEmpty());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_LIBRARY_PATH", kvtest::testPath("KV_LIBRARY_DIR") + ":" + env.value("LD_LIBRARY_PATH"));
-    // Whatever a failed run leaves running of the program is ended.
-    struct EndPrograms
-    {
-        QString program;
-        ~EndPrograms()
-        {
-            for (const qint64 pid : processesOf(program))
-                ::kill(pid_t(pid), SIGKILL);
-        }
-    } endPrograms{program};
+    QProcessEnvironment env = programEnvironment();
+    const EndPrograms endPrograms{program};
     const DisplayConnection connection;
     Display *const display = connection.display;
     QVERIFY(display);
@@ -443,6 +472,141 @@ void TestUnfinishedUpdate::startWhileTheUpdaterWorks()
     QVERIFY(kvtest::findWindowOf(display, started, &size) != 0);
     kvtest::requestClose(display, startedWindow);
     QTRY_VERIFY_WITH_TIMEOUT(processesOf(program).isEmpty(), 60000);
+}
+
+void TestUnfinishedUpdate::notAppliedOnlyFromTheUpdater_data()
+{
+    QTest::addColumn<QString>("start"); // "by the Updater", or "with the variables" set by hand
+    QTest::newRow("started by the Updater that could not lock the folder") << "by the Updater";
+    QTest::newRow("a normal start with the variables set") << "with the variables";
+}
+
+// A program folder whose name holds a picture tag, "<img src=picture.png>",
+// with a picture of that name where the program starts. The real Updater,
+// which cannot lock that folder (a file named updater.lock in it is the
+// user's), starts the program again: it says so in a box, the log's path as
+// it stands, and opens no picture; started again with the hand-over that
+// Updater gave it (as a child of it would be), it says nothing. A normal
+// start with the variables an Updater of the last round set says nothing
+// either: it told the user of an update never tried, and opened and decoded
+// the picture the text named.
+void TestUnfinishedUpdate::notAppliedOnlyFromTheUpdater()
+{
+    QFETCH(QString, start);
+    const QString folder = m_dir.path() + "/install <img src=picture.png>";
+    const QString program = folder + "/" + kProgram;
+    const QString log = folder + "/updater.log";
+    const QString home = m_dir.path() + "/started-in";
+    QVERIFY(QDir(folder).removeRecursively() && installProgram(folder));
+    QVERIFY(QFile::copy(kvtest::testPath("KV_UPDATER_PATH"), folder + "/Updater"));
+    QFile(folder + "/Updater").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(writeFile(folder + "/updater.lock", "the user's\n", QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QDir().mkpath(home));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(home + "/picture.png"));
+    QFile::remove(programLog());
+    // Whoever opens the picture.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    struct CloseWatch
+    {
+        int fd;
+        ~CloseWatch() { ::close(fd); }
+    } closeWatch{watch};
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(home + "/picture.png").constData(), IN_OPEN) >= 0);
+
+    QProcessEnvironment env = programEnvironment();
+    const EndPrograms endPrograms{program};
+    const DisplayConnection connection;
+    Display *const display = connection.display;
+    QVERIFY(display);
+    // Starts the program as a user would, or as the Updater does; its id.
+    const auto startProgram = [&](const QProcessEnvironment &environment) {
+        QProcess started;
+        started.setProgram(program);
+        started.setProcessEnvironment(environment);
+        started.setWorkingDirectory(home);
+        started.setProcessChannelMode(QProcess::ForwardedChannels);
+        qint64 pid = 0;
+        return started.startDetached(&pid) ? pid : 0;
+    };
+    // The first window it shows: a box that tells, or its main window.
+    const auto firstWindow = [&](qint64 pid) {
+        QList<kvtest::X11Window> windows;
+        return QTest::qWaitFor([&] { return !(windows = kvtest::windowsOf(display, pid)).isEmpty(); }, 60000)
+                   ? windows.first()
+                   : kvtest::X11Window();
+    };
+    const auto closeAll = [&](qint64 pid) {
+        QSize size;
+        Window window = 0;
+        if (QTest::qWaitFor([&] { return (window = kvtest::findWindowOf(display, pid, &size)) != 0; }, 60000))
+            kvtest::requestClose(display, window);
+        return QTest::qWaitFor([&] { return !processesOf(program).contains(pid); }, 60000);
+    };
+
+    qint64 pid = 0;
+    if (start == "by the Updater") {
+        QProcess ended;
+        ended.start("true", QStringList());
+        QVERIFY(ended.waitForFinished(30000));
+        QProcess updater;
+        updater.setProcessEnvironment(env);
+        updater.setWorkingDirectory(home);
+        updater.setProcessChannelMode(QProcess::ForwardedChannels);
+        updater.start(folder + "/Updater",
+                      {QString::number(ended.processId()), folder, m_dir.path() + "/no-update", kProgram});
+        QVERIFY(updater.waitForFinished(60000));
+        QCOMPARE(updater.exitCode(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!processesOf(program).isEmpty(), 60000);
+        pid = processesOf(program).first();
+    } else {
+        QProcessEnvironment given = env;
+        given.insert(programfolder::kNotAppliedVariable, QString::number(EROFS));
+        given.insert("KV_UPDATER_LOG", log);
+        QVERIFY((pid = startProgram(given)) != 0);
+    }
+    const kvtest::X11Window window = firstWindow(pid);
+    QVERIFY(window.id != 0);
+    const QString toldLine = "Told at start: ";
+    if (start == "by the Updater") {
+        QVERIFY2(window.geometry.width() < 1200, "a box, not the main window");
+        const QString told =
+            QString::fromUtf8(
+                "更新未应用：程序文件夹中名为 updater.lock 的文件不属于更新程序。程序将以现有文件启动；"
+                "更新程序的日志为 %1。")
+                .arg(log);
+        QTRY_VERIFY(QString::fromUtf8(readFile(programLog())).contains(toldLine + told));
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage())
+                                         .pixelColor(window.geometry.center()) != Qt::black,
+                                 30000);
+        shot.save(screenFolder() + "/update-not-applied-told-as-it-stands.png");
+        // The key the Updater gave it, which a child of it would inherit.
+        QByteArray key;
+        for (const QByteArray &entry : readFile(QString("/proc/%1/environ").arg(pid)).split('\0'))
+            if (entry.startsWith(QByteArray(programfolder::kNotAppliedVariable) + "="))
+                key = entry.mid(int(qstrlen(programfolder::kNotAppliedVariable)) + 1);
+        QVERIFY(!key.isEmpty());
+        kvtest::requestClose(display, window.id);
+        QVERIFY(closeAll(pid));
+
+        QProcessEnvironment again = env;
+        again.insert(programfolder::kNotAppliedVariable, QString::fromLatin1(key));
+        QVERIFY((pid = startProgram(again)) != 0);
+        const kvtest::X11Window next = firstWindow(pid);
+        QVERIFY2(next.geometry.width() >= 1200, "the main window, no box");
+        QCOMPARE(QString::fromUtf8(readFile(programLog())).count(toldLine), 1);
+    } else {
+        QVERIFY2(window.geometry.width() >= 1200, "the main window, no box");
+        QVERIFY(!QString::fromUtf8(readFile(programLog())).contains(toldLine));
+    }
+    QVERIFY(closeAll(pid));
+    // Nothing opened the picture.
+    char events[4096];
+    QCOMPARE(::read(watch, events, sizeof(events)), ssize_t(-1));
+    QCOMPARE(readFile(folder + "/updater.lock"), QByteArray("the user's\n"));
 }
 
 QTEST_MAIN(TestUnfinishedUpdate)

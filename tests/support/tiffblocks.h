@@ -58,10 +58,13 @@ inline QByteArray tiffLittle(quint32 value, int bytes)
 // rows left, as writers make it (all of them when a strip has more rows
 // than the picture). Grey of 8 bits by default; of 3 samples or more RGB,
 // the samples past the colours extra ones, with the bits of every sample
-// written once for each; planar: each sample in blocks of its own.
+// written once for each; planar: each sample in blocks of its own. format:
+// the samples' (SampleFormat); photometric, when not 0, the colour model
+// (inks: four colours); extraKind the first extra sample's kind.
 inline QByteArray tiffInBlocks(bool tiled, quint32 width, quint32 height, quint32 blockWidth,
                                quint32 blockHeight, qint64 kept = -1, int grey = 90, quint16 samples = 1,
-                               quint16 bits = 8, bool planar = false)
+                               quint16 bits = 8, bool planar = false, quint16 format = 1,
+                               quint16 photometric = 0, quint16 extraKind = 0)
 {
     const quint64 columns = tiled && blockWidth ? blockWidth : width;
     const quint64 rows = blockHeight ? blockHeight : height;
@@ -80,17 +83,23 @@ inline QByteArray tiffInBlocks(bool tiled, quint32 width, quint32 height, quint3
     };
     const quint16 shortType = 3, longType = 4;
     const quint16 offsetsTag = tiled ? 324 : 273, countsTag = tiled ? 325 : 279;
-    const quint16 colours = samples >= 3 ? 3 : 1;
+    const quint16 colours = photometric == 5 ? 4 : samples >= 3 ? 3 : 1;
+    const quint32 model = photometric ? photometric : colours == 3 ? 2u : 1u;
     std::vector<Entry> entries = {{256, longType, {width}},
                                   {257, longType, {height}},
                                   {258, shortType, std::vector<quint32>(samples, bits)},
                                   {259, shortType, {8}}, // deflate
-                                  {262, shortType, {colours == 3 ? 2u : 1u}},
+                                  {262, shortType, {model}},
                                   {277, shortType, {samples}},
                                   {offsetsTag, longType, {}},
                                   {countsTag, longType, {}}};
-    if (samples > colours)
-        entries.push_back({338, shortType, std::vector<quint32>(samples - colours, 0)});
+    if (samples > colours) {
+        std::vector<quint32> kinds(samples - colours, 0);
+        kinds[0] = extraKind;
+        entries.push_back({338, shortType, kinds});
+    }
+    if (format != 1)
+        entries.push_back({339, shortType, std::vector<quint32>(samples, format)});
     if (planar)
         entries.push_back({284, shortType, {2}});
     if (tiled)

@@ -1,8 +1,13 @@
 /* Preloaded into the Updater (and the programs it starts) by its tests only:
  * a file system that refuses what some do.
- * - KV_FLOCK_FOLDERS=refuse: a whole lock (flock LOCK_EX) on a folder fails
- *   with EBADF, as on NFS, where a whole lock needs a file open for writing
- *   and a folder cannot be opened so; shares are taken.
+ * - KV_NFS=1: NFS, where a whole lock (flock LOCK_EX) needs a file open for
+ *   writing: on a folder, or a file opened only for reading, it fails with
+ *   EBADF (shares are taken); there are no unnamed files (O_TMPFILE fails
+ *   with EOPNOTSUPP).
+ * - KV_NOLINKS_FOLDER=<folder>: the folder is on a file system without hard
+ *   links and rename flags (exFAT through FUSE): in or below it link fails
+ *   with EPERM, renameat2 with a flag (RENAME_NOREPLACE) with EINVAL, and an
+ *   unnamed file (O_TMPFILE) with EOPNOTSUPP; a plain rename works.
  * - KV_READONLY_FOLDER=<folder>: the folder is a read-only mount: whatever
  *   would make, change, rename or remove something in it or below it fails
  *   with EROFS (root, who passes any permission bits, meets it too). */
@@ -66,10 +71,10 @@ static int resolve(int dirfd, const char *path, char *out)
     return snprintf(out, size, "%s/%s", real, basename(name)) < (int)size;
 }
 
-/* Whether path from dirfd lies in the read-only folder (or is it). */
-static int readOnly(int dirfd, const char *path)
+/* Whether path from dirfd lies in the folder the variable names (or is it). */
+static int inFolder(const char *variable, int dirfd, const char *path)
 {
-    const char *folder = getenv("KV_READONLY_FOLDER");
+    const char *folder = getenv(variable);
     char real[PATH_MAX], target[PATH_MAX * 2];
     if (!folder || !*folder || !path || !realpath(folder, real) || !resolve(dirfd, path, target))
         return 0;
@@ -77,10 +82,38 @@ static int readOnly(int dirfd, const char *path)
     return strncmp(target, real, n) == 0 && (target[n] == '\0' || target[n] == '/');
 }
 
+/* Whether path from dirfd lies in the read-only folder (or is it). */
+static int readOnly(int dirfd, const char *path)
+{
+    return inFolder("KV_READONLY_FOLDER", dirfd, path);
+}
+
+static int noLinks(int dirfd, const char *path)
+{
+    return inFolder("KV_NOLINKS_FOLDER", dirfd, path);
+}
+
+static int nfs(void)
+{
+    const char *value = getenv("KV_NFS");
+    return value && strcmp(value, "1") == 0;
+}
+
+static int fail(int error)
+{
+    errno = error;
+    return -1;
+}
+
 static int refuse(void)
 {
-    errno = EROFS;
-    return -1;
+    return fail(EROFS);
+}
+
+/* An unnamed file where the file system has none. */
+static int noUnnamedFile(int dirfd, const char *path, int flags)
+{
+    return (flags & O_TMPFILE) == O_TMPFILE && (nfs() || noLinks(dirfd, path));
 }
 
 static int writes(int flags)
@@ -102,6 +135,8 @@ int open(const char *path, int flags, ...)
 {
     REAL(open);
     OPEN_MODE(flags);
+    if (noUnnamedFile(AT_FDCWD, path, flags))
+        return fail(EOPNOTSUPP);
     return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open(path, flags, mode);
 }
 
@@ -109,6 +144,8 @@ int open64(const char *path, int flags, ...)
 {
     REAL(open64);
     OPEN_MODE(flags);
+    if (noUnnamedFile(AT_FDCWD, path, flags))
+        return fail(EOPNOTSUPP);
     return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open64(path, flags, mode);
 }
 
@@ -116,6 +153,8 @@ int openat(int dirfd, const char *path, int flags, ...)
 {
     REAL(openat);
     OPEN_MODE(flags);
+    if (noUnnamedFile(dirfd, path, flags))
+        return fail(EOPNOTSUPP);
     return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat(dirfd, path, flags, mode);
 }
 
@@ -123,6 +162,8 @@ int openat64(int dirfd, const char *path, int flags, ...)
 {
     REAL(openat64);
     OPEN_MODE(flags);
+    if (noUnnamedFile(dirfd, path, flags))
+        return fail(EOPNOTSUPP);
     return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat64(dirfd, path, flags, mode);
 }
 
@@ -135,13 +176,17 @@ int creat(const char *path, mode_t mode)
 int link(const char *from, const char *to)
 {
     REAL(link);
-    return readOnly(AT_FDCWD, to) ? refuse() : real_link(from, to);
+    if (readOnly(AT_FDCWD, to))
+        return refuse();
+    return noLinks(AT_FDCWD, to) ? fail(EPERM) : real_link(from, to);
 }
 
 int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
 {
     REAL(linkat);
-    return readOnly(toDir, to) ? refuse() : real_linkat(fromDir, from, toDir, to, flags);
+    if (readOnly(toDir, to))
+        return refuse();
+    return noLinks(toDir, to) ? fail(EPERM) : real_linkat(fromDir, from, toDir, to, flags);
 }
 
 int symlink(const char *target, const char *path)
@@ -166,8 +211,9 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
 {
     REAL(renameat2);
-    return readOnly(fromDir, from) || readOnly(toDir, to) ? refuse()
-                                                          : real_renameat2(fromDir, from, toDir, to, flags);
+    if (readOnly(fromDir, from) || readOnly(toDir, to))
+        return refuse();
+    return flags != 0 && noLinks(toDir, to) ? fail(EINVAL) : real_renameat2(fromDir, from, toDir, to, flags);
 }
 
 int unlink(const char *path)
@@ -221,12 +267,9 @@ int truncate(const char *path, off_t size)
 int flock(int fd, int operation)
 {
     REAL(flock);
-    const char *folders = getenv("KV_FLOCK_FOLDERS");
     struct stat st;
-    if (folders && strcmp(folders, "refuse") == 0 && (operation & LOCK_EX) && fstat(fd, &st) == 0 &&
-        S_ISDIR(st.st_mode)) {
-        errno = EBADF;
-        return -1;
-    }
+    if (nfs() && (operation & LOCK_EX) && fstat(fd, &st) == 0 &&
+        (S_ISDIR(st.st_mode) || (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY))
+        return fail(EBADF);
     return real_flock(fd, operation);
 }

@@ -4,29 +4,101 @@
  * KV_KILL_AFTER_NAME (by rename or link), so a test can interrupt it at an
  * exact point of its work on a machine of any speed. With KV_HOLD_AFTER it
  * holds instead, after writing that text, until the file KV_HOLD_UNTIL
- * exists (60 s at most). */
+ * exists (60 s at most).
+ * KV_KILL_AT_LOCK_STEP=<n>: killed right after its n-th step on the
+ * program folder's lock file: a call that opens, writes, syncs, locks,
+ * names, removes or closes "updater.lock", a file whose name starts so (its
+ * temporaries), or an unnamed file (O_TMPFILE) it makes.
+ * KV_HOLD_AFTER_CREATING=<name>: holds (until KV_HOLD_UNTIL exists) right
+ * after it has created a file of that name. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+static void *next(const char *name)
+{
+    return dlsym(RTLD_NEXT, name);
+}
+
+/* The function the call goes on to, found once. */
+#define REAL(name)                                                                                           \
+    static __typeof__(name) *real_##name;                                                                    \
+    real_##name = real_##name ? real_##name : (__typeof__(name) *)next(#name)
+
+static void holdUntilReleased(void)
+{
+    const char *until = getenv("KV_HOLD_UNTIL");
+    for (int i = 0; until && i < 1200 && access(until, F_OK) != 0; ++i)
+        usleep(50000);
+}
+
+static const char kLock[] = "updater.lock";
+
+/* Whether path names the lock file or one of its temporaries. */
+static int lockPath(const char *path)
+{
+    if (!path)
+        return 0;
+    const char *slash = strrchr(path, '/');
+    return strncmp(slash ? slash + 1 : path, kLock, sizeof(kLock) - 1) == 0;
+}
+
+/* The unnamed files made for the lock file, open now. */
+static int unnamed[64];
+static int unnamedCount;
+
+static int unnamedAt(int fd)
+{
+    for (int i = 0; i < unnamedCount; ++i)
+        if (unnamed[i] == fd)
+            return i;
+    return -1;
+}
+
+static int lockFd(int fd)
+{
+    if (fd < 0)
+        return 0;
+    if (unnamedAt(fd) >= 0)
+        return 1;
+    char link[64], target[4096];
+    snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, sizeof(target) - 1);
+    if (n <= 0)
+        return 0;
+    target[n] = '\0';
+    return lockPath(target);
+}
+
+/* One more step on the lock file taken: killed when it is the one asked. */
+static void lockStep(int onLock)
+{
+    static int steps;
+    const char *at = getenv("KV_KILL_AT_LOCK_STEP");
+    if (onLock && at && *at && ++steps == atoi(at))
+        kill(getpid(), SIGKILL);
+}
 
 ssize_t write(int fd, const void *buffer, size_t size)
 {
-    static ssize_t (*real)(int, const void *, size_t);
-    if (!real)
-        real = (ssize_t(*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
-    const ssize_t written = real(fd, buffer, size);
+    REAL(write);
+    const int onLock = lockFd(fd);
+    const ssize_t written = real_write(fd, buffer, size);
+    lockStep(onLock);
     const char *stop = getenv("KV_KILL_AFTER");
     if (stop && *stop && written > 0 && memmem(buffer, size, stop, strlen(stop)))
         kill(getpid(), SIGKILL);
     const char *hold = getenv("KV_HOLD_AFTER");
-    const char *until = getenv("KV_HOLD_UNTIL");
-    if (hold && *hold && until && written > 0 && memmem(buffer, size, hold, strlen(hold))) {
-        for (int i = 0; i < 1200 && access(until, F_OK) != 0; ++i)
-            usleep(50000);
-    }
+    if (hold && *hold && getenv("KV_HOLD_UNTIL") && written > 0 && memmem(buffer, size, hold, strlen(hold)))
+        holdUntilReleased();
     return written;
 }
 
@@ -40,20 +112,103 @@ static void killIfNamed(int result, const char *name)
 
 int rename(const char *from, const char *to)
 {
-    static int (*real)(const char *, const char *);
-    if (!real)
-        real = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "rename");
-    const int result = real(from, to);
+    REAL(rename);
+    const int result = real_rename(from, to);
     killIfNamed(result, to);
     return result;
 }
 
 int link(const char *from, const char *to)
 {
-    static int (*real)(const char *, const char *);
-    if (!real)
-        real = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "link");
-    const int result = real(from, to);
+    REAL(link);
+    const int result = real_link(from, to);
     killIfNamed(result, to);
+    return result;
+}
+
+int openat(int dirfd, const char *path, int flags, ...)
+{
+    REAL(openat);
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = va_arg(ap, mode_t);
+        va_end(ap);
+    }
+    const int fd = real_openat(dirfd, path, flags, mode);
+    const int tmpfile = (flags & O_TMPFILE) == O_TMPFILE;
+    if (fd >= 0 && tmpfile && unnamedCount < (int)(sizeof(unnamed) / sizeof(unnamed[0])))
+        unnamed[unnamedCount++] = fd;
+    lockStep(tmpfile || lockPath(path));
+    const char *hold = getenv("KV_HOLD_AFTER_CREATING");
+    if (fd >= 0 && (flags & O_CREAT) && hold && *hold) {
+        const char *slash = strrchr(path, '/');
+        if (strcmp(slash ? slash + 1 : path, hold) == 0)
+            holdUntilReleased();
+    }
+    return fd;
+}
+
+int fsync(int fd)
+{
+    REAL(fsync);
+    const int onLock = lockFd(fd);
+    const int result = real_fsync(fd);
+    lockStep(onLock);
+    return result;
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    REAL(fchmod);
+    const int onLock = lockFd(fd);
+    const int result = real_fchmod(fd, mode);
+    lockStep(onLock);
+    return result;
+}
+
+int flock(int fd, int operation)
+{
+    REAL(flock);
+    const int onLock = lockFd(fd);
+    const int result = real_flock(fd, operation);
+    lockStep(onLock);
+    return result;
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    REAL(linkat);
+    const int result = real_linkat(fromDir, from, toDir, to, flags);
+    lockStep(lockPath(to));
+    return result;
+}
+
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
+{
+    REAL(renameat2);
+    const int result = real_renameat2(fromDir, from, toDir, to, flags);
+    lockStep(lockPath(from) || lockPath(to));
+    return result;
+}
+
+int unlinkat(int dirfd, const char *path, int flags)
+{
+    REAL(unlinkat);
+    const int result = real_unlinkat(dirfd, path, flags);
+    lockStep(lockPath(path));
+    return result;
+}
+
+int close(int fd)
+{
+    REAL(close);
+    const int onLock = lockFd(fd);
+    const int at = unnamedAt(fd);
+    if (at >= 0)
+        unnamed[at] = unnamed[--unnamedCount];
+    const int result = real_close(fd);
+    lockStep(onLock);
     return result;
 }

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "folderlooks.h"
+#include "notapplied.h"
 #include "programfolderlock.h"
 #include "testpaths.h"
 
@@ -256,6 +258,15 @@ QStringList leftovers(const QString &folder)
     return found;
 }
 
+// The temporaries of the lock file's making in a folder.
+QStringList lockTemporaries(const QString &folder)
+{
+    return QDir(folder)
+        .entryList(QStringList{"updater.lock.*"},
+                   QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression("^updater\\.lock\\.\\d+\\.\\d+$"));
+}
+
 // The program folder is its old self, every file with its old mode, nothing
 // added, nothing of the update left in it; the update folder is whole for
 // another try. Says what differs.
@@ -328,6 +339,14 @@ private slots:
     void journalNamingOtherPathsIsNotActedOn();
     void completedJournalLeavesSourcesElsewhere_data();
     void completedJournalLeavesSourcesElsewhere();
+    void killedWhileMakingTheLockFile_data();
+    void killedWhileMakingTheLockFile();
+    void leftoversOfTheLockFile();
+    void lockFileMadeInPlace();
+    void notAppliedOnlyFromTheUpdater_data();
+    void notAppliedOnlyFromTheUpdater();
+    void anyoneWhoMayWriteTheFolderUpdates_data();
+    void anyoneWhoMayWriteTheFolderUpdates();
 };
 
 void TestUpdater::missingArgument()
@@ -590,7 +609,7 @@ void TestUpdater::secondUpdaterWhereFoldersTakeNoLock()
     QString preload = kvtest::testPath("KV_KILLPOINT_PATH");
     if (nfs) {
         preload += " " + kvtest::testPath("KV_FSREFUSAL_PATH");
-        f.extraEnvironment.insert("KV_FLOCK_FOLDERS", "refuse");
+        f.extraEnvironment.insert("KV_NFS", "1");
     }
     f.extraEnvironment.insert("LD_PRELOAD", preload);
     f.extraEnvironment.insert("KV_HOLD_AFTER", " | Updated: data.txt\n");
@@ -616,7 +635,7 @@ void TestUpdater::secondUpdaterWhereFoldersTakeNoLock()
         env.insert("KV_UPDATER_UPDATE_FOLDER", f.update);
         if (nfs) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
-            env.insert("KV_FLOCK_FOLDERS", "refuse");
+            env.insert("KV_NFS", "1");
         }
         other.setProcessEnvironment(env);
         other.start(f.program + "/app", QStringList());
@@ -1568,6 +1587,446 @@ void TestUpdater::completedJournalLeavesSourcesElsewhere()
     QCOMPARE(f.programNow(), f.newProgram());
     QCOMPARE(leftovers(f.root), QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+void TestUpdater::killedWhileMakingTheLockFile_data()
+{
+    QTest::addColumn<QString>("fileSystem"); // "local", "NFS" or "exFAT"
+    // An empty temporary may be left, one killed before its first byte.
+    QTest::addColumn<bool>("emptyMayStay");
+    QTest::newRow("local disk") << "local" << false;
+    QTest::newRow("NFS, no unnamed files") << "NFS" << true;
+    QTest::newRow("exFAT through FUSE, no links") << "exFAT" << true;
+}
+
+// The Updater killed right after each step of making and taking the lock
+// file, then run again as the program would: that run removes whatever the
+// killed one left of the lock's making, takes the lock and applies the
+// update (50 kills left 50 temporaries that no later update removed). Where
+// the file system has no unnamed files, a temporary made and killed before
+// its maker wrote a byte into it is not provably the Updater's: it stays.
+// Where it has no links either, the lock file is made in place, and one
+// killed before its mark was written is not provably the Updater's either:
+// the next run is refused, and says why.
+void TestUpdater::killedWhileMakingTheLockFile()
+{
+    QFETCH(QString, fileSystem);
+    QFETCH(bool, emptyMayStay);
+    int killed = 0;
+    for (int step = 1;; ++step) {
+        QVERIFY2(step < 100, "the Updater never ran to its end");
+        Fixture f;
+        f.record = f.root + "/record.txt";
+        QString preload = kvtest::testPath("KV_KILLPOINT_PATH");
+        if (fileSystem != "local")
+            preload += " " + kvtest::testPath("KV_FSREFUSAL_PATH");
+        if (fileSystem == "NFS")
+            f.extraEnvironment.insert("KV_NFS", "1");
+        else if (fileSystem == "exFAT")
+            f.extraEnvironment.insert("KV_NOLINKS_FOLDER", f.root);
+        f.extraEnvironment.insert("LD_PRELOAD", preload);
+        f.extraEnvironment.insert("KV_KILL_AT_LOCK_STEP", QString::number(step));
+        QProcess first;
+        f.start(first, f.endedProgram());
+        QVERIFY(first.waitForFinished(kRunLimitMs));
+        if (first.exitStatus() == QProcess::NormalExit) {
+            QCOMPARE(first.exitCode(), 0);
+            QCOMPARE(lockTemporaries(f.program), QStringList());
+            break;
+        }
+        ++killed;
+        const QString at = QString("killed at step %1").arg(step);
+
+        f.extraEnvironment.remove("KV_KILL_AT_LOCK_STEP");
+        QProcess later;
+        f.start(later, f.endedProgram());
+        QVERIFY(later.waitForFinished(kRunLimitMs));
+        const QString lockFile = f.program + "/updater.lock";
+        if (fileSystem == "exFAT" && later.exitCode() == 1 && QFileInfo(lockFile).size() == 0) {
+            QVERIFY2(updaterLines(f.log).contains("ERROR: The program folder cannot be locked (" + lockFile +
+                                                  " is not the Updater's lock file): " + f.program),
+                     qPrintable(at));
+            // Nothing else was touched.
+            Files now = f.programNow();
+            for (const QString &name : lockTemporaries(f.program))
+                now.remove(name);
+            QVERIFY2(now == f.oldProgram() && contents(f.update) == f.newFiles, qPrintable(at));
+            QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+            continue;
+        }
+        QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0,
+                 qPrintable(at + ": " + updaterLines(f.log).join('\n')));
+        for (const QString &name : lockTemporaries(f.program)) {
+            QVERIFY2(emptyMayStay && readFile(f.program + "/" + name).isEmpty(),
+                     qPrintable(at + ": " + name));
+            QVERIFY(QFile::remove(f.program + "/" + name));
+        }
+        QVERIFY2(f.programNow() == f.newProgram(), qPrintable(at));
+        // The lock file it left is the Updater's: it is taken again.
+        programfolder::Lock lock;
+        int error = 0;
+        QCOMPARE(programfolder::lock(QFile::encodeName(f.program).constData(), 0, &lock, &error),
+                 programfolder::Taken::Held);
+        lock.release();
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    }
+    QVERIFY2(killed >= 5, qPrintable(QString::number(killed)));
+}
+
+// What killed Updaters left of the lock file's making, temporaries that
+// hold its whole mark, goes with the next run, whatever process has their
+// number now; files of such a name that are not provably theirs stay: a
+// user's, an empty one, a link, a folder, one a maker holds (it is making
+// the lock file now), one of another name.
+void TestUpdater::leftoversOfTheLockFile()
+{
+    Fixture f;
+    const QByteArray folder = QFile::encodeName(f.program);
+    programfolder::Lock made;
+    int error = 0;
+    QCOMPARE(programfolder::lock(folder.constData(), 0, &made, &error), programfolder::Taken::Held);
+    made.release();
+    const QByteArray mark = readFile(f.program + "/updater.lock");
+    QVERIFY(!mark.isEmpty());
+    QStringList gone;
+    for (int i = 0; i < 50; ++i)
+        gone << QString("updater.lock.%1.%2").arg(40000 + i).arg(i % 3);
+    gone << QString("updater.lock.%1.0").arg(QCoreApplication::applicationPid());
+    for (const QString &name : gone)
+        writeFile(f.program + "/" + name, mark, 0644);
+    const QString outside = f.root + "/outside";
+    writeFile(outside, mark, 0644);
+    const QMap<QString, QByteArray> kept{{"updater.lock.7.0", "the user's\n"},
+                                         {"updater.lock.8.0", ""},
+                                         {"updater.lock.10.0", mark},
+                                         {"updater.lock.old", mark},
+                                         {"updater.lock.12", mark}};
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        writeFile(f.program + "/" + it.key(), it.value(), 0644);
+    QVERIFY(QFile::link(outside, f.program + "/updater.lock.9.0"));
+    QVERIFY(QDir().mkpath(f.program + "/updater.lock.11.0"));
+    const int maker =
+        ::open(QFile::encodeName(f.program + "/updater.lock.10.0").constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(maker >= 0 && ::flock(maker, LOCK_EX | LOCK_NB) == 0);
+
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    ::close(maker);
+    QCOMPARE(updater.exitCode(), 0);
+    for (const QString &name : gone)
+        QVERIFY2(!QFileInfo::exists(f.program + "/" + name), qPrintable(name));
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        QCOMPARE(readFile(f.program + "/" + it.key()), it.value());
+    QVERIFY(QFileInfo(f.program + "/updater.lock.9.0").isSymLink());
+    QCOMPARE(readFile(outside), mark);
+    QVERIFY(QFileInfo(f.program + "/updater.lock.11.0").isDir());
+    QCOMPARE(readFile(f.program + "/updater.lock"), mark);
+    QTRY_VERIFY_WITH_TIMEOUT(restartedAfter(f.log, "Restarting main app..."), 30000);
+}
+
+// On a file system without hard links and rename flags (exFAT through
+// FUSE: a link is refused with EPERM, RENAME_NOREPLACE with EINVAL), where
+// the lock file could not be made and no update applied, it is made in
+// place. Held there before it is marked, the Updater is seen at work by a
+// start and by a second Updater, which waits for it instead of taking the
+// file for not the Updater's; the update applies once.
+void TestUpdater::lockFileMadeInPlace()
+{
+    Fixture f;
+    f.record = f.root + "/record.txt";
+    const QString release = f.root + "/release";
+    const QString lockFile = f.program + "/updater.lock";
+    f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH") + " " +
+                                                kvtest::testPath("KV_FSREFUSAL_PATH"));
+    f.extraEnvironment.insert("KV_NOLINKS_FOLDER", f.root);
+    f.extraEnvironment.insert("KV_HOLD_AFTER_CREATING", "updater.lock");
+    f.extraEnvironment.insert("KV_HOLD_UNTIL", release);
+    const qint64 pid = f.endedProgram();
+    QProcess first;
+    f.start(first, pid);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lockFile) || first.state() == QProcess::NotRunning,
+                             kRunLimitMs);
+    QVERIFY2(QFileInfo::exists(lockFile), qPrintable(updaterLines(f.log).join('\n')));
+    QCOMPARE(readFile(lockFile), QByteArray());
+
+    // A start looks.
+    QVERIFY(programfolder::isLocked(QFile::encodeName(f.program).constData()));
+    QProcess start;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_UPDATER_RECORD", f.record);
+    start.setProcessEnvironment(env);
+    start.start(f.program + "/app", QStringList());
+    QVERIFY(start.waitForFinished(kRunLimitMs));
+    QVERIFY2(logLines(f.record).contains("stand-in: folder locked"), qPrintable(readFile(f.record)));
+    // A second Updater waits.
+    f.extraEnvironment.remove("KV_HOLD_AFTER_CREATING");
+    QProcess second;
+    f.start(second, pid);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        second.state() == QProcess::NotRunning ||
+            updaterLines(f.log).contains(
+                "Another Updater is at work in the program folder; waiting for it to end..."),
+        kRunLimitMs);
+    QCOMPARE(second.state(), QProcess::Running);
+    writeFile(release, "", 0644);
+    QVERIFY(first.waitForFinished(kRunLimitMs));
+    QVERIFY(second.waitForFinished(kRunLimitMs));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+
+    const QStringList lines = updaterLines(f.log);
+    QCOMPARE(lines.count("Copy successful."), 1);
+    QVERIFY2(lines.filter("ERROR").isEmpty(), qPrintable(lines.join('\n')));
+    QCOMPARE(f.programNow(), f.newProgram());
+    QCOMPARE(leftovers(f.root), QStringList());
+    programfolder::Lock lock;
+    int error = 0;
+    QCOMPARE(programfolder::lock(QFile::encodeName(f.program).constData(), 0, &lock, &error),
+             programfolder::Taken::Held);
+    lock.release();
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == 3, 30000);
+}
+
+void TestUpdater::notAppliedOnlyFromTheUpdater_data()
+{
+    QTest::addColumn<QString>("given"); // what the program is started with
+    QTest::newRow("the Updater's hand-over") << "hand-over";
+    QTest::newRow("the variables an Updater of the last round set") << "variables";
+    QTest::newRow("a key without a hand-over") << "key only";
+    QTest::newRow("a key naming a path to a hand-over") << "path";
+    QTest::newRow("a hand-over read before, as by a child of the program") << "read before";
+    QTest::newRow("a hand-over others may write") << "writable";
+    QTest::newRow("a link named as a hand-over") << "link";
+    QTest::newRow("another user's hand-over") << "other user";
+}
+
+// The program says that an update was not applied only when the Updater
+// that started it says so, through a hand-over of its own in a folder only
+// this user writes, read once (a normal start with KV_UPDATE_NOT_APPLIED=13
+// said "the program folder cannot be written" and named whatever
+// KV_UPDATER_LOG held as the Updater's log). A start given variables only,
+// a hand-over read before, or one that is not provably the Updater's says
+// nothing, and leaves what it found.
+void TestUpdater::notAppliedOnlyFromTheUpdater()
+{
+    QFETCH(QString, given);
+    if (given == "other user" && ::geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString log = f.root + "/<img src=\"picture.png\">/updater.log";
+    programfolder::NotApplied notApplied;
+    notApplied.error = EEXIST;
+    notApplied.log = log.toStdString();
+    const QString key = QString::fromStdString(
+        programfolder::handOverNotApplied(QFile::encodeName(runtime).toStdString(), notApplied));
+    QVERIFY(!key.isEmpty());
+    const QStringList made = QDir(runtime).entryList({"*" + key}, QDir::Files);
+    QCOMPARE(made.size(), 1);
+    const QString handOver = runtime + "/" + made.first();
+    const QString moved = f.root + "/moved";
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_UPDATER_RECORD", f.record);
+    env.insert(programfolder::kNotAppliedVariable, key);
+    if (given == "variables") {
+        env.insert(programfolder::kNotAppliedVariable, QString::number(EROFS));
+        env.insert("KV_UPDATER_LOG", log);
+    } else if (given == "key only") {
+        env.insert(programfolder::kNotAppliedVariable,
+                   QString(key).replace(QRegularExpression("[0-9]"), "a"));
+    } else if (given == "path") {
+        env.insert(programfolder::kNotAppliedVariable,
+                   "../" + QFileInfo(runtime).fileName() + "/" + made.first());
+    } else if (given == "writable") {
+        QVERIFY(::chmod(QFile::encodeName(handOver).constData(), 0620) == 0);
+    } else if (given == "link") {
+        QVERIFY(QFile::rename(handOver, moved));
+        QVERIFY(QFile::link(moved, handOver));
+    } else if (given == "other user") {
+        QVERIFY(::chown(QFile::encodeName(handOver).constData(), 64002, 64002) == 0);
+    }
+    const auto start = [&] {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(f.program + "/app", QStringList());
+        return program.waitForFinished(kRunLimitMs) && program.exitCode() == 0;
+    };
+    QVERIFY(start());
+    if (given == "read before")
+        QVERIFY(start());
+    const QStringList told = logLines(f.record).filter(QRegularExpression("^stand-in: told "));
+    if (given == "hand-over" || given == "read before") {
+        QCOMPARE(told,
+                 QStringList("stand-in: told The update was not applied: a file named updater.lock in the "
+                             "program folder is not the Updater's. The program starts on its files as they "
+                             "are; the Updater's log is " +
+                             log + "."));
+        QVERIFY(!QFileInfo::exists(handOver));
+    } else {
+        QCOMPARE(told, QStringList());
+        // What is not provably the Updater's stays.
+        QVERIFY(QFileInfo(handOver).isSymLink() || QFileInfo::exists(handOver));
+        QVERIFY(given != "link" || QFileInfo::exists(moved));
+        QFile::remove(handOver);
+    }
+}
+
+// A process run as another user, in one group, with a umask of its own.
+class AsUser : public QProcess
+{
+public:
+    AsUser(uid_t uid, gid_t gid, mode_t mask) : m_uid(uid), m_gid(gid), m_mask(mask) {}
+
+protected:
+    void setupChildProcess() override
+    {
+        const gid_t groups[] = {m_gid};
+        if (::setgroups(1, groups) != 0 || ::setgid(m_gid) != 0 || ::setuid(m_uid) != 0)
+            ::_exit(126);
+        ::umask(m_mask);
+    }
+
+private:
+    const uid_t m_uid;
+    const gid_t m_gid;
+    const mode_t m_mask;
+};
+
+// Users of the test: two members of one group.
+const gid_t kGroup = 64000;
+const uid_t kFirst = 64001, kSecond = 64002;
+
+// Gives path, and all below it, to uid and gid.
+void giveTo(const QString &path, uid_t uid, gid_t gid)
+{
+    QStringList paths{path};
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &each : paths)
+        if (::lchown(QFile::encodeName(each).constData(), uid, gid) != 0)
+            qFatal("cannot give %s away", qPrintable(each));
+}
+
+void TestUpdater::anyoneWhoMayWriteTheFolderUpdates_data()
+{
+    QTest::addColumn<QString>("first"); // who updated first: "member", "member, umask 077", "root"
+    QTest::addColumn<QString>(
+        "folder"); // the group's ("shared", group-writable), the "second's", the "first's"
+    QTest::addColumn<bool>("nfs");
+    QTest::addColumn<QString>("refused"); // why the second member is refused; empty: it updates
+    const QString unwritable =
+        "ERROR: The program folder cannot be written (Permission denied), so it cannot be "
+        "locked: <program>";
+    const QString notTaken =
+        "ERROR: The program folder cannot be locked (<program>/updater.lock cannot be taken "
+        "by this user: Permission denied): <program>";
+    QTest::newRow("a shared folder, after another member") << "member"
+                                                           << "shared" << false << "";
+    QTest::newRow("a shared folder, after a member whose umask is 077") << "member, umask 077"
+                                                                        << "shared" << false << "";
+    QTest::newRow("the folder's owner, after root") << "root"
+                                                    << "second's" << false << "";
+    QTest::newRow("a folder the second may not write") << "member"
+                                                       << "first's" << false << unwritable;
+    QTest::newRow("NFS, a shared folder, after another member") << "member"
+                                                                << "shared" << true << "";
+    // NFS locks a file whole only for its writers, and root's is not the
+    // owner's to write.
+    QTest::newRow("NFS, the folder's owner, after root") << "root"
+                                                         << "second's" << true << notTaken;
+}
+
+// Whoever may write the program folder updates it after another user did
+// (updater.lock, made 0644 by the first and kept, could not be opened for
+// writing by the second: "The program folder cannot be written (Permission
+// denied)" though it could be): the lock file another user made is taken
+// through a reading, and a new one is made readable by all and writable by
+// whoever may write the folder, whatever the umask. Where no lock can be
+// had, the reason told is the true one. Real users (needs root).
+void TestUpdater::anyoneWhoMayWriteTheFolderUpdates()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, folder);
+    QFETCH(bool, nfs);
+    QFETCH(QString, refused);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    refused.replace("<program>", f.program);
+    writeFile(f.record, "", 0666);
+    // Every user reaches the fixture; each removes only its own update folder.
+    QVERIFY(::chmod(QFile::encodeName(f.root).constData(), 01777) == 0);
+    if (!qEnvironmentVariableIsEmpty("KV_TEST_TMP"))
+        QVERIFY(::chmod(QFile::encodeName(qEnvironmentVariable("KV_TEST_TMP")).constData(), 0711) == 0);
+    const uid_t owner = folder == "second's" ? kSecond : kFirst;
+    giveTo(f.program, owner, kGroup);
+    QVERIFY(::chmod(QFile::encodeName(f.program).constData(), folder == "shared" ? 02775 : 0755) == 0);
+    // Each user's own home, data and runtime folders.
+    const auto homeOf = [&f](uid_t uid) { return f.root + "/users/" + QString::number(uid); };
+    for (const uid_t uid : {kFirst, kSecond}) {
+        for (const char *sub : {"home", "data", "config", "cache", "run"})
+            QVERIFY(QDir().mkpath(homeOf(uid) + "/" + sub));
+        QVERIFY(::chmod(QFile::encodeName(homeOf(uid) + "/run").constData(), 0700) == 0);
+        giveTo(homeOf(uid), uid, kGroup);
+    }
+    const auto run = [&](const QString &who) {
+        std::unique_ptr<QProcess> updater;
+        const uid_t uid = who == "root" ? 0 : who == "second" ? kSecond : kFirst;
+        f.extraEnvironment.clear();
+        if (uid != 0) {
+            updater.reset(new AsUser(uid, kGroup, who == "member, umask 077" ? 077 : 022));
+            const QString home = homeOf(uid);
+            f.extraEnvironment.insert("HOME", home + "/home");
+            f.extraEnvironment.insert("XDG_DATA_HOME", home + "/data");
+            f.extraEnvironment.insert("XDG_CONFIG_HOME", home + "/config");
+            f.extraEnvironment.insert("XDG_CACHE_HOME", home + "/cache");
+            f.extraEnvironment.insert("XDG_RUNTIME_DIR", home + "/run");
+        } else {
+            updater.reset(new QProcess);
+        }
+        if (nfs) {
+            f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
+            f.extraEnvironment.insert("KV_NFS", "1");
+        }
+        giveTo(f.update, uid, kGroup);
+        f.start(*updater, f.endedProgram());
+        return updater->waitForFinished(kRunLimitMs) && updater->exitStatus() == QProcess::NormalExit
+                   ? updater->exitCode()
+                   : -1;
+    };
+    QCOMPARE(run(first), 0);
+    QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("new data\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == 1, 30000);
+
+    f.addNew("data.txt", "the second's data\n", 0644);
+    const int second = run("second");
+    // Its log, where it could not write the first's.
+    const QStringList lines = updaterLines(f.log) + updaterLines(homeOf(kSecond) + "/data/app/updater.log");
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == 2, 30000);
+    const QStringList told = logLines(f.record).filter(QRegularExpression("^stand-in: told "));
+    if (refused.isEmpty()) {
+        QVERIFY2(second == 0, qPrintable(lines.join('\n')));
+        QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("the second's data\n"));
+        QVERIFY(!QFileInfo::exists(f.update));
+        QCOMPARE(told, QStringList());
+    } else {
+        QCOMPARE(second, 1);
+        QVERIFY2(lines.contains(refused), qPrintable(lines.join('\n')));
+        QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("new data\n"));
+        QCOMPARE(contents(f.update), Files({{"data.txt", "the second's data\n"}}));
+        const QString reason = refused.contains("written") ? "cannot be written" : "cannot be locked";
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("stand-in: told The update was not applied: the program folder " +
+                                         reason + " (Permission denied)."),
+                 qPrintable(told.first()));
+    }
+    QCOMPARE(leftovers(f.program), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

@@ -1,11 +1,15 @@
 #include "programfolderlock.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,8 +18,6 @@
 namespace programfolder {
 
 const char kLockFileName[] = "updater.lock";
-const char kNotAppliedVariable[] = "KV_UPDATE_NOT_APPLIED";
-const char kUpdaterLogVariable[] = "KV_UPDATER_LOG";
 
 namespace {
 
@@ -68,11 +70,77 @@ bool writeMark(int fd)
     return ::fsync(fd) == 0;
 }
 
-// Makes the lock file: written and marked under a name of its own, then
-// given the lock file's name, never over a file that has it. False with
-// *error; EEXIST: another process gave it that name first.
+// The lock file's mode, whatever the umask: readable by all, so that a
+// start of any user looks at it and whoever may write the folder takes it,
+// and writable by them where anyone who may write the folder may replace
+// the file anyway (it is not sticky): on NFS a file is locked whole only by
+// a writer.
+mode_t lockFileMode(int folder, int fd)
+{
+    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    struct stat dir, file;
+    if (::fstat(folder, &dir) == 0 && ::fstat(fd, &file) == 0 && !(dir.st_mode & S_ISVTX)) {
+        if (dir.st_gid == file.st_gid)
+            mode |= dir.st_mode & S_IWGRP;
+        mode |= dir.st_mode & S_IWOTH;
+    }
+    return mode;
+}
+
+// Gives a lock file in the making its mode (where the file system keeps
+// one) and its mark; false with errno.
+bool prepare(int folder, int fd)
+{
+    ::fchmod(fd, lockFileMode(folder, fd));
+    return writeMark(fd);
+}
+
+// Makes the lock file by exclusive creation, where it is seen before it is
+// marked: its maker holds its temporary meanwhile, so that a reader that
+// finds it empty or short sees a maker at work (makerAtWork). One it could
+// not mark is removed. 0, or -1 with *error.
+int makeInPlace(int folder, int *error)
+{
+    const int fd = ::openat(folder, kLockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    const bool marked = prepare(folder, fd);
+    *error = errno;
+    struct stat made, now;
+    if (!marked && ::fstat(fd, &made) == 0 &&
+        ::fstatat(folder, kLockFileName, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino)
+        ::unlinkat(folder, kLockFileName, 0);
+    ::close(fd);
+    return marked ? 0 : -1;
+}
+
+// Makes the lock file, never over a file of its name: an unnamed file,
+// marked, then named, so that it is never seen unmarked and nothing of it
+// is left when its maker is killed; where the file system has no unnamed
+// files (NFS), a temporary of a name of its own, held by its maker until it
+// is gone (the next holder of the lock removes one a killed maker left),
+// given the lock file's name, or, where the file system has no second
+// names either, made in place (seen unmarked while its maker holds its
+// temporary). False with *error; EEXIST: another process made it first.
 bool makeLockFile(int folder, int *error)
 {
+    const int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (unnamed >= 0) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "/proc/self/fd/%d", unnamed);
+        const bool named = prepare(folder, unnamed) &&
+                           ::linkat(AT_FDCWD, path, folder, kLockFileName, AT_SYMLINK_FOLLOW) == 0;
+        *error = errno;
+        ::close(unnamed);
+        if (named)
+            ::fsync(folder);
+        if (named || *error == EEXIST)
+            return named;
+        // No /proc, or no second names: the named temporary's way says why.
+    }
     char temporary[64];
     int fd = -1;
     for (int i = 0; i < 100 && fd < 0; ++i) {
@@ -87,37 +155,175 @@ bool makeLockFile(int folder, int *error)
         *error = EEXIST;
         return false;
     }
-    const bool marked = writeMark(fd);
-    const int markError = errno;
-    ::close(fd);
-    int result = -1;
-    if (marked) {
-        result = ::linkat(folder, temporary, folder, kLockFileName, 0);
-        *error = errno;
-        // No second names on this file system: a rename that never replaces.
-        if (result != 0 && *error != EEXIST &&
-            ::renameat2(folder, temporary, folder, kLockFileName, RENAME_NOREPLACE) == 0)
-            result = 0;
-    } else {
-        *error = markError;
+    // Held until it is gone: the next holder of the lock takes it for a
+    // killed maker's leftover only when it can share it.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    ::unlinkat(folder, temporary, 0);
+    int result = -1;
+    bool renamed = false;
+    if (!prepare(folder, fd)) {
+        *error = errno;
+    } else if ((result = ::linkat(folder, temporary, folder, kLockFileName, 0)) != 0) {
+        *error = errno;
+        // No second names on this file system: a rename that never replaces,
+        // and where there is none either (exFAT through FUSE), the lock file
+        // made in place while this temporary is held.
+        if (*error != EEXIST) {
+            if ((result = ::renameat2(folder, temporary, folder, kLockFileName, RENAME_NOREPLACE)) == 0)
+                renamed = true;
+            else if ((*error = errno) == EINVAL || *error == ENOSYS || *error == EOPNOTSUPP)
+                result = makeInPlace(folder, error);
+        }
+    }
+    if (!renamed)
+        ::unlinkat(folder, temporary, 0);
     ::fsync(folder);
+    ::close(fd);
     return result == 0;
 }
 
-// Opens the lock file for writing (a whole lock needs it on NFS), making it
-// where there is none; -1 with *error when it cannot, or when a file of its
-// name is not ours (EEXIST).
-int openForTheUpdater(int folder, int *error)
+// Whether name is one a maker of the lock file gives its temporary:
+// "updater.lock.<pid>.<n>".
+bool isTemporaryName(const char *name)
 {
+    const size_t length = std::strlen(kLockFileName);
+    if (std::strncmp(name, kLockFileName, length) != 0)
+        return false;
+    const char *at = name + length;
+    for (int part = 0; part < 2; ++part) {
+        if (*at++ != '.' || !std::isdigit(static_cast<unsigned char>(*at)))
+            return false;
+        while (std::isdigit(static_cast<unsigned char>(*at)))
+            ++at;
+    }
+    return *at == '\0';
+}
+
+// The regular files in folder of the names that makers of the lock file
+// give their temporaries (nothing else is opened: a device may act on it).
+std::vector<std::string> temporaries(int folder)
+{
+    std::vector<std::string> names;
+    const int scan = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = scan >= 0 ? ::fdopendir(scan) : nullptr;
+    if (!dir) {
+        if (scan >= 0)
+            ::close(scan);
+        return names;
+    }
+    struct stat st;
+    while (const dirent *entry = ::readdir(dir))
+        if (isTemporaryName(entry->d_name) &&
+            ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// Removes the temporaries killed makers of the lock file left: a file of a
+// temporary's name that holds the whole mark and that no maker holds (a
+// maker holds it from before it marks it until it is gone), or one that is
+// the lock file itself (held here: a maker killed before it removed the
+// name). An unmarked one may be a user's, or a maker's at work: kept. Only
+// the holder of the lock, lockFile, calls it.
+void removeLeftovers(int folder, int lockFile)
+{
+    struct stat held;
+    if (::fstat(lockFile, &held) != 0)
+        return;
+    bool removed = false;
+    for (const std::string &name : temporaries(folder)) {
+        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st, now;
+        const bool lockItself = ::fstat(fd, &st) == 0 && st.st_dev == held.st_dev && st.st_ino == held.st_ino;
+        // A share is all a read-only opening takes on NFS; a maker's whole
+        // lock refuses it.
+        const bool ours = lockItself || (::flock(fd, LOCK_SH | LOCK_NB) == 0 && isOurs(fd));
+        if (ours && ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == st.st_dev && now.st_ino == st.st_ino && ::unlinkat(folder, name.c_str(), 0) == 0)
+            removed = true;
+        ::close(fd);
+    }
+    if (removed)
+        ::fsync(folder);
+}
+
+// Whether fd holds no more than a beginning of the mark (or nothing): a
+// lock file made in place, not marked yet, where a maker is at work.
+bool isMarkBeginning(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= off_t(kMarkSize))
+        return false;
+    char text[kMarkSize];
+    const size_t size = size_t(st.st_size);
+    return ::pread(fd, text, size, 0) == ssize_t(size) && std::memcmp(text, kMark, size) == 0;
+}
+
+bool shareRefused(int fd)
+{
+    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// Whether a maker of the lock file is at work in folder: it holds its
+// temporary.
+bool makerAtWork(int folder)
+{
+    for (const std::string &name : temporaries(folder)) {
+        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && shareRefused(fd);
+        ::close(fd);
+        if (held)
+            return true;
+    }
+    return false;
+}
+
+// What openForTheUpdater says of a lock file a maker has not marked yet.
+constexpr int kBeingMade = EINPROGRESS;
+
+// Whether the lock file open as fd is ours, or, not marked yet, being made
+// now (kBeingMade); another beginning of the mark is a user's file, or a
+// killed maker's that nothing shows is ours.
+int judge(int folder, int fd)
+{
+    if (isOurs(fd))
+        return 0;
+    if (!isMarkBeginning(fd))
+        return EEXIST;
+    // Its maker may have marked it and let go just now.
+    return makerAtWork(folder) ? kBeingMade : isOurs(fd) ? 0 : EEXIST;
+}
+
+// Whether this user may write in folder.
+bool mayWrite(int folder)
+{
+    return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Opens the lock file for writing (a whole lock needs it on NFS), or only
+// for reading (*readOnly) where this user may write the folder but not the
+// file, making it where there is none; -1 with *error when it cannot, when
+// a file of its name is not ours (EEXIST), or when it is being made
+// (kBeingMade).
+int openForTheUpdater(int folder, int *error, bool *readOnly)
+{
+    *readOnly = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = openLockFile(folder, O_RDWR);
+        int fd = openLockFile(folder, O_RDWR);
+        if (fd < 0 && errno == EACCES && mayWrite(folder)) {
+            fd = openLockFile(folder, O_RDONLY);
+            *readOnly = fd >= 0;
+        }
         if (fd >= 0) {
-            if (isOurs(fd))
+            if ((*error = judge(folder, fd)) == 0)
                 return fd;
             ::close(fd);
-            *error = EEXIST;
             return -1;
         }
         if (errno != ENOENT) {
@@ -143,17 +349,16 @@ bool heldWhole(int other)
     return whole;
 }
 
-bool shareRefused(int fd)
+// Why no lock can be had (error): the folder cannot be written (folder, or
+// -1 where it cannot be opened), or it may be, but no lock is to be had.
+Taken refusal(int folder, int error)
 {
-    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool unwritable = error == EROFS || error == ENOSPC || error == EDQUOT ||
+                            (error == EACCES && (folder < 0 || !mayWrite(folder)));
+    return unwritable ? Taken::Unwritable : Taken::Refused;
 }
 
 } // namespace
-
-bool cannotWrite(int error)
-{
-    return error == EROFS || error == EACCES || error == ENOSPC || error == EDQUOT;
-}
 
 void Lock::release()
 {
@@ -171,26 +376,38 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
     const int dir = openFolder(folder);
     if (dir < 0) {
         *error = errno;
-        return Taken::Refused;
+        return refusal(-1, *error);
     }
-    const int file = openForTheUpdater(dir, error);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    int file;
+    bool readOnly = false;
+    // Another Updater makes the lock file in place: it holds it next.
+    while ((file = openForTheUpdater(dir, error, &readOnly)) < 0 && *error == kBeingMade) {
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            ::close(dir);
+            return Taken::Busy;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
     if (file < 0) {
+        const Taken refused = refusal(dir, *error);
         ::close(dir);
-        return Taken::Refused;
+        return refused;
     }
     // Whether the folder's file system locks folders (NFS takes no whole
     // lock on one): where it does not, the lock file's lock is the lock.
     bool folderLocks = true;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         bool busy = false;
         int other = -1;
         if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK) {
-                *error = errno;
+                // Locked whole only by a writer (NFS): not by this user.
+                *error = readOnly && errno == EBADF ? EACCES : errno;
                 ::close(file);
+                const Taken refused = refusal(dir, *error);
                 ::close(dir);
-                return Taken::Refused;
+                return refused;
             }
             busy = true;
             other = openLockFile(dir, O_RDONLY);
@@ -204,6 +421,7 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
             }
         }
         if (!busy) {
+            removeLeftovers(dir, file);
             lock->file = file;
             if (folderLocks)
                 lock->folder = dir;
@@ -234,7 +452,9 @@ bool isLocked(const char *folder)
     if (!held) {
         const int file = openLockFile(dir, O_RDONLY);
         if (file >= 0) {
-            held = isOurs(file) && shareRefused(file);
+            // One being made is an Updater's at work too.
+            const int judged = judge(dir, file);
+            held = judged == kBeingMade || (judged == 0 && shareRefused(file));
             ::close(file);
         }
     }

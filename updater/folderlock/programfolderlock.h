@@ -16,16 +16,6 @@ namespace programfolder {
 // holds the mark the Updater wrote into it is taken for it.
 extern const char kLockFileName[];
 
-// Set by an Updater that could take no lock for the program it starts
-// again: the reason (an errno value, EEXIST for a file of the lock file's
-// name that is not it) and the log that Updater wrote.
-extern const char kNotAppliedVariable[];
-extern const char kUpdaterLogVariable[];
-
-// Whether a lock was refused because the folder cannot be written (a
-// read-only mount, no permission, no room): error as lock gives it.
-bool cannotWrite(int error);
-
 // What an Updater holds while it works; release lets go.
 struct Lock
 {
@@ -35,17 +25,23 @@ struct Lock
 };
 
 enum class Taken {
-    Held,    // *lock holds it
-    Busy,    // another Updater held it all along
-    Refused, // no lock can be had: the lock file cannot be made or opened
-             // for writing (a read-only folder), one of its name is not
-             // ours, or the file system has no locks; *error says why
+    Held,       // *lock holds it
+    Busy,       // another Updater held it all along
+    Unwritable, // the folder cannot be written (a read-only mount, no
+                // permission, no room), so no lock can be had; *error says why
+    Refused,    // no lock can be had, though the folder may be written: one of
+                // the lock file's name is not ours (*error EEXIST), this user
+                // may not take it (EACCES: another user's, where the file system
+                // locks a file whole only for a writer, as NFS), or the file
+                // system has no locks
 };
 
 // Takes the lock of folder (its path as the file system spells it), making
 // its lock file where there is none, trying again while another process
 // holds it, for up to waitMs. Looks, which share it for a moment, only
-// delay it (for 5 s more at the most).
+// delay it (for 5 s more at the most). Whoever may write the folder may
+// take it: a lock file another user made is taken through a reading where
+// it cannot be written.
 Taken lock(const char *folder, int waitMs, Lock *lock, int *error);
 
 // Whether another process holds the whole lock of folder now (an Updater);

@@ -249,10 +249,19 @@ void DeviceState::startPageTurn(int movingMs)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_turning = true;
     m_turnMs = std::max(1, movingMs);
+    m_turnFrames = 0;
     m_turnStart = std::chrono::steady_clock::now();
 }
 
-cv::Mat DeviceState::render(int width, int height)
+void DeviceState::startPageTurnOverFrames(int movingFrames)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_turning = true;
+    m_turnFrames = std::max(1, movingFrames);
+    m_turnFrame = 0;
+}
+
+cv::Mat DeviceState::render(int width, int height, bool previewFrame)
 {
     RenderKey key{};
     key.width = width;
@@ -267,7 +276,15 @@ cv::Mat DeviceState::render(int width, int height)
         key.laser = m_config.laser && reg(kRegLaser);
         key.bridge = m_config.laser && reg(kRegBridge);
         key.cross = m_config.laser && reg(kRegCross);
-        if (m_turning) {
+        if (m_turning && m_turnFrames > 0) {
+            if (m_turnFrame >= m_turnFrames) {
+                m_turning = false;
+                ++m_spread;
+            } else {
+                progress = double(m_turnFrame) / m_turnFrames;
+                m_turnFrame += previewFrame ? 1 : 0;
+            }
+        } else if (m_turning) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_turnStart)
                     .count();

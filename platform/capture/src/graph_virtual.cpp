@@ -135,7 +135,8 @@ void VirtualCaptureFilter::deliverPreview(double time)
         buf = std::move(m_spare.back());
         m_spare.pop_back();
     }
-    packPicture(m_state->render(vi->bmiHeader.width, std::abs(vi->bmiHeader.height)), type, &buf, &m_scratch);
+    packPicture(m_state->render(vi->bmiHeader.width, std::abs(vi->bmiHeader.height), true), type, &buf,
+                &m_scratch);
     const int error = m_state->bufferLengthError();
     if (error != 0)
         buf.resize(size_t(std::max<long>(0, long(buf.size()) + error)), 0);

@@ -765,6 +765,12 @@ void startPageTurn(const std::wstring& devicePath, int movingMs)
         d->startPageTurn(movingMs);
 }
 
+void startPageTurnOverFrames(const std::wstring& devicePath, int movingFrames)
+{
+    if (auto d = Registry::instance().find(devicePath))
+        d->startPageTurnOverFrames(movingFrames);
+}
+
 std::vector<std::vector<float>> laserStripeRows(const std::wstring& devicePath, int width, int height)
 {
     auto d = Registry::instance().find(devicePath);

@@ -57,9 +57,11 @@ public:
     int frameLatency() const { return m_frameLatency.load(); }
 
     void startPageTurn(int movingMs);
+    void startPageTurnOverFrames(int movingFrames);
     // The upright picture (8-bit BGR) the device shows now; shared with a
-    // cache, so read only.
-    cv::Mat render(int width, int height);
+    // cache, so read only. A preview frame moves a turn counted in frames
+    // on by one.
+    cv::Mat render(int width, int height, bool previewFrame = false);
     // Per laser stripe and column, the row where the scene's calibration puts
     // it (-1 where hidden); empty without laser or book scene.
     std::vector<std::vector<float>> laserRows(int width, int height);
@@ -96,6 +98,8 @@ private:
     bool m_turning = false;
     int m_spread = 0;
     int m_turnMs = 0;
+    int m_turnFrames = 0; // > 0: the turn is counted in preview frames
+    int m_turnFrame = 0;
     std::chrono::steady_clock::time_point m_turnStart;
 
     std::mutex m_renderMutex; // the cache below and the folder scene

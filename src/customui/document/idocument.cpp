@@ -482,11 +482,18 @@ void IDocument::batchPrint(const QStringList &paths)
     BatchReport report;
     report.pages = paths.size();
     QStringList readable;
+    // Each file is one sheet: of a TIFF of more pages, its first.
+    QStringList firstPagesOnly;
     {
         PictureChecks checks(paths);
         for (int i = 0; i < paths.size(); ++i) {
-            if (report.checkPicture(paths.at(i), checks.check(i)))
+            const PictureCheck check = checks.check(i);
+            if (report.checkPicture(paths.at(i), check))
                 readable << paths.at(i);
+            if (check.fault == PictureFault::None && check.morePages)
+                firstPagesOnly << tr("%1 - %2 pages")
+                                      .arg(QFileInfo(paths.at(i)).fileName())
+                                      .arg(pagesOfTiff(paths.at(i)));
             // A long list keeps the window drawn while its pages are checked.
             if (i > 0 && i % kPrintBatch == 0)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
@@ -497,9 +504,14 @@ void IDocument::batchPrint(const QStringList &paths)
             tr("Nothing is printed: none of the pages can be read.") + '\n' + report.problemsText(), this);
         return;
     }
+    QStringList notes;
     if (!report.complete())
-        IMsgBox::showInformation(
-            tr("Pages that cannot be read are left out of the print.") + '\n' + report.problemsText(), this);
+        notes << tr("Pages that cannot be read are left out of the print.") + '\n' + report.problemsText();
+    if (!firstPagesOnly.isEmpty())
+        notes << tr("Of a TIFF of several pages only the first page is printed:") + '\n' +
+                     firstPagesOnly.join('\n');
+    if (!notes.isEmpty())
+        IMsgBox::showInformation(notes.join(QStringLiteral("\n\n")), this);
     QPrinter printer(QPrinter::ScreenResolution);
     IPrintPreviewDialog preview(&printer, nullptr, Qt::SubWindow | Qt::FramelessWindowHint);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,

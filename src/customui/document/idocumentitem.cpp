@@ -142,16 +142,29 @@ void IDocumentItem::renderWatermark()
     m_right = render(m_rightFull);
 }
 
+namespace {
+
+// A page shows its transparent parts as its print and its exports do, on
+// white paper.
+void drawOnPaper(QPainter *painter, const QRect &target, const QImage &page)
+{
+    if (page.hasAlphaChannel())
+        painter->fillRect(target, Qt::white);
+    painter->drawImage(target, page);
+}
+
+} // namespace
+
 void IDocumentItem::paintPages(QPainter *painter)
 {
     if (m_right.isNull()) {
         if (!m_left.isNull())
-            painter->drawImage(centredIn(boundingRect().toRect(), m_left.size()), m_left);
+            drawOnPaper(painter, centredIn(boundingRect().toRect(), m_left.size()), m_left);
         return;
     }
     if (!m_left.isNull())
-        painter->drawImage(centredIn(halfRect(true), m_left.size()), m_left);
-    painter->drawImage(centredIn(halfRect(false), m_right.size()), m_right);
+        drawOnPaper(painter, centredIn(halfRect(true), m_left.size()), m_left);
+    drawOnPaper(painter, centredIn(halfRect(false), m_right.size()), m_right);
 }
 
 void IDocumentItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -375,7 +388,7 @@ void IDocumentItem::paintCropPage(QPainter *painter, bool leftPage)
     const QImage &image = leftPage ? m_left : m_right;
     const int *lines = cropLines(leftPage);
     if (!image.isNull())
-        painter->drawImage(picture, image);
+        drawOnPaper(painter, picture, image);
     const QRect kept(QPoint(lines[Left], lines[Top]), QPoint(lines[Right] - 1, lines[Bottom] - 1));
     for (const QRect &outside : QRegion(picture).subtracted(QRegion(kept)))
         painter->fillRect(outside, QColor(0, 0, 0, 150));

@@ -205,6 +205,9 @@ private:
                 if (!picture.isNull() && !box.isEmpty()) {
                     QRect target(QPoint(0, 0), picture.size().scaled(box.size(), Qt::KeepAspectRatio));
                     target.moveCenter(box.center());
+                    // Transparent parts on white paper, as printed.
+                    if (picture.hasAlphaChannel())
+                        painter->fillRect(target, Qt::white);
                     painter->drawImage(target, picture);
                 }
             }

@@ -266,12 +266,15 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             // A page that cannot be read, is damaged or too large is left
             // out, as from every document of ours, and so is one that the
             // engine refuses; each is named at the end. The engine refuses a
-            // whole JPEG whose header libjpeg had notes on: it reads the same
-            // pixels from a lossless copy, made on the checks' threads.
+            // whole JPEG whose header libjpeg had notes on, and reads a photo
+            // stored turned as stored: it reads the pixels every viewer
+            // shows from a lossless copy, made on the checks' threads.
             std::mutex copiesLock;
             std::vector<QString> copyOf(size_t(parameter.images.size()));
             PictureChecks checks(parameter.images, [&](int i, const PictureCheck &check) {
-                if (check.fault != PictureFault::None || !check.headerNotes)
+                if (check.fault != PictureFault::None ||
+                    (!check.headerNotes &&
+                     photoTurn(parameter.images.at(i)) == QImageIOHandler::TransformationNone))
                     return;
                 QString folder;
                 {

@@ -12,6 +12,7 @@
 
 #include "iglobals.h"
 #include "jpegerrors.h"
+#include "picturefault.h"
 
 namespace {
 
@@ -98,9 +99,12 @@ private:
 };
 
 // A JPEG of grey or colour, decoded a row at a time as libjpeg decodes it
-// for any reader, each row written as it comes.
+// for any reader, each row written as it comes; a photo stored turned is
+// not (its rows are not the upright picture's).
 Copy copyJpegRows(const QString &picture, int dotsPerInch, const QString &path)
 {
+    if (photoTurn(picture) != QImageIOHandler::TransformationNone)
+        return Copy::NotRows;
     CopyFiles files(picture, path);
     // Before the jump point: nothing made after it may need its destructor.
     std::vector<JSAMPLE> row;

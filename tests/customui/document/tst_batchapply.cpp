@@ -53,6 +53,7 @@
 #include "programlanguage.h"
 #include "screenrig.h"
 #include "screenshots.h"
+#include "tifflayouts.h"
 #include "toolrun.h"
 #include "workspacerig.h"
 #include "widgets/icustomslider.h"
@@ -292,6 +293,7 @@ private slots:
     void watermarkFitsInsideThePage();
     void skippedPagesAreNamed_data();
     void skippedPagesAreNamed();
+    void tiffOfManyPagesKeepsThem();
     void unwritableDocumentIsSaid_data();
     void unwritableDocumentIsSaid();
     void damagedPagesLeftOut_data();
@@ -1277,6 +1279,32 @@ void TestBatchApply::skippedPagesAreNamed()
         QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{"a.jpg"});
         QCOMPARE(QImage(target + "/a.jpg").size(), QSize(400, 300));
     }
+    QVERIFY(!m_batch->isRunning());
+}
+
+// A fax of three pages turned with a page beside it, the results taking
+// the pages' places: the fax is named and keeps its three pages, byte for
+// byte; the page beside it is turned.
+void TestBatchApply::tiffOfManyPagesKeepsThem()
+{
+    QVERIFY(kvtest::writeTiffPicture(m_photo + "fax.tif",
+                                     kvtest::knownTiffPicture(kvtest::layout(1, 8), 400, 300), 3));
+    QFile file(m_photo + "fax.tif");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray fax = file.readAll();
+    file.close();
+    listPages({"a.png", "fax.tif"});
+    openPage(12);
+    chooseClockwise(m_batch);
+    const QString notice = applyAndWait({}, [] { kvtest::grabScreen("batch-tiff-of-three-pages"); });
+    QVERIFY2(
+        notice.contains("1 of 2 pages could not be processed:\nfax.tif - it is a TIFF of 3 pages and is left "
+                        "as it is: this job changes single pages only"),
+        qPrintable(notice));
+    QCOMPARE(kvtest::runTool("tiffinfo", {m_photo + "fax.tif"}).count("TIFF Directory"), 3);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), fax);
+    QCOMPARE(QImage(m_photo + "a.png").size(), QSize(300, 400));
     QVERIFY(!m_batch->isRunning());
 }
 

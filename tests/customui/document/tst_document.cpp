@@ -18,6 +18,7 @@
 #include "apprig.h"
 #include "pagelistclicks.h"
 #include "processmemory.h"
+#include "tifflayouts.h"
 #include "tilebombs.h"
 #include "workspacerig.h"
 #include "customui/document/ibackupframe.h"
@@ -658,6 +659,14 @@ void TestDocument::printLeavesOutWhatCannotBeRead_data()
         << "Pages that cannot be read are left out of the print.\n1 of 3 pages could not be processed:\n" +
                tooLarge
         << 2;
+    const QString firstPages =
+        "Of a TIFF of several pages only the first page is printed:\nfax.tif - 3 pages";
+    QTest::newRow("a TIFF of three pages") << QStringList{"a.jpg", "fax.tif"} << firstPages << 2;
+    QTest::newRow("a page that cannot be read and a TIFF of three pages")
+        << QStringList{"a.jpg", "b.tif", "fax.tif"}
+        << "Pages that cannot be read are left out of the print.\n1 of 3 pages could not be processed:\n" +
+               tooLarge + "\n\n" + firstPages
+        << 2;
     QTest::newRow("every page") << QStringList{"b.tif", "d.png"}
                                 << "Nothing is printed: none of the pages can be read.\n2 of 2 pages could "
                                    "not be processed:\n" +
@@ -667,7 +676,8 @@ void TestDocument::printLeavesOutWhatCannotBeRead_data()
 
 // Print does as the documents do: a page that cannot be read gets no sheet
 // and is named first; with none to print, the user is told and nothing
-// opens. The JPEG-coded tile of 16384 x 16384 is refused within 400 MB.
+// opens. The JPEG-coded tile of 16384 x 16384 is refused within 400 MB. A
+// TIFF of more pages prints its first, and the user is told so.
 void TestDocument::printLeavesOutWhatCannotBeRead()
 {
     QFETCH(QStringList, names);
@@ -681,6 +691,9 @@ void TestDocument::printLeavesOutWhatCannotBeRead()
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
         } else if (names.at(i) == "d.png") {
             QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (names.at(i) == "fax.tif") {
+            QVERIFY(kvtest::writeTiffPicture(file.fileName(),
+                                             kvtest::knownTiffPicture(kvtest::layout(1, 8), 64, 48), 3));
         } else {
             QVERIFY(picture(colours[i % 3]).save(file.fileName()));
         }

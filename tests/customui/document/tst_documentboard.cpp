@@ -11,6 +11,10 @@
 #include "customui/document/idocumentitem.h"
 #include "iglobals.h"
 #include "screenshots.h"
+#include "tifflayouts.h"
+#include "transparentsheet.h"
+
+#include <opencv2/imgcodecs.hpp>
 
 namespace {
 
@@ -32,6 +36,8 @@ private slots:
     void cleanup();
 
     void onePageFitsTwoPagesFillHalves();
+    void transparencyShowsAsOnPaper_data();
+    void transparencyShowsAsOnPaper();
     void filterPreview_data();
     void filterPreview();
     void colourBalancePreview_data();
@@ -103,6 +109,36 @@ void TestDocumentBoard::onePageFitsTwoPagesFillHalves()
     const QImage two = m_board->grab().toImage();
     QCOMPARE(two.pixelColor(200, 300), QColor(Qt::red));
     QCOMPARE(two.pixelColor(600, 300), QColor(Qt::blue));
+}
+
+void TestDocumentBoard::transparencyShowsAsOnPaper_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG with alpha") << "sheet.png";
+    QTest::newRow("grey TIFF with alpha") << "sheet.tif";
+}
+
+// A page with transparent parts shows them as its exports and its print
+// do, on white paper: not the board's grey, not the colours hidden under
+// them.
+void TestDocumentBoard::transparencyShowsAsOnPaper()
+{
+    QFETCH(QString, name);
+    const QString path = m_dir->filePath(name);
+    if (name.endsWith(".png")) {
+        QVERIFY(cv::imwrite(path.toStdString(), kvtest::transparentSheet()));
+    } else {
+        QVERIFY(kvtest::writeTiffPicture(path, kvtest::greySheetWithAlpha(48)));
+    }
+    m_board->showImages(path, QString());
+    const QImage shot = m_board->grab().toImage();
+    kvtest::screenshot(m_host, "board-transparent-" + name.section('.', 1));
+    // The sheet fills the view's width: its thirds at a sixth, a half and
+    // five sixths of it.
+    const int y = shot.height() / 2;
+    QCOMPARE(shot.pixelColor(shot.width() / 6, y), QColor(Qt::white));
+    const QColor middle = shot.pixelColor(shot.width() / 2, y);
+    QVERIFY2(middle.green() > 120 && middle.green() < 200, qPrintable(middle.name()));
 }
 
 void TestDocumentBoard::filterPreview_data()

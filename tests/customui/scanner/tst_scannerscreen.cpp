@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -57,6 +56,11 @@ const int kFinishRegister = 0x90;
 
 // Generous: the book task flattens a full still on a busy machine.
 const int kBookMs = 60000;
+// Only a camera that stopped sending frames takes this long: waits that
+// count frames end long before.
+const int kStalledMs = 300000;
+// Frames a page turn of the automatic scan takes.
+const int kTurnFrames = 20;
 
 struct Pair
 {
@@ -534,19 +538,30 @@ void TestScannerScreen::autoScanOverPageTurns()
     QVERIFY(!scanner()->getButton(IScanner::CaptureId)->isVisible());
     kvtest::grabScreen("scanner-auto-scan");
 
-    // The motion test judges a window of 30 frames: the turn spans at least
-    // ten of this machine's frames, and the wait allows for the 30 still
-    // frames after it and a book job as slow as a sanitizer build makes it.
-    QElapsedTimer clock;
-    clock.start();
-    const int firstFrame = kvcap::framesDelivered(m_camera);
-    QTRY_VERIFY_WITH_TIMEOUT(kvcap::framesDelivered(m_camera) >= firstFrame + 5, kBookMs);
-    const int frameMs = int(clock.elapsed() / (kvcap::framesDelivered(m_camera) - firstFrame));
-    qInfo() << "frame interval" << frameMs << "ms";
+    // The motion test counts frames, not time: it judges a window of 30
+    // searched frames. The border search loses the book only in two short
+    // stretches of a turn, about a quarter of the way from either end, so a
+    // turn timed in milliseconds could slip between the frames of a busy
+    // machine (moving frames are drawn afresh and come slower than still
+    // ones). The turn is counted in the camera's frames instead: 20 put four
+    // frames into those stretches, at any pace.
+    QObject counter;
+    int searched = 0;
+    connect(ICamera::instance(), &ICamera::sgPreviewImage, &counter, [&searched](QImage) { ++searched; });
+    // The shot follows the turn, a window of still frames and the capture's
+    // own frames (about as many again); a turn not seen within five times
+    // that fails then, however slowly the frames come.
+    const int shotFrames = 5 * (kTurnFrames + 2 * 30);
     for (int turn = 1; turn <= 2; ++turn) {
-        kvcap::startPageTurn(m_camera, std::max(1500, 10 * frameMs));
-        QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), before + turn, 3 * kBookMs + 60 * frameMs);
-        QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0, 3 * kBookMs);
+        const int turnedAt = searched;
+        kvcap::startPageTurnOverFrames(m_camera, kTurnFrames);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return strip()->count() == before + turn || searched > turnedAt + shotFrames; },
+            kStalledMs));
+        QCOMPARE(strip()->count(), before + turn);
+        // While the book job holds the image library the border search gives
+        // way and sees no turn: the next page is turned once the job is done.
+        QTRY_VERIFY_WITH_TIMEOUT(placeholders() == 0 && !m_frame->imageThread()->isBusy(), 3 * kBookMs);
     }
     kvtest::clickButton(scanner(), IScanner::StopId);
     QVERIFY(!scanner()->imgList()->isAutoScanning());

@@ -14,6 +14,7 @@
 #include "iglobals.h"
 #include "pagelistclicks.h"
 #include "screenshots.h"
+#include "tifflayouts.h"
 #include "urlrecorder.h"
 #include "widgets/iitoolbutton.h"
 
@@ -79,6 +80,7 @@ private slots:
     void cleanup();
 
     void firstRowBecomesCurrent();
+    void transparentThumbnailsShowOnWhite();
     void checkedPaths_data();
     void checkedPaths();
     void checkButtonClick();
@@ -167,6 +169,28 @@ void TestImgList::showList()
 QPoint TestImgList::rowCentre(int row) const
 {
     return m_list->rowRect(row).center();
+}
+
+// A grey TIFF with alpha, dark greys under its transparent third, listed
+// as the listing reads it: its thumbnail shows that third white, as the
+// page prints, in the current row and in another.
+void TestImgList::transparentThumbnailsShowOnWhite()
+{
+    const QString path = m_dir->filePath("sheet.tif");
+    QVERIFY(kvtest::writeTiffPicture(path, kvtest::greySheetWithAlpha(128)));
+    for (int i = 0; i < 2; ++i)
+        m_list->appendItem(loadThumbnail(path, thumbnailBox()), path);
+    m_list->setCurrentRow(0);
+    showList();
+    const QImage shown = m_list->viewport()->grab().toImage();
+    kvtest::screenshot(m_host, "imglist-transparent");
+    for (int row = 0; row < 2; ++row) {
+        const QRect box = IImgListItem::layout(m_list->rowRect(row), m_list->mode(), false).picture[0];
+        // The picture, 3 : 4, in the middle of its box: its left third, its right.
+        const int width = box.height() * 3 / 4, left = box.center().x() - width / 2;
+        QCOMPARE(shown.pixelColor(left + width / 6, box.center().y()), QColor(Qt::white));
+        QVERIFY(qGray(shown.pixel(left + width * 5 / 6, box.center().y())) < 60);
+    }
 }
 
 void TestImgList::firstRowBecomesCurrent()

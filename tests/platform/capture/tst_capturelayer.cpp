@@ -79,6 +79,7 @@ private slots:
     void laserStripesWhereCalibrationPredicts();
     void bridgeAndCrossLine();
     void pageTurn();
+    void pageTurnOverFrames();
     void folderScene();
 };
 
@@ -850,6 +851,58 @@ void TestCaptureLayer::pageTurn()
     const cv::Mat next2 = picture(path, 640, 480);
     QCOMPARE(cv::norm(next1, next2, cv::NORM_INF), 0.0); // at rest again
     QVERIFY(cv::norm(next1, rest, cv::NORM_L1) > 10000); // on another page
+}
+
+void TestCaptureLayer::pageTurnOverFrames()
+{
+    // Frames held by a slow consumer come far apart, as on a busy machine:
+    // a turn counted in frames still moves over exactly that many preview
+    // frames, then rests on the next page.
+    struct Keeper : SampleGrabberCallback {
+        std::mutex mutex;
+        std::vector<cv::Mat> frames; // upright B G R
+        std::atomic<int> count{0};
+        std::atomic<int> sleepMs{0};
+        HResult bufferCB(double, uint8_t* buffer, long length) override
+        {
+            if (length == 320L * 240 * 4) {
+                cv::Mat upright, bgr;
+                cv::flip(cv::Mat(240, 320, CV_8UC4, buffer), upright, 0);
+                cv::cvtColor(upright, bgr, cv::COLOR_BGRA2BGR);
+                std::lock_guard<std::mutex> lock(mutex);
+                frames.push_back(bgr);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+            ++count;
+            return S_OK;
+        }
+    } keeper;
+    const std::wstring path = attachDevice(smallScanner(20));
+    const cv::Mat rest = picture(path, 320, 240);
+    Pipeline p;
+    QCOMPARE(p.open(path, 320, 240, false), S_OK);
+    QCOMPARE(p.grabber->setCallback(&keeper, 1), S_OK);
+    QCOMPARE(p.control->run(), S_OK);
+    QVERIFY(waitFor([&] { return keeper.count > 0; }, 10000));
+    keeper.sleepMs = 150;
+    const int moving = 6;
+    const int from = keeper.count;
+    startPageTurnOverFrames(path, moving);
+    QVERIFY(waitFor([&] { return keeper.count >= from + moving + 5; }, 60000));
+    QCOMPARE(p.control->stop(), S_OK);
+
+    const cv::Mat next = picture(path, 320, 240);
+    QVERIFY(cv::norm(next, rest, cv::NORM_L1) > 10000);
+    std::lock_guard<std::mutex> lock(keeper.mutex);
+    QString kinds; // r at rest, m moving, n on the next page
+    for (size_t i = size_t(from); i < keeper.frames.size(); ++i) {
+        const cv::Mat& f = keeper.frames[i];
+        kinds += cv::norm(f, rest, cv::NORM_INF) == 0   ? 'r'
+                 : cv::norm(f, next, cv::NORM_INF) == 0 ? 'n'
+                                                        : 'm';
+    }
+    QVERIFY2(QRegularExpression(QString("^r*m{%1}n{4,}$").arg(moving)).match(kinds).hasMatch(),
+             qPrintable(kinds));
 }
 
 void TestCaptureLayer::folderScene()
