@@ -72,6 +72,19 @@ QList<QStringList> singles(const QStringList &paths)
     return entries;
 }
 
+// The page turned 90 degrees clockwise by the rotate job: the result's
+// folder, and the job's one report; empty when the job did not end so.
+QString turnedClockwise(const QString &page, BatchReport *report)
+{
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const QString folder = thread.setRotateJob(1, singles({page}), 0);
+    if (!pipelinerig::drain(thread) || reports.size() != 1)
+        return QString();
+    *report = reports.first().first().value<BatchReport>();
+    return folder;
+}
+
 // A page in one of the layouts pages come in, with a value of its own at
 // every pixel; a JPEG's in blocks of 16 pixels, its coding unit. Odd sizes,
 // so a pixel lost or doubled at an edge shows.
@@ -515,12 +528,9 @@ void TestBatchJobs::turnsOfTiffsOpenCvCannotRead()
     QFETCH(int, type);
     const QString page = m_folder + "scan.tif";
     QVERIFY(kvtest::writeTiffLayout(page, layout, quint32(size.width()), quint32(size.height()), 0.25, 0.75));
-    IImageTansformThread thread(nullptr, nullptr);
-    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
-    const QString folder = thread.setRotateJob(1, singles({page}), 0);
-    QVERIFY(pipelinerig::drain(thread));
-    QCOMPARE(reports.size(), 1);
-    const BatchReport report = reports.first().first().value<BatchReport>();
+    BatchReport report;
+    const QString folder = turnedClockwise(page, &report);
+    QVERIFY(!folder.isEmpty());
     QVERIFY2(report.skipped.isEmpty(), qPrintable(report.problemsText()));
     const cv::Mat turned = readBack(folder + "/scan.tif");
     QCOMPARE(turned.type(), type);
@@ -565,12 +575,9 @@ void TestBatchJobs::tiffTurnsKeepEverySample()
     source.orientation = quint16(orientation);
     const QString page = m_folder + "scan.tif";
     QVERIFY(kvtest::writeTiffPicture(page, source));
-    IImageTansformThread thread(nullptr, nullptr);
-    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
-    const QString folder = thread.setRotateJob(1, singles({page}), 0);
-    QVERIFY(pipelinerig::drain(thread));
-    QCOMPARE(reports.size(), 1);
-    const BatchReport report = reports.first().first().value<BatchReport>();
+    BatchReport report;
+    const QString folder = turnedClockwise(page, &report);
+    QVERIFY(!folder.isEmpty());
     QVERIFY2(report.skipped.isEmpty(), qPrintable(report.problemsText()));
 
     kvtest::TiffPicture turned;

@@ -104,11 +104,9 @@ inline int tiffColours(const TiffLayout &l)
     }
 }
 
-// A picture of the layout with a value of its own at every sample: every
-// value the samples can take turns up, the first pixels of the first row
-// hold the extremes (0, 1, the largest, the middle), and where an alpha
-// is associated a colour is never more than it.
-inline TiffPicture knownTiffPicture(const TiffLayout &l, quint32 width, quint32 height)
+// A picture of the layout, every sample 0; its first extra sample of the
+// layout's kind, any others unspecified.
+inline TiffPicture blankTiffPicture(const TiffLayout &l, quint32 width, quint32 height)
 {
     TiffPicture p;
     p.layout = l;
@@ -120,6 +118,17 @@ inline TiffPicture knownTiffPicture(const TiffLayout &l, quint32 width, quint32 
         p.extraKinds.assign(size_t(l.samples - colours), EXTRASAMPLE_UNSPECIFIED);
         p.extraKinds[0] = l.extraKind;
     }
+    return p;
+}
+
+// A picture of the layout with a value of its own at every sample: every
+// value the samples can take turns up, the first pixels of the first row
+// hold the extremes (0, 1, the largest, the middle), and where an alpha
+// is associated a colour is never more than it.
+inline TiffPicture knownTiffPicture(const TiffLayout &l, quint32 width, quint32 height)
+{
+    TiffPicture p = blankTiffPicture(l, width, height);
+    const int colours = tiffColours(l);
     const bool isSigned = l.format == SAMPLEFORMAT_INT;
     const bool isFloat = l.format == SAMPLEFORMAT_IEEEFP;
     const double top = isFloat ? 1.0 : double((quint64(1) << (isSigned ? l.bits - 1 : l.bits)) - 1);
@@ -529,16 +538,7 @@ inline std::vector<NamedTiffLayout> tiffSampleLayouts()
 inline bool writeTiffLayout(const QString &path, const TiffLayout &l, quint32 width, quint32 height,
                             double left, double right)
 {
-    TiffPicture p;
-    p.layout = l;
-    p.width = width;
-    p.height = height;
-    p.samples.resize(size_t(width) * height * l.samples);
-    const int colours = tiffColours(l);
-    if (l.samples > colours) {
-        p.extraKinds.assign(size_t(l.samples - colours), EXTRASAMPLE_UNSPECIFIED);
-        p.extraKinds[0] = l.extraKind;
-    }
+    TiffPicture p = blankTiffPicture(l, width, height);
     for (quint32 y = 0; y < height; ++y)
         for (quint32 x = 0; x < width; ++x)
             for (int s = 0; s < l.samples; ++s)
