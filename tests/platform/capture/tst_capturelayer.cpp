@@ -855,14 +855,13 @@ void TestCaptureLayer::pageTurn()
 
 void TestCaptureLayer::pageTurnOverFrames()
 {
-    // Frames held by a slow consumer come far apart, as on a busy machine:
-    // a turn counted in frames still moves over exactly that many preview
-    // frames, then rests on the next page.
+    // A camera of three frames a second: its frames come far apart, as on a
+    // busy machine; a turn counted in frames still moves over exactly that
+    // many preview frames, then rests on the next page.
     struct Keeper : SampleGrabberCallback {
         std::mutex mutex;
         std::vector<cv::Mat> frames; // upright B G R
         std::atomic<int> count{0};
-        std::atomic<int> sleepMs{0};
         HResult bufferCB(double, uint8_t* buffer, long length) override
         {
             if (length == 320L * 240 * 4) {
@@ -872,19 +871,17 @@ void TestCaptureLayer::pageTurnOverFrames()
                 std::lock_guard<std::mutex> lock(mutex);
                 frames.push_back(bgr);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
             ++count;
             return S_OK;
         }
     } keeper;
-    const std::wstring path = attachDevice(smallScanner(20));
+    const std::wstring path = attachDevice(smallScanner(3));
     const cv::Mat rest = picture(path, 320, 240);
     Pipeline p;
     QCOMPARE(p.open(path, 320, 240, false), S_OK);
     QCOMPARE(p.grabber->setCallback(&keeper, 1), S_OK);
     QCOMPARE(p.control->run(), S_OK);
     QVERIFY(waitFor([&] { return keeper.count > 0; }, 10000));
-    keeper.sleepMs = 150;
     const int moving = 6;
     const int from = keeper.count;
     startPageTurnOverFrames(path, moving);
