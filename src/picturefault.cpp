@@ -126,6 +126,8 @@ struct Wanted
     Qt::AspectRatioMode mode = Qt::KeepAspectRatio;
     cv::Mat *mat = nullptr;
     int flags = cv::IMREAD_UNCHANGED;
+    // Of a TIFF, the directory of the page; -1 its first page.
+    int directory = -1;
 
     bool any() const { return picture || mat; }
 };
@@ -462,23 +464,31 @@ QSize shownSize(TIFF *tiff, const QSize &stored)
 
 QImage qimageOf(const cv::Mat &mat);
 
-// The first page, the one every reader decodes, read as tiffread reads it
-// for every road: strip by strip (row by row where a strip is large) or
-// tile by tile, into one buffer when nothing is wanted, else into the
-// picture wanted. A file of any number of pages costs what its first page
-// costs.
+// The first page, the one every reader decodes, or the page of the
+// directory wanted, read as tiffread reads it for every road: strip by
+// strip (row by row where a strip is large) or tile by tile, into one
+// buffer when nothing is wanted, else into the picture wanted. A file of
+// any number of pages costs what the page costs.
 PictureCheck checkTiff(const QString &path, const Wanted &wanted)
 {
     TIFF *tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
     if (!tiff)
         return fault(PictureFault::Damaged);
     PictureCheck check;
+    if (wanted.directory < 0) {
+        // Up to the second page: whether there are more is all it needs.
+        const tiffread::Pages pages = tiffread::pagesOf(tiff, 2);
+        check.morePages = pages.directories.size() > 1 || !pages.complete;
+    } else if (wanted.directory != int(TIFFCurrentDirectory(tiff)) &&
+               !TIFFSetDirectory(tiff, tdir_t(wanted.directory))) {
+        TIFFClose(tiff);
+        return fault(PictureFault::Damaged);
+    }
     uint32_t width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     const QSize size(int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
     check.size = shownSize(tiff, size);
-    check.morePages = !TIFFLastDirectory(tiff);
     // The block the decoders decode and hold at once, a tile or a strip
     // (of at most the picture's rows), may be far larger than the picture,
     // in pixels or in bytes: it is held to the limits before anything is
@@ -738,12 +748,13 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
 } // namespace
 
 PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize &box,
-                              Qt::AspectRatioMode mode)
+                              Qt::AspectRatioMode mode, int directory)
 {
     Wanted wanted;
     wanted.picture = picture;
     wanted.box = box;
     wanted.mode = mode;
+    wanted.directory = directory;
     return inspect(path, wanted);
 }
 
@@ -769,18 +780,29 @@ QImageIOHandler::Transformations photoTurn(const QString &path)
     return reader.canRead() ? reader.transformation() : QImageIOHandler::TransformationNone;
 }
 
-int pagesOfTiff(const QString &path)
+TiffPages tiffPages(const QString &path)
 {
+    TiffPages pages;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !isTiff(file.read(8)))
-        return 1;
+        return pages;
     file.close();
     TIFF *tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
     if (!tiff)
-        return 1;
-    const int pages = TIFFLastDirectory(tiff) ? 1 : std::max(1, tiffread::pageCount(tiff));
+        return pages;
+    const tiffread::Pages read = tiffread::pagesOf(tiff);
     TIFFClose(tiff);
+    pages.complete = read.complete;
+    for (size_t i = 0; i < read.directories.size(); ++i) {
+        pages.directories << read.directories[i];
+        pages.sizes << QSize(read.sizes[i].width, read.sizes[i].height);
+    }
     return pages;
+}
+
+int pagesOfTiff(const QString &path)
+{
+    return tiffPages(path).count();
 }
 
 PictureReadStop::PictureReadStop(const std::atomic<bool> *stop) : m_before(t_stop)
@@ -793,7 +815,8 @@ PictureReadStop::~PictureReadStop()
     t_stop = m_before;
 }
 
-cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known, PictureCheck *check)
+cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known, PictureCheck *check,
+                       int directory)
 {
     cv::Mat decoded;
     PictureCheck verdict = known;
@@ -801,6 +824,7 @@ cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known
         Wanted wanted;
         wanted.mat = &decoded;
         wanted.flags = flags;
+        wanted.directory = directory;
         verdict = inspect(path, wanted);
     }
     if (check)
@@ -808,9 +832,9 @@ cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known
     return verdict.fault == PictureFault::None ? decoded : cv::Mat();
 }
 
-cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check)
+cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check, int directory)
 {
-    return readPictureMat(path, flags, PictureCheck(), check);
+    return readPictureMat(path, flags, PictureCheck(), check, directory);
 }
 
 QString tiffLayoutText(const tiffread::Layout &layout)

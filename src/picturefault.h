@@ -6,7 +6,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+#include <algorithm>
 #include <atomic>
 
 #include <opencv2/core/mat.hpp>
@@ -26,9 +28,11 @@
 // hold a block costing more than the limits allow (a TIFF's tile or strip:
 // pagefix::blockTooLarge), and no memory a TIFF's check lacks ends the
 // program.
-// A TIFF is checked and decoded for its first page, the one every reader
-// of the program shows; its later pages cost nothing. A photo is shown and
-// decoded upright, as its EXIF orientation says.
+// A TIFF is checked and decoded for its first page (tiffread::pagesOf: its
+// first directory at full resolution), the one every reader of the program
+// shows; its later pages cost nothing. The documents and text recognition,
+// which carry every page, check and decode each page apart (directory). A
+// photo is shown and decoded upright, as its EXIF orientation says.
 enum class PictureFault {
     None,
     Missing,
@@ -58,15 +62,17 @@ struct PictureCheck
     bool headerNotes = false;
     // The resolution a JPEG's header gives (dots per inch), 0 when none.
     int dotsPerInch = 0;
-    // A TIFF of more than one page, of which the program reads the first.
+    // A TIFF of more than one page, or one whose chain of pages breaks off
+    // after the page read (tiffPages): the program shows its first.
     bool morePages = false;
 };
 
 // The check of the picture file at path. With picture given, a sound picture
 // is also decoded into it, scaled into box (an empty box: as it is); a JPEG is
-// then decoded once, at the smallest size that still covers the box.
+// then decoded once, at the smallest size that still covers the box. Of a
+// TIFF, directory names the page (tiffPages); -1 its first.
 PictureCheck checkPictureFile(const QString &path, QImage *picture = nullptr, const QSize &box = QSize(),
-                              Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
+                              Qt::AspectRatioMode mode = Qt::KeepAspectRatio, int directory = -1);
 PictureFault pictureFault(const QString &path);
 // While one lives on a thread, the TIFF checks and decodes of that thread
 // give up between a TIFF's blocks once *stop is set (Stopped): a close
@@ -89,18 +95,32 @@ private:
 // format allows (a JPEG, a TIFF; a PNG is inflated once). A TIFF's first
 // page as tiffread::readPage gives it; a photo upright as its EXIF
 // orientation says, whatever the flags. Empty when the check or the decode
-// fails; the verdict in *check.
-cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr);
+// fails; the verdict in *check. Of a TIFF, directory names the page.
+cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr, int directory = -1);
 // The same where the file's check is made already (a document checks its
 // pages ahead): decoded, and checked again on the way, only when known
 // passes it.
 cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known,
-                       PictureCheck *check = nullptr);
+                       PictureCheck *check = nullptr, int directory = -1);
 // How a photo's EXIF orientation turns it to show it upright (mirrored,
 // flipped, then turned a quarter clockwise); none for other files.
 QImageIOHandler::Transformations photoTurn(const QString &path);
-// The pages of the TIFF at path; 1 for any other file, and for one that
-// does not open. Reads only the headers of its pages.
+// The pages of a TIFF as every reader of the program takes them
+// (tiffread::pagesOf): the directory and the stored size of each, and
+// whether its chain of pages could be followed to its end. No directory for
+// any other file, nor for a TIFF that does not open: such a file is one
+// page, read as a whole.
+struct TiffPages
+{
+    QVector<int> directories;
+    QVector<QSize> sizes;
+    bool complete = true;
+
+    int count() const { return std::max(1, int(directories.size())); }
+};
+// Reads only the headers of its pages.
+TiffPages tiffPages(const QString &path);
+// The pages of the TIFF at path (tiffPages); 1 for any other file.
 int pagesOfTiff(const QString &path);
 // Whether a picture of this size is over kMaxPicturePixels.
 bool tooLargePicture(const QSize &size);

@@ -11,6 +11,8 @@
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <climits>
+#include <vector>
 
 typedef struct tiff TIFF;
 
@@ -69,13 +71,32 @@ cv::Size blockOf(TIFF* tiff);
 Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop = nullptr,
                  cv::Size size = cv::Size());
 
-// The first page of the TIFF at path as readPage decodes it; empty unless
-// it was read whole (outcome, when given, says how it ended; a file that
-// does not open is Damaged).
+// The first page of the TIFF at path (pagesOf) as readPage decodes it;
+// empty unless it was read whole (outcome, when given, says how it ended; a
+// file that does not open is Damaged).
 cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop = nullptr,
              Outcome* outcome = nullptr);
 
-// The number of pages (directories) of tiff; reads only their headers.
+// A TIFF's pages: the directories of its chain that hold a picture at full
+// resolution, in the chain's order. A reduced-resolution copy (a preview, a
+// level of a pyramid: bit 0 of NewSubfileType) and a transparency mask (bit
+// 2) are none, nor is anything under a SubIFD; where no directory is a
+// page, every directory stands as one. complete is false where the chain
+// breaks off before its end (a next directory libtiff cannot read, or one
+// met before): the pages past the break are not known.
+struct Pages
+{
+    std::vector<int> directories;
+    std::vector<cv::Size> sizes; // of each page, as stored
+    bool complete = true;
+};
+
+// The pages of tiff, from the headers of its directories alone; the walk
+// ends once most pages are found (complete then tells of the chain up to
+// there). Leaves tiff at its first page.
+Pages pagesOf(TIFF* tiff, int most = INT_MAX);
+
+// The number of pages of tiff (pagesOf); reads only their headers.
 int pageCount(TIFF* tiff);
 
 } // namespace tiffread

@@ -839,6 +839,8 @@ Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* s
 cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop, Outcome* outcome)
 {
     TIFF* tiff = path ? openQuietly(path) : nullptr;
+    if (tiff)
+        pagesOf(tiff, 1);
     cv::Mat decoded;
     const Outcome result = tiff ? readPage(tiff, flags, &decoded, stop) : Outcome::Damaged;
     if (tiff)
@@ -848,9 +850,50 @@ cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop, Outcome
     return decoded;
 }
 
+Pages pagesOf(TIFF* tiff, int most)
+{
+    Pages pages;
+    // Every directory met, should none be a page.
+    Pages every;
+    bool moved = false;
+    while (int(pages.directories.size()) < most) {
+        uint32_t kind = 0, width = 0, height = 0;
+        TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &kind);
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        const int directory = int(TIFFCurrentDirectory(tiff));
+        const cv::Size size(int(std::min<uint32_t>(width, INT_MAX)),
+                            int(std::min<uint32_t>(height, INT_MAX)));
+        if (!(kind & (FILETYPE_REDUCEDIMAGE | FILETYPE_MASK))) {
+            pages.directories.push_back(directory);
+            pages.sizes.push_back(size);
+        }
+        if (int(every.directories.size()) < most) {
+            every.directories.push_back(directory);
+            every.sizes.push_back(size);
+        }
+        if (TIFFLastDirectory(tiff))
+            break;
+        moved = true;
+        // libtiff refuses a directory past the file's end, one it cannot
+        // read and one it met before (a loop).
+        if (!TIFFReadDirectory(tiff)) {
+            pages.complete = false;
+            break;
+        }
+    }
+    if (pages.directories.empty()) {
+        every.complete = pages.complete;
+        pages = every;
+    }
+    if (moved && !pages.directories.empty())
+        TIFFSetDirectory(tiff, tdir_t(pages.directories.front()));
+    return pages;
+}
+
 int pageCount(TIFF* tiff)
 {
-    return int(std::min<tdir_t>(TIFFNumberOfDirectories(tiff), INT_MAX));
+    return int(pagesOf(tiff).directories.size());
 }
 
 } // namespace tiffread

@@ -18,6 +18,7 @@
 #include "picturefault.h"
 #include "processmemory.h"
 #include "tiffblocks.h"
+#include "tiffchains.h"
 #include "tifflayouts.h"
 #include "tiffread.h"
 
@@ -781,6 +782,81 @@ private slots:
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         // A tile decoded (64 MB) at a time.
         QVERIFY2(peakMemoryKb() - before < 400 * 1024, qPrintable(QString::number(peakMemoryKb() - before)));
+    }
+
+    // clang-format off
+    void tiffPageStructures_data()
+    {
+        QTest::addColumn<QString>("structure"); // tiffchains.h
+        QTest::newRow("one page") << "P";
+        QTest::newRow("a preview after the page") << "P r";
+        QTest::newRow("a preview before the page") << "r P";
+        QTest::newRow("a preview between pages") << "P r P";
+        QTest::newRow("a pyramid") << "P r r r";
+        QTest::newRow("pages of pyramids") << "r r P r P r";
+        QTest::newRow("a mask before the page") << "m P";
+        QTest::newRow("a mask after each page") << "P m P m";
+        QTest::newRow("a SubIFD preview") << "P s";
+        QTest::newRow("SubIFDs of each page") << "P s P s s";
+        QTest::newRow("three pages") << "P P P";
+        QTest::newRow("broken after page 1") << "P | P P";
+        QTest::newRow("broken after page 2") << "P P | P";
+        QTest::newRow("broken after a preview") << "r P r | P";
+        QTest::newRow("looping back after page 2") << "P P @";
+        QTest::newRow("previews only") << "r r";
+        QTest::newRow("a preview, then broken") << "r | P";
+    }
+    // clang-format on
+    // A TIFF's pages are its directories at full resolution: its first is
+    // what the check, the thumbnail, the view and Pagefix's reading take;
+    // a preview, a mask or a SubIFD is none, and a chain that breaks off or
+    // loops is said so. Each page is read as its own directory says.
+    void tiffPageStructures()
+    {
+        QFETCH(QString, structure);
+        const QString path = tmp() + "/chain.tif";
+        QVERIFY(kvtest::writeTiffChain(path, structure));
+        const kvtest::TiffChainPages expected = kvtest::tiffChainPages(structure);
+        const auto sizeOf = [](int number) {
+            return number > 0 ? kvtest::chainPageSize(number) : QSize(8, 6);
+        };
+        const auto greyOf = [](int number) { return number > 0 ? kvtest::chainPageGrey(number) : 250; };
+        const int first = expected.numbers.first();
+
+        const TiffPages pages = tiffPages(path);
+        QCOMPARE(pages.count(), expected.numbers.size());
+        QCOMPARE(pages.complete, expected.complete);
+        QCOMPARE(pagesOfTiff(path), expected.numbers.size());
+        const PictureCheck check = checkPictureFile(path);
+        QCOMPARE(int(check.fault), int(PictureFault::None));
+        QCOMPARE(check.size, sizeOf(first));
+        QCOMPARE(check.morePages, expected.numbers.size() > 1 || !expected.complete);
+        QString failure;
+        const QImage thumbnail = loadLocalImage(path, QSize(30, 30), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        QCOMPARE(qGray(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)), greyOf(first));
+        const cv::Mat view = readPictureMat(path, cv::IMREAD_COLOR);
+        QCOMPARE(QSize(view.cols, view.rows), sizeOf(first));
+        QCOMPARE(int(view.at<cv::Vec3b>(view.rows / 2, view.cols / 2)[1]), greyOf(first));
+        const cv::Mat flattened = tiffread::read(QFile::encodeName(path).constData(), cv::IMREAD_GRAYSCALE);
+        QCOMPARE(QSize(flattened.cols, flattened.rows), sizeOf(first));
+        QCOMPARE(int(flattened.at<uchar>(0, 0)), greyOf(first));
+        for (int i = 0; i < pages.directories.size(); ++i) {
+            const int number = expected.numbers.at(i);
+            QCOMPARE(pages.sizes.at(i), sizeOf(number));
+            PictureCheck pageCheck;
+            const cv::Mat page =
+                readPictureMat(path, cv::IMREAD_GRAYSCALE, &pageCheck, pages.directories.at(i));
+            QCOMPARE(int(pageCheck.fault), int(PictureFault::None));
+            QCOMPARE(QSize(page.cols, page.rows), sizeOf(number));
+            QCOMPARE(int(page.at<uchar>(page.rows - 1, page.cols - 1)), greyOf(number));
+            QImage picture;
+            QCOMPARE(
+                int(checkPictureFile(path, &picture, QSize(), Qt::KeepAspectRatio, pages.directories.at(i))
+                        .fault),
+                int(PictureFault::None));
+            QCOMPARE(qGray(picture.pixel(0, 0)), greyOf(number));
+        }
     }
 
     // clang-format off

@@ -52,7 +52,7 @@ int largestDifference(const QImage &first, const QImage &second)
     return largest;
 }
 
-int tiffPages(const QString &path)
+int tiffDirectories(const QString &path)
 {
     TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
     if (!tiff)
@@ -149,7 +149,7 @@ void TestWorkerThreads::exportWithoutItsThreads()
     const BatchReport report = reports.first().first().value<BatchReport>();
     QCOMPARE(report.problemsText(),
              QString("1 of 6 pages could not be processed:\np3.jpg - the picture is damaged or incomplete"));
-    QCOMPARE(tiffPages(folder + "out.tif"), 5);
+    QCOMPARE(tiffDirectories(folder + "out.tif"), 5);
 }
 
 void TestWorkerThreads::listingWithoutItsThreads_data()

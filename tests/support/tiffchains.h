@@ -1,0 +1,205 @@
+#ifndef TIFFCHAINS_H
+#define TIFFCHAINS_H
+
+// TIFFs of a page structure, written with libtiff on the test's side: pages
+// at full resolution among reduced-resolution copies (previews, the levels
+// of a pyramid), transparency masks and SubIFDs, their chain of directories
+// whole, broken off (a next-directory offset past the file's end, the
+// directories after it left in the file) or looping back to its start.
+//
+// A structure is written as tokens apart by blanks, in the chain's order:
+//   P  a page: page n (from 1) is grey 30 n, 60 + 4 n by 40 pixels
+//   D  a page as P whose data does not decode (its strip no deflate stream)
+//   r  a reduced-resolution copy (NewSubfileType bit 0): 8 x 6, grey 250
+//   m  a transparency mask (bit 2) of the page's size, every pixel set
+//   s  a SubIFD of the directory before: 8 x 6, grey 250
+//   |  the chain breaks off after the directory before
+//   @  the chain goes back from the directory before to the first
+
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <tiffio.h>
+
+namespace kvtest {
+
+inline int chainPageGrey(int number)
+{
+    return 30 * number;
+}
+
+inline QSize chainPageSize(int number)
+{
+    return QSize(60 + 4 * number, 40);
+}
+
+// What every reader of the program is to take for the structure's pages:
+// the pages reached before a break or a loop (every directory reached where
+// none is a page), their number among the pages written, and whether the
+// chain was followed to its end.
+struct TiffChainPages
+{
+    QList<int> numbers; // of P, from 1; 0 for a copy or mask taken for a page
+    bool complete = true;
+};
+
+inline TiffChainPages tiffChainPages(const QString &structure)
+{
+    TiffChainPages pages;
+    int every = 0;
+    int number = 0;
+    for (const QString &token : structure.split(' ', Qt::SkipEmptyParts)) {
+        if (token == "|" || token == "@") {
+            pages.complete = false;
+            break;
+        }
+        if (token == "P" || token == "D")
+            pages.numbers << ++number;
+        if (token != "s")
+            ++every;
+    }
+    if (pages.numbers.isEmpty())
+        for (int i = 0; i < every; ++i)
+            pages.numbers << 0;
+    return pages;
+}
+
+namespace detail {
+
+inline quint32 readU32(const QByteArray &file, qint64 at)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | quint8(file.at(int(at + i)));
+    return v;
+}
+
+inline void writeU32(QByteArray &file, qint64 at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        file[int(at + i)] = char(v >> (8 * i) & 0xFF);
+}
+
+// Where the next-directory offset of each directory of the main chain
+// lies in a little-endian classic TIFF, in the chain's order.
+inline std::vector<qint64> nextOffsetsAt(const QByteArray &file)
+{
+    std::vector<qint64> at;
+    quint32 directory = readU32(file, 4);
+    while (directory != 0 && directory + 2 <= quint32(file.size()) && at.size() < 10000) {
+        const quint32 entries = quint8(file.at(int(directory))) | quint8(file.at(int(directory + 1))) << 8;
+        at.push_back(qint64(directory) + 2 + 12 * qint64(entries));
+        directory = readU32(file, at.back());
+    }
+    return at;
+}
+
+// A directory of one grey level, or of picture (grey) where it is given.
+inline bool writeGrey(TIFF *tiff, quint32 kind, QSize size, int grey, bool mask, bool damaged = false,
+                      const QImage &picture = QImage())
+{
+    if (!picture.isNull())
+        size = picture.size();
+    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, kind);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, quint32(size.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, quint32(size.height()));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, mask ? 1 : 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, mask ? PHOTOMETRIC_MASK : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, quint32(size.height()));
+    if (damaged) {
+        std::vector<unsigned char> noise(64, 0xA5);
+        return TIFFWriteRawStrip(tiff, 0, noise.data(), tmsize_t(noise.size())) >= 0 &&
+               TIFFWriteDirectory(tiff);
+    }
+    std::vector<unsigned char> row(size_t(TIFFScanlineSize(tiff)), mask ? 0xFF : quint8(grey));
+    const QImage grey8 = picture.isNull() ? picture : picture.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y) {
+        if (!grey8.isNull())
+            std::memcpy(row.data(), grey8.constScanLine(y), row.size());
+        if (TIFFWriteScanline(tiff, row.data(), quint32(y), 0) < 0)
+            return false;
+    }
+    return TIFFWriteDirectory(tiff) != 0;
+}
+
+} // namespace detail
+
+// Writes the structure at path, page n (P or D) as pictures[n - 1] where
+// that is given; false when it cannot be written.
+inline bool writeTiffChain(const QString &path, const QString &structure, const QList<QImage> &pictures = {})
+{
+    const QStringList tokens = structure.split(' ', Qt::SkipEmptyParts);
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    bool written = true;
+    int number = 0;
+    QSize lastPage = chainPageSize(1);
+    // Main-chain directory index after which the chain breaks or loops.
+    std::vector<std::pair<int, bool>> cuts;
+    int directories = 0;
+    for (int i = 0; i < tokens.size() && written; ++i) {
+        const QString &token = tokens.at(i);
+        if (token == "|" || token == "@") {
+            cuts.push_back({directories - 1, token == "@"});
+            continue;
+        }
+        if (token == "s")
+            continue; // written with the directory before
+        // SubIFDs that follow: libtiff writes the next directories as them.
+        int subs = 0;
+        while (i + 1 + subs < tokens.size() && tokens.at(i + 1 + subs) == "s")
+            ++subs;
+        if (subs > 0) {
+            std::vector<toff_t> offsets(size_t(subs), 0);
+            TIFFSetField(tiff, TIFFTAG_SUBIFD, quint16(subs), offsets.data());
+        }
+        if (token == "P" || token == "D") {
+            const QImage picture = pictures.value(number++);
+            lastPage = picture.isNull() ? chainPageSize(number) : picture.size();
+            written = detail::writeGrey(tiff, FILETYPE_PAGE, lastPage, chainPageGrey(number), false,
+                                        token == "D", picture);
+        } else if (token == "r") {
+            written = detail::writeGrey(tiff, FILETYPE_REDUCEDIMAGE, QSize(8, 6), 250, false);
+        } else if (token == "m") {
+            written = detail::writeGrey(tiff, FILETYPE_MASK, lastPage, 0, true);
+        } else {
+            written = false;
+        }
+        for (int s = 0; s < subs && written; ++s)
+            written = detail::writeGrey(tiff, FILETYPE_REDUCEDIMAGE, QSize(8, 6), 250, false);
+        ++directories;
+    }
+    TIFFClose(tiff);
+    if (!written)
+        return false;
+    if (cuts.empty())
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const std::vector<qint64> next = detail::nextOffsetsAt(bytes);
+    const quint32 first = detail::readU32(bytes, 4);
+    const quint32 pastEnd = quint32(bytes.size()) + 4096;
+    for (const auto &cut : cuts) {
+        if (cut.first < 0 || size_t(cut.first) >= next.size())
+            return false;
+        detail::writeU32(bytes, next[size_t(cut.first)], cut.second ? first : pastEnd);
+    }
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+} // namespace kvtest
+
+#endif // TIFFCHAINS_H
