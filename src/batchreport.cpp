@@ -3,17 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-void BatchReport::skip(const QString &page, Problem problem, const QString &detail)
+void BatchReport::skip(const QString &page, Problem problem, const QString &detail, int number)
 {
-    skipped << Skipped{page, problem, detail};
+    skipped << Skipped{page, problem, detail, number};
 }
 
-void BatchReport::skipUnread(const QString &page)
+void BatchReport::skipUnread(const QString &page, int number, int directory)
 {
     // The check's reason where it has one, so a page reads the same in
     // every message; else the reader refused what the check let through.
-    if (checkPicture(page))
-        skip(page, Unreadable);
+    if (checkPicture(page, checkPictureFile(page, nullptr, QSize(), Qt::KeepAspectRatio, directory), number))
+        skip(page, Unreadable, QString(), number);
 }
 
 bool BatchReport::checkPicture(const QString &page)
@@ -21,48 +21,66 @@ bool BatchReport::checkPicture(const QString &page)
     return checkPicture(page, checkPictureFile(page));
 }
 
-bool BatchReport::checkPicture(const QString &page, const PictureCheck &check)
+bool BatchReport::checkPicture(const QString &page, const PictureCheck &check, int number)
 {
     switch (check.fault) {
     case PictureFault::None:
         return true;
     case PictureFault::Missing:
-        skip(page, Missing);
+        skip(page, Missing, QString(), number);
         break;
     case PictureFault::Empty:
-        skip(page, Empty);
+        skip(page, Empty, QString(), number);
         break;
     case PictureFault::NotPicture:
-        skip(page, Unreadable);
+        skip(page, Unreadable, QString(), number);
         break;
     case PictureFault::Damaged:
-        skip(page, Damaged);
+        skip(page, Damaged, QString(), number);
         break;
     case PictureFault::TooLarge:
         if (check.block.isEmpty())
-            skip(page, TooLarge, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()));
+            skip(page, TooLarge, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()),
+                 number);
         else
             skip(page, TooLargeBlocks,
                  QStringLiteral("%1 x %2;%3 x %4")
                      .arg(check.size.width())
                      .arg(check.size.height())
                      .arg(check.block.width())
-                     .arg(check.block.height()));
+                     .arg(check.block.height()),
+                 number);
         break;
     case PictureFault::Unsupported:
-        skip(page, Unsupported, tiffLayoutText(check.layout));
+        skip(page, Unsupported, tiffLayoutText(check.layout), number);
         break;
     case PictureFault::Stopped:
-        skip(page, Unreadable);
+        skip(page, Unreadable, QString(), number);
         break;
     case PictureFault::BadName:
-        skip(page, BadName);
+        skip(page, BadName, QString(), number);
         break;
     case PictureFault::Unopenable:
-        skip(page, Unopenable);
+        skip(page, Unopenable, QString(), number);
         break;
     }
     return false;
+}
+
+void BatchReport::noteLeftOutPages(const QString &page, int count, bool complete)
+{
+    if (count > 1)
+        skip(page, LaterPagesLeftOut, QString::number(count));
+    if (!complete)
+        skip(page, PagesCutOff, QString::number(count));
+}
+
+int BatchReport::skippedPages() const
+{
+    int count = 0;
+    for (const Skipped &page : skipped)
+        count += page.problem == LaterPagesLeftOut ? page.detail.toInt() - 1 : 1;
+    return count;
 }
 
 QString BatchReport::reasonText(Problem problem, const QString &detail)
@@ -98,8 +116,27 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
     case ManyPages:
         return tr("it is a TIFF of %1 pages and is left as it is: this job changes single pages only")
             .arg(detail);
+    case BrokenPages:
+        return tr("the chain of its pages breaks off after page %1, so its later pages cannot be read, "
+                  "and it is left as it is: this job changes single pages only")
+            .arg(detail);
+    case PagesCutOff:
+        return tr("its pages after page %1 cannot be read: the chain of its pages breaks off there")
+            .arg(detail);
+    case LaterPagesLeftOut:
+        return detail.toInt() == 2
+                   ? tr("it is a TIFF of 2 pages: page 2 is left out, as only a file's first page is converted")
+                   : tr("it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file's first page is "
+                        "converted")
+                         .arg(detail);
     }
     return QString();
+}
+
+QString BatchReport::nameOf(const Skipped &page)
+{
+    const QString name = QFileInfo(page.page).fileName();
+    return page.number > 0 ? tr("%1, page %2").arg(name).arg(page.number) : name;
 }
 
 QString BatchReport::noPagesRead()
@@ -122,11 +159,10 @@ QString BatchReport::problemsText(int maxListed) const
     if (!outputError.isEmpty())
         lines << tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(output), outputError);
     if (!skipped.isEmpty()) {
-        lines << tr("%1 of %2 pages could not be processed:").arg(skipped.size()).arg(pages);
+        lines << tr("%1 of %2 pages could not be processed:").arg(skippedPages()).arg(pages);
         for (int i = 0; i < skipped.size() && i < maxListed; ++i) {
             const Skipped &page = skipped.at(i);
-            lines << QStringLiteral("%1 - %2").arg(QFileInfo(page.page).fileName(),
-                                                   reasonText(page.problem, page.detail));
+            lines << QStringLiteral("%1 - %2").arg(nameOf(page), reasonText(page.problem, page.detail));
         }
         if (skipped.size() > maxListed) {
             // Every page is still named: the rest share a line per reason.
@@ -141,7 +177,7 @@ QString BatchReport::problemsText(int maxListed) const
                     reasons << reason;
                     names << QStringList();
                 }
-                names[at] << QFileInfo(skipped.at(i).page).fileName();
+                names[at] << nameOf(skipped.at(i));
             }
             for (int r = 0; r < reasons.size(); ++r)
                 lines << QStringLiteral("%1 - %2").arg(names.at(r).join(QStringLiteral(", ")), reasons.at(r));

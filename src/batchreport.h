@@ -31,13 +31,23 @@ public:
         Unopenable,     // the file is there but cannot be opened
         TooLargeBlocks, // stored in blocks too large to read (detail: its size, ';', the block's)
         Unsupported,    // a TIFF's layout that cannot be read (detail: why)
-        ManyPages       // a TIFF of more pages than a page job writes back (detail: how many)
+        ManyPages,      // a TIFF of more pages than a page job writes back (detail: how many)
+        // A TIFF whose chain of pages breaks off (detail: the pages before
+        // the break): a page job leaves it as it is ...
+        BrokenPages,
+        // ... and a document lacks the pages past the break.
+        PagesCutOff,
+        // Of a TIFF of several pages (detail: how many), the first only
+        // was converted.
+        LaterPagesLeftOut
     };
     struct Skipped
     {
         QString page;
         Problem problem = Unreadable;
         QString detail;
+        // The page of a TIFF of several that this is about, from 1; 0: the file.
+        int number = 0;
     };
 
     int pages = 0;          // pages the job was given
@@ -46,19 +56,27 @@ public:
     QString outputError;    // why that document could not be written; empty when it was
     bool stopped = false;
 
-    void skip(const QString &page, Problem problem, const QString &detail = QString());
+    // Of a TIFF of several pages, number names the page (from 1).
+    void skip(const QString &page, Problem problem, const QString &detail = QString(), int number = 0);
     // A page that could not be read, with the reason the picture check
-    // gives (the file is missing, empty, no picture, ...).
-    void skipUnread(const QString &page);
+    // gives (the file is missing, empty, no picture, ...); of a TIFF, the
+    // page of that directory, named by number.
+    void skipUnread(const QString &page, int number = 0, int directory = -1);
     // Whether the page's picture reads whole (checkPictureFile); when it
     // does not, the page is noted as skipped with the reason. Documents
     // check every page with it before writing it, so a page that cannot be
     // read, is damaged or too large is left out of every format alike.
     bool checkPicture(const QString &page);
     // The same with the page's check made already.
-    bool checkPicture(const QString &page, const PictureCheck &check);
+    bool checkPicture(const QString &page, const PictureCheck &check, int number = 0);
+    // Of a TIFF of more pages than the job took (the first of them), or of
+    // one whose chain of pages breaks off, what was left out: count pages
+    // it has (tiffPages), complete its chain.
+    void noteLeftOutPages(const QString &page, int count, bool complete);
     // Every page done and the document, if any, written.
     bool complete() const { return !stopped && skipped.isEmpty() && outputError.isEmpty(); }
+    // The pages the skipped entries stand for.
+    int skippedPages() const;
     // For the user: the document that could not be written, and the pages
     // left out, each with its reason: maxListed of them a line each, the
     // rest a line per reason. Empty when the job is complete.
@@ -67,6 +85,8 @@ public:
     // empty when the job is complete.
     QString outcomeText() const;
     static QString reasonText(Problem problem, const QString &detail);
+    // The file's name, and the page's number in a TIFF of several.
+    static QString nameOf(const Skipped &page);
     // The output error of a document none of whose pages could be read.
     static QString noPagesRead();
 };

@@ -455,11 +455,16 @@ bool IBatchRunner::runPageJob(const QList<QStringList> &entries, const QString &
             for (int j = 0; j < pages.size(); ++j) {
                 if (pages.at(j).isEmpty())
                     continue;
-                // A page's result is one picture: a TIFF of more pages
-                // would lose all but its first, so it is left as it is.
-                const int tiffPageCount = pagesOfTiff(pages.at(j));
-                if (tiffPageCount > 1) {
-                    report.skip(pages.at(j), BatchReport::ManyPages, QString::number(tiffPageCount));
+                // A page's result is one picture: a TIFF of more pages, or
+                // of pages past a break in their chain, would lose all but
+                // its first, so it is left as it is.
+                const TiffPages tiff = tiffPages(pages.at(j));
+                if (!tiff.complete) {
+                    report.skip(pages.at(j), BatchReport::BrokenPages, QString::number(tiff.count()));
+                    continue;
+                }
+                if (tiff.count() > 1) {
+                    report.skip(pages.at(j), BatchReport::ManyPages, QString::number(tiff.count()));
                     continue;
                 }
                 if (page(i, j, pages.at(j), planned.at(i).at(j), report))

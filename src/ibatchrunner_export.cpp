@@ -7,7 +7,10 @@
 // close is not: nobody is left to tell, so the earlier file stays. Every page is checked before it is
 // written (BatchReport::checkPicture): one that cannot be read or is damaged
 // is left out of every format alike and named, and a document none of
-// whose pages could be written is not written at all.
+// whose pages could be written is not written at all. A document carries
+// every page of a TIFF of several, each checked, read and named apart; a
+// picture export converts a file's first page and names the pages it
+// leaves out.
 #include "ibatchrunner.h"
 
 #include <algorithm>
@@ -16,12 +19,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include "iglobals.h"
 #include "picturechecks.h"
+#include "picturepages.h"
 #include "iimagefile.h"
 #include "ipdfdocumentwriter.h"
 #include "itifdocumentwriter.h"
@@ -36,15 +41,17 @@ void failed(const char *what, const QString &file)
 }
 
 // An uncompressed document past what 32-bit offsets reach is written as a
-// BigTIFF; every other stays a classic TIFF, which more readers open.
-bool needsBigTiff(const QStringList &files, int compression)
+// BigTIFF; every other stays a classic TIFF, which more readers open. A
+// TIFF's pages are sized as libtiff reads them (Qt has no reader for them).
+bool needsBigTiff(const PicturePages &pages, int compression)
 {
     if (compression != 1)
         return false;
     constexpr qint64 ClassicLimit = 0xFFFFFFFFLL - (64 << 20); // room for the directories
     qint64 bytes = 0;
-    for (const QString &file : files) {
-        const QSize size = QImageReader(file).size();
+    for (int i = 0; i < pages.pages().size(); ++i) {
+        const PicturePages::Page &page = pages.pages().at(i);
+        const QSize size = page.directory >= 0 ? page.size : QImageReader(pages.path(i)).size();
         // Pages over the limit are left out.
         if (tooLargePicture(size))
             continue;
@@ -55,13 +62,33 @@ bool needsBigTiff(const QStringList &files, int compression)
     return false;
 }
 
+// After the last page of a TIFF whose chain of pages breaks off: the pages
+// past the break are named.
+void noteBreak(const PicturePages &pages, int page, BatchReport &report)
+{
+    const int file = pages.pages().at(page).file;
+    if (!pages.completeOf(file) && page == pages.firstOf(file) + pages.countOf(file) - 1)
+        report.skip(pages.files().at(file), BatchReport::PagesCutOff, QString::number(pages.countOf(file)));
+}
+
+// A page as Qt holds it for the PDF's and the OFD's pictures.
+QImage pagePicture(const QString &file, int directory)
+{
+    if (directory < 0)
+        return IBatchRunner::readBatchPicture(file);
+    QImage picture;
+    checkPictureFile(file, &picture, QSize(), Qt::KeepAspectRatio, directory);
+    return picture;
+}
+
 } // namespace
 
 bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int pageMode)
 {
     emit sgScheduleValue(1);
+    const PicturePages pages(files);
     BatchReport report;
-    report.pages = files.size();
+    report.pages = pages.counted();
     report.output = file;
     // The temporary file is gone before the job's end is told.
     [&] {
@@ -77,19 +104,23 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
             return;
         }
         // A JPEG goes in byte for byte, so it is decoded to its end first.
-        PictureChecks checks(files);
+        PictureChecks checks(pages);
         int written = 0;
-        runExportPages(files.size(), files.size(), report, [&](int i) {
+        const int count = int(pages.pages().size());
+        runExportPages(count, count, report, [&](int i) {
             if (writer.failed())
                 return;
-            if (!report.checkPicture(files.at(i), checks.check(i))) {
-                qDebug() << "PDF page unreadable:" << files.at(i);
-            } else if (writer.addPage(files.at(i), pageMode)) {
+            const PicturePages::Page &page = pages.pages().at(i);
+            const QString &path = pages.path(i);
+            if (!report.checkPicture(path, checks.check(i), page.number)) {
+                qDebug() << "PDF page unreadable:" << path << page.number;
+            } else if (writer.addPage(path, pageMode, page.directory)) {
                 ++written;
             } else if (!writer.failed()) {
-                qDebug() << "PDF page unreadable:" << files.at(i);
-                report.skipUnread(files.at(i));
+                qDebug() << "PDF page unreadable:" << path << page.number;
+                report.skipUnread(path, page.number, page.directory);
             }
+            noteBreak(pages, i, report);
         });
         // A document the user stopped keeps the pages written so far; one cut
         // short by the close goes with its temporary file.
@@ -114,10 +145,11 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
 bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int compression)
 {
     emit sgScheduleValue(1);
+    const PicturePages pages(files);
     BatchReport report;
-    report.pages = files.size();
+    report.pages = pages.counted();
     report.output = file;
-    const int count = files.size();
+    const int count = int(pages.pages().size());
     const int divisor = count < 10 ? count + 1 : int(count * 1.1);
     // The temporary file is gone before the job's end is told.
     [&] {
@@ -126,27 +158,33 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
             report.outputError = output.errorString();
             return;
         }
-        PictureChecks checks(files);
+        PictureChecks checks(pages);
         // Each page is read, written and let go before the next.
         const JobSettings settings = JobSettings::current();
         ITifDocumentWriter writer(output.path(), compression, settings.dpi, settings.jpegQuality(),
-                                  needsBigTiff(files, compression));
+                                  needsBigTiff(pages, compression));
         if (runExportPages(count, divisor, report, [&](int i) {
                 if (writer.failed())
                     return;
+                const PicturePages::Page &page = pages.pages().at(i);
+                const QString &path = pages.path(i);
                 const PictureCheck check = checks.check(i);
-                if (!report.checkPicture(files.at(i), check)) {
-                    qDebug() << "TIF page unreadable:" << files.at(i);
-                    return;
-                }
-                // Transparency on white, as on the PDF's pages.
-                const cv::Mat page = readColourMat(files.at(i), &check);
-                if (page.empty()) {
-                    qDebug() << "TIF page unreadable:" << files.at(i);
-                    report.skipUnread(files.at(i));
+                if (!report.checkPicture(path, check, page.number)) {
+                    qDebug() << "TIF page unreadable:" << path << page.number;
                 } else {
-                    writer.addPage(page);
+                    // Transparency on white, as on the PDF's pages.
+                    cv::Mat picture =
+                        readPictureMat(path, cv::IMREAD_UNCHANGED, check, nullptr, page.directory);
+                    if (!picture.empty())
+                        picture = colourMat(picture);
+                    if (picture.empty()) {
+                        qDebug() << "TIF page unreadable:" << path << page.number;
+                        report.skipUnread(path, page.number, page.directory);
+                    } else {
+                        writer.addPage(picture);
+                    }
                 }
+                noteBreak(pages, i, report);
             })) {
             // The unfinished document goes with output; the target is untouched.
             return;
@@ -174,31 +212,36 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
 bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
 {
     emit sgScheduleValue(1);
+    const PicturePages pages(files);
     BatchReport report;
-    report.pages = files.size();
+    report.pages = pages.counted();
     report.output = file;
     IOfdOperation *writer = IOfdOperation::instance();
     // The package replaces the target only once it is whole; a failed
     // begin makes finish write nothing.
     writer->begin(file);
-    PictureChecks checks(files);
+    PictureChecks checks(pages);
     int added = 0;
-    if (runExportPages(files.size(), files.size(), report, [&](int i) {
-            if (!report.checkPicture(files.at(i), checks.check(i))) {
-                qDebug() << "OFD page not added:" << files.at(i);
-                return;
-            }
-            // Its pages are JPEGs: transparency on white.
-            const QImage picture = laidOnWhite(readBatchPicture(files.at(i)));
-            if (picture.isNull()) {
-                qDebug() << "OFD page not added:" << files.at(i);
-                report.skipUnread(files.at(i));
-            } else if (!writer->addPage(picture)) {
-                qDebug() << "OFD page not added:" << files.at(i);
-                report.skip(files.at(i), BatchReport::NotAdded);
+    const int count = int(pages.pages().size());
+    if (runExportPages(count, count, report, [&](int i) {
+            const PicturePages::Page &page = pages.pages().at(i);
+            const QString &path = pages.path(i);
+            if (!report.checkPicture(path, checks.check(i), page.number)) {
+                qDebug() << "OFD page not added:" << path << page.number;
             } else {
-                ++added;
+                // Its pages are JPEGs: transparency on white.
+                const QImage picture = laidOnWhite(pagePicture(path, page.directory));
+                if (picture.isNull()) {
+                    qDebug() << "OFD page not added:" << path << page.number;
+                    report.skipUnread(path, page.number, page.directory);
+                } else if (!writer->addPage(picture)) {
+                    qDebug() << "OFD page not added:" << path << page.number;
+                    report.skip(path, BatchReport::NotAdded, QString(), page.number);
+                } else {
+                    ++added;
+                }
             }
+            noteBreak(pages, i, report);
         })) {
         // The target is untouched.
         writer->discard();
@@ -223,8 +266,10 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
 bool IBatchRunner::exportPictures(const QString &folder, const QStringList &files, const QString &format)
 {
     emit sgScheduleValue(1);
+    // A file's first page is converted; a TIFF's later pages are named.
+    const PicturePages pages(files);
     BatchReport report;
-    report.pages = files.size();
+    report.pages = pages.counted();
     QSet<QString> used;
     PictureChecks checks(files);
     const bool jpeg = format.toLower() == "jpg";
@@ -235,15 +280,18 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
     const std::vector<int> params =
         jpeg ? std::vector<int>{cv::IMWRITE_JPEG_QUALITY, jpegQuality()} : std::vector<int>{};
     const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
+        const auto noteLeftOut =
+            qScopeGuard([&] { report.noteLeftOutPages(files.at(i), pages.countOf(i), pages.completeOf(i)); });
+        const int number = pages.pages().at(pages.firstOf(i)).number;
         const PictureCheck check = checks.check(i);
-        if (!report.checkPicture(files.at(i), check)) {
+        if (!report.checkPicture(files.at(i), check, number)) {
             qDebug() << "imread failed:" << files.at(i);
             return;
         }
         cv::Mat picture = readPictureMat(files.at(i), cv::IMREAD_UNCHANGED, check);
         if (picture.empty()) {
             qDebug() << "imread failed:" << files.at(i);
-            report.skipUnread(files.at(i));
+            report.skipUnread(files.at(i), number);
             return;
         }
         // Transparency on white, as on the PDF's pages; deeper samples
@@ -262,7 +310,7 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
         QString error;
         if (!writeImageFile(picture, path, params, false, &error)) {
             qDebug() << "imwrite failed:" << path;
-            report.skip(files.at(i), BatchReport::NotWritten, error);
+            report.skip(files.at(i), BatchReport::NotWritten, error, number);
         }
     });
     endBatchJob(report);

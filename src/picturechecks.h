@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picturefault.h"
+#include "picturepages.h"
 #include "workahead.h"
 
 // The pictures of a list checked ahead, in order, on worker threads of
@@ -21,6 +22,8 @@ public:
     using AfterCheck = std::function<void(int index, const PictureCheck &check)>;
 
     explicit PictureChecks(const QStringList &paths, AfterCheck after = AfterCheck());
+    // Every page of the files, each checked apart.
+    explicit PictureChecks(const PicturePages &pages, AfterCheck after = AfterCheck());
     // (Checks not begun are given up; those under way are waited for.)
     PictureChecks(const PictureChecks &) = delete;
     PictureChecks &operator=(const PictureChecks &) = delete;
@@ -29,7 +32,11 @@ public:
     PictureCheck check(int index);
 
 private:
+    PictureChecks(const QStringList &paths, const QVector<int> &directories, AfterCheck after);
+
     const QStringList m_paths;
+    // Of a TIFF's page, its directory; empty: each file's first page.
+    const QVector<int> m_directories;
     const AfterCheck m_after;
     std::vector<PictureCheck> m_checks;
     // Last: its threads end before what they write to.

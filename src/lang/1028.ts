@@ -75,6 +75,26 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>這是一個 %1 頁的 TIFF，保持原樣：此操作只處理單頁圖片</translation>
     </message>
+    <message>
+        <source>the chain of its pages breaks off after page %1, so its later pages cannot be read, and it is left as it is: this job changes single pages only</source>
+        <translation>其頁面鏈在第 %1 頁之後中斷，後面的頁面無法讀取，保持原樣：此操作只處理單頁圖片</translation>
+    </message>
+    <message>
+        <source>its pages after page %1 cannot be read: the chain of its pages breaks off there</source>
+        <translation>第 %1 頁之後的頁面無法讀取：其頁面鏈在此中斷</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of 2 pages: page 2 is left out, as only a file&apos;s first page is converted</source>
+        <translation>這是一個 2 頁的 TIFF：第 2 頁被略去，因為只轉換檔案的第一頁</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file&apos;s first page is converted</source>
+        <translation>這是一個 %1 頁的 TIFF：第 2 至 %1 頁被略去，因為只轉換檔案的第一頁</translation>
+    </message>
+    <message>
+        <source>%1, page %2</source>
+        <translation>%1，第 %2 頁</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1887,6 +1907,10 @@ Release Notes:
     <message>
         <source>The recognition data folder %1 does not exist.</source>
         <translation>辨識資料夾 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be read.</source>
+        <translation>無法讀取圖片 %1。</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,26 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</translation>
     </message>
+    <message>
+        <source>the chain of its pages breaks off after page %1, so its later pages cannot be read, and it is left as it is: this job changes single pages only</source>
+        <translation>the chain of its pages breaks off after page %1, so its later pages cannot be read, and it is left as it is: this job changes single pages only</translation>
+    </message>
+    <message>
+        <source>its pages after page %1 cannot be read: the chain of its pages breaks off there</source>
+        <translation>its pages after page %1 cannot be read: the chain of its pages breaks off there</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of 2 pages: page 2 is left out, as only a file&apos;s first page is converted</source>
+        <translation>it is a TIFF of 2 pages: page 2 is left out, as only a file&apos;s first page is converted</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file&apos;s first page is converted</source>
+        <translation>it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file&apos;s first page is converted</translation>
+    </message>
+    <message>
+        <source>%1, page %2</source>
+        <translation>%1, page %2</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1887,6 +1907,10 @@ Release Notes:
     <message>
         <source>The recognition data folder %1 does not exist.</source>
         <translation>The recognition data folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be read.</source>
+        <translation>The picture %1 could not be read.</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,26 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>es un TIFF de %1 páginas y se deja como está: este trabajo solo cambia páginas sueltas</translation>
     </message>
+    <message>
+        <source>the chain of its pages breaks off after page %1, so its later pages cannot be read, and it is left as it is: this job changes single pages only</source>
+        <translation>la cadena de sus páginas se corta tras la página %1, así que sus páginas siguientes no se pueden leer, y se deja como está: este trabajo solo cambia páginas sueltas</translation>
+    </message>
+    <message>
+        <source>its pages after page %1 cannot be read: the chain of its pages breaks off there</source>
+        <translation>sus páginas tras la página %1 no se pueden leer: la cadena de sus páginas se corta ahí</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of 2 pages: page 2 is left out, as only a file&apos;s first page is converted</source>
+        <translation>es un TIFF de 2 páginas: la página 2 queda fuera, ya que solo se convierte la primera página de cada archivo</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file&apos;s first page is converted</source>
+        <translation>es un TIFF de %1 páginas: las páginas 2 a %1 quedan fuera, ya que solo se convierte la primera página de cada archivo</translation>
+    </message>
+    <message>
+        <source>%1, page %2</source>
+        <translation>%1, página %2</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1887,6 +1907,10 @@ Notas de la versión:
     <message>
         <source>The recognition data folder %1 does not exist.</source>
         <translation>La carpeta de datos de reconocimiento %1 no existe.</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be read.</source>
+        <translation>No se pudo leer la imagen %1.</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,26 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>c&apos;est un TIFF de %1 pages, laissé tel quel : cette opération ne modifie que des pages simples</translation>
     </message>
+    <message>
+        <source>the chain of its pages breaks off after page %1, so its later pages cannot be read, and it is left as it is: this job changes single pages only</source>
+        <translation>la chaîne de ses pages s&apos;interrompt après la page %1, ses pages suivantes ne peuvent donc pas être lues ; laissé tel quel : cette opération ne modifie que des pages simples</translation>
+    </message>
+    <message>
+        <source>its pages after page %1 cannot be read: the chain of its pages breaks off there</source>
+        <translation>ses pages après la page %1 ne peuvent pas être lues : la chaîne de ses pages s&apos;interrompt là</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of 2 pages: page 2 is left out, as only a file&apos;s first page is converted</source>
+        <translation>c&apos;est un TIFF de 2 pages : la page 2 est laissée de côté, seule la première page d&apos;un fichier étant convertie</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file&apos;s first page is converted</source>
+        <translation>c&apos;est un TIFF de %1 pages : les pages 2 à %1 sont laissées de côté, seule la première page d&apos;un fichier étant convertie</translation>
+    </message>
+    <message>
+        <source>%1, page %2</source>
+        <translation>%1, page %2</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1887,6 +1907,10 @@ Notes de version :
     <message>
         <source>The recognition data folder %1 does not exist.</source>
         <translation>Le dossier de données de reconnaissance %1 n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be read.</source>
+        <translation>L&apos;image %1 n&apos;a pas pu être lue.</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,26 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>è un TIFF di %1 pagine e resta com&apos;è: questa operazione modifica solo pagine singole</translation>
     </message>
+    <message>
+        <source>the chain of its pages breaks off after page %1, so its later pages cannot be read, and it is left as it is: this job changes single pages only</source>
+        <translation>la catena delle sue pagine si interrompe dopo la pagina %1, quindi le pagine successive non si possono leggere, e resta com&apos;è: questa operazione modifica solo pagine singole</translation>
+    </message>
+    <message>
+        <source>its pages after page %1 cannot be read: the chain of its pages breaks off there</source>
+        <translation>le sue pagine dopo la pagina %1 non si possono leggere: la catena delle sue pagine si interrompe lì</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of 2 pages: page 2 is left out, as only a file&apos;s first page is converted</source>
+        <translation>è un TIFF di 2 pagine: la pagina 2 resta esclusa, perché si converte solo la prima pagina di un file</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file&apos;s first page is converted</source>
+        <translation>è un TIFF di %1 pagine: le pagine da 2 a %1 restano escluse, perché si converte solo la prima pagina di un file</translation>
+    </message>
+    <message>
+        <source>%1, page %2</source>
+        <translation>%1, pagina %2</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1887,6 +1907,10 @@ Note di rilascio:
     <message>
         <source>The recognition data folder %1 does not exist.</source>
         <translation>La cartella dei dati di riconoscimento %1 non esiste.</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be read.</source>
+        <translation>Impossibile leggere l&apos;immagine %1.</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,26 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>%1 ページの TIFF のため、そのままにしました：この処理は単一ページのみを変更します</translation>
     </message>
+    <message>
+        <source>the chain of its pages breaks off after page %1, so its later pages cannot be read, and it is left as it is: this job changes single pages only</source>
+        <translation>ページのつながりが %1 ページ目の後で途切れていて以降のページを読み取れないため、そのままにしました：この処理は単一ページのみを変更します</translation>
+    </message>
+    <message>
+        <source>its pages after page %1 cannot be read: the chain of its pages breaks off there</source>
+        <translation>%1 ページ目より後のページを読み取れません：ページのつながりがそこで途切れています</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of 2 pages: page 2 is left out, as only a file&apos;s first page is converted</source>
+        <translation>2 ページの TIFF です：ファイルの最初のページだけを変換するため、2 ページ目は含まれません</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file&apos;s first page is converted</source>
+        <translation>%1 ページの TIFF です：ファイルの最初のページだけを変換するため、2～%1 ページ目は含まれません</translation>
+    </message>
+    <message>
+        <source>%1, page %2</source>
+        <translation>%1、%2 ページ目</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1887,6 +1907,10 @@ Release Notes:
     <message>
         <source>The recognition data folder %1 does not exist.</source>
         <translation>認識データのフォルダー %1 が存在しません。</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be read.</source>
+        <translation>画像 %1 を読み取れませんでした。</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,26 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>这是一个 %1 页的 TIFF，保持原样：此操作只处理单页图片</translation>
     </message>
+    <message>
+        <source>the chain of its pages breaks off after page %1, so its later pages cannot be read, and it is left as it is: this job changes single pages only</source>
+        <translation>其页面链在第 %1 页之后中断，后面的页面无法读取，保持原样：此操作只处理单页图片</translation>
+    </message>
+    <message>
+        <source>its pages after page %1 cannot be read: the chain of its pages breaks off there</source>
+        <translation>第 %1 页之后的页面无法读取：其页面链在此中断</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of 2 pages: page 2 is left out, as only a file&apos;s first page is converted</source>
+        <translation>这是一个 2 页的 TIFF：第 2 页被略去，因为只转换文件的第一页</translation>
+    </message>
+    <message>
+        <source>it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file&apos;s first page is converted</source>
+        <translation>这是一个 %1 页的 TIFF：第 2 至 %1 页被略去，因为只转换文件的第一页</translation>
+    </message>
+    <message>
+        <source>%1, page %2</source>
+        <translation>%1，第 %2 页</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1887,6 +1907,10 @@ Release Notes:
     <message>
         <source>The recognition data folder %1 does not exist.</source>
         <translation>识别数据文件夹 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be read.</source>
+        <translation>无法读取图片 %1。</translation>
     </message>
 </context>
 <context>

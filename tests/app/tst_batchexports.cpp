@@ -27,6 +27,7 @@
 #include "ofdoperation/iofdoperation.h"
 #include "ofdpackage.h"
 #include "pipelinerig.h"
+#include "tiffchains.h"
 #include "tifflayouts.h"
 #include "transparentsheet.h"
 
@@ -244,6 +245,49 @@ int outputPages(const QString &kind, const QString &folder)
     return QDir(folder + "pictures").entryList(QDir::Files).size();
 }
 
+// The grey at the middle of each page of the output startJob's kind wrote,
+// as poppler, libtiff, an OFD reader or Qt's JPEG reader shows it.
+QList<int> outputGreys(const QString &kind, const QString &folder, const QStringList &pictures)
+{
+    QList<int> greys;
+    if (kind == "pdf") {
+        const QString pdf = folder + "out.pdf";
+        const int pages = pdfPages(pdf);
+        run("pdftoppm", {"-r", "10", "-gray", "-png", pdf, folder + "page"});
+        for (int i = 1; i <= pages; ++i) {
+            const QImage page(
+                QString("%1page-%2.png").arg(folder).arg(i, QString::number(pages).size(), 10, QChar('0')));
+            greys << (page.isNull() ? -1 : qGray(page.pixel(page.width() / 2, page.height() / 2)));
+        }
+    } else if (kind == "tif") {
+        TIFF *tiff = TIFFOpen(QFile::encodeName(folder + "out.tif").constData(), "r");
+        for (bool more = tiff != nullptr; more; more = TIFFReadDirectory(tiff)) {
+            uint32_t width = 0, height = 0;
+            TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+            TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+            std::vector<uint32_t> raster(size_t(width) * height);
+            greys << (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)
+                          ? int(TIFFGetG(raster[size_t(height / 2) * width + width / 2]))
+                          : -1);
+        }
+        if (tiff)
+            TIFFClose(tiff);
+    } else if (kind == "ofd") {
+        const kvtest::OfdPackage package(folder + "out.ofd", folder + "unzipped");
+        for (const kvtest::OfdElement &media : package.elements("Doc_0/PublicRes.xml", "ofd:MediaFile")) {
+            const QImage page(package.path("Doc_0/Res/" + media.text));
+            greys << (page.isNull() ? -1 : qGray(page.pixel(page.width() / 2, page.height() / 2)));
+        }
+    } else {
+        for (const QString &picture : pictures) {
+            const QImage page(folder + "pictures/" + QFileInfo(picture).completeBaseName() + ".jpg");
+            if (!page.isNull())
+                greys << qGray(page.pixel(page.width() / 2, page.height() / 2));
+        }
+    }
+    return greys;
+}
+
 // A photo of 160 x 96 as a camera stores it, its quarters red, green, blue
 // and yellow from the top left, with an EXIF orientation (1 to 8), as
 // phones write it.
@@ -351,6 +395,12 @@ private slots:
     void closingStopsTheExport();
     void fullDiskLeavesTheOldFile_data();
     void fullDiskLeavesTheOldFile();
+    void tiffPagesInEveryExport_data();
+    void tiffPagesInEveryExport();
+    void manyPagesOfOneTiff_data();
+    void manyPagesOfOneTiff();
+    void tiffPagesSizeTheTif_data();
+    void tiffPagesSizeTheTif();
 
 private:
     // Starts a job of kind ("page job", "pdf", "tif", "ofd", "pictures") on
@@ -358,6 +408,8 @@ private:
     void startJob(IImageTansformThread &thread, const QString &kind, const QStringList &files);
     pipelinerig::PhotoFolders m_folders;
     QString m_folder;
+    // A TIFF of 2,000 pages, once written.
+    QString m_manyPages;
 };
 
 void TestBatchExports::initTestCase()
@@ -982,6 +1034,249 @@ void TestBatchExports::pictureNames()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("user's own"));
     }
+}
+
+void TestBatchExports::tiffPagesInEveryExport_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("structure"); // of doc.tif, tiffchains.h; beside it a.png and b.png
+    QTest::addColumn<QList<int>>("greys");  // of the pages written, in order
+    QTest::addColumn<QString>("told");      // the report's problems
+    const int a = 200, b = 220, p1 = kvtest::chainPageGrey(1), p2 = kvtest::chainPageGrey(2),
+              p3 = kvtest::chainPageGrey(3);
+    const QString afterOne =
+        "doc.tif - its pages after page 1 cannot be read: the chain of its pages breaks off "
+        "there";
+    const QString afterTwo =
+        "doc.tif - its pages after page 2 cannot be read: the chain of its pages breaks off "
+        "there";
+    const QString twoLeft =
+        "doc.tif - it is a TIFF of 2 pages: page 2 is left out, as only a file's first page "
+        "is converted";
+    const QString threeLeft =
+        "doc.tif - it is a TIFF of 3 pages: pages 2 to 3 are left out, as only a file's "
+        "first page is converted";
+    const QString damaged = " - the picture is damaged or incomplete";
+    for (const char *kind : {"pdf", "tif", "ofd"}) {
+        // clang-format off
+        QTest::addRow("%s, three pages", kind) << kind << "P P P" << QList<int>{a, p1, p2, p3, b} << "";
+        QTest::addRow("%s, previews before and between", kind) << kind << "r P r r P"
+            << QList<int>{a, p1, p2, b} << "";
+        QTest::addRow("%s, masks and SubIFDs", kind) << kind << "m P s P m" << QList<int>{a, p1, p2, b} << "";
+        QTest::addRow("%s, broken after page 1", kind) << kind << "P | P P" << QList<int>{a, p1, b}
+            << "1 of 4 pages could not be processed:\n" + afterOne;
+        QTest::addRow("%s, broken after page 2", kind) << kind << "P r P | P" << QList<int>{a, p1, p2, b}
+            << "1 of 5 pages could not be processed:\n" + afterTwo;
+        QTest::addRow("%s, page 2 damaged", kind) << kind << "P D P" << QList<int>{a, p1, p3, b}
+            << "1 of 5 pages could not be processed:\ndoc.tif, page 2" + damaged;
+        QTest::addRow("%s, page 1 damaged, then broken", kind) << kind << "D P | P" << QList<int>{a, p2, b}
+            << "2 of 5 pages could not be processed:\ndoc.tif, page 1" + damaged + "\n" + afterTwo;
+        // clang-format on
+    }
+    // A picture of a file's first page, the pages it leaves out named.
+    // clang-format off
+    QTest::newRow("pictures, three pages") << "pictures" << "P P P" << QList<int>{a, p1, b}
+        << "2 of 5 pages could not be processed:\n" + threeLeft;
+    QTest::newRow("pictures, a preview first") << "pictures" << "r P r P" << QList<int>{a, p1, b}
+        << "1 of 4 pages could not be processed:\n" + twoLeft;
+    QTest::newRow("pictures, one page and a SubIFD") << "pictures" << "P s" << QList<int>{a, p1, b} << "";
+    QTest::newRow("pictures, broken after page 1") << "pictures" << "P | P P" << QList<int>{a, p1, b}
+        << "1 of 4 pages could not be processed:\n" + afterOne;
+    QTest::newRow("pictures, broken after page 2") << "pictures" << "P P | P" << QList<int>{a, p1, b}
+        << "2 of 5 pages could not be processed:\n" + twoLeft + "\n" + afterTwo;
+    QTest::newRow("pictures, page 1 damaged") << "pictures" << "D P" << QList<int>{a, b}
+        << "2 of 4 pages could not be processed:\ndoc.tif, page 1" + damaged + "\n" + twoLeft;
+    // clang-format on
+}
+
+// A TIFF of several pages beside two pictures: a document carries each of
+// its pages at full resolution, read as readers other than ours show them;
+// a preview, a mask or a SubIFD is none. A page that cannot be read, and
+// the pages past a break in the chain, are named, and so are the pages a
+// picture export leaves out; the job still ends as done where it wrote.
+void TestBatchExports::tiffPagesInEveryExport()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, structure);
+    QFETCH(QList<int>, greys);
+    QFETCH(QString, told);
+    const QStringList files{writePicture(m_folder + "a.png", QSize(64, 40), QColor(200, 200, 200)),
+                            m_folder + "doc.tif",
+                            writePicture(m_folder + "b.png", QSize(64, 40), QColor(220, 220, 220))};
+    QVERIFY(kvtest::writeTiffChain(files.at(1), structure));
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    startJob(thread, kind, files);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder).last(), 100);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().first().value<BatchReport>().problemsText(), told);
+    const QList<int> written = outputGreys(kind, m_folder, files);
+    QCOMPARE(written.size(), greys.size());
+    for (int i = 0; i < greys.size(); ++i)
+        QVERIFY2(qAbs(written.at(i) - greys.at(i)) <= 4,
+                 qPrintable(QString("page %1: %2 for %3").arg(i + 1).arg(written.at(i)).arg(greys.at(i))));
+}
+
+void TestBatchExports::manyPagesOfOneTiff_data()
+{
+    addExportKinds();
+}
+
+// A TIFF of 2,000 pages beside three pictures: every page of it goes into
+// a document, progress counts them all, and a stop is honoured between
+// them (a stopped TIF or OFD leaves no file, an earlier one stays); a
+// picture export converts its first and names the rest.
+void TestBatchExports::manyPagesOfOneTiff()
+{
+    QFETCH(QString, kind);
+    constexpr int pages = 2000;
+    QStringList files{writePicture(m_folder + "a.png", QSize(64, 40), Qt::gray), m_folder + "fax.tif",
+                      writePicture(m_folder + "b.png", QSize(64, 40), Qt::gray),
+                      writePicture(m_folder + "c.png", QSize(64, 40), Qt::gray)};
+    // Written once (libtiff links each page to the end of the chain anew).
+    if (m_manyPages.isEmpty()) {
+        QVERIFY(kvtest::writeTiffPicture(files.at(1), kvtest::knownTiffPicture(kvtest::layout(1, 8), 48, 32),
+                                         pages));
+        m_manyPages = files.at(1);
+    } else {
+        QVERIFY(QFile::copy(m_manyPages, files.at(1)));
+    }
+    {
+        IImageTansformThread thread(nullptr, nullptr);
+        Recorder recorder(&thread);
+        QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+        startJob(thread, kind, files);
+        QVERIFY(pipelinerig::drain(thread));
+        const QList<int> values = progress(recorder);
+        QCOMPARE(values.last(), 100);
+        QCOMPARE(reports.size(), 1);
+        const BatchReport report = reports.first().first().value<BatchReport>();
+        QCOMPARE(report.pages, pages + 3);
+        if (kind == "pictures") {
+            QCOMPARE(outputPages(kind, m_folder), 4);
+            QCOMPARE(
+                report.problemsText(),
+                QString("1999 of 2003 pages could not be processed:\nfax.tif - it is a TIFF of 2000 pages: "
+                        "pages 2 to 2000 are left out, as only a file's first page is converted"));
+            return;
+        }
+        QCOMPARE(report.problemsText(), QString());
+        QCOMPARE(outputPages(kind, m_folder), pages + 3);
+        // Progress rises with the pages, not the files.
+        QVERIFY2(values.size() > 50, qPrintable(QString::number(values.size())));
+        QVERIFY(std::is_sorted(values.begin(), values.end()));
+    }
+    // Stopped once a tenth of the pages is done.
+    const QString document = m_folder + "existing." + (kind == "pdf" ? QString("pdf") : kind);
+    QFile old(document);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the older document");
+    old.close();
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    connect(
+        &thread, &IImageTansformThread::sgScheduleValue, &thread,
+        [&thread](int value) {
+            if (value >= 10)
+                thread.stopBatchDocument();
+        },
+        Qt::DirectConnection);
+    startDocument(thread, kind, document, files);
+    QVERIFY(pipelinerig::drain(thread));
+    const QList<int> values = progress(recorder);
+    QCOMPARE(values.last(), 0);
+    QVERIFY2(*std::max_element(values.begin(), values.end()) < 50,
+             qPrintable(QString::number(values.size())));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    if (kind == "pdf") {
+        // A stopped PDF keeps the pages written so far.
+        const int kept = pdfPages(document);
+        QVERIFY2(kept > 1 && kept < pages / 2, qPrintable(QString::number(kept)));
+    } else {
+        QCOMPARE(old.readAll(), QByteArray("the older document"));
+    }
+    QCOMPARE(pipelinerig::filesIn(m_folder).filter(".kestavon-part"), QStringList());
+}
+
+void TestBatchExports::tiffPagesSizeTheTif_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("pages"); // of each file
+    QTest::addColumn<bool>("big");
+    // Uncompressed pages of 2400 x 2000 take 14.4 MB: 294 of them pass the
+    // 4 GB of a classic TIFF (less room for its directories), 290 do not.
+    QTest::newRow("294 TIFF files of a page") << 294 << 1 << true;
+    QTest::newRow("290 TIFF files of a page") << 290 << 1 << false;
+    QTest::newRow("a TIFF of 294 pages") << 1 << 294 << true;
+    QTest::newRow("two TIFFs of 147 pages") << 2 << 147 << true;
+    QTest::newRow("a TIFF of 290 pages") << 1 << 290 << false;
+}
+
+// An uncompressed TIF export of TIFF pages past 4 GB begins as a BigTIFF,
+// the pages sized as libtiff reads them, whether each is a file or a page
+// of one: the file's first bytes say so as soon as it is begun, and the job
+// is stopped there.
+void TestBatchExports::tiffPagesSizeTheTif()
+{
+    QFETCH(int, files);
+    QFETCH(int, pages);
+    QFETCH(bool, big);
+    const QString first = m_folder + "page0.tif";
+    // White grey pages of one deflate strip each, packed once: a few
+    // kilobytes a page.
+    std::vector<uchar> strip;
+    {
+        kvtest::TiffPicture white = kvtest::blankTiffPicture(kvtest::layout(1, 8), 2400, 2000);
+        std::fill(white.samples.begin(), white.samples.end(), 255.0);
+        QVERIFY(kvtest::writeTiffPicture(first, white));
+        TIFF *one = TIFFOpen(QFile::encodeName(first).constData(), "r");
+        QVERIFY(one);
+        strip.resize(size_t(TIFFRawStripSize(one, 0)));
+        QVERIFY(TIFFReadRawStrip(one, 0, strip.data(), tmsize_t(strip.size())) > 0);
+        TIFFClose(one);
+    }
+    TIFF *tiff = TIFFOpen(QFile::encodeName(first).constData(), "w");
+    QVERIFY(tiff);
+    for (int page = 0; page < pages; ++page) {
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2400);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2000);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2000);
+        QVERIFY(TIFFWriteRawStrip(tiff, 0, strip.data(), tmsize_t(strip.size())) >= 0);
+        QVERIFY(TIFFWriteDirectory(tiff));
+    }
+    TIFFClose(tiff);
+    QStringList list{first};
+    for (int i = 1; i < files; ++i) {
+        list << m_folder + QString("page%1.tif").arg(i);
+        QVERIFY(QFile::copy(first, list.last()));
+    }
+    IImageTansformThread thread(nullptr, nullptr);
+    QByteArray header;
+    // Once the first page is written: the document's first bytes, then stop.
+    connect(
+        &thread, &IImageTansformThread::sgScheduleValue, &thread,
+        [&](int value) {
+            if (value <= 1 || !header.isEmpty())
+                return;
+            for (const QString &name : pipelinerig::filesIn(m_folder).filter(".kestavon-part")) {
+                QFile part(m_folder + name);
+                if (part.open(QIODevice::ReadOnly))
+                    header = part.read(4);
+            }
+            thread.stopBatchDocument();
+        },
+        Qt::DirectConnection);
+    thread.setTifJob(m_folder + "big.tif", list, 1);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(header, big ? QByteArray("II+\0", 4) : QByteArray("II*\0", 4));
+    QVERIFY(!QFileInfo::exists(m_folder + "big.tif"));
 }
 
 void TestBatchExports::startJob(IImageTansformThread &thread, const QString &kind, const QStringList &files)

@@ -18,8 +18,10 @@
 #include "opencv/iopencvapi.h"
 #include "pipelinerig.h"
 #include "processmemory.h"
+#include "tiffchains.h"
 #include "tifflayouts.h"
 #include "tilebombs.h"
+#include "toolrun.h"
 #include "transparentsheet.h"
 
 using pipelinerig::Recorder;
@@ -196,6 +198,8 @@ private slots:
     void tiffTurnsKeepEverySample();
     void tiffsOfManyPagesAreLeftWhole_data();
     void tiffsOfManyPagesAreLeftWhole();
+    void tiffCopiesAreNoPages_data();
+    void tiffCopiesAreNoPages();
     void oversizedPagesAreRefused_data();
     void oversizedPagesAreRefused();
     void colourParametersAreTheDirectCalls();
@@ -617,19 +621,42 @@ void TestBatchJobs::tiffTurnsKeepEverySample()
 void TestBatchJobs::tiffsOfManyPagesAreLeftWhole_data()
 {
     QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("structure"); // tiffchains.h; empty: three pages of a known picture
+    QTest::addColumn<QString>("reason");
+    const QString leftAsItIs = "left as it is: this job changes single pages only";
     for (const char *job :
-         {"rotate", "flip", "crop", "colour mode", "colour balance", "page format", "watermark"})
-        QTest::newRow(job) << job;
+         {"rotate", "flip", "crop", "colour mode", "colour balance", "page format", "watermark"}) {
+        QTest::addRow("%s, three pages", job) << job << ""
+                                              << "it is a TIFF of 3 pages and is " + leftAsItIs;
+        QTest::addRow("%s, broken after page 1", job)
+            << job << "P | P P"
+            << "the chain of its pages breaks off after page 1, so its later pages cannot be read, and it is " +
+                   leftAsItIs;
+        QTest::addRow("%s, broken after page 2 and a preview", job)
+            << job << "P r P | P"
+            << "the chain of its pages breaks off after page 2, so its later pages cannot be read, and it is " +
+                   leftAsItIs;
+        QTest::addRow("%s, two pages and a preview", job) << job << "r P P"
+                                                          << "it is a TIFF of 2 pages and is " + leftAsItIs;
+    }
 }
 
-// Every job that writes a page back is given a TIFF of three pages beside a
-// plain page: the TIFF is named as left as it is and nothing is written for
-// it, the plain page is done; the TIFF keeps its three pages.
+// Every job that writes a page back is given a TIFF of several pages, or of
+// a chain of pages that breaks off (its later pages are in the file, out of
+// libtiff's reach), beside a plain page: the TIFF is named as left as it is
+// and nothing is written for it, the plain page is done; the TIFF keeps its
+// bytes.
 void TestBatchJobs::tiffsOfManyPagesAreLeftWhole()
 {
     QFETCH(QString, job);
+    QFETCH(QString, structure);
+    QFETCH(QString, reason);
     const QString document = m_folder + "fax.tif";
-    QVERIFY(kvtest::writeTiffPicture(document, kvtest::knownTiffPicture(kvtest::layout(1, 8), 40, 30), 3));
+    if (structure.isEmpty())
+        QVERIFY(
+            kvtest::writeTiffPicture(document, kvtest::knownTiffPicture(kvtest::layout(1, 8), 40, 30), 3));
+    else
+        QVERIFY(kvtest::writeTiffChain(document, structure));
     const QByteArray before = fileBytes(document);
     const QString plain = m_folder + "plain.png";
     QVERIFY(markedPage().save(plain));
@@ -652,19 +679,54 @@ void TestBatchJobs::tiffsOfManyPagesAreLeftWhole()
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(reports.size(), 1);
     const BatchReport report = reports.first().first().value<BatchReport>();
-    QCOMPARE(
-        report.problemsText(),
-        QString(
-            "1 of 2 pages could not be processed:\nfax.tif - it is a TIFF of 3 pages and is left as it is: "
-            "this job changes single pages only"));
+    QCOMPARE(report.problemsText(), "1 of 2 pages could not be processed:\nfax.tif - " + reason);
     QVERIFY(QFileInfo::exists(folder + "/plain.png"));
     QVERIFY(!QFileInfo::exists(folder + "/fax.tif"));
     QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{folder + "/plain.png"}, {}}));
     QCOMPARE(fileBytes(document), before);
-    TIFF *tiff = TIFFOpen(QFile::encodeName(document).constData(), "r");
-    QVERIFY(tiff);
-    QCOMPARE(int(TIFFNumberOfDirectories(tiff)), 3);
-    TIFFClose(tiff);
+}
+
+void TestBatchJobs::tiffCopiesAreNoPages_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("structure"); // tiffchains.h
+    QTest::addColumn<QSize>("size");        // of the result of page 1 (64 x 40, grey 30)
+    const QSize page = kvtest::chainPageSize(1);
+    for (const char *structure : {"P r", "r P", "r r P r", "P s s", "m P"}) {
+        QTest::addRow("rotate, %s", structure) << "rotate" << structure << page.transposed();
+        QTest::addRow("flip, %s", structure) << "flip" << structure << page;
+        QTest::addRow("crop, %s", structure) << "crop" << structure << page - QSize(2, 2);
+        QTest::addRow("colour mode, %s", structure) << "colour mode" << structure << page;
+    }
+}
+
+// A TIFF of one page among reduced-resolution copies and masks is a page
+// like any other: every job takes its page, wherever the copies stand, and
+// writes back one page of it.
+void TestBatchJobs::tiffCopiesAreNoPages()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, structure);
+    QFETCH(QSize, size);
+    const QString document = m_folder + "scan.tif";
+    QVERIFY(kvtest::writeTiffChain(document, structure));
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    QString folder;
+    if (job == "rotate" || job == "flip")
+        folder = thread.setRotateJob(job == "rotate" ? 1 : 4, singles({document}), 0);
+    else if (job == "crop")
+        folder = thread.setCropJob(1, {{QRect(1, 1, 1, 1)}}, singles({document}));
+    else
+        folder = thread.setFilterJob(2, singles({document}));
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().first().value<BatchReport>().problemsText(), QString());
+    const QString result = folder + "/scan.tif";
+    QCOMPARE(kvtest::runTool("tiffinfo", {result}).count("TIFF Directory"), 1);
+    const cv::Mat written = cv::imread(QFile::encodeName(result).toStdString(), cv::IMREAD_GRAYSCALE);
+    QCOMPARE(QSize(written.cols, written.rows), size);
+    QCOMPARE(int(written.at<uchar>(written.rows / 2, written.cols / 2)), kvtest::chainPageGrey(1));
 }
 
 void TestBatchJobs::oversizedPagesAreRefused_data()

@@ -490,10 +490,16 @@ void IDocument::batchPrint(const QStringList &paths)
             const PictureCheck check = checks.check(i);
             if (report.checkPicture(paths.at(i), check))
                 readable << paths.at(i);
-            if (check.fault == PictureFault::None && check.morePages)
-                firstPagesOnly << tr("%1 - %2 pages")
-                                      .arg(QFileInfo(paths.at(i)).fileName())
-                                      .arg(pagesOfTiff(paths.at(i)));
+            if (check.fault == PictureFault::None && check.morePages) {
+                const TiffPages pages = tiffPages(paths.at(i));
+                const QString name = QFileInfo(paths.at(i)).fileName();
+                if (pages.count() > 1)
+                    firstPagesOnly << tr("%1 - %2 pages").arg(name).arg(pages.count());
+                if (!pages.complete)
+                    firstPagesOnly << QStringLiteral("%1 - %2").arg(
+                        name,
+                        BatchReport::reasonText(BatchReport::PagesCutOff, QString::number(pages.count())));
+            }
             // A long list keeps the window drawn while its pages are checked.
             if (i > 0 && i % kPrintBatch == 0)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);

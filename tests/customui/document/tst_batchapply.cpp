@@ -53,6 +53,7 @@
 #include "programlanguage.h"
 #include "screenrig.h"
 #include "screenshots.h"
+#include "tiffchains.h"
 #include "tifflayouts.h"
 #include "toolrun.h"
 #include "workspacerig.h"
@@ -293,6 +294,9 @@ private slots:
     void watermarkFitsInsideThePage();
     void skippedPagesAreNamed_data();
     void skippedPagesAreNamed();
+    void tiffPagesConverted_data();
+    void tiffPagesConverted();
+    void tiffOfManyPagesKeepsThem_data();
     void tiffOfManyPagesKeepsThem();
     void unwritableDocumentIsSaid_data();
     void unwritableDocumentIsSaid();
@@ -1282,13 +1286,75 @@ void TestBatchApply::skippedPagesAreNamed()
     QVERIFY(!m_batch->isRunning());
 }
 
-// A fax of three pages turned with a page beside it, the results taking
-// the pages' places: the fax is named and keeps its three pages, byte for
-// byte; the page beside it is turned.
+void TestBatchApply::tiffPagesConverted_data()
+{
+    QTest::addColumn<int>("format"); // of the convert page
+    QTest::addColumn<QString>("told");
+    const QString damaged = "fax.tif, page 2 - the picture is damaged or incomplete";
+    QTest::newRow("PDF") << int(IConvertWidget::Pdf) << "1 of 5 pages could not be processed:\n" + damaged;
+    QTest::newRow("TIF") << int(IConvertWidget::Tif) << "1 of 5 pages could not be processed:\n" + damaged;
+    QTest::newRow("JPG pictures")
+        << int(IConvertWidget::Jpg)
+        << "3 of 5 pages could not be processed:\nfax.tif - it is a TIFF of 4 pages: "
+           "pages 2 to 4 are left out, as only a file's first page is converted";
+}
+
+// Format convert of a TIFF of four pages (a preview first, the second page
+// damaged) beside a page: a document carries its readable pages and names
+// the damaged one, pictures name the pages they leave out; never "Done".
+void TestBatchApply::tiffPagesConverted()
+{
+    QFETCH(int, format);
+    QFETCH(QString, told);
+    QVERIFY(kvtest::writeTiffChain(m_photo + "fax.tif", "r P D P P"));
+    listPages({"a.png", "fax.tif"});
+    openPage(2);
+    const QString target = m_dir.path() + "/pages-" + QString::number(format);
+    QDir().mkpath(target);
+    page<IConvertWidget>(2)->getButton(format)->click();
+    const QString answer = format == IConvertWidget::Jpg ? target : target + "/document";
+    const QString notice = applyAndWait({answer}, [] {
+        kvtest::grabScreen("batch-tiff-pages-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    });
+    QCOMPARE(notice, told);
+    if (format == IConvertWidget::Pdf)
+        QVERIFY(kvtest::runTool("pdfinfo", {target + "/document.pdf"})
+                    .contains(QRegularExpression("Pages:\\s+4\\n")));
+    else if (format == IConvertWidget::Tif)
+        QCOMPARE(kvtest::runTool("tiffinfo", {target + "/document.tif"}).count("TIFF Directory"), 4);
+    else
+        QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList{"a.jpg", "fax.jpg"}));
+    QVERIFY(!m_batch->isRunning());
+}
+
+void TestBatchApply::tiffOfManyPagesKeepsThem_data()
+{
+    QTest::addColumn<QString>("structure"); // tiffchains.h; empty: three pages of a known picture
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("directories"); // libtiff's tiffdump reaches
+    QTest::newRow("three pages") << ""
+                                 << "it is a TIFF of 3 pages and is left as it is" << 3;
+    QTest::newRow("its chain broken after page 1")
+        << "P | P P"
+        << "the chain of its pages breaks off after page 1, so its later pages cannot be read, and it is left "
+           "as it is"
+        << 1;
+}
+
+// A fax of several pages, or one whose chain of pages breaks off (libtiff's
+// tools reach its first page only, tiffinfo fails on it), turned with a page beside it, the
+// results taking the pages' places: the fax is named and keeps its pages,
+// byte for byte; the page beside it is turned.
 void TestBatchApply::tiffOfManyPagesKeepsThem()
 {
-    QVERIFY(kvtest::writeTiffPicture(m_photo + "fax.tif",
-                                     kvtest::knownTiffPicture(kvtest::layout(1, 8), 400, 300), 3));
+    QFETCH(QString, structure);
+    QFETCH(QString, reason);
+    QFETCH(int, directories);
+    if (structure.isEmpty())
+        QVERIFY(kvtest::writeTiffPicture(m_photo + "fax.tif",
+                                         kvtest::knownTiffPicture(kvtest::layout(1, 8), 400, 300), 3));
+    else
+        QVERIFY(kvtest::writeTiffChain(m_photo + "fax.tif", structure));
     QFile file(m_photo + "fax.tif");
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray fax = file.readAll();
@@ -1296,12 +1362,18 @@ void TestBatchApply::tiffOfManyPagesKeepsThem()
     listPages({"a.png", "fax.tif"});
     openPage(12);
     chooseClockwise(m_batch);
-    const QString notice = applyAndWait({}, [] { kvtest::grabScreen("batch-tiff-of-three-pages"); });
-    QVERIFY2(
-        notice.contains("1 of 2 pages could not be processed:\nfax.tif - it is a TIFF of 3 pages and is left "
-                        "as it is: this job changes single pages only"),
-        qPrintable(notice));
-    QCOMPARE(kvtest::runTool("tiffinfo", {m_photo + "fax.tif"}).count("TIFF Directory"), 3);
+    const QString shot = QString("batch-tiff-%1").arg(QTest::currentDataTag()).replace(' ', '-');
+    const QString notice = applyAndWait({}, [shot] { kvtest::grabScreen(shot); });
+    QVERIFY2(notice.contains("1 of 2 pages could not be processed:\nfax.tif - " + reason +
+                             ": this job changes single pages only"),
+             qPrintable(notice));
+    // tiffdump lists the directories it reaches, and fails at the break.
+    QProcess dump;
+    dump.start("tiffdump", {m_photo + "fax.tif"});
+    QVERIFY(dump.waitForFinished(60000));
+    QCOMPARE(QString::fromLocal8Bit(dump.readAllStandardOutput())
+                 .count(QRegularExpression("^Directory \\d+:", QRegularExpression::MultilineOption)),
+             directories);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), fax);
     QCOMPARE(QImage(m_photo + "a.png").size(), QSize(300, 400));

@@ -18,6 +18,7 @@
 #include "apprig.h"
 #include "pagelistclicks.h"
 #include "processmemory.h"
+#include "tiffchains.h"
 #include "tifflayouts.h"
 #include "tilebombs.h"
 #include "workspacerig.h"
@@ -667,6 +668,17 @@ void TestDocument::printLeavesOutWhatCannotBeRead_data()
         << "Pages that cannot be read are left out of the print.\n1 of 3 pages could not be processed:\n" +
                tooLarge + "\n\n" + firstPages
         << 2;
+    QTest::newRow("a TIFF of one page and its previews") << QStringList{"a.jpg", "preview.tif"} << "" << 2;
+    QTest::newRow("a TIFF whose chain breaks off after page 1")
+        << QStringList{"a.jpg", "broken.tif"}
+        << "Of a TIFF of several pages only the first page is printed:\nbroken.tif - its pages after page 1 "
+           "cannot be read: the chain of its pages breaks off there"
+        << 2;
+    QTest::newRow("a TIFF of two pages among previews, its chain broken after them")
+        << QStringList{"pyramid.tif", "a.jpg"}
+        << "Of a TIFF of several pages only the first page is printed:\npyramid.tif - 2 pages\npyramid.tif - "
+           "its pages after page 2 cannot be read: the chain of its pages breaks off there"
+        << 2;
     QTest::newRow("every page") << QStringList{"b.tif", "d.png"}
                                 << "Nothing is printed: none of the pages can be read.\n2 of 2 pages could "
                                    "not be processed:\n" +
@@ -694,6 +706,11 @@ void TestDocument::printLeavesOutWhatCannotBeRead()
         } else if (names.at(i) == "fax.tif") {
             QVERIFY(kvtest::writeTiffPicture(file.fileName(),
                                              kvtest::knownTiffPicture(kvtest::layout(1, 8), 64, 48), 3));
+        } else if (names.at(i).endsWith(".tif")) {
+            const QMap<QString, QString> structures{{"preview.tif", "r P r"},
+                                                    {"broken.tif", "P | P P"},
+                                                    {"pyramid.tif", "r P r P | P"}};
+            QVERIFY(kvtest::writeTiffChain(file.fileName(), structures.value(names.at(i))));
         } else {
             QVERIFY(picture(colours[i % 3]).save(file.fileName()));
         }
@@ -708,7 +725,7 @@ void TestDocument::printLeavesOutWhatCannotBeRead()
     m_doc->switchPage(5);
     const kvtest::MemoryGrowth grown = kvtest::growthSince(before);
     QVERIFY2(grown.resident < 400 * 1024, qPrintable(QString("%1 KiB").arg(grown.resident)));
-    QCOMPARE(answers.boxes, QStringList{told});
+    QCOMPARE(answers.boxes, told.isEmpty() ? QStringList() : QStringList{told});
     QCOMPARE(answers.previewPages, pages ? QList<int>{pages} : QList<int>());
     QCOMPARE(m_doc->currentToolPage(), 0);
 }

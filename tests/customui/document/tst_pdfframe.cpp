@@ -34,6 +34,7 @@
 #include "ofdpackage.h"
 #include "programlanguage.h"
 #include "screenshots.h"
+#include "tiffchains.h"
 #include "toolrun.h"
 #include "widgets/iitoolbutton.h"
 #include "widgets/imsgbox.h"
@@ -76,6 +77,8 @@ private slots:
     void unreadablePicturesAreNamed();
     void unwritableDocumentsAreSaid_data();
     void unwritableDocumentsAreSaid();
+    void tiffPagesCarried_data();
+    void tiffPagesCarried();
 
 private:
     // Opens the generator with the pictures and runs act inside it; act
@@ -650,6 +653,64 @@ void TestPdfFrame::unreadablePicturesAreNamed()
     QVERIFY2(notice.contains("gone.jpg - the file does not exist"), qPrintable(notice));
     // They are left out: no empty page stands for them.
     QCOMPARE(field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt(), 2);
+}
+
+void TestPdfFrame::tiffPagesCarried_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("structure"); // of fax.tif, tiffchains.h, between two pictures
+    QTest::addColumn<int>("pages");         // of the document
+    QTest::addColumn<QString>("notice");    // empty: saved successfully
+    const QString gaps =
+        "fax.pdf was saved.\n2 of 6 pages could not be processed:\nfax.tif, page 2 - the "
+        "picture is damaged or incomplete\nfax.tif - its pages after page 3 cannot be read: the "
+        "chain of its pages breaks off there";
+    QTest::newRow("pdf, three pages and their previews") << 0 << "P r P r P r" << 5 << "";
+    QTest::newRow("tif, three pages and their previews") << 1 << "P r P r P r" << 5 << "";
+    QTest::newRow("ofd, three pages and their previews") << 2 << "P r P r P r" << 5 << "";
+    QTest::newRow("pdf, page 2 damaged, broken after page 3") << 0 << "P D P | P" << 4 << gaps;
+    QTest::newRow("tif, page 2 damaged, broken after page 3")
+        << 1 << "P D P | P" << 4 << QString(gaps).replace("fax.pdf", "fax.tif");
+}
+
+// The generator given a TIFF of several pages between two pictures: the
+// document holds every page of it, not its previews, and says so only of
+// a document of every page; a page that cannot be read and the pages past
+// a break in the chain are named.
+void TestPdfFrame::tiffPagesCarried()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, structure);
+    QFETCH(int, pages);
+    QFETCH(QString, notice);
+    QStringList images = pictures(2);
+    images.insert(1, m_dir.path() + "/fax.tif");
+    QVERIFY(kvtest::writeTiffChain(images.at(1), structure));
+    QString toast, path, told;
+    runDialog(images, kind, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText("fax");
+        kvtest::ModalAction answer(kvtest::answerNextMessageBox("Ok", &told));
+        toast = startAndWait(dialog);
+        if (!notice.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 10000);
+        path = dialog->outputPath();
+        kvtest::screenshot(dialog,
+                           QString("pdf-generator-tiff-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    });
+    QCOMPARE(told, notice);
+    if (notice.isEmpty())
+        QVERIFY2(toast.contains("successfully"), qPrintable(toast));
+    else
+        QVERIFY2(!toast.contains("successfully"), qPrintable(toast));
+    if (kind == 0) {
+        QCOMPARE(field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt(), pages);
+    } else if (kind == 1) {
+        QCOMPARE(kvtest::runTool("tiffinfo", {path}).count("TIFF Directory at offset"), pages);
+    } else {
+        const kvtest::OfdPackage package(path, m_out + "unzipped");
+        QVERIFY(package.isValid());
+        QCOMPARE(package.elements("Doc_0/PublicRes.xml", "ofd:MediaFile").size(), pages);
+    }
 }
 
 void TestPdfFrame::unwritableDocumentsAreSaid_data()
