@@ -55,6 +55,7 @@ struct PageData {
     Recipe recipe;      // of the result, once Done
     Status status = Ok; // a failure, with its description
     std::string error;
+    FailureKind kind = FailureOther;
     PageLines lines;
 };
 
@@ -293,8 +294,10 @@ struct DocumentState {
                 return failure(Failed, error);
         }
         PixPtr pix = loadFrame(page, recipe.resolution);
-        if (!pix)
+        if (!pix) {
+            result.kind = FailurePictureUnreadable;
             return failure(IoError, "The picture " + page.path + " could not be read.");
+        }
         api->SetPageSegMode(recipe.segmentation == SegmentationSingleBlock ? tesseract::PSM_SINGLE_BLOCK
                                                                            : tesseract::PSM_AUTO);
         api->SetInputName(page.path.c_str());
@@ -374,6 +377,7 @@ struct DocumentState {
                 stored.recipe = recipe;
                 stored.status = outcome == Outcome::Failed ? result.status : Ok;
                 stored.error = result.error;
+                stored.kind = result.kind;
                 stored.lines = std::move(result.lines);
                 if (outcome == Outcome::Recognised)
                     notePageRecognised();
@@ -463,7 +467,7 @@ struct DocumentState {
         }
         for (int i = 0; i <= last; ++i) {
             if (failed(pages[i].status))
-                return fail(pages[i].status, pages[i].error);
+                return failAbout(pages[i].status, pages[i].kind, pages[i].path, 0, pages[i].error);
         }
         return Ok;
     }
@@ -565,17 +569,34 @@ public:
             return fail(InvalidArgument, "No picture was given.");
         const int frames = frameCount(path);
         if (frames <= 0)
-            return fail(IoError, std::string("The picture ") + path + " could not be read.");
-        PageData page;
-        page.path = path;
-        page.multiFrame = frames > 1;
-        if (settings)
-            page.resolution = static_cast<ImagePreparationSettingsImpl*>(settings)->resolution;
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        for (int frame = 0; frame < frames; ++frame) {
-            page.frame = frame;
-            m_state->pages.push_back(page);
+            return unreadable(path);
+        std::vector<int> all(size_t(frames), 0);
+        for (int frame = 0; frame < frames; ++frame)
+            all[size_t(frame)] = frame;
+        addFrames(path, settings, all, frames > 1);
+        return Ok;
+    }
+
+    Status AddImageFrames(const char* path, ImagePreparationSettings* settings, const int* frames, int count) override
+    {
+        if (Status status = m_state->checkOpen(); failed(status))
+            return status;
+        if (!path || !*path)
+            return fail(InvalidArgument, "No picture was given.");
+        if (!frames || count <= 0)
+            return fail(InvalidArgument, "No frames were given.");
+        const int available = frameCount(path);
+        if (available <= 0)
+            return unreadable(path);
+        for (int i = 0; i < count; ++i) {
+            if (frames[i] < 0 || frames[i] >= available)
+                return fail(InvalidArgument,
+                            std::string("The picture ") + path + " has no frame " + std::to_string(frames[i]) + ".");
         }
+        // A frame of a TIFF is read as that frame, whatever the others.
+        l_int32 format = IFF_UNKNOWN;
+        findFileFormat(path, &format);
+        addFrames(path, settings, std::vector<int>(frames, frames + count), L_FORMAT_IS_TIFF(format));
         return Ok;
     }
 
@@ -629,6 +650,27 @@ public:
     }
 
 private:
+    static Status unreadable(const char* path)
+    {
+        return failAbout(IoError, FailurePictureUnreadable, path, 0,
+                         std::string("The picture ") + path + " could not be read.");
+    }
+
+    void addFrames(const char* path, ImagePreparationSettings* settings, const std::vector<int>& frames,
+                   bool multiFrame)
+    {
+        PageData page;
+        page.path = path;
+        page.multiFrame = multiFrame;
+        if (settings)
+            page.resolution = static_cast<ImagePreparationSettingsImpl*>(settings)->resolution;
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        for (const int frame : frames) {
+            page.frame = frame;
+            m_state->pages.push_back(page);
+        }
+    }
+
     std::shared_ptr<DocumentState> m_state = std::make_shared<DocumentState>();
 };
 

@@ -20,8 +20,9 @@
 // - Paths and texts are UTF-8.
 //
 // A document is a list of pages: adding an image file adds one page per
-// frame (a TIFF may hold several). Analysing a page gives the recognition of
-// it and of every earlier page and keeps their lines; processing does the
+// frame (a TIFF may hold several), or one for each frame asked for.
+// Analysing a page gives the recognition of it and of every earlier page
+// and keeps their lines; processing does the
 // same for every page; exporting writes the kept results. The first of
 // these calls starts recognising all pages at once, each page on a core of
 // its own with a recogniser of its own (as many as there are cores), so
@@ -63,11 +64,12 @@ inline bool failed(Status status)
 // What a failure was about, for a caller that words it in its own language
 // (LastFailureKind); the description says the same in English.
 enum FailureKind : int {
-    FailureOther = 0,           // only the description says
-    FailureFileNotCreated = 1,  // subject: the file; the system's error number
-    FailureFileNotWritten = 2,  // subject: the file; the system's error number
-    FailureLanguageMissing = 3, // subject: the engine name of the language whose data is not installed
-    FailureDataMissing = 4,     // subject: the recognition data folder, which does not exist
+    FailureOther = 0,             // only the description says
+    FailureFileNotCreated = 1,    // subject: the file; the system's error number
+    FailureFileNotWritten = 2,    // subject: the file; the system's error number
+    FailureLanguageMissing = 3,   // subject: the engine name of the language whose data is not installed
+    FailureDataMissing = 4,       // subject: the recognition data folder, which does not exist
+    FailurePictureUnreadable = 5, // subject: the picture file that could not be read
 };
 
 // Parts of the engine that PrepareModule readies ahead of the first run.
@@ -171,6 +173,11 @@ public:
     virtual Status SetStopQuery(StopQuery query, void* context) = 0;
     // Adds one page per frame of the picture; nothing is added on failure.
     virtual Status AddImageFile(const char* path, ImagePreparationSettings* settings) = 0;
+    // Adds one page for each of the count frames given (a TIFF's
+    // directories, counted from 0 along its chain), in that order; nothing
+    // is added on failure.
+    virtual Status AddImageFrames(const char* path, ImagePreparationSettings* settings, const int* frames,
+                                  int count) = 0;
     virtual Status GetPageCount(int* count) = 0;
     virtual Status GetPage(int index, Page** page) = 0;
     // Recognises every page that is not recognised yet.

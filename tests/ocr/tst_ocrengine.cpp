@@ -17,6 +17,7 @@
 #include "programlanguage.h"
 #include "testpaths.h"
 #include "threadrefusal.h"
+#include "tiffchains.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -248,6 +249,8 @@ private slots:
     void turnedPhotosReadUpright_data();
     void turnedPhotosReadUpright();
     void readablePagesKeptWhenOthersCannotBeRead();
+    void tiffPagesRecognised_data();
+    void tiffPagesRecognised();
     void unloadDuringRunWaitsForIt();
     void unloadedBeforeExit();
 
@@ -838,6 +841,57 @@ void TestOcrEngine::readablePagesKeptWhenOthersCannotBeRead()
     QCOMPARE(pages.size(), 1);
     QVERIFY2(withoutBlanks(pages.first().join(' ')).contains("Kestavonkeepsthispage"),
              qPrintable(pages.first().join('|')));
+}
+
+void TestOcrEngine::tiffPagesRecognised_data()
+{
+    QTest::addColumn<QString>("structure"); // of bad2nd.tif, tiffchains.h; its pages Alpha, Bravo, Charlie
+    QTest::addColumn<QString>("language");  // the program's catalogue; empty for English
+    QTest::addColumn<QStringList>("texts"); // of the document's pages
+    QTest::addColumn<QString>("said");      // %1: the document; empty: done
+    const QString saved = "%1 was saved.\n";
+    // clang-format off
+    QTest::newRow("three pages") << "P P P" << "" << QStringList{"Alpha", "Bravo", "Charlie"} << "";
+    QTest::newRow("previews before and between") << "r P r P" << "" << QStringList{"Alpha", "Bravo"} << "";
+    QTest::newRow("a mask and SubIFDs") << "m P s P s" << "" << QStringList{"Alpha", "Bravo"} << "";
+    QTest::newRow("page 2 damaged") << "P D P" << "" << QStringList{"Alpha", "Charlie"}
+        << saved + "1 of 3 pages could not be processed:\nbad2nd.tif, page 2 - the picture is damaged or incomplete";
+    QTest::newRow("page 2 damaged, in Russian") << "P D P" << "1049" << QStringList{"Alpha", "Charlie"}
+        << QString::fromUtf8("Файл %1 сохранён.\nНе удалось обработать 1 из 3 стр.:\nbad2nd.tif, стр. 2 - "
+                             "изображение повреждено или неполное");
+    QTest::newRow("broken after page 1") << "P | P P" << "" << QStringList{"Alpha"}
+        << saved + "1 of 2 pages could not be processed:\nbad2nd.tif - its pages after page 1 cannot be read: "
+                   "the chain of its pages breaks off there";
+    // clang-format on
+}
+
+// A TIFF's pages are recognised as the exports carry them: every page at
+// full resolution, not its previews; a page that cannot be read, or the
+// pages past a break in their chain, are named in the program's language,
+// and the pages that can be read are recognised all the same.
+void TestOcrEngine::tiffPagesRecognised()
+{
+    QFETCH(QString, structure);
+    QFETCH(QString, language);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    QList<QImage> pictures;
+    for (const char *word : {"Alpha", "Bravo", "Charlie"})
+        pictures << ocrpages::renderPage({QString("Page %1").arg(word)});
+    const QString tiff = m_dir.filePath("bad2nd.tif");
+    QVERIFY(kvtest::writeTiffChain(tiff, structure, pictures));
+    const QString output = QDir(m_out).filePath("pages.txt");
+
+    const int run = start({tiff}, output, 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), said.isEmpty() ? QStringList() : QStringList{said.arg(output)});
+    QCOMPARE(m_recorder->progressOf(run).contains(100), said.isEmpty());
+    const QStringList pages = QString::fromUtf8(readAll(output)).split('\f');
+    QCOMPARE(pages.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(withoutBlanks(pages.at(i)).contains("Page" + texts.at(i)), qPrintable(pages.at(i)));
 }
 
 void TestOcrEngine::refusedUnloadThenWorkingRequest()

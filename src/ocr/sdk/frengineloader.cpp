@@ -83,6 +83,8 @@ QString engineFailureText(int kind, const QString &subject, int systemError)
     case ocrengine::FailureDataMissing:
         return QCoreApplication::translate("IOcrEngine", "The recognition data folder %1 does not exist.")
             .arg(subject);
+    case ocrengine::FailurePictureUnreadable:
+        return QCoreApplication::translate("IOcrEngine", "The picture %1 could not be read.").arg(subject);
     default:
         return QString();
     }

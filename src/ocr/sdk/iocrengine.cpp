@@ -6,6 +6,7 @@
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/losslesspng.h"
 #include "picturechecks.h"
+#include "picturepages.h"
 #include "ireplacingfile.h"
 #include "ocrengine/ocrengine.h"
 #include "systemerrortext.h"
@@ -230,8 +231,10 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
     std::unique_ptr<IReplacingFile> output;
     // Copies of pages that the engine reads only so; gone with the run.
     std::unique_ptr<QTemporaryDir> copies;
+    // Every page of a TIFF of several is recognised, each checked apart.
+    const PicturePages pages(parameter.images);
     BatchReport skipped;
-    skipped.pages = parameter.images.size();
+    skipped.pages = pages.counted();
     skipped.output = parameter.outputFile;
     bool failed = false;
     {
@@ -269,12 +272,15 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             // whole JPEG whose header libjpeg had notes on, and reads a photo
             // stored turned as stored: it reads the pixels every viewer
             // shows from a lossless copy, made on the checks' threads.
+            // A TIFF's pages go to the engine as the frames of the file,
+            // only those at full resolution that read whole: a preview is
+            // no page, and a page that cannot be read is named.
             std::mutex copiesLock;
-            std::vector<QString> copyOf(size_t(parameter.images.size()));
-            PictureChecks checks(parameter.images, [&](int i, const PictureCheck &check) {
+            std::vector<QString> copyOf(size_t(pages.pages().size()));
+            PictureChecks checks(pages, [&](int i, const PictureCheck &check) {
+                const QString &image = pages.path(i);
                 if (check.fault != PictureFault::None ||
-                    (!check.headerNotes &&
-                     photoTurn(parameter.images.at(i)) == QImageIOHandler::TransformationNone))
+                    (!check.headerNotes && photoTurn(image) == QImageIOHandler::TransformationNone))
                     return;
                 QString folder;
                 {
@@ -286,26 +292,42 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                     folder = copies->path();
                 }
                 const QString file = folder + QString("/%1.png").arg(i);
-                if (writeLosslessCopy(parameter.images.at(i), check, file))
+                if (writeLosslessCopy(image, check, file))
                     copyOf[size_t(i)] = file;
             });
             int added = 0;
-            for (int i = 0; i < parameter.images.size(); ++i) {
-                const QString &image = parameter.images.at(i);
+            for (int f = 0; f < parameter.images.size(); ++f) {
+                const QString &image = parameter.images.at(f);
                 stopCheck();
-                const PictureCheck check = checks.check(i);
-                if (!skipped.checkPicture(image, check)) {
-                    qDebug() << "OCR page left out:" << image;
-                    continue;
+                std::vector<int> frames;
+                QString file;
+                for (int i = pages.firstOf(f); i < pages.firstOf(f) + pages.countOf(f); ++i) {
+                    const PicturePages::Page &page = pages.pages().at(i);
+                    if (!skipped.checkPicture(image, checks.check(i), page.number)) {
+                        qDebug() << "OCR page left out:" << image << page.number;
+                        continue;
+                    }
+                    if (page.directory >= 0)
+                        frames.push_back(page.directory);
+                    else
+                        file = copyOf[size_t(i)].isEmpty() ? image : copyOf[size_t(i)];
                 }
-                const QString file = copyOf[size_t(i)].isEmpty() ? image : copyOf[size_t(i)];
                 try {
-                    checkResult(document->AddImageFile(toEnginePath(file).constData(), loading.get()));
+                    if (!frames.empty())
+                        checkResult(document->AddImageFrames(toEnginePath(image).constData(), loading.get(),
+                                                             frames.data(), int(frames.size())));
+                    else if (!file.isEmpty())
+                        checkResult(document->AddImageFile(toEnginePath(file).constData(), loading.get()));
                 } catch (const CAbbyyException &e) {
                     qDebug().noquote() << "OCR page left out:" << image << e.message();
                     skipped.skip(image, BatchReport::Unreadable);
-                    continue;
+                    frames.clear();
+                    file.clear();
                 }
+                if (!pages.completeOf(f))
+                    skipped.skip(image, BatchReport::PagesCutOff, QString::number(pages.countOf(f)));
+                if (frames.empty() && file.isEmpty())
+                    continue;
                 ++added;
                 progress(40);
             }
