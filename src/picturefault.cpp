@@ -475,12 +475,14 @@ PictureCheck checkTiff(const QString &path, const Wanted &wanted)
     if (!tiff)
         return fault(PictureFault::Damaged);
     PictureCheck check;
-    if (wanted.directory < 0) {
+    int directory = wanted.directory;
+    if (directory < 0) {
         // Up to the second page: whether there are more is all it needs.
-        const tiffread::Pages pages = tiffread::pagesOf(tiff, 2);
+        const tiffread::Pages pages = tiffread::pagesOf(QFile::encodeName(path).constData(), 2);
         check.morePages = pages.directories.size() > 1 || !pages.complete;
-    } else if (wanted.directory != int(TIFFCurrentDirectory(tiff)) &&
-               !TIFFSetDirectory(tiff, tdir_t(wanted.directory))) {
+        directory = pages.directories.empty() ? 0 : pages.directories.front();
+    }
+    if (directory != int(TIFFCurrentDirectory(tiff)) && !TIFFSetDirectory(tiff, tdir_t(directory))) {
         TIFFClose(tiff);
         return fault(PictureFault::Damaged);
     }
@@ -787,11 +789,7 @@ TiffPages tiffPages(const QString &path)
     if (!file.open(QIODevice::ReadOnly) || !isTiff(file.read(8)))
         return pages;
     file.close();
-    TIFF *tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
-    if (!tiff)
-        return pages;
-    const tiffread::Pages read = tiffread::pagesOf(tiff);
-    TIFFClose(tiff);
+    const tiffread::Pages read = tiffread::pagesOf(QFile::encodeName(path).constData());
     pages.complete = read.complete;
     for (size_t i = 0; i < read.directories.size(); ++i) {
         pages.directories << read.directories[i];

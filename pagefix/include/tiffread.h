@@ -91,10 +91,16 @@ struct Pages
     bool complete = true;
 };
 
-// The pages of tiff, from the headers of its directories alone; the walk
-// ends once most pages are found (complete then tells of the chain up to
-// there). Leaves tiff at its first page.
+// The pages of tiff, from its directories as tiff's mode reads them; the
+// walk ends once most pages are found (complete then tells of the chain up
+// to there). Leaves tiff at its first page.
 Pages pagesOf(TIFF* tiff, int most = INT_MAX);
+
+// The same of the TIFF at path from the headers of its directories alone:
+// their strip and tile tables, which may be as large as the file and read
+// again for each directory, are left unread. No directory for a file that
+// does not open.
+Pages pagesOf(const char* path, int most = INT_MAX);
 
 // The number of pages of tiff (pagesOf); reads only their headers.
 int pageCount(TIFF* tiff);

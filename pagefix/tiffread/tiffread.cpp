@@ -772,6 +772,16 @@ Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* sto
     return outcome;
 }
 
+TIFF* openQuietlyAs(const char* path, const char* mode)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    TIFF* tiff = TIFFOpenExt(path, mode, options);
+    TIFFOpenOptionsFree(options);
+    return tiff;
+}
+
 } // namespace
 
 Layout layoutOf(TIFF* tiff)
@@ -800,12 +810,7 @@ Layout layoutOf(TIFF* tiff)
 
 TIFF* openQuietly(const char* path)
 {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
-    TIFF* tiff = TIFFOpenExt(path, "r", options);
-    TIFFOpenOptionsFree(options);
-    return tiff;
+    return openQuietlyAs(path, "rD");
 }
 
 cv::Size blockOf(TIFF* tiff)
@@ -839,8 +844,12 @@ Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* s
 cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop, Outcome* outcome)
 {
     TIFF* tiff = path ? openQuietly(path) : nullptr;
-    if (tiff)
-        pagesOf(tiff, 1);
+    const Pages first = tiff ? pagesOf(path, 1) : Pages();
+    if (tiff && !first.directories.empty() && first.directories.front() != 0 &&
+        !TIFFSetDirectory(tiff, tdir_t(first.directories.front()))) {
+        TIFFClose(tiff);
+        tiff = nullptr;
+    }
     cv::Mat decoded;
     const Outcome result = tiff ? readPage(tiff, flags, &decoded, stop) : Outcome::Damaged;
     if (tiff)
@@ -888,6 +897,18 @@ Pages pagesOf(TIFF* tiff, int most)
     }
     if (moved && !pages.directories.empty())
         TIFFSetDirectory(tiff, tdir_t(pages.directories.front()));
+    return pages;
+}
+
+Pages pagesOf(const char* path, int most)
+{
+    // Deferred: the tables are read on their first use, which a walk of
+    // the headers never makes.
+    TIFF* tiff = path ? openQuietlyAs(path, "rD") : nullptr;
+    if (!tiff)
+        return Pages();
+    const Pages pages = pagesOf(tiff, most);
+    TIFFClose(tiff);
     return pages;
 }
 

@@ -859,6 +859,32 @@ private slots:
         }
     }
 
+    // Three hundred previews between two pages, each with strip tables of a
+    // million entries read from one place: the pages are found from the
+    // headers alone, as fast as in a file without the tables (a walk that
+    // loaded them read 1.2 GB).
+    void pagesFoundFromHeadersAlone()
+    {
+        const QString path = tmp() + "/tables.tif";
+        QVERIFY(kvtest::writeBytes(path, kvtest::pagesAroundLargeTables(300, 1000000)));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(pagesOfTiff(path), 2);
+        const PictureCheck check = checkPictureFile(path);
+        QCOMPARE(int(check.fault), int(PictureFault::None));
+        QCOMPARE(check.size, kvtest::chainPageSize(1));
+        QVERIFY(check.morePages);
+        const QImage thumbnail = loadLocalImage(path, QSize(30, 30));
+        QCOMPARE(qGray(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)),
+                 kvtest::chainPageGrey(1));
+        const TiffPages pages = tiffPages(path);
+        const cv::Mat second =
+            readPictureMat(path, cv::IMREAD_GRAYSCALE, nullptr, pages.directories.value(1));
+        QCOMPARE(QSize(second.cols, second.rows), kvtest::chainPageSize(2));
+        QCOMPARE(int(second.at<uchar>(0, 0)), kvtest::chainPageGrey(2));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+
     // clang-format off
     void unreadablePictures_data()
     {

@@ -200,6 +200,66 @@ inline bool writeTiffChain(const QString &path, const QString &structure, const 
     return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
+// Two pages (as P: 64 x 40, grey 30 and 68 x 40, grey 60) with previews
+// between them whose strip tables of strips entries all share one place in
+// the file: a file of a few megabytes whose every preview makes a reader
+// that loads the tables read them anew. Little-endian classic TIFF, its
+// pages uncompressed.
+inline QByteArray pagesAroundLargeTables(int previews, quint32 strips)
+{
+    QByteArray file("II*\0\0\0\0\0", 8);
+    const auto u16 = [&](quint16 v) { file.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file.append(char(v >> (8 * i) & 0xFF));
+    };
+    const quint32 table = quint32(file.size());
+    for (quint32 i = 0; i < strips; ++i)
+        u32(8); // each strip a byte of the header
+    std::vector<quint32> pixels;
+    for (int number = 1; number <= 2; ++number) {
+        pixels.push_back(quint32(file.size()));
+        const QSize size = chainPageSize(number);
+        file.append(QByteArray(size.width() * size.height(), char(chainPageGrey(number))));
+    }
+    std::vector<quint32> directories;
+    std::vector<int> nextAt;
+    const auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        if (type == 3 && count == 1) {
+            u16(quint16(value));
+            u16(0);
+        } else {
+            u32(value);
+        }
+    };
+    for (int i = 0; i < previews + 2; ++i) {
+        const bool page = i == 0 || i == previews + 1;
+        const int number = i == 0 ? 1 : 2;
+        const QSize size = page ? chainPageSize(number) : QSize(1, int(strips));
+        directories.push_back(quint32(file.size()));
+        u16(10);
+        entry(254, 4, 1, page ? FILETYPE_PAGE : FILETYPE_REDUCEDIMAGE);
+        entry(256, 3, 1, quint32(size.width()));
+        entry(257, 4, 1, quint32(size.height()));
+        entry(258, 3, 1, 8);
+        entry(259, 3, 1, COMPRESSION_NONE);
+        entry(262, 3, 1, PHOTOMETRIC_MINISBLACK);
+        entry(273, 4, page ? 1 : strips, page ? pixels[size_t(number - 1)] : table);
+        entry(277, 3, 1, 1);
+        entry(278, 4, 1, page ? quint32(size.height()) : 1);
+        entry(279, 4, page ? 1 : strips, page ? quint32(size.width() * size.height()) : table);
+        nextAt.push_back(file.size());
+        u32(0);
+    }
+    for (size_t i = 0; i + 1 < directories.size(); ++i)
+        detail::writeU32(file, nextAt[i], directories[i + 1]);
+    detail::writeU32(file, 4, directories.front());
+    return file;
+}
+
 } // namespace kvtest
 
 #endif // TIFFCHAINS_H
