@@ -18,6 +18,7 @@
 #include "testpaths.h"
 #include "threadrefusal.h"
 #include "tiffchains.h"
+#include "tifflayouts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -701,6 +702,15 @@ void TestOcrEngine::failures_data()
            "2 of 2 pages could not be processed:\nempty.jpg - the file is empty\n"
            "cut.jpg - the picture is damaged or incomplete"
         << QList<int>{10, 20, 30} << "OCR page left out" << QString();
+    // Floating-point samples, which the program reads and the engine does not.
+    QTest::newRow("a picture the engine cannot read")
+        << -1 << "" << false << "English" << QStringList{"float.tif"} << "float.tif could not be read."
+        << QList<int>{10, 20, 30, 40, 50, 60} << "OCR Error:" << QString();
+    QTest::newRow("a picture the engine cannot read, in Russian")
+        << -1 << "" << false << "English" << QStringList{"float.tif"}
+        << QString::fromUtf8("Не удалось прочитать изображение ") << QList<int>{10, 20, 30, 40, 50, 60}
+        << "OCR Error:"
+        << "1049";
     QTest::newRow("no pictures") << -1 << "" << false << "English" << QStringList{} << "no pages"
                                  << QList<int>{10, 20, 30, 50, 70} << "no images" << QString();
 }
@@ -734,7 +744,12 @@ void TestOcrEngine::failures()
     for (const QString &name : images)
         paths << (name.endsWith(".jpg")   ? damagedPage(m_dir.path(), name)
                   : name == "missing.png" ? m_dir.filePath(name)
+                  : name == "float.tif"   ? m_dir.filePath(name)
                                           : page(name, {"one"}));
+    if (images.contains("float.tif"))
+        QVERIFY(kvtest::writeTiffLayout(paths.at(images.indexOf("float.tif")),
+                                        kvtest::layout(1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP),
+                                        64, 40, 0.2, 0.8));
     const QString output = QDir(m_out).filePath("failed.txt");
     QVERIFY(writeEarlierDocument(output));
 
