@@ -859,6 +859,39 @@ private slots:
         }
     }
 
+    // Every layout as a page of one TIFF, after pages of other layouts and
+    // sizes, put together by libtiff's tiffcp: each page reads as the same
+    // picture alone in a file of its own reads, its own layout and
+    // orientation taken from its own directory.
+    void pagesReadAsTheirOwnLayoutSays()
+    {
+        const std::vector<kvtest::NamedTiffLayout> layouts = kvtest::tiffSampleLayouts();
+        QStringList singles;
+        for (size_t i = 0; i < layouts.size(); ++i) {
+            kvtest::TiffPicture picture =
+                kvtest::knownTiffPicture(layouts[i].layout, quint32(20 + i % 7), quint32(12 + i % 5));
+            picture.orientation = layouts[i].orientation;
+            singles << tmp() + QString("/single%1.tif").arg(i);
+            QVERIFY(kvtest::writeTiffPicture(singles.last(), picture));
+        }
+        const QString multi = tmp() + "/layouts.tif";
+        QProcess tiffcp;
+        tiffcp.start("tiffcp", QStringList(singles) << multi);
+        QVERIFY(tiffcp.waitForFinished(60000));
+        QCOMPARE(tiffcp.exitCode(), 0);
+        const TiffPages pages = tiffPages(multi);
+        QCOMPARE(pages.count(), int(layouts.size()));
+        for (int i = 0; i < pages.count(); ++i) {
+            for (const int flags : {int(cv::IMREAD_UNCHANGED), int(cv::IMREAD_COLOR)}) {
+                const cv::Mat alone = readPictureMat(singles.at(i), flags);
+                const cv::Mat page = readPictureMat(multi, flags, nullptr, pages.directories.at(i));
+                QVERIFY2(!alone.empty() && alone.size == page.size && alone.type() == page.type() &&
+                             cv::norm(alone, page, cv::NORM_INF) == 0,
+                         layouts[size_t(i)].name);
+            }
+        }
+    }
+
     // Three hundred previews between two pages, each with strip tables of a
     // million entries read from one place: the pages are found from the
     // headers alone, as fast as in a file without the tables (a walk that
