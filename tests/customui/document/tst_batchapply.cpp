@@ -1163,9 +1163,10 @@ void TestBatchApply::jpegPagesAtTheConfiguredQuality_data()
     QTest::newRow("unified size, setting 100") << 13 << nothing << 100 << 100;
     QTest::newRow("unified size, setting 0") << 13 << nothing << 0 << 40;
     QTest::newRow("rotate, setting 100") << 12 << Choose(chooseClockwise) << 100 << 100;
-    QTest::newRow("crop, setting 50") << 11 << nothing << 50 << 70;
-    QTest::newRow("colour mode, setting 100") << 6 << nothing << 100 << 100;
-    QTest::newRow("colour balance, setting 50") << 7 << nothing << 50 << 70;
+    // What changes nothing leaves the page as it was, at its own quality.
+    QTest::newRow("crop of no margins, setting 50") << 11 << nothing << 50 << 90;
+    QTest::newRow("colour mode, setting 100") << 6 << nothing << 100 << 90;
+    QTest::newRow("colour balance of 0, setting 50") << 7 << nothing << 50 << 90;
 }
 
 void TestBatchApply::jpegPagesAtTheConfiguredQuality()
