@@ -303,6 +303,8 @@ bool encodeJpeg(const cv::Mat &image, int quality, int xDpi, int yDpi, const std
         std::vector<JOCTET> segment(exifName, exifName + sizeof exifName);
         segment.insert(segment.end(), exif.begin(), exif.end());
         jpeg_write_marker(&info, JPEG_APP0 + 1, segment.data(), unsigned(segment.size()));
+    } else if (!exif.empty()) {
+        qDebug() << "EXIF not kept, too large for a JPEG segment:" << exif.size();
     }
     if (!icc.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET *>(icc.constData()),
