@@ -149,7 +149,8 @@ void readBmp(const QByteArray &head, PageMetadata &meta)
 
 void readTiff(const QString &path, PageMetadata &meta)
 {
-    TIFF *tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
+    // The fields of the page the job writes, not of a preview before it.
+    TIFF *tiff = tiffread::openAtFirstPage(QFile::encodeName(path).constData());
     if (!tiff)
         return;
     uint16_t unit = RESUNIT_INCH, bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISWHITE;

@@ -50,6 +50,10 @@ Layout layoutOf(TIFF* tiff);
 // when it does not open.
 TIFF* openQuietly(const char* path);
 
+// The same at its first page (pagesOf), where its first directory is no
+// page; null when that page cannot be read either.
+TIFF* openAtFirstPage(const char* path);
+
 // The block readPage decodes and holds at once on tiff's current page: a
 // tile, or a strip of at most the picture's rows.
 cv::Size blockOf(TIFF* tiff);

@@ -813,6 +813,18 @@ TIFF* openQuietly(const char* path)
     return openQuietlyAs(path, "rD");
 }
 
+TIFF* openAtFirstPage(const char* path)
+{
+    TIFF* tiff = openQuietly(path);
+    const Pages first = tiff ? pagesOf(path, 1) : Pages();
+    if (tiff && !first.directories.empty() && first.directories.front() != 0 &&
+        !TIFFSetDirectory(tiff, tdir_t(first.directories.front()))) {
+        TIFFClose(tiff);
+        return nullptr;
+    }
+    return tiff;
+}
+
 cv::Size blockOf(TIFF* tiff)
 {
     uint32_t width = 0, height = 0, blockWidth = 0, blockHeight = 0;
@@ -843,13 +855,7 @@ Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* s
 
 cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop, Outcome* outcome)
 {
-    TIFF* tiff = path ? openQuietly(path) : nullptr;
-    const Pages first = tiff ? pagesOf(path, 1) : Pages();
-    if (tiff && !first.directories.empty() && first.directories.front() != 0 &&
-        !TIFFSetDirectory(tiff, tdir_t(first.directories.front()))) {
-        TIFFClose(tiff);
-        tiff = nullptr;
-    }
+    TIFF* tiff = path ? openAtFirstPage(path) : nullptr;
     cv::Mat decoded;
     const Outcome result = tiff ? readPage(tiff, flags, &decoded, stop) : Outcome::Damaged;
     if (tiff)

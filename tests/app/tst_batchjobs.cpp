@@ -719,7 +719,8 @@ void TestBatchJobs::tiffCopiesAreNoPages_data()
 
 // A TIFF of one page among reduced-resolution copies and masks is a page
 // like any other: every job takes its page, wherever the copies stand, and
-// writes back one page of it.
+// writes back one page of it, at the page's resolution (300 dpi; the
+// copies' is 72).
 void TestBatchJobs::tiffCopiesAreNoPages()
 {
     QFETCH(QString, job);
@@ -740,7 +741,9 @@ void TestBatchJobs::tiffCopiesAreNoPages()
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.first().first().value<BatchReport>().problemsText(), QString());
     const QString result = folder + "/scan.tif";
-    QCOMPARE(kvtest::runTool("tiffinfo", {result}).count("TIFF Directory"), 1);
+    const QString info = kvtest::runTool("tiffinfo", {result});
+    QCOMPARE(info.count("TIFF Directory"), 1);
+    QVERIFY2(info.contains("Resolution: 300, 300 pixels/inch"), qPrintable(info));
     const cv::Mat written = cv::imread(QFile::encodeName(result).toStdString(), cv::IMREAD_GRAYSCALE);
     QCOMPARE(QSize(written.cols, written.rows), size);
     QCOMPARE(int(written.at<uchar>(written.rows / 2, written.cols / 2)), kvtest::chainPageGrey(1));

@@ -8,9 +8,9 @@
 // directories after it left in the file) or looping back to its start.
 //
 // A structure is written as tokens apart by blanks, in the chain's order:
-//   P  a page: page n (from 1) is grey 30 n, 60 + 4 n by 40 pixels
+//   P  a page: page n (from 1) is grey 30 n, 60 + 4 n by 40 pixels, at 300 dpi
 //   D  a page as P whose data does not decode (its strip no deflate stream)
-//   r  a reduced-resolution copy (NewSubfileType bit 0): 8 x 6, grey 250
+//   r  a reduced-resolution copy (NewSubfileType bit 0): 8 x 6, grey 250, at 72 dpi
 //   m  a transparency mask (bit 2) of the page's size, every pixel set
 //   s  a SubIFD of the directory before: 8 x 6, grey 250
 //   |  the chain breaks off after the directory before
@@ -116,6 +116,9 @@ inline bool writeGrey(TIFF *tiff, quint32 kind, QSize size, int grey, bool mask,
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, mask ? PHOTOMETRIC_MASK : PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, quint32(size.height()));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, kind == FILETYPE_PAGE ? 300.0f : 72.0f);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, kind == FILETYPE_PAGE ? 300.0f : 72.0f);
     if (damaged) {
         std::vector<unsigned char> noise(64, 0xA5);
         return TIFFWriteRawStrip(tiff, 0, noise.data(), tmsize_t(noise.size())) >= 0 &&
