@@ -1763,6 +1763,8 @@ void TestUpdater::lockFileMadeInPlace()
     f.extraEnvironment.remove("KV_HOLD_AFTER_CREATING");
     QProcess second;
     f.start(second, pid);
+    // Running, as Qt sees it, before its log line is looked at.
+    QVERIFY(second.waitForStarted(kRunLimitMs));
     QTRY_VERIFY_WITH_TIMEOUT(
         second.state() == QProcess::NotRunning ||
             updaterLines(f.log).contains(
