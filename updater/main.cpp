@@ -124,8 +124,9 @@ int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, bool unwritab
                    const QString &programFolder, const QString &updateFolder, const QString &target)
 {
     const QString lockFile = programFolder + "/" + programfolder::kLockFileName;
-    const QString why = unwritable        ? errorText(error)
-                        : error == EEXIST ? lockFile + " is not the Updater's lock file"
+    const QString why = unwritable ? errorText(error)
+                        : error == EEXIST
+                            ? lockFile + " is not the Updater's lock file; updates apply once it is removed"
                         : error == EACCES ? lockFile + " cannot be taken by this user: " + errorText(error)
                                           : errorText(error);
     if (unwritable)

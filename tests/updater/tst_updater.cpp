@@ -16,8 +16,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -680,6 +682,13 @@ void TestUpdater::lockFileNotOurs_data()
     QTest::newRow("an empty file") << "empty";
     QTest::newRow("a link to a file outside") << "link";
     QTest::newRow("a folder") << "folder";
+    // Empty, as one a killed Updater made in place, but nothing shows it is
+    // of a making of the Updater's.
+    QTest::newRow("an empty file beside an unmarked temporary") << "empty beside an unmarked temporary";
+    QTest::newRow("an empty file beside a marked temporary made after it")
+        << "empty beside a newer temporary";
+    QTest::newRow("an empty file beside another user's marked temporary")
+        << "empty beside another's temporary";
 }
 
 // A file of the lock file's name that the Updater did not make and mark is
@@ -689,19 +698,46 @@ void TestUpdater::lockFileNotOurs_data()
 void TestUpdater::lockFileNotOurs()
 {
     QFETCH(QString, kind);
+    if (kind == "empty beside another's temporary" && ::geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
     Fixture f(true, true);
     f.record = f.root + "/record.txt";
     const QString lockFile = f.program + "/updater.lock";
     const QString outside = f.root + "/outside.txt";
     writeFile(outside, "the user's\n", 0644);
-    if (kind == "file")
+    const QString temporary = f.program + "/updater.lock.99.0";
+    QByteArray temporaryData;
+    if (kind.startsWith("empty beside")) {
+        // The mark, as the Updater writes it into a lock file.
+        QTemporaryDir other;
+        programfolder::Lock made;
+        int error = 0;
+        QCOMPARE(programfolder::lock(QFile::encodeName(other.path()).constData(), 0, &made, &error),
+                 programfolder::Taken::Held);
+        made.release();
+        temporaryData = kind == "empty beside an unmarked temporary"
+                            ? QByteArray()
+                            : readFile(other.path() + "/updater.lock");
+        QVERIFY(kind == "empty beside an unmarked temporary" || !temporaryData.isEmpty());
+    }
+    if (kind == "file") {
         writeFile(lockFile, "the user's lock\n", 0644);
-    else if (kind == "empty")
+    } else if (kind == "empty") {
         writeFile(lockFile, "", 0644);
-    else if (kind == "link")
+    } else if (kind.startsWith("empty beside")) {
+        writeFile(temporary, temporaryData, 0644);
+        writeFile(lockFile, "", 0644);
+        if (kind == "empty beside a newer temporary") {
+            const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 60, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(temporary).constData(), later, 0) == 0);
+        } else if (kind == "empty beside another's temporary") {
+            QVERIFY(::chown(QFile::encodeName(temporary).constData(), 64002, 64002) == 0);
+        }
+    } else if (kind == "link") {
         QVERIFY(QFile::link(outside, lockFile));
-    else
+    } else {
         f.addOld("updater.lock/inside.txt", "the user's\n", 0644);
+    }
     const QFileInfo before(lockFile);
 
     // Held whole by another program, it is not an Updater's.
@@ -717,11 +753,17 @@ void TestUpdater::lockFileNotOurs()
     QVERIFY(updater.waitForFinished(kRunLimitMs));
     QCOMPARE(updater.exitCode(), 1);
     const QStringList lines = updaterLines(f.log);
-    QVERIFY2(lines.contains("ERROR: The program folder cannot be locked (" + lockFile +
-                            " is not the Updater's lock file): " + f.program),
-             qPrintable(lines.join('\n')));
+    QVERIFY2(
+        lines.contains("ERROR: The program folder cannot be locked (" + lockFile +
+                       " is not the Updater's lock file; updates apply once it is removed): " + f.program),
+        qPrintable(lines.join('\n')));
     QVERIFY(lines.contains(
         "ERROR: Update not applied; the program is unchanged, the update folder is kept: " + f.update));
+    // Not the making of a killed Updater: the temporary stays as it was.
+    if (kind.startsWith("empty beside")) {
+        QCOMPARE(readFile(temporary), temporaryData);
+        QVERIFY(QFile::remove(temporary));
+    }
     QCOMPARE(notWhollyOld(f), QString());
     // Untouched.
     const QFileInfo after(lockFile);
@@ -729,16 +771,16 @@ void TestUpdater::lockFileNotOurs()
     QCOMPARE(after.isDir(), kind == "folder");
     QCOMPARE(after.lastModified(), before.lastModified());
     QCOMPARE(readFile(outside), QByteArray("the user's\n"));
-    if (kind == "file" || kind == "empty")
+    if (kind == "file" || kind.startsWith("empty"))
         QCOMPARE(readFile(lockFile), QByteArray(kind == "file" ? "the user's lock\n" : ""));
     if (kind == "folder")
         QCOMPARE(contents(lockFile), Files({{"inside.txt", "the user's\n"}}));
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
     QVERIFY2(
-        logLines(f.record).contains(
-            "stand-in: told The update was not applied: a file named updater.lock in the program folder is "
-            "not the Updater's. The program starts on its files as they are; the Updater's log is " +
-            f.log + "."),
+        logLines(f.record).contains("stand-in: told The update was not applied: " + lockFile +
+                                    " is not the Updater's lock file; updates apply once it is removed. "
+                                    "The program starts on its files as they are; the Updater's log is " +
+                                    f.log + "."),
         qPrintable(readFile(f.record)));
 }
 
@@ -1605,9 +1647,11 @@ void TestUpdater::killedWhileMakingTheLockFile_data()
 // update (50 kills left 50 temporaries that no later update removed). Where
 // the file system has no unnamed files, a temporary made and killed before
 // its maker wrote a byte into it is not provably the Updater's: it stays.
-// Where it has no links either, the lock file is made in place, and one
-// killed before its mark was written is not provably the Updater's either:
-// the next run is refused, and says why.
+// Where it has no links either, the lock file is made in place: one killed
+// before its mark was written, beside its making's marked temporary that
+// nobody holds, is the Updater's and is taken back (every later update was
+// refused, "a file named updater.lock in the program folder is not the
+// Updater's").
 void TestUpdater::killedWhileMakingTheLockFile()
 {
     QFETCH(QString, fileSystem);
@@ -1641,19 +1685,6 @@ void TestUpdater::killedWhileMakingTheLockFile()
         QProcess later;
         f.start(later, f.endedProgram());
         QVERIFY(later.waitForFinished(kRunLimitMs));
-        const QString lockFile = f.program + "/updater.lock";
-        if (fileSystem == "exFAT" && later.exitCode() == 1 && QFileInfo(lockFile).size() == 0) {
-            QVERIFY2(updaterLines(f.log).contains("ERROR: The program folder cannot be locked (" + lockFile +
-                                                  " is not the Updater's lock file): " + f.program),
-                     qPrintable(at));
-            // Nothing else was touched.
-            Files now = f.programNow();
-            for (const QString &name : lockTemporaries(f.program))
-                now.remove(name);
-            QVERIFY2(now == f.oldProgram() && contents(f.update) == f.newFiles, qPrintable(at));
-            QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
-            continue;
-        }
         QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0,
                  qPrintable(at + ": " + updaterLines(f.log).join('\n')));
         for (const QString &name : lockTemporaries(f.program)) {
@@ -1862,9 +1893,9 @@ void TestUpdater::notAppliedOnlyFromTheUpdater()
     const QStringList told = logLines(f.record).filter(QRegularExpression("^stand-in: told "));
     if (given == "hand-over" || given == "read before") {
         QCOMPARE(told,
-                 QStringList("stand-in: told The update was not applied: a file named updater.lock in the "
-                             "program folder is not the Updater's. The program starts on its files as they "
-                             "are; the Updater's log is " +
+                 QStringList("stand-in: told The update was not applied: " + f.program +
+                             "/updater.lock is not the Updater's lock file; updates apply once it is "
+                             "removed. The program starts on its files as they are; the Updater's log is " +
                              log + "."));
         QVERIFY(!QFileInfo::exists(handOver));
     } else {
