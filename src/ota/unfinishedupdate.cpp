@@ -24,7 +24,7 @@ namespace {
 
 // Set for the Updater this start hands over to, and so for the program it
 // starts again: that start does not hand the same update over once more.
-const char kHandedOver[] = "KV_UNFINISHED_UPDATE_HANDED_OVER";
+const char *const kHandedOver = programfolder::kHandedOverVariable;
 
 QString translated(const char *text)
 {

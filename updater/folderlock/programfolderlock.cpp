@@ -70,28 +70,11 @@ bool writeMark(int fd)
     return ::fsync(fd) == 0;
 }
 
-// The lock file's mode, whatever the umask: readable by all, so that a
-// start of any user looks at it and whoever may write the folder takes it,
-// and writable by them where anyone who may write the folder may replace
-// the file anyway (it is not sticky): on NFS a file is locked whole only by
-// a writer.
-mode_t lockFileMode(int folder, int fd)
-{
-    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    struct stat dir, file;
-    if (::fstat(folder, &dir) == 0 && ::fstat(fd, &file) == 0 && !(dir.st_mode & S_ISVTX)) {
-        if (dir.st_gid == file.st_gid)
-            mode |= dir.st_mode & S_IWGRP;
-        mode |= dir.st_mode & S_IWOTH;
-    }
-    return mode;
-}
-
 // Gives a lock file in the making its mode (where the file system keeps
 // one) and its mark; false with errno.
 bool prepare(int folder, int fd)
 {
-    ::fchmod(fd, lockFileMode(folder, fd));
+    ::fchmod(fd, sharedMode(folder, fd));
     return writeMark(fd);
 }
 
@@ -416,6 +399,22 @@ Taken refusal(int folder, int error)
 }
 
 } // namespace
+
+// Readable by all, so that a start of any user looks at the lock file and
+// whoever may write the folder takes it; writable by them where anyone who
+// may write the folder may replace the file anyway: on NFS a file is
+// locked whole only by a writer.
+mode_t sharedMode(int folder, int file)
+{
+    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    struct stat dir, made;
+    if (::fstat(folder, &dir) == 0 && ::fstat(file, &made) == 0 && !(dir.st_mode & S_ISVTX)) {
+        if (dir.st_gid == made.st_gid)
+            mode |= dir.st_mode & S_IWGRP;
+        mode |= dir.st_mode & S_IWOTH;
+    }
+    return mode;
+}
 
 void Lock::release()
 {
