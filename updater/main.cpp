@@ -37,8 +37,9 @@
 // path outside the program folder (or a staged file or backup not beside
 // its destination, or one its writer may not change), is set aside without
 // acting on any of it, and the update is done again over every file; only
-// the newest journal set aside is kept, until a later update completes. The program, started after such a run, hands it over to
-// a new run of the Updater before it goes on.
+// the newest journal set aside is kept, until a later update completes.
+// The program, started after such a run, hands it over to a new run of the
+// Updater before it goes on.
 #include "notapplied.h"
 #include "posixfile.h"
 #include "programfolderlock.h"
