@@ -19,21 +19,27 @@
 // program folder cannot be locked (it cannot be written, its lock file is
 // not ours, or it is another user's where a file is locked whole only by
 // its writers, as on NFS): nothing in it is touched, the program is started
-// again and told why (through a hand-over in the user's runtime folder).
-// Only the
-// update's own files are removed from the update folder.
+// again and told why (through a hand-over in the user's runtime folder;
+// where none can be written, the notice is lost and the program is told not
+// to hand an unfinished update back). An update of which this user may not
+// replace every file (another user's in a sticky folder) is refused before
+// anything is touched, with 1. Only the update's own files are removed
+// from the update folder.
 //
 // A run killed half-way is settled by the next one, before anything else:
 // its files all in place, it is finished, whatever update folder this run
 // is given (its downloaded files are removed only from this run's folder),
 // and this run's folder, when it is another one, is applied afresh;
-// otherwise its old files are put back, and the update is tried afresh. A
-// journal that cannot be read, or that names a path outside the program
-// folder (or a staged file or backup not beside its destination), is set
-// aside without acting on any of it, and the update is done again over
-// every file; only the newest journal set aside is kept, until a later
-// update completes. The program, started after such a run, hands it over to
-// a new run of the Updater before it goes on.
+// otherwise its old files are put back, and the update is tried afresh;
+// whoever may take the lock settles it (another member of a group whose
+// folder it is), unless it may not change every file settling changes,
+// which leaves it as it is. A journal that cannot be read, or that names a
+// path outside the program folder (or a staged file or backup not beside
+// its destination, or one its writer may not change), is set aside without
+// acting on any of it, and the update is done again over every file; only
+// the newest journal set aside is kept, until a later update completes.
+// The program, started after such a run, hands it over to a new run of the
+// Updater before it goes on.
 #include "notapplied.h"
 #include "posixfile.h"
 #include "programfolderlock.h"
@@ -54,9 +60,9 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
-#include <locale.h>
-#include <string.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,19 +93,37 @@ bool staysInProgramFolder(const QString &programFolder, const QString &name)
     return real.startsWith(folder == "/" ? folder : folder + "/");
 }
 
-// The system's text for an error, in English whatever the user's language,
-// as the rest of the log.
-QString errorText(int error)
-{
-    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return QString::fromLocal8Bit(english ? ::strerror_l(error, english) : std::strerror(error));
-}
-
 QString notAppliedLine(bool mixed, bool folderThere, const QString &updateFolder)
 {
     const QString program = mixed ? "the program may hold old and new files" : "the program is unchanged";
     return "ERROR: Update not applied; " + program +
            (folderThere ? ", the update folder is kept: " : ", there is no update folder: ") + updateFolder;
+}
+
+// The user's runtime folder as the program looks for it, and why no
+// hand-over could be written there (failure: the error of the writing).
+// Qt gives no folder where XDG_RUNTIME_DIR is not set and its stand-in in
+// the temporary folder is not this user's alone.
+QString noHandOverWhy(const QString &given, int failure)
+{
+    QString folder = given.isEmpty() ? qEnvironmentVariable("XDG_RUNTIME_DIR") : given;
+    if (folder.isEmpty()) {
+        const passwd *user = ::getpwuid(::geteuid());
+        folder = QDir::tempPath() + "/runtime-" + (user ? QFile::decodeName(user->pw_name) : QString());
+    }
+    struct stat st;
+    QString why;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        why = errorText(errno);
+    else if (!S_ISDIR(st.st_mode))
+        why = "it is not a folder";
+    else if (st.st_uid != ::geteuid())
+        why = QString("it is another user's (user id %1)").arg(st.st_uid);
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        why = "others may write in it";
+    else
+        why = errorText(failure);
+    return folder + " (" + why + ")";
 }
 
 // The program started now must not find the folder still locked: it would
@@ -124,8 +148,9 @@ int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, bool unwritab
                    const QString &programFolder, const QString &updateFolder, const QString &target)
 {
     const QString lockFile = programFolder + "/" + programfolder::kLockFileName;
-    const QString why = unwritable        ? errorText(error)
-                        : error == EEXIST ? lockFile + " is not the Updater's lock file"
+    const QString why = unwritable ? errorText(error)
+                        : error == EEXIST
+                            ? lockFile + " is not the Updater's lock file; updates apply once it is removed"
                         : error == EACCES ? lockFile + " cannot be taken by this user: " + errorText(error)
                                           : errorText(error);
     if (unwritable)
@@ -146,22 +171,28 @@ int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, bool unwritab
     notApplied.unwritable = unwritable;
     notApplied.error = error;
     notApplied.log = log.path().toStdString();
-    const std::string runtime =
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).toStdString();
-    const std::string key = programfolder::handOverNotApplied(runtime, notApplied);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const std::string key =
+        programfolder::handOverNotApplied(QFile::encodeName(runtime).toStdString(), notApplied);
+    const int failure = errno;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(programfolder::kNotAppliedVariable);
-    if (key.empty())
+    if (key.empty()) {
+        // The notice is lost; the program still comes up, and does not hand
+        // an unfinished update back to an Updater that cannot lock the
+        // folder.
         log.write(
             "ERROR: The program cannot be told why: no hand-over can be written in the runtime folder: " +
-            QString::fromStdString(runtime));
-    else
+            noHandOverWhy(runtime, failure));
+        environment.insert(programfolder::kHandedOverVariable, "1");
+    } else {
         environment.insert(programfolder::kNotAppliedVariable, QString::fromStdString(key));
+    }
     QProcess program;
     program.setProgram(target);
     program.setProcessEnvironment(environment);
     if (!restart(log, program) && !key.empty())
-        programfolder::takeNotApplied(runtime, key, &notApplied);
+        programfolder::takeNotApplied(QFile::encodeName(runtime).toStdString(), key, &notApplied);
     return 1;
 }
 
@@ -279,7 +310,7 @@ int main(int argc, char *argv[])
             log.write("Interrupted update done again: every file of the update is "
                       "the new one.");
     } else if (!nothingLeft) {
-        log.write(notAppliedLine(earlier == UpdateCopy::Earlier::Unsettled ||
+        log.write(notAppliedLine((earlier == UpdateCopy::Earlier::Unsettled && !copy.earlierWhole()) ||
                                      earlier == UpdateCopy::Earlier::SetAside,
                                  folderThere, updateFolder));
     }

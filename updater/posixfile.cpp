@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
+#include <locale.h>
+#include <string.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,4 +35,10 @@ void syncFolder(const QString &folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+QString errorText(int error)
+{
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return QString::fromLocal8Bit(english ? ::strerror_l(error, english) : std::strerror(error));
 }

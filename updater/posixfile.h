@@ -13,3 +13,7 @@ bool writeAll(int fd, const char *data, qint64 size);
 
 // Makes the renames and removals in a folder durable.
 void syncFolder(const QString &folder);
+
+// The system's text for an error, in English whatever the user's language,
+// as the rest of the log.
+QString errorText(int error);

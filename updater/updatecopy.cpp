@@ -1,5 +1,6 @@
 #include "updatecopy.h"
 
+#include "filerights.h"
 #include "posixfile.h"
 #include "updaterlog.h"
 
@@ -139,17 +140,32 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     UpdatePlan plan;
     const bool readable = m_journal.read(&plan);
     // A journal that names what is not the update's is not acted on at all:
-    // it is not one this program wrote.
-    const QString foreign = readable ? notTheUpdates(plan) : QString();
+    // it is not one this program wrote. Nor is one that tells what its
+    // writer could not have done (another user's file in a sticky folder).
+    QString foreign = readable ? notTheUpdates(plan) : QString();
+    QString why = "names a path that is not the update's (" + foreign + "); nothing is done for it";
+    QStringList givenUp;
+    struct stat written;
+    if (readable && foreign.isEmpty() && lstatPath(m_journal.path(), written)) {
+        givenUp = namesGivenUp(plan);
+        for (const QString &path : qAsConst(givenUp)) {
+            if (!filerights::everyWriterMay(written, path)) {
+                foreign = path;
+                why = "names a path its writer may not change (" + path + "); nothing is done for it";
+                break;
+            }
+        }
+    }
     if (!readable || !foreign.isEmpty()) {
-        const QString why =
-            readable ? "names a path that is not the update's (" + foreign + "); nothing is done for it"
-                     : QString("cannot be read");
+        if (!readable)
+            why = QString("cannot be read");
         const QString aside = m_journal.setAside();
         if (aside.isEmpty()) {
-            m_log.write(readable
-                            ? "ERROR: The journal of an interrupted update " + why + ": " + m_journal.path()
-                            : "ERROR: Cannot read the journal of an interrupted update: " + m_journal.path());
+            const QString cause = filerights::whyNot(m_journal.path());
+            m_log.write(
+                (readable ? "ERROR: The journal of an interrupted update " + why + ": " + m_journal.path()
+                          : "ERROR: Cannot read the journal of an interrupted update: " + m_journal.path()) +
+                (cause.isEmpty() ? QString() : " (" + cause + ")"));
             return Earlier::Unsettled;
         }
         m_log.write("ERROR: The journal of an interrupted update " + why + "; set aside as: " + aside);
@@ -157,6 +173,17 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
         // A journal may be large: only the newest one set aside is kept.
         forgetSetAside();
         return Earlier::SetAside;
+    }
+    // Found before anything is touched: an undo that stopped half-way would
+    // leave the program mixed.
+    for (const QString &path : qAsConst(givenUp)) {
+        const QString cause = filerights::whyNot(path);
+        if (!cause.isEmpty()) {
+            m_earlierWhole = plan.swapped;
+            m_log.write("ERROR: The interrupted update cannot be settled by this user (" + cause +
+                        "); nothing of it is changed: " + m_journal.path());
+            return Earlier::Unsettled;
+        }
     }
     if (plan.swapped) {
         m_log.write("An interrupted update had put every new file in place; finishing it.");
@@ -174,6 +201,36 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     return Earlier::RolledBack;
 }
 
+QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan) const
+{
+    QStringList names;
+    struct stat st;
+    const auto there = [&names, &st](const QString &path) {
+        if (lstatPath(path, st))
+            names << path;
+    };
+    for (const PlannedFile &p : plan.files) {
+        if (!plan.swapped) {
+            if (p.existed && lstatPath(p.backup, st)) {
+                names << p.backup;
+                there(p.destination);
+            } else if (!p.existed) {
+                there(p.destination);
+            }
+            if (p.existed)
+                there(p.backup + ".part");
+            there(p.staged);
+        }
+        names << oldCopies(p.destination);
+    }
+    if (!plan.swapped)
+        for (const QString &folder : plan.newFolders)
+            there(folder);
+    names << m_journal.path();
+    names.removeDuplicates();
+    return names;
+}
+
 // The first path of the plan that is not one the update would have
 // written: a destination or new folder outside the program folder, or a
 // staged file or backup not named beside its destination. Sources are not
@@ -183,8 +240,13 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
 QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
 {
     static const QRegularExpression backupSuffix("^\\.old_\\d+$");
+    // The Updater's own files beside the program are never an update's.
+    static const QRegularExpression bookkeeping(
+        "^updater\\.(journal(\\.tmp|\\.unreadable_\\d+)?|lock(\\.\\d+\\.\\d+)?)$");
     for (const PlannedFile &p : plan.files) {
-        if (!liesBelow(p.destination, m_destination))
+        if (!liesBelow(p.destination, m_destination) ||
+            (QFileInfo(p.destination).path() == m_destination &&
+             bookkeeping.match(QFileInfo(p.destination).fileName()).hasMatch()))
             return p.destination;
         if (p.staged != stagedPath(p.destination))
             return p.staged;
@@ -215,13 +277,18 @@ bool UpdateCopy::run()
     }
     if (!collect(m_source, m_destination) || !plan())
         return false;
+    const QString refused = cannotReplace();
+    if (!refused.isEmpty()) {
+        m_log.write("ERROR: The update cannot replace every file; nothing is changed (" + refused + ")");
+        return false;
+    }
     m_plan = currentPlan();
     if (!m_journal.write(m_plan)) {
         m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
         return false;
     }
     for (const QString &folder : qAsConst(m_newFolders)) {
-        if (::mkdir(nativePath(folder).constData(), 0777) != 0) {
+        if (!makeFolder(folder)) {
             m_log.write("ERROR: Cannot create folder: " + folder);
             fail();
             return false;
@@ -359,6 +426,61 @@ bool UpdateCopy::planFolders(const QString &folder)
     return true;
 }
 
+// Each name the pass gives up (an old file, a staged one an earlier run
+// left), and each folder it writes in, is found this user's to change
+// before anything is written: a pass that stopped on another user's file in
+// a sticky folder could not put back what it had done either.
+QString UpdateCopy::cannotReplace() const
+{
+    struct stat st;
+    for (const Entry &entry : m_entries) {
+        const PlannedFile &p = entry.plan;
+        if (!m_newFolders.contains(QFileInfo(p.destination).path())) {
+            QString why = filerights::whyNot(p.destination);
+            if (why.isEmpty() && lstatPath(p.staged, st))
+                why = filerights::whyNot(p.staged);
+            if (!why.isEmpty())
+                return why;
+        }
+        // The old file is kept under a second name, or as a copy.
+        if (p.existed && !entry.isLink &&
+            ::faccessat(AT_FDCWD, nativePath(p.destination).constData(), R_OK, AT_EACCESS) != 0 &&
+            lstatPath(p.destination, st) && st.st_uid != ::geteuid())
+            return p.destination + " cannot be read by this user to be kept (" + errorText(EACCES) + ")";
+    }
+    for (const QString &folder : m_newFolders) {
+        const QString parent = QFileInfo(folder).path();
+        if (!m_newFolders.contains(parent)) {
+            const QString why = filerights::whyNot(folder);
+            if (!why.isEmpty())
+                return why;
+        }
+    }
+    return QString();
+}
+
+// A folder the update brings: as open to the others of the program folder
+// as the folder it is made in, from its making on, whatever the umask (a
+// member's own 0700 folder would shut every other member out of the next
+// update), its group writing in it only where it is that folder's group.
+bool UpdateCopy::makeFolder(const QString &folder) const
+{
+    const QByteArray path = nativePath(folder);
+    struct stat parent;
+    if (::stat(nativePath(QFileInfo(folder).path()).constData(), &parent) != 0)
+        return ::mkdir(path.constData(), 0700) == 0;
+    // A new folder is of its folder's group where that is setgid, else of
+    // this process's.
+    const bool sameGroup = (parent.st_mode & S_ISGID) || ::getegid() == parent.st_gid;
+    const mode_t mode = S_IRWXU | (parent.st_mode & (S_IRGRP | S_IXGRP | S_IRWXO | S_ISVTX));
+    const mode_t mask = ::umask(0);
+    const bool made = ::mkdir(path.constData(), mode | (sameGroup ? parent.st_mode & S_IWGRP : 0)) == 0;
+    ::umask(mask);
+    if (made && !sameGroup && ::lchown(path.constData(), uid_t(-1), parent.st_gid) == 0)
+        ::fchmodat(AT_FDCWD, path.constData(), mode | (parent.st_mode & S_IWGRP), AT_SYMLINK_NOFOLLOW);
+    return made;
+}
+
 UpdatePlan UpdateCopy::currentPlan() const
 {
     UpdatePlan plan;
@@ -470,9 +592,10 @@ bool UpdateCopy::swap(Entry &entry)
 bool UpdateCopy::replaceLocked(Entry &entry)
 {
     const PlannedFile &p = entry.plan;
-    if (!entry.isLink)
-        QFile::setPermissions(p.destination,
-                              QFile::permissions(p.destination) | QFile::ReadOwner | QFile::WriteOwner);
+    struct stat st;
+    if (!entry.isLink && lstatPath(p.destination, st) && S_ISREG(st.st_mode))
+        ::fchmodat(AT_FDCWD, nativePath(p.destination).constData(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR,
+                   AT_SYMLINK_NOFOLLOW);
     bool removed = false;
     for (int attempt = 1; attempt <= 10 && !removed; ++attempt) {
         m_log.write(QString("Remove file: %1 for %2 times").arg(p.destination).arg(attempt));
@@ -509,8 +632,9 @@ bool UpdateCopy::putBack(const UpdatePlan &plan)
         struct stat backup, now;
         if (p.existed) {
             if (lstatPath(p.backup, backup)) {
+                // Never through a link put there meanwhile.
                 if (!S_ISLNK(backup.st_mode))
-                    ::chmod(nativePath(p.backup).constData(), p.oldMode);
+                    ::fchmodat(AT_FDCWD, nativePath(p.backup).constData(), p.oldMode, AT_SYMLINK_NOFOLLOW);
                 // Still the same file under both names: the second name goes
                 // (a rename between two names of one file does nothing).
                 const bool same = lstatPath(p.destination, now) && now.st_dev == backup.st_dev &&

@@ -44,12 +44,22 @@ public:
     // it; only a new pass over the update's files makes the program whole
     // again. Neither reads a source, so the update folder may differ from
     // the killed run's (sourcesElsewhere).
+    // A journal another user wrote is acted on only where they could have
+    // done it all themselves; otherwise it is set aside as one that names
+    // what is not the update's.
     // Unsettled: an old file could not be put back (or the journal could not
-    // be set aside); the journal is kept for the next run.
+    // be set aside), or this user may not remove or replace every file the
+    // settling would (another user's in a sticky folder), which is found
+    // before any is touched; the journal is kept for the next run.
     Earlier settleEarlierRun();
+    // Whether the unsettled earlier run had put every new file in place.
+    bool earlierWhole() const { return m_earlierWhole; }
 
     // One whole pass. True when every file is in place (the old ones are kept
-    // until removeBackups); false after everything was put back as it was.
+    // until removeBackups); false after everything was put back as it was,
+    // or before anything was touched where this user may not replace every
+    // file it must (another user's in a sticky folder, a folder it may not
+    // write, an old file it can neither read nor give a second name).
     bool run();
 
     // After a successful pass (or a completed earlier one): removes the
@@ -82,6 +92,12 @@ private:
     };
 
     QString notTheUpdates(const UpdatePlan &plan) const;
+    // The names settling the plan removes, or renames away or over.
+    QStringList namesGivenUp(const UpdatePlan &plan) const;
+    // Why this user may not replace every file of the planned pass; empty
+    // where it may.
+    QString cannotReplace() const;
+    bool makeFolder(const QString &folder) const;
     bool collect(const QString &source, const QString &destination);
     bool plan();
     bool planFolders(const QString &folder);
@@ -102,6 +118,7 @@ private:
     const UpdaterLog &m_log;
     UpdateJournal m_journal;
     QString m_setAside; // the journal this run set aside
+    bool m_earlierWhole = false;
     std::vector<Entry> m_entries;
     QStringList m_newFolders;
     UpdatePlan m_plan; // of this pass, or of the earlier run it completes

@@ -1,6 +1,7 @@
 #include "updatejournal.h"
 
 #include "posixfile.h"
+#include "programfolderlock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +28,8 @@ UpdateJournal::UpdateJournal(const QString &programFolder) : m_path(programFolde
 
 bool UpdateJournal::exists() const
 {
-    return QFileInfo::exists(m_path);
+    struct stat st;
+    return ::lstat(nativePath(m_path).constData(), &st) == 0;
 }
 
 bool UpdateJournal::write(const UpdatePlan &plan) const
@@ -45,28 +48,51 @@ bool UpdateJournal::write(const UpdatePlan &plan) const
                                   {"files", files}})
             .toJson(QJsonDocument::Compact);
 
+    // Made as the lock file is, so that whoever takes the lock next, another
+    // user too, reads it and may settle what it tells; never over a file of
+    // its name (one a killed run of another user left may not be
+    // writable).
     const QString temporary = m_path + ".tmp";
-    const int fd = ::open(nativePath(temporary).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const QByteArray folderPath = nativePath(QFileInfo(m_path).path());
+    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return false;
-    const bool ok = writeAll(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok ||
-        ::rename(nativePath(temporary).constData(), nativePath(m_path).constData()) != 0) {
-        ::unlink(nativePath(temporary).constData());
-        return false;
-    }
-    syncFolder(QFileInfo(m_path).path());
-    return true;
+    const QByteArray temporaryName = nativePath(QFileInfo(temporary).fileName());
+    const QByteArray name = nativePath(QFileInfo(m_path).fileName());
+    ::unlinkat(folder, temporaryName.constData(), 0);
+    const int fd = ::openat(folder, temporaryName.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && ::fchmod(fd, programfolder::sharedMode(folder, fd)) == 0 &&
+              writeAll(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0)
+        ok = false;
+    ok = ok && ::renameat(folder, temporaryName.constData(), folder, name.constData()) == 0;
+    if (!ok && fd >= 0)
+        ::unlinkat(folder, temporaryName.constData(), 0);
+    if (ok)
+        ::fsync(folder);
+    ::close(folder);
+    return ok;
 }
 
 bool UpdateJournal::read(UpdatePlan *plan) const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A regular file only: never through a link another user may have put
+    // there, never waiting on a pipe.
+    const int fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0)
         return false;
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly)) {
+        ::close(fd);
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+    ::close(fd);
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject root = doc.object();
@@ -93,10 +119,22 @@ bool UpdateJournal::read(UpdatePlan *plan) const
 
 QString UpdateJournal::setAside() const
 {
-    const QString aside = m_path + kSetAsideInfix + QString::number(QDateTime::currentMSecsSinceEpoch());
-    // link and unlink: never over a file of that name.
-    if (::link(nativePath(m_path).constData(), nativePath(aside).constData()) != 0 ||
-        ::unlink(nativePath(m_path).constData()) != 0)
+    const QByteArray from = nativePath(m_path);
+    QString aside;
+    struct stat st;
+    qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    do
+        aside = m_path + kSetAsideInfix + QString::number(ms++);
+    while (::lstat(nativePath(aside).constData(), &st) == 0);
+    // Renamed, never over a file of that name: a second name for another
+    // user's file is refused by the kernel (protected hard links). Where
+    // the file system has no such rename, the name was free just now, and
+    // only the holder of the lock names files so.
+    const QByteArray to = nativePath(aside);
+    int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+        renamed = ::rename(from.constData(), to.constData());
+    if (renamed != 0)
         return QString();
     syncFolder(QFileInfo(m_path).path());
     return aside;

@@ -3662,16 +3662,16 @@ Release Notes:
         <translation>無法啟動更新程式（%1）；程式將以現有檔案啟動。</translation>
     </message>
     <message>
-        <source>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</source>
-        <translation>更新未套用：程式資料夾中名為 updater.lock 的檔案不屬於更新程式。程式將以現有檔案啟動；更新程式的記錄檔為 %1。</translation>
-    </message>
-    <message>
         <source>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>更新未套用：無法寫入程式資料夾（%1）。程式將以現有檔案啟動；更新程式的記錄檔為 %2。</translation>
     </message>
     <message>
         <source>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>更新未套用：無法鎖定程式資料夾（%1）。程式將以現有檔案啟動；更新程式的記錄檔為 %2。</translation>
+    </message>
+    <message>
+        <source>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</source>
+        <translation>更新未套用：%1 不是更新程式的鎖定檔；將它移除後即可再套用更新。程式將以現有檔案啟動；更新程式的記錄檔為 %2。</translation>
     </message>
 </context>
 </TS>

@@ -3662,16 +3662,16 @@ Release Notes:
         <translation>The Updater cannot be started (%1); the program starts on its files as they are.</translation>
     </message>
     <message>
-        <source>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</source>
-        <translation>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</translation>
-    </message>
-    <message>
         <source>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</translation>
     </message>
     <message>
         <source>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</translation>
+    </message>
+    <message>
+        <source>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</source>
+        <translation>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</translation>
     </message>
 </context>
 </TS>

@@ -3662,16 +3662,16 @@ Notas de la versión:
         <translation>No se puede iniciar el actualizador (%1); el programa se inicia con sus archivos tal como están.</translation>
     </message>
     <message>
-        <source>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</source>
-        <translation>La actualización no se aplicó: un archivo llamado updater.lock en la carpeta del programa no es del actualizador. El programa se inicia con sus archivos tal como están; el registro del actualizador es %1.</translation>
-    </message>
-    <message>
         <source>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>La actualización no se aplicó: no se puede escribir en la carpeta del programa (%1). El programa se inicia con sus archivos tal como están; el registro del actualizador es %2.</translation>
     </message>
     <message>
         <source>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>La actualización no se aplicó: no se puede bloquear la carpeta del programa (%1). El programa se inicia con sus archivos tal como están; el registro del actualizador es %2.</translation>
+    </message>
+    <message>
+        <source>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</source>
+        <translation>La actualización no se aplicó: %1 no es el archivo de bloqueo del actualizador; las actualizaciones se aplicarán cuando se elimine. El programa se inicia con sus archivos tal como están; el registro del actualizador es %2.</translation>
     </message>
 </context>
 </TS>

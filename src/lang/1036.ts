@@ -3662,16 +3662,16 @@ Notes de version :
         <translation>Le programme de mise à jour ne peut pas être lancé (%1) ; le programme démarre avec ses fichiers en l&apos;état.</translation>
     </message>
     <message>
-        <source>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</source>
-        <translation>La mise à jour n&apos;a pas été appliquée : un fichier nommé updater.lock dans le dossier du programme n&apos;appartient pas au programme de mise à jour. Le programme démarre avec ses fichiers en l&apos;état ; le journal du programme de mise à jour est %1.</translation>
-    </message>
-    <message>
         <source>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>La mise à jour n&apos;a pas été appliquée : le dossier du programme n&apos;est pas accessible en écriture (%1). Le programme démarre avec ses fichiers en l&apos;état ; le journal du programme de mise à jour est %2.</translation>
     </message>
     <message>
         <source>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>La mise à jour n&apos;a pas été appliquée : le dossier du programme ne peut pas être verrouillé (%1). Le programme démarre avec ses fichiers en l&apos;état ; le journal du programme de mise à jour est %2.</translation>
+    </message>
+    <message>
+        <source>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</source>
+        <translation>La mise à jour n&apos;a pas été appliquée : %1 n&apos;est pas le fichier de verrou du programme de mise à jour ; les mises à jour s&apos;appliqueront une fois qu&apos;il aura été supprimé. Le programme démarre avec ses fichiers en l&apos;état ; le journal du programme de mise à jour est %2.</translation>
     </message>
 </context>
 </TS>

@@ -3662,16 +3662,16 @@ Note di rilascio:
         <translation>Impossibile avviare il programma di aggiornamento (%1); il programma si avvia con i suoi file così come sono.</translation>
     </message>
     <message>
-        <source>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</source>
-        <translation>L&apos;aggiornamento non è stato applicato: un file denominato updater.lock nella cartella del programma non appartiene al programma di aggiornamento. Il programma si avvia con i suoi file così come sono; il registro del programma di aggiornamento è %1.</translation>
-    </message>
-    <message>
         <source>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>L&apos;aggiornamento non è stato applicato: impossibile scrivere nella cartella del programma (%1). Il programma si avvia con i suoi file così come sono; il registro del programma di aggiornamento è %2.</translation>
     </message>
     <message>
         <source>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>L&apos;aggiornamento non è stato applicato: impossibile bloccare la cartella del programma (%1). Il programma si avvia con i suoi file così come sono; il registro del programma di aggiornamento è %2.</translation>
+    </message>
+    <message>
+        <source>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</source>
+        <translation>L&apos;aggiornamento non è stato applicato: %1 non è il file di blocco del programma di aggiornamento; gli aggiornamenti verranno applicati dopo averlo rimosso. Il programma si avvia con i suoi file così come sono; il registro del programma di aggiornamento è %2.</translation>
     </message>
 </context>
 </TS>

@@ -3662,16 +3662,16 @@ Release Notes:
         <translation>アップデーターを起動できません（%1）。プログラムは現在のファイルのまま起動します。</translation>
     </message>
     <message>
-        <source>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</source>
-        <translation>更新は適用されませんでした。プログラムフォルダー内の updater.lock という名前のファイルはアップデーターのものではありません。プログラムは現在のファイルのまま起動します。アップデーターのログは %1 です。</translation>
-    </message>
-    <message>
         <source>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>更新は適用されませんでした。プログラムフォルダーに書き込めません（%1）。プログラムは現在のファイルのまま起動します。アップデーターのログは %2 です。</translation>
     </message>
     <message>
         <source>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>更新は適用されませんでした。プログラムフォルダーをロックできません（%1）。プログラムは現在のファイルのまま起動します。アップデーターのログは %2 です。</translation>
+    </message>
+    <message>
+        <source>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</source>
+        <translation>更新は適用されませんでした。%1 はアップデーターのロックファイルではありません。これを削除すると更新が適用されるようになります。プログラムは現在のファイルのまま起動します。アップデーターのログは %2 です。</translation>
     </message>
 </context>
 </TS>

@@ -3662,16 +3662,16 @@ Release Notes:
         <translation>Не удаётся запустить программу обновления (%1); программа запускается со своими файлами как есть.</translation>
     </message>
     <message>
-        <source>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</source>
-        <translation>Обновление не применено: файл updater.lock в папке программы не принадлежит программе обновления. Программа запускается со своими файлами как есть; журнал программы обновления: %1.</translation>
-    </message>
-    <message>
         <source>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>Обновление не применено: в папку программы нельзя записать (%1). Программа запускается со своими файлами как есть; журнал программы обновления: %2.</translation>
     </message>
     <message>
         <source>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>Обновление не применено: папку программы нельзя заблокировать (%1). Программа запускается со своими файлами как есть; журнал программы обновления: %2.</translation>
+    </message>
+    <message>
+        <source>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</source>
+        <translation>Обновление не применено: %1 не является файлом блокировки программы обновления; обновления будут применяться после его удаления. Программа запускается со своими файлами как есть; журнал программы обновления: %2.</translation>
     </message>
 </context>
 </TS>

@@ -3662,16 +3662,16 @@ Release Notes:
         <translation>无法启动更新程序（%1）；程序将以现有文件启动。</translation>
     </message>
     <message>
-        <source>The update was not applied: a file named updater.lock in the program folder is not the Updater&apos;s. The program starts on its files as they are; the Updater&apos;s log is %1.</source>
-        <translation>更新未应用：程序文件夹中名为 updater.lock 的文件不属于更新程序。程序将以现有文件启动；更新程序的日志为 %1。</translation>
-    </message>
-    <message>
         <source>The update was not applied: the program folder cannot be written (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>更新未应用：无法写入程序文件夹（%1）。程序将以现有文件启动；更新程序的日志为 %2。</translation>
     </message>
     <message>
         <source>The update was not applied: the program folder cannot be locked (%1). The program starts on its files as they are; the Updater&apos;s log is %2.</source>
         <translation>更新未应用：无法锁定程序文件夹（%1）。程序将以现有文件启动；更新程序的日志为 %2。</translation>
+    </message>
+    <message>
+        <source>The update was not applied: %1 is not the Updater&apos;s lock file; updates apply once it is removed. The program starts on its files as they are; the Updater&apos;s log is %2.</source>
+        <translation>更新未应用：%1 不是更新程序的锁定文件；将其删除后即可再应用更新。程序将以现有文件启动；更新程序的日志为 %2。</translation>
     </message>
 </context>
 </TS>

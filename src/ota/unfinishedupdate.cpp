@@ -24,7 +24,7 @@ namespace {
 
 // Set for the Updater this start hands over to, and so for the program it
 // starts again: that start does not hand the same update over once more.
-const char kHandedOver[] = "KV_UNFINISHED_UPDATE_HANDED_OVER";
+const char *const kHandedOver = programfolder::kHandedOverVariable;
 
 QString translated(const char *text)
 {
@@ -55,7 +55,7 @@ void say(const Tell &tellUser, const char *text, const QStringList &details = QS
 // and started this program with its hand-over of the reason and its log,
 // read once; the key is not passed on to the program's children. Whether it
 // did.
-bool tellNotApplied(const Tell &tellUser)
+bool tellNotApplied(const QString &programFolder, const Tell &tellUser)
 {
     const std::string key = qgetenv(programfolder::kNotAppliedVariable).toStdString();
     qunsetenv(programfolder::kNotAppliedVariable);
@@ -71,12 +71,11 @@ bool tellNotApplied(const Tell &tellUser)
         log = QStringLiteral("updater.log");
     if (!notApplied.unwritable && error == EEXIST) {
         say(tellUser,
-            QT_TRANSLATE_NOOP(
-                "UnfinishedUpdate",
-                "The update was not applied: a file named updater.lock in the program folder is "
-                "not the Updater's. The program starts on its files as they are; the Updater's "
-                "log is %1."),
-            {log});
+            QT_TRANSLATE_NOOP("UnfinishedUpdate",
+                              "The update was not applied: %1 is not the Updater's lock file; updates apply "
+                              "once it is removed. The program starts on its files as they are; the "
+                              "Updater's log is %2."),
+            {programFolder + "/" + programfolder::kLockFileName, log});
     } else if (notApplied.unwritable) {
         say(tellUser,
             QT_TRANSLATE_NOOP("UnfinishedUpdate",
@@ -117,7 +116,7 @@ UnfinishedUpdate settleUnfinishedUpdate(const QString &programFolder, const QStr
     qunsetenv(kHandedOver);
     // Told once: an unfinished update is not handed over again to an
     // Updater that has just said it cannot lock the folder.
-    const bool notApplied = tellNotApplied(tellUser);
+    const bool notApplied = tellNotApplied(programFolder, tellUser);
     const QString journal = programFolder + "/updater.journal";
     const QString probe = programFolder + "/" + executable + ".test_rename";
     if (!QFileInfo::exists(journal) && !QFileInfo(probe).isFile())

@@ -25,6 +25,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "folderlooks.h"
@@ -146,6 +147,7 @@ private slots:
     void startWhileTheUpdaterWorks();
     void notAppliedOnlyFromTheUpdater_data();
     void notAppliedOnlyFromTheUpdater();
+    void comesUpWithoutARuntimeFolder();
 
 private:
     QString programLog() const;
@@ -573,10 +575,9 @@ void TestUnfinishedUpdate::notAppliedOnlyFromTheUpdater()
     if (start == "by the Updater") {
         QVERIFY2(window.geometry.width() < 1200, "a box, not the main window");
         const QString told =
-            QString::fromUtf8(
-                "更新未应用：程序文件夹中名为 updater.lock 的文件不属于更新程序。程序将以现有文件启动；"
-                "更新程序的日志为 %1。")
-                .arg(log);
+            QString::fromUtf8("更新未应用：%1 不是更新程序的锁定文件；将其删除后即可再应用更新。"
+                              "程序将以现有文件启动；更新程序的日志为 %2。")
+                .arg(folder + "/updater.lock", log);
         QTRY_VERIFY(QString::fromUtf8(readFile(programLog())).contains(toldLine + told));
         QImage shot;
         QTRY_VERIFY_WITH_TIMEOUT((shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage())
@@ -607,6 +608,82 @@ void TestUnfinishedUpdate::notAppliedOnlyFromTheUpdater()
     char events[4096];
     QCOMPARE(::read(watch, events, sizeof(events)), ssize_t(-1));
     QCOMPARE(readFile(folder + "/updater.lock"), QByteArray("the user's\n"));
+}
+
+// The real Updater, which cannot lock the program folder (its updater.lock
+// is the user's) and finds no runtime folder of the user's own to hand the
+// notice over in (XDG_RUNTIME_DIR not set, its stand-in in the temporary
+// folder another user's), starts the program again over an interrupted
+// update's journal: the program comes up, says in a box that the update
+// could not be finished or undone, and then shows its main window; it does
+// not hand the update back to an Updater (it did, and that one only
+// started it again, with a box that promised a start). Needs root to give
+// the folder to another user.
+void TestUnfinishedUpdate::comesUpWithoutARuntimeFolder()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to give the runtime folder's stand-in to another user");
+    const QString folder = m_dir.path() + "/install-shared";
+    const QString program = folder + "/" + kProgram;
+    QVERIFY(QDir(folder).removeRecursively() && installProgram(folder));
+    QVERIFY(QFile::copy(kvtest::testPath("KV_UPDATER_PATH"), folder + "/Updater"));
+    QFile(folder + "/Updater").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(writeFile(folder + "/updater.lock", "the user's\n", QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(writeFile(folder + "/updater.journal", R"({"swapped":false,"folders":[],"files":[]})",
+                      QFile::ReadOwner | QFile::WriteOwner));
+    const QString temporary = m_dir.path() + "/tmp-shared";
+    const QString runtime = temporary + "/runtime-root";
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+    QVERIFY(::chown(QFile::encodeName(runtime).constData(), 64002, 64002) == 0);
+    QFile::remove(programLog());
+
+    QProcessEnvironment env = programEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", temporary);
+    const EndPrograms endPrograms{program};
+    const DisplayConnection connection;
+    Display *const display = connection.display;
+    QVERIFY(display);
+    QProcess ended;
+    ended.start("true", QStringList());
+    QVERIFY(ended.waitForFinished(30000));
+    QProcess updater;
+    updater.setProcessEnvironment(env);
+    updater.setProcessChannelMode(QProcess::ForwardedChannels);
+    updater.start(folder + "/Updater",
+                  {QString::number(ended.processId()), folder, m_dir.path() + "/no-update", kProgram});
+    QVERIFY(updater.waitForFinished(60000));
+    QCOMPARE(updater.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(readFile(folder + "/updater.log"))
+                .contains("ERROR: The program cannot be told why: no hand-over can be written in the runtime "
+                          "folder: " +
+                          runtime + " (it is another user's (user id 64002))"));
+    QTRY_VERIFY_WITH_TIMEOUT(!processesOf(program).isEmpty(), 60000);
+    const qint64 pid = processesOf(program).first();
+    QList<kvtest::X11Window> windows;
+    QVERIFY(QTest::qWaitFor([&] { return !(windows = kvtest::windowsOf(display, pid)).isEmpty(); }, 60000));
+    QVERIFY2(windows.first().geometry.width() < 1200, "a box, not the main window");
+    const QString told =
+        QString::fromUtf8("无法完成或撤销中断的更新；程序将按现状启动（请参阅 updater.log）。");
+    QTRY_VERIFY(QString::fromUtf8(readFile(programLog())).contains("Told at start: " + told));
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage())
+                                     .pixelColor(windows.first().geometry.center()) != Qt::black,
+                             30000);
+    shot.save(screenFolder() + "/update-not-settled-without-a-runtime-folder.png");
+    kvtest::requestClose(display, windows.first().id);
+    // Its main window follows; no Updater was started again.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            windows = kvtest::windowsOf(display, pid);
+            return !windows.isEmpty() && windows.first().geometry.width() >= 1200;
+        },
+        60000));
+    QCOMPARE(processesOf(program), QList<qint64>{pid});
+    QCOMPARE(QString::fromUtf8(readFile(folder + "/updater.log")).count("=== Updater Started ==="), 1);
+    kvtest::requestClose(display, windows.first().id);
+    QTRY_VERIFY_WITH_TIMEOUT(processesOf(program).isEmpty(), 60000);
 }
 
 QTEST_MAIN(TestUnfinishedUpdate)

@@ -25,15 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static void *next(const char *name)
-{
-    return dlsym(RTLD_NEXT, name);
-}
-
-/* The function the call goes on to, found once. */
-#define REAL(name)                                                                                           \
-    static __typeof__(name) *real_##name;                                                                    \
-    real_##name = real_##name ? real_##name : (__typeof__(name) *)next(#name)
+#include "preloadcall.h"
 
 /* The absolute path path names from folder dirfd, its folders' links
  * resolved where they are there (out: PATH_MAX * 2 bytes). */
@@ -121,15 +113,6 @@ static int writes(int flags)
     return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) ||
            (flags & O_TMPFILE) == O_TMPFILE;
 }
-
-#define OPEN_MODE(flags)                                                                                     \
-    mode_t mode = 0;                                                                                         \
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {                                             \
-        va_list ap;                                                                                          \
-        va_start(ap, flags);                                                                                 \
-        mode = va_arg(ap, mode_t);                                                                           \
-        va_end(ap);                                                                                          \
-    }
 
 int open(const char *path, int flags, ...)
 {

@@ -10,7 +10,11 @@
  * names, removes or closes "updater.lock", a file whose name starts so (its
  * temporaries), or an unnamed file (O_TMPFILE) it makes.
  * KV_HOLD_AFTER_CREATING=<name>: holds (until KV_HOLD_UNTIL exists) right
- * after it has created a file of that name. */
+ * after it has created a file of that name.
+ * KV_KILL_AT_FILE_STEP=<n>: the Updater (no other program it starts) is
+ * killed right after its n-th file operation that succeeded, other than on
+ * its log and its lock file: a file made (opened to be created), renamed,
+ * linked, removed, a folder made or removed, a mode or owner changed. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,15 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static void *next(const char *name)
-{
-    return dlsym(RTLD_NEXT, name);
-}
-
-/* The function the call goes on to, found once. */
-#define REAL(name)                                                                                           \
-    static __typeof__(name) *real_##name;                                                                    \
-    real_##name = real_##name ? real_##name : (__typeof__(name) *)next(#name)
+#include "preloadcall.h"
 
 static void holdUntilReleased(void)
 {
@@ -87,6 +83,59 @@ static void lockStep(int onLock)
         kill(getpid(), SIGKILL);
 }
 
+/* Whether this process runs the Updater (the programs it starts inherit the
+ * preload). */
+static int isUpdater(void)
+{
+    static int known = -1;
+    if (known < 0) {
+        char exe[4096];
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+        exe[n > 0 ? n : 0] = '\0';
+        const char *slash = strrchr(exe, '/');
+        known = strcmp(slash ? slash + 1 : exe, "Updater") == 0;
+    }
+    return known;
+}
+
+/* Whether path is the Updater's log. */
+static int logPath(const char *path)
+{
+    static const char kLog[] = "updater.log";
+    const size_t n = path ? strlen(path) : 0;
+    return n >= sizeof(kLog) - 1 && strcmp(path + n - (sizeof(kLog) - 1), kLog) == 0;
+}
+
+static int pathOfFd(int fd, char *out, size_t size)
+{
+    char link[64];
+    snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, out, size - 1);
+    if (n <= 0)
+        return 0;
+    out[n] = '\0';
+    return 1;
+}
+
+/* One more file operation done (result 0, or a descriptor): killed when it
+ * is the one asked. */
+static void fileStep(int result, const char *path)
+{
+    static int steps;
+    const char *at = getenv("KV_KILL_AT_FILE_STEP");
+    if (result < 0 || !at || !*at || !isUpdater() || logPath(path) || lockPath(path))
+        return;
+    if (++steps == atoi(at))
+        kill(getpid(), SIGKILL);
+}
+
+static void fileStepOnFd(int result, int fd)
+{
+    char path[4096];
+    if (unnamedAt(fd) < 0 && pathOfFd(fd, path, sizeof(path)))
+        fileStep(result, path);
+}
+
 ssize_t write(int fd, const void *buffer, size_t size)
 {
     REAL(write);
@@ -115,6 +164,7 @@ int rename(const char *from, const char *to)
     REAL(rename);
     const int result = real_rename(from, to);
     killIfNamed(result, to);
+    fileStep(result, to);
     return result;
 }
 
@@ -123,24 +173,21 @@ int link(const char *from, const char *to)
     REAL(link);
     const int result = real_link(from, to);
     killIfNamed(result, to);
+    fileStep(result, to);
     return result;
 }
 
 int openat(int dirfd, const char *path, int flags, ...)
 {
     REAL(openat);
-    mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
-    }
+    OPEN_MODE(flags);
     const int fd = real_openat(dirfd, path, flags, mode);
     const int tmpfile = (flags & O_TMPFILE) == O_TMPFILE;
     if (fd >= 0 && tmpfile && unnamedCount < (int)(sizeof(unnamed) / sizeof(unnamed[0])))
         unnamed[unnamedCount++] = fd;
     lockStep(tmpfile || lockPath(path));
+    if (flags & O_CREAT)
+        fileStep(fd, path);
     const char *hold = getenv("KV_HOLD_AFTER_CREATING");
     if (fd >= 0 && (flags & O_CREAT) && hold && *hold) {
         const char *slash = strrchr(path, '/');
@@ -165,6 +212,7 @@ int fchmod(int fd, mode_t mode)
     const int onLock = lockFd(fd);
     const int result = real_fchmod(fd, mode);
     lockStep(onLock);
+    fileStepOnFd(result, fd);
     return result;
 }
 
@@ -182,6 +230,7 @@ int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
     REAL(linkat);
     const int result = real_linkat(fromDir, from, toDir, to, flags);
     lockStep(lockPath(to));
+    fileStep(result, to);
     return result;
 }
 
@@ -190,6 +239,7 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     REAL(renameat2);
     const int result = real_renameat2(fromDir, from, toDir, to, flags);
     lockStep(lockPath(from) || lockPath(to));
+    fileStep(result, to);
     return result;
 }
 
@@ -198,6 +248,7 @@ int unlinkat(int dirfd, const char *path, int flags)
     REAL(unlinkat);
     const int result = real_unlinkat(dirfd, path, flags);
     lockStep(lockPath(path));
+    fileStep(result, path);
     return result;
 }
 
@@ -212,3 +263,39 @@ int close(int fd)
     lockStep(onLock);
     return result;
 }
+
+int open(const char *path, int flags, ...)
+{
+    REAL(open);
+    OPEN_MODE(flags);
+    const int fd = real_open(path, flags, mode);
+    if (flags & O_CREAT)
+        fileStep(fd, path);
+    return fd;
+}
+
+int renameat(int fromDir, const char *from, int toDir, const char *to)
+{
+    REAL(renameat);
+    const int result = real_renameat(fromDir, from, toDir, to);
+    fileStep(result, to);
+    return result;
+}
+
+/* A call on one path that is a file operation of its own. */
+#define FILE_STEP_ON_PATH(name, params, args)                                                                \
+    int name params                                                                                          \
+    {                                                                                                        \
+        REAL(name);                                                                                          \
+        const int result = real_##name args;                                                                 \
+        fileStep(result, path);                                                                              \
+        return result;                                                                                       \
+    }
+
+FILE_STEP_ON_PATH(unlink, (const char *path), (path))
+FILE_STEP_ON_PATH(mkdir, (const char *path, mode_t mode), (path, mode))
+FILE_STEP_ON_PATH(rmdir, (const char *path), (path))
+FILE_STEP_ON_PATH(chmod, (const char *path, mode_t mode), (path, mode))
+FILE_STEP_ON_PATH(fchmodat, (int dirfd, const char *path, mode_t mode, int flags), (dirfd, path, mode, flags))
+FILE_STEP_ON_PATH(lchown, (const char *path, uid_t owner, gid_t group), (path, owner, group))
+FILE_STEP_ON_PATH(symlink, (const char *target, const char *path), (target, path))

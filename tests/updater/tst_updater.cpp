@@ -2,6 +2,7 @@
 // folder: a stand-in program "app" (it records its starts and arguments),
 // a copy of Updater, an executable helper, a read-only file and a "lang"
 // folder, with the update folder beside it.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -16,8 +17,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -183,6 +186,8 @@ struct Fixture
         env.insert("KV_UPDATER_RECORD", record.isEmpty() ? log : record);
         for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
             env.insert(it.key(), it.value());
+        for (const QString &name : removedEnvironment)
+            env.remove(name);
         if (killAfter.startsWith("name:")) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
             env.insert("KV_KILL_AFTER_NAME", killAfter.mid(5));
@@ -212,6 +217,7 @@ struct Fixture
     QTemporaryDir dir;
     QString root, program, update, log, record;
     QMap<QString, QString> extraEnvironment; // for the Updater
+    QStringList removedEnvironment;          // not passed on to it
     Files oldFiles, newFiles;
     QMap<QString, int> oldModes;
 };
@@ -347,6 +353,12 @@ private slots:
     void notAppliedOnlyFromTheUpdater();
     void anyoneWhoMayWriteTheFolderUpdates_data();
     void anyoneWhoMayWriteTheFolderUpdates();
+    void memberWhoCannotReplaceRefuses_data();
+    void memberWhoCannotReplaceRefuses();
+    void membersSettleAKilledRun_data();
+    void membersSettleAKilledRun();
+    void noticeWithoutARuntimeFolder_data();
+    void noticeWithoutARuntimeFolder();
 };
 
 void TestUpdater::missingArgument()
@@ -680,6 +692,13 @@ void TestUpdater::lockFileNotOurs_data()
     QTest::newRow("an empty file") << "empty";
     QTest::newRow("a link to a file outside") << "link";
     QTest::newRow("a folder") << "folder";
+    // Empty, as one a killed Updater made in place, but nothing shows it is
+    // of a making of the Updater's.
+    QTest::newRow("an empty file beside an unmarked temporary") << "empty beside an unmarked temporary";
+    QTest::newRow("an empty file beside a marked temporary made after it")
+        << "empty beside a newer temporary";
+    QTest::newRow("an empty file beside another user's marked temporary")
+        << "empty beside another's temporary";
 }
 
 // A file of the lock file's name that the Updater did not make and mark is
@@ -689,19 +708,46 @@ void TestUpdater::lockFileNotOurs_data()
 void TestUpdater::lockFileNotOurs()
 {
     QFETCH(QString, kind);
+    if (kind == "empty beside another's temporary" && ::geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
     Fixture f(true, true);
     f.record = f.root + "/record.txt";
     const QString lockFile = f.program + "/updater.lock";
     const QString outside = f.root + "/outside.txt";
     writeFile(outside, "the user's\n", 0644);
-    if (kind == "file")
+    const QString temporary = f.program + "/updater.lock.99.0";
+    QByteArray temporaryData;
+    if (kind.startsWith("empty beside")) {
+        // The mark, as the Updater writes it into a lock file.
+        QTemporaryDir other;
+        programfolder::Lock made;
+        int error = 0;
+        QCOMPARE(programfolder::lock(QFile::encodeName(other.path()).constData(), 0, &made, &error),
+                 programfolder::Taken::Held);
+        made.release();
+        temporaryData = kind == "empty beside an unmarked temporary"
+                            ? QByteArray()
+                            : readFile(other.path() + "/updater.lock");
+        QVERIFY(kind == "empty beside an unmarked temporary" || !temporaryData.isEmpty());
+    }
+    if (kind == "file") {
         writeFile(lockFile, "the user's lock\n", 0644);
-    else if (kind == "empty")
+    } else if (kind == "empty") {
         writeFile(lockFile, "", 0644);
-    else if (kind == "link")
+    } else if (kind.startsWith("empty beside")) {
+        writeFile(temporary, temporaryData, 0644);
+        writeFile(lockFile, "", 0644);
+        if (kind == "empty beside a newer temporary") {
+            const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 60, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(temporary).constData(), later, 0) == 0);
+        } else if (kind == "empty beside another's temporary") {
+            QVERIFY(::chown(QFile::encodeName(temporary).constData(), 64002, 64002) == 0);
+        }
+    } else if (kind == "link") {
         QVERIFY(QFile::link(outside, lockFile));
-    else
+    } else {
         f.addOld("updater.lock/inside.txt", "the user's\n", 0644);
+    }
     const QFileInfo before(lockFile);
 
     // Held whole by another program, it is not an Updater's.
@@ -717,11 +763,17 @@ void TestUpdater::lockFileNotOurs()
     QVERIFY(updater.waitForFinished(kRunLimitMs));
     QCOMPARE(updater.exitCode(), 1);
     const QStringList lines = updaterLines(f.log);
-    QVERIFY2(lines.contains("ERROR: The program folder cannot be locked (" + lockFile +
-                            " is not the Updater's lock file): " + f.program),
-             qPrintable(lines.join('\n')));
+    QVERIFY2(
+        lines.contains("ERROR: The program folder cannot be locked (" + lockFile +
+                       " is not the Updater's lock file; updates apply once it is removed): " + f.program),
+        qPrintable(lines.join('\n')));
     QVERIFY(lines.contains(
         "ERROR: Update not applied; the program is unchanged, the update folder is kept: " + f.update));
+    // Not the making of a killed Updater: the temporary stays as it was.
+    if (kind.startsWith("empty beside")) {
+        QCOMPARE(readFile(temporary), temporaryData);
+        QVERIFY(QFile::remove(temporary));
+    }
     QCOMPARE(notWhollyOld(f), QString());
     // Untouched.
     const QFileInfo after(lockFile);
@@ -729,16 +781,16 @@ void TestUpdater::lockFileNotOurs()
     QCOMPARE(after.isDir(), kind == "folder");
     QCOMPARE(after.lastModified(), before.lastModified());
     QCOMPARE(readFile(outside), QByteArray("the user's\n"));
-    if (kind == "file" || kind == "empty")
+    if (kind == "file" || kind.startsWith("empty"))
         QCOMPARE(readFile(lockFile), QByteArray(kind == "file" ? "the user's lock\n" : ""));
     if (kind == "folder")
         QCOMPARE(contents(lockFile), Files({{"inside.txt", "the user's\n"}}));
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
     QVERIFY2(
-        logLines(f.record).contains(
-            "stand-in: told The update was not applied: a file named updater.lock in the program folder is "
-            "not the Updater's. The program starts on its files as they are; the Updater's log is " +
-            f.log + "."),
+        logLines(f.record).contains("stand-in: told The update was not applied: " + lockFile +
+                                    " is not the Updater's lock file; updates apply once it is removed. "
+                                    "The program starts on its files as they are; the Updater's log is " +
+                                    f.log + "."),
         qPrintable(readFile(f.record)));
 }
 
@@ -1605,9 +1657,11 @@ void TestUpdater::killedWhileMakingTheLockFile_data()
 // update (50 kills left 50 temporaries that no later update removed). Where
 // the file system has no unnamed files, a temporary made and killed before
 // its maker wrote a byte into it is not provably the Updater's: it stays.
-// Where it has no links either, the lock file is made in place, and one
-// killed before its mark was written is not provably the Updater's either:
-// the next run is refused, and says why.
+// Where it has no links either, the lock file is made in place: one killed
+// before its mark was written, beside its making's marked temporary that
+// nobody holds, is the Updater's and is taken back (every later update was
+// refused, "a file named updater.lock in the program folder is not the
+// Updater's").
 void TestUpdater::killedWhileMakingTheLockFile()
 {
     QFETCH(QString, fileSystem);
@@ -1641,19 +1695,6 @@ void TestUpdater::killedWhileMakingTheLockFile()
         QProcess later;
         f.start(later, f.endedProgram());
         QVERIFY(later.waitForFinished(kRunLimitMs));
-        const QString lockFile = f.program + "/updater.lock";
-        if (fileSystem == "exFAT" && later.exitCode() == 1 && QFileInfo(lockFile).size() == 0) {
-            QVERIFY2(updaterLines(f.log).contains("ERROR: The program folder cannot be locked (" + lockFile +
-                                                  " is not the Updater's lock file): " + f.program),
-                     qPrintable(at));
-            // Nothing else was touched.
-            Files now = f.programNow();
-            for (const QString &name : lockTemporaries(f.program))
-                now.remove(name);
-            QVERIFY2(now == f.oldProgram() && contents(f.update) == f.newFiles, qPrintable(at));
-            QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
-            continue;
-        }
         QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0,
                  qPrintable(at + ": " + updaterLines(f.log).join('\n')));
         for (const QString &name : lockTemporaries(f.program)) {
@@ -1763,6 +1804,8 @@ void TestUpdater::lockFileMadeInPlace()
     f.extraEnvironment.remove("KV_HOLD_AFTER_CREATING");
     QProcess second;
     f.start(second, pid);
+    // Running, as Qt sees it, before its log line is looked at.
+    QVERIFY(second.waitForStarted(kRunLimitMs));
     QTRY_VERIFY_WITH_TIMEOUT(
         second.state() == QProcess::NotRunning ||
             updaterLines(f.log).contains(
@@ -1860,9 +1903,9 @@ void TestUpdater::notAppliedOnlyFromTheUpdater()
     const QStringList told = logLines(f.record).filter(QRegularExpression("^stand-in: told "));
     if (given == "hand-over" || given == "read before") {
         QCOMPARE(told,
-                 QStringList("stand-in: told The update was not applied: a file named updater.lock in the "
-                             "program folder is not the Updater's. The program starts on its files as they "
-                             "are; the Updater's log is " +
+                 QStringList("stand-in: told The update was not applied: " + f.program +
+                             "/updater.lock is not the Updater's lock file; updates apply once it is "
+                             "removed. The program starts on its files as they are; the Updater's log is " +
                              log + "."));
         QVERIFY(!QFileInfo::exists(handOver));
     } else {
@@ -1912,6 +1955,108 @@ void giveTo(const QString &path, uid_t uid, gid_t gid)
             qFatal("cannot give %s away", qPrintable(each));
 }
 
+const uid_t kThird = 64003;
+
+// A program folder shared by the members of one group, the first member's
+// (or the owner's given), of the group, with the mode given: every user reaches the fixture, and
+// has home, data, config, cache and runtime folders of its own, and an
+// update folder of its own (the first's is the fixture's), which holds the
+// fixture's update with data.txt its own.
+struct SharedFolder
+{
+    SharedFolder(Fixture &fixture, mode_t mode, uid_t owner = kFirst) : f(fixture)
+    {
+        writeFile(f.record, "", 0666);
+        if (::chmod(QFile::encodeName(f.root).constData(), 01777) != 0)
+            qFatal("cannot open the fixture to all");
+        if (!qEnvironmentVariableIsEmpty("KV_TEST_TMP"))
+            ::chmod(QFile::encodeName(qEnvironmentVariable("KV_TEST_TMP")).constData(), 0711);
+        giveTo(f.program, owner, kGroup);
+        ::chmod(QFile::encodeName(f.program).constData(), mode);
+        for (const uid_t uid : {kFirst, kSecond, kThird, uid_t(0)}) {
+            for (const char *sub : {"home", "data", "config", "cache", "run"})
+                QDir().mkpath(homeOf(uid) + "/" + sub);
+            ::chmod(QFile::encodeName(homeOf(uid) + "/run").constData(), 0700);
+            giveTo(homeOf(uid), uid, kGroup);
+            if (uid != kFirst) {
+                for (auto it = f.newFiles.begin(); it != f.newFiles.end(); ++it)
+                    writeFile(updateOf(uid) + "/" + it.key(), it.value(), modeOf(f.update + "/" + it.key()));
+                writeFile(updateOf(uid) + "/data.txt", dataOf(uid), 0644);
+            }
+            giveTo(updateOf(uid), uid, kGroup);
+        }
+    }
+
+    QString homeOf(uid_t uid) const { return f.root + "/users/" + QString::number(uid); }
+    QString updateOf(uid_t uid) const
+    {
+        return uid == kFirst ? f.update : f.root + "/update-" + QString::number(uid);
+    }
+    static QByteArray dataOf(uid_t uid)
+    {
+        return uid == kFirst ? "new data\n" : "data of " + QByteArray::number(uid) + "\n";
+    }
+
+    // The lines of every Updater's log: the program folder's, and each
+    // user's own where it could not write that one.
+    QStringList lines() const
+    {
+        QStringList all = updaterLines(f.log);
+        for (const uid_t uid : {kFirst, kSecond, kThird, uid_t(0)})
+            all += updaterLines(homeOf(uid) + "/data/app/updater.log");
+        return all;
+    }
+
+    // The program folder after uid's update.
+    Files programOf(uid_t uid) const
+    {
+        Files files = f.newProgram();
+        files.insert("data.txt", dataOf(uid));
+        return files;
+    }
+
+    // A process to run as uid (0: root) with its umask, the Updater's
+    // environment set for it.
+    std::unique_ptr<QProcess> as(uid_t uid, mode_t mask) const
+    {
+        std::unique_ptr<QProcess> process(uid == 0 ? new QProcess : new AsUser(uid, kGroup, mask));
+        f.extraEnvironment.clear();
+        const QString home = homeOf(uid);
+        f.extraEnvironment.insert("HOME", home + "/home");
+        f.extraEnvironment.insert("XDG_DATA_HOME", home + "/data");
+        f.extraEnvironment.insert("XDG_CONFIG_HOME", home + "/config");
+        f.extraEnvironment.insert("XDG_CACHE_HOME", home + "/cache");
+        f.extraEnvironment.insert("XDG_RUNTIME_DIR", home + "/run");
+        return process;
+    }
+
+    // Runs the Updater as uid (0: root) with its umask over its own update
+    // folder, killed after its file operation killStep, or after the log
+    // line killAfter, where given; its exit code, -1 when it was killed.
+    int run(uid_t uid, mode_t mask, int killStep = 0, const QString &killAfter = QString())
+    {
+        std::unique_ptr<QProcess> updater = as(uid, mask);
+        if (killStep > 0) {
+            f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+            f.extraEnvironment.insert("KV_KILL_AT_FILE_STEP", QString::number(killStep));
+        }
+        const int before = logLines(f.record).count("stand-in: end");
+        f.start(*updater, 0, {QString::number(f.endedProgram()), f.program, updateOf(uid), "app"}, killAfter);
+        if (!updater->waitForFinished(kRunLimitMs))
+            qFatal("the Updater did not end");
+        if (updater->exitStatus() != QProcess::NormalExit)
+            return -1;
+        // The program it started has ended before the fixture goes on.
+        QElapsedTimer clock;
+        clock.start();
+        while (logLines(f.record).count("stand-in: end") == before && clock.elapsed() < 30000)
+            QTest::qWait(20);
+        return updater->exitCode();
+    }
+
+    Fixture &f;
+};
+
 void TestUpdater::anyoneWhoMayWriteTheFolderUpdates_data()
 {
     QTest::addColumn<QString>("first"); // who updated first: "member", "member, umask 077", "root"
@@ -1959,37 +2104,11 @@ void TestUpdater::anyoneWhoMayWriteTheFolderUpdates()
     Fixture f(true, true);
     f.record = f.root + "/record.txt";
     refused.replace("<program>", f.program);
-    writeFile(f.record, "", 0666);
-    // Every user reaches the fixture; each removes only its own update folder.
-    QVERIFY(::chmod(QFile::encodeName(f.root).constData(), 01777) == 0);
-    if (!qEnvironmentVariableIsEmpty("KV_TEST_TMP"))
-        QVERIFY(::chmod(QFile::encodeName(qEnvironmentVariable("KV_TEST_TMP")).constData(), 0711) == 0);
-    const uid_t owner = folder == "second's" ? kSecond : kFirst;
-    giveTo(f.program, owner, kGroup);
-    QVERIFY(::chmod(QFile::encodeName(f.program).constData(), folder == "shared" ? 02775 : 0755) == 0);
-    // Each user's own home, data and runtime folders.
-    const auto homeOf = [&f](uid_t uid) { return f.root + "/users/" + QString::number(uid); };
-    for (const uid_t uid : {kFirst, kSecond}) {
-        for (const char *sub : {"home", "data", "config", "cache", "run"})
-            QVERIFY(QDir().mkpath(homeOf(uid) + "/" + sub));
-        QVERIFY(::chmod(QFile::encodeName(homeOf(uid) + "/run").constData(), 0700) == 0);
-        giveTo(homeOf(uid), uid, kGroup);
-    }
+    // Each removes only its own update folder.
+    SharedFolder shared(f, folder == "shared" ? 02775 : 0755, folder == "second's" ? kSecond : kFirst);
     const auto run = [&](const QString &who) {
-        std::unique_ptr<QProcess> updater;
         const uid_t uid = who == "root" ? 0 : who == "second" ? kSecond : kFirst;
-        f.extraEnvironment.clear();
-        if (uid != 0) {
-            updater.reset(new AsUser(uid, kGroup, who == "member, umask 077" ? 077 : 022));
-            const QString home = homeOf(uid);
-            f.extraEnvironment.insert("HOME", home + "/home");
-            f.extraEnvironment.insert("XDG_DATA_HOME", home + "/data");
-            f.extraEnvironment.insert("XDG_CONFIG_HOME", home + "/config");
-            f.extraEnvironment.insert("XDG_CACHE_HOME", home + "/cache");
-            f.extraEnvironment.insert("XDG_RUNTIME_DIR", home + "/run");
-        } else {
-            updater.reset(new QProcess);
-        }
+        std::unique_ptr<QProcess> updater = shared.as(uid, who == "member, umask 077" ? 077 : 022);
         if (nfs) {
             f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
             f.extraEnvironment.insert("KV_NFS", "1");
@@ -2007,7 +2126,7 @@ void TestUpdater::anyoneWhoMayWriteTheFolderUpdates()
     f.addNew("data.txt", "the second's data\n", 0644);
     const int second = run("second");
     // Its log, where it could not write the first's.
-    const QStringList lines = updaterLines(f.log) + updaterLines(homeOf(kSecond) + "/data/app/updater.log");
+    const QStringList lines = shared.lines();
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") == 2, 30000);
     const QStringList told = logLines(f.record).filter(QRegularExpression("^stand-in: told "));
     if (refused.isEmpty()) {
@@ -2027,6 +2146,303 @@ void TestUpdater::anyoneWhoMayWriteTheFolderUpdates()
                  qPrintable(told.first()));
     }
     QCOMPARE(leftovers(f.program), QStringList());
+}
+
+// What a member's files let other users do that the folder they are in
+// does not already let them: a file or folder written by all, a file
+// written by its group where its folder is not written by that group or is
+// sticky (members may not replace each other's files there), a folder
+// written by its group where its folder is not, or is sticky and it is not.
+QString tooOpen(const QString &folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st, parent;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode) ||
+            ::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &parent) != 0)
+            continue;
+        if (st.st_mode & S_IWOTH)
+            return path + " is written by all";
+        const bool sticky = parent.st_mode & S_ISVTX;
+        if ((st.st_mode & S_IWGRP) && (!(parent.st_mode & S_IWGRP) || parent.st_gid != st.st_gid ||
+                                       (sticky && !(S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)))))
+            return path + " is written by its group, its folder is not";
+    }
+    return QString();
+}
+
+// Every name below folder with its kind, mode, owner, group and content,
+// but the Updater's log: what another user's run must leave as it is.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        if (path.endsWith("/updater.log") || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        entries << QString("%1 %2 %3:%4 %5")
+                       .arg(QDir(folder).relativeFilePath(path))
+                       .arg(st.st_mode, 0, 8)
+                       .arg(st.st_uid)
+                       .arg(st.st_gid)
+                       .arg(QString::fromLatin1(
+                           QCryptographicHash::hash(S_ISREG(st.st_mode) ? readFile(path) : QByteArray(),
+                                                    QCryptographicHash::Md5)
+                               .toHex()));
+    }
+    entries.sort();
+    return entries;
+}
+
+void TestUpdater::memberWhoCannotReplaceRefuses_data()
+{
+    QTest::addColumn<QString>("blocked"); // what the second may not replace
+    QTest::addColumn<int>("mask");        // the second's umask
+    QTest::addColumn<QString>("reason");  // as the log says it
+    const QString sticky =
+        "<program>/app is another user's, in a folder where only a file's owner may remove or replace it";
+    const QString folder = "<program>/lang cannot be written by this user (Permission denied)";
+    const QString unreadable =
+        "<program>/data.txt cannot be read by this user to be kept (Permission denied)";
+    QTest::newRow("sticky folder of the first's files, umask 022") << "sticky" << 022 << sticky;
+    QTest::newRow("sticky folder of the first's files, umask 077") << "sticky" << 077 << sticky;
+    QTest::newRow("setgid folder, a sub-folder only the first writes, umask 022")
+        << "sub-folder" << 022 << folder;
+    QTest::newRow("setgid folder, a sub-folder only the first writes, umask 077")
+        << "sub-folder" << 077 << folder;
+    QTest::newRow("setgid folder, an old file only the first reads") << "unreadable" << 022 << unreadable;
+}
+
+// A member whose Updater cannot replace every file of the update (another
+// member's files in a sticky folder: the rename over them, its undo and
+// the settling of the journal it left were all refused, and every later
+// update of either member with them, "Cannot read the journal of an
+// interrupted update") refuses before it changes anything, and says why:
+// the folder is as it was, to the modes and owners, and the first member
+// updates it afterwards. Real users (needs root).
+void TestUpdater::memberWhoCannotReplaceRefuses()
+{
+    QFETCH(QString, blocked);
+    QFETCH(int, mask);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    reason.replace("<program>", f.program);
+    SharedFolder shared(f, blocked == "sticky" ? 01775 : 02775);
+    if (blocked == "sub-folder")
+        QVERIFY(::chmod(QFile::encodeName(f.program + "/lang").constData(), 02755) == 0);
+    else if (blocked == "unreadable")
+        QVERIFY(::chmod(QFile::encodeName(f.program + "/data.txt").constData(), 0600) == 0);
+    // The lock file is made before the second comes: it is the first's.
+    QCOMPARE(shared.run(kFirst, 022), 0);
+    f.addNew("data.txt", "newer data\n", 0644);
+    giveTo(f.update, kFirst, kGroup);
+    const QStringList before = snapshot(f.program);
+
+    QCOMPARE(shared.run(kSecond, mode_t(mask)), 1);
+    const QStringList lines = shared.lines();
+    QVERIFY2(
+        lines.contains("ERROR: The update cannot replace every file; nothing is changed (" + reason + ")"),
+        qPrintable(lines.join('\n')));
+    QVERIFY(
+        lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
+                       shared.updateOf(kSecond)));
+    QCOMPARE(snapshot(f.program), before);
+    QVERIFY(QFileInfo::exists(shared.updateOf(kSecond) + "/data.txt"));
+    // Its start has nothing to settle and nothing to say.
+    QCOMPARE(logLines(f.record).filter(QRegularExpression("^stand-in: (told|handed over)")), QStringList());
+
+    // The first member's next update applies.
+    QCOMPARE(shared.run(kFirst, 022), 0);
+    QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("newer data\n"));
+    QCOMPARE(leftovers(f.program), QStringList());
+    QCOMPARE(tooOpen(f.program), QString());
+}
+
+// clang-format off
+void TestUpdater::membersSettleAKilledRun_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("killed"); // "first": at each step; "second": settling the first's, at each step
+    QTest::addColumn<QString>("next");   // who runs after the kill: "second", "root", "third"
+    QTest::addColumn<int>("firstMask");
+    QTest::newRow("setgid folder, the first (umask 077) killed, the second settles") << 02775 << "first" << "second" << 077;
+    QTest::newRow("group-writable folder, the first (umask 077) killed, the second settles") << 0775 << "first" << "second" << 077;
+    QTest::newRow("sticky folder, the first killed, the second refuses, the first settles") << 01775 << "first" << "second" << 022;
+    QTest::newRow("setgid folder, the first killed, root settles") << 02775 << "first" << "root" << 022;
+    QTest::newRow("setgid folder, the second (umask 077) killed settling the first's, a third settles") << 02775 << "second" << "third" << 022;
+}
+// clang-format on
+
+// A member's Updater killed after each of its file operations in a shared
+// program folder, then another member's (or root's) run: it reads and
+// settles the killed run's journal, and applies its own update over a
+// folder wholly old or wholly new, leaving nothing of either run (a
+// journal and temporaries of 0600 and a set-aside by a hard link refused
+// the next member at most points, the program mixed at many). In a sticky
+// folder, where the other member may not touch the first's files, it
+// refuses and leaves the folder as the kill did; the first's next run
+// settles it. No file made lets others do more than the folder does. Real
+// users (needs root); run on its own (tst_updater_members).
+void TestUpdater::membersSettleAKilledRun()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, killed);
+    QFETCH(QString, next);
+    QFETCH(int, firstMask);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    if (qEnvironmentVariableIsEmpty("KV_UPDATER_KILL_MATRIX"))
+        QSKIP("a long matrix, run on its own as tst_updater_members");
+    const uid_t nextUid = next == "root" ? 0 : next == "second" ? kSecond : kThird;
+    int kills = 0;
+    for (int step = 1;; ++step) {
+        QVERIFY2(step < 200, "the Updater never ran to its end");
+        // A small update: two files replaced, one new in a new folder.
+        Fixture f(false);
+        f.record = f.root + "/record.txt";
+        for (const QString &name : QStringList{"helper", "readonly.txt", "extra.dat"}) {
+            QFile::remove(f.program + "/" + name);
+            QFile::remove(f.update + "/" + name);
+            f.oldFiles.remove(name);
+            f.oldModes.remove(name);
+            f.newFiles.remove(name);
+        }
+        SharedFolder shared(f, mode_t(folderMode));
+        const QString at = QString("killed after step %1").arg(step);
+        int result;
+        if (killed == "first") {
+            result = shared.run(kFirst, mode_t(firstMask), step);
+        } else {
+            QCOMPARE(shared.run(kFirst, mode_t(firstMask), 0, "Updated: app"), -1);
+            result = shared.run(kSecond, 077, step);
+        }
+        const uid_t killedUid = killed == "first" ? kFirst : kSecond;
+        if (result != -1) {
+            QVERIFY2(result == 0, qPrintable(at + ": " + shared.lines().join('\n')));
+            QCOMPARE(f.programNow(), shared.programOf(killedUid));
+            QCOMPARE(leftovers(f.root), QStringList());
+            break;
+        }
+        ++kills;
+        QVERIFY2(tooOpen(f.program).isEmpty(), qPrintable(at + ": " + tooOpen(f.program)));
+        struct stat journal;
+        if (::lstat(QFile::encodeName(f.program + "/updater.journal").constData(), &journal) == 0)
+            QVERIFY2((journal.st_mode & 0644) == 0644 &&
+                         ((folderMode & 01000) || (journal.st_mode & 0060) == 0060),
+                     qPrintable(at + QString(": the journal's mode is %1").arg(journal.st_mode, 0, 8)));
+        const QStringList killedLeft = snapshot(f.program);
+
+        const int settled = shared.run(nextUid, 022);
+        const QStringList lines = shared.lines();
+        if (folderMode & 01000 && nextUid != 0) {
+            // The first's files are the first's alone.
+            QVERIFY2(settled == 1, qPrintable(at + ": " + lines.join('\n')));
+            QVERIFY2(snapshot(f.program) == killedLeft, qPrintable(at));
+            QVERIFY2(
+                !lines
+                     .filter(QRegularExpression("^ERROR: The (interrupted update cannot be settled by|update "
+                                                "cannot replace every file)"))
+                     .isEmpty(),
+                qPrintable(at + ": " + lines.join('\n')));
+            QVERIFY2(shared.run(kFirst, mode_t(firstMask)) == 0,
+                     qPrintable(at + ": " + shared.lines().join('\n')));
+            QCOMPARE(f.programNow(), shared.programOf(kFirst));
+        } else {
+            QVERIFY2(settled == 0, qPrintable(at + ": " + lines.join('\n')));
+            QVERIFY2(f.programNow() == shared.programOf(nextUid), qPrintable(at + ": " + lines.join('\n')));
+            QVERIFY2(!QFileInfo::exists(shared.updateOf(nextUid)), qPrintable(at));
+        }
+        QVERIFY2(leftovers(f.program).isEmpty(), qPrintable(at + ": " + leftovers(f.program).join(", ")));
+        QVERIFY2(tooOpen(f.program).isEmpty(), qPrintable(at + ": " + tooOpen(f.program)));
+        QCOMPARE(modeOf(f.program + "/app"), 0755);
+        // The new folder is as open as the one it is in, whoever made it.
+        QCOMPARE(modeOf(f.program + "/lang"), folderMode);
+    }
+    QVERIFY2(kills >= 10, qPrintable(QString::number(kills)));
+}
+
+void TestUpdater::noticeWithoutARuntimeFolder_data()
+{
+    // XDG_RUNTIME_DIR is not set, and its stand-in in the temporary folder is
+    // "another's", or "none" can be made.
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<bool>("journal"); // an interrupted update's journal is there
+    QTest::newRow("no XDG_RUNTIME_DIR, its stand-in another user's, a journal there") << "another's" << true;
+    QTest::newRow("no XDG_RUNTIME_DIR, and its stand-in cannot be made") << "none" << false;
+}
+
+// An Updater that can take no lock and cannot hand the notice over (no
+// runtime folder of the user's: the log named none) says where and why in
+// the log, and the program it starts comes up, without the notice and
+// without handing an unfinished update back (which only came back to an
+// Updater that could not lock the folder). As a user (needs root to give
+// the runtime folder's stand-in to another).
+void TestUpdater::noticeWithoutARuntimeFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, journal);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as another user");
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 0755);
+    // Ended before there is anything to hand over.
+    const qint64 pid = f.endedProgram();
+    // A lock file not the Updater's: no lock is had.
+    writeFile(f.program + "/updater.lock", "", 0644);
+    if (journal)
+        writeFile(f.program + "/updater.journal", "{\"swapped\":false,\"folders\":[],\"files\":[]}", 0644);
+    giveTo(f.program, kFirst, kGroup);
+    const QString temporary = f.root + "/tmp";
+    QVERIFY(QDir().mkpath(temporary));
+    QVERIFY(::chmod(QFile::encodeName(temporary).constData(), 01777) == 0);
+    // Qt names it after the user, and without a user name the name is empty.
+    const passwd *user = ::getpwuid(kFirst);
+    QString folder = temporary + "/runtime-" + (user ? QString::fromLocal8Bit(user->pw_name) : QString());
+    QString why = "it is another user's (user id 64002)";
+    if (runtime == "none") {
+        // A temporary folder this user may not write in.
+        QVERIFY(::chmod(QFile::encodeName(temporary).constData(), 0755) == 0);
+        why = "No such file or directory";
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        giveTo(folder, kSecond, kGroup);
+    }
+
+    AsUser updater(kFirst, kGroup, 022);
+    f.extraEnvironment.insert("HOME", shared.homeOf(kFirst) + "/home");
+    f.extraEnvironment.insert("TMPDIR", temporary);
+    f.extraEnvironment.insert("KV_UPDATER_UPDATE_FOLDER", f.update);
+    f.removedEnvironment << "XDG_RUNTIME_DIR";
+    f.start(updater, pid);
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    const QStringList lines = updaterLines(f.log);
+    QVERIFY2(
+        lines.contains("ERROR: The program cannot be told why: no hand-over can be written in the runtime "
+                       "folder: " +
+                       folder + " (" + why + ")"),
+        qPrintable(lines.join('\n') + "\n" + readFile(f.record)));
+    // One start, which came up, and no second Updater.
+    const QStringList record = logLines(f.record);
+    QCOMPARE(record.filter(QRegularExpression("^stand-in: start")).size(), 1);
+    QCOMPARE(record.count("stand-in: handed over"), 0);
+    QCOMPARE(lines.count("=== Updater Started ==="), 1);
+    QCOMPARE(record.filter(QRegularExpression("^stand-in: told ")),
+             journal
+                 ? QStringList("stand-in: told An interrupted update could not be finished or undone; the "
+                               "program starts as it is (see updater.log).")
+                 : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

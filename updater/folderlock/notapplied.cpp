@@ -13,6 +13,7 @@
 namespace programfolder {
 
 const char kNotAppliedVariable[] = "KV_UPDATE_NOT_APPLIED";
+const char kHandedOverVariable[] = "KV_UNFINISHED_UPDATE_HANDED_OVER";
 
 namespace {
 

@@ -14,6 +14,10 @@
 namespace programfolder {
 
 extern const char kNotAppliedVariable[];
+// Set for a program started by an Updater that settled, or could not
+// settle, what was left unfinished: that start does not hand it over once
+// more (it would only come back to it, without a window).
+extern const char kHandedOverVariable[];
 
 struct NotApplied
 {

@@ -70,28 +70,11 @@ bool writeMark(int fd)
     return ::fsync(fd) == 0;
 }
 
-// The lock file's mode, whatever the umask: readable by all, so that a
-// start of any user looks at it and whoever may write the folder takes it,
-// and writable by them where anyone who may write the folder may replace
-// the file anyway (it is not sticky): on NFS a file is locked whole only by
-// a writer.
-mode_t lockFileMode(int folder, int fd)
-{
-    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    struct stat dir, file;
-    if (::fstat(folder, &dir) == 0 && ::fstat(fd, &file) == 0 && !(dir.st_mode & S_ISVTX)) {
-        if (dir.st_gid == file.st_gid)
-            mode |= dir.st_mode & S_IWGRP;
-        mode |= dir.st_mode & S_IWOTH;
-    }
-    return mode;
-}
-
 // Gives a lock file in the making its mode (where the file system keeps
 // one) and its mark; false with errno.
 bool prepare(int folder, int fd)
 {
-    ::fchmod(fd, lockFileMode(folder, fd));
+    ::fchmod(fd, sharedMode(folder, fd));
     return writeMark(fd);
 }
 
@@ -300,6 +283,54 @@ int judge(int folder, int fd)
     return makerAtWork(folder) ? kBeingMade : isOurs(fd) ? 0 : EEXIST;
 }
 
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether name in folder is still the file that was found as st.
+bool stillNamed(int folder, const char *name, const struct stat &st)
+{
+    struct stat now;
+    return ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, st);
+}
+
+// Removes a lock file made in place whose maker was killed before it marked
+// it (open as fd, no more than a beginning of the mark): that making's
+// temporary is there, marked, of the same owner and not newer, and nobody
+// holds either. The temporary is held meanwhile, as by a maker at work, so
+// that another Updater waits; it goes too. Whether the lock file went.
+bool removeKilledMaking(int folder, int fd)
+{
+    struct stat lockFile;
+    if (!isMarkBeginning(fd) || ::fstat(fd, &lockFile) != 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        return false;
+    ::flock(fd, LOCK_UN);
+    for (const std::string &name : temporaries(folder)) {
+        const int temporary = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (temporary < 0)
+            continue;
+        struct stat st;
+        const bool made =
+            ::fstat(temporary, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == lockFile.st_uid &&
+            (st.st_mtim.tv_sec < lockFile.st_mtim.tv_sec ||
+             (st.st_mtim.tv_sec == lockFile.st_mtim.tv_sec &&
+              st.st_mtim.tv_nsec <= lockFile.st_mtim.tv_nsec)) &&
+            ::flock(temporary, LOCK_EX | LOCK_NB) == 0 && isOurs(temporary) && isMarkBeginning(fd);
+        const bool removed =
+            made && stillNamed(folder, kLockFileName, lockFile) && ::unlinkat(folder, kLockFileName, 0) == 0;
+        if (removed) {
+            if (stillNamed(folder, name.c_str(), st))
+                ::unlinkat(folder, name.c_str(), 0);
+            ::fsync(folder);
+        }
+        ::close(temporary);
+        if (removed)
+            return true;
+    }
+    return false;
+}
+
 // Whether this user may write in folder.
 bool mayWrite(int folder)
 {
@@ -321,9 +352,18 @@ int openForTheUpdater(int folder, int *error, bool *readOnly)
             *readOnly = fd >= 0;
         }
         if (fd >= 0) {
-            if ((*error = judge(folder, fd)) == 0)
+            *error = judge(folder, fd);
+            // Another Updater may be taking it back now, or have done so.
+            if (*error == EEXIST && !removeKilledMaking(folder, fd))
+                *error = judge(folder, fd);
+            struct stat st;
+            const bool gone =
+                *error == EEXIST && (::fstat(fd, &st) != 0 || !stillNamed(folder, kLockFileName, st));
+            if (*error == 0)
                 return fd;
             ::close(fd);
+            if (gone)
+                continue;
             return -1;
         }
         if (errno != ENOENT) {
@@ -359,6 +399,22 @@ Taken refusal(int folder, int error)
 }
 
 } // namespace
+
+// Readable by all, so that a start of any user looks at the lock file and
+// whoever may write the folder takes it; writable by them where anyone who
+// may write the folder may replace the file anyway: on NFS a file is
+// locked whole only by a writer.
+mode_t sharedMode(int folder, int file)
+{
+    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    struct stat dir, made;
+    if (::fstat(folder, &dir) == 0 && ::fstat(file, &made) == 0 && !(dir.st_mode & S_ISVTX)) {
+        if (dir.st_gid == made.st_gid)
+            mode |= dir.st_mode & S_IWGRP;
+        mode |= dir.st_mode & S_IWOTH;
+    }
+    return mode;
+}
 
 void Lock::release()
 {

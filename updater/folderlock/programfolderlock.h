@@ -10,6 +10,8 @@
 // Updater and the program compile this file.
 #pragma once
 
+#include <sys/types.h>
+
 namespace programfolder {
 
 // The lock file's name in the program folder. Only a regular file that
@@ -43,6 +45,13 @@ enum class Taken {
 // take it: a lock file another user made is taken through a reading where
 // it cannot be written.
 Taken lock(const char *folder, int waitMs, Lock *lock, int *error);
+
+// The mode of a file the Updater makes in the program folder (open as
+// folder) for others who may take its lock to read and settle (file: the
+// file, open): readable by all, and writable by those who may write the
+// folder where they may replace the file anyway (it is not sticky and the
+// file is of the folder's group), whatever the umask.
+mode_t sharedMode(int folder, int file);
 
 // Whether another process holds the whole lock of folder now (an Updater);
 // takes nothing that stops another look, and writes nothing.

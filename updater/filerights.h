@@ -1,0 +1,23 @@
+// Who may give up a name in the program folder: remove the file there,
+// rename it away, or rename another file over it. The kernel lets whoever
+// may write and search the folder, but in a sticky folder only the file's
+// owner, the folder's owner or root.
+#pragma once
+
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace filerights {
+
+// Why this process may not give up path's name (or make one there, where
+// nothing is); empty where it may.
+QString whyNot(const QString &path);
+
+// Whether each who may have written the file found as written (its owner,
+// and its group or anyone where they may write it) may give up path's name
+// too: what a file another user wrote tells is done only where its writer
+// could have done it.
+bool everyWriterMay(const struct stat &written, const QString &path);
+
+} // namespace filerights
