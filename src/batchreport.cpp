@@ -98,6 +98,8 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
     case ManyPages:
         return tr("it is a TIFF of %1 pages and is left as it is: this job changes single pages only")
             .arg(detail);
+    case NotProcessed:
+        return tr("it could not be processed: %1").arg(detail);
     }
     return QString();
 }

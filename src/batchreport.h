@@ -31,7 +31,8 @@ public:
         Unopenable,     // the file is there but cannot be opened
         TooLargeBlocks, // stored in blocks too large to read (detail: its size, ';', the block's)
         Unsupported,    // a TIFF's layout that cannot be read (detail: why)
-        ManyPages       // a TIFF of more pages than a page job writes back (detail: how many)
+        ManyPages,      // a TIFF of more pages than a page job writes back (detail: how many)
+        NotProcessed    // the job's work on it failed (detail: the reason)
     };
     struct Skipped
     {

@@ -75,6 +75,10 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>這是一個 %1 頁的 TIFF，保持原樣：此操作只處理單頁圖片</translation>
     </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>無法處理：%1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1747,6 +1751,10 @@ Actual: %2</source>
     <message>
         <source>the PDF writer failed</source>
         <translation>PDF 寫入失敗</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>記憶體不足</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,10 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</translation>
     </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>it could not be processed: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1747,6 +1751,10 @@ Actual: %2</translation>
     <message>
         <source>the PDF writer failed</source>
         <translation>the PDF writer failed</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>there is not enough memory for it</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,10 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>es un TIFF de %1 páginas y se deja como está: este trabajo solo cambia páginas sueltas</translation>
     </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>no se pudo procesar: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1747,6 +1751,10 @@ Obtenido: %2</translation>
     <message>
         <source>the PDF writer failed</source>
         <translation>falló la escritura del PDF</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>no hay memoria suficiente</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,10 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>c&apos;est un TIFF de %1 pages, laissé tel quel : cette opération ne modifie que des pages simples</translation>
     </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>il n&apos;a pas pu être traité : %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1747,6 +1751,10 @@ Obtenu : %2</translation>
     <message>
         <source>the PDF writer failed</source>
         <translation>l&apos;écriture du PDF a échoué</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>la mémoire ne suffit pas</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,10 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>è un TIFF di %1 pagine e resta com&apos;è: questa operazione modifica solo pagine singole</translation>
     </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>non è stato possibile elaborarla: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1747,6 +1751,10 @@ Effettivo: %2</translation>
     <message>
         <source>the PDF writer failed</source>
         <translation>la scrittura del PDF non è riuscita</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>la memoria non è sufficiente</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,10 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>%1 ページの TIFF のため、そのままにしました：この処理は単一ページのみを変更します</translation>
     </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>処理できませんでした: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1747,6 +1751,10 @@ Actual: %2</source>
     <message>
         <source>the PDF writer failed</source>
         <translation>PDF の書き込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>メモリが足りません</translation>
     </message>
 </context>
 <context>

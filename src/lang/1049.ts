@@ -75,6 +75,10 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>это TIFF из %1 страниц, он оставлен как есть: это действие изменяет только одиночные страницы</translation>
     </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>не удалось обработать: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1747,6 +1751,10 @@ Actual: %2</source>
     <message>
         <source>the PDF writer failed</source>
         <translation>запись PDF не удалась</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>недостаточно памяти</translation>
     </message>
 </context>
 <context>

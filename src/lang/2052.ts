@@ -75,6 +75,10 @@
         <source>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</source>
         <translation>这是一个 %1 页的 TIFF，保持原样：此操作只处理单页图片</translation>
     </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>无法处理：%1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1747,6 +1751,10 @@ Actual: %2</source>
     <message>
         <source>the PDF writer failed</source>
         <translation>PDF 写入失败</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>内存不足</translation>
     </message>
 </context>
 <context>

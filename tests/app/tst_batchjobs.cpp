@@ -168,6 +168,24 @@ bool flatAround(const cv::Mat &page, int x, int y)
     return true;
 }
 
+// A page of width x height whose every pixel tells where it is (blue and
+// green its column, red its row), but for a JPEG: white with a red block
+// in its first corner and a blue one in its last, 16 pixels a side.
+cv::Mat widePage(int width, int height, bool jpeg)
+{
+    if (jpeg) {
+        cv::Mat page(height, width, CV_8UC3, cv::Scalar(255, 255, 255));
+        page(cv::Rect(0, 0, 16, 16)).setTo(cv::Scalar(0, 0, 255));
+        page(cv::Rect(width - 16, height - 16, 16, 16)).setTo(cv::Scalar(255, 0, 0));
+        return page;
+    }
+    cv::Mat page(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            page.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(x & 0xFF), uchar(x >> 8), uchar(y % 251));
+    return page;
+}
+
 } // namespace
 
 class TestBatchJobs : public QObject
@@ -190,6 +208,10 @@ private slots:
     void pagesKeepTheirLayout();
     void colourJobsLayTransparencyOnWhite_data();
     void colourJobsLayTransparencyOnWhite();
+    void quarterTurnsOfWidePages_data();
+    void quarterTurnsOfWidePages();
+    void failedPagesAreNamed_data();
+    void failedPagesAreNamed();
     void turnsOfTiffsOpenCvCannotRead_data();
     void turnsOfTiffsOpenCvCannotRead();
     void tiffTurnsKeepEverySample_data();
@@ -493,6 +515,97 @@ void TestBatchJobs::colourJobsLayTransparencyOnWhite()
     const cv::Mat result = readBack(folder + "/logo.png");
     const QString differs = kvtest::laidOnWhiteDiffers(result, 1);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+void TestBatchJobs::quarterTurnsOfWidePages_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mode"); // 1 clockwise, 2 counter-clockwise
+    const QSize sizes[] = {QSize(33000, 40), QSize(40, 33000), QSize(32767, 16), QSize(32766, 16)};
+    for (const char *suffix : {"png", "tif", "jpg"})
+        for (const QSize &size : sizes)
+            for (const int mode : {1, 2})
+                QTest::addRow("%s %d x %d, %s", suffix, size.width(), size.height(),
+                              mode == 1 ? "clockwise" : "counter-clockwise")
+                    << suffix << size << mode;
+}
+
+// A page with a side of 32767 pixels or more, which the picture check
+// passes, is turned a quarter as any other: each pixel taken whole (a
+// JPEG's blocks where they belong), read back by OpenCV's decoder.
+void TestBatchJobs::quarterTurnsOfWidePages()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QSize, size);
+    QFETCH(int, mode);
+    const QString page = m_folder + "wide." + suffix;
+    const bool jpeg = suffix == "jpg";
+    const cv::Mat written = widePage(size.width(), size.height(), jpeg);
+    QVERIFY(cv::imwrite(page.toStdString(), written));
+    QCOMPARE(int(pictureFault(page)), int(PictureFault::None));
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const QString folder = thread.setRotateJob(mode, singles({page}), 0);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QVERIFY2(report.complete(), qPrintable(report.problemsText()));
+    const cv::Mat turned = readBack(folder + "/wide." + suffix);
+    QCOMPARE(QSize(turned.cols, turned.rows), size.transposed());
+    cv::Mat expected;
+    cv::rotate(jpeg ? readBack(page) : written, expected,
+               mode == 1 ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+    if (!jpeg) {
+        QCOMPARE(cv::norm(turned, expected, cv::NORM_INF), 0.0);
+        return;
+    }
+    // The red block's middle and the blue one's, where the turn takes them.
+    for (const cv::Point &at : {cv::Point(8, 8), cv::Point(size.width() - 8, size.height() - 8)}) {
+        const cv::Point to =
+            mode == 1 ? cv::Point(size.height() - 1 - at.y, at.x) : cv::Point(at.y, size.width() - 1 - at.x);
+        QVERIFY2(cv::norm(cv::Vec3d(turned.at<cv::Vec3b>(to)), cv::Vec3d(expected.at<cv::Vec3b>(to)),
+                          cv::NORM_INF) <= 12,
+                 qPrintable(QString("at %1, %2").arg(to.x).arg(to.y)));
+    }
+}
+
+void TestBatchJobs::failedPagesAreNamed_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("fine");
+    QTest::newRow("turned 5 degrees, 33000 x 40") << QSize(33000, 40) << 0 << 5;
+    QTest::newRow("turned 93 degrees, 40 x 33000") << QSize(40, 33000) << 1 << 3;
+    QTest::newRow("flipped after 2 degrees, 33000 x 40") << QSize(33000, 40) << 4 << 2;
+}
+
+// A page the job's work fails on (a turn by a fine angle, which OpenCV's
+// warp takes on sides below 32767 only) is named in the job's report with
+// the reason and nothing is written for it; the job goes on to the next
+// page and the program with it.
+void TestBatchJobs::failedPagesAreNamed()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, mode);
+    QFETCH(int, fine);
+    const QString wide = m_folder + "wide.png";
+    QVERIFY(cv::imwrite(wide.toStdString(), widePage(size.width(), size.height(), false)));
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const QString folder = thread.setRotateJob(mode, singles({wide, m_page}), fine);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QCOMPARE(report.skipped.size(), 1);
+    QCOMPARE(report.skipped.first().page, wide);
+    QVERIFY2(
+        report.problemsText().startsWith("1 of 2 pages could not be processed:\nwide.png - it could not be "
+                                         "processed: "),
+        qPrintable(report.problemsText()));
+    QVERIFY(!QFileInfo::exists(folder + "/wide.png"));
+    QVERIFY(QFileInfo::exists(folder + "/marked.png"));
+    QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{}, {folder + "/marked.png"}}));
 }
 
 void TestBatchJobs::turnsOfTiffsOpenCvCannotRead_data()
