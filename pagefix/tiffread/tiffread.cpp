@@ -122,7 +122,8 @@ struct Source
     bool grey = false;
     uint16_t* map[3] = {};
     double low = 0, high = 1; // floating-point range
-    // Integer samples of up to 16 bits: each value as sampleAt gives it.
+    // Integer samples of up to 16 bits (a palette's alpha too, not its
+    // index): each value as sampleAt gives it.
     std::vector<uint16_t> table;
 };
 
@@ -164,7 +165,7 @@ uint64_t rawAt(unsigned bits, const uint8_t* row, size_t i)
     }
 }
 
-// Sample i of a row, scaled to 0..65535; a palette's index as it is.
+// Sample i of a row, scaled to 0..65535.
 uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
 {
     const unsigned bits = s.f.bits;
@@ -185,8 +186,6 @@ uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
         return scaled >= 1 ? 65535u : uint32_t(scaled * 65535 + 0.5);
     }
     const uint64_t raw = rawAt(bits, row, i);
-    if (s.palette)
-        return uint32_t(raw);
     if (s.f.format == SAMPLEFORMAT_INT) {
         // Negative values are below black.
         if (raw >> (bits - 1))
@@ -207,7 +206,7 @@ T scaledTo(uint32_t value)
 void sampleRun(const Source& s, const uint8_t* row, size_t n, size_t stride, size_t first, uint32_t* v)
 {
     const Fields& f = s.f;
-    const bool plain = !s.palette && (f.format == SAMPLEFORMAT_UINT || f.format == SAMPLEFORMAT_VOID);
+    const bool plain = f.format == SAMPLEFORMAT_UINT || f.format == SAMPLEFORMAT_VOID;
     if (plain && f.bits == 8) {
         for (size_t x = 0; x < n; ++x)
             v[x] = row[first + x * stride] * 257u;
@@ -287,6 +286,11 @@ void convertRun(const Source& s, const uint8_t* row, size_t n, int plane, T* out
             if (sample == s.alpha) {
                 sampleRun(s, row, m, stride, first, v[alphaSlot]);
                 alpha = true;
+            } else if (sample < s.colours && s.palette) {
+                // Only the colour index goes through the colour map, as stored.
+                for (size_t x = 0; x < m; ++x)
+                    v[0][x] = uint32_t(rawAt(f.bits, row, first + x * stride));
+                colours = true;
             } else if (sample < s.colours) {
                 sampleRun(s, row, m, stride, first, v[contig ? sample : 0]);
                 colours = true;
@@ -396,8 +400,9 @@ private:
 };
 
 // Where the decoded rows go: nowhere (a check), into the page, or into a
-// page scaled down. Separate planes with alpha are scaled once the page is
-// whole: a pixel's alpha comes after its colours there.
+// page scaled down (on the sides where it is smaller). Separate planes with
+// alpha are scaled once the page is whole: a pixel's alpha comes after its
+// colours there.
 class Target
 {
 public:
@@ -407,13 +412,17 @@ public:
         if (!out)
             return;
         const int channels = CV_MAT_CN(type);
-        if (size.empty() || (size.width >= width && size.height >= height) || (planes && channels == 4)) {
+        // Made smaller as the rows come only where the page is larger: a
+        // side it is scaled up in is scaled at the end (a reduction to more
+        // rows or columns than the page has leaves some of them empty).
+        const cv::Size smaller(std::min(size.width, width), std::min(size.height, height));
+        if (size.empty() || smaller == cv::Size(width, height) || (planes && channels == 4)) {
             out->create(height, width, type);
         } else {
-            m_reducer = std::make_unique<Reducer>(width, height, size, channels, CV_MAT_DEPTH(type),
+            m_reducer = std::make_unique<Reducer>(width, height, smaller, channels, CV_MAT_DEPTH(type),
                                                   channels == 4 && !premultiplied);
             m_run.create(1, width, type);
-            out->create(size, type);
+            out->create(smaller, type);
         }
     }
 
@@ -423,7 +432,9 @@ public:
     // Converts n pixels of row y from x (a plane's sample, or all, -1).
     void convert(const Source& s, const uint8_t* row, int y, int x, size_t n, int plane)
     {
-        if (!m_out)
+        // A plane of a sample the page does not show (neither a colour
+        // nor its alpha) adds nothing.
+        if (!m_out || (plane >= s.colours && plane != s.alpha))
             return;
         const int channels = CV_MAT_CN(m_type);
         uint8_t* to = m_reducer ? m_run.data : m_out->ptr(y) + m_out->elemSize() * size_t(x);
@@ -434,8 +445,9 @@ public:
             convertRun(s, row, n, plane, to, channels);
         if (!m_reducer)
             return;
-        // A plane's sample: its channel (grey: all three).
-        const int mask = plane < 0 || s.grey ? (1 << channels) - 1 : plane < 3 ? 1 << (2 - plane) : 0;
+        // A plane's sample: its channel (a colour of one sample, grey or a
+        // palette's index: all of them).
+        const int mask = plane < 0 || s.colours == 1 ? (1 << channels) - 1 : 1 << (2 - plane);
         if (wide)
             m_reducer->add(y, x, n, m_run.ptr<uint16_t>(), mask);
         else
@@ -682,12 +694,10 @@ bool sourceOf(TIFF* tiff, const Fields& f, Source& s)
     if (f.format != SAMPLEFORMAT_IEEEFP && f.bits <= 16) {
         const uint32_t values = 1u << f.bits;
         s.table.resize(values);
-        const bool isSigned = f.format == SAMPLEFORMAT_INT && !s.palette;
+        const bool isSigned = f.format == SAMPLEFORMAT_INT;
         const uint64_t top = isSigned ? (values >> 1) - 1 : values - 1;
         for (uint32_t raw = 0; raw < values; ++raw) {
-            if (s.palette)
-                s.table[raw] = uint16_t(raw);
-            else if (isSigned && raw >= values >> 1) // negative: below black
+            if (isSigned && raw >= values >> 1) // negative: below black
                 s.table[raw] = 0;
             else
                 s.table[raw] = uint16_t(raw * 65535 / top);
@@ -748,8 +758,13 @@ Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* sto
                 alphaTimes(*out, true);
                 multiplied = true;
             }
-            cv::resize(*out, *out, size, 0, 0,
-                       size.width < out->cols && size.height < out->rows ? cv::INTER_AREA : cv::INTER_LINEAR);
+            // Each side as Qt's smooth scaling takes it: down by the mean of
+            // the pixels covered, up between them.
+            const cv::Size smaller(std::min(size.width, out->cols), std::min(size.height, out->rows));
+            if (smaller != out->size())
+                cv::resize(*out, *out, smaller, 0, 0, cv::INTER_AREA);
+            if (smaller != size)
+                cv::resize(*out, *out, size, 0, 0, cv::INTER_LINEAR);
         }
         if (multiplied)
             alphaTimes(*out, false);

@@ -216,6 +216,8 @@ private slots:
     void turnsOfTiffsOpenCvCannotRead();
     void tiffTurnsKeepEverySample_data();
     void tiffTurnsKeepEverySample();
+    void tiffTurnsKeepEveryCombination_data();
+    void tiffTurnsKeepEveryCombination();
     void tiffsOfManyPagesAreLeftWhole_data();
     void tiffsOfManyPagesAreLeftWhole();
     void oversizedPagesAreRefused_data();
@@ -724,6 +726,67 @@ void TestBatchJobs::tiffTurnsKeepEverySample()
                            step);
         }
     }
+    QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
+}
+
+void TestBatchJobs::tiffTurnsKeepEveryCombination_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    for (const kvtest::CrossedTiffLayout &row :
+         kvtest::crossedTiffLayouts({PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_MINISWHITE, PHOTOMETRIC_RGB,
+                                     PHOTOMETRIC_PALETTE, PHOTOMETRIC_SEPARATED},
+                                    {8, 16}))
+        QTest::newRow(row.name.constData()) << row.layout;
+}
+
+// Every colour model crossed with every kind of extra sample, in one plane
+// and in planes, at 8 and 16 bits, turned by the rotate job and read back
+// by libtiff on the test's side: every pixel shows what it showed, turned,
+// its alpha as alpha (a palette's alpha too, not an index). Inks in
+// planes libtiff does not convert are named as a layout that cannot be
+// read, and nothing is written for them.
+void TestBatchJobs::tiffTurnsKeepEveryCombination()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    const kvtest::TiffPicture source = kvtest::knownTiffPicture(layout, 41, 27);
+    const QString page = m_folder + "scan.tif";
+    QVERIFY(kvtest::writeTiffPicture(page, source));
+    BatchReport report;
+    const QString folder = turnedClockwise(page, &report);
+    QVERIFY(!folder.isEmpty());
+    const bool inkPlanes =
+        layout.photometric == PHOTOMETRIC_SEPARATED && layout.planar == PLANARCONFIG_SEPARATE;
+    if (inkPlanes && (layout.bits != 8 || layout.samples != 4)) {
+        QCOMPARE(report.skipped.size(), 1);
+        QCOMPARE(report.skipped.first().problem, BatchReport::Unsupported);
+        QVERIFY(!QFileInfo::exists(folder + "/scan.tif"));
+        return;
+    }
+    QVERIFY2(report.skipped.isEmpty(), qPrintable(report.problemsText()));
+    kvtest::TiffPicture turned;
+    QVERIFY(kvtest::readTiffPicture(folder + "/scan.tif", &turned));
+    const bool alpha =
+        layout.samples > kvtest::tiffColours(layout) &&
+        (layout.extraKind == EXTRASAMPLE_UNASSALPHA || layout.extraKind == EXTRASAMPLE_ASSOCALPHA);
+    QCOMPARE(turned.width, source.height);
+    QCOMPARE(turned.height, source.width);
+    QCOMPARE(int(turned.extraKinds.size()), alpha ? 1 : 0);
+    if (alpha)
+        QCOMPARE(int(turned.extraKinds[0]), EXTRASAMPLE_UNASSALPHA);
+    // One step of the depth written, and what 16 bits lose on the way to 8;
+    // colours a palette or inks give, stored multiplied by their alpha, are
+    // taken out of it at 8 bits (the alpha too): a level over the alpha more.
+    const double step = 1.0 / ((1 << turned.layout.bits) - 1) + 1.0 / 65535 + 1e-9;
+    const bool computed =
+        (layout.photometric == PHOTOMETRIC_PALETTE || layout.photometric == PHOTOMETRIC_SEPARATED) && alpha &&
+        layout.extraKind == EXTRASAMPLE_ASSOCALPHA;
+    kvtest::ShownPixels pixels;
+    for (quint32 y = 0; y < turned.height; ++y)
+        for (quint32 x = 0; x < turned.width; ++x) {
+            const std::vector<double> want = kvtest::tiffShows(source, y, source.height - 1 - x);
+            pixels.compare("turned", x, y, kvtest::tiffShows(turned, x, y), want,
+                           step + (computed && want[3] > 0 ? 1.0 / (255 * want[3]) : 0));
+        }
     QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
 }
 

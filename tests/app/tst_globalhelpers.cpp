@@ -20,6 +20,7 @@
 #include "tiffblocks.h"
 #include "tifflayouts.h"
 #include "tiffread.h"
+#include "tiffshown.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -104,6 +105,90 @@ QByteArray storedDeflateTiff(const QString &path, quint32 dataRows, long kept)
     TIFFClose(tiff);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How a picture differs from the one it should be, both of one size, as
+// they show over black (colours times alpha) and in alpha: empty when no
+// channel of any pixel is more than tolerance levels (of 255) off, else
+// how many pixels are and the first of them.
+QString shownDifferences(const QImage &got, const QImage &want, double tolerance)
+{
+    if (got.size() != want.size())
+        return QString("%1 x %2 for %3 x %4")
+            .arg(got.width())
+            .arg(got.height())
+            .arg(want.width())
+            .arg(want.height());
+    int differ = 0;
+    QString first;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            const QColor g = got.pixelColor(x, y), w = want.pixelColor(x, y);
+            const double ga = g.alphaF(), wa = w.alphaF();
+            const double off = 255 * std::max({std::abs(g.redF() * ga - w.redF() * wa),
+                                               std::abs(g.greenF() * ga - w.greenF() * wa),
+                                               std::abs(g.blueF() * ga - w.blueF() * wa), std::abs(ga - wa)});
+            if (off <= tolerance || differ++ > 0)
+                continue;
+            first = QString("at %1, %2: %3 for %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(g.name(QColor::HexArgb), w.name(QColor::HexArgb));
+        }
+    }
+    return differ == 0 ? QString() : QString("%1 pixels differ; %2").arg(differ).arg(first);
+}
+
+// The largest difference between a pixel of a picture and the next one
+// across or down, as they show over black, in levels (of 255).
+double largestStep(const QImage &picture)
+{
+    double largest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            for (const QPoint &next : {QPoint(x + 1, y), QPoint(x, y + 1)}) {
+                if (!picture.rect().contains(next))
+                    continue;
+                const QColor n = picture.pixelColor(next);
+                largest = std::max({largest, 255 * std::abs(c.redF() * c.alphaF() - n.redF() * n.alphaF()),
+                                    255 * std::abs(c.greenF() * c.alphaF() - n.greenF() * n.alphaF()),
+                                    255 * std::abs(c.blueF() * c.alphaF() - n.blueF() * n.alphaF()),
+                                    255 * std::abs(c.alphaF() - n.alphaF())});
+            }
+        }
+    }
+    return largest;
+}
+
+// Red, green, blue and alpha (0 to 1) of pixel x, y of a decoded page (of
+// cv::imread's channels and depth).
+std::vector<double> matShows(const cv::Mat &m, int x, int y)
+{
+    const double wide = m.depth() == CV_16U ? 65535.0 : 255.0;
+    std::vector<double> c(4, 1.0);
+    for (int i = 0; i < m.channels(); ++i) {
+        const int at = x * m.channels() + i;
+        const double value = (m.depth() == CV_16U ? m.ptr<quint16>(y)[at] : m.ptr<quint8>(y)[at]) / wide;
+        if (m.channels() == 1)
+            c[0] = c[1] = c[2] = value;
+        else
+            c[size_t(i == 3 ? 3 : 2 - i)] = value;
+    }
+    return c;
+}
+
+// A decoded page as a picture.
+QImage shownMat(const cv::Mat &m)
+{
+    QImage shown(m.cols, m.rows, QImage::Format_ARGB32);
+    for (int y = 0; y < m.rows; ++y) {
+        for (int x = 0; x < m.cols; ++x) {
+            const std::vector<double> c = matShows(m, x, y);
+            shown.setPixelColor(x, y, QColor::fromRgbF(c[0], c[1], c[2], c[3]));
+        }
+    }
+    return shown;
 }
 
 } // namespace
@@ -561,17 +646,8 @@ private slots:
                 pixels.compare("view", quint32(x), quint32(y),
                                {shown.redF(), shown.greenF(), shown.blueF(), shown.alphaF()}, want,
                                1.01 / 255);
-                std::vector<double> held(4, 1.0);
-                for (int c = 0; c < mat.channels(); ++c) {
-                    const int at = x * mat.channels() + c;
-                    const double value =
-                        (mat.depth() == CV_16U ? mat.ptr<quint16>(y)[at] : mat.ptr<quint8>(y)[at]) / wide;
-                    if (mat.channels() == 1)
-                        held[0] = held[1] = held[2] = value;
-                    else
-                        held[size_t(c == 3 ? 3 : 2 - c)] = value;
-                }
-                pixels.compare("held", quint32(x), quint32(y), held, want, 1.01 / wide + 1.0 / 65535);
+                pixels.compare("held", quint32(x), quint32(y), matShows(mat, x, y), want,
+                               1.01 / wide + 1.0 / 65535);
             }
         }
         QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
@@ -589,6 +665,104 @@ private slots:
         };
         QVERIFY2(std::abs(mean(thumbnail) - mean(view)) < 6,
                  qPrintable(QString::number(mean(thumbnail) - mean(view))));
+    }
+
+    void tiffCombinationsShowAsOtherReadersDo_data()
+    {
+        QTest::addColumn<kvtest::TiffLayout>("layout");
+        for (const kvtest::CrossedTiffLayout &row : kvtest::crossedTiffLayouts(
+                 {PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_MINISWHITE, PHOTOMETRIC_RGB, PHOTOMETRIC_PALETTE,
+                  PHOTOMETRIC_SEPARATED, PHOTOMETRIC_YCBCR, PHOTOMETRIC_CIELAB},
+                 {8, 16}))
+            QTest::newRow(row.name.constData()) << row.layout;
+        // The colour models libtiff converts, in tiles (partial at the
+        // right and the bottom).
+        for (kvtest::CrossedTiffLayout row : kvtest::crossedTiffLayouts(
+                 {PHOTOMETRIC_SEPARATED, PHOTOMETRIC_YCBCR, PHOTOMETRIC_CIELAB}, {8, 16})) {
+            if (row.layout.samples != kvtest::tiffColours(row.layout))
+                continue;
+            row.layout.tileWidth = row.layout.tileHeight = 32;
+            QTest::newRow((row.name + ", in tiles of 32 x 32").constData()) << row.layout;
+        }
+    }
+    // Every colour model crossed with every kind of extra sample, its
+    // samples together and in planes, at 8 and 16 bits: the view and the
+    // page jobs' decoding show what the TIFF rules (or, for the colour
+    // models libtiff converts, libtiff's own reading) show, and the page
+    // scaled down (a thumbnail), up, and up one way and down the other (the
+    // board's two pages, each laid into half of it) is that picture as Qt's
+    // smooth scaling scales it, no row or column left out. A layout neither
+    // reading takes is said so on every road.
+    void tiffCombinationsShowAsOtherReadersDo()
+    {
+        QFETCH(kvtest::TiffLayout, layout);
+        const kvtest::TiffPicture source = kvtest::smoothTiffPicture(layout, 64, 48);
+        const QString path = tmp() + "/crossed.tif";
+        QVERIFY(kvtest::writeTiffPicture(path, source));
+        const QImage libtiff = kvtest::libtiffShownPicture(path);
+        const bool byRules =
+            layout.photometric != PHOTOMETRIC_YCBCR && layout.photometric != PHOTOMETRIC_CIELAB;
+        // Inks in planes of their own are read as libtiff converts them.
+        const bool inkPlanes =
+            layout.photometric == PHOTOMETRIC_SEPARATED && layout.planar == PLANARCONFIG_SEPARATE;
+        const bool readable = byRules && !inkPlanes ? true : !libtiff.isNull();
+        const QImage want = byRules ? kvtest::tiffShownPicture(source) : libtiff;
+        // A file libtiff itself does not open (YCbCr of more samples than
+        // its three) is damaged for every reader; else a layout no reading
+        // takes is said so.
+        TIFF *opened = TIFFOpen(QFile::encodeName(path).constData(), "r");
+        if (opened)
+            TIFFClose(opened);
+        const QString refusal =
+            opened ? "This TIFF's layout cannot be read" : "The picture is damaged or incomplete.";
+        // Colours a palette or inks give, stored multiplied by their alpha,
+        // are taken out of it at 8 bits: a level more.
+        const bool computed =
+            layout.photometric == PHOTOMETRIC_PALETTE || layout.photometric == PHOTOMETRIC_SEPARATED;
+        const double exact = computed && layout.samples > kvtest::tiffColours(layout) &&
+                                     layout.extraKind == EXTRASAMPLE_ASSOCALPHA
+                                 ? 2.01
+                                 : 1.01;
+        const double slope = want.isNull() ? 0 : largestStep(want);
+        struct Road
+        {
+            const char *name;
+            QSize box;
+            Qt::AspectRatioMode mode;
+        };
+        const Road roads[] = {{"the view", QSize(0, 0), Qt::KeepAspectRatio},
+                              {"a thumbnail", QSize(16, 16), Qt::KeepAspectRatio},
+                              {"scaled up", QSize(160, 160), Qt::KeepAspectRatio},
+                              {"narrower and taller", QSize(24, 120), Qt::IgnoreAspectRatio},
+                              {"wider and lower", QSize(160, 20), Qt::IgnoreAspectRatio},
+                              {"wider and as high", QSize(100, 48), Qt::IgnoreAspectRatio},
+                              {"narrower and as high", QSize(30, 48), Qt::IgnoreAspectRatio}};
+        for (const Road &road : roads) {
+            QString failure;
+            const QImage shown = loadLocalImage(path, road.box, road.mode, &failure);
+            if (!readable) {
+                QVERIFY2(failure.startsWith(refusal), qPrintable(failure));
+                continue;
+            }
+            QVERIFY2(failure.isEmpty(), qPrintable(QString("%1: %2").arg(road.name, failure)));
+            const bool whole = road.box.isEmpty();
+            const QImage expected = whole ? want
+                                          : want.scaled(want.size().scaled(road.box, road.mode),
+                                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // A level of the 8 bits shown; scaled, the picture's slope over
+            // one of its pixels too (scalers place a pixel up to one apart).
+            const QString differs = shownDifferences(shown, expected, whole ? exact : exact + slope);
+            QVERIFY2(differs.isEmpty(), qPrintable(QString("%1: %2").arg(road.name, differs)));
+        }
+        PictureCheck check;
+        const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
+        if (!readable) {
+            QCOMPARE(int(check.fault), int(opened ? PictureFault::Unsupported : PictureFault::Damaged));
+            return;
+        }
+        QCOMPARE(int(check.fault), int(PictureFault::None));
+        const QString differs = shownDifferences(shownMat(page), want, exact);
+        QVERIFY2(differs.isEmpty(), qPrintable(QString("the page jobs' decoding: %1").arg(differs)));
     }
 
     void checkAndDecodersAgree_data()
