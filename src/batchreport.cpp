@@ -39,7 +39,9 @@ bool BatchReport::checkPicture(const QString &page, const PictureCheck &check)
         skip(page, Damaged);
         break;
     case PictureFault::TooLarge:
-        if (check.block.isEmpty())
+        if (check.noMemory)
+            skip(page, NoMemory, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()));
+        else if (check.block.isEmpty())
             skip(page, TooLarge, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()));
         else
             skip(page, TooLargeBlocks,
@@ -98,6 +100,8 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
     case ManyPages:
         return tr("it is a TIFF of %1 pages and is left as it is: this job changes single pages only")
             .arg(detail);
+    case NoMemory:
+        return tr("the picture (%1 pixels) does not fit in the memory there is").arg(detail);
     case NotProcessed:
         return tr("it could not be processed: %1").arg(detail);
     }

@@ -32,6 +32,7 @@ public:
         TooLargeBlocks, // stored in blocks too large to read (detail: its size, ';', the block's)
         Unsupported,    // a TIFF's layout that cannot be read (detail: why)
         ManyPages,      // a TIFF of more pages than a page job writes back (detail: how many)
+        NoMemory,       // no memory to decode it (detail: its size)
         NotProcessed    // the job's work on it failed (detail: the reason)
     };
     struct Skipped

@@ -24,8 +24,8 @@
 // markers) costs no pixel and does not count. A picture of more than
 // kMaxPicturePixels is not decoded at all, nor one whose decoders would
 // hold a block costing more than the limits allow (a TIFF's tile or strip:
-// pagefix::blockTooLarge), and no memory a TIFF's check lacks ends the
-// program.
+// pagefix::blockTooLarge), and no memory a decoding lacks ends the program:
+// the picture is refused as not fitting in the memory there is.
 // A TIFF is checked and decoded for its first page, the one every reader
 // of the program shows; its later pages cost nothing. A photo is shown and
 // decoded upright, as its EXIF orientation says.
@@ -50,6 +50,9 @@ struct PictureCheck
     // With TooLarge because of a TIFF's tile or strip: that block's size;
     // empty when the picture itself is over the limit.
     QSize block = QSize();
+    // With TooLarge: the picture is within every limit, but its decoding
+    // found no memory for it.
+    bool noMemory = false;
     // With Unsupported: what of the TIFF's layout cannot be read.
     tiffread::Layout layout = {};
     // The decoder noted something before the pixel data (an unknown JFIF

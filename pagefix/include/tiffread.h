@@ -65,8 +65,9 @@ cv::Size blockOf(TIFF* tiff);
 // (upright) as Qt's smooth scaling scales it, each side on its own: where
 // it is smaller each pixel the mean of those it covers, where larger
 // between them; at the memory cost of a block and size, not of the page.
-// Stops between rows or blocks once *stop is set. Nothing it allocates
-// outlives it, and no allocation that fails ends the program (TooLarge).
+// Stops between rows or blocks (a few rows of a large strip) once *stop is
+// set. Nothing it allocates outlives it, and no allocation that fails ends
+// the program (TooLarge).
 Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop = nullptr,
                  cv::Size size = cv::Size());
 

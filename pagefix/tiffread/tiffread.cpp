@@ -429,6 +429,9 @@ public:
     // Whether the page comes out scaled down, premultiplied where it has alpha.
     bool reduced() const { return m_reducer != nullptr; }
 
+    // Whether the rows are kept at all (not a check).
+    bool keeps() const { return m_out != nullptr; }
+
     // Converts n pixels of row y from x (a plane's sample, or all, -1).
     void convert(const Source& s, const uint8_t* row, int y, int x, size_t n, int plane)
     {
@@ -454,15 +457,16 @@ public:
             m_reducer->add(y, x, n, m_run.ptr<uint8_t>(), mask);
     }
 
-    // Pixels already as the target holds them (8-bit, its channels).
-    void put(const uint8_t* pixels, int y, size_t n)
+    // n pixels of row y from x already as the target holds them (8-bit,
+    // its channels).
+    void put(const uint8_t* pixels, int y, int x, size_t n)
     {
         if (!m_out)
             return;
         if (m_reducer)
-            m_reducer->add(y, 0, n, pixels, (1 << CV_MAT_CN(m_type)) - 1);
+            m_reducer->add(y, x, n, pixels, (1 << CV_MAT_CN(m_type)) - 1);
         else
-            std::memcpy(m_out->ptr(y), pixels, n * m_out->elemSize());
+            std::memcpy(m_out->ptr(y) + m_out->elemSize() * size_t(x), pixels, n * m_out->elemSize());
     }
 
     void finish()
@@ -551,9 +555,134 @@ Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atom
     return Outcome::Read;
 }
 
+// Rows of a raster of libtiff's (ABGR words, width of them a row) to the
+// target as 8-bit pixels of its channels: n rows from row y, column x.
+void putRaster(const uint32_t* raster, uint32_t width, uint32_t x0, uint32_t y, uint32_t n, int channels,
+               std::vector<uint8_t>& pixels, Target& target)
+{
+    for (uint32_t r = 0; r < n; ++r) {
+        const uint32_t* word = raster + size_t(r) * width;
+        uint8_t* p = pixels.data();
+        for (uint32_t x = 0; x < width; ++x, p += channels) {
+            p[0] = uint8_t(TIFFGetB(word[x]));
+            p[1] = uint8_t(TIFFGetG(word[x]));
+            p[2] = uint8_t(TIFFGetR(word[x]));
+            if (channels == 4)
+                p[3] = uint8_t(TIFFGetA(word[x]));
+        }
+        target.put(pixels.data(), int(y + r), int(x0), width);
+    }
+}
+
+struct Handles
+{
+    std::vector<TIFF*> tiffs;
+    ~Handles()
+    {
+        for (TIFF* tiff : tiffs)
+            TIFFClose(tiff);
+    }
+};
+
+// Strips libtiff would decode whole, large ones or deflate ones (as
+// readSamples reads them a row at a time): decoded as the rows come, a
+// few rows at a time, and converted by libtiff's own routine, so the check
+// and a page made small cost a few rows, not the strip, and a stop waits
+// for no more. Separate planes are each read down through a handle of
+// their own (one handle going from plane to plane would decode each strip
+// again from its start). False, and nothing read, where the strips are
+// taken whole after all: small ones, and subsampled YCbCr whose rows do
+// not come whole a row at a time.
+bool readRgbaRows(TIFF* tiff, TIFFRGBAImage& image, const Source& s, Target& target,
+                  const std::atomic<bool>* stop, Outcome* outcome)
+{
+    const uint16_t compression = s.f.compression;
+    const bool deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+    const tmsize_t rowBytes = TIFFScanlineSize(tiff), stripBytes = TIFFStripSize(tiff);
+    if (TIFFIsTiled(tiff) || rowBytes <= 0 || stripBytes <= 0 || compression == COMPRESSION_OJPEG ||
+        (stripBytes <= kLargeStrip && !deflate))
+        return false;
+    const uint32_t width = image.width, height = image.height;
+    uint32_t rowsPerStrip = height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::max<uint32_t>(1, std::min(rowsPerStrip, height));
+    // Subsampled YCbCr comes in blocks of rows: whole ones only.
+    uint32_t unit = 1;
+    if (image.photometric == PHOTOMETRIC_YCBCR) {
+        uint16_t across = 1, down = 1;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_YCBCRSUBSAMPLING, &across, &down);
+        unit = std::max<uint32_t>(1, down);
+        if (unit > 1 && (height % unit != 0 || rowsPerStrip % unit != 0 ||
+                         rowBytes * tmsize_t(unit) != TIFFVStripSize(tiff, unit)))
+            return false;
+    }
+    // The samples libtiff's routine takes: the colours' planes, and the
+    // fourth's (an alpha, or black ink) where it takes one.
+    std::vector<uint16_t> planes{0};
+    if (!image.isContig) {
+        const bool grey = image.photometric == PHOTOMETRIC_MINISBLACK ||
+                          image.photometric == PHOTOMETRIC_MINISWHITE ||
+                          image.photometric == PHOTOMETRIC_PALETTE;
+        const uint16_t colours = grey ? 1 : 3;
+        for (uint16_t plane = 1; plane < colours; ++plane)
+            planes.push_back(plane);
+        if (image.alpha)
+            planes.push_back(colours);
+    }
+    Handles others;
+    std::vector<TIFF*> readers{tiff};
+    for (size_t i = 1; i < planes.size(); ++i) {
+        TIFF* other = openQuietly(TIFFFileName(tiff));
+        if (!other)
+            return false;
+        others.tiffs.push_back(other);
+        if (!TIFFSetSubDirectory(other, TIFFCurrentDirOffset(tiff)))
+            return false;
+        readers.push_back(other);
+    }
+    // A few rows at a time, of a few megabytes at most.
+    uint32_t chunk = uint32_t(std::clamp<tmsize_t>((4 << 20) / rowBytes, 1, 16));
+    chunk = std::max(unit, chunk / unit * unit);
+    std::vector<uint8_t> rows(size_t(rowBytes) * chunk * planes.size());
+    std::vector<uint32_t> raster(target.keeps() ? size_t(width) * chunk : 0);
+    const int channels = s.alpha >= 0 ? 4 : 3;
+    std::vector<uint8_t> pixels(target.keeps() ? size_t(width) * size_t(channels) : 0);
+    const auto planeRows = [&](size_t i) { return rows.data() + size_t(rowBytes) * chunk * i; };
+    for (uint32_t y = 0; y < height; y += chunk) {
+        if (stopped(stop)) {
+            *outcome = Outcome::Stopped;
+            return true;
+        }
+        const uint32_t n = std::min(chunk, height - y);
+        for (size_t i = 0; i < planes.size(); ++i) {
+            for (uint32_t r = 0; r < n; ++r) {
+                if (TIFFReadScanline(readers[i], planeRows(i) + size_t(rowBytes) * r, y + r, planes[i]) < 0) {
+                    *outcome = Outcome::Damaged;
+                    return true;
+                }
+            }
+        }
+        if (!target.keeps())
+            continue;
+        if (image.isContig) {
+            image.put.contig(&image, raster.data(), 0, 0, width, n, 0, 0, planeRows(0));
+        } else {
+            uint8_t* colour[3] = {planeRows(0), planeRows(planes.size() > 2 ? 1 : 0),
+                                  planeRows(planes.size() > 2 ? 2 : 0)};
+            uint8_t* fourth = image.alpha ? planeRows(planes.size() - 1) : nullptr;
+            image.put.separate(&image, raster.data(), 0, 0, width, n, 0, 0, colour[0], colour[1], colour[2],
+                               fourth);
+        }
+        putRaster(raster.data(), width, 0, y, n, channels, pixels, target);
+    }
+    *outcome = Outcome::Read;
+    return true;
+}
+
 // Colour models libtiff converts itself (YCbCr, Lab and the like): 8-bit
-// RGBA, a band of rows at a time (a strip's, or a row of tiles'), as
-// stored; its colours multiplied by its alpha.
+// RGBA as stored, its colours multiplied by its alpha; large or deflate
+// strips as their rows come (readRgbaRows), other strips one at a time,
+// tiles one at a time.
 Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<bool>* stop)
 {
     char message[1024] = {};
@@ -566,35 +695,32 @@ Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<
         ~End() { TIFFRGBAImageEnd(image); }
     } end{&image};
     image.req_orientation = image.orientation;
+    Outcome outcome = Outcome::Read;
+    if (readRgbaRows(tiff, image, s, target, stop, &outcome))
+        return outcome;
     const uint32_t width = image.width, height = image.height;
-    uint32_t band = height;
-    if (TIFFIsTiled(tiff))
-        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &band);
-    else
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &band);
-    band = std::max<uint32_t>(1, std::min(band, height));
-    std::vector<uint32_t> raster(size_t(width) * band);
+    uint32_t across = width, down = height;
+    if (TIFFIsTiled(tiff)) {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &across);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &down);
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &down);
+    }
+    if (across == 0 || down == 0)
+        return Outcome::Damaged;
+    std::vector<uint32_t> raster(size_t(std::min(across, width)) * std::min(down, height));
     const int channels = s.alpha >= 0 ? 4 : 3;
-    std::vector<uint8_t> pixels(size_t(width) * size_t(channels));
-    for (uint32_t y = 0; y < height; y += band) {
-        if (stopped(stop))
-            return Outcome::Stopped;
-        const uint32_t rows = std::min(band, height - y);
-        image.row_offset = int(y);
-        image.col_offset = 0;
-        if (!TIFFRGBAImageGet(&image, raster.data(), width, rows))
-            return Outcome::Damaged;
-        for (uint32_t r = 0; r < rows; ++r) {
-            const uint32_t* word = raster.data() + size_t(r) * width;
-            uint8_t* p = pixels.data();
-            for (uint32_t x = 0; x < width; ++x, p += channels) {
-                p[0] = uint8_t(TIFFGetB(word[x]));
-                p[1] = uint8_t(TIFFGetG(word[x]));
-                p[2] = uint8_t(TIFFGetR(word[x]));
-                if (channels == 4)
-                    p[3] = uint8_t(TIFFGetA(word[x]));
-            }
-            target.put(pixels.data(), int(y + r), width);
+    std::vector<uint8_t> pixels(size_t(std::min(across, width)) * size_t(channels));
+    for (uint32_t y = 0; y < height; y += down) {
+        for (uint32_t x = 0; x < width; x += across) {
+            if (stopped(stop))
+                return Outcome::Stopped;
+            const uint32_t columns = std::min(across, width - x), rows = std::min(down, height - y);
+            image.row_offset = int(y);
+            image.col_offset = int(x);
+            if (!TIFFRGBAImageGet(&image, raster.data(), columns, rows))
+                return Outcome::Damaged;
+            putRaster(raster.data(), columns, x, y, rows, channels, pixels, target);
         }
     }
     return Outcome::Read;

@@ -76,6 +76,10 @@
         <translation>這是一個 %1 頁的 TIFF，保持原樣：此操作只處理單頁圖片</translation>
     </message>
     <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>圖片（%1 像素）超出現有記憶體的容量</translation>
+    </message>
+    <message>
         <source>it could not be processed: %1</source>
         <translation>無法處理：%1</translation>
     </message>
@@ -3551,6 +3555,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>圖片讀取已停止。</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>圖片（%1 x %2 像素）超出現有記憶體的容量。</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <translation>it is a TIFF of %1 pages and is left as it is: this job changes single pages only</translation>
     </message>
     <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>the picture (%1 pixels) does not fit in the memory there is</translation>
+    </message>
+    <message>
         <source>it could not be processed: %1</source>
         <translation>it could not be processed: %1</translation>
     </message>
@@ -3551,6 +3555,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>Reading the picture was stopped.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>The picture (%1 x %2 pixels) does not fit in the memory there is.</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <translation>es un TIFF de %1 páginas y se deja como está: este trabajo solo cambia páginas sueltas</translation>
     </message>
     <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>la imagen (%1 píxeles) no cabe en la memoria disponible</translation>
+    </message>
+    <message>
         <source>it could not be processed: %1</source>
         <translation>no se pudo procesar: %1</translation>
     </message>
@@ -3551,6 +3555,10 @@ Notas de la versión:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>Se detuvo la lectura de la imagen.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>La imagen (%1 x %2 píxeles) no cabe en la memoria disponible.</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <translation>c&apos;est un TIFF de %1 pages, laissé tel quel : cette opération ne modifie que des pages simples</translation>
     </message>
     <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>l&apos;image (%1 pixels) ne tient pas dans la mémoire disponible</translation>
+    </message>
+    <message>
         <source>it could not be processed: %1</source>
         <translation>il n&apos;a pas pu être traité : %1</translation>
     </message>
@@ -3551,6 +3555,10 @@ Notes de version :
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>La lecture de l&apos;image a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>L&apos;image (%1 x %2 pixels) ne tient pas dans la mémoire disponible.</translation>
     </message>
 </context>
 <context>

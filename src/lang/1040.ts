@@ -76,6 +76,10 @@
         <translation>è un TIFF di %1 pagine e resta com&apos;è: questa operazione modifica solo pagine singole</translation>
     </message>
     <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>l&apos;immagine (%1 pixel) non entra nella memoria disponibile</translation>
+    </message>
+    <message>
         <source>it could not be processed: %1</source>
         <translation>non è stato possibile elaborarla: %1</translation>
     </message>
@@ -3551,6 +3555,10 @@ Note di rilascio:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>La lettura dell&apos;immagine è stata interrotta.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>L&apos;immagine (%1 x %2 pixel) non entra nella memoria disponibile.</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <translation>%1 ページの TIFF のため、そのままにしました：この処理は単一ページのみを変更します</translation>
     </message>
     <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>画像（%1 ピクセル）が使用できるメモリに収まりません</translation>
+    </message>
+    <message>
         <source>it could not be processed: %1</source>
         <translation>処理できませんでした: %1</translation>
     </message>
@@ -3551,6 +3555,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>画像の読み込みを中止しました。</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>画像（%1 x %2 ピクセル）が使用できるメモリに収まりません。</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <translation>это TIFF из %1 страниц, он оставлен как есть: это действие изменяет только одиночные страницы</translation>
     </message>
     <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>изображение (%1 пикселей) не помещается в доступную память</translation>
+    </message>
+    <message>
         <source>it could not be processed: %1</source>
         <translation>не удалось обработать: %1</translation>
     </message>
@@ -3551,6 +3555,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>Чтение изображения остановлено.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>Изображение (%1 x %2 пикселей) не помещается в доступную память.</translation>
     </message>
 </context>
 <context>

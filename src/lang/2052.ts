@@ -76,6 +76,10 @@
         <translation>这是一个 %1 页的 TIFF，保持原样：此操作只处理单页图片</translation>
     </message>
     <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>图片（%1 像素）超出现有内存的容量</translation>
+    </message>
+    <message>
         <source>it could not be processed: %1</source>
         <translation>无法处理：%1</translation>
     </message>
@@ -3551,6 +3555,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>图片读取已停止。</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>图片（%1 x %2 像素）超出现有内存的容量。</translation>
     </message>
 </context>
 <context>
