@@ -26,6 +26,8 @@ PACKAGES=(
   libpodofo-dev libjpeg-dev
   # Picture files checked to the end of their data.
   libpng-dev
+  # A page job keeps the page's EXIF.
+  libexiv2-dev
   # Barcodes, zipping, XML.
   libzxing-dev libquazip1-qt5-dev libtinyxml2-dev
   # Tests that need a real X display.
@@ -50,6 +52,8 @@ PACKAGES=(
   tesseract-ocr-slv tesseract-ocr-hye tesseract-ocr-por tesseract-ocr-tha tesseract-ocr-ara
   # The OCR and pipeline tests read the documents with real readers.
   poppler-utils unzip libtiff-dev libtiff-tools
+  # The page jobs' tests read the EXIF written with a reader of its own.
+  libimage-exiftool-perl
   # TLS for the photo-translation service; its tests make a certificate.
   openssl
 )

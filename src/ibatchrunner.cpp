@@ -363,7 +363,10 @@ void IBatchRunner::runPending()
                                       report.skipUnread(page);
                                       return false;
                                   }
-                                  return writeBatchPage(composed, page, out, report);
+                                  // The page's own EXIF and profile at the format's resolution.
+                                  PageMetadata kept = PageMetadata::of(page);
+                                  kept.xDpi = kept.yDpi = format.dpi;
+                                  return writeBatchPage(composed, page, out, kept, report);
                               });
         },
         [&] {
@@ -392,7 +395,7 @@ void IBatchRunner::runPending()
                                   // The page's own resolution, the configured quality.
                                   const QImage marked =
                                       IImageTansformThread::DrawWatermark(picture, jobs.watermark, 1.0);
-                                  return writeBatchPage(marked, page, out, report);
+                                  return writeBatchPage(marked, page, out, PageMetadata::of(page), report);
                               });
         },
         [&] {

@@ -18,6 +18,8 @@
 #include "batchreport.h"
 #include "watermarkdata.h"
 
+struct PageMetadata;
+
 // The batch document jobs of the document workspace, run by the processing
 // thread: the jobs waiting, the batch output folder, progress and stop, the
 // jobs that rewrite pages and the exports. Its setters and stop may be called
@@ -165,12 +167,15 @@ private:
     static cv::Mat readPage(const QString &path, BatchReport &report);
     // The same as colour (readColourMat).
     static cv::Mat readColourPage(const QString &path, BatchReport &report);
-    // Written, or the reason noted in the report for the page.
+    // Written keeping what the page's file held beside its pixels (kept:
+    // writeImageFile), or the reason noted in the report for the page.
     static bool writeBatchPage(const cv::Mat &image, const QString &page, const QString &output,
-                               BatchReport &report);
-    // The same through QImage's writer, the picture keeping its resolution.
+                               const PageMetadata &kept, BatchReport &report);
     static bool writeBatchPage(const QImage &image, const QString &page, const QString &output,
-                               BatchReport &report);
+                               const PageMetadata &kept, BatchReport &report);
+    // A job that changes nothing leaves the page as it is: its file copied
+    // byte for byte, once it reads as a picture.
+    static bool copyUnchanged(const QString &page, const QString &output, BatchReport &report);
     // The clean-up of a stopped job.
     void stopBatch(bool writesFolder, const QString &folder);
     bool filterPage(int mode, const QString &page, const QString &output, BatchReport &report);

@@ -15,7 +15,9 @@
 #include "algorithm/ialgorithmapi.h"
 #include "iglobals.h"
 #include "iimagefile.h"
+#include "ireplacingfile.h"
 #include "opencv/iopencvapi.h"
+#include "pagemetadata.h"
 #include "picturefault.h"
 
 // Palettes of grey and 1-bit scans become grey, colour palettes and other
@@ -97,32 +99,50 @@ cv::Mat IBatchRunner::readColourPage(const QString &path, BatchReport &report)
 }
 
 bool IBatchRunner::writeBatchPage(const cv::Mat &image, const QString &page, const QString &output,
-                                  BatchReport &report)
+                                  const PageMetadata &kept, BatchReport &report)
 {
     QString error;
-    if (writeImageFile(image, output, &error))
+    if (writeImageFile(image, output, kept, &error))
         return true;
     report.skip(page, BatchReport::NotWritten, error);
     return false;
 }
 
 bool IBatchRunner::writeBatchPage(const QImage &image, const QString &page, const QString &output,
-                                  BatchReport &report)
+                                  const PageMetadata &kept, BatchReport &report)
 {
-    QString error;
-    if (saveImageFile(image, output, &error))
+    // The page's writing, whatever the format: Qt has no TIFF writer here.
+    return writeBatchPage(matOfPicture(image), page, output, kept, report);
+}
+
+bool IBatchRunner::copyUnchanged(const QString &page, const QString &output, BatchReport &report)
+{
+    QFile source(page);
+    if (pictureFault(page) != PictureFault::None || !source.open(QIODevice::ReadOnly)) {
+        qDebug() << "batch page unreadable:" << page;
+        report.skipUnread(page);
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    IReplacingFile file(output);
+    if (source.error() == QFileDevice::NoError && file.isOpen() && file.writeAll(bytes) && file.commit())
         return true;
-    report.skip(page, BatchReport::NotWritten, error);
+    const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : file.errorString();
+    qDebug() << "batch page not copied:" << page << output << reason;
+    report.skip(page, BatchReport::NotWritten, reason);
     return false;
 }
 
 bool IBatchRunner::filterPage(int mode, const QString &page, const QString &output, BatchReport &report)
 {
+    // Colour mode, and any mode of none.
+    if (mode < 1 || mode > 4)
+        return copyUnchanged(page, output, report);
     cv::Mat image = readColourPage(page, report);
     if (image.empty())
         return false;
     filterMat(image, mode);
-    return writeBatchPage(image, page, output, report);
+    return writeBatchPage(image, page, output, PageMetadata::of(page), report);
 }
 
 bool IBatchRunner::filterMat(cv::Mat &image, int mode)
@@ -150,6 +170,10 @@ bool IBatchRunner::filterMat(cv::Mat &image, int mode)
 bool IBatchRunner::cropPage(int method, const QRect &margins, const QString &page, const QString &output,
                             BatchReport &report)
 {
+    // No margin, or a method of none.
+    if ((method != 0 && method != 1) ||
+        (margins.x() <= 0 && margins.y() <= 0 && margins.width() <= 0 && margins.height() <= 0))
+        return copyUnchanged(page, output, report);
     // Channels and depth as stored: alpha stays alpha, 16-bit grey 16-bit.
     cv::Mat image = readPage(page, report);
     if (image.empty())
@@ -171,15 +195,21 @@ bool IBatchRunner::cropPage(int method, const QRect &margins, const QString &pag
         else
             image = cv::Mat(100, 100, image.type(), white);
     }
-    return writeBatchPage(image, page, output, report);
+    return writeBatchPage(image, page, output, PageMetadata::of(page), report);
 }
 
 bool IBatchRunner::rotatePage(int mode, int fineAngle, const QString &page, const QString &output,
                               BatchReport &report)
 {
+    // The whole turn, flips aside.
+    const int turn = fineAngle + (mode == 1 ? 90 : mode == 2 ? 270 : mode == 3 ? 180 : 0);
+    if (mode < 0 || mode > 5 || (mode <= 3 && turn % 360 == 0))
+        return copyUnchanged(page, output, report);
     cv::Mat image = readPage(page, report);
     if (image.empty())
         return false;
+    PageMetadata kept = PageMetadata::of(page);
+    kept.turned(turn);
     switch (mode) {
     case 0:
         if (fineAngle != 0)
@@ -203,16 +233,18 @@ bool IBatchRunner::rotatePage(int mode, int fineAngle, const QString &page, cons
     default:
         break;
     }
-    return writeBatchPage(image, page, output, report);
+    return writeBatchPage(image, page, output, kept, report);
 }
 
 bool IBatchRunner::adjustPage(const QList<int> &parameters, const QString &page, const QString &output,
                               BatchReport &report)
 {
+    if (parameters.count(0) == parameters.size())
+        return copyUnchanged(page, output, report);
     cv::Mat image = readColourPage(page, report);
     if (image.empty())
         return false;
-    return writeBatchPage(adjustMat(image, parameters), page, output, report);
+    return writeBatchPage(adjustMat(image, parameters), page, output, PageMetadata::of(page), report);
 }
 
 cv::Mat IBatchRunner::adjustMat(cv::Mat image, const QList<int> &parameters)

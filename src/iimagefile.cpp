@@ -16,6 +16,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QColorSpace>
 #include <QPainter>
 
 #include <opencv2/imgcodecs.hpp>
@@ -127,17 +128,75 @@ bool writeImageFile(const cv::Mat &image, const QString &path, QString *error)
 bool saveImageFile(const QImage &image, const QString &path, QString *error)
 {
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     // JPEG at the configured quality, as every other page; the other
     // formats take no quality.
-    const QString suffix = QFileInfo(path).suffix();
-    if (image.isNull() ||
-        !image.save(&buffer, suffix.toLatin1().constData(), isJpegPath(path) ? jpegQuality() : -1)) {
+    if (!encodePictureFile(image, QFileInfo(path).suffix(), isJpegPath(path) ? jpegQuality() : -1, &bytes)) {
         cannotEncode(path, error);
         return false;
     }
     return commitFile(path, bytes.constData(), bytes.size(), error);
+}
+
+cv::Mat matOfPicture(const QImage &picture)
+{
+    const auto view = [](const QImage &image, int type) {
+        return cv::Mat(image.height(), image.width(), type, const_cast<uchar *>(image.constBits()),
+                       size_t(image.bytesPerLine()));
+    };
+    if (picture.isNull())
+        return cv::Mat();
+    const QImage::Format format = picture.format();
+    if (format == QImage::Format_Grayscale16)
+        return view(picture, CV_16UC1).clone();
+    if (format == QImage::Format_Grayscale8 ||
+        ((format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+          format == QImage::Format_Indexed8) &&
+         picture.allGray()))
+        return view(picture.convertToFormat(QImage::Format_Grayscale8), CV_8UC1).clone();
+    cv::Mat out;
+    if (picture.depth() == 64) {
+        // 16 bits a sample, in RGBA order in memory.
+        const QImage wide = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_RGBA64
+                                                                              : QImage::Format_RGBX64);
+        cv::cvtColor(view(wide, CV_16UC4), out,
+                     picture.hasAlphaChannel() ? cv::COLOR_RGBA2BGRA : cv::COLOR_RGBA2BGR);
+    } else if (picture.hasAlphaChannel()) {
+        // B, G, R, A in memory, alpha straight.
+        out = view(picture.convertToFormat(QImage::Format_ARGB32), CV_8UC4).clone();
+    } else {
+        cv::cvtColor(view(picture.convertToFormat(QImage::Format_RGB888), CV_8UC3), out, cv::COLOR_RGB2BGR);
+    }
+    return out;
+}
+
+bool encodePictureFile(const QImage &picture, const QString &suffix, int quality, QByteArray *bytes)
+{
+    if (picture.isNull())
+        return false;
+    const QString format = suffix.toLower();
+    if (format == QLatin1String("tif") || format == QLatin1String("tiff")) {
+        // No TIFF plug-in of Qt's is needed: the same writing as every page.
+        PageMetadata kept;
+        kept.xDpi = dpiOfDotsPerMetre(picture.dotsPerMeterX());
+        kept.yDpi = dpiOfDotsPerMetre(picture.dotsPerMeterY());
+        if (picture.colorSpace().isValid())
+            kept.icc = picture.colorSpace().iccProfile();
+        cv::Mat mat = matOfPicture(picture);
+        const bool mono =
+            picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB;
+        const cv::Mat blackAndWhite = mono ? blackAndWhiteMat(mat) : cv::Mat();
+        std::vector<uchar> encoded;
+        if (!ITifDocumentWriter::encodePicture(blackAndWhite.empty() ? mat : blackAndWhite, kept.xDpi,
+                                               kept.yDpi, kept.iccFor(mat.channels()), !blackAndWhite.empty(),
+                                               &encoded))
+            return false;
+        *bytes = QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
+        return true;
+    }
+    bytes->clear();
+    QBuffer buffer(bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer, suffix.toLatin1().constData(), quality);
 }
 
 namespace {
@@ -212,7 +271,8 @@ bool streamableJpeg(const cv::Mat &image, const QString &path)
 // The page encoded as cv::imencode encodes it at this quality (byte for
 // byte: libjpeg's defaults, baseline quality tables, alpha dropped), the
 // resolution in its JFIF header, into destination as the rows are encoded.
-bool encodeJpeg(const cv::Mat &image, int quality, int dpi, FileDestination &destination)
+bool encodeJpeg(const cv::Mat &image, int quality, int xDpi, int yDpi, const std::vector<uchar> &exif,
+                const QByteArray &icc, FileDestination &destination)
 {
     jpeg_compress_struct info{};
     JpegErrors errors{};
@@ -234,9 +294,22 @@ bool encodeJpeg(const cv::Mat &image, int quality, int dpi, FileDestination &des
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, std::min(std::max(quality, 0), 100), TRUE);
     info.density_unit = 1;
-    info.X_density = UINT16(dpi);
-    info.Y_density = UINT16(dpi);
+    info.X_density = UINT16(std::clamp(xDpi, 0, 65535));
+    info.Y_density = UINT16(std::clamp(yDpi, 0, 65535));
     jpeg_start_compress(&info, TRUE);
+    // After the JFIF header, as cameras write them: the EXIF segment, then
+    // the colour profile. An EXIF too large for its one segment is left out.
+    static const char exifName[] = "Exif\0";
+    if (!exif.empty() && exif.size() + sizeof exifName <= 65533) {
+        std::vector<JOCTET> segment(exifName, exifName + sizeof exifName);
+        segment.insert(segment.end(), exif.begin(), exif.end());
+        jpeg_write_marker(&info, JPEG_APP0 + 1, segment.data(), unsigned(segment.size()));
+    } else if (!exif.empty()) {
+        qDebug() << "EXIF not kept, too large for a JPEG segment:" << exif.size();
+    }
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET *>(icc.constData()),
+                               unsigned(icc.size()));
     for (int y = 0; y < image.rows; ++y) {
         JSAMPROW row = const_cast<JSAMPROW>(image.ptr<uchar>(y));
         jpeg_write_scanlines(&info, &row, 1);
@@ -246,10 +319,33 @@ bool encodeJpeg(const cv::Mat &image, int quality, int dpi, FileDestination &des
     return true;
 }
 
+// What a page's file holds beside its pixels as the page's writing takes
+// it; without a page file's, the configured resolution alone.
+struct WrittenMetadata
+{
+    int xDpi = 0;
+    int yDpi = 0;
+    std::vector<uchar> exif;
+    QByteArray icc;
+
+    WrittenMetadata(const cv::Mat &image, const JobSettings &settings, const PageMetadata *kept)
+        : xDpi(settings.dpi), yDpi(settings.dpi)
+    {
+        if (!kept)
+            return;
+        if (kept->hasResolution()) {
+            xDpi = int(std::lround(kept->xDpi));
+            yDpi = int(std::lround(kept->yDpi));
+        }
+        exif = kept->exifBlob(image.size());
+        icc = kept->iccFor(image.channels());
+    }
+};
+
 // A JPEG page written as it is encoded, under a temporary name until ready
 // says it may take its own.
 bool writeJpegFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
-                   const JobSettings &settings, QString *error)
+                   const JobSettings &settings, const WrittenMetadata &metadata, QString *error)
 {
     IReplacingFile file(path);
     if (!file.isOpen())
@@ -260,7 +356,8 @@ bool writeJpegFile(const cv::Mat &image, const QString &path, const std::functio
     destination.fd = ::open(QFile::encodeName(file.path()).constData(), O_WRONLY | O_CLOEXEC);
     if (destination.fd < 0)
         return writeFailed(path, systemErrorText(errno), error);
-    const bool encoded = encodeJpeg(image, settings.jpegQuality(), settings.dpi, destination);
+    const bool encoded = encodeJpeg(image, settings.jpegQuality(), metadata.xDpi, metadata.yDpi,
+                                    metadata.exif, metadata.icc, destination);
     if (::close(destination.fd) != 0 && encoded && destination.error == 0)
         destination.error = errno;
     if (destination.error != 0)
@@ -277,11 +374,14 @@ bool writeJpegFile(const cv::Mat &image, const QString &path, const std::functio
 }
 
 // The file's bytes as cv::imencode gives them, a JPEG's density patched to
-// dpi unless it is 0.
+// dpi unless it is 0; with kept, what the page's file held beside its
+// pixels as writeImageFile keeps it.
 bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, int dpi,
-                     std::vector<uchar> &bytes, QString *error)
+                     const PageMetadata *kept, std::vector<uchar> &bytes, QString *error)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    // Black and white of a page that was so: one bit a pixel.
+    const cv::Mat blackAndWhite = kept && kept->bilevel ? blackAndWhiteMat(image) : cv::Mat();
     // A TIFF through libtiff, which says which sample is alpha: OpenCV's
     // encoder leaves that out, and readers take the fourth sample for
     // something else.
@@ -291,11 +391,26 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
             if (params[i] == cv::IMWRITE_TIFF_XDPI)
                 tiffDpi = params[i + 1];
         }
-        if (ITifDocumentWriter::encodePicture(image, tiffDpi, &bytes))
+        const bool own = kept && kept->hasResolution();
+        const cv::Mat &picture = blackAndWhite.empty() ? image : blackAndWhite;
+        if (ITifDocumentWriter::encodePicture(picture, own ? kept->xDpi : tiffDpi, own ? kept->yDpi : tiffDpi,
+                                              kept ? kept->iccFor(picture.channels()) : QByteArray(),
+                                              !blackAndWhite.empty(), &bytes)) {
+            if (kept && !kept->addExifToTiff(bytes, image.size()))
+                qDebug() << "written without its EXIF:" << path;
             return true;
+        }
+    }
+    const bool png = suffix == QLatin1String("png");
+    std::vector<int> writeParams = params;
+    cv::Mat picture = image;
+    if (png && !blackAndWhite.empty()) {
+        // The bilevel writer takes 0 and 1.
+        picture = blackAndWhite / 255;
+        writeParams.insert(writeParams.end(), {cv::IMWRITE_PNG_BILEVEL, 1});
     }
     try {
-        if (image.empty() || !cv::imencode('.' + suffix.toStdString(), image, bytes, params)) {
+        if (image.empty() || !cv::imencode('.' + suffix.toStdString(), picture, bytes, writeParams)) {
             cannotEncode(path, error);
             return false;
         }
@@ -303,9 +418,28 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
         cannotEncode(path, error, e.what());
         return false;
     }
+    const bool own = kept && kept->hasResolution();
     if (dpi != 0 && isJpegPath(path))
-        patchJfifDensity(bytes, dpi, dpi);
+        patchJfifDensity(bytes, own ? int(std::lround(kept->xDpi)) : dpi,
+                         own ? int(std::lround(kept->yDpi)) : dpi);
+    if (png && kept)
+        addPngChunks(bytes, kept->xDpi, kept->yDpi, kept->iccFor(picture.channels()),
+                     kept->exifBlob(image.size()));
+    if (own && suffix == QLatin1String("bmp"))
+        setBmpResolution(bytes, kept->xDpi, kept->yDpi);
     return true;
+}
+
+// A page written at settings, with kept as writeImageFile keeps it.
+bool writePage(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
+               const JobSettings &settings, const PageMetadata *kept, QString *error)
+{
+    if (streamableJpeg(image, path))
+        return writeJpegFile(image, path, ready, settings, WrittenMetadata(image, settings, kept), error);
+    std::vector<uchar> bytes;
+    return encodeImageFile(image, path, settings.writeParams(), settings.dpi, kept, bytes, error) &&
+           (!ready || ready(error)) &&
+           commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
 }
 
 } // namespace
@@ -315,19 +449,20 @@ bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector
 {
     std::vector<uchar> bytes;
     // The file appears under its name only once it is complete.
-    return encodeImageFile(image, path, params, density ? JobSettings::current().dpi : 0, bytes, error) &&
+    return encodeImageFile(image, path, params, density ? JobSettings::current().dpi : 0, nullptr, bytes,
+                           error) &&
            commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
 }
 
 bool writeImageFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
                     const JobSettings &settings, QString *error)
 {
-    if (streamableJpeg(image, path))
-        return writeJpegFile(image, path, ready, settings, error);
-    std::vector<uchar> bytes;
-    return encodeImageFile(image, path, settings.writeParams(), settings.dpi, bytes, error) &&
-           (!ready || ready(error)) &&
-           commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
+    return writePage(image, path, ready, settings, nullptr, error);
+}
+
+bool writeImageFile(const cv::Mat &image, const QString &path, const PageMetadata &kept, QString *error)
+{
+    return writePage(image, path, std::function<bool(QString *)>(), JobSettings::current(), &kept, error);
 }
 
 // ---- pictures ------------------------------------------------------------------

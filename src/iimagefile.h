@@ -16,6 +16,7 @@
 #include <opencv2/core.hpp>
 
 #include "jobsettings.h"
+#include "pagemetadata.h"
 
 // The JPEG quality of every written page, from g_mjpgCompres (0..99 onto
 // 40..100, 100 stays 100).
@@ -43,9 +44,28 @@ bool writeImageFile(const cv::Mat &image, const QString &path, const std::vector
 // bytes as cv::imencode's.
 bool writeImageFile(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
                     const JobSettings &settings, QString *error = nullptr);
+// writeImageFile at the current settings keeping what the page file held
+// beside its pixels (kept): its resolution in place of the configured one
+// (which applies where it has none), its colour profile where the picture
+// is of the profile's colours, its EXIF where the format holds one (JPEG,
+// PNG, TIFF), and one bit a pixel (a PNG's, or CCITT G4 in a TIFF) where
+// the page was so and is still only black and white.
+bool writeImageFile(const cv::Mat &image, const QString &path, const PageMetadata &kept,
+                    QString *error = nullptr);
 // QImage's writer (format by suffix, JPEG at jpegQuality(), the picture's own
-// resolution) through a temporary file the same way.
+// resolution) through a temporary file the same way; a TIFF as
+// encodePictureFile writes it.
 bool saveImageFile(const QImage &image, const QString &path, QString *error = nullptr);
+// The bytes of picture's file in the format of suffix: a TIFF through the
+// program's TIFF writing, in the picture's depth and alpha, its resolution
+// and colour profile (1-bit black and white in CCITT G4); any other format by
+// QImage's writer at quality (-1: the writer's default). False when it
+// cannot be encoded.
+bool encodePictureFile(const QImage &picture, const QString &suffix, int quality, QByteArray *bytes);
+// A picture as OpenCV holds it: grey of 8 or 16 bits (palettes of grey and
+// 1-bit black and white too), BGR, or BGRA with straight alpha in 8 bits,
+// 16 where the picture has more.
+cv::Mat matOfPicture(const QImage &picture);
 
 // A page scaled into a small box, smoothly: a page many times larger is
 // first thinned out fast to four times the box, which looks the same and

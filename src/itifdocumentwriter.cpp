@@ -106,11 +106,12 @@ std::vector<char> packedStrip(const cv::Mat &rgb)
 
 } // namespace
 
-bool ITifDocumentWriter::encodePicture(const cv::Mat &picture, int dotsPerInch, std::vector<uchar> *bytes)
+bool ITifDocumentWriter::encodePicture(const cv::Mat &picture, double xDpi, double yDpi,
+                                       const QByteArray &icc, bool bilevel, std::vector<uchar> *bytes)
 {
     const int channels = picture.channels();
     if (picture.empty() || (picture.depth() != CV_8U && picture.depth() != CV_16U) || channels < 1 ||
-        channels > 4)
+        channels > 4 || (bilevel && picture.type() != CV_8UC1))
         return false;
     MemoryFile file;
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
@@ -128,31 +129,54 @@ bool ITifDocumentWriter::encodePicture(const cv::Mat &picture, int dotsPerInch, 
     // said so for every reader.
     const uint16_t alpha[] = {EXTRASAMPLE_UNASSALPHA};
     const bool hasAlpha = channels == 2 || channels == 4;
+    // Black and white as a fax stores it: a set bit is black.
+    const int photometric = bilevel  ? PHOTOMETRIC_MINISWHITE
+                            : colour ? PHOTOMETRIC_RGB
+                                     : PHOTOMETRIC_MINISBLACK;
     bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(picture.cols)) &&
               TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(picture.rows)) &&
-              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, picture.depth() == CV_16U ? 16 : 8) &&
+              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE,
+                           bilevel                     ? 1
+                           : picture.depth() == CV_16U ? 16
+                                                       : 8) &&
               TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels) &&
-              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, colour ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK) &&
+              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric) &&
               TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
               (!hasAlpha || TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, alpha)) &&
-              TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
-              TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) &&
+              (bilevel ? TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4)
+                       : TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+                             TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL)) &&
               TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
               TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-    if (ok && dotsPerInch > 0)
+    if (ok && xDpi > 0 && yDpi > 0)
         ok = TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
-             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dotsPerInch)) &&
-             TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dotsPerInch));
+             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(xDpi)) &&
+             TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(yDpi));
+    if (ok && !icc.isEmpty())
+        ok = TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
     // Rows in RGB order, the predictor working in a buffer of their own.
     cv::Mat row;
+    std::vector<uchar> bits(size_t(picture.cols + 7) / 8);
     for (int y = 0; ok && y < picture.rows; ++y) {
-        if (channels == 3)
-            cv::cvtColor(picture.row(y), row, cv::COLOR_BGR2RGB);
-        else if (channels == 4)
-            cv::cvtColor(picture.row(y), row, cv::COLOR_BGRA2RGBA);
-        else
-            picture.row(y).copyTo(row);
-        ok = TIFFWriteScanline(tiff, row.data, uint32_t(y), 0) >= 0;
+        void *data = nullptr;
+        if (bilevel) {
+            std::fill(bits.begin(), bits.end(), 0);
+            const uchar *pixel = picture.ptr<uchar>(y);
+            for (int x = 0; x < picture.cols; ++x) {
+                if (pixel[x] == 0)
+                    bits[size_t(x) / 8] |= uchar(0x80 >> (x % 8));
+            }
+            data = bits.data();
+        } else {
+            if (channels == 3)
+                cv::cvtColor(picture.row(y), row, cv::COLOR_BGR2RGB);
+            else if (channels == 4)
+                cv::cvtColor(picture.row(y), row, cv::COLOR_BGRA2RGBA);
+            else
+                picture.row(y).copyTo(row);
+            data = row.data;
+        }
+        ok = TIFFWriteScanline(tiff, data, uint32_t(y), 0) >= 0;
     }
     ok = ok && TIFFWriteDirectory(tiff);
     TIFFClose(tiff);

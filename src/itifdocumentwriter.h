@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 #include <opencv2/core.hpp>
@@ -25,9 +26,12 @@ public:
 
     // picture (OpenCV's grey, BGR or BGRA, 8 or 16 bits) as a TIFF file of
     // one page in its own channels and depth, its alpha declared as such,
-    // LZW with the horizontal predictor, dotsPerInch (when not 0) as its
-    // resolution; false for other pictures or when it cannot be encoded.
-    static bool encodePicture(const cv::Mat &picture, int dotsPerInch, std::vector<uchar> *bytes);
+    // LZW with the horizontal predictor, xDpi and yDpi (when not 0) as its
+    // resolution, icc (when not empty) as its colour profile; bilevel (a
+    // grey picture of only 0 and 255) in one bit, CCITT G4. False for other
+    // pictures or when it cannot be encoded.
+    static bool encodePicture(const cv::Mat &picture, double xDpi, double yDpi, const QByteArray &icc,
+                              bool bilevel, std::vector<uchar> *bytes);
 
     // compression: the TIFF code (1 none, 5 LZW, 7 JPEG); dotsPerInch is
     // written as every page's resolution, jpegQuality used for JPEG.

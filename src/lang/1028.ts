@@ -1318,6 +1318,18 @@
         <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
         <translation>檔案名稱太長：此資料夾中的名稱最多 %1 位元組，而此名稱佔 %2 位元組。請輸入較短的名稱。</translation>
     </message>
+    <message>
+        <source>The name holds a line break or another control character. Please enter the name without it.</source>
+        <translation>名稱中含有換行字元或其他控制字元。請輸入不含這些字元的名稱。</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Please choose a folder that exists.</source>
+        <translation>資料夾 %1 不存在。請選擇一個存在的資料夾。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a path, not a name: a file name cannot hold &quot;/&quot;. Please enter the name without it.</source>
+        <translation>「%1」是路徑而不是名稱：檔案名稱不能包含「/」。請輸入不含它的名稱。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1318,6 +1318,18 @@
         <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
         <translation>El nombre de archivo es demasiado largo: esta carpeta admite nombres de %1 bytes como máximo y este ocupa %2. Introduzca un nombre más corto.</translation>
     </message>
+    <message>
+        <source>The name holds a line break or another control character. Please enter the name without it.</source>
+        <translation>El nombre contiene un salto de línea u otro carácter de control. Introduzca el nombre sin él.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Please choose a folder that exists.</source>
+        <translation>La carpeta %1 no existe. Elija una carpeta que exista.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a path, not a name: a file name cannot hold &quot;/&quot;. Please enter the name without it.</source>
+        <translation>«%1» es una ruta, no un nombre: un nombre de archivo no puede contener «/». Introduzca el nombre sin ella.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

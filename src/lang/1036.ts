@@ -1318,6 +1318,18 @@
         <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
         <translation>Le nom de fichier est trop long : ce dossier accepte des noms d&apos;au plus %1 octets, celui-ci en occupe %2. Veuillez saisir un nom plus court.</translation>
     </message>
+    <message>
+        <source>The name holds a line break or another control character. Please enter the name without it.</source>
+        <translation>Le nom contient un saut de ligne ou un autre caractère de contrôle. Veuillez saisir le nom sans lui.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Please choose a folder that exists.</source>
+        <translation>Le dossier %1 n&apos;existe pas. Veuillez choisir un dossier existant.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a path, not a name: a file name cannot hold &quot;/&quot;. Please enter the name without it.</source>
+        <translation>« %1 » est un chemin, pas un nom : un nom de fichier ne peut pas contenir « / ». Veuillez saisir le nom sans elle.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1318,6 +1318,18 @@
         <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
         <translation>Il nome del file è troppo lungo: questa cartella accetta nomi di al massimo %1 byte, questo ne occupa %2. Inserire un nome più corto.</translation>
     </message>
+    <message>
+        <source>The name holds a line break or another control character. Please enter the name without it.</source>
+        <translation>Il nome contiene un a capo o un altro carattere di controllo. Inserire il nome senza di esso.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Please choose a folder that exists.</source>
+        <translation>La cartella %1 non esiste. Scegliere una cartella esistente.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a path, not a name: a file name cannot hold &quot;/&quot;. Please enter the name without it.</source>
+        <translation>«%1» è un percorso, non un nome: un nome di file non può contenere «/». Inserire il nome senza di essa.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1318,6 +1318,18 @@
         <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
         <translation>ファイル名が長すぎます: このフォルダーの名前は %1 バイトまでですが、この名前は %2 バイトです。短い名前を入力してください。</translation>
     </message>
+    <message>
+        <source>The name holds a line break or another control character. Please enter the name without it.</source>
+        <translation>名前に改行またはその他の制御文字が含まれています。それを除いた名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Please choose a folder that exists.</source>
+        <translation>フォルダー %1 は存在しません。存在するフォルダーを選択してください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a path, not a name: a file name cannot hold &quot;/&quot;. Please enter the name without it.</source>
+        <translation>「%1」は名前ではなくパスです。ファイル名に「/」は使えません。それを除いた名前を入力してください。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1318,6 +1318,18 @@
         <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
         <translation>Слишком длинное имя файла: эта папка принимает имена не длиннее %1 байт, а это имя занимает %2. Введите имя покороче.</translation>
     </message>
+    <message>
+        <source>The name holds a line break or another control character. Please enter the name without it.</source>
+        <translation>Имя содержит разрыв строки или другой управляющий символ. Введите имя без него.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Please choose a folder that exists.</source>
+        <translation>Папка %1 не существует. Выберите существующую папку.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a path, not a name: a file name cannot hold &quot;/&quot;. Please enter the name without it.</source>
+        <translation>«%1» — это путь, а не имя: имя файла не может содержать «/». Введите имя без него.</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -1318,6 +1318,18 @@
         <source>The file name is too long: this folder takes names of at most %1 bytes, and this one takes %2. Please enter a shorter name.</source>
         <translation>文件名太长：此文件夹中的名称最多 %1 字节，而此名称占 %2 字节。请输入较短的名称。</translation>
     </message>
+    <message>
+        <source>The name holds a line break or another control character. Please enter the name without it.</source>
+        <translation>名称中含有换行符或其他控制字符。请输入不含这些字符的名称。</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Please choose a folder that exists.</source>
+        <translation>文件夹 %1 不存在。请选择一个存在的文件夹。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a path, not a name: a file name cannot hold &quot;/&quot;. Please enter the name without it.</source>
+        <translation>“%1”是路径而不是名称：文件名不能包含“/”。请输入不含它的名称。</translation>
+    </message>
 </context>
 <context>
     <name>IEditTitle</name>

@@ -500,23 +500,35 @@ void TestBatchJobs::pagesKeepTheirLayout()
 void TestBatchJobs::colourJobsLayTransparencyOnWhite_data()
 {
     QTest::addColumn<QString>("job");
-    QTest::newRow("colour mode") << "colour mode";
-    QTest::newRow("colour balance") << "colour balance";
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("colour mode") << "colour mode" << false;
+    QTest::newRow("colour balance of 0") << "colour balance of 0" << false;
+    QTest::newRow("sharpness") << "sharpness" << true;
 }
 
-// A job that makes a new picture of the page sees it as it shows on white.
+// A job that makes a new picture of the page sees it as it shows on white;
+// one that changes nothing leaves the page, its transparency too.
 void TestBatchJobs::colourJobsLayTransparencyOnWhite()
 {
     QFETCH(QString, job);
+    QFETCH(bool, changes);
     const QString page = m_folder + "logo.png";
     QVERIFY(cv::imwrite(page.toStdString(), kvtest::transparentSheet()));
     IImageTansformThread thread(nullptr, nullptr);
+    const QList<int> sharper{0, 0, 0, 0, 1};
     const QString folder = job == "colour mode" ? thread.setFilterJob(0, singles({page}))
+                           : job == "sharpness" ? thread.setParameterJob(sharper, singles({page}))
                                                 : thread.setParameterJob({0, 0, 0, 0, 0}, singles({page}));
     QVERIFY(pipelinerig::drain(thread));
+    if (!changes) {
+        QVERIFY(fileBytes(folder + "/logo.png") == fileBytes(page));
+        return;
+    }
+    // The sheet laid on white, then sharpened.
     const cv::Mat result = readBack(folder + "/logo.png");
-    const QString differs = kvtest::laidOnWhiteDiffers(result, 1);
-    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    const cv::Mat expected = IBatchRunner::adjustMat(kvtest::transparentSheetOnWhite(), sharper);
+    QCOMPARE(result.type(), expected.type());
+    QCOMPARE(cv::norm(result, expected, cv::NORM_INF), 0.0);
 }
 
 void TestBatchJobs::quarterTurnsOfWidePages_data()
@@ -680,8 +692,9 @@ void TestBatchJobs::tiffTurnsKeepEverySample_data()
 
 // A TIFF of known samples in each layout, turned 90 degrees clockwise by
 // the rotate job, read back by libtiff on the test's side: every pixel
-// shows what the page showed, turned; its depth is kept (8 bits up to 8,
-// 16 from there on), its alpha is declared as alpha and nothing else is.
+// shows what the page showed, turned; its depth is kept (1 bit for black
+// and white, 8 bits up to 8, 16 from there on), its alpha is declared as
+// alpha and nothing else is.
 void TestBatchJobs::tiffTurnsKeepEverySample()
 {
     QFETCH(kvtest::TiffLayout, layout);
@@ -706,7 +719,11 @@ void TestBatchJobs::tiffTurnsKeepEverySample()
     QCOMPARE(turned.orientation, quint16(ORIENTATION_TOPLEFT));
     QCOMPARE(turned.width, height);
     QCOMPARE(turned.height, width);
-    QCOMPARE(int(turned.layout.bits), layout.bits > 8 && layout.photometric != PHOTOMETRIC_PALETTE ? 16 : 8);
+    const bool blackAndWhite = layout.bits == 1 && kvtest::tiffColours(layout) == 1 && layout.samples == 1 &&
+                               layout.photometric != PHOTOMETRIC_PALETTE;
+    QCOMPARE(int(turned.layout.bits), blackAndWhite                                                  ? 1
+                                      : layout.bits > 8 && layout.photometric != PHOTOMETRIC_PALETTE ? 16
+                                                                                                     : 8);
     QCOMPARE(int(turned.layout.format), SAMPLEFORMAT_UINT);
     if (alpha) {
         QCOMPARE(int(turned.extraKinds.size()), 1);

@@ -31,6 +31,31 @@ QByteArray content(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A picture of format whose top row holds every kind of value its layout
+// has: a ramp, colours apart, alpha from none to full.
+QImage rampPicture(QImage::Format format)
+{
+    QImage picture(37, 5, QImage::Format_RGBA64);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y,
+                                  QColor::fromRgba64(quint16(1771 * x), quint16(65535 - 1771 * x),
+                                                     quint16(900 * y + 7),
+                                                     quint16(x < 12   ? 0
+                                                             : x < 24 ? 32768
+                                                                      : 65535)));
+    if (format == QImage::Format_Mono) {
+        QImage mono(37, 5, QImage::Format_Mono);
+        mono.fill(0);
+        mono.setColor(0, qRgb(255, 255, 255));
+        mono.setColor(1, qRgb(0, 0, 0));
+        for (int x = 0; x < 37; x += 3)
+            mono.setPixel(x, 0, 1);
+        return mono;
+    }
+    return picture.convertToFormat(format);
+}
+
 QByteArray encoded(const cv::Mat &image, const char *extension, const std::vector<int> &params)
 {
     std::vector<uchar> bytes;
@@ -61,6 +86,8 @@ private slots:
     void quarterTurnsOfEveryLayout();
     void watermarkPositions_data();
     void watermarkPositions();
+    void picturesSaveAsTiff_data();
+    void picturesSaveAsTiff();
 
 private:
     pipelinerig::PhotoFolders m_folders;
@@ -75,6 +102,91 @@ void TestImageWriting::initTestCase()
 void TestImageWriting::init()
 {
     m_folder = m_folders.next();
+}
+
+void TestImageWriting::picturesSaveAsTiff_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("alpha");
+    QTest::newRow("colour") << int(QImage::Format_RGB32) << 8 << 3 << false;
+    QTest::newRow("colour with alpha") << int(QImage::Format_ARGB32) << 8 << 4 << true;
+    QTest::newRow("premultiplied alpha") << int(QImage::Format_ARGB32_Premultiplied) << 8 << 4 << true;
+    QTest::newRow("grey") << int(QImage::Format_Grayscale8) << 8 << 1 << false;
+    QTest::newRow("grey of 16 bits") << int(QImage::Format_Grayscale16) << 16 << 1 << false;
+    QTest::newRow("colour of 16 bits with alpha") << int(QImage::Format_RGBA64) << 16 << 4 << true;
+    QTest::newRow("1-bit black and white") << int(QImage::Format_Mono) << 1 << 1 << false;
+}
+
+// The photo format "tiff" saves any picture (Qt has no TIFF writer here) in
+// its own depth and alpha, at its own resolution, as libtiff reads it.
+void TestImageWriting::picturesSaveAsTiff()
+{
+    QFETCH(int, format);
+    QFETCH(int, bits);
+    QFETCH(int, samples);
+    QFETCH(bool, alpha);
+    QImage picture = rampPicture(QImage::Format(format));
+    picture.setDotsPerMeterX(11811); // 300 dpi
+    picture.setDotsPerMeterY(5906);  // 150 dpi
+    const QString path = m_folder + "picture.tiff";
+    QString error;
+    QVERIFY2(saveImageFile(picture, path, &error), qPrintable(error));
+    TIFF *tiff = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    QVERIFY(tiff);
+    uint16_t bitsPerSample = 0, samplesPerPixel = 0, extraCount = 0, compression = 0, unit = 0;
+    uint16_t *extra = nullptr;
+    float x = 0, y = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x);
+    TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y);
+    const bool declaredAlpha = extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA;
+    std::vector<uchar> row(size_t(TIFFScanlineSize(tiff)));
+    const bool read = TIFFReadScanline(tiff, row.data(), 0, 0) >= 0;
+    TIFFClose(tiff);
+    QVERIFY(read);
+    QCOMPARE(int(bitsPerSample), bits);
+    QCOMPARE(int(samplesPerPixel), samples);
+    QCOMPARE(declaredAlpha, alpha);
+    QCOMPARE(int(unit), RESUNIT_INCH);
+    QCOMPARE(qRound(x), 300);
+    QCOMPARE(qRound(y), 150);
+    if (bits == 1) {
+        QCOMPARE(int(compression), COMPRESSION_CCITTFAX4);
+        // Every third pixel black: a set bit (min-is-white).
+        for (int i = 0; i < 37; ++i)
+            QCOMPARE(bool(row[size_t(i / 8)] & (0x80 >> (i % 8))), i % 3 == 0);
+        return;
+    }
+    // The top row's samples as the picture holds them, alpha straight.
+    const QImage straight =
+        picture.convertToFormat(bits == 16 ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    for (int i = 0; i < 37; ++i) {
+        const QRgba64 pixel = straight.pixelColor(i, 0).rgba64();
+        QList<int> want;
+        const auto sample = [&](quint16 value) { return bits == 16 ? int(value) : int(value >> 8); };
+        if (samples == 1)
+            want << sample(pixel.red()); // grey: the three alike
+        else
+            want << sample(pixel.red()) << sample(pixel.green()) << sample(pixel.blue());
+        if (alpha)
+            want << sample(pixel.alpha());
+        for (int c = 0; c < want.size(); ++c) {
+            const size_t at = size_t(i * samples + c);
+            const int got = bits == 16 ? reinterpret_cast<const quint16 *>(row.data())[at] : row[at];
+            // A premultiplied pixel loses precision in its colour where
+            // alpha is low.
+            QVERIFY2(
+                qAbs(got - want[c]) <= (format == QImage::Format_ARGB32_Premultiplied ? 2 : 0) ||
+                    (alpha && c < 3 && pixel.alpha() == 0),
+                qPrintable(QString("pixel %1 sample %2: %3, not %4").arg(i).arg(c).arg(got).arg(want[c])));
+        }
+    }
 }
 
 // clang-format off

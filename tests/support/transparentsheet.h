@@ -23,6 +23,15 @@ inline cv::Mat transparentSheet()
     return sheet;
 }
 
+// The sheet laid on white, as exactly as 8 bits hold it.
+inline cv::Mat transparentSheetOnWhite()
+{
+    cv::Mat sheet(48, 96, CV_8UC3, cv::Scalar(255, 255, 255));
+    sheet.colRange(32, 64).setTo(cv::Scalar(127, 127, 255));
+    sheet.colRange(64, 96).setTo(cv::Scalar(255, 0, 0));
+    return sheet;
+}
+
 // Empty when colour (8-bit BGR, at the sheet's size) shows the sheet laid on
 // white within tolerance at the middle of each third: white, light red
 // (255 x 128 + 255 x 127 = 127 on the green and blue), blue; else what

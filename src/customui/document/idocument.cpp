@@ -31,11 +31,13 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -73,8 +75,43 @@ bool replacesOriginals(int id)
 
 // Names tried for an inserted page: base-i0 .. base-i99.
 constexpr int kInsertionNames = 100;
-// Pages printed between two looks at the event queue.
+// Pages checked between two looks at the event queue.
 constexpr int kPrintBatch = 20;
+
+// Keeps the print preview from drawing its sheets while they are painted
+// anew: it plays them from the printer's pages, which a new painting deletes
+// and remakes, so a look at the event queue meanwhile would draw from freed
+// pages. Drawn again once the painting is done.
+class SheetsHeld : public QObject
+{
+public:
+    explicit SheetsHeld(QWidget *preview)
+    {
+        for (QGraphicsView *view : preview->findChildren<QGraphicsView *>()) {
+            view->viewport()->installEventFilter(this);
+            m_sheets << view->viewport();
+        }
+    }
+
+    ~SheetsHeld() override
+    {
+        for (const QPointer<QWidget> &sheets : qAsConst(m_sheets)) {
+            if (sheets) {
+                sheets->removeEventFilter(this);
+                sheets->update();
+            }
+        }
+    }
+
+    SheetsHeld(const SheetsHeld &) = delete;
+    SheetsHeld &operator=(const SheetsHeld &) = delete;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Paint; }
+
+private:
+    QList<QPointer<QWidget>> m_sheets;
+};
 
 void toast(const QString &text)
 {
@@ -468,9 +505,9 @@ void IDocument::paintPrintPages(QPrinter *printer, const QStringList &paths)
             painter.drawPixmap((target.width() - picture.width()) / 2,
                                (target.height() - picture.height()) / 2, picture);
         }
-        // A long run keeps the preview alive.
-        if (i > 0 && i % kPrintBatch == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        // A long run keeps the window drawn; a click waits for the end, so no
+        // second painting starts inside this one.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
     }
     g_dialogOpen = false;
 }
@@ -514,8 +551,10 @@ void IDocument::batchPrint(const QStringList &paths)
         IMsgBox::showInformation(notes.join(QStringLiteral("\n\n")), this);
     QPrinter printer(QPrinter::ScreenResolution);
     IPrintPreviewDialog preview(&printer, nullptr, Qt::SubWindow | Qt::FramelessWindowHint);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [readable](QPrinter *target) { paintPrintPages(target, readable); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [readable, &preview](QPrinter *target) {
+        const SheetsHeld held(&preview);
+        paintPrintPages(target, readable);
+    });
     auto *dialog = new ICustomWidget(tr("Batch Print"), true, this);
     dialog->setMoveEnable(true);
     dialog->setFixedSize(int(750 * g_scale), int(800 * g_scale));

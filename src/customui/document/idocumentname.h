@@ -25,7 +25,12 @@ public:
     // bytes than its folder's file system takes, or a folder, is refused
     // with a message saying so; an existing file only when the user answers
     // Yes to replacing it.
+    // A name holding a line break or another control character, or whose
+    // folder does not exist, is refused the same way.
     static bool confirm(const QString &path, const QString &suffix, QWidget *parent);
+    // Whether a name typed apart from its folder (the dialogs' "File name:")
+    // is a name and not a path: one holding "/" is refused with a message.
+    static bool confirmName(const QString &name, QWidget *parent);
 };
 
 #endif // IDOCUMENTNAME_H

@@ -1,6 +1,5 @@
 #include "customui/document/iocrframe.h"
 
-#include "customui/document/idocumentname.h"
 #include "customui/document/ioutputrows.h"
 #include "customui/document/ocrlanguages.h"
 #include "iglobals.h"
@@ -196,8 +195,8 @@ void IOcrFrame::startOcr()
                                                      -1000);
         return;
     }
-    const QString output = outputPath();
-    if (!IDocumentName::confirm(output, ocrExportSuffix(m_exportGroup->checkedId()), this))
+    const QString output = m_outputRows->confirmedPath(ocrExportSuffix(m_exportGroup->checkedId()), this);
+    if (output.isEmpty())
         return;
     OcrParameter parameter;
     parameter.images = m_images;

@@ -92,3 +92,11 @@ QString IOutputRows::path(const QString &suffix) const
     const QString name = m_nameEdit->text().isEmpty() ? timeStamp() : m_nameEdit->text();
     return IDocumentName::withSuffix(folder + name, suffix);
 }
+
+QString IOutputRows::confirmedPath(const QString &suffix, QWidget *parent) const
+{
+    if (!IDocumentName::confirmName(m_nameEdit->text(), parent))
+        return QString();
+    const QString written = path(suffix);
+    return IDocumentName::confirm(written, suffix, parent) ? written : QString();
+}

@@ -7,6 +7,7 @@
 class ICustomWidget;
 class QBoxLayout;
 class QLineEdit;
+class QWidget;
 
 // The "File name:" and "Storage path:" rows of the document dialogs. The
 // name starts as a time stamp and the folder as the document folder; the
@@ -28,6 +29,9 @@ public:
     // The folder and the name (a time stamp when empty), ending with the
     // suffix (IDocumentName::withSuffix).
     QString path(const QString &suffix) const;
+    // That path once the name passes IDocumentName's checks (the user told
+    // why not, the name kept in its row to be mended); empty when refused.
+    QString confirmedPath(const QString &suffix, QWidget *parent) const;
 
 private:
     ICustomWidget *m_dialog;

@@ -1,7 +1,6 @@
 #include "customui/document/ipdfframe.h"
 
 #include "customui/document/idocument.h"
-#include "customui/document/idocumentname.h"
 #include "customui/document/ioutputrows.h"
 #include "iapplication.h"
 #include "iglobals.h"
@@ -440,8 +439,8 @@ void IPdfFrame::start()
     if (!worker)
         return;
     const QString suffix = textsOf(m_kind).suffix;
-    const QString path = m_outputRows->path(suffix);
-    if (!IDocumentName::confirm(path, suffix, this))
+    const QString path = m_outputRows->confirmedPath(suffix, this);
+    if (path.isEmpty())
         return;
     m_outputPath = path;
     m_earlierOutput = QFileInfo(path).lastModified();

@@ -8,6 +8,7 @@
 #include "ffmpeg/iffmpegapi.h"
 #include "iapplication.h"
 #include "iglobals.h"
+#include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "ireplacingfile.h"
 #include "customui/utils/imainwindow.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageWriter>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -282,14 +282,15 @@ void IViewImglist::saveImage(const QImage &image)
     IImageTansformThread *thread = frame->imageThread();
     const QString path = thread->nextOutputPath(g_photoFormat, QString(), false);
     IReplacingFile file(path);
-    QFile temporary(file.path());
-    QImageWriter writer(&temporary, QFileInfo(path).suffix().toLatin1());
-    bool written = file.isOpen() && temporary.open(QIODevice::WriteOnly) && writer.write(image);
-    temporary.close();
-    written = written && thread->outputCounterStored(path) && file.commit();
+    // The format's writer at its default quality; a TIFF through the
+    // program's own TIFF writing.
+    QByteArray bytes;
+    const bool encoded = encodePictureFile(image, QFileInfo(path).suffix(), -1, &bytes);
+    const bool written = encoded && file.isOpen() && file.writeAll(bytes) &&
+                         thread->outputCounterStored(path) && file.commit();
     thread->releaseOutputPaths();
     if (!written) {
-        qCritical() << "saveImage failed:" << path << writer.errorString() << file.errorString();
+        qCritical() << "saveImage failed:" << path << (encoded ? file.errorString() : QString("not encoded"));
         ITimeMsgBox::instance()->showMessage(tr("The picture could not be saved..."), 1000, -1000, -1000);
         return;
     }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <opencv2/imgcodecs.hpp>
+
 #include "apprig.h"
 #include "camera/icamera.h"
 #include "capture/kvcapturehooks.h"
@@ -60,6 +62,7 @@ private slots:
     void exportThroughFolderDialog();
     void cancelledChooserWritesNothing();
     void unwritableFolder();
+    void savePictureGoesToStrip_data();
     void savePictureGoesToStrip();
 
 private:
@@ -336,11 +339,24 @@ void TestIDCardFrame::unwritableFolder()
     QVERIFY(kvtest::logHas(locked));
 }
 
+void TestIDCardFrame::savePictureGoesToStrip_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"png", "jpg", "tiff", "bmp"})
+        QTest::newRow(format) << format;
+}
+
+// In every photo format the settings offer.
 void TestIDCardFrame::savePictureGoesToStrip()
 {
+    QFETCH(QString, format);
     QTemporaryDir photos;
     g_photoPath = photos.path() + "/";
     g_createFolderByDate = false;
+    const QString formatBefore = g_photoFormat;
+    g_photoFormat = format;
+    const auto restore = qScopeGuard([&] { g_photoFormat = formatBefore; });
+    ITimeMsgBox::instance()->showMessage("-", 0, -1000, -1000);
     IViewImglist *strip = kvtest::application()->getDoccamera()->imgList();
     strip->clearItems(false);
     IDCardFrame *dialog = frame();
@@ -349,12 +365,15 @@ void TestIDCardFrame::savePictureGoesToStrip()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     const QStringList files = strip->filePaths(false, true);
     QCOMPARE(files.size(), 1);
-    const QImage saved(files.first());
-    QVERIFY(!saved.isNull());
+    QVERIFY(files.first().endsWith("." + format));
+    QCOMPARE(ITimeMsgBox::instance()->text(), QString("-"));
+    // Read by OpenCV's decoders: Qt has no TIFF reader here.
+    const cv::Mat saved = cv::imread(files.first().toStdString(), cv::IMREAD_UNCHANGED);
+    QVERIFY(!saved.empty());
     // The card without the title bar and the button row.
-    QCOMPARE(saved.width(), dialog->width());
-    QCOMPARE(saved.height(), dialog->height() - 105);
-    kvtest::screenshot(kvtest::application()->getDoccamera(), "doccamera-idcard-saved-in-strip");
+    QCOMPARE(saved.cols, dialog->width());
+    QCOMPARE(saved.rows, dialog->height() - 105);
+    kvtest::screenshot(kvtest::application()->getDoccamera(), "doccamera-idcard-saved-in-strip-" + format);
 }
 
 KV_APP_TEST_MAIN(TestIDCardFrame)

@@ -653,6 +653,16 @@ void TestBatchApply::documentNamesRefused_data()
         << "" << "1049" << false
         << QString::fromUtf8("Слишком длинное имя файла: эта папка принимает имена не длиннее 255 байт, "
                              "а это имя занимает 261. Введите имя покороче.");
+    QTest::newRow("PDF, a pasted line break") << convert << int(IConvertWidget::Pdf) << "Minutes\n15.12" << ""
+        << "" << false << "The name holds a line break or another control character. Please enter the name "
+                          "without it.";
+    QTest::newRow("TIF, a folder that does not exist") << convert << int(IConvertWidget::Tif) << "sub/x" << ""
+        << "" << false << "The folder " + QDir::toNativeSeparators(QDir::cleanPath(g_documentPath + "/sub"))
+                          + " does not exist. Please choose a folder that exists.";
+    QTest::newRow("OCR, a folder that does not exist, in Russian") << ocr << int(IOcrWidget::TxtId) << "sub/x"
+        << "" << "1049" << false
+        << QString::fromUtf8("Папка %1 не существует. Выберите существующую папку.")
+               .arg(QDir::toNativeSeparators(QDir::cleanPath(g_documentPath + "/sub")));
     QTest::newRow("PDF, the suffix alone") << convert << int(IConvertWidget::Pdf) << ".pdf" << "" << ""
         << false << "\".pdf\" is only a suffix. Please enter a file name.";
     QTest::newRow("TIF, the suffix alone in capitals") << convert << int(IConvertWidget::Tif) << ".TIF" << "" << ""
@@ -667,8 +677,9 @@ void TestBatchApply::documentNamesRefused_data()
 }
 
 // A name that is only the suffix, of dots only, that ends with a dot or a
-// space, that is longer than the folder's file system takes, or the name of a
-// folder, is refused with a message in the program's language before any
+// space, that is longer than the folder's file system takes, the name of a
+// folder, one holding a control character, or one in a folder that does not
+// exist, is refused with a message in the program's language before any
 // work is done; the save dialog asks again with the name as given, and a
 // cancel then starts nothing.
 void TestBatchApply::documentNamesRefused()
@@ -711,7 +722,11 @@ void TestBatchApply::documentNamesRefused()
     QVERIFY(!started);
     QCOMPARE(dialogs.notices, QStringList{said});
     QCOMPARE(dialogs.proposed.size(), 2);
-    QCOMPARE(dialogs.proposed.last(), documents.filePath(typed));
+    // A folder that does not exist is not shown: the dialog opens on the
+    // document folder, the name kept.
+    const QFileInfo typedFile(documents.filePath(typed));
+    QCOMPARE(dialogs.proposed.last(),
+             typedFile.dir().exists() ? typedFile.filePath() : documents.filePath(typedFile.fileName()));
     QVERIFY(dialogs.questions.isEmpty());
     QVERIFY(!m_batch->isRunning());
     QCOMPARE(documents.entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -1163,9 +1178,10 @@ void TestBatchApply::jpegPagesAtTheConfiguredQuality_data()
     QTest::newRow("unified size, setting 100") << 13 << nothing << 100 << 100;
     QTest::newRow("unified size, setting 0") << 13 << nothing << 0 << 40;
     QTest::newRow("rotate, setting 100") << 12 << Choose(chooseClockwise) << 100 << 100;
-    QTest::newRow("crop, setting 50") << 11 << nothing << 50 << 70;
-    QTest::newRow("colour mode, setting 100") << 6 << nothing << 100 << 100;
-    QTest::newRow("colour balance, setting 50") << 7 << nothing << 50 << 70;
+    // What changes nothing leaves the page as it was, at its own quality.
+    QTest::newRow("crop of no margins, setting 50") << 11 << nothing << 50 << 90;
+    QTest::newRow("colour mode, setting 100") << 6 << nothing << 100 << 90;
+    QTest::newRow("colour balance of 0, setting 50") << 7 << nothing << 50 << 90;
 }
 
 void TestBatchApply::jpegPagesAtTheConfiguredQuality()

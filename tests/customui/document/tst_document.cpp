@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include "apprig.h"
 #include "pagelistclicks.h"
@@ -160,6 +162,8 @@ private slots:
     void printPagesIntoPdf();
     void printLeavesOutWhatCannotBeRead_data();
     void printLeavesOutWhatCannotBeRead();
+    void printPreviewTurnsItsPages_data();
+    void printPreviewTurnsItsPages();
     void deleteAndCount();
     void textRecognitionDialog();
 
@@ -710,6 +714,108 @@ void TestDocument::printLeavesOutWhatCannotBeRead()
     QVERIFY2(grown.resident < 400 * 1024, qPrintable(QString("%1 KiB").arg(grown.resident)));
     QCOMPARE(answers.boxes, QStringList{told});
     QCOMPARE(answers.previewPages, pages ? QList<int>{pages} : QList<int>());
+    QCOMPARE(m_doc->currentToolPage(), 0);
+}
+
+void TestDocument::printPreviewTurnsItsPages_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("3 pages") << 3;
+    QTest::newRow("21 pages") << 21;
+    QTest::newRow("45 pages") << 45;
+}
+
+// The preview's own Landscape and Portrait buttons lay its pages out again
+// however many there are. Its sheets are remade while the pages are painted
+// anew; the window is drawn meanwhile (here: a timer asks the sheets to be
+// drawn at every look at the event queue), but nothing draws those sheets
+// until the painting is done. A look every 20 pages drew them from the pages
+// the painting had freed and ended the program.
+void TestDocument::printPreviewTurnsItsPages()
+{
+    QFETCH(int, count);
+    for (int i = 0; i < count; ++i)
+        QVERIFY(picture(QColor::fromHsv(i * 360 / count, 255, 200), QSize(640, 480))
+                    .save(photo(QString("p%1.jpg").arg(i, 3, 10, QChar('0')))));
+    m_frame->reloadDocumentImages(m_photo);
+    QTRY_COMPARE(m_list->count(), count);
+    m_doc->slImgListButtonClick(false, 3); // check all
+    QCOMPARE(m_list->checkedCount(), count);
+
+    // Paint events that reach the sheets while the printer paints.
+    class SheetPaints : public QObject
+    {
+    public:
+        QPrinter *printer = nullptr;
+        int whilePainting = 0;
+        int drawn = 0;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++drawn;
+                if (printer && printer->paintingActive())
+                    ++whilePainting;
+            }
+            return false;
+        }
+    } paints;
+    int looks = 0;
+    QList<int> pages;
+    QList<QPageLayout::Orientation> orientations;
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *preview = modal ? modal->findChild<QPrintPreviewDialog *>() : nullptr;
+        if (!preview || !preview->isVisible())
+            return;
+        poll.stop();
+        shown = true;
+        auto *widget = preview->findChild<QPrintPreviewWidget *>();
+        QWidget *sheets = widget->findChild<QGraphicsView *>()->viewport();
+        paints.printer = preview->printer();
+        sheets->installEventFilter(&paints);
+        // Whatever asks the sheets to be drawn at each look.
+        QTimer asker;
+        asker.setInterval(0);
+        connect(&asker, &QTimer::timeout, [&] {
+            if (preview->printer()->paintingActive()) {
+                ++looks;
+                sheets->update();
+            }
+        });
+        asker.start();
+        const auto click = [&](const QString &text) {
+            for (QAction *action : preview->findChildren<QAction *>()) {
+                if (action->text() == text) {
+                    QWidget *button = preview->findChild<QToolBar *>()->widgetForAction(action);
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    pages << widget->pageCount();
+                    orientations << preview->printer()->pageLayout().orientation();
+                    return;
+                }
+            }
+            QFAIL(qPrintable("no button " + text));
+        };
+        // Closed however the checks end.
+        const auto close = qScopeGuard([preview] { preview->reject(); });
+        const int drawnBefore = paints.drawn;
+        click("Landscape");
+        QTRY_VERIFY(paints.drawn > drawnBefore); // drawn again once done
+        kvtest::screenshot(modal, QString("print-preview-landscape-%1-pages").arg(count));
+        click("Portrait");
+        asker.stop();
+    });
+    poll.start();
+    m_doc->switchPage(5);
+    QVERIFY(shown);
+    QCOMPARE(paints.whilePainting, 0);
+    QVERIFY2(looks > 0, "the event queue was not looked at while the pages were painted");
+    QCOMPARE(pages, (QList<int>{count, count}));
+    QCOMPARE(orientations, (QList<QPageLayout::Orientation>{QPageLayout::Landscape, QPageLayout::Portrait}));
     QCOMPARE(m_doc->currentToolPage(), 0);
 }
 

@@ -325,6 +325,10 @@ void TestOcrFrame::outputNames_data()
     QTest::addColumn<QString>("written");  // empty when refused
     QTest::addColumn<QString>("said");     // when refused
     const QString endsBadly = "\"%1\" ends with a dot or a space. Please enter the name without it.";
+    const QString control =
+        "The name holds a line break or another control character. Please enter the name without it.";
+    const QString path =
+        "\"%1\" is a path, not a name: a file name cannot hold \"/\". Please enter the name without it.";
     // clang-format off
     QTest::newRow("Word, a version") << 0 << "report v1.2" << "" << "" << "report v1.2.docx" << "";
     QTest::newRow("Word, its suffix typed") << 0 << "report.docx" << "" << "" << "report.docx" << "";
@@ -344,6 +348,12 @@ void TestOcrFrame::outputNames_data()
     // 255 bytes with the suffix.
     QTest::newRow("Word, the longest name") << 0 << QString(250, 'x') << "" << "" << QString(250, 'x') + ".docx"
                                             << "";
+    QTest::newRow("Word, a pasted line break") << 0 << "report\nv1.2" << "" << "" << "" << control;
+    QTest::newRow("PDF, a carriage return") << 2 << "report\r" << "" << "" << "" << control;
+    QTest::newRow("TXT, a folder part that does not exist") << 3 << "sub/x" << "" << "" << "" << path.arg("sub/x");
+    QTest::newRow("Excel, a folder part that exists") << 1 << "sub/x" << "sub" << "" << "" << path.arg("sub/x");
+    QTest::newRow("TXT, a folder part, in Russian") << 3 << "sub/x" << "" << "1049" << ""
+        << QString::fromUtf8("«sub/x» — это путь, а не имя: имя файла не может содержать «/». Введите имя без него.");
     QTest::newRow("TXT, two dots, in Russian") << 3 << ".." << "" << "1049" << ""
         << QString::fromUtf8("«..» — это не имя файла. Введите имя файла.");
     QTest::newRow("PDF, a name ending with a space, in Russian") << 2 << "notes " << "" << "1049" << ""
@@ -354,7 +364,8 @@ void TestOcrFrame::outputNames_data()
 // The typed name with the chosen format's suffix, whatever dots it holds,
 // and kept when it ends with it; a name that is only the suffix, of dots
 // only, that ends with a dot or a space, that is longer than the folder takes,
-// or a folder, refused with a message in the program's language and no run.
+// a folder, or one holding a control character or a "/", refused with a
+// message in the program's language and no run.
 void TestOcrFrame::outputNames()
 {
     QFETCH(int, choice);

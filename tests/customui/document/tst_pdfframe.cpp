@@ -376,6 +376,10 @@ void TestPdfFrame::refusedNames_data()
     QTest::addColumn<QString>("said");
     const QString notAName = "\"%1\" is not a file name. Please enter a file name.";
     const QString endsBadly = "\"%1\" ends with a dot or a space. Please enter the name without it.";
+    const QString control =
+        "The name holds a line break or another control character. Please enter the name without it.";
+    const QString path =
+        "\"%1\" is a path, not a name: a file name cannot hold \"/\". Please enter the name without it.";
     // clang-format off
     QTest::newRow("pdf, the suffix alone") << 0 << ".pdf" << "" << ""
                                            << "\".pdf\" is only a suffix. Please enter a file name.";
@@ -389,6 +393,12 @@ void TestPdfFrame::refusedNames_data()
     QTest::newRow("pdf, 253 characters") << 0 << QString(253, 'x') << "" << ""
         << "The file name is too long: this folder takes names of at most 255 bytes, and this one takes 257. "
            "Please enter a shorter name.";
+    QTest::newRow("pdf, a pasted line break") << 0 << "Minutes\n15.12" << "" << "" << control;
+    QTest::newRow("tif, a tab") << 1 << "scan\t2" << "" << "" << control;
+    QTest::newRow("ofd, a folder part that does not exist") << 2 << "sub/x" << "" << "" << path.arg("sub/x");
+    QTest::newRow("pdf, a folder part that exists") << 0 << "sub/x" << "sub" << "" << path.arg("sub/x");
+    QTest::newRow("pdf, a line break, in Russian") << 0 << "a\nb" << "" << "1049"
+        << QString::fromUtf8("Имя содержит разрыв строки или другой управляющий символ. Введите имя без него.");
     QTest::newRow("pdf, one dot, in Russian") << 0 << "." << "" << "1049"
         << QString::fromUtf8("«.» — это не имя файла. Введите имя файла.");
     QTest::newRow("ofd, 126 Russian letters, in Russian") << 2 << QString(126, QChar(0x0436)) << "" << "1049"
@@ -398,9 +408,10 @@ void TestPdfFrame::refusedNames_data()
 }
 
 // A name that is only the suffix, of dots only, that ends with a dot or a
-// space, that is longer than the folder's file system takes, or the name of a
-// folder, is refused with a message in the program's language and starts
-// nothing; the name stays for the user to mend.
+// space, that is longer than the folder's file system takes, the name of a
+// folder, one holding a control character (a pasted line break is shown as a
+// space) or a "/", is refused with a message in the program's language and
+// starts nothing; the name stays for the user to mend.
 void TestPdfFrame::refusedNames()
 {
     QFETCH(int, kind);

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <opencv2/imgcodecs.hpp>
+
 #include "apprig.h"
 #include "board/iboard.h"
 #include "board/islide.h"
@@ -141,6 +143,7 @@ private slots:
     void clearKeepsLockedElements();
     void autoEdgingCorrectsTheSheet();
     void partialCaptureCutsTheZone();
+    void screenCaptureAtWindowSize_data();
     void screenCaptureAtWindowSize();
     void continuousShotsWithResult();
     void clipboardHoldsTheScreen();
@@ -536,12 +539,28 @@ void TestVisualizer::partialCaptureCutsTheZone()
     clickLeft(IVisualizerLeftbar::Freeze);
 }
 
+void TestVisualizer::screenCaptureAtWindowSize_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"jpg", "png", "tiff", "bmp"})
+        QTest::newRow(format) << format;
+}
+
+// In every photo format the settings offer.
 void TestVisualizer::screenCaptureAtWindowSize()
 {
+    QFETCH(QString, format);
+    const QString formatBefore = g_photoFormat;
+    g_photoFormat = format;
+    const auto restore = qScopeGuard([&] { g_photoFormat = formatBefore; });
     chooseCaptureMode(IVisualizerPopupbar::ScreenCapture);
     const QString path = capture();
     QVERIFY(!path.isEmpty());
-    QCOMPARE(QImage(path).size(), m_frame->size());
+    QVERIFY(path.endsWith("." + format));
+    // Read by OpenCV's decoders: Qt has no TIFF reader here.
+    const cv::Mat file = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
+    QCOMPARE(QSize(file.cols, file.rows), m_frame->size());
+    shoot("screen-capture-" + format);
     // The capture buttons rest a second.
     QVERIFY(!screen()->getButton(IVisualizer::TakePictures)->isEnabled());
     QTRY_VERIFY(screen()->getButton(IVisualizer::TakePictures)->isEnabled());
