@@ -39,7 +39,10 @@ bool BatchReport::checkPicture(const QString &page, const PictureCheck &check, i
         skip(page, Damaged, QString(), number);
         break;
     case PictureFault::TooLarge:
-        if (check.block.isEmpty())
+        if (check.noMemory)
+            skip(page, NoMemory, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()),
+                 number);
+        else if (check.block.isEmpty())
             skip(page, TooLarge, QStringLiteral("%1 x %2").arg(check.size.width()).arg(check.size.height()),
                  number);
         else
@@ -129,6 +132,10 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
                    : tr("it is a TIFF of %1 pages: pages 2 to %1 are left out, as only a file's first page is "
                         "converted")
                          .arg(detail);
+    case NoMemory:
+        return tr("the picture (%1 pixels) does not fit in the memory there is").arg(detail);
+    case NotProcessed:
+        return tr("it could not be processed: %1").arg(detail);
     }
     return QString();
 }

@@ -39,7 +39,9 @@ public:
         PagesCutOff,
         // Of a TIFF of several pages (detail: how many), the first only
         // was converted.
-        LaterPagesLeftOut
+        LaterPagesLeftOut,
+        NoMemory,    // no memory to decode it (detail: its size)
+        NotProcessed // the job's work on it failed (detail: the reason)
     };
     struct Skipped
     {

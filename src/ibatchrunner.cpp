@@ -11,6 +11,10 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <opencv2/core.hpp>
+
+#include <new>
+
 #include "iglobals.h"
 #include "iimagefile.h"
 #include "iimagetansformthread.h"
@@ -450,6 +454,26 @@ bool IBatchRunner::runPageJob(const QList<QStringList> &entries, const QString &
     BatchReport report;
     for (const QStringList &entry : entries)
         report.pages += int(entry.size() - entry.count(QString()));
+    // Whatever a page's work throws (OpenCV refusing a picture, no memory)
+    // names the page with the reason, and the job goes on.
+    const auto runPage = [&](int i, int j) {
+        QString reason;
+        try {
+            return page(i, j, entries.at(i).at(j), planned.at(i).at(j), report);
+        } catch (const std::bad_alloc &) {
+            reason = QCoreApplication::translate("IImageTansformThread", "there is not enough memory for it");
+        } catch (const cv::Exception &e) {
+            reason =
+                e.code == cv::Error::StsNoMem
+                    ? QCoreApplication::translate("IImageTansformThread", "there is not enough memory for it")
+                    : QStringLiteral("OpenCV: %1").arg(QString::fromStdString(e.err));
+        } catch (const std::exception &e) {
+            reason = QString::fromLocal8Bit(e.what());
+        }
+        qDebug() << "batch page failed:" << entries.at(i).at(j) << reason;
+        report.skip(entries.at(i).at(j), BatchReport::NotProcessed, reason);
+        return false;
+    };
     return runEntries(
         entries.size(),
         [&](int i) {
@@ -470,7 +494,7 @@ bool IBatchRunner::runPageJob(const QList<QStringList> &entries, const QString &
                     report.skip(pages.at(j), BatchReport::ManyPages, QString::number(tiff.count()));
                     continue;
                 }
-                if (page(i, j, pages.at(j), planned.at(i).at(j), report))
+                if (runPage(i, j))
                     written << planned.at(i).at(j);
             }
             return written;

@@ -80,10 +80,14 @@ bool IBatchRunner::PageFormat::parse(const QStringList &parameters)
 
 cv::Mat IBatchRunner::readPage(const QString &path, BatchReport &report)
 {
-    const cv::Mat page = readBatchMat(path, cv::IMREAD_UNCHANGED);
+    PictureCheck check;
+    const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
     if (page.empty()) {
         qDebug() << "batch page unreadable:" << path;
-        report.skipUnread(path);
+        // The decoding's own reason where it gives one (no memory for the
+        // page), else the check's.
+        if (report.checkPicture(path, check))
+            report.skipUnread(path);
     }
     return page;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -482,8 +483,14 @@ cv::Mat rotateMat(cv::Mat image, double angle)
         }
         // Each pixel taken whole from where it was, by a map of whole
         // numbers: the same pixels as cv::rotate's, on every core (a large
-        // page's transposition took a third of its turn).
+        // page's transposition took a third of its turn). The map holds
+        // short coordinates: a side of 32767 or more is turned by
+        // cv::rotate, as are more channels than a map takes.
         const bool clockwise = quarters == 1;
+        if (image.cols >= SHRT_MAX || image.rows >= SHRT_MAX || image.channels() > 4) {
+            cv::rotate(image, out, clockwise ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+            return out;
+        }
         const cv::Mat from = clockwise ? (cv::Mat_<double>(2, 3) << 0, 1, 0, -1, 0, image.rows - 1)
                                        : (cv::Mat_<double>(2, 3) << 0, -1, image.cols - 1, 1, 0, 0);
         cv::warpAffine(image, out, from, cv::Size(image.rows, image.cols),

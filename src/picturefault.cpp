@@ -41,6 +41,14 @@ PictureCheck fault(PictureFault kind, const QSize &size = QSize())
     return PictureCheck{kind, size};
 }
 
+// A picture within every limit whose decoding found no memory for it.
+PictureCheck noMemory(const QSize &size)
+{
+    PictureCheck check = fault(PictureFault::TooLarge, size);
+    check.noMemory = true;
+    return check;
+}
+
 // ---- JPEG ------------------------------------------------------------------------
 
 // libjpeg's source reading the file in large blocks: its fast Huffman
@@ -234,7 +242,7 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
                                 grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
         if (decodedPicture.isNull()) {
             jpeg_destroy_decompress(&info);
-            return fault(PictureFault::TooLarge, shown);
+            return noMemory(shown);
         }
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = decodedPicture.scanLine(int(info.output_scanline));
@@ -245,7 +253,7 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
             decodedMat.create(int(info.output_height), int(info.output_width), greyMat ? CV_8UC1 : CV_8UC3);
         } catch (const cv::Exception &) { // no memory for it
             jpeg_destroy_decompress(&info);
-            return fault(PictureFault::TooLarge, shown);
+            return noMemory(shown);
         }
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = decodedMat.ptr<JSAMPLE>(int(info.output_scanline));
@@ -278,7 +286,7 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
                 *wanted.mat = decodedMat;
             }
         } catch (const cv::Exception &) { // no memory for it
-            return fault(PictureFault::TooLarge, shown);
+            return noMemory(shown);
         }
         *decoded = true;
     }
@@ -413,7 +421,7 @@ PictureCheck checkPng(QFile &file, const Wanted &wanted, bool *decoded)
             whole = QImage(size, format);
         if (shrink ? band.isNull() : whole.isNull()) {
             png_destroy_read_struct(&png, &info, nullptr);
-            return fault(PictureFault::TooLarge, size);
+            return noMemory(size);
         }
     }
     const int passes = png_set_interlace_handling(png);
@@ -432,7 +440,7 @@ PictureCheck checkPng(QFile &file, const Wanted &wanted, bool *decoded)
                 if ((inBand + 1 == band.height() || y + 1 == size.height()) &&
                     !narrowBand(band, inBand + 1, y - inBand, target.width(), size.height(), narrow)) {
                     png_destroy_read_struct(&png, &info, nullptr);
-                    return fault(PictureFault::TooLarge, size);
+                    return noMemory(size);
                 }
             }
         }
@@ -528,7 +536,7 @@ PictureCheck checkTiff(const QString &path, const Wanted &wanted)
     case tiffread::Outcome::Stopped:
         return finish(PictureFault::Stopped);
     case tiffread::Outcome::TooLarge: // no memory for it: not shown, the program goes on
-        check.block = block;
+        check.noMemory = true;
         return finish(PictureFault::TooLarge);
     case tiffread::Outcome::Unsupported:
     case tiffread::Outcome::Damaged:
@@ -537,7 +545,7 @@ PictureCheck checkTiff(const QString &path, const Wanted &wanted)
     if (wanted.picture) {
         *wanted.picture = qimageOf(read);
         if (wanted.picture->isNull()) {
-            check.block = block;
+            check.noMemory = true;
             return finish(PictureFault::TooLarge);
         }
     }
@@ -876,6 +884,12 @@ QString pictureFaultText(const PictureCheck &check)
     case PictureFault::Damaged:
         return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture is damaged or incomplete."));
     case PictureFault::TooLarge:
+        if (check.noMemory)
+            return pictureText(
+                       QT_TRANSLATE_NOOP("PictureFile",
+                                         "The picture (%1 x %2 pixels) does not fit in the memory there is."))
+                .arg(check.size.width())
+                .arg(check.size.height());
         if (!check.block.isEmpty())
             return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture (%1 x %2 pixels) is stored in "
                                                                 "blocks too large to read: %3 x %4 pixels."))

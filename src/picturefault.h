@@ -26,8 +26,8 @@
 // markers) costs no pixel and does not count. A picture of more than
 // kMaxPicturePixels is not decoded at all, nor one whose decoders would
 // hold a block costing more than the limits allow (a TIFF's tile or strip:
-// pagefix::blockTooLarge), and no memory a TIFF's check lacks ends the
-// program.
+// pagefix::blockTooLarge), and no memory a decoding lacks ends the program:
+// the picture is refused as not fitting in the memory there is.
 // A TIFF is checked and decoded for its first page (tiffread::pagesOf: its
 // first directory at full resolution), the one every reader of the program
 // shows; its later pages cost nothing. The documents and text recognition,
@@ -54,6 +54,9 @@ struct PictureCheck
     // With TooLarge because of a TIFF's tile or strip: that block's size;
     // empty when the picture itself is over the limit.
     QSize block = QSize();
+    // With TooLarge: the picture is within every limit, but its decoding
+    // found no memory for it.
+    bool noMemory = false;
     // With Unsupported: what of the TIFF's layout cannot be read.
     tiffread::Layout layout = {};
     // The decoder noted something before the pixel data (an unknown JFIF

@@ -67,11 +67,13 @@ cv::Size blockOf(TIFF* tiff);
 // samples of 1 to 8 bits as 8 bits, wider ones and floating-point ones as
 // 16 where the flags ask any depth (floating-point scaled from the sample
 // range the file gives, 0 to 1 without one; signed ones from 0, negative
-// values black). With size not empty, *out is the page scaled down to
-// size (upright), each pixel the mean of those it covers, at the memory
-// cost of a block and size, not of the page. Stops between rows or blocks
-// once *stop is set. Nothing it allocates outlives it, and no allocation
-// that fails ends the program (TooLarge).
+// values black). With size not empty, *out is the page scaled to size
+// (upright) as Qt's smooth scaling scales it, each side on its own: where
+// it is smaller each pixel the mean of those it covers, where larger
+// between them; at the memory cost of a block and size, not of the page.
+// Stops between rows or blocks (a few rows of a large strip) once *stop is
+// set. Nothing it allocates outlives it, and no allocation that fails ends
+// the program (TooLarge).
 Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop = nullptr,
                  cv::Size size = cv::Size());
 

@@ -122,7 +122,8 @@ struct Source
     bool grey = false;
     uint16_t* map[3] = {};
     double low = 0, high = 1; // floating-point range
-    // Integer samples of up to 16 bits: each value as sampleAt gives it.
+    // Integer samples of up to 16 bits (a palette's alpha too, not its
+    // index): each value as sampleAt gives it.
     std::vector<uint16_t> table;
 };
 
@@ -164,7 +165,7 @@ uint64_t rawAt(unsigned bits, const uint8_t* row, size_t i)
     }
 }
 
-// Sample i of a row, scaled to 0..65535; a palette's index as it is.
+// Sample i of a row, scaled to 0..65535.
 uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
 {
     const unsigned bits = s.f.bits;
@@ -185,8 +186,6 @@ uint32_t sampleAt(const Source& s, const uint8_t* row, size_t i)
         return scaled >= 1 ? 65535u : uint32_t(scaled * 65535 + 0.5);
     }
     const uint64_t raw = rawAt(bits, row, i);
-    if (s.palette)
-        return uint32_t(raw);
     if (s.f.format == SAMPLEFORMAT_INT) {
         // Negative values are below black.
         if (raw >> (bits - 1))
@@ -207,7 +206,7 @@ T scaledTo(uint32_t value)
 void sampleRun(const Source& s, const uint8_t* row, size_t n, size_t stride, size_t first, uint32_t* v)
 {
     const Fields& f = s.f;
-    const bool plain = !s.palette && (f.format == SAMPLEFORMAT_UINT || f.format == SAMPLEFORMAT_VOID);
+    const bool plain = f.format == SAMPLEFORMAT_UINT || f.format == SAMPLEFORMAT_VOID;
     if (plain && f.bits == 8) {
         for (size_t x = 0; x < n; ++x)
             v[x] = row[first + x * stride] * 257u;
@@ -287,6 +286,11 @@ void convertRun(const Source& s, const uint8_t* row, size_t n, int plane, T* out
             if (sample == s.alpha) {
                 sampleRun(s, row, m, stride, first, v[alphaSlot]);
                 alpha = true;
+            } else if (sample < s.colours && s.palette) {
+                // Only the colour index goes through the colour map, as stored.
+                for (size_t x = 0; x < m; ++x)
+                    v[0][x] = uint32_t(rawAt(f.bits, row, first + x * stride));
+                colours = true;
             } else if (sample < s.colours) {
                 sampleRun(s, row, m, stride, first, v[contig ? sample : 0]);
                 colours = true;
@@ -396,8 +400,9 @@ private:
 };
 
 // Where the decoded rows go: nowhere (a check), into the page, or into a
-// page scaled down. Separate planes with alpha are scaled once the page is
-// whole: a pixel's alpha comes after its colours there.
+// page scaled down (on the sides where it is smaller). Separate planes with
+// alpha are scaled once the page is whole: a pixel's alpha comes after its
+// colours there.
 class Target
 {
 public:
@@ -407,23 +412,32 @@ public:
         if (!out)
             return;
         const int channels = CV_MAT_CN(type);
-        if (size.empty() || (size.width >= width && size.height >= height) || (planes && channels == 4)) {
+        // Made smaller as the rows come only where the page is larger: a
+        // side it is scaled up in is scaled at the end (a reduction to more
+        // rows or columns than the page has leaves some of them empty).
+        const cv::Size smaller(std::min(size.width, width), std::min(size.height, height));
+        if (size.empty() || smaller == cv::Size(width, height) || (planes && channels == 4)) {
             out->create(height, width, type);
         } else {
-            m_reducer = std::make_unique<Reducer>(width, height, size, channels, CV_MAT_DEPTH(type),
+            m_reducer = std::make_unique<Reducer>(width, height, smaller, channels, CV_MAT_DEPTH(type),
                                                   channels == 4 && !premultiplied);
             m_run.create(1, width, type);
-            out->create(size, type);
+            out->create(smaller, type);
         }
     }
 
     // Whether the page comes out scaled down, premultiplied where it has alpha.
     bool reduced() const { return m_reducer != nullptr; }
 
+    // Whether the rows are kept at all (not a check).
+    bool keeps() const { return m_out != nullptr; }
+
     // Converts n pixels of row y from x (a plane's sample, or all, -1).
     void convert(const Source& s, const uint8_t* row, int y, int x, size_t n, int plane)
     {
-        if (!m_out)
+        // A plane of a sample the page does not show (neither a colour
+        // nor its alpha) adds nothing.
+        if (!m_out || (plane >= s.colours && plane != s.alpha))
             return;
         const int channels = CV_MAT_CN(m_type);
         uint8_t* to = m_reducer ? m_run.data : m_out->ptr(y) + m_out->elemSize() * size_t(x);
@@ -434,23 +448,25 @@ public:
             convertRun(s, row, n, plane, to, channels);
         if (!m_reducer)
             return;
-        // A plane's sample: its channel (grey: all three).
-        const int mask = plane < 0 || s.grey ? (1 << channels) - 1 : plane < 3 ? 1 << (2 - plane) : 0;
+        // A plane's sample: its channel (a colour of one sample, grey or a
+        // palette's index: all of them).
+        const int mask = plane < 0 || s.colours == 1 ? (1 << channels) - 1 : 1 << (2 - plane);
         if (wide)
             m_reducer->add(y, x, n, m_run.ptr<uint16_t>(), mask);
         else
             m_reducer->add(y, x, n, m_run.ptr<uint8_t>(), mask);
     }
 
-    // Pixels already as the target holds them (8-bit, its channels).
-    void put(const uint8_t* pixels, int y, size_t n)
+    // n pixels of row y from x already as the target holds them (8-bit,
+    // its channels).
+    void put(const uint8_t* pixels, int y, int x, size_t n)
     {
         if (!m_out)
             return;
         if (m_reducer)
-            m_reducer->add(y, 0, n, pixels, (1 << CV_MAT_CN(m_type)) - 1);
+            m_reducer->add(y, x, n, pixels, (1 << CV_MAT_CN(m_type)) - 1);
         else
-            std::memcpy(m_out->ptr(y), pixels, n * m_out->elemSize());
+            std::memcpy(m_out->ptr(y) + m_out->elemSize() * size_t(x), pixels, n * m_out->elemSize());
     }
 
     void finish()
@@ -539,9 +555,134 @@ Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atom
     return Outcome::Read;
 }
 
+// Rows of a raster of libtiff's (ABGR words, width of them a row) to the
+// target as 8-bit pixels of its channels: n rows from row y, column x.
+void putRaster(const uint32_t* raster, uint32_t width, uint32_t x0, uint32_t y, uint32_t n, int channels,
+               std::vector<uint8_t>& pixels, Target& target)
+{
+    for (uint32_t r = 0; r < n; ++r) {
+        const uint32_t* word = raster + size_t(r) * width;
+        uint8_t* p = pixels.data();
+        for (uint32_t x = 0; x < width; ++x, p += channels) {
+            p[0] = uint8_t(TIFFGetB(word[x]));
+            p[1] = uint8_t(TIFFGetG(word[x]));
+            p[2] = uint8_t(TIFFGetR(word[x]));
+            if (channels == 4)
+                p[3] = uint8_t(TIFFGetA(word[x]));
+        }
+        target.put(pixels.data(), int(y + r), int(x0), width);
+    }
+}
+
+struct Handles
+{
+    std::vector<TIFF*> tiffs;
+    ~Handles()
+    {
+        for (TIFF* tiff : tiffs)
+            TIFFClose(tiff);
+    }
+};
+
+// Strips libtiff would decode whole, large ones or deflate ones (as
+// readSamples reads them a row at a time): decoded as the rows come, a
+// few rows at a time, and converted by libtiff's own routine, so the check
+// and a page made small cost a few rows, not the strip, and a stop waits
+// for no more. Separate planes are each read down through a handle of
+// their own (one handle going from plane to plane would decode each strip
+// again from its start). False, and nothing read, where the strips are
+// taken whole after all: small ones, and subsampled YCbCr whose rows do
+// not come whole a row at a time.
+bool readRgbaRows(TIFF* tiff, TIFFRGBAImage& image, const Source& s, Target& target,
+                  const std::atomic<bool>* stop, Outcome* outcome)
+{
+    const uint16_t compression = s.f.compression;
+    const bool deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+    const tmsize_t rowBytes = TIFFScanlineSize(tiff), stripBytes = TIFFStripSize(tiff);
+    if (TIFFIsTiled(tiff) || rowBytes <= 0 || stripBytes <= 0 || compression == COMPRESSION_OJPEG ||
+        (stripBytes <= kLargeStrip && !deflate))
+        return false;
+    const uint32_t width = image.width, height = image.height;
+    uint32_t rowsPerStrip = height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::max<uint32_t>(1, std::min(rowsPerStrip, height));
+    // Subsampled YCbCr comes in blocks of rows: whole ones only.
+    uint32_t unit = 1;
+    if (image.photometric == PHOTOMETRIC_YCBCR) {
+        uint16_t across = 1, down = 1;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_YCBCRSUBSAMPLING, &across, &down);
+        unit = std::max<uint32_t>(1, down);
+        if (unit > 1 && (height % unit != 0 || rowsPerStrip % unit != 0 ||
+                         rowBytes * tmsize_t(unit) != TIFFVStripSize(tiff, unit)))
+            return false;
+    }
+    // The samples libtiff's routine takes: the colours' planes, and the
+    // fourth's (an alpha, or black ink) where it takes one.
+    std::vector<uint16_t> planes{0};
+    if (!image.isContig) {
+        const bool grey = image.photometric == PHOTOMETRIC_MINISBLACK ||
+                          image.photometric == PHOTOMETRIC_MINISWHITE ||
+                          image.photometric == PHOTOMETRIC_PALETTE;
+        const uint16_t colours = grey ? 1 : 3;
+        for (uint16_t plane = 1; plane < colours; ++plane)
+            planes.push_back(plane);
+        if (image.alpha)
+            planes.push_back(colours);
+    }
+    Handles others;
+    std::vector<TIFF*> readers{tiff};
+    for (size_t i = 1; i < planes.size(); ++i) {
+        TIFF* other = openQuietly(TIFFFileName(tiff));
+        if (!other)
+            return false;
+        others.tiffs.push_back(other);
+        if (!TIFFSetSubDirectory(other, TIFFCurrentDirOffset(tiff)))
+            return false;
+        readers.push_back(other);
+    }
+    // A few rows at a time, of a few megabytes at most.
+    uint32_t chunk = uint32_t(std::clamp<tmsize_t>((4 << 20) / rowBytes, 1, 16));
+    chunk = std::max(unit, chunk / unit * unit);
+    std::vector<uint8_t> rows(size_t(rowBytes) * chunk * planes.size());
+    std::vector<uint32_t> raster(target.keeps() ? size_t(width) * chunk : 0);
+    const int channels = s.alpha >= 0 ? 4 : 3;
+    std::vector<uint8_t> pixels(target.keeps() ? size_t(width) * size_t(channels) : 0);
+    const auto planeRows = [&](size_t i) { return rows.data() + size_t(rowBytes) * chunk * i; };
+    for (uint32_t y = 0; y < height; y += chunk) {
+        if (stopped(stop)) {
+            *outcome = Outcome::Stopped;
+            return true;
+        }
+        const uint32_t n = std::min(chunk, height - y);
+        for (size_t i = 0; i < planes.size(); ++i) {
+            for (uint32_t r = 0; r < n; ++r) {
+                if (TIFFReadScanline(readers[i], planeRows(i) + size_t(rowBytes) * r, y + r, planes[i]) < 0) {
+                    *outcome = Outcome::Damaged;
+                    return true;
+                }
+            }
+        }
+        if (!target.keeps())
+            continue;
+        if (image.isContig) {
+            image.put.contig(&image, raster.data(), 0, 0, width, n, 0, 0, planeRows(0));
+        } else {
+            uint8_t* colour[3] = {planeRows(0), planeRows(planes.size() > 2 ? 1 : 0),
+                                  planeRows(planes.size() > 2 ? 2 : 0)};
+            uint8_t* fourth = image.alpha ? planeRows(planes.size() - 1) : nullptr;
+            image.put.separate(&image, raster.data(), 0, 0, width, n, 0, 0, colour[0], colour[1], colour[2],
+                               fourth);
+        }
+        putRaster(raster.data(), width, 0, y, n, channels, pixels, target);
+    }
+    *outcome = Outcome::Read;
+    return true;
+}
+
 // Colour models libtiff converts itself (YCbCr, Lab and the like): 8-bit
-// RGBA, a band of rows at a time (a strip's, or a row of tiles'), as
-// stored; its colours multiplied by its alpha.
+// RGBA as stored, its colours multiplied by its alpha; large or deflate
+// strips as their rows come (readRgbaRows), other strips one at a time,
+// tiles one at a time.
 Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<bool>* stop)
 {
     char message[1024] = {};
@@ -554,35 +695,32 @@ Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<
         ~End() { TIFFRGBAImageEnd(image); }
     } end{&image};
     image.req_orientation = image.orientation;
+    Outcome outcome = Outcome::Read;
+    if (readRgbaRows(tiff, image, s, target, stop, &outcome))
+        return outcome;
     const uint32_t width = image.width, height = image.height;
-    uint32_t band = height;
-    if (TIFFIsTiled(tiff))
-        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &band);
-    else
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &band);
-    band = std::max<uint32_t>(1, std::min(band, height));
-    std::vector<uint32_t> raster(size_t(width) * band);
+    uint32_t across = width, down = height;
+    if (TIFFIsTiled(tiff)) {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &across);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &down);
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &down);
+    }
+    if (across == 0 || down == 0)
+        return Outcome::Damaged;
+    std::vector<uint32_t> raster(size_t(std::min(across, width)) * std::min(down, height));
     const int channels = s.alpha >= 0 ? 4 : 3;
-    std::vector<uint8_t> pixels(size_t(width) * size_t(channels));
-    for (uint32_t y = 0; y < height; y += band) {
-        if (stopped(stop))
-            return Outcome::Stopped;
-        const uint32_t rows = std::min(band, height - y);
-        image.row_offset = int(y);
-        image.col_offset = 0;
-        if (!TIFFRGBAImageGet(&image, raster.data(), width, rows))
-            return Outcome::Damaged;
-        for (uint32_t r = 0; r < rows; ++r) {
-            const uint32_t* word = raster.data() + size_t(r) * width;
-            uint8_t* p = pixels.data();
-            for (uint32_t x = 0; x < width; ++x, p += channels) {
-                p[0] = uint8_t(TIFFGetB(word[x]));
-                p[1] = uint8_t(TIFFGetG(word[x]));
-                p[2] = uint8_t(TIFFGetR(word[x]));
-                if (channels == 4)
-                    p[3] = uint8_t(TIFFGetA(word[x]));
-            }
-            target.put(pixels.data(), int(y + r), width);
+    std::vector<uint8_t> pixels(size_t(std::min(across, width)) * size_t(channels));
+    for (uint32_t y = 0; y < height; y += down) {
+        for (uint32_t x = 0; x < width; x += across) {
+            if (stopped(stop))
+                return Outcome::Stopped;
+            const uint32_t columns = std::min(across, width - x), rows = std::min(down, height - y);
+            image.row_offset = int(y);
+            image.col_offset = int(x);
+            if (!TIFFRGBAImageGet(&image, raster.data(), columns, rows))
+                return Outcome::Damaged;
+            putRaster(raster.data(), columns, x, y, rows, channels, pixels, target);
         }
     }
     return Outcome::Read;
@@ -682,12 +820,10 @@ bool sourceOf(TIFF* tiff, const Fields& f, Source& s)
     if (f.format != SAMPLEFORMAT_IEEEFP && f.bits <= 16) {
         const uint32_t values = 1u << f.bits;
         s.table.resize(values);
-        const bool isSigned = f.format == SAMPLEFORMAT_INT && !s.palette;
+        const bool isSigned = f.format == SAMPLEFORMAT_INT;
         const uint64_t top = isSigned ? (values >> 1) - 1 : values - 1;
         for (uint32_t raw = 0; raw < values; ++raw) {
-            if (s.palette)
-                s.table[raw] = uint16_t(raw);
-            else if (isSigned && raw >= values >> 1) // negative: below black
+            if (isSigned && raw >= values >> 1) // negative: below black
                 s.table[raw] = 0;
             else
                 s.table[raw] = uint16_t(raw * 65535 / top);
@@ -748,8 +884,13 @@ Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* sto
                 alphaTimes(*out, true);
                 multiplied = true;
             }
-            cv::resize(*out, *out, size, 0, 0,
-                       size.width < out->cols && size.height < out->rows ? cv::INTER_AREA : cv::INTER_LINEAR);
+            // Each side as Qt's smooth scaling takes it: down by the mean of
+            // the pixels covered, up between them.
+            const cv::Size smaller(std::min(size.width, out->cols), std::min(size.height, out->rows));
+            if (smaller != out->size())
+                cv::resize(*out, *out, smaller, 0, 0, cv::INTER_AREA);
+            if (smaller != size)
+                cv::resize(*out, *out, size, 0, 0, cv::INTER_LINEAR);
         }
         if (multiplied)
             alphaTimes(*out, false);

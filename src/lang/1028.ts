@@ -95,6 +95,14 @@
         <source>%1, page %2</source>
         <translation>%1，第 %2 頁</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>圖片（%1 像素）超出現有記憶體的容量</translation>
+    </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>無法處理：%1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1779,6 +1787,10 @@ Actual: %2</source>
     <message>
         <source>the PDF writer failed</source>
         <translation>PDF 寫入失敗</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>記憶體不足</translation>
     </message>
 </context>
 <context>
@@ -3579,6 +3591,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>圖片讀取已停止。</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>圖片（%1 x %2 像素）超出現有記憶體的容量。</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,14 @@
         <source>%1, page %2</source>
         <translation>%1, page %2</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>the picture (%1 pixels) does not fit in the memory there is</translation>
+    </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>it could not be processed: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1779,6 +1787,10 @@ Actual: %2</translation>
     <message>
         <source>the PDF writer failed</source>
         <translation>the PDF writer failed</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>there is not enough memory for it</translation>
     </message>
 </context>
 <context>
@@ -3579,6 +3591,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>Reading the picture was stopped.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>The picture (%1 x %2 pixels) does not fit in the memory there is.</translation>
     </message>
 </context>
 <context>

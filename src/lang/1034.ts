@@ -95,6 +95,14 @@
         <source>%1, page %2</source>
         <translation>%1, página %2</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>la imagen (%1 píxeles) no cabe en la memoria disponible</translation>
+    </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>no se pudo procesar: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1779,6 +1787,10 @@ Obtenido: %2</translation>
     <message>
         <source>the PDF writer failed</source>
         <translation>falló la escritura del PDF</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>no hay memoria suficiente</translation>
     </message>
 </context>
 <context>
@@ -3579,6 +3591,10 @@ Notas de la versión:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>Se detuvo la lectura de la imagen.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>La imagen (%1 x %2 píxeles) no cabe en la memoria disponible.</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,14 @@
         <source>%1, page %2</source>
         <translation>%1, page %2</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>l&apos;image (%1 pixels) ne tient pas dans la mémoire disponible</translation>
+    </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>il n&apos;a pas pu être traité : %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1779,6 +1787,10 @@ Obtenu : %2</translation>
     <message>
         <source>the PDF writer failed</source>
         <translation>l&apos;écriture du PDF a échoué</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>la mémoire ne suffit pas</translation>
     </message>
 </context>
 <context>
@@ -3579,6 +3591,10 @@ Notes de version :
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>La lecture de l&apos;image a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>L&apos;image (%1 x %2 pixels) ne tient pas dans la mémoire disponible.</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,14 @@
         <source>%1, page %2</source>
         <translation>%1, pagina %2</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>l&apos;immagine (%1 pixel) non entra nella memoria disponibile</translation>
+    </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>non è stato possibile elaborarla: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1779,6 +1787,10 @@ Effettivo: %2</translation>
     <message>
         <source>the PDF writer failed</source>
         <translation>la scrittura del PDF non è riuscita</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>la memoria non è sufficiente</translation>
     </message>
 </context>
 <context>
@@ -3579,6 +3591,10 @@ Note di rilascio:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>La lettura dell&apos;immagine è stata interrotta.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>L&apos;immagine (%1 x %2 pixel) non entra nella memoria disponibile.</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,14 @@
         <source>%1, page %2</source>
         <translation>%1、%2 ページ目</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>画像（%1 ピクセル）が使用できるメモリに収まりません</translation>
+    </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>処理できませんでした: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1779,6 +1787,10 @@ Actual: %2</source>
     <message>
         <source>the PDF writer failed</source>
         <translation>PDF の書き込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>メモリが足りません</translation>
     </message>
 </context>
 <context>
@@ -3579,6 +3591,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>画像の読み込みを中止しました。</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>画像（%1 x %2 ピクセル）が使用できるメモリに収まりません。</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,14 @@
         <source>%1, page %2</source>
         <translation>%1, стр. %2</translation>
     </message>
+    <message>
+        <source>the picture (%1 pixels) does not fit in the memory there is</source>
+        <translation>изображение (%1 пикселей) не помещается в доступную память</translation>
+    </message>
+    <message>
+        <source>it could not be processed: %1</source>
+        <translation>не удалось обработать: %1</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1779,6 +1787,10 @@ Actual: %2</source>
     <message>
         <source>the PDF writer failed</source>
         <translation>запись PDF не удалась</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for it</source>
+        <translation>недостаточно памяти</translation>
     </message>
 </context>
 <context>
@@ -3579,6 +3591,10 @@ Release Notes:
     <message>
         <source>Reading the picture was stopped.</source>
         <translation>Чтение изображения остановлено.</translation>
+    </message>
+    <message>
+        <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
+        <translation>Изображение (%1 x %2 пикселей) не помещается в доступную память.</translation>
     </message>
 </context>
 <context>

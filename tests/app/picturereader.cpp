@@ -2,7 +2,8 @@
 // space allowed to grow by a given number of MiB only: a machine whose
 // memory is short. Says on its standard output how each road ended: the
 // check alone, the view (the whole picture), a thumbnail and the page jobs'
-// decoding, each "<road> <fault>" (PictureFault's value). Run by
+// decoding, each "<road> <fault>" (PictureFault's value), followed by the
+// reason the user is given where the road refuses the picture. Run by
 // tst_globalhelpers; ends with 0 unless the program would have ended.
 //
 // Usage: picturereader <file> <MiB>
@@ -32,7 +33,8 @@ int main(int argc, char **argv)
     const rlimit limit{cap, cap};
     setrlimit(RLIMIT_AS, &limit);
     const auto say = [](const char *road, const PictureCheck &check) {
-        std::printf("%s %d\n", road, int(check.fault));
+        const QByteArray reason = pictureFaultText(check).toUtf8();
+        std::printf("%s %d%s%s\n", road, int(check.fault), reason.isEmpty() ? "" : " ", reason.constData());
         std::fflush(stdout);
     };
     say("check", checkPictureFile(path));

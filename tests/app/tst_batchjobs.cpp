@@ -170,6 +170,24 @@ bool flatAround(const cv::Mat &page, int x, int y)
     return true;
 }
 
+// A page of width x height whose every pixel tells where it is (blue and
+// green its column, red its row), but for a JPEG: white with a red block
+// in its first corner and a blue one in its last, 16 pixels a side.
+cv::Mat widePage(int width, int height, bool jpeg)
+{
+    if (jpeg) {
+        cv::Mat page(height, width, CV_8UC3, cv::Scalar(255, 255, 255));
+        page(cv::Rect(0, 0, 16, 16)).setTo(cv::Scalar(0, 0, 255));
+        page(cv::Rect(width - 16, height - 16, 16, 16)).setTo(cv::Scalar(255, 0, 0));
+        return page;
+    }
+    cv::Mat page(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            page.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(x & 0xFF), uchar(x >> 8), uchar(y % 251));
+    return page;
+}
+
 } // namespace
 
 class TestBatchJobs : public QObject
@@ -192,10 +210,16 @@ private slots:
     void pagesKeepTheirLayout();
     void colourJobsLayTransparencyOnWhite_data();
     void colourJobsLayTransparencyOnWhite();
+    void quarterTurnsOfWidePages_data();
+    void quarterTurnsOfWidePages();
+    void failedPagesAreNamed_data();
+    void failedPagesAreNamed();
     void turnsOfTiffsOpenCvCannotRead_data();
     void turnsOfTiffsOpenCvCannotRead();
     void tiffTurnsKeepEverySample_data();
     void tiffTurnsKeepEverySample();
+    void tiffTurnsKeepEveryCombination_data();
+    void tiffTurnsKeepEveryCombination();
     void tiffsOfManyPagesAreLeftWhole_data();
     void tiffsOfManyPagesAreLeftWhole();
     void tiffCopiesAreNoPages_data();
@@ -511,6 +535,97 @@ void TestBatchJobs::colourJobsLayTransparencyOnWhite()
     QCOMPARE(cv::norm(result, expected, cv::NORM_INF), 0.0);
 }
 
+void TestBatchJobs::quarterTurnsOfWidePages_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mode"); // 1 clockwise, 2 counter-clockwise
+    const QSize sizes[] = {QSize(33000, 40), QSize(40, 33000), QSize(32767, 16), QSize(32766, 16)};
+    for (const char *suffix : {"png", "tif", "jpg"})
+        for (const QSize &size : sizes)
+            for (const int mode : {1, 2})
+                QTest::addRow("%s %d x %d, %s", suffix, size.width(), size.height(),
+                              mode == 1 ? "clockwise" : "counter-clockwise")
+                    << suffix << size << mode;
+}
+
+// A page with a side of 32767 pixels or more, which the picture check
+// passes, is turned a quarter as any other: each pixel taken whole (a
+// JPEG's blocks where they belong), read back by OpenCV's decoder.
+void TestBatchJobs::quarterTurnsOfWidePages()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QSize, size);
+    QFETCH(int, mode);
+    const QString page = m_folder + "wide." + suffix;
+    const bool jpeg = suffix == "jpg";
+    const cv::Mat written = widePage(size.width(), size.height(), jpeg);
+    QVERIFY(cv::imwrite(page.toStdString(), written));
+    QCOMPARE(int(pictureFault(page)), int(PictureFault::None));
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const QString folder = thread.setRotateJob(mode, singles({page}), 0);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QVERIFY2(report.complete(), qPrintable(report.problemsText()));
+    const cv::Mat turned = readBack(folder + "/wide." + suffix);
+    QCOMPARE(QSize(turned.cols, turned.rows), size.transposed());
+    cv::Mat expected;
+    cv::rotate(jpeg ? readBack(page) : written, expected,
+               mode == 1 ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+    if (!jpeg) {
+        QCOMPARE(cv::norm(turned, expected, cv::NORM_INF), 0.0);
+        return;
+    }
+    // The red block's middle and the blue one's, where the turn takes them.
+    for (const cv::Point &at : {cv::Point(8, 8), cv::Point(size.width() - 8, size.height() - 8)}) {
+        const cv::Point to =
+            mode == 1 ? cv::Point(size.height() - 1 - at.y, at.x) : cv::Point(at.y, size.width() - 1 - at.x);
+        QVERIFY2(cv::norm(cv::Vec3d(turned.at<cv::Vec3b>(to)), cv::Vec3d(expected.at<cv::Vec3b>(to)),
+                          cv::NORM_INF) <= 12,
+                 qPrintable(QString("at %1, %2").arg(to.x).arg(to.y)));
+    }
+}
+
+void TestBatchJobs::failedPagesAreNamed_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("fine");
+    QTest::newRow("turned 5 degrees, 33000 x 40") << QSize(33000, 40) << 0 << 5;
+    QTest::newRow("turned 93 degrees, 40 x 33000") << QSize(40, 33000) << 1 << 3;
+    QTest::newRow("flipped after 2 degrees, 33000 x 40") << QSize(33000, 40) << 4 << 2;
+}
+
+// A page the job's work fails on (a turn by a fine angle, which OpenCV's
+// warp takes on sides below 32767 only) is named in the job's report with
+// the reason and nothing is written for it; the job goes on to the next
+// page and the program with it.
+void TestBatchJobs::failedPagesAreNamed()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, mode);
+    QFETCH(int, fine);
+    const QString wide = m_folder + "wide.png";
+    QVERIFY(cv::imwrite(wide.toStdString(), widePage(size.width(), size.height(), false)));
+    IImageTansformThread thread(nullptr, nullptr);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    const QString folder = thread.setRotateJob(mode, singles({wide, m_page}), fine);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(reports.size(), 1);
+    const BatchReport report = reports.first().first().value<BatchReport>();
+    QCOMPARE(report.skipped.size(), 1);
+    QCOMPARE(report.skipped.first().page, wide);
+    QVERIFY2(
+        report.problemsText().startsWith("1 of 2 pages could not be processed:\nwide.png - it could not be "
+                                         "processed: "),
+        qPrintable(report.problemsText()));
+    QVERIFY(!QFileInfo::exists(folder + "/wide.png"));
+    QVERIFY(QFileInfo::exists(folder + "/marked.png"));
+    QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{}, {folder + "/marked.png"}}));
+}
+
 void TestBatchJobs::turnsOfTiffsOpenCvCannotRead_data()
 {
     QTest::addColumn<kvtest::TiffLayout>("layout");
@@ -632,6 +747,67 @@ void TestBatchJobs::tiffTurnsKeepEverySample()
                            step);
         }
     }
+    QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
+}
+
+void TestBatchJobs::tiffTurnsKeepEveryCombination_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    for (const kvtest::CrossedTiffLayout &row :
+         kvtest::crossedTiffLayouts({PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_MINISWHITE, PHOTOMETRIC_RGB,
+                                     PHOTOMETRIC_PALETTE, PHOTOMETRIC_SEPARATED},
+                                    {8, 16}))
+        QTest::newRow(row.name.constData()) << row.layout;
+}
+
+// Every colour model crossed with every kind of extra sample, in one plane
+// and in planes, at 8 and 16 bits, turned by the rotate job and read back
+// by libtiff on the test's side: every pixel shows what it showed, turned,
+// its alpha as alpha (a palette's alpha too, not an index). Inks in
+// planes libtiff does not convert are named as a layout that cannot be
+// read, and nothing is written for them.
+void TestBatchJobs::tiffTurnsKeepEveryCombination()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    const kvtest::TiffPicture source = kvtest::knownTiffPicture(layout, 41, 27);
+    const QString page = m_folder + "scan.tif";
+    QVERIFY(kvtest::writeTiffPicture(page, source));
+    BatchReport report;
+    const QString folder = turnedClockwise(page, &report);
+    QVERIFY(!folder.isEmpty());
+    const bool inkPlanes =
+        layout.photometric == PHOTOMETRIC_SEPARATED && layout.planar == PLANARCONFIG_SEPARATE;
+    if (inkPlanes && (layout.bits != 8 || layout.samples != 4)) {
+        QCOMPARE(report.skipped.size(), 1);
+        QCOMPARE(report.skipped.first().problem, BatchReport::Unsupported);
+        QVERIFY(!QFileInfo::exists(folder + "/scan.tif"));
+        return;
+    }
+    QVERIFY2(report.skipped.isEmpty(), qPrintable(report.problemsText()));
+    kvtest::TiffPicture turned;
+    QVERIFY(kvtest::readTiffPicture(folder + "/scan.tif", &turned));
+    const bool alpha =
+        layout.samples > kvtest::tiffColours(layout) &&
+        (layout.extraKind == EXTRASAMPLE_UNASSALPHA || layout.extraKind == EXTRASAMPLE_ASSOCALPHA);
+    QCOMPARE(turned.width, source.height);
+    QCOMPARE(turned.height, source.width);
+    QCOMPARE(int(turned.extraKinds.size()), alpha ? 1 : 0);
+    if (alpha)
+        QCOMPARE(int(turned.extraKinds[0]), EXTRASAMPLE_UNASSALPHA);
+    // One step of the depth written, and what 16 bits lose on the way to 8;
+    // colours a palette or inks give, stored multiplied by their alpha, are
+    // taken out of it at 8 bits (the alpha too): a level over the alpha more.
+    const double step = 1.0 / ((1 << turned.layout.bits) - 1) + 1.0 / 65535 + 1e-9;
+    const bool computed =
+        (layout.photometric == PHOTOMETRIC_PALETTE || layout.photometric == PHOTOMETRIC_SEPARATED) && alpha &&
+        layout.extraKind == EXTRASAMPLE_ASSOCALPHA;
+    kvtest::ShownPixels pixels;
+    for (quint32 y = 0; y < turned.height; ++y)
+        for (quint32 x = 0; x < turned.width; ++x) {
+            const std::vector<double> want = kvtest::tiffShows(source, y, source.height - 1 - x);
+            pixels.compare("turned", x, y, kvtest::tiffShows(turned, x, y), want,
+                           step + (computed && want[3] > 0 ? 1.0 / (255 * want[3]) : 0));
+        }
     QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
 }
 

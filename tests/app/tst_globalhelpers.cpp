@@ -21,6 +21,7 @@
 #include "tiffchains.h"
 #include "tifflayouts.h"
 #include "tiffread.h"
+#include "tiffshown.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -53,22 +54,32 @@ double redAt(const cv::Mat &m, int x, int y)
 
 using kvtest::layout;
 
-// A YCbCr TIFF of JPEG-coded samples in one strip of all its rows, one
-// colour throughout, as libtiff writes it.
-QByteArray jpegTiff(const QString &path, quint32 width, quint32 height, QColor colour)
+// A YCbCr TIFF of 8-bit samples together opened for writing, its fields
+// set; null when it does not open.
+TIFF *ycbcrTiff(const QString &path, quint32 width, quint32 height, quint16 compression, quint32 rowsPerStrip)
 {
     TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tiff)
-        return QByteArray();
+        return nullptr;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    return tiff;
+}
+
+// A YCbCr TIFF of JPEG-coded samples in one strip of all its rows, one
+// colour throughout, as libtiff writes it.
+QByteArray jpegTiff(const QString &path, quint32 width, quint32 height, QColor colour)
+{
+    TIFF *tiff = ycbcrTiff(path, width, height, COMPRESSION_JPEG, height);
+    if (!tiff)
+        return QByteArray();
     TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
     std::vector<unsigned char> row(size_t(width) * 3);
     for (quint32 x = 0; x < width; ++x) {
         row[3 * x] = uchar(colour.red());
@@ -105,6 +116,160 @@ QByteArray storedDeflateTiff(const QString &path, quint32 dataRows, long kept)
     TIFFClose(tiff);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How a picture differs from the one it should be, both of one size, as
+// they show over black (colours times alpha) and in alpha: empty when no
+// channel of any pixel is more than tolerance levels (of 255) off, else
+// how many pixels are and the first of them.
+QString shownDifferences(const QImage &got, const QImage &want, double tolerance)
+{
+    if (got.size() != want.size())
+        return QString("%1 x %2 for %3 x %4")
+            .arg(got.width())
+            .arg(got.height())
+            .arg(want.width())
+            .arg(want.height());
+    int differ = 0;
+    QString first;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            const QColor g = got.pixelColor(x, y), w = want.pixelColor(x, y);
+            const double ga = g.alphaF(), wa = w.alphaF();
+            const double off = 255 * std::max({std::abs(g.redF() * ga - w.redF() * wa),
+                                               std::abs(g.greenF() * ga - w.greenF() * wa),
+                                               std::abs(g.blueF() * ga - w.blueF() * wa), std::abs(ga - wa)});
+            if (off <= tolerance || differ++ > 0)
+                continue;
+            first = QString("at %1, %2: %3 for %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(g.name(QColor::HexArgb), w.name(QColor::HexArgb));
+        }
+    }
+    return differ == 0 ? QString() : QString("%1 pixels differ; %2").arg(differ).arg(first);
+}
+
+// The largest difference between a pixel of a picture and the next one
+// across or down, as they show over black, in levels (of 255).
+double largestStep(const QImage &picture)
+{
+    double largest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            for (const QPoint &next : {QPoint(x + 1, y), QPoint(x, y + 1)}) {
+                if (!picture.rect().contains(next))
+                    continue;
+                const QColor n = picture.pixelColor(next);
+                largest = std::max({largest, 255 * std::abs(c.redF() * c.alphaF() - n.redF() * n.alphaF()),
+                                    255 * std::abs(c.greenF() * c.alphaF() - n.greenF() * n.alphaF()),
+                                    255 * std::abs(c.blueF() * c.alphaF() - n.blueF() * n.alphaF()),
+                                    255 * std::abs(c.alphaF() - n.alphaF())});
+            }
+        }
+    }
+    return largest;
+}
+
+// Red, green, blue and alpha (0 to 1) of pixel x, y of a decoded page (of
+// cv::imread's channels and depth).
+std::vector<double> matShows(const cv::Mat &m, int x, int y)
+{
+    const double wide = m.depth() == CV_16U ? 65535.0 : 255.0;
+    std::vector<double> c(4, 1.0);
+    for (int i = 0; i < m.channels(); ++i) {
+        const int at = x * m.channels() + i;
+        const double value = (m.depth() == CV_16U ? m.ptr<quint16>(y)[at] : m.ptr<quint8>(y)[at]) / wide;
+        if (m.channels() == 1)
+            c[0] = c[1] = c[2] = value;
+        else
+            c[size_t(i == 3 ? 3 : 2 - i)] = value;
+    }
+    return c;
+}
+
+// A decoded page as a picture.
+QImage shownMat(const cv::Mat &m)
+{
+    QImage shown(m.cols, m.rows, QImage::Format_ARGB32);
+    for (int y = 0; y < m.rows; ++y) {
+        for (int x = 0; x < m.cols; ++x) {
+            const std::vector<double> c = matShows(m, x, y);
+            shown.setPixelColor(x, y, QColor::fromRgbF(c[0], c[1], c[2], c[3]));
+        }
+    }
+    return shown;
+}
+
+// The TIFF at path opened through libtiff's client interface, unmapped,
+// setting *stop once the reading reaches its first block's data: a close
+// asked for while a large block is being decoded.
+struct StoppingTiff
+{
+    QFile file;
+    std::atomic<bool> *stop = nullptr;
+    quint64 dataAt = ~quint64(0);
+    TIFF *tiff = nullptr;
+
+    StoppingTiff(const QString &path, std::atomic<bool> *flag) : file(path), stop(flag)
+    {
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        tiff = TIFFClientOpen(
+            QFile::encodeName(path).constData(), "rm", this,
+            [](thandle_t h, void *data, tmsize_t n) -> tmsize_t {
+                auto *self = static_cast<StoppingTiff *>(h);
+                if (quint64(self->file.pos()) + quint64(n) > self->dataAt && self->stop)
+                    self->stop->store(true);
+                return self->file.read(static_cast<char *>(data), n);
+            },
+            [](thandle_t, void *, tmsize_t) -> tmsize_t { return -1; },
+            [](thandle_t h, toff_t offset, int whence) -> toff_t {
+                auto *self = static_cast<StoppingTiff *>(h);
+                const qint64 to = whence == SEEK_SET   ? qint64(offset)
+                                  : whence == SEEK_CUR ? self->file.pos() + qint64(offset)
+                                                       : self->file.size() + qint64(offset);
+                return self->file.seek(to) ? toff_t(to) : toff_t(-1);
+            },
+            [](thandle_t) { return 0; },
+            [](thandle_t h) -> toff_t { return toff_t(static_cast<StoppingTiff *>(h)->file.size()); },
+            [](thandle_t, void **, toff_t *) { return 0; }, [](thandle_t, void *, toff_t) {});
+        if (tiff)
+            dataAt = TIFFGetStrileOffset(tiff, 0);
+    }
+    ~StoppingTiff()
+    {
+        if (tiff)
+            TIFFClose(tiff);
+    }
+};
+
+// A YCbCr TIFF subsampled across by across and down by down, of samples
+// that differ block to block and pixel to pixel (as stored: each block's
+// luma then its Cb and Cr), in strips of rowsPerStrip rows.
+bool writeSubsampledYCbCr(const QString &path, quint32 width, quint32 height, quint16 across, quint16 down,
+                          quint16 compression, quint32 rowsPerStrip)
+{
+    TIFF *tiff = ycbcrTiff(path, width, height, compression, rowsPerStrip);
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, across, down);
+    const quint32 blocks = (width + across - 1) / across, blockBytes = quint32(across) * down + 2;
+    bool written = true;
+    for (quint32 y0 = 0, strip = 0; y0 < height && written; y0 += rowsPerStrip, ++strip) {
+        const quint32 blockRows = (std::min(rowsPerStrip, height - y0) + down - 1) / down;
+        std::vector<unsigned char> data(size_t(blockRows) * blocks * blockBytes);
+        for (size_t i = 0; i < data.size(); ++i) {
+            const size_t inBlock = i % blockBytes;
+            // Luma from 40 to 215, chroma near the middle: colours within RGB.
+            data[i] = inBlock < blockBytes - 2 ? (unsigned char)(40 + (i * 37 + y0 * 11) % 176)
+                                               : (unsigned char)(100 + (i * 13 + y0 * 7) % 56);
+        }
+        written = TIFFWriteEncodedStrip(tiff, strip, data.data(), tmsize_t(data.size())) >= 0;
+    }
+    TIFFClose(tiff);
+    return written;
 }
 
 } // namespace
@@ -562,17 +727,8 @@ private slots:
                 pixels.compare("view", quint32(x), quint32(y),
                                {shown.redF(), shown.greenF(), shown.blueF(), shown.alphaF()}, want,
                                1.01 / 255);
-                std::vector<double> held(4, 1.0);
-                for (int c = 0; c < mat.channels(); ++c) {
-                    const int at = x * mat.channels() + c;
-                    const double value =
-                        (mat.depth() == CV_16U ? mat.ptr<quint16>(y)[at] : mat.ptr<quint8>(y)[at]) / wide;
-                    if (mat.channels() == 1)
-                        held[0] = held[1] = held[2] = value;
-                    else
-                        held[size_t(c == 3 ? 3 : 2 - c)] = value;
-                }
-                pixels.compare("held", quint32(x), quint32(y), held, want, 1.01 / wide + 1.0 / 65535);
+                pixels.compare("held", quint32(x), quint32(y), matShows(mat, x, y), want,
+                               1.01 / wide + 1.0 / 65535);
             }
         }
         QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
@@ -590,6 +746,155 @@ private slots:
         };
         QVERIFY2(std::abs(mean(thumbnail) - mean(view)) < 6,
                  qPrintable(QString::number(mean(thumbnail) - mean(view))));
+    }
+
+    void tiffCombinationsShowAsOtherReadersDo_data()
+    {
+        QTest::addColumn<kvtest::TiffLayout>("layout");
+        for (const kvtest::CrossedTiffLayout &row : kvtest::crossedTiffLayouts(
+                 {PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_MINISWHITE, PHOTOMETRIC_RGB, PHOTOMETRIC_PALETTE,
+                  PHOTOMETRIC_SEPARATED, PHOTOMETRIC_YCBCR, PHOTOMETRIC_CIELAB},
+                 {8, 16}))
+            QTest::newRow(row.name.constData()) << row.layout;
+        // The colour models libtiff converts, in tiles (partial at the
+        // right and the bottom).
+        for (kvtest::CrossedTiffLayout row : kvtest::crossedTiffLayouts(
+                 {PHOTOMETRIC_SEPARATED, PHOTOMETRIC_YCBCR, PHOTOMETRIC_CIELAB}, {8, 16})) {
+            if (row.layout.samples != kvtest::tiffColours(row.layout))
+                continue;
+            row.layout.tileWidth = 48;
+            row.layout.tileHeight = 32;
+            QTest::newRow((row.name + ", in tiles of 48 x 32").constData()) << row.layout;
+        }
+    }
+    // Every colour model crossed with every kind of extra sample, its
+    // samples together and in planes, at 8 and 16 bits: the view and the
+    // page jobs' decoding show what the TIFF rules (or, for the colour
+    // models libtiff converts, libtiff's own reading) show, and the page
+    // scaled down (a thumbnail), up, and up one way and down the other (the
+    // board's two pages, each laid into half of it) is that picture as Qt's
+    // smooth scaling scales it, no row or column left out. A layout neither
+    // reading takes is said so on every road.
+    void tiffCombinationsShowAsOtherReadersDo()
+    {
+        QFETCH(kvtest::TiffLayout, layout);
+        const kvtest::TiffPicture source = kvtest::smoothTiffPicture(layout, 64, 48);
+        const QString path = tmp() + "/crossed.tif";
+        QVERIFY(kvtest::writeTiffPicture(path, source));
+        const QImage libtiff = kvtest::libtiffShownPicture(path);
+        const bool byRules =
+            layout.photometric != PHOTOMETRIC_YCBCR && layout.photometric != PHOTOMETRIC_CIELAB;
+        // Inks in planes of their own are read as libtiff converts them.
+        const bool inkPlanes =
+            layout.photometric == PHOTOMETRIC_SEPARATED && layout.planar == PLANARCONFIG_SEPARATE;
+        const bool readable = byRules && !inkPlanes ? true : !libtiff.isNull();
+        const QImage want = byRules ? kvtest::tiffShownPicture(source) : libtiff;
+        // A file libtiff itself does not open (YCbCr of more samples than
+        // its three) is damaged for every reader; else a layout no reading
+        // takes is said so.
+        TIFF *opened = TIFFOpen(QFile::encodeName(path).constData(), "r");
+        if (opened)
+            TIFFClose(opened);
+        const QString refusal =
+            opened ? "This TIFF's layout cannot be read" : "The picture is damaged or incomplete.";
+        // Colours a palette or inks give, stored multiplied by their alpha,
+        // are taken out of it at 8 bits: a level more.
+        const bool computed =
+            layout.photometric == PHOTOMETRIC_PALETTE || layout.photometric == PHOTOMETRIC_SEPARATED;
+        const double exact = computed && layout.samples > kvtest::tiffColours(layout) &&
+                                     layout.extraKind == EXTRASAMPLE_ASSOCALPHA
+                                 ? 2.01
+                                 : 1.01;
+        const double slope = want.isNull() ? 0 : largestStep(want);
+        struct Road
+        {
+            const char *name;
+            QSize box;
+            Qt::AspectRatioMode mode;
+        };
+        const Road roads[] = {{"the view", QSize(0, 0), Qt::KeepAspectRatio},
+                              {"a thumbnail", QSize(16, 16), Qt::KeepAspectRatio},
+                              {"scaled up", QSize(160, 160), Qt::KeepAspectRatio},
+                              {"narrower and taller", QSize(24, 120), Qt::IgnoreAspectRatio},
+                              {"wider and lower", QSize(160, 20), Qt::IgnoreAspectRatio},
+                              {"wider and as high", QSize(100, 48), Qt::IgnoreAspectRatio},
+                              {"narrower and as high", QSize(30, 48), Qt::IgnoreAspectRatio}};
+        for (const Road &road : roads) {
+            QString failure;
+            const QImage shown = loadLocalImage(path, road.box, road.mode, &failure);
+            if (!readable) {
+                QVERIFY2(failure.startsWith(refusal), qPrintable(failure));
+                continue;
+            }
+            QVERIFY2(failure.isEmpty(), qPrintable(QString("%1: %2").arg(road.name, failure)));
+            const bool whole = road.box.isEmpty();
+            const QImage expected = whole ? want
+                                          : want.scaled(want.size().scaled(road.box, road.mode),
+                                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // A level of the 8 bits shown; scaled, the picture's slope over
+            // one of its pixels too (scalers place a pixel up to one apart).
+            const QString differs = shownDifferences(shown, expected, whole ? exact : exact + slope);
+            QVERIFY2(differs.isEmpty(), qPrintable(QString("%1: %2").arg(road.name, differs)));
+        }
+        PictureCheck check;
+        const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
+        if (!readable) {
+            QCOMPARE(int(check.fault), int(opened ? PictureFault::Unsupported : PictureFault::Damaged));
+            return;
+        }
+        QCOMPARE(int(check.fault), int(PictureFault::None));
+        const QString differs = shownDifferences(shownMat(page), want, exact);
+        QVERIFY2(differs.isEmpty(), qPrintable(QString("the page jobs' decoding: %1").arg(differs)));
+    }
+
+    void subsampledYCbCrShowsAsLibtiffDoes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("subsampling");
+        QTest::addColumn<int>("compression");
+        QTest::addColumn<int>("rowsPerStrip"); // 0: all rows
+        const QSize subsamplings[] = {QSize(2, 2), QSize(2, 1), QSize(1, 2),
+                                      QSize(4, 2), QSize(4, 4), QSize(4, 1)};
+        // Whole blocks down, a last block row cut short, a row of blocks whose
+        // bytes a row of pixels does not divide (4 x 4).
+        const QSize sizes[] = {QSize(37, 24), QSize(37, 23), QSize(33, 24)};
+        for (const QSize &sampling : subsamplings)
+            for (const QSize &size : sizes)
+                for (const int compression : {COMPRESSION_ADOBE_DEFLATE, COMPRESSION_NONE})
+                    for (const int rows : {0, 8})
+                        QTest::addRow("%d x %d subsampled %d x %d, %s, %s", size.width(), size.height(),
+                                      sampling.width(), sampling.height(),
+                                      compression == COMPRESSION_NONE ? "uncompressed" : "deflate",
+                                      rows ? "strips of 8 rows" : "one strip")
+                            << size << sampling << compression << rows;
+    }
+    // YCbCr not coded as JPEG, subsampled as TIFF allows, which libtiff
+    // converts itself: whether its strips are read whole or as their rows
+    // come, the view and the page jobs' decoding show every pixel as
+    // libtiff's own reading does.
+    void subsampledYCbCrShowsAsLibtiffDoes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, subsampling);
+        QFETCH(int, compression);
+        QFETCH(int, rowsPerStrip);
+        const QString path = tmp() + "/ycbcr.tif";
+        QVERIFY(writeSubsampledYCbCr(path, quint32(size.width()), quint32(size.height()),
+                                     quint16(subsampling.width()), quint16(subsampling.height()),
+                                     quint16(compression),
+                                     rowsPerStrip ? quint32(rowsPerStrip) : quint32(size.height())));
+        const QImage want = kvtest::libtiffShownPicture(path);
+        QVERIFY(!want.isNull());
+        QString failure;
+        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, QString());
+        QString differs = shownDifferences(view, want, 0);
+        QVERIFY2(differs.isEmpty(), qPrintable(QString("the view: %1").arg(differs)));
+        PictureCheck check;
+        const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
+        QCOMPARE(int(check.fault), int(PictureFault::None));
+        differs = shownDifferences(shownMat(page), want, 0);
+        QVERIFY2(differs.isEmpty(), qPrintable(QString("the page jobs' decoding: %1").arg(differs)));
     }
 
     void checkAndDecodersAgree_data()
@@ -646,40 +951,67 @@ private slots:
 
     void shortMemoryRefusesTheLargePicture_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("megabytes");     // the process may grow by
         QTest::addColumn<QList<int>>("faults"); // of the check, the view, a thumbnail, the page jobs
         const int none = int(PictureFault::None), tooLarge = int(PictureFault::TooLarge);
-        QTest::newRow("150 MiB: not the tile") << 150 << QList<int>{tooLarge, tooLarge, tooLarge, tooLarge};
-        QTest::newRow("230 MiB: the tile, not the picture beside it")
-            << 230 << QList<int>{none, tooLarge, none, tooLarge};
-        QTest::newRow("1 GiB") << 1024 << QList<int>{none, none, none, none};
+        // 4000 x 4000 floating-point RGB in one tile (183 MiB decoded).
+        const QByteArray floats =
+            kvtest::tiffInBlocks(true, 4000, 4000, 4000, 4000, -1, 90, 3, 32, false, SAMPLEFORMAT_IEEEFP);
+        QTest::newRow("floats in one tile, 150 MiB: not the tile")
+            << floats << 150 << QList<int>{tooLarge, tooLarge, tooLarge, tooLarge};
+        QTest::newRow("floats in one tile, 230 MiB: the tile, not the picture beside it")
+            << floats << 230 << QList<int>{none, tooLarge, none, tooLarge};
+        QTest::newRow("floats in one tile, 1 GiB") << floats << 1024 << QList<int>{none, none, none, none};
+        // 10000 x 10000 CIE Lab in one strip, which libtiff converts (the
+        // picture 286 MiB as the page jobs hold it): checked and made small
+        // a few rows at a time.
+        const QByteArray lab = kvtest::tiffInBlocks(false, 10000, 10000, 10000, 10000, -1, 90, 3, 8, false, 1,
+                                                    PHOTOMETRIC_CIELAB);
+        QTest::newRow("CIE Lab in one strip, 250 MiB: not the picture")
+            << lab << 250 << QList<int>{none, tooLarge, none, tooLarge};
+        // 20000 x 9000 12-bit RGB in strips of a row (1 GiB as the view holds it).
+        QTest::newRow("12-bit RGB in strips of a row, 600 MiB: not the picture")
+            << kvtest::tiffInBlocks(false, 20000, 9000, 20000, 1, -1, 90, 3, 12) << 600
+            << QList<int>{none, tooLarge, none, tooLarge};
     }
-    // A 4000 x 4000 floating-point RGB TIFF in one tile (183 MiB decoded),
-    // read where memory is short: a road that cannot hold what it decodes
-    // refuses the page as too large, and the program goes on. With the
-    // memory, it is shown.
+    // Large TIFFs read where memory is short: a road that cannot hold what
+    // it decodes refuses the page, saying it does not fit in the memory
+    // there is, and the program goes on. With the memory, it is shown.
     void shortMemoryRefusesTheLargePicture()
     {
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("the address sanitizer's operator new ends the process where memory is short, never throws");
 #endif
+        QFETCH(QByteArray, bytes);
         QFETCH(int, megabytes);
         QFETCH(QList<int>, faults);
-        const QString path = tmp() + "/floats.tif";
-        QVERIFY(kvtest::writeBytes(path, kvtest::tiffInBlocks(true, 4000, 4000, 4000, 4000, -1, 90, 3, 32,
-                                                              false, SAMPLEFORMAT_IEEEFP)));
+        const QString path = tmp() + "/large.tif";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        bytes.clear();
+        quint32 width = 0, height = 0;
+        TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+        QVERIFY(tiff);
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        TIFFClose(tiff);
         QProcess reader;
         reader.start(qEnvironmentVariable("KV_PICTUREREADER_PATH"), {path, QString::number(megabytes)});
-        QVERIFY(reader.waitForFinished(120000));
+        QVERIFY(reader.waitForFinished(300000));
         const QByteArray said = reader.readAllStandardOutput();
         QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
         QVERIFY2(reader.exitCode() == 0, said.constData());
-        const QByteArray verdicts = QString("check %1\nview %2\nthumbnail %3\npage %4\n")
-                                        .arg(faults.at(0))
-                                        .arg(faults.at(1))
-                                        .arg(faults.at(2))
-                                        .arg(faults.at(3))
-                                        .toLatin1();
+        const char *roads[] = {"check", "view", "thumbnail", "page"};
+        QByteArray verdicts;
+        for (int i = 0; i < 4; ++i) {
+            verdicts += QByteArray(roads[i]) + ' ' + QByteArray::number(faults.at(i));
+            if (faults.at(i) == int(PictureFault::TooLarge))
+                verdicts += QString(" The picture (%1 x %2 pixels) does not fit in the memory there is.")
+                                .arg(width)
+                                .arg(height)
+                                .toUtf8();
+            verdicts += '\n';
+        }
         QCOMPARE(said, verdicts);
     }
 
@@ -697,23 +1029,37 @@ private slots:
             << oneStrip(12000, 5, 8, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_UNASSALPHA);
         QTest::newRow("16-bit grey 12000 x 12000 in tiles of 512")
             << kvtest::tiffInBlocks(true, 12000, 12000, 512, 512, -1, 90, 1, 16);
+        // Colour models libtiff converts itself.
+        QTest::newRow("CIE Lab 8000 x 8000 in one strip") << oneStrip(8000, 3, 8, PHOTOMETRIC_CIELAB);
+        QTest::newRow("YCbCr not coded as JPEG, 8000 x 8000 in one strip, subsampled 2 x 2")
+            << oneStrip(8000, 3, 8, PHOTOMETRIC_YCBCR);
+        QTest::newRow("CMYK in planes, 8000 x 8000, one strip each") << kvtest::tiffInBlocks(
+            false, 8000, 8000, 8000, 8000, -1, 90, 4, 8, true, 1, PHOTOMETRIC_SEPARATED);
+        QTest::newRow("CIE Lab 12000 x 4000 in tiles of 1024 x 4000") << kvtest::tiffInBlocks(
+            true, 12000, 4000, 1024, 4000, -1, 90, 3, 8, false, 1, PHOTOMETRIC_CIELAB);
     }
-    // The thumbnail of a large scan costs memory as one block (of a large
-    // strip, a row) and the thumbnail do, not as the picture: it is made
-    // as the rows come.
+    // The check and the thumbnail of a large scan each cost memory as one
+    // block (of a large strip, a row) and the thumbnail do, not as the
+    // picture: they are made as the rows come.
     void thumbnailsCostABlock()
     {
         QFETCH(QByteArray, bytes);
         const QString path = tmp() + "/large.tif";
         QVERIFY(kvtest::writeBytes(path, bytes));
         bytes.clear();
+        const kvtest::ProcessMemory beforeCheck = kvtest::memoryBeforeCall();
+        const PictureCheck check = checkPictureFile(path);
+        const kvtest::MemoryGrowth checked = kvtest::growthSince(beforeCheck);
+        QCOMPARE(int(check.fault), int(PictureFault::None));
+        QVERIFY2(checked.resident < 64 * 1024,
+                 qPrintable(QString("the check: %1 KiB").arg(checked.resident)));
         const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
         QString failure;
         const QImage thumbnail = loadLocalImage(path, QSize(150, 120), Qt::KeepAspectRatio, &failure);
         const kvtest::MemoryGrowth grown = kvtest::growthSince(before);
         QCOMPARE(failure, QString());
-        QCOMPARE(thumbnail.size(), QSize(120, 120));
-        QVERIFY(qGray(thumbnail.pixel(60, 60)) > 0);
+        QCOMPARE(thumbnail.size(), check.size.scaled(150, 120, Qt::KeepAspectRatio));
+        QVERIFY(qGray(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)) > 0);
         QVERIFY2(grown.resident < 64 * 1024, qPrintable(QString("%1 KiB").arg(grown.resident)));
     }
 
@@ -750,6 +1096,60 @@ private slots:
         const std::atomic<bool> stop{true};
         QVERIFY(tiffread::read(native.constData(), cv::IMREAD_COLOR, &stop).empty());
         const qint64 stopped = clock.elapsed();
+        QVERIFY2(stopped * 4 < whole,
+                 qPrintable(QString("%1 ms stopped, %2 ms whole").arg(stopped).arg(whole)));
+    }
+
+    void stopInALargeConvertedStrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decoded"); // the view's reading, else the check's
+        const QByteArray lab =
+            kvtest::tiffInBlocks(false, 8000, 8000, 8000, 8000, -1, 90, 3, 8, false, 1, PHOTOMETRIC_CIELAB);
+        const QByteArray ycbcr =
+            kvtest::tiffInBlocks(false, 8000, 8000, 8000, 8000, -1, 90, 3, 8, false, 1, PHOTOMETRIC_YCBCR);
+        const QByteArray inks =
+            kvtest::tiffInBlocks(false, 8000, 8000, 8000, 8000, -1, 90, 4, 8, true, 1, PHOTOMETRIC_SEPARATED);
+        for (const bool decoded : {false, true}) {
+            const char *road = decoded ? "decoded" : "checked";
+            QTest::addRow("CIE Lab 8000 x 8000 in one strip, %s", road) << lab << decoded;
+            QTest::addRow("YCbCr subsampled 2 x 2, 8000 x 8000 in one strip, %s", road) << ycbcr << decoded;
+            QTest::addRow("CMYK in planes, 8000 x 8000, one strip each, %s", road) << inks << decoded;
+        }
+    }
+    // A close asked for while a large strip of a colour model libtiff
+    // converts is being read (by the check or by the view) ends the reading
+    // within a few rows, not at the strip's end: in a small part of the time
+    // the whole read takes.
+    void stopInALargeConvertedStrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decoded);
+        const QString path = tmp() + "/converted.tif";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        bytes.clear();
+        std::atomic<bool> stop{false};
+        cv::Mat page;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            StoppingTiff file(path, &stop);
+            QVERIFY(file.tiff);
+            QCOMPARE(int(tiffread::readPage(file.tiff, cv::IMREAD_COLOR, decoded ? &page : nullptr)),
+                     int(tiffread::Outcome::Read));
+        }
+        const qint64 whole = clock.restart();
+        // The reading reached the strip's data.
+        QVERIFY(stop);
+        stop = false;
+        {
+            StoppingTiff file(path, &stop);
+            QVERIFY(file.tiff);
+            QCOMPARE(int(tiffread::readPage(file.tiff, cv::IMREAD_COLOR, decoded ? &page : nullptr, &stop)),
+                     int(tiffread::Outcome::Stopped));
+        }
+        const qint64 stopped = clock.elapsed();
+        QVERIFY(page.empty());
         QVERIFY2(stopped * 4 < whole,
                  qPrintable(QString("%1 ms stopped, %2 ms whole").arg(stopped).arg(whole)));
     }

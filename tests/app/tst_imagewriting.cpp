@@ -82,6 +82,8 @@ private slots:
     void failedWritesAreReported();
     void rotation_data();
     void rotation();
+    void quarterTurnsOfEveryLayout_data();
+    void quarterTurnsOfEveryLayout();
     void watermarkPositions_data();
     void watermarkPositions();
     void picturesSaveAsTiff_data();
@@ -386,6 +388,49 @@ void TestImageWriting::rotation()
                            : angle == -90.0 ? cv::Point(10, turned.rows - 10)
                                             : cv::Point(turned.cols - 10, turned.rows - 10);
     QCOMPARE(turned.at<cv::Vec3b>(mark), cv::Vec3b(0, 0, 255));
+}
+
+void TestImageWriting::quarterTurnsOfEveryLayout_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<double>("angle");
+    // From a pixel to sides past the 32767 a map of short coordinates holds.
+    const QSize sizes[] = {QSize(1, 1),      QSize(1, 3),     QSize(5, 1),     QSize(7, 4),
+                           QSize(32766, 3),  QSize(3, 32766), QSize(32767, 2), QSize(2, 32767),
+                           QSize(33000, 40), QSize(40, 33000)};
+    const int depths[] = {CV_8U, CV_16U, CV_32F};
+    const char *depthNames[] = {"8-bit", "16-bit", "floating-point"};
+    for (const QSize &size : sizes)
+        for (int d = 0; d < 3; ++d)
+            for (int channels = 1; channels <= 4; ++channels)
+                for (const double angle : {90.0, -90.0, 270.0, 450.0, -630.0})
+                    QTest::addRow("%d x %d, %s, %d channels, %g degrees", size.width(), size.height(),
+                                  depthNames[d], channels, angle)
+                        << size << depths[d] << channels << angle;
+}
+
+// A turn by a quarter (or three) takes each pixel whole to where
+// cv::rotate takes it, whatever the page's size, depth and channels.
+void TestImageWriting::quarterTurnsOfEveryLayout()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, depth);
+    QFETCH(int, channels);
+    QFETCH(double, angle);
+    cv::Mat page(size.height(), size.width(), CV_MAKETYPE(depth, channels));
+    cv::randu(page, cv::Scalar::all(0),
+              cv::Scalar::all(depth == CV_32F   ? 1.0
+                              : depth == CV_16U ? 65535
+                                                : 255));
+    const bool clockwise = std::fmod(angle + 720, 360) == 90;
+    cv::Mat expected;
+    cv::rotate(page, expected, clockwise ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+    const cv::Mat turned = rotateMat(page, angle);
+    QCOMPARE(turned.type(), page.type());
+    QCOMPARE(QSize(turned.cols, turned.rows), size.transposed());
+    QCOMPARE(cv::norm(turned, expected, cv::NORM_INF), 0.0);
 }
 
 void TestImageWriting::watermarkPositions_data()

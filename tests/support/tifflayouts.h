@@ -96,6 +96,8 @@ inline int tiffColours(const TiffLayout &l)
 {
     switch (l.photometric) {
     case PHOTOMETRIC_RGB:
+    case PHOTOMETRIC_YCBCR:
+    case PHOTOMETRIC_CIELAB:
         return 3;
     case PHOTOMETRIC_SEPARATED:
         return 4;
@@ -258,6 +260,9 @@ inline bool writeTiffPicture(const QString &path, const TiffPicture &p, int page
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, quint16(p.extraKinds.size()), p.extraKinds.data());
         if (l.photometric == PHOTOMETRIC_PALETTE)
             TIFFSetField(tiff, TIFFTAG_COLORMAP, p.map[0].data(), p.map[1].data(), p.map[2].data());
+        // YCbCr a sample of each for every pixel, as the samples are kept here.
+        if (l.photometric == PHOTOMETRIC_YCBCR)
+            TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
         const bool contig = l.planar == PLANARCONFIG_CONTIG;
         const int planes = contig ? 1 : l.samples;
         // n pixels of row y of plane from column x0.
@@ -630,6 +635,106 @@ inline bool setTiffTag(QByteArray &file, quint16 tag, quint32 value)
         return true;
     }
     return false;
+}
+
+// What a layout crossed with the others is called in a test's rows.
+inline QByteArray tiffModelName(quint16 photometric)
+{
+    switch (photometric) {
+    case PHOTOMETRIC_MINISWHITE:
+        return "grey, white at 0";
+    case PHOTOMETRIC_RGB:
+        return "RGB";
+    case PHOTOMETRIC_PALETTE:
+        return "colour palette";
+    case PHOTOMETRIC_SEPARATED:
+        return "CMYK";
+    case PHOTOMETRIC_YCBCR:
+        return "YCbCr";
+    case PHOTOMETRIC_CIELAB:
+        return "CIE Lab";
+    default:
+        return "grey";
+    }
+}
+
+struct CrossedTiffLayout
+{
+    QByteArray name;
+    TiffLayout layout;
+};
+
+// Each colour model of models crossed with every kind of extra sample
+// (none, unassociated alpha, associated alpha, a sample of no kind), with
+// the samples together and in planes of their own, at each depth of
+// depths: the cases a reading takes one by one, met together.
+inline std::vector<CrossedTiffLayout> crossedTiffLayouts(const std::vector<quint16> &models,
+                                                         const std::vector<quint16> &depths)
+{
+    struct Extra
+    {
+        quint16 count, kind;
+        const char *name;
+    };
+    const Extra extras[] = {{0, EXTRASAMPLE_UNSPECIFIED, "no extra sample"},
+                            {1, EXTRASAMPLE_UNASSALPHA, "unassociated alpha"},
+                            {1, EXTRASAMPLE_ASSOCALPHA, "associated alpha"},
+                            {1, EXTRASAMPLE_UNSPECIFIED, "a sample of no kind"}};
+    std::vector<CrossedTiffLayout> rows;
+    for (const quint16 model : models)
+        for (const Extra &extra : extras)
+            for (const quint16 planar : {quint16(PLANARCONFIG_CONTIG), quint16(PLANARCONFIG_SEPARATE)})
+                for (const quint16 bits : depths) {
+                    TiffLayout l = layout(1, bits, model);
+                    l.samples = quint16(tiffColours(l) + extra.count);
+                    l.extraKind = extra.kind;
+                    l.planar = planar;
+                    rows.push_back({QByteArray::number(bits) + "-bit " + tiffModelName(model) + ", " +
+                                        extra.name + (planar == PLANARCONFIG_SEPARATE ? ", in planes" : ""),
+                                    l});
+                }
+    return rows;
+}
+
+// A picture of the layout whose samples change smoothly across it, each
+// its own way, so that a reading that mixes samples up or leaves rows out
+// shows however it is scaled: levels from a tenth to nine tenths, an alpha
+// from about a third (at the top) to opaque, colours never more than an
+// associated alpha; a palette's colours smooth in its index; CIE Lab's a
+// and b small and positive (they are signed).
+inline TiffPicture smoothTiffPicture(const TiffLayout &l, quint32 width, quint32 height)
+{
+    TiffPicture p = blankTiffPicture(l, width, height);
+    const int colours = tiffColours(l);
+    const bool isFloat = l.format == SAMPLEFORMAT_IEEEFP;
+    const double top =
+        isFloat ? 1.0 : double((quint64(1) << (l.format == SAMPLEFORMAT_INT ? l.bits - 1 : l.bits)) - 1);
+    const bool associated = l.samples > colours && l.extraKind == EXTRASAMPLE_ASSOCALPHA;
+    for (quint32 y = 0; y < height; ++y) {
+        for (quint32 x = 0; x < width; ++x) {
+            const double u = double(x) / std::max(1u, width - 1), v = double(y) / std::max(1u, height - 1);
+            const double alpha = 0.35 + 0.65 * v;
+            const double levels[] = {0.1 + 0.8 * u, 0.1 + 0.8 * v, 0.1 + 0.4 * (u + v), 0.1 + 0.3 * (1 - u)};
+            for (int s = 0; s < l.samples; ++s) {
+                double f = s < colours ? levels[s] : s == colours ? alpha : 0.5 + 0.4 * u;
+                if (l.photometric == PHOTOMETRIC_CIELAB && s > 0 && s < 3)
+                    f *= 0.2;
+                if (associated && s < colours)
+                    f *= alpha;
+                p.at(x, y, s) = isFloat ? f : std::round(f * top);
+            }
+        }
+    }
+    if (l.photometric == PHOTOMETRIC_PALETTE) {
+        const size_t n = size_t(1) << l.bits;
+        for (size_t i = 0; i < n; ++i) {
+            const double t = double(i) / double(n - 1);
+            p.map[0].push_back(quint16(std::lround(65535 * t)));
+            p.map[1].push_back(quint16(std::lround(65535 * (1 - t))));
+            p.map[2].push_back(quint16(std::lround(65535 * (0.3 + 0.4 * t))));
+        }
+    }
+    return p;
 }
 
 } // namespace kvtest

@@ -14,6 +14,8 @@
 #include "tifflayouts.h"
 #include "transparentsheet.h"
 
+Q_DECLARE_METATYPE(kvtest::TiffLayout)
+
 #include <opencv2/imgcodecs.hpp>
 
 namespace {
@@ -38,6 +40,8 @@ private slots:
     void onePageFitsTwoPagesFillHalves();
     void transparencyShowsAsOnPaper_data();
     void transparencyShowsAsOnPaper();
+    void twoTiffPagesHaveNoEmptyRows_data();
+    void twoTiffPagesHaveNoEmptyRows();
     void filterPreview_data();
     void filterPreview();
     void colourBalancePreview_data();
@@ -139,6 +143,63 @@ void TestDocumentBoard::transparencyShowsAsOnPaper()
     QCOMPARE(shot.pixelColor(shot.width() / 6, y), QColor(Qt::white));
     const QColor middle = shot.pixelColor(shot.width() / 2, y);
     QVERIFY2(middle.green() > 120 && middle.green() < 200, qPrintable(middle.name()));
+}
+
+void TestDocumentBoard::twoTiffPagesHaveNoEmptyRows_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("colour"); // the page's, at a level of 0.4
+    const QColor grey(102, 102, 102);
+    kvtest::TiffLayout planes = kvtest::layout(3, 16, PHOTOMETRIC_RGB);
+    planes.planar = PLANARCONFIG_SEPARATE;
+    kvtest::TiffLayout strips = kvtest::layout(1, 8);
+    strips.rowsPerStrip = 7;
+    QTest::newRow("grey 1024 x 768") << kvtest::layout(1, 8) << QSize(1024, 768) << grey;
+    QTest::newRow("grey 1000 x 400") << kvtest::layout(1, 8) << QSize(1000, 400) << grey;
+    QTest::newRow("grey 1000 x 400 in strips of 7 rows") << strips << QSize(1000, 400) << grey;
+    QTest::newRow("16-bit RGB in planes 1000 x 400") << planes << QSize(1000, 400) << QColor(102, 51, 51);
+    QTest::newRow("colour palette and alpha 1024 x 768")
+        << kvtest::layout(2, 8, PHOTOMETRIC_PALETTE) << QSize(1024, 768) << grey;
+    QTest::newRow("grey and alpha 400 x 1000") << kvtest::layout(2, 8) << QSize(400, 1000) << grey;
+}
+
+// Two TIFF pages on a board of 1200 x 800, each laid into half of it, its
+// aspect not kept: a page narrower there and taller, or wider and lower,
+// shows its own colour in every row and column, no row left black.
+void TestDocumentBoard::twoTiffPagesHaveNoEmptyRows()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    QFETCH(QSize, size);
+    QFETCH(QColor, colour);
+    m_host->resize(1200, 800);
+    QTRY_COMPARE(m_board->size(), QSize(1200, 800));
+    const QString path = m_dir->filePath("page.tif");
+    QVERIFY(kvtest::writeTiffLayout(path, layout, quint32(size.width()), quint32(size.height()), 0.4, 0.4));
+    m_board->showImages(path, path);
+    IDocumentItem *item = m_board->pageItem();
+    const QImage left = item->leftImage();
+    QCOMPARE(left.size(), QSize((item->itemSize().width() - 10) / 2, item->itemSize().height()));
+    int rowsOff = 0, firstOff = -1;
+    for (int y = 0; y < left.height(); ++y) {
+        bool off = false;
+        for (int x = 0; x < left.width() && !off; ++x) {
+            const QColor shown = left.pixelColor(x, y);
+            off = std::abs(shown.red() - colour.red()) > 2 || std::abs(shown.green() - colour.green()) > 2 ||
+                  std::abs(shown.blue() - colour.blue()) > 2 || shown.alpha() != 255;
+        }
+        if (off && rowsOff++ == 0)
+            firstOff = y;
+    }
+    kvtest::screenshot(m_host, "board-two-tiff-pages-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    QVERIFY2(rowsOff == 0, qPrintable(QString("%1 rows not the page's colour, the first %2: %3")
+                                          .arg(rowsOff)
+                                          .arg(firstOff)
+                                          .arg(left.pixelColor(0, std::max(0, firstOff)).name())));
+    // On the board too, between the pages' middles.
+    const QImage shot = m_board->grab().toImage();
+    const QColor middle = shot.pixelColor(shot.width() / 4, shot.height() / 2);
+    QVERIFY2(std::abs(middle.red() - colour.red()) <= 2, qPrintable(middle.name()));
 }
 
 void TestDocumentBoard::filterPreview_data()

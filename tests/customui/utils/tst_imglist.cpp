@@ -18,6 +18,8 @@
 #include "urlrecorder.h"
 #include "widgets/iitoolbutton.h"
 
+Q_DECLARE_METATYPE(kvtest::TiffLayout)
+
 // The page list of the document workspace on a real display: rows of pages
 // and spreads, checks, in-place renaming, removal and replacement.
 namespace {
@@ -81,6 +83,8 @@ private slots:
 
     void firstRowBecomesCurrent();
     void transparentThumbnailsShowOnWhite();
+    void tiffThumbnailsShowThePage_data();
+    void tiffThumbnailsShowThePage();
     void checkedPaths_data();
     void checkedPaths();
     void checkButtonClick();
@@ -191,6 +195,63 @@ void TestImgList::transparentThumbnailsShowOnWhite()
         QCOMPARE(shown.pixelColor(left + width / 6, box.center().y()), QColor(Qt::white));
         QVERIFY(qGray(shown.pixel(left + width * 5 / 6, box.center().y())) < 60);
     }
+}
+
+void TestImgList::tiffThumbnailsShowThePage_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    QTest::addColumn<QColor>("colour"); // the page's
+    kvtest::TiffLayout greyPlanes = kvtest::layout(2, 8);
+    greyPlanes.planar = PLANARCONFIG_SEPARATE;
+    greyPlanes.extraKind = EXTRASAMPLE_UNSPECIFIED;
+    kvtest::TiffLayout palettePlanes = kvtest::layout(1, 8, PHOTOMETRIC_PALETTE);
+    palettePlanes.planar = PLANARCONFIG_SEPARATE;
+    const QColor grey(100, 100, 100), brick(200, 40, 40);
+    QTest::newRow("grey in planes with a sample of no kind") << greyPlanes << grey;
+    QTest::newRow("grey in planes") << [] {
+        kvtest::TiffLayout l = kvtest::layout(1, 8);
+        l.planar = PLANARCONFIG_SEPARATE;
+        return l;
+    }() << grey;
+    QTest::newRow("colour palette and an alpha of 255") << kvtest::layout(2, 8, PHOTOMETRIC_PALETTE) << brick;
+    QTest::newRow("colour palette in planes") << palettePlanes << brick;
+}
+
+// A TIFF page of one colour whose last row is lighter (grey 250, a
+// palette's other colour), listed as the listing reads it: its thumbnail
+// is the page made small, its colour in the middle of the picture.
+void TestImgList::tiffThumbnailsShowThePage()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    QFETCH(QColor, colour);
+    kvtest::TiffPicture page = kvtest::blankTiffPicture(layout, 120, 160);
+    const bool palette = layout.photometric == PHOTOMETRIC_PALETTE;
+    for (quint32 y = 0; y < page.height; ++y)
+        for (quint32 x = 0; x < page.width; ++x) {
+            const bool last = y + 1 == page.height;
+            page.at(x, y, 0) = palette ? (last ? 1 : 0) : last ? 250 : 100;
+            if (layout.samples > 1)
+                page.at(x, y, 1) = 255;
+        }
+    if (palette) {
+        page.map[0] = {quint16(colour.red() * 257), 65535};
+        page.map[1] = {quint16(colour.green() * 257), 65535};
+        page.map[2] = {quint16(colour.blue() * 257), 65535};
+        for (std::vector<quint16> &map : page.map)
+            map.resize(256, 0);
+    }
+    const QString path = m_dir->filePath("page.tif");
+    QVERIFY(kvtest::writeTiffPicture(path, page));
+    m_list->appendItem(loadThumbnail(path, thumbnailBox()), path);
+    m_list->setCurrentRow(0);
+    showList();
+    const QImage shown = m_list->viewport()->grab().toImage();
+    kvtest::screenshot(m_host, "imglist-tiff-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    const QRect box = IImgListItem::layout(m_list->rowRect(0), m_list->mode(), false).picture[0];
+    const QColor middle = shown.pixelColor(box.center());
+    QVERIFY2(std::abs(middle.red() - colour.red()) <= 3 && std::abs(middle.green() - colour.green()) <= 3 &&
+                 std::abs(middle.blue() - colour.blue()) <= 3,
+             qPrintable(middle.name()));
 }
 
 void TestImgList::firstRowBecomesCurrent()
