@@ -503,11 +503,20 @@ bool UpdateCopy::stage(const Entry &entry)
     bool ok = in >= 0 && ::fstat(in, &src) == 0 && S_ISREG(src.st_mode);
     if (ok) {
         // A replaced file keeps its mode (a downloaded file has no execute
-        // bit); a new one keeps the mode it has in the update folder.
-        struct stat old;
+        // bit); a new one keeps the mode it has in the update folder. Put in
+        // a folder its group writes (one shared by a group), it is read by
+        // whoever may read that folder: downloaded under a umask of 077, it
+        // would be its member's alone, and the program as the others start
+        // it, and their later updates of it, without it.
+        struct stat old, folder;
         const bool replaces =
             ::stat(nativePath(entry.plan.destination).constData(), &old) == 0 && S_ISREG(old.st_mode);
-        ok = copyInto(in, staged, (replaces ? old.st_mode : src.st_mode) & 07777);
+        mode_t mode = (replaces ? old.st_mode : src.st_mode) & 07777;
+        if (!replaces &&
+            ::stat(nativePath(QFileInfo(entry.plan.destination).path()).constData(), &folder) == 0 &&
+            (folder.st_mode & S_IWGRP))
+            mode |= folder.st_mode & (S_IRGRP | S_IROTH);
+        ok = copyInto(in, staged, mode);
     }
     if (in >= 0)
         ::close(in);

@@ -355,6 +355,8 @@ private slots:
     void anyoneWhoMayWriteTheFolderUpdates();
     void memberWhoCannotReplaceRefuses_data();
     void memberWhoCannotReplaceRefuses();
+    void filesAMemberAddsAreReadByTheGroup_data();
+    void filesAMemberAddsAreReadByTheGroup();
     void membersSettleAKilledRun_data();
     void membersSettleAKilledRun();
     void noticeWithoutARuntimeFolder_data();
@@ -2262,6 +2264,55 @@ void TestUpdater::memberWhoCannotReplaceRefuses()
     // The first member's next update applies.
     QCOMPARE(shared.run(kFirst, 022), 0);
     QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("newer data\n"));
+    QCOMPARE(leftovers(f.program), QStringList());
+    QCOMPARE(tooOpen(f.program), QString());
+}
+
+void TestUpdater::filesAMemberAddsAreReadByTheGroup_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("mask"); // the first's umask, which its download has too
+    QTest::newRow("setgid folder, umask 077") << 02775 << 077;
+    QTest::newRow("group-writable folder, umask 077") << 0775 << 077;
+    QTest::newRow("setgid folder, umask 022") << 02775 << 022;
+}
+
+// A file an update adds to a folder shared by a group is read by whoever may
+// read that folder, whatever the umask it was downloaded under: added by a member whose umask
+// is 077, it was that member's alone (0600), so the others' program ran
+// without it and their later updates of it were refused ("cannot be read by
+// this user to be kept"). The second member reads it and replaces it. Real
+// users (needs root).
+void TestUpdater::filesAMemberAddsAreReadByTheGroup()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, mask);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    f.addNew("added.txt", "added by the first\n", 0666 & ~mask);
+    f.addNew("lang/added.qm", "added language\n", 0666 & ~mask);
+    SharedFolder shared(f, mode_t(folderMode));
+    // Its language folder is shared as the program folder is.
+    QVERIFY(::chmod(QFile::encodeName(f.program + "/lang").constData(), mode_t(folderMode)) == 0);
+    QCOMPARE(shared.run(kFirst, mode_t(mask)), 0);
+    for (const QString &name : {QString("added.txt"), QString("lang/added.qm")}) {
+        const QString added = f.program + "/" + name;
+        QCOMPARE(QFileInfo(added).ownerId(), kFirst);
+        QCOMPARE(modeOf(added) & 0777, 0644);
+        // As the second member reads it.
+        AsUser reader(kSecond, kGroup, 022);
+        reader.start("cat", {added});
+        QVERIFY(reader.waitForFinished(kRunLimitMs));
+        QCOMPARE(reader.readAllStandardOutput(), f.newFiles.value(name));
+    }
+
+    writeFile(shared.updateOf(kSecond) + "/added.txt", "added by the second\n", 0644);
+    giveTo(shared.updateOf(kSecond), kSecond, kGroup);
+    QVERIFY2(shared.run(kSecond, 022) == 0, qPrintable(shared.lines().join('\n')));
+    QCOMPARE(readFile(f.program + "/added.txt"), QByteArray("added by the second\n"));
+    QCOMPARE(readFile(f.program + "/data.txt"), SharedFolder::dataOf(kSecond));
     QCOMPARE(leftovers(f.program), QStringList());
     QCOMPARE(tooOpen(f.program), QString());
 }
