@@ -1018,25 +1018,33 @@ private slots:
     void thumbnailsCostABlock_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        // libtiff's conversion makes and frees a buffer for each block it
+        // converts (a tile); the address sanitizer keeps up to 256 MB of
+        // freed memory aside, so there each block counts until then.
+        QTest::addColumn<bool>("freshBlocks");
         const auto oneStrip = [](quint32 side, quint16 samples, quint16 bits, quint16 photometric = 0,
                                  quint16 extraKind = 0) {
             return kvtest::tiffInBlocks(false, side, side, side, side, -1, 90, samples, bits, false, 1,
                                         photometric, extraKind);
         };
-        QTest::newRow("12-bit grey 14000 x 14000 in one strip") << oneStrip(14000, 1, 12);
-        QTest::newRow("RGB 12000 x 12000 in one strip") << oneStrip(12000, 3, 8);
+        QTest::newRow("12-bit grey 14000 x 14000 in one strip") << oneStrip(14000, 1, 12) << false;
+        QTest::newRow("RGB 12000 x 12000 in one strip") << oneStrip(12000, 3, 8) << false;
         QTest::newRow("CMYK and alpha 12000 x 12000 in one strip")
-            << oneStrip(12000, 5, 8, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_UNASSALPHA);
+            << oneStrip(12000, 5, 8, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_UNASSALPHA) << false;
         QTest::newRow("16-bit grey 12000 x 12000 in tiles of 512")
-            << kvtest::tiffInBlocks(true, 12000, 12000, 512, 512, -1, 90, 1, 16);
+            << kvtest::tiffInBlocks(true, 12000, 12000, 512, 512, -1, 90, 1, 16) << false;
         // Colour models libtiff converts itself.
-        QTest::newRow("CIE Lab 8000 x 8000 in one strip") << oneStrip(8000, 3, 8, PHOTOMETRIC_CIELAB);
+        QTest::newRow("CIE Lab 8000 x 8000 in one strip")
+            << oneStrip(8000, 3, 8, PHOTOMETRIC_CIELAB) << false;
         QTest::newRow("YCbCr not coded as JPEG, 8000 x 8000 in one strip, subsampled 2 x 2")
-            << oneStrip(8000, 3, 8, PHOTOMETRIC_YCBCR);
-        QTest::newRow("CMYK in planes, 8000 x 8000, one strip each") << kvtest::tiffInBlocks(
-            false, 8000, 8000, 8000, 8000, -1, 90, 4, 8, true, 1, PHOTOMETRIC_SEPARATED);
-        QTest::newRow("CIE Lab 12000 x 4000 in tiles of 1024 x 4000") << kvtest::tiffInBlocks(
-            true, 12000, 4000, 1024, 4000, -1, 90, 3, 8, false, 1, PHOTOMETRIC_CIELAB);
+            << oneStrip(8000, 3, 8, PHOTOMETRIC_YCBCR) << false;
+        QTest::newRow("CMYK in planes, 8000 x 8000, one strip each")
+            << kvtest::tiffInBlocks(false, 8000, 8000, 8000, 8000, -1, 90, 4, 8, true, 1,
+                                    PHOTOMETRIC_SEPARATED)
+            << false;
+        QTest::newRow("CIE Lab 12000 x 4000 in tiles of 1024 x 4000")
+            << kvtest::tiffInBlocks(true, 12000, 4000, 1024, 4000, -1, 90, 3, 8, false, 1, PHOTOMETRIC_CIELAB)
+            << true;
     }
     // The check and the thumbnail of a large scan each cost memory as one
     // block (of a large strip, a row) and the thumbnail do, not as the
@@ -1044,6 +1052,13 @@ private slots:
     void thumbnailsCostABlock()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, freshBlocks);
+#if defined(__SANITIZE_ADDRESS__)
+        const long ceiling = (freshBlocks ? 256 + 64 : 64) * 1024;
+#else
+        Q_UNUSED(freshBlocks)
+        const long ceiling = 64 * 1024;
+#endif
         const QString path = tmp() + "/large.tif";
         QVERIFY(kvtest::writeBytes(path, bytes));
         bytes.clear();
@@ -1051,8 +1066,7 @@ private slots:
         const PictureCheck check = checkPictureFile(path);
         const kvtest::MemoryGrowth checked = kvtest::growthSince(beforeCheck);
         QCOMPARE(int(check.fault), int(PictureFault::None));
-        QVERIFY2(checked.resident < 64 * 1024,
-                 qPrintable(QString("the check: %1 KiB").arg(checked.resident)));
+        QVERIFY2(checked.resident < ceiling, qPrintable(QString("the check: %1 KiB").arg(checked.resident)));
         const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
         QString failure;
         const QImage thumbnail = loadLocalImage(path, QSize(150, 120), Qt::KeepAspectRatio, &failure);
@@ -1060,7 +1074,7 @@ private slots:
         QCOMPARE(failure, QString());
         QCOMPARE(thumbnail.size(), check.size.scaled(150, 120, Qt::KeepAspectRatio));
         QVERIFY(qGray(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)) > 0);
-        QVERIFY2(grown.resident < 64 * 1024, qPrintable(QString("%1 KiB").arg(grown.resident)));
+        QVERIFY2(grown.resident < ceiling, qPrintable(QString("%1 KiB").arg(grown.resident)));
     }
 
     void stoppedReadsEndAtOnce_data()

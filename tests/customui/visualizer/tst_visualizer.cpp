@@ -555,14 +555,15 @@ void TestVisualizer::screenCaptureAtWindowSize()
     const auto restore = qScopeGuard([&] { g_photoFormat = formatBefore; });
     chooseCaptureMode(IVisualizerPopupbar::ScreenCapture);
     const QString path = capture();
+    // The capture buttons rest a second: looked at before the file is read.
+    const bool resting = !screen()->getButton(IVisualizer::TakePictures)->isEnabled();
     QVERIFY(!path.isEmpty());
     QVERIFY(path.endsWith("." + format));
     // Read by OpenCV's decoders: Qt has no TIFF reader here.
     const cv::Mat file = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
     QCOMPARE(QSize(file.cols, file.rows), m_frame->size());
     shoot("screen-capture-" + format);
-    // The capture buttons rest a second.
-    QVERIFY(!screen()->getButton(IVisualizer::TakePictures)->isEnabled());
+    QVERIFY(resting);
     QTRY_VERIFY(screen()->getButton(IVisualizer::TakePictures)->isEnabled());
 }
 
