@@ -2049,10 +2049,7 @@ struct SharedFolder
         if (updater->exitStatus() != QProcess::NormalExit)
             return -1;
         // The program it started has ended before the fixture goes on.
-        QElapsedTimer clock;
-        clock.start();
-        while (logLines(f.record).count("stand-in: end") == before && clock.elapsed() < 30000)
-            QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return logLines(f.record).count("stand-in: end") > before; }, 30000);
         return updater->exitCode();
     }
 
