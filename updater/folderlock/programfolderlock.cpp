@@ -1,9 +1,12 @@
 #include "programfolderlock.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -22,9 +25,10 @@ const char kLockFileName[] = "updater.lock";
 namespace {
 
 // How long a waiting Updater sleeps between tries while another Updater
-// holds the lock, and while only looks share it (each for a moment).
+// holds the lock, and at first while only looks share it (each for a
+// moment): it sleeps twice as long after each such try, up to kRetry.
 constexpr auto kRetry = std::chrono::milliseconds(100);
-constexpr auto kLookRetry = std::chrono::milliseconds(1);
+constexpr auto kFirstLookRetry = std::chrono::milliseconds(10);
 // How much longer than its wait an Updater tries while only looks share
 // the lock: a share kept that long is not a look.
 constexpr auto kLookGrace = std::chrono::seconds(5);
@@ -70,11 +74,49 @@ bool writeMark(int fd)
     return ::fsync(fd) == 0;
 }
 
-// Gives a lock file in the making its mode (where the file system keeps
-// one) and its mark; false with errno.
+// The mode of a lock file of group gid in the folder found as dir: only
+// those who may change the folder open it, so that nobody else can hold it
+// and stop the updates: its owner, the folder's group where it writes the
+// folder (reading only where the folder is sticky: a member may not
+// replace another's file there, and a whole lock needs no writing on a
+// local disk), and all where all write it.
+mode_t lockFileMode(const struct stat &dir, gid_t gid)
+{
+    const bool sticky = dir.st_mode & S_ISVTX;
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if ((dir.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP) && gid == dir.st_gid)
+        mode |= S_IRGRP | (sticky ? 0 : S_IWGRP);
+    if ((dir.st_mode & (S_IWOTH | S_IXOTH)) == (S_IWOTH | S_IXOTH))
+        mode |= S_IROTH | (sticky ? 0 : S_IWOTH);
+    return mode;
+}
+
+// Whether the lock file open as fd lets others than those who may change
+// the folder open it (one an Updater before this version made readable by
+// all): they could hold it.
+bool tooOpen(int folder, int fd)
+{
+    struct stat dir, st;
+    return ::fstat(folder, &dir) == 0 && ::fstat(fd, &st) == 0 &&
+           (st.st_mode & (S_IRWXG | S_IRWXO) & ~lockFileMode(dir, st.st_gid)) != 0;
+}
+
+// Gives a lock file in the making its owner, group and mode (where the
+// file system keeps them) and its mark; false with errno. Made by root in
+// another user's folder it is that user's, of the folder's group, so that
+// the folder's owner opens it; another user gives it the folder's group
+// where it may.
 bool prepare(int folder, int fd)
 {
-    ::fchmod(fd, sharedMode(folder, fd));
+    struct stat dir, made;
+    if (::fstat(folder, &dir) == 0 && ::fstat(fd, &made) == 0) {
+        if (::geteuid() == 0 && (made.st_uid != dir.st_uid || made.st_gid != dir.st_gid))
+            (void)::fchown(fd, dir.st_uid, dir.st_gid);
+        else if (::geteuid() != 0 && made.st_gid != dir.st_gid)
+            (void)::fchown(fd, uid_t(-1), dir.st_gid);
+        if (::fstat(fd, &made) == 0)
+            ::fchmod(fd, lockFileMode(dir, made.st_gid));
+    }
     return writeMark(fd);
 }
 
@@ -84,7 +126,7 @@ bool prepare(int folder, int fd)
 // not mark is removed. 0, or -1 with *error.
 int makeInPlace(int folder, int *error)
 {
-    const int fd = ::openat(folder, kLockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::openat(folder, kLockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = errno;
         return -1;
@@ -110,7 +152,7 @@ int makeInPlace(int folder, int *error)
 // temporary). False with *error; EEXIST: another process made it first.
 bool makeLockFile(int folder, int *error)
 {
-    const int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    const int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (unnamed >= 0) {
         char path[64];
         std::snprintf(path, sizeof(path), "/proc/self/fd/%d", unnamed);
@@ -128,7 +170,7 @@ bool makeLockFile(int folder, int *error)
     int fd = -1;
     for (int i = 0; i < 100 && fd < 0; ++i) {
         std::snprintf(temporary, sizeof(temporary), "%s.%d.%d", kLockFileName, int(::getpid()), i);
-        fd = ::openat(folder, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = ::openat(folder, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) {
             *error = errno;
             return false;
@@ -398,6 +440,124 @@ Taken refusal(int folder, int error)
     return unwritable ? Taken::Unwritable : Taken::Refused;
 }
 
+// Whether process pid may write in the folder found as dir, by its
+// file-system user and groups; *known: whether that could be told.
+bool processMayWrite(long pid, const struct stat &dir, bool *known)
+{
+    *known = false;
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/%ld/status", pid);
+    FILE *status = std::fopen(path, "re");
+    if (!status)
+        return false;
+    long uid = -1, gid = -1;
+    std::vector<long> groups;
+    char line[4096];
+    while (std::fgets(line, sizeof(line), status)) {
+        long real, effective, saved, fs;
+        if (std::sscanf(line, "Uid: %ld %ld %ld %ld", &real, &effective, &saved, &fs) == 4) {
+            uid = fs;
+        } else if (std::sscanf(line, "Gid: %ld %ld %ld %ld", &real, &effective, &saved, &fs) == 4) {
+            gid = fs;
+        } else if (std::strncmp(line, "Groups:", 7) == 0) {
+            char *at = line + 7, *end = nullptr;
+            for (long group = std::strtol(at, &end, 10); end != at; group = std::strtol(at, &end, 10)) {
+                groups.push_back(group);
+                at = end;
+            }
+        }
+    }
+    std::fclose(status);
+    if (uid < 0 || gid < 0)
+        return false;
+    *known = true;
+    if (uid == 0)
+        return true;
+    bool member = gid == long(dir.st_gid);
+    for (const long group : groups)
+        member = member || group == long(dir.st_gid);
+    const mode_t bits = uid == long(dir.st_uid) ? dir.st_mode >> 6 : member ? dir.st_mode >> 3 : dir.st_mode;
+    return (bits & 03) == 03;
+}
+
+// Whether nobody who may change the folder holds a lock on the lock file
+// open as fd, as the system's table of locks tells: a process that may
+// not (one outside the group of a shared folder) or that has ended is no
+// Updater. held: someone holds it; where the table shows nobody then (a
+// holder it does not list, as on another machine), that cannot be told.
+bool noWriterHolds(int folder, int fd, bool held)
+{
+    struct stat dir, st;
+    FILE *table = std::fopen("/proc/locks", "re");
+    if (!table)
+        return false;
+    bool found = false, writer = false;
+    char line[512];
+    if (::fstat(folder, &dir) == 0 && ::fstat(fd, &st) == 0) {
+        while (!writer && std::fgets(line, sizeof(line), table)) {
+            // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"; a waiter's
+            // line has "->" before the kind.
+            char kind[16], mode[16], access[16], device[64];
+            long pid = 0;
+            if (std::strstr(line, "->") ||
+                std::sscanf(line, "%*s %15s %15s %15s %ld %63s", kind, mode, access, &pid, device) != 5 ||
+                (std::strcmp(kind, "FLOCK") != 0 && std::strcmp(kind, "POSIX") != 0))
+                continue;
+            // The device is the file system's, which may not be the one the
+            // file tells (btrfs): the inode decides.
+            const char *inode = std::strrchr(device, ':');
+            if (!inode || std::strtoull(inode + 1, nullptr, 10) != (unsigned long long)st.st_ino)
+                continue;
+            found = true;
+            bool known = false;
+            const bool mayWrite = pid > 0 && processMayWrite(pid, dir, &known);
+            if (pid <= 0)
+                writer = true; // of another process namespace: not to be told
+            else if (known)
+                writer = mayWrite;
+            else
+                writer = ::kill(pid_t(pid), 0) == 0 || errno == EPERM; // alive, not to be looked at
+        }
+    }
+    std::fclose(table);
+    return !writer && (found || !held);
+}
+
+// Puts a fresh lock file in the place of the one found too open, held
+// whole from before it takes the name: made under a temporary name of its
+// own (held by its maker, so nobody takes it for a leftover), given its
+// owner, mode and mark, and renamed over the old one. Another Updater that
+// took the old one after this checks that it is still the lock file. The
+// new opening, or -1 where it cannot be put there (another's in a sticky
+// folder): the old one stays.
+int replaceLockFile(int folder)
+{
+    char temporary[64];
+    int fd = -1;
+    for (int i = 0; i < 100 && fd < 0; ++i) {
+        std::snprintf(temporary, sizeof(temporary), "%s.%d.%d", kLockFileName, int(::getpid()), 100 + i);
+        fd = ::openat(folder, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+    }
+    if (fd < 0)
+        return -1;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat st;
+    const bool made = ::fstat(fd, &st) == 0 && prepare(folder, fd) &&
+                      ::renameat(folder, temporary, folder, kLockFileName) == 0 &&
+                      stillNamed(folder, kLockFileName, st);
+    if (!made) {
+        if (stillNamed(folder, temporary, st))
+            ::unlinkat(folder, temporary, 0);
+        ::close(fd);
+        return -1;
+    }
+    ::fsync(folder);
+    return fd;
+}
+
 } // namespace
 
 // Readable by all, so that a start of any user looks at the lock file and
@@ -435,51 +595,74 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
         return refusal(-1, *error);
     }
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    int file;
-    bool readOnly = false;
-    // Another Updater makes the lock file in place: it holds it next.
-    while ((file = openForTheUpdater(dir, error, &readOnly)) < 0 && *error == kBeingMade) {
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            ::close(dir);
-            return Taken::Busy;
-        }
-        std::this_thread::sleep_for(kRetry);
-    }
-    if (file < 0) {
-        const Taken refused = refusal(dir, *error);
-        ::close(dir);
-        return refused;
-    }
-    // Whether the folder's file system locks folders (NFS takes no whole
-    // lock on one): where it does not, the lock file's lock is the lock.
-    bool folderLocks = true;
+    auto lookRetry = kFirstLookRetry;
     for (;;) {
+        int file;
+        bool readOnly = false;
+        // Another Updater makes the lock file in place: it holds it next.
+        while ((file = openForTheUpdater(dir, error, &readOnly)) < 0 && *error == kBeingMade) {
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                ::close(dir);
+                return Taken::Busy;
+            }
+            std::this_thread::sleep_for(kRetry);
+        }
+        if (file < 0) {
+            const Taken refused = refusal(dir, *error);
+            ::close(dir);
+            return refused;
+        }
         bool busy = false;
-        int other = -1;
         if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK) {
-                // Locked whole only by a writer (NFS): not by this user.
+                // Locked whole only by a writer (NFS): not by this user, unless
+                // it is one an earlier Updater made too open, which nobody holds
+                // whole, and is replaced.
                 *error = readOnly && errno == EBADF ? EACCES : errno;
+                const int fresh = tooOpen(dir, file) && ::flock(file, LOCK_SH | LOCK_NB) == 0 &&
+                                          noWriterHolds(dir, file, false)
+                                      ? replaceLockFile(dir)
+                                      : -1;
                 ::close(file);
-                const Taken refused = refusal(dir, *error);
-                ::close(dir);
-                return refused;
-            }
-            busy = true;
-            other = openLockFile(dir, O_RDONLY);
-        } else if (folderLocks && ::flock(dir, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                // An older Updater locks the folder only.
-                busy = true;
-                other = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (fresh < 0) {
+                    const Taken refused = refusal(dir, *error);
+                    ::close(dir);
+                    return refused;
+                }
+                file = fresh;
+            } else if (tooOpen(dir, file) && noWriterHolds(dir, file, true)) {
+                // Held by someone who may only read the folder: not a lock.
+                const int fresh = replaceLockFile(dir);
+                busy = fresh < 0;
+                if (!busy) {
+                    ::close(file);
+                    file = fresh;
+                }
             } else {
-                folderLocks = false;
+                busy = true;
+            }
+        } else {
+            struct stat st;
+            // Replaced meanwhile: only the file of the name is the lock.
+            if (::fstat(file, &st) != 0 || !stillNamed(dir, kLockFileName, st)) {
+                ::close(file);
+                continue;
+            }
+            if (tooOpen(dir, file)) {
+                const int fresh = replaceLockFile(dir);
+                if (fresh >= 0) {
+                    ::close(file);
+                    file = fresh;
+                }
             }
         }
         if (!busy) {
             removeLeftovers(dir, file);
             lock->file = file;
-            if (folderLocks)
+            // The folder too where its file system locks folders, for the
+            // looks of those who may not open the lock file; anyone who may
+            // read the folder may hold that, so it is never waited for.
+            if (::flock(dir, LOCK_EX | LOCK_NB) == 0)
                 lock->folder = dir;
             else
                 ::close(dir);
@@ -487,32 +670,37 @@ Taken lock(const char *folder, int waitMs, Lock *lock, int *error)
         }
         // A look that shares it for a moment as the wait runs out does not
         // make the Updater give up.
-        const bool updater = heldWhole(other);
+        const bool updater = heldWhole(openLockFile(dir, O_RDONLY));
+        ::close(file);
         if (std::chrono::steady_clock::now() >= (updater ? giveUp : giveUp + kLookGrace)) {
-            ::close(file);
             ::close(dir);
             return Taken::Busy;
         }
-        std::this_thread::sleep_for(updater ? kRetry : kLookRetry);
+        std::this_thread::sleep_for(updater ? kRetry : lookRetry);
+        if (!updater)
+            lookRetry = std::min<std::chrono::milliseconds>(lookRetry * 2, kRetry);
     }
 }
 
-// A look shares the locks for a moment: looks never stop one another, only
-// an Updater, which holds them whole, stops a look.
+// A look shares the lock file for a moment: looks never stop one another,
+// only an Updater, which holds it whole, stops a look. Those who may not
+// open the lock file (who may not change the folder) see the folder's lock,
+// which an Updater holds where it can; so does a look where there is no
+// lock file yet.
 bool isLocked(const char *folder)
 {
     const int dir = openFolder(folder);
     if (dir < 0)
         return false;
-    bool held = shareRefused(dir);
-    if (!held) {
-        const int file = openLockFile(dir, O_RDONLY);
-        if (file >= 0) {
-            // One being made is an Updater's at work too.
-            const int judged = judge(dir, file);
-            held = judged == kBeingMade || (judged == 0 && shareRefused(file));
-            ::close(file);
-        }
+    bool held = false;
+    const int file = openLockFile(dir, O_RDONLY);
+    if (file >= 0) {
+        // One being made is an Updater's at work too.
+        const int judged = judge(dir, file);
+        held = judged == kBeingMade || (judged == 0 && shareRefused(file));
+        ::close(file);
+    } else if (errno == EACCES || errno == ENOENT) {
+        held = shareRefused(dir);
     }
     ::close(dir);
     return held;
