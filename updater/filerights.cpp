@@ -1,5 +1,6 @@
 #include "filerights.h"
 
+#include "folderwalk.h"
 #include "posixfile.h"
 
 #include <QFileInfo>
@@ -8,29 +9,36 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <map>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace filerights {
 
 namespace {
 
-// The groups of uid: the group given, and where the user is known, its own.
+// The groups of uid: the group given, and where the user is known, its own
+// (looked up once: a journal may name many thousand files).
 std::vector<gid_t> groupsOf(uid_t uid, gid_t given)
 {
+    static std::map<std::pair<uid_t, gid_t>, std::vector<gid_t>> known;
+    const auto found = known.find({uid, given});
+    if (found != known.end())
+        return found->second;
     std::vector<gid_t> groups{given};
-    const passwd *user = ::getpwuid(uid);
-    if (!user)
-        return groups;
-    int count = 64;
-    std::vector<gid_t> found(static_cast<size_t>(count));
-    if (::getgrouplist(user->pw_name, user->pw_gid, found.data(), &count) < 0) {
-        found.resize(size_t(count));
-        if (::getgrouplist(user->pw_name, user->pw_gid, found.data(), &count) < 0)
-            return groups;
+    if (const passwd *user = ::getpwuid(uid)) {
+        int count = 64;
+        std::vector<gid_t> listed(static_cast<size_t>(count));
+        if (::getgrouplist(user->pw_name, user->pw_gid, listed.data(), &count) < 0) {
+            listed.resize(size_t(count));
+            if (::getgrouplist(user->pw_name, user->pw_gid, listed.data(), &count) < 0)
+                count = 0;
+        }
+        listed.resize(size_t(count));
+        groups.insert(groups.end(), listed.begin(), listed.end());
     }
-    found.resize(size_t(count));
-    groups.insert(groups.end(), found.begin(), found.end());
+    known[{uid, given}] = groups;
     return groups;
 }
 
@@ -43,27 +51,25 @@ bool writable(mode_t bits)
 
 } // namespace
 
-QString whyNot(const QString &path)
+QString whyNot(const Place &at, const QString &path)
 {
     const QString folder = QFileInfo(path).path();
-    const QByteArray native = nativePath(folder);
     struct stat dir, file;
-    if (::stat(native.constData(), &dir) != 0 ||
-        ::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (!at.valid() || ::fstat(at.folder.get(), &dir) != 0 ||
+        ::faccessat(at.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
         return folder + " cannot be written by this user (" + errorText(errno) + ")";
     const uid_t self = ::geteuid();
-    if ((dir.st_mode & S_ISVTX) && self != 0 && dir.st_uid != self &&
-        ::lstat(nativePath(path).constData(), &file) == 0 && file.st_uid != self)
+    if ((dir.st_mode & S_ISVTX) && self != 0 && dir.st_uid != self && at.stat(&file) && file.st_uid != self)
         return path + " is another user's, in a folder where only a file's owner may remove or replace it";
     return QString();
 }
 
-bool everyWriterMay(const struct stat &written, const QString &path)
+bool everyWriterMay(const struct stat &written, const Place &at)
 {
     struct stat dir, file;
-    if (::stat(nativePath(QFileInfo(path).path()).constData(), &dir) != 0)
+    if (!at.valid() || ::fstat(at.folder.get(), &dir) != 0)
         return false;
-    const bool there = ::lstat(nativePath(path).constData(), &file) == 0;
+    const bool there = at.stat(&file);
     const bool sticky = dir.st_mode & S_ISVTX;
     // The owner.
     if (written.st_uid != 0) {
@@ -85,6 +91,12 @@ bool everyWriterMay(const struct stat &written, const QString &path)
     if ((written.st_mode & S_IWOTH) && (!writable(dir.st_mode) || (sticky && there)))
         return false;
     return true;
+}
+
+bool writerMayGiveMode(const struct stat &written, const struct stat &file)
+{
+    return (written.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+           (written.st_uid == 0 || written.st_uid == file.st_uid);
 }
 
 } // namespace filerights

@@ -8,16 +8,23 @@
 
 #include <sys/stat.h>
 
+struct Place;
+
 namespace filerights {
 
-// Why this process may not give up path's name (or make one there, where
-// nothing is); empty where it may.
-QString whyNot(const QString &path);
+// Why this process may not give up the name at (path: as the log names it),
+// or make one there where nothing is; empty where it may.
+QString whyNot(const Place &at, const QString &path);
 
 // Whether each who may have written the file found as written (its owner,
-// and its group or anyone where they may write it) may give up path's name
+// and its group or anyone where they may write it) may give up the name at
 // too: what a file another user wrote tells is done only where its writer
 // could have done it.
-bool everyWriterMay(const struct stat &written, const QString &path);
+bool everyWriterMay(const struct stat &written, const Place &at);
+
+// Whether whoever may have written the file found as written could have
+// changed the mode of file: only its owner (or root) may, so only a file
+// that nobody but its owner may write tells a mode, of that owner's files.
+bool writerMayGiveMode(const struct stat &written, const struct stat &file);
 
 } // namespace filerights

@@ -8,9 +8,11 @@
 //
 // Returns 0 after an update (or when there is nothing left to apply: no
 // update folder and no unfinished run), -1 without the four arguments, with
-// a program name that leads out of the program folder, when another Updater
-// worked in the program folder all through the 30 s wait, or when the
-// program did not end within 30 s (nothing copied, nothing started), 1 when
+// a program name that leads out of the program folder, or when the program
+// did not end within 30 s (nothing copied, nothing started), or when
+// another Updater worked in the program folder all through the 30 s wait
+// (nothing copied; the program is started again once it has ended, and
+// told why, as below), 1 when
 // the update could not be applied (the old program is kept whole and
 // started again, the update folder is kept for another try), its folder is
 // refused (the root, the home folder or one holding it, the program folder,
@@ -34,10 +36,14 @@
 // whoever may take the lock settles it (another member of a group whose
 // folder it is), unless it may not change every file settling changes,
 // which leaves it as it is. A journal that cannot be read, or that names a
-// path outside the program folder (or a staged file or backup not beside
-// its destination, or one its writer may not change), is set aside without
-// acting on any of it, and the update is done again over every file; only
-// the newest journal set aside is kept, until a later update completes.
+// path that is not below the program folder by name or lies through a link
+// there, one of the Updater's own files, a staged file or backup not
+// beside its destination, or one its writer may not change, or that says
+// every file was in place where one of this run's update folder is not, is
+// set aside without acting on any of it, and the update is done again over
+// every file; only the newest journal set aside is kept, until a later
+// update completes. A journal gives no file a set-ID bit, nor a mode to a
+// file that is not its writer's.
 // The program, started after such a run, hands it over to a new run of the
 // Updater before it goes on.
 #include "notapplied.h"
@@ -93,6 +99,14 @@ bool staysInProgramFolder(const QString &programFolder, const QString &name)
     return real.startsWith(folder == "/" ? folder : folder + "/");
 }
 
+// Whether two paths name the same folder.
+bool sameFolder(const QString &one, const QString &other)
+{
+    struct stat a, b;
+    return ::stat(nativePath(one).constData(), &a) == 0 && ::stat(nativePath(other).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 QString notAppliedLine(bool mixed, bool folderThere, const QString &updateFolder)
 {
     const QString program = mixed ? "the program may hold old and new files" : "the program is unchanged";
@@ -141,29 +155,18 @@ bool restart(const UpdaterLog &log, QProcess &program, programfolder::Lock *held
     return started;
 }
 
-// No lock of the program folder can be had: nothing in it is touched (a
-// second Updater, or a start looking, would not see this one), the
-// program, once it has ended, is started again and told why.
-int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, bool unwritable, int error,
-                   const QString &programFolder, const QString &updateFolder, const QString &target)
+// Nothing is applied: once the program has ended it is started again and
+// told why (error: EBUSY, another Updater held the lock all along), through
+// a hand-over of this run's own. False where the program did not end.
+bool tellNotApplied(const UpdaterLog &log, const ProcessWait &wait, bool unwritable, int error,
+                    const QString &programFolder, const QString &updateFolder, const QString &target)
 {
-    const QString lockFile = programFolder + "/" + programfolder::kLockFileName;
-    const QString why = unwritable ? errorText(error)
-                        : error == EEXIST
-                            ? lockFile + " is not the Updater's lock file; updates apply once it is removed"
-                        : error == EACCES ? lockFile + " cannot be taken by this user: " + errorText(error)
-                                          : errorText(error);
-    if (unwritable)
-        log.write("ERROR: The program folder cannot be written (" + why +
-                  "), so it cannot be locked: " + programFolder);
-    else
-        log.write("ERROR: The program folder cannot be locked (" + why + "): " + programFolder);
     log.write(
         notAppliedLine(UpdateJournal(programFolder).exists(), QFileInfo::exists(updateFolder), updateFolder));
     log.write("Waiting for main app to unlock...");
     if (!wait.waitForEnd()) {
         log.write("ERROR: Timeout waiting for app to close.");
-        return -1;
+        return false;
     }
     // Told through a hand-over of this run's own, in a folder only this user
     // writes: a variable alone would be believed from anyone.
@@ -193,7 +196,27 @@ int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, bool unwritab
     program.setProcessEnvironment(environment);
     if (!restart(log, program) && !key.empty())
         programfolder::takeNotApplied(QFile::encodeName(runtime).toStdString(), key, &notApplied);
-    return 1;
+    return true;
+}
+
+// No lock of the program folder can be had: nothing in it is touched (a
+// second Updater, or a start looking, would not see this one), the
+// program, once it has ended, is started again and told why.
+int refuseUnlocked(const UpdaterLog &log, const ProcessWait &wait, bool unwritable, int error,
+                   const QString &programFolder, const QString &updateFolder, const QString &target)
+{
+    const QString lockFile = programFolder + "/" + programfolder::kLockFileName;
+    const QString why = unwritable ? errorText(error)
+                        : error == EEXIST
+                            ? lockFile + " is not the Updater's lock file; updates apply once it is removed"
+                        : error == EACCES ? lockFile + " cannot be taken by this user: " + errorText(error)
+                                          : errorText(error);
+    if (unwritable)
+        log.write("ERROR: The program folder cannot be written (" + why +
+                  "), so it cannot be locked: " + programFolder);
+    else
+        log.write("ERROR: The program folder cannot be locked (" + why + "): " + programFolder);
+    return tellNotApplied(log, wait, unwritable, error, programFolder, updateFolder, target) ? 1 : -1;
 }
 
 } // namespace
@@ -233,7 +256,9 @@ int main(int argc, char *argv[])
         taken = programfolder::lock(lockFolder.constData(), kLockWaitMs, &folderLock, &lockError);
     }
     if (taken == programfolder::Taken::Busy) {
+        // Given up: the program is started again all the same, and told.
         log.write("ERROR: Another Updater is at work in the program folder.");
+        tellNotApplied(log, wait, false, EBUSY, programFolder, updateFolder, target);
         return -1;
     }
     if (taken == programfolder::Taken::Unwritable || taken == programfolder::Taken::Refused)
@@ -251,6 +276,13 @@ int main(int argc, char *argv[])
     QThread::msleep(500);
 
     UpdateCopy copy(updateFolder, programFolder, log);
+    // Whatever a journal names, the lock file is not touched, nor (by name)
+    // the Updater itself unless as a file an update replaced.
+    struct stat own;
+    if (::fstat(folderLock.file, &own) == 0)
+        copy.protect(own);
+    if (sameFolder(QCoreApplication::applicationDirPath(), programFolder))
+        copy.setUpdaterName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     UpdateCopy::Earlier earlier = copy.settleEarlierRun();
     const UpdateFolder folder(updateFolder, programFolder);
     const QString refusal = folder.refusal();
@@ -286,13 +318,16 @@ int main(int argc, char *argv[])
     } else if (earlier == UpdateCopy::Earlier::None || earlier == UpdateCopy::Earlier::RolledBack ||
                earlier == UpdateCopy::Earlier::SetAside) {
         log.write("Start copying files from Temp...");
-        updated = copy.run();
-        if (!updated) {
+        // A pass refused before it changed anything would be refused again:
+        // said once, with its reason, and not tried again.
+        UpdateCopy::Pass pass = copy.run();
+        if (pass == UpdateCopy::Pass::Failed) {
             log.write("ERROR: Failed to copy some files! Maybe access denied.");
-            updated = copy.run();
-            if (!updated)
+            pass = copy.run();
+            if (pass == UpdateCopy::Pass::Failed)
                 log.write("ERROR: Failed to copy some files! Maybe access denied.");
         }
+        updated = pass == UpdateCopy::Pass::Done;
         if (updated)
             log.write("Copy successful.");
     }

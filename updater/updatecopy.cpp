@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,21 +29,48 @@ bool lstatPath(const QString &path, struct stat &st)
     return ::lstat(nativePath(path).constData(), &st) == 0;
 }
 
-bool renamePath(const QString &from, const QString &to)
+QByteArray leafOf(const QString &path)
 {
-    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+    return nativePath(QFileInfo(path).fileName());
 }
 
-bool unlinkPath(const QString &path)
+// The owner, group and mode a file made here is given.
+struct Made
 {
-    return ::unlink(nativePath(path).constData()) == 0;
+    mode_t mode = 0600;
+    mode_t ofGroup = 0;    // added where the file is of group gid
+    uid_t uid = uid_t(-1); // given by root only
+    gid_t gid = gid_t(-1);
+};
+
+// Gives the open file its owner and group (root), or its group (where this
+// user may), then its mode: a change of owner takes set-ID bits away, and
+// they are given back only where the file is of the owner and group asked.
+bool give(int fd, const Made &made)
+{
+    if (::geteuid() == 0 && (made.uid != uid_t(-1) || made.gid != gid_t(-1)))
+        (void)::fchown(fd, made.uid, made.gid);
+    else if (made.gid != gid_t(-1))
+        (void)::fchown(fd, uid_t(-1), made.gid);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    mode_t mode = made.mode;
+    if (made.gid != gid_t(-1) && st.st_gid == made.gid)
+        mode |= made.ofGroup;
+    if (made.uid != uid_t(-1) && st.st_uid != made.uid)
+        mode &= ~mode_t(S_ISUID);
+    if (made.gid != gid_t(-1) && st.st_gid != made.gid)
+        mode &= ~mode_t(S_ISGID);
+    return ::fchmod(fd, mode) == 0;
 }
 
-// Copies the open regular file in into a new file at path, with the given
-// mode, synced to the disk. The new file is removed again on failure.
-bool copyInto(int in, const QString &path, mode_t mode)
+// Copies the open regular file in into a new file name in folder, given
+// its owner and mode, synced to the disk. Removed again on failure.
+bool copyInto(int in, int folder, const QByteArray &name, const Made &made)
 {
-    const int out = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out =
+        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0)
         return false;
     bool ok = true;
@@ -56,76 +84,99 @@ bool copyInto(int in, const QString &path, mode_t mode)
         if (n <= 0)
             break;
     }
-    ok = ok && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
+    ok = ok && give(out, made) && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
     if (!ok)
-        unlinkPath(path);
+        ::unlinkat(folder, name.constData(), 0);
     return ok;
 }
 
+// Whether two open regular files hold the same bytes.
+bool sameContent(int a, int b)
+{
+    struct stat sa, sb;
+    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+        sa.st_size != sb.st_size)
+        return false;
+    std::vector<char> one(1 << 16), other(1 << 16);
+    for (off_t at = 0; at < sa.st_size;) {
+        const ssize_t n = ::pread(a, one.data(), one.size(), at);
+        if (n <= 0 || ::pread(b, other.data(), size_t(n), at) != n ||
+            std::memcmp(one.data(), other.data(), size_t(n)) != 0)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+// Opens the file at for reading, never through a link, never waiting (a
+// pipe), only a regular file.
+Fd openRegular(const Place &at)
+{
+    Fd fd(at.valid()
+              ? ::openat(at.folder.get(), at.leaf.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+              : -1);
+    struct stat st;
+    if (fd.valid() && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
+        errno = EINVAL;
+        return Fd();
+    }
+    return fd;
+}
+
+// Changes the mode of the regular file at where allowed says so of it:
+// the file is opened as a path without following a link, judged, and
+// changed through that opening, so a name swapped meanwhile changes
+// nothing else.
+template <typename Allowed>
+bool changeMode(const Place &at, mode_t mode, Allowed allowed)
+{
+    const Fd file(at.valid() ? ::openat(at.folder.get(), at.leaf.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                             : -1);
+    struct stat st;
+    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || !allowed(st))
+        return false;
+    char proc[64];
+    std::snprintf(proc, sizeof(proc), "/proc/self/fd/%d", file.get());
+    return ::chmod(proc, mode) == 0;
+}
+
 // A name for the old file that no file has yet: ".old_" and the time.
-QString backupPath(const QString &destination)
+QString backupPath(const Place &at, const QString &destination)
 {
     struct stat st;
     qint64 ms = QDateTime::currentMSecsSinceEpoch();
     QString path;
     do
         path = destination + ".old_" + QString::number(ms++);
-    while (lstatPath(path, st));
+    while (at.valid() && ::fstatat(at.folder.get(), leafOf(path).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0);
     return path;
 }
 
-// Backups and asides of a file: "<name>.old_<digits>" beside it.
-QStringList oldCopies(const QString &destination)
+// Another name in the folder of at.
+Place sibling(const Place &at, const QString &path)
 {
-    const QFileInfo info(destination);
-    const QRegularExpression pattern("^" + QRegularExpression::escape(info.fileName()) + "\\.old_\\d+$");
-    QStringList found;
-    for (const QString &name : QDir(info.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
-        if (pattern.match(name).hasMatch())
-            found << info.path() + "/" + name;
-    return found;
-}
-
-// The path as the file system reaches it: the folders on the way with their
-// links resolved, the last name as it stands (a link there is what is
-// removed or renamed, not what it leads to). Folders not there yet are taken
-// by name. Empty when a link on the way leads nowhere.
-QString reachedPath(const QString &path)
-{
-    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    QString folder = QFileInfo(absolute).path();
-    QString rest = QFileInfo(absolute).fileName();
-    struct stat st;
-    while (!lstatPath(folder, st)) {
-        rest = QFileInfo(folder).fileName() + "/" + rest;
-        folder = QFileInfo(folder).path();
+    Place other;
+    if (at.valid()) {
+        other.folder = Fd(::fcntl(at.folder.get(), F_DUPFD_CLOEXEC, 0));
+        other.leaf = leafOf(path);
     }
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty())
-        return QString();
-    return (real == "/" ? real : real + "/") + rest;
+    return other;
 }
 
-// Whether path lies below folder as the file system reaches both. A path
-// with "." or ".." in it is not taken: the system resolves those past
-// links, not by name.
-bool liesBelow(const QString &path, const QString &folder)
+// Makes the renames and removals in the open folder durable.
+void syncOpen(const Fd &folder)
 {
-    if (path.isEmpty() || path != QDir::cleanPath(path))
-        return false;
-    const QString inner = reachedPath(path);
-    QString outer = QFileInfo(folder).canonicalFilePath();
-    if (outer.isEmpty())
-        outer = reachedPath(folder);
-    return !inner.isEmpty() && !outer.isEmpty() && inner.startsWith(outer == "/" ? outer : outer + "/");
+    const Fd readable(folder.valid() ? ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    if (readable.valid())
+        ::fsync(readable.get());
 }
 
 } // namespace
 
 UpdateCopy::UpdateCopy(const QString &source, const QString &destination, const UpdaterLog &log)
-    : m_source(QDir::cleanPath(source)), m_destination(QDir::cleanPath(destination)), m_log(log),
-      m_journal(m_destination)
+    : m_log(log), m_tree(destination), m_sourceTree(source), m_source(m_sourceTree.path()),
+      m_destination(m_tree.path()), m_journal(m_destination)
 {}
 
 QString UpdateCopy::stagedPath(const QString &destination)
@@ -133,35 +184,118 @@ QString UpdateCopy::stagedPath(const QString &destination)
     return destination + ".updater-new";
 }
 
+Place UpdateCopy::at(const QString &path) const
+{
+    QString name;
+    if (!m_tree.nameOf(path, &name)) {
+        errno = EXDEV;
+        return Place();
+    }
+    return m_tree.place(name);
+}
+
+bool UpdateCopy::isOwn(const Place &at) const
+{
+    struct stat st;
+    if (!at.stat(&st))
+        return false;
+    if (m_log.isLogFile(st))
+        return true;
+    for (const struct stat &own : m_protected)
+        if (sameFile(own, st))
+            return true;
+    return false;
+}
+
+bool UpdateCopy::removeAt(const Place &at, const QString &path) const
+{
+    struct stat st;
+    if (!at.stat(&st))
+        return at.valid() && errno == ENOENT;
+    if (S_ISDIR(st.st_mode))
+        return false;
+    if (isOwn(at)) {
+        m_log.write("ERROR: Not removed, it is the Updater's own file: " + path);
+        return false;
+    }
+    return ::unlinkat(at.folder.get(), at.leaf.constData(), 0) == 0 || errno == ENOENT;
+}
+
+QStringList UpdateCopy::oldCopies(const QString &path) const
+{
+    const QString folder = QFileInfo(path).path();
+    auto listed = m_listed.find(folder);
+    if (listed == m_listed.end()) {
+        QMultiHash<QByteArray, QByteArray> found;
+        const Place place = at(path);
+        Fd readable = place.openFolder();
+        DIR *dir = readable.valid() ? ::fdopendir(readable.get()) : nullptr;
+        if (dir) {
+            readable.release();
+            static const QByteArray infix(".old_");
+            while (const dirent *entry = ::readdir(dir)) {
+                const QByteArray name(entry->d_name);
+                const int split = name.lastIndexOf(infix);
+                if (split <= 0 || split + infix.size() == name.size())
+                    continue;
+                bool digits = true;
+                for (int i = split + infix.size(); i < name.size(); ++i)
+                    digits = digits && name.at(i) >= '0' && name.at(i) <= '9';
+                struct stat st;
+                if (digits && entry->d_type != DT_DIR &&
+                    (entry->d_type != DT_UNKNOWN ||
+                     (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      !S_ISDIR(st.st_mode))))
+                    found.insert(name.left(split), name);
+            }
+            ::closedir(dir);
+        }
+        listed = m_listed.insert(folder, found);
+    }
+    QStringList paths;
+    for (const QByteArray &name : listed->values(leafOf(path)))
+        paths << folder + "/" + QFile::decodeName(name);
+    paths.sort();
+    return paths;
+}
+
 UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
 {
     if (!m_journal.exists())
         return Earlier::None;
     UpdatePlan plan;
-    const bool readable = m_journal.read(&plan);
+    struct stat written;
+    const bool readable = m_journal.read(&plan, &written);
+    m_listed.clear();
     // A journal that names what is not the update's is not acted on at all:
     // it is not one this program wrote. Nor is one that tells what its
-    // writer could not have done (another user's file in a sticky folder).
+    // writer could not have done (another user's file in a sticky folder),
+    // or that says every file is in place where one is not.
     QString foreign = readable ? notTheUpdates(plan) : QString();
     QString why = "names a path that is not the update's (" + foreign + "); nothing is done for it";
     QStringList givenUp;
-    struct stat written;
-    if (readable && foreign.isEmpty() && lstatPath(m_journal.path(), written)) {
+    if (readable && foreign.isEmpty()) {
         givenUp = namesGivenUp(plan);
         for (const QString &path : qAsConst(givenUp)) {
-            if (!filerights::everyWriterMay(written, path)) {
+            if (!filerights::everyWriterMay(written, at(path))) {
                 foreign = path;
                 why = "names a path its writer may not change (" + path + "); nothing is done for it";
                 break;
             }
         }
     }
+    if (readable && foreign.isEmpty() && plan.swapped) {
+        foreign = notInPlace(plan);
+        if (!foreign.isEmpty())
+            why = "says every new file is in place, but " + foreign +
+                  " is not the new one; nothing is done for it";
+    }
     if (!readable || !foreign.isEmpty()) {
         if (!readable)
             why = QString("cannot be read");
         const QString aside = m_journal.setAside();
         if (aside.isEmpty()) {
-            const QString cause = filerights::whyNot(m_journal.path());
+            const QString cause = filerights::whyNot(at(m_journal.path()), m_journal.path());
             m_log.write(
                 (readable ? "ERROR: The journal of an interrupted update " + why + ": " + m_journal.path()
                           : "ERROR: Cannot read the journal of an interrupted update: " + m_journal.path()) +
@@ -177,7 +311,7 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     // Found before anything is touched: an undo that stopped half-way would
     // leave the program mixed.
     for (const QString &path : qAsConst(givenUp)) {
-        const QString cause = filerights::whyNot(path);
+        const QString cause = filerights::whyNot(at(path), path);
         if (!cause.isEmpty()) {
             m_earlierWhole = plan.swapped;
             m_log.write("ERROR: The interrupted update cannot be settled by this user (" + cause +
@@ -191,7 +325,7 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
         return Earlier::Completed;
     }
     m_log.write("An interrupted update left old and new files; putting the old ones back.");
-    if (!putBack(plan)) {
+    if (!putBack(plan, &written)) {
         m_log.write("ERROR: The interrupted update could not be undone; its journal is kept: " +
                     m_journal.path());
         return Earlier::Unsettled;
@@ -205,13 +339,13 @@ QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan) const
 {
     QStringList names;
     struct stat st;
-    const auto there = [&names, &st](const QString &path) {
-        if (lstatPath(path, st))
+    const auto there = [this, &names, &st](const QString &path) {
+        if (at(path).stat(&st))
             names << path;
     };
     for (const PlannedFile &p : plan.files) {
         if (!plan.swapped) {
-            if (p.existed && lstatPath(p.backup, st)) {
+            if (p.existed && at(p.backup).stat(&st)) {
                 names << p.backup;
                 there(p.destination);
             } else if (!p.existed) {
@@ -232,88 +366,129 @@ QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan) const
 }
 
 // The first path of the plan that is not one the update would have
-// written: a destination or new folder outside the program folder, or a
-// staged file or backup not named beside its destination. Sources are not
-// judged: an undo never reads one, and completing a plan removes only those
-// that lie in this run's update folder (updateFiles); the update folder may
-// have changed since the killed run. Empty when there is none.
+// written: a destination or new folder that is not below the program
+// folder by name, or lies through a link (or a file) there, or is one of
+// the Updater's own files (by name, or as the file system holds it now:
+// its lock file or log under another name); a staged file or backup not
+// named beside its destination. Sources are not judged: an undo never
+// reads one, and completing a plan removes only those that lie in this
+// run's update folder (updateFiles); the update folder may have changed
+// since the killed run. Empty when there is none.
 QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
 {
     static const QRegularExpression backupSuffix("^\\.old_\\d+$");
     // The Updater's own files beside the program are never an update's.
     static const QRegularExpression bookkeeping(
-        "^updater\\.(journal(\\.tmp|\\.unreadable_\\d+)?|lock(\\.\\d+\\.\\d+)?)$");
+        "^updater\\.(journal(\\.tmp|\\.unreadable_\\d+)?|lock(\\.\\d+\\.\\d+)?|log)$");
+    // replaced: the Updater itself may be a file an update replaced.
+    const auto notOurs = [this](const QString &path, bool replaced) {
+        QString name;
+        if (!m_tree.nameOf(path, &name))
+            return true;
+        if (!name.contains('/') &&
+            (bookkeeping.match(name).hasMatch() || (!replaced && name == m_updaterName)))
+            return true;
+        const Place place = m_tree.place(name);
+        return place.valid() ? isOwn(place) : errno != ENOENT;
+    };
     for (const PlannedFile &p : plan.files) {
-        if (!liesBelow(p.destination, m_destination) ||
-            (QFileInfo(p.destination).path() == m_destination &&
-             bookkeeping.match(QFileInfo(p.destination).fileName()).hasMatch()))
+        if (notOurs(p.destination, p.existed))
             return p.destination;
-        if (p.staged != stagedPath(p.destination))
+        if (p.staged != stagedPath(p.destination) || isOwn(at(p.staged)))
             return p.staged;
-        if (p.existed && !(p.backup.startsWith(p.destination) &&
-                           backupSuffix.match(p.backup.mid(p.destination.size())).hasMatch()))
+        if (p.existed && (!(p.backup.startsWith(p.destination) &&
+                            backupSuffix.match(p.backup.mid(p.destination.size())).hasMatch()) ||
+                          isOwn(at(p.backup))))
             return p.backup;
     }
     for (const QString &folder : plan.newFolders)
-        if (!liesBelow(folder, m_destination))
+        if (notOurs(folder, false))
             return folder;
     return QString();
 }
 
-bool UpdateCopy::run()
+QString UpdateCopy::notInPlace(const UpdatePlan &plan) const
+{
+    for (const PlannedFile &p : plan.files) {
+        QString name;
+        if (p.source.isEmpty() || !m_sourceTree.nameOf(p.source, &name))
+            continue;
+        // Not there (removed once it was in place), or not reached: nothing
+        // of it is removed.
+        const Place source = m_sourceTree.place(name);
+        struct stat st;
+        if (!source.stat(&st))
+            continue;
+        const Fd in = openRegular(source);
+        const Fd out = openRegular(at(p.destination));
+        if (!in.valid() || !out.valid() || !sameContent(in.get(), out.get()))
+            return p.destination;
+    }
+    return QString();
+}
+
+UpdateCopy::Pass UpdateCopy::run()
 {
     m_entries.clear();
     m_newFolders.clear();
     m_plan = UpdatePlan();
+    m_listed.clear();
     // Never over a journal that still names old files to put back.
     if (m_journal.exists()) {
         m_log.write("ERROR: An interrupted update is not settled: " + m_journal.path());
-        return false;
+        return Pass::Refused;
+    }
+    if (!m_tree.isOpen()) {
+        m_log.write("ERROR: Cannot create folder: " + m_destination);
+        return Pass::Refused;
     }
     const QFileInfo source(m_source);
     if (!source.isDir() || !source.isReadable()) {
         m_log.write("ERROR: Cannot read the update folder: " + m_source);
-        return false;
+        return Pass::Refused;
     }
     if (!collect(m_source, m_destination) || !plan())
-        return false;
+        return Pass::Refused;
     const QString refused = cannotReplace();
     if (!refused.isEmpty()) {
         m_log.write("ERROR: The update cannot replace every file; nothing is changed (" + refused + ")");
-        return false;
+        return Pass::Refused;
     }
     m_plan = currentPlan();
     if (!m_journal.write(m_plan)) {
         m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
-        return false;
+        return Pass::Failed;
     }
     for (const QString &folder : qAsConst(m_newFolders)) {
         if (!makeFolder(folder)) {
             m_log.write("ERROR: Cannot create folder: " + folder);
             fail();
-            return false;
+            return Pass::Failed;
         }
     }
     for (const Entry &entry : m_entries) {
         if (!stage(entry)) {
             fail();
-            return false;
+            return Pass::Failed;
         }
     }
     for (Entry &entry : m_entries) {
         if (!swap(entry)) {
             fail();
-            return false;
+            return Pass::Failed;
         }
     }
-    syncFolders();
+    QStringList folders;
+    for (const Entry &entry : m_entries)
+        folders << QFileInfo(entry.plan.destination).path();
+    syncFolders(folders);
     m_plan.swapped = true;
     if (!m_journal.write(m_plan)) {
         m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
         fail();
-        return false;
+        return Pass::Failed;
     }
-    return true;
+    return Pass::Done;
 }
 
 bool UpdateCopy::collect(const QString &source, const QString &destination)
@@ -373,20 +548,22 @@ bool UpdateCopy::collect(const QString &source, const QString &destination)
 
 bool UpdateCopy::plan()
 {
-    if (!planFolders(m_destination))
-        return false;
     for (Entry &entry : m_entries) {
         PlannedFile &p = entry.plan;
-        if (!planFolders(QFileInfo(p.destination).path()))
+        const QString folder = QFileInfo(p.destination).path();
+        if (!planFolders(folder))
             return false;
         p.staged = stagedPath(p.destination);
+        if (m_newFolders.contains(folder))
+            continue;
+        const Place place = at(p.destination);
         struct stat st;
-        if (lstatPath(p.destination, st)) {
+        if (place.stat(&st)) {
             p.existed = true;
             p.oldMode = st.st_mode & 07777;
-            p.backup = backupPath(p.destination);
+            p.backup = backupPath(place, p.destination);
             entry.isLink = S_ISLNK(st.st_mode);
-        } else if (errno != ENOENT) {
+        } else if (!place.valid() || errno != ENOENT) {
             m_log.write("ERROR: Copy failed: " + entry.name);
             return false;
         }
@@ -399,16 +576,19 @@ bool UpdateCopy::plan()
 // out of the program folder.
 bool UpdateCopy::planFolders(const QString &folder)
 {
-    if (m_newFolders.contains(folder))
+    if (folder == m_destination || m_newFolders.contains(folder))
         return true;
-    const bool top = folder == m_destination;
-    if (!top && !planFolders(QFileInfo(folder).path()))
+    const QString parent = QFileInfo(folder).path();
+    if (!planFolders(parent))
         return false;
+    if (m_newFolders.contains(parent)) {
+        m_newFolders << folder;
+        return true;
+    }
+    const Place place = at(folder);
     struct stat st;
-    const int found =
-        top ? ::stat(nativePath(folder).constData(), &st) : ::lstat(nativePath(folder).constData(), &st);
-    if (found != 0) {
-        if (errno != ENOENT) {
+    if (!place.stat(&st)) {
+        if (!place.valid() || errno != ENOENT) {
             m_log.write("ERROR: Cannot create folder: " + folder);
             return false;
         }
@@ -435,23 +615,24 @@ QString UpdateCopy::cannotReplace() const
     struct stat st;
     for (const Entry &entry : m_entries) {
         const PlannedFile &p = entry.plan;
-        if (!m_newFolders.contains(QFileInfo(p.destination).path())) {
-            QString why = filerights::whyNot(p.destination);
-            if (why.isEmpty() && lstatPath(p.staged, st))
-                why = filerights::whyNot(p.staged);
-            if (!why.isEmpty())
-                return why;
-        }
+        if (m_newFolders.contains(QFileInfo(p.destination).path()))
+            continue;
+        const Place place = at(p.destination);
+        QString why = filerights::whyNot(place, p.destination);
+        const Place staged = sibling(place, p.staged);
+        if (why.isEmpty() && staged.stat(&st))
+            why = filerights::whyNot(staged, p.staged);
+        if (!why.isEmpty())
+            return why;
         // The old file is kept under a second name, or as a copy.
         if (p.existed && !entry.isLink &&
-            ::faccessat(AT_FDCWD, nativePath(p.destination).constData(), R_OK, AT_EACCESS) != 0 &&
-            lstatPath(p.destination, st) && st.st_uid != ::geteuid())
+            ::faccessat(place.folder.get(), place.leaf.constData(), R_OK, AT_EACCESS) != 0 &&
+            place.stat(&st) && st.st_uid != ::geteuid())
             return p.destination + " cannot be read by this user to be kept (" + errorText(EACCES) + ")";
     }
     for (const QString &folder : m_newFolders) {
-        const QString parent = QFileInfo(folder).path();
-        if (!m_newFolders.contains(parent)) {
-            const QString why = filerights::whyNot(folder);
+        if (!m_newFolders.contains(QFileInfo(folder).path())) {
+            const QString why = filerights::whyNot(at(folder), folder);
             if (!why.isEmpty())
                 return why;
         }
@@ -463,22 +644,34 @@ QString UpdateCopy::cannotReplace() const
 // as the folder it is made in, from its making on, whatever the umask (a
 // member's own 0700 folder would shut every other member out of the next
 // update), its group writing in it only where it is that folder's group.
+// Made by root, it is the owner's of the folder it is made in, as the rest
+// of that folder.
 bool UpdateCopy::makeFolder(const QString &folder) const
 {
-    const QByteArray path = nativePath(folder);
+    const Place place = at(folder);
     struct stat parent;
-    if (::stat(nativePath(QFileInfo(folder).path()).constData(), &parent) != 0)
-        return ::mkdir(path.constData(), 0700) == 0;
+    if (!place.valid() || ::fstat(place.folder.get(), &parent) != 0)
+        return false;
     // A new folder is of its folder's group where that is setgid, else of
     // this process's.
     const bool sameGroup = (parent.st_mode & S_ISGID) || ::getegid() == parent.st_gid;
     const mode_t mode = S_IRWXU | (parent.st_mode & (S_IRGRP | S_IXGRP | S_IRWXO | S_ISVTX));
     const mode_t mask = ::umask(0);
-    const bool made = ::mkdir(path.constData(), mode | (sameGroup ? parent.st_mode & S_IWGRP : 0)) == 0;
+    const bool made = ::mkdirat(place.folder.get(), place.leaf.constData(),
+                                mode | (sameGroup ? parent.st_mode & S_IWGRP : 0)) == 0;
     ::umask(mask);
-    if (made && !sameGroup && ::lchown(path.constData(), uid_t(-1), parent.st_gid) == 0)
-        ::fchmodat(AT_FDCWD, path.constData(), mode | (parent.st_mode & S_IWGRP), AT_SYMLINK_NOFOLLOW);
-    return made;
+    if (!made)
+        return false;
+    if (sameGroup && (::geteuid() != 0 || parent.st_uid == 0))
+        return true;
+    const Fd madeFolder(::openat(place.folder.get(), place.leaf.constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Made given;
+    given.mode = mode | (parent.st_mode & S_ISGID);
+    given.ofGroup = parent.st_mode & S_IWGRP;
+    given.uid = parent.st_uid;
+    given.gid = parent.st_gid;
+    return madeFolder.valid() && give(madeFolder.get(), given);
 }
 
 UpdatePlan UpdateCopy::currentPlan() const
@@ -492,34 +685,42 @@ UpdatePlan UpdateCopy::currentPlan() const
 
 bool UpdateCopy::stage(const Entry &entry)
 {
-    const QString staged = entry.plan.staged;
+    const Place destination = at(entry.plan.destination);
+    const Place staged = sibling(destination, entry.plan.staged);
+    struct stat st;
     // Left by an earlier run that was interrupted.
-    if (unlinkPath(staged))
-        m_log.write("Removed leftover: " + staged);
+    if (staged.stat(&st) && removeAt(staged, entry.plan.staged))
+        m_log.write("Removed leftover: " + entry.plan.staged);
 
-    const int in =
-        ::open(nativePath(entry.plan.source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat src;
-    bool ok = in >= 0 && ::fstat(in, &src) == 0 && S_ISREG(src.st_mode);
+    QString name;
+    const Fd in =
+        openRegular(m_sourceTree.nameOf(entry.plan.source, &name) ? m_sourceTree.place(name) : Place());
+    struct stat source, old, folder;
+    bool ok = in.valid() && staged.valid() && ::fstat(in.get(), &source) == 0;
     if (ok) {
         // A replaced file keeps its mode (a downloaded file has no execute
-        // bit); a new one keeps the mode it has in the update folder. Put in
-        // a folder its group writes (one shared by a group), it is read by
-        // whoever may read that folder: downloaded under a umask of 077, it
-        // would be its member's alone, and the program as the others start
-        // it, and their later updates of it, without it.
-        struct stat old, folder;
-        const bool replaces =
-            ::stat(nativePath(entry.plan.destination).constData(), &old) == 0 && S_ISREG(old.st_mode);
-        mode_t mode = (replaces ? old.st_mode : src.st_mode) & 07777;
-        if (!replaces &&
-            ::stat(nativePath(QFileInfo(entry.plan.destination).path()).constData(), &folder) == 0 &&
-            (folder.st_mode & S_IWGRP))
-            mode |= folder.st_mode & (S_IRGRP | S_IROTH);
-        ok = copyInto(in, staged, mode);
+        // bit), its owner and group where root replaces it; a new one keeps
+        // the mode it has in the update folder, and is read by whoever may
+        // read the folder it is put in: downloaded under a umask of 077 it
+        // would be its downloader's alone, and the program as the others (or
+        // the folder's owner, after root) start it, and their later updates
+        // of it, without it. It is of the folder's group, and root's is the
+        // folder's owner's.
+        Made made;
+        if (destination.stat(&old) && S_ISREG(old.st_mode)) {
+            made.mode = old.st_mode & 07777;
+            made.uid = old.st_uid;
+            made.gid = old.st_gid;
+        } else if (::fstat(destination.folder.get(), &folder) == 0) {
+            made.mode = (source.st_mode & 0777) | (folder.st_mode & S_IROTH);
+            made.ofGroup = folder.st_mode & S_IRGRP;
+            made.uid = folder.st_uid;
+            made.gid = folder.st_gid;
+        } else {
+            made.mode = source.st_mode & 0777;
+        }
+        ok = copyInto(in.get(), staged.folder.get(), staged.leaf, made);
     }
-    if (in >= 0)
-        ::close(in);
     if (!ok) {
         m_log.write("ERROR: Copy failed: " + entry.name);
         return false;
@@ -534,25 +735,37 @@ bool UpdateCopy::stage(const Entry &entry)
 bool UpdateCopy::keepOld(Entry &entry)
 {
     const PlannedFile &p = entry.plan;
-    if (::link(nativePath(p.destination).constData(), nativePath(p.backup).constData()) == 0)
+    const Place destination = at(p.destination);
+    const Place backup = sibling(destination, p.backup);
+    if (destination.valid() && ::linkat(destination.folder.get(), destination.leaf.constData(),
+                                        backup.folder.get(), backup.leaf.constData(), 0) == 0)
         return true;
     bool ok = false;
-    if (entry.isLink) {
+    if (destination.valid() && entry.isLink) {
         char target[PATH_MAX];
-        const ssize_t n = ::readlink(nativePath(p.destination).constData(), target, sizeof(target) - 1);
+        const ssize_t n =
+            ::readlinkat(destination.folder.get(), destination.leaf.constData(), target, sizeof(target) - 1);
         if (n > 0) {
             target[n] = '\0';
-            ok = ::symlink(target, nativePath(p.backup).constData()) == 0;
+            ok = ::symlinkat(target, backup.folder.get(), backup.leaf.constData()) == 0;
         }
-    } else {
+    } else if (destination.valid()) {
         const QString part = p.backup + ".part";
-        unlinkPath(part);
-        const int in = ::open(nativePath(p.destination).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        ok = in >= 0 && copyInto(in, part, p.oldMode) && renamePath(part, p.backup);
-        if (in >= 0)
-            ::close(in);
+        const Place partial = sibling(destination, part);
+        removeAt(partial, part);
+        const Fd in = openRegular(destination);
+        struct stat old;
+        Made made;
+        made.mode = p.oldMode;
+        if (in.valid() && ::fstat(in.get(), &old) == 0) {
+            made.uid = old.st_uid;
+            made.gid = old.st_gid;
+        }
+        ok = in.valid() && copyInto(in.get(), partial.folder.get(), partial.leaf, made) &&
+             ::renameat(partial.folder.get(), partial.leaf.constData(), backup.folder.get(),
+                        backup.leaf.constData()) == 0;
         if (!ok)
-            unlinkPath(part);
+            removeAt(partial, part);
     }
     if (!ok)
         m_log.write("ERROR: Cannot keep the old file: " + entry.name);
@@ -562,18 +775,18 @@ bool UpdateCopy::keepOld(Entry &entry)
 bool UpdateCopy::swap(Entry &entry)
 {
     const PlannedFile &p = entry.plan;
+    const Place destination = at(p.destination);
     struct stat st;
-    const bool exists = lstatPath(p.destination, st);
-    if (!exists && errno != ENOENT) {
+    const bool exists = destination.stat(&st);
+    if (!exists && (!destination.valid() || errno != ENOENT)) {
         m_log.write("ERROR: Copy failed: " + entry.name);
         return false;
     }
-    if (exists) {
-        // A folder or a device in the way is never moved or removed.
-        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-            m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name);
-            return false;
-        }
+    // A folder or a device in the way is never moved or removed, nor one of
+    // the Updater's own files.
+    if (exists && ((!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) || isOwn(destination))) {
+        m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name);
+        return false;
     }
     // Changed since the plan: the journal would not tell how to undo it.
     if (exists != p.existed) {
@@ -583,7 +796,9 @@ bool UpdateCopy::swap(Entry &entry)
     if (exists && !keepOld(entry))
         return false;
 
-    if (renamePath(p.staged, p.destination)) {
+    const Place staged = sibling(destination, p.staged);
+    if (::renameat(staged.folder.get(), staged.leaf.constData(), destination.folder.get(),
+                   destination.leaf.constData()) == 0) {
         entry.replaced = true;
     } else if (!exists) {
         m_log.write("ERROR: Copy failed: " + entry.name);
@@ -601,20 +816,24 @@ bool UpdateCopy::swap(Entry &entry)
 bool UpdateCopy::replaceLocked(Entry &entry)
 {
     const PlannedFile &p = entry.plan;
+    const Place destination = at(p.destination);
     struct stat st;
-    if (!entry.isLink && lstatPath(p.destination, st) && S_ISREG(st.st_mode))
-        ::fchmodat(AT_FDCWD, nativePath(p.destination).constData(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR,
-                   AT_SYMLINK_NOFOLLOW);
+    if (!entry.isLink && destination.stat(&st))
+        changeMode(destination, (st.st_mode & 07777) | S_IRUSR | S_IWUSR,
+                   [&st](const struct stat &now) { return sameFile(now, st); });
     bool removed = false;
     for (int attempt = 1; attempt <= 10 && !removed; ++attempt) {
         m_log.write(QString("Remove file: %1 for %2 times").arg(p.destination).arg(attempt));
-        removed = unlinkPath(p.destination);
+        removed =
+            destination.valid() && ::unlinkat(destination.folder.get(), destination.leaf.constData(), 0) == 0;
         if (!removed)
             QThread::msleep(300);
     }
     if (!removed) {
-        const QString aside = backupPath(p.destination);
-        if (!renamePath(p.destination, aside)) {
+        const QString aside = backupPath(destination, p.destination);
+        const Place asidePlace = sibling(destination, aside);
+        if (!destination.valid() || ::renameat(destination.folder.get(), destination.leaf.constData(),
+                                               asidePlace.folder.get(), asidePlace.leaf.constData()) != 0) {
             m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name);
             return false;
         }
@@ -622,7 +841,9 @@ bool UpdateCopy::replaceLocked(Entry &entry)
         m_log.write("File locked, renamed to: " + aside);
     }
     entry.replaced = true;
-    if (!renamePath(p.staged, p.destination)) {
+    const Place staged = sibling(destination, p.staged);
+    if (::renameat(staged.folder.get(), staged.leaf.constData(), destination.folder.get(),
+                   destination.leaf.constData()) != 0) {
         m_log.write("ERROR: Copy failed: " + entry.name);
         return false;
     }
@@ -632,52 +853,100 @@ bool UpdateCopy::replaceLocked(Entry &entry)
 // Every file back to its old self, by the plan alone, so that it serves a
 // pass that failed as well as one that was killed at any point, and can be
 // run again: a kept old file is put back over its name, a new file is
-// removed, staged files and new folders go.
-bool UpdateCopy::putBack(const UpdatePlan &plan)
+// removed, staged files and new folders go. Each name is reached from the
+// program folder anew: a folder on the way that is a link now is not gone
+// through, and the Updater's own files are left as they are.
+bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
 {
     bool ok = true;
+    m_listed.clear();
+    QStringList folders;
     for (auto it = plan.files.rbegin(); it != plan.files.rend(); ++it) {
         const PlannedFile &p = *it;
+        const Place destination = at(p.destination);
+        if (!destination.valid()) {
+            // Its folder is not there: nothing of the file is.
+            if (errno != ENOENT) {
+                m_log.write("ERROR: Not acted on, a folder on its way is a link or no folder: " +
+                            p.destination);
+                ok = false;
+            }
+            continue;
+        }
+        folders << QFileInfo(p.destination).path();
         struct stat backup, now;
         if (p.existed) {
-            if (lstatPath(p.backup, backup)) {
+            const Place kept = sibling(destination, p.backup);
+            if (kept.stat(&backup)) {
+                if (isOwn(kept) || isOwn(destination)) {
+                    m_log.write("ERROR: Not acted on, it is the Updater's own file: " + p.destination);
+                    ok = false;
+                    continue;
+                }
                 // Never through a link put there meanwhile.
                 if (!S_ISLNK(backup.st_mode))
-                    ::fchmodat(AT_FDCWD, nativePath(p.backup).constData(), p.oldMode, AT_SYMLINK_NOFOLLOW);
+                    restoreMode(kept, p.backup, p.oldMode, writer);
                 // Still the same file under both names: the second name goes
                 // (a rename between two names of one file does nothing).
-                const bool same = lstatPath(p.destination, now) && now.st_dev == backup.st_dev &&
-                                  now.st_ino == backup.st_ino;
-                if (same ? !unlinkPath(p.backup) : !renamePath(p.backup, p.destination)) {
+                const bool same = destination.stat(&now) && sameFile(now, backup);
+                if (same ? ::unlinkat(kept.folder.get(), kept.leaf.constData(), 0) != 0
+                         : ::renameat(kept.folder.get(), kept.leaf.constData(), destination.folder.get(),
+                                      destination.leaf.constData()) != 0) {
                     m_log.write("ERROR: Cannot put back the old file: " + p.destination);
                     ok = false;
                     continue;
                 }
             }
-            unlinkPath(p.backup + ".part");
+            const QString part = p.backup + ".part";
+            removeAt(sibling(destination, part), part);
             // The old file is in place: what else bears its ".old_" name is
             // a copy set aside.
             for (const QString &old : oldCopies(p.destination))
-                unlinkPath(old);
-        } else if (lstatPath(p.destination, now) && (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode))) {
-            unlinkPath(p.destination);
+                removeAt(sibling(destination, old), old);
+        } else if (destination.stat(&now) && (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode)) &&
+                   !removeAt(destination, p.destination)) {
+            ok = false;
         }
-        unlinkPath(p.staged);
+        removeAt(sibling(destination, p.staged), p.staged);
     }
     // Folders made for new files, deepest first; only empty ones go.
-    for (auto it = plan.newFolders.crbegin(); it != plan.newFolders.crend(); ++it)
-        ::rmdir(nativePath(*it).constData());
-    QSet<QString> folders;
-    for (const PlannedFile &p : plan.files)
-        folders.insert(QFileInfo(p.destination).path());
-    for (const QString &folder : folders)
-        syncFolder(folder);
+    for (auto it = plan.newFolders.crbegin(); it != plan.newFolders.crend(); ++it) {
+        const Place folder = at(*it);
+        if (folder.valid())
+            ::unlinkat(folder.folder.get(), folder.leaf.constData(), AT_REMOVEDIR);
+    }
+    syncFolders(folders);
     return ok;
+}
+
+// A journal gives no set-ID or sticky bit, and a mode only to a file of
+// whoever alone may have written it (root, or the file's owner): another
+// member's journal told root's Updater to make a file set-user-ID root.
+// A file of the mode written already is left as it is.
+void UpdateCopy::restoreMode(const Place &at, const QString &path, mode_t mode,
+                             const struct stat *writer) const
+{
+    struct stat st;
+    if (!at.stat(&st) || !S_ISREG(st.st_mode) || (st.st_mode & 07777) == (mode & 07777))
+        return;
+    const mode_t given = writer ? mode & 0777 : mode & 07777;
+    bool refused = false;
+    changeMode(at, given, [&](const struct stat &file) {
+        refused = writer && !filerights::writerMayGiveMode(*writer, file);
+        return !refused && (file.st_mode & 07777) != given;
+    });
+    if (refused)
+        m_log.write(
+            QString("ERROR: The journal's mode %1 is not given to a file that is not its writer's (it "
+                    "keeps %2): %3")
+                .arg(mode & 07777, 4, 8, QChar('0'))
+                .arg(st.st_mode & 07777, 4, 8, QChar('0'))
+                .arg(path));
 }
 
 void UpdateCopy::fail()
 {
-    if (putBack(currentPlan()))
+    if (putBack(currentPlan(), nullptr))
         m_journal.remove();
     else
         m_log.write("ERROR: The update could not be undone; its journal is kept: " + m_journal.path());
@@ -695,32 +964,43 @@ void UpdateCopy::removeBackups()
 // left beside the same files.
 void UpdateCopy::removeBackupsOf(const UpdatePlan &plan)
 {
-    QSet<QString> folders;
+    m_listed.clear();
+    QStringList folders;
     for (const PlannedFile &p : plan.files) {
+        const Place destination = at(p.destination);
         for (const QString &old : oldCopies(p.destination))
-            unlinkPath(old);
-        folders.insert(QFileInfo(p.destination).path());
+            removeAt(sibling(destination, old), old);
+        folders << QFileInfo(p.destination).path();
     }
-    for (const QString &folder : folders)
-        syncFolder(folder);
+    syncFolders(folders);
+}
+
+QStringList UpdateCopy::sources(bool in) const
+{
+    QStringList files;
+    for (const PlannedFile &p : m_plan.files) {
+        QString name;
+        if (p.source.isEmpty())
+            continue;
+        // In the update folder as the file system reaches it: below it by
+        // name, no link on the way (where the folder is there at all).
+        bool inside = m_sourceTree.nameOf(p.source, &name);
+        if (inside && m_sourceTree.isOpen())
+            inside = m_sourceTree.place(name).valid() || errno == ENOENT;
+        if (inside == in)
+            files << p.source;
+    }
+    return files;
 }
 
 QStringList UpdateCopy::updateFiles() const
 {
-    QStringList files;
-    for (const PlannedFile &p : m_plan.files)
-        if (!p.source.isEmpty() && liesBelow(p.source, m_source))
-            files << p.source;
-    return files;
+    return sources(true);
 }
 
 QStringList UpdateCopy::sourcesElsewhere() const
 {
-    QStringList files;
-    for (const PlannedFile &p : m_plan.files)
-        if (!p.source.isEmpty() && !liesBelow(p.source, m_source))
-            files << p.source;
-    return files;
+    return sources(false);
 }
 
 void UpdateCopy::forgetJournal()
@@ -735,11 +1015,17 @@ void UpdateCopy::forgetSetAside()
         m_log.write("Removed the journal an earlier run set aside: " + path);
 }
 
-void UpdateCopy::syncFolders() const
+void UpdateCopy::syncFolders(const QStringList &paths) const
 {
-    QSet<QString> folders;
-    for (const Entry &entry : m_entries)
-        folders.insert(QFileInfo(entry.plan.destination).path());
-    for (const QString &folder : folders)
-        syncFolder(folder);
+    QSet<QString> done;
+    for (const QString &path : paths) {
+        if (done.contains(path))
+            continue;
+        done.insert(path);
+        QString name;
+        if (path == m_destination)
+            syncOpen(m_tree.openFolder(QString()));
+        else if (m_tree.nameOf(path, &name))
+            syncOpen(m_tree.openFolder(name));
+    }
 }

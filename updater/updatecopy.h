@@ -18,13 +18,20 @@
 // file in the update folder is skipped, so nothing outside it is pulled in,
 // and nothing is written through a sub-folder of the program that is a
 // symbolic link. A name that is not UTF-8 refuses the whole update.
+// Every name, the journal's too, is acted on through the program folder's
+// own handle, one folder at a time (folderwalk.h), never on the Updater's
+// own files (its lock file, its log, its journal).
 #pragma once
 
+#include "folderwalk.h"
 #include "updatejournal.h"
 
+#include <QHash>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <vector>
 
 class UpdaterLog;
@@ -33,6 +40,12 @@ class UpdateCopy
 {
 public:
     UpdateCopy(const QString &source, const QString &destination, const UpdaterLog &log);
+
+    // A file of the Updater's own (its lock file) that nothing here touches.
+    void protect(const struct stat &file) { m_protected.push_back(file); }
+    // The Updater's own file name in the program folder, where it lies
+    // there: a journal may name it only as a file it replaced.
+    void setUpdaterName(const QString &name) { m_updaterName = name; }
 
     // What a killed earlier run left, judged by its journal.
     enum class Earlier { None, RolledBack, Completed, SetAside, Unsettled };
@@ -46,7 +59,11 @@ public:
     // the killed run's (sourcesElsewhere).
     // A journal another user wrote is acted on only where they could have
     // done it all themselves; otherwise it is set aside as one that names
-    // what is not the update's.
+    // what is not the update's. It gives a file no set-ID or sticky bit,
+    // and a mode only to a file of whoever alone may have written it (a file
+    // of another mode is put back as it is, and named). One that says every
+    // file was in place while a file of this run's update folder is not is
+    // not believed: set aside too, and the update is done afresh.
     // Unsettled: an old file could not be put back (or the journal could not
     // be set aside), or this user may not remove or replace every file the
     // settling would (another user's in a sticky folder), which is found
@@ -55,12 +72,15 @@ public:
     // Whether the unsettled earlier run had put every new file in place.
     bool earlierWhole() const { return m_earlierWhole; }
 
-    // One whole pass. True when every file is in place (the old ones are kept
-    // until removeBackups); false after everything was put back as it was,
-    // or before anything was touched where this user may not replace every
-    // file it must (another user's in a sticky folder, a folder it may not
-    // write, an old file it can neither read nor give a second name).
-    bool run();
+    // One whole pass. Done when every file is in place (the old ones are kept
+    // until removeBackups); Failed after everything was put back as it was;
+    // Refused before anything was touched, where another pass would find the
+    // same (this user may not replace every file it must: another user's in
+    // a sticky folder, a folder it may not write, an old file it can neither
+    // read nor give a second name; a name that is not UTF-8, a folder of the
+    // program that is a link), said once in the log.
+    enum class Pass { Done, Failed, Refused };
+    Pass run();
 
     // After a successful pass (or a completed earlier one): removes the
     // backups, and those an interrupted earlier pass left beside the same
@@ -91,7 +111,21 @@ private:
         bool replaced = false; // the destination name no longer holds the old file
     };
 
+    // The place of a path of the program folder (by name below it), reached
+    // without links; invalid with errno (EXDEV: not below it by name).
+    Place at(const QString &path) const;
+    // Whether at names one of the Updater's own files now.
+    bool isOwn(const Place &at) const;
+    // Removes the name at (not a folder, not the Updater's own: path names
+    // it in the log); whether it is gone.
+    bool removeAt(const Place &at, const QString &path) const;
+    // The backups and asides beside path's file ("<name>.old_<digits>"), as
+    // paths; each folder is listed once until m_listed is cleared.
+    QStringList oldCopies(const QString &path) const;
     QString notTheUpdates(const UpdatePlan &plan) const;
+    // The first file a plan that had every file in place names that is not
+    // the new one: one whose source in this run's update folder differs.
+    QString notInPlace(const UpdatePlan &plan) const;
     // The names settling the plan removes, or renames away or over.
     QStringList namesGivenUp(const UpdatePlan &plan) const;
     // Why this user may not replace every file of the planned pass; empty
@@ -105,21 +139,33 @@ private:
     bool keepOld(Entry &entry);
     bool swap(Entry &entry);
     bool replaceLocked(Entry &entry);
-    bool putBack(const UpdatePlan &plan);
+    // writer: the journal the plan was read from, as read; none for this
+    // run's own plan.
+    bool putBack(const UpdatePlan &plan, const struct stat *writer);
+    // Gives the old file at its mode again: see settleEarlierRun.
+    void restoreMode(const Place &at, const QString &path, mode_t mode, const struct stat *writer) const;
     void removeBackupsOf(const UpdatePlan &plan);
     UpdatePlan currentPlan() const;
     void fail();
     // Removes the journals earlier runs set aside, but not this run's.
     void forgetSetAside();
-    void syncFolders() const;
+    void syncFolders(const QStringList &paths) const;
+    // The sources of the plan that lie in this run's update folder as the
+    // file system reaches them (in: true), or the others.
+    QStringList sources(bool in) const;
 
+    const UpdaterLog &m_log;
+    FolderWalk m_tree;       // the program folder
+    FolderWalk m_sourceTree; // the update folder
     QString m_source;
     QString m_destination;
-    const UpdaterLog &m_log;
     UpdateJournal m_journal;
+    QString m_updaterName;
+    std::vector<struct stat> m_protected;
     QString m_setAside; // the journal this run set aside
     bool m_earlierWhole = false;
     std::vector<Entry> m_entries;
     QStringList m_newFolders;
     UpdatePlan m_plan; // of this pass, or of the earlier run it completes
+    mutable QHash<QString, QMultiHash<QByteArray, QByteArray>> m_listed;
 };

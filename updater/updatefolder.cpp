@@ -1,5 +1,6 @@
 #include "updatefolder.h"
 
+#include "folderwalk.h"
 #include "posixfile.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,21 +58,30 @@ bool UpdateFolder::removeFiles(const QStringList &files) const
     struct stat st;
     if (::lstat(nativePath(root).constData(), &st) != 0)
         return true;
-    QSet<QString> folders{root};
+    // Each reached from the folder's own handle, one folder at a time.
+    const FolderWalk tree(root);
+    QSet<QString> folders;
     for (const QString &file : files) {
-        const QString path = QDir::cleanPath(file);
-        if (!below(path, root) || ::lstat(nativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        QString name;
+        if (!tree.nameOf(file, &name))
             continue;
-        ::unlink(nativePath(path).constData());
-        for (QString up = QFileInfo(path).path(); below(up, root); up = QFileInfo(up).path())
+        const Place at = tree.place(name);
+        if (!at.stat(&st) || !S_ISREG(st.st_mode))
+            continue;
+        ::unlinkat(at.folder.get(), at.leaf.constData(), 0);
+        for (QString up = QFileInfo(name).path(); up != "."; up = QFileInfo(up).path())
             folders.insert(up);
     }
     // Deepest first; a folder that still holds anything stays.
     QStringList order = folders.values();
     std::sort(order.begin(), order.end(),
               [](const QString &a, const QString &b) { return a.count('/') > b.count('/'); });
-    for (const QString &folder : qAsConst(order))
-        ::rmdir(nativePath(folder).constData());
+    for (const QString &folder : qAsConst(order)) {
+        const Place at = tree.place(folder);
+        if (at.valid())
+            ::unlinkat(at.folder.get(), at.leaf.constData(), AT_REMOVEDIR);
+    }
+    ::rmdir(nativePath(root).constData());
     syncFolder(QFileInfo(root).path());
     return ::lstat(nativePath(root).constData(), &st) != 0;
 }

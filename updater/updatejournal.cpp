@@ -75,7 +75,7 @@ bool UpdateJournal::write(const UpdatePlan &plan) const
     return ok;
 }
 
-bool UpdateJournal::read(UpdatePlan *plan) const
+bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
 {
     // A regular file only: never through a link another user may have put
     // there, never waiting on a pipe.
@@ -91,6 +91,8 @@ bool UpdateJournal::read(UpdatePlan *plan) const
     const QByteArray text = file.readAll();
     file.close();
     ::close(fd);
+    if (written)
+        *written = st;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())

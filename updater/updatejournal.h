@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -38,8 +39,9 @@ public:
     bool exists() const;
     // Written to a temporary name, synced, then renamed over the journal.
     bool write(const UpdatePlan &plan) const;
-    // False when there is none or it cannot be read whole.
-    bool read(UpdatePlan *plan) const;
+    // False when there is none or it cannot be read whole. written: the
+    // file as it was read (its owner and mode tell who may have written it).
+    bool read(UpdatePlan *plan, struct stat *written = nullptr) const;
     bool remove() const;
     // Renames a journal that cannot be read out of the way, beside it, so
     // that it stops no later run. The new path, empty when it failed.

@@ -14,7 +14,10 @@
  * KV_KILL_AT_FILE_STEP=<n>: the Updater (no other program it starts) is
  * killed right after its n-th file operation that succeeded, other than on
  * its log and its lock file: a file made (opened to be created), renamed,
- * linked, removed, a folder made or removed, a mode or owner changed. */
+ * linked, removed, a folder made or removed, a mode or owner changed.
+ * KV_HOLD_AT_FILE_STEP=<n>: holds instead (until KV_HOLD_UNTIL exists),
+ * having made the file KV_HELD_SIGNAL, so a test changes the folder at an
+ * exact point of the Updater's work. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -123,10 +126,18 @@ static void fileStep(int result, const char *path)
 {
     static int steps;
     const char *at = getenv("KV_KILL_AT_FILE_STEP");
-    if (result < 0 || !at || !*at || !isUpdater() || logPath(path) || lockPath(path))
+    const char *hold = getenv("KV_HOLD_AT_FILE_STEP");
+    if (result < 0 || (!(at && *at) && !(hold && *hold)) || !isUpdater() || logPath(path) || lockPath(path))
         return;
-    if (++steps == atoi(at))
+    ++steps;
+    if (at && *at && steps == atoi(at))
         kill(getpid(), SIGKILL);
+    if (hold && *hold && steps == atoi(hold)) {
+        const char *signal = getenv("KV_HELD_SIGNAL");
+        if (signal && *signal)
+            close(open(signal, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        holdUntilReleased();
+    }
 }
 
 static void fileStepOnFd(int result, int fd)
@@ -230,6 +241,7 @@ int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
     REAL(linkat);
     const int result = real_linkat(fromDir, from, toDir, to, flags);
     lockStep(lockPath(to));
+    killIfNamed(result, to);
     fileStep(result, to);
     return result;
 }
@@ -239,6 +251,7 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     REAL(renameat2);
     const int result = real_renameat2(fromDir, from, toDir, to, flags);
     lockStep(lockPath(from) || lockPath(to));
+    killIfNamed(result, to);
     fileStep(result, to);
     return result;
 }
@@ -278,7 +291,19 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
 {
     REAL(renameat);
     const int result = real_renameat(fromDir, from, toDir, to);
+    lockStep(lockPath(from) || lockPath(to));
+    killIfNamed(result, to);
     fileStep(result, to);
+    return result;
+}
+
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    REAL(fchown);
+    const int onLock = lockFd(fd);
+    const int result = real_fchown(fd, owner, group);
+    lockStep(onLock);
+    fileStepOnFd(result, fd);
     return result;
 }
 
@@ -299,3 +324,7 @@ FILE_STEP_ON_PATH(chmod, (const char *path, mode_t mode), (path, mode))
 FILE_STEP_ON_PATH(fchmodat, (int dirfd, const char *path, mode_t mode, int flags), (dirfd, path, mode, flags))
 FILE_STEP_ON_PATH(lchown, (const char *path, uid_t owner, gid_t group), (path, owner, group))
 FILE_STEP_ON_PATH(symlink, (const char *target, const char *path), (target, path))
+FILE_STEP_ON_PATH(mkdirat, (int dirfd, const char *path, mode_t mode), (dirfd, path, mode))
+FILE_STEP_ON_PATH(symlinkat, (const char *target, int dirfd, const char *path), (target, dirfd, path))
+FILE_STEP_ON_PATH(fchownat, (int dirfd, const char *path, uid_t owner, gid_t group, int flags),
+                  (dirfd, path, owner, group, flags))

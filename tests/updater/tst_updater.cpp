@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -361,6 +363,18 @@ private slots:
     void membersSettleAKilledRun();
     void noticeWithoutARuntimeFolder_data();
     void noticeWithoutARuntimeFolder();
+    void journalGivesNoMoreThanItsWriterCould_data();
+    void journalGivesNoMoreThanItsWriterCould();
+    void journalNamesStayInTheFolder_data();
+    void journalNamesStayInTheFolder();
+    void undoMeetsAFolderSwappedForALink();
+    void onlyWritersHoldTheLock_data();
+    void onlyWritersHoldTheLock();
+    void givingUpStartsTheProgramAgain();
+    void completedJournalIsCheckedFirst();
+    void rootsUpdateBelongsToTheFolderOwner();
+    void logIsWrittenOnlyAsItsOwnFile_data();
+    void logIsWrittenOnlyAsItsOwnFile();
 };
 
 void TestUpdater::missingArgument()
@@ -428,12 +442,13 @@ void TestUpdater::appliesUpdate()
         QVERIFY(lines.indexOf("stand-in: end") < lines.indexOf("App unlocked. Sleeping 500ms..."));
     }
     QCOMPARE(f.programNow(), f.newProgram());
-    // A replaced file keeps its mode, a new one brings its own.
+    // A replaced file keeps its mode, a new one brings its own, read by
+    // whoever may read the folder it is put in.
     QCOMPARE(modeOf(f.program + "/app"), 0755);
     QCOMPARE(modeOf(f.program + "/helper"), 0755);
     QCOMPARE(modeOf(f.program + "/readonly.txt"), 0444);
     QCOMPARE(modeOf(f.program + "/data.txt"), 0644);
-    QCOMPARE(modeOf(f.program + "/extra.dat"), 0640);
+    QCOMPARE(modeOf(f.program + "/extra.dat"), 0644);
     QVERIFY(QFileInfo(f.program + "/lang").isDir());
     QVERIFY(!QFileInfo::exists(f.update));
     QCOMPARE(leftovers(f.root), QStringList());
@@ -593,9 +608,20 @@ void TestUpdater::lookAtTheLastTryOfTheWait()
     held.release();
     QVERIFY(!programfolder::isLocked(folder.constData()));
 
+    // A share kept for good is tried again a few times a second, not every
+    // millisecond (some 5000 times in its 5 s): each try that sleeps is a
+    // switch away of this thread.
     const KeptLook kept(folder);
     QVERIFY(kept.sharing());
+    const auto switches = [] {
+        const QStringList line = QString::fromLatin1(readFile("/proc/thread-self/status"))
+                                     .split('\n')
+                                     .filter(QRegularExpression("^voluntary_ctxt_switches:"));
+        return line.isEmpty() ? -1 : line.first().section(':', 1).trimmed().toInt();
+    };
+    const int before = switches();
     QCOMPARE(programfolder::lock(folder.constData(), 0, &second, &error), programfolder::Taken::Busy);
+    QVERIFY2(switches() - before < 500, qPrintable(QString::number(switches() - before)));
 }
 
 void TestUpdater::secondUpdaterWhereFoldersTakeNoLock_data()
@@ -1206,8 +1232,11 @@ void TestUpdater::linkedProgramFolderIsNotWrittenThrough()
     f.start(updater, f.endedProgram());
     QVERIFY(updater.waitForFinished(kRunLimitMs));
     QCOMPARE(updater.exitCode(), 1);
-    QVERIFY(updaterLines(f.log).contains("ERROR: Not written through a symbolic link: " + f.program + "/" +
-                                         linked));
+    // Said once, and not tried again: nothing can change.
+    QCOMPARE(
+        updaterLines(f.log).count("ERROR: Not written through a symbolic link: " + f.program + "/" + linked),
+        1);
+    QCOMPARE(updaterLines(f.log).count("ERROR: Failed to copy some files! Maybe access denied."), 0);
     // Nothing outside the program folder changed, the program is its old self.
     QCOMPARE(contents(outside), Files({{"keep.txt", "outside\n"}}));
     QCOMPARE(notWhollyOld(f), QString());
@@ -2059,8 +2088,8 @@ struct SharedFolder
 void TestUpdater::anyoneWhoMayWriteTheFolderUpdates_data()
 {
     QTest::addColumn<QString>("first"); // who updated first: "member", "member, umask 077", "root"
-    QTest::addColumn<QString>(
-        "folder"); // the group's ("shared", group-writable), the "second's", the "first's"
+    // the group's ("shared", group-writable, or "sticky"), the "second's", the "first's"
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("nfs");
     QTest::addColumn<QString>("refused"); // why the second member is refused; empty: it updates
     const QString unwritable =
@@ -2079,10 +2108,13 @@ void TestUpdater::anyoneWhoMayWriteTheFolderUpdates_data()
                                                        << "first's" << false << unwritable;
     QTest::newRow("NFS, a shared folder, after another member") << "member"
                                                                 << "shared" << true << "";
-    // NFS locks a file whole only for its writers, and root's is not the
-    // owner's to write.
+    // The lock file root made in another's folder is that user's.
     QTest::newRow("NFS, the folder's owner, after root") << "root"
-                                                         << "second's" << true << notTaken;
+                                                         << "second's" << true << "";
+    // NFS locks a file whole only for its writers, and in a sticky folder
+    // another member's lock file is not the second's to write.
+    QTest::newRow("NFS, a sticky shared folder, after another member") << "member"
+                                                                       << "sticky" << true << notTaken;
 }
 
 // Whoever may write the program folder updates it after another user did
@@ -2104,7 +2136,11 @@ void TestUpdater::anyoneWhoMayWriteTheFolderUpdates()
     f.record = f.root + "/record.txt";
     refused.replace("<program>", f.program);
     // Each removes only its own update folder.
-    SharedFolder shared(f, folder == "shared" ? 02775 : 0755, folder == "second's" ? kSecond : kFirst);
+    SharedFolder shared(f,
+                        folder == "shared"   ? 02775
+                        : folder == "sticky" ? 03775
+                                             : 0755,
+                        folder == "second's" ? kSecond : kFirst);
     const auto run = [&](const QString &who) {
         const uid_t uid = who == "root" ? 0 : who == "second" ? kSecond : kFirst;
         std::unique_ptr<QProcess> updater = shared.as(uid, who == "member, umask 077" ? 077 : 022);
@@ -2247,9 +2283,11 @@ void TestUpdater::memberWhoCannotReplaceRefuses()
 
     QCOMPARE(shared.run(kSecond, mode_t(mask)), 1);
     const QStringList lines = shared.lines();
+    // Said once, and not tried again: nothing can change.
     QVERIFY2(
-        lines.contains("ERROR: The update cannot replace every file; nothing is changed (" + reason + ")"),
+        lines.count("ERROR: The update cannot replace every file; nothing is changed (" + reason + ")") == 1,
         qPrintable(lines.join('\n')));
+    QCOMPARE(lines.count("ERROR: Failed to copy some files! Maybe access denied."), 0);
     QVERIFY(
         lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
                        shared.updateOf(kSecond)));
@@ -2491,6 +2529,501 @@ void TestUpdater::noticeWithoutARuntimeFolder()
                  ? QStringList("stand-in: told An interrupted update could not be finished or undone; the "
                                "program starts as it is (see updater.log).")
                  : QStringList());
+}
+
+// Another member's journal, read and settled by root or a member, whose
+// backup names a file that is not its writer's. Made by that member (the
+// second) as the Updater makes it in a shared folder: writable by the
+// group.
+void writeJournalOf(const Fixture &f, uid_t writer, mode_t mode, const QString &files, bool swapped = false)
+{
+    const QString journal = f.program + "/updater.journal";
+    writeFile(journal,
+              QString(R"({"swapped": %1, "folders": [], "files": [%2]})")
+                  .arg(swapped ? "true" : "false", files)
+                  .toUtf8(),
+              int(mode));
+    giveTo(journal, writer, kGroup);
+}
+
+// One entry of a journal: a file replaced (backup given) or new.
+QString journalEntry(const QString &source, const QString &destination, const QString &backup = QString(),
+                     int mode = 0644)
+{
+    QJsonObject entry{{"source", source},
+                      {"destination", destination},
+                      {"staged", destination + ".updater-new"},
+                      {"existed", !backup.isEmpty()},
+                      {"mode", mode}};
+    if (!backup.isEmpty())
+        entry.insert("backup", backup);
+    return QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
+}
+
+void TestUpdater::journalGivesNoMoreThanItsWriterCould_data()
+{
+    QTest::addColumn<QString>("file");    // what stands under the backup name
+    QTest::addColumn<int>("written");     // the mode the journal gives it
+    QTest::addColumn<QString>("settler"); // "root" or "first"
+    QTest::addColumn<int>("expected");    // its mode after the settling
+    QTest::newRow("root's file with the second's program written in, 4755, root settles")
+        << "root's" << 04755 << "root" << 0664;
+    QTest::newRow("the third's file outside, linked in by the second, 6755, root settles")
+        << "third's outside" << 06755 << "root" << 0660;
+    QTest::newRow("the first's 0600 file renamed by the second, 0666, the first settles")
+        << "first's" << 0666 << "first" << 0600;
+    QTest::newRow("the first's 0600 file renamed by the second, 0666, root settles")
+        << "first's" << 0666 << "root" << 0600;
+    // Its own file, in a journal only it wrote: the mode, but no set-ID bit.
+    QTest::newRow("the first's own file, its own journal, 4750") << "own" << 04750 << "first" << 0750;
+}
+
+// A journal another member wrote gives a file no more than that member
+// could: root's Updater made root's file, with the second's program in it,
+// set-user-ID root, a file of the third's outside the folder (linked in by
+// the second) set-ID the third, and the first's own 0600 file 0666 for
+// every reader. No set-ID bit comes from a journal, and a mode only to a
+// file of whoever alone wrote it; the file is put back with its own mode,
+// and the log names it. Real users (needs root).
+void TestUpdater::journalGivesNoMoreThanItsWriterCould()
+{
+    QFETCH(QString, file);
+    QFETCH(int, written);
+    QFETCH(QString, settler);
+    QFETCH(int, expected);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    // A plain stand-in: its start would hand the journal over.
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    const QString tool = f.program + "/tool", backup = tool + ".old_1";
+    const QString outside = f.root + "/outside/tool";
+    QByteArray content = "the first's\n";
+    if (file == "root's") {
+        content = "the second's program\n";
+        writeFile(backup, content, 0664);
+        giveTo(backup, 0, kGroup);
+    } else if (file == "third's outside") {
+        content = "the third's\n";
+        writeFile(outside, content, 0660);
+        giveTo(outside, kThird, kGroup);
+        QVERIFY(::link(QFile::encodeName(outside).constData(), QFile::encodeName(backup).constData()) == 0);
+    } else {
+        writeFile(backup, content, 0600);
+        giveTo(backup, kFirst, kGroup);
+    }
+    // What the second put under the file's own name.
+    writeFile(tool, "the second's\n", 0755);
+    giveTo(tool, kSecond, kGroup);
+    const bool own = file == "own";
+    writeJournalOf(f, own ? kFirst : kSecond, own ? 0644 : 0664,
+                   journalEntry(shared.updateOf(kSecond) + "/tool", tool, backup, written));
+
+    QCOMPARE(shared.run(settler == "root" ? 0 : kFirst, 022), 0);
+    const QStringList lines = shared.lines();
+    QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
+             qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(tool), content);
+    QCOMPARE(modeOf(tool), expected);
+    if (file == "third's outside")
+        QCOMPARE(modeOf(outside), 0660);
+    const QString refused = QString("ERROR: The journal's mode %1 is not given to a file that is not its "
+                                    "writer's (it keeps %2): %3")
+                                .arg(written, 4, 8, QChar('0'))
+                                .arg(expected, 4, 8, QChar('0'))
+                                .arg(backup);
+    QCOMPARE(lines.contains(refused), !own);
+    QCOMPARE(f.programNow().value("data.txt"), SharedFolder::dataOf(settler == "root" ? 0 : kFirst));
+}
+
+// clang-format off
+void TestUpdater::journalNamesStayInTheFolder_data()
+{
+    // The new file another member's journal names, for the undo to remove;
+    // <program>, <linked> (a link to it outside) and <outside> stand for the
+    // folders; "self" in the program folder is a link to it, "out" one to
+    // <outside>.
+    QTest::addColumn<QString>("named");
+    QTest::newRow("the lock file through a link in the folder to it") << "<program>/self/updater.lock";
+    QTest::newRow("the log through a link in the folder to it") << "<program>/self/updater.log";
+    QTest::newRow("the Updater through a link in the folder to it") << "<program>/self/Updater";
+    QTest::newRow("the lock file through a link to the folder outside it") << "<linked>/updater.lock";
+    QTest::newRow("the log by its name") << "<program>/updater.log";
+    QTest::newRow("the Updater by its name") << "<program>/Updater";
+    QTest::newRow("the lock file, doubled slashes") << "<program>//updater.lock";
+    QTest::newRow("the lock file, up and down") << "<program>/self/../updater.lock";
+    QTest::newRow("a file outside, through a linked folder") << "<program>/out/thesis.txt";
+}
+// clang-format on
+
+// Every name another member's journal gives is taken as below the program
+// folder by name and reached from the folder one folder at a time, never
+// through a link: spelt through a link to the folder, a journal naming the
+// lock file as a new file made the third's Updater remove it, and so the
+// log and the Updater itself. It is set aside, and nothing it names is
+// touched. Real users (needs root).
+void TestUpdater::journalNamesStayInTheFolder()
+{
+    QFETCH(QString, named);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    // A plain stand-in: its start would hand the journal over.
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    // The first's update makes the lock file and the log.
+    QCOMPARE(shared.run(kFirst, 022), 0);
+    const QString outside = f.root + "/outside";
+    writeFile(outside + "/thesis.txt", "the user's thesis\n", 0644);
+    QVERIFY(QFile::link(".", f.program + "/self"));
+    QVERIFY(QFile::link(f.program, f.root + "/linked"));
+    QVERIFY(QFile::link(outside, f.program + "/out"));
+    named.replace("<program>", f.program)
+        .replace("<linked>", f.root + "/linked")
+        .replace("<outside>", outside);
+    writeJournalOf(f, kSecond, 0664, journalEntry(shared.updateOf(kSecond) + "/x", named));
+    struct stat lockBefore;
+    QVERIFY(::lstat(QFile::encodeName(f.program + "/updater.lock").constData(), &lockBefore) == 0);
+    const QByteArray updater = readFile(f.program + "/Updater");
+    const QByteArray log = readFile(f.log);
+    QVERIFY(!log.isEmpty());
+
+    QCOMPARE(shared.run(kThird, 022), 0);
+    const QStringList lines = shared.lines();
+    QVERIFY2(
+        !lines
+             .filter(QRegularExpression(
+                 "^ERROR: The journal of an interrupted update names a path that is not the update's \\(" +
+                 QRegularExpression::escape(named) + "\\); nothing is done for it; set aside as: "))
+             .isEmpty(),
+        qPrintable(lines.join('\n')));
+    struct stat lockAfter;
+    QVERIFY(::lstat(QFile::encodeName(f.program + "/updater.lock").constData(), &lockAfter) == 0);
+    QCOMPARE(lockAfter.st_ino, lockBefore.st_ino);
+    QVERIFY(readFile(f.log).startsWith(log));
+    QCOMPARE(readFile(f.program + "/Updater"), updater);
+    QCOMPARE(contents(outside), Files({{"thesis.txt", "the user's thesis\n"}}));
+    QCOMPARE(f.programNow().value("data.txt"), SharedFolder::dataOf(kThird));
+}
+
+// Another member's journal whose last undone entry is a new file in a
+// folder of the member's, after 20,000 harmless ones (new files of its
+// own): the member swaps the folder for a link to a folder of root's while
+// root's Updater undoes them (held at its 10,000th file operation). Root's
+// Updater removed root's file there; now the name is reached from the
+// program folder anew and the link is not gone through: root's file stays,
+// the log names the entry, and the journal is kept. Real users (needs
+// root).
+void TestUpdater::undoMeetsAFolderSwappedForALink()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    // A plain stand-in: its start would hand the journal over.
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    const QString sub = f.program + "/sub";
+    writeFile(sub + "/victim", "the second's\n", 0644);
+    const QString roots = f.root + "/roots";
+    writeFile(roots + "/victim", "root's\n", 0600);
+    QStringList entries{journalEntry(QString(), sub + "/victim")};
+    // In folders of a hundred files each: the second's harmless new files.
+    for (int i = 0; i < 20000; ++i) {
+        const QString name = QString("%1/harmless-%2/f%3").arg(f.program).arg(i / 100).arg(i % 100);
+        if (i % 100 == 0)
+            QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        entries << journalEntry(QString(), name);
+    }
+    giveTo(f.program, kFirst, kGroup);
+    // The second's folders, as open to the group as the folder they are in.
+    for (const QString &name : QDir(f.program).entryList({"sub", "harmless-*"}, QDir::Dirs)) {
+        giveTo(f.program + "/" + name, kSecond, kGroup);
+        QVERIFY(::chmod(QFile::encodeName(f.program + "/" + name).constData(), 02775) == 0);
+    }
+    writeJournalOf(f, kSecond, 0664, entries.join(','));
+
+    const QString held = f.root + "/held", release = f.root + "/release";
+    std::unique_ptr<QProcess> updater = shared.as(0, 022);
+    f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+    f.extraEnvironment.insert("KV_HOLD_AT_FILE_STEP", "10000");
+    f.extraEnvironment.insert("KV_HELD_SIGNAL", held);
+    f.extraEnvironment.insert("KV_HOLD_UNTIL", release);
+    f.start(*updater, 0, {QString::number(f.endedProgram()), f.program, shared.updateOf(0), "app"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(held) || updater->state() == QProcess::NotRunning,
+                             kRunLimitMs);
+    QVERIFY2(QFileInfo::exists(held), qPrintable(shared.lines().join('\n')));
+    // Half of the harmless files are gone, the entry in the folder is not.
+    QVERIFY(QFileInfo::exists(sub + "/victim"));
+    QVERIFY(QFile::rename(sub, f.program + "/sub-away"));
+    QVERIFY(QFile::link(roots, sub));
+    writeFile(release, "", 0644);
+    QVERIFY(updater->waitForFinished(kRunLimitMs));
+    QCOMPARE(readFile(roots + "/victim"), QByteArray("root's\n"));
+    QCOMPARE(updater->exitCode(), 1);
+    const QStringList lines = shared.lines();
+    QVERIFY2(
+        lines.contains("ERROR: Not acted on, a folder on its way is a link or no folder: " + sub + "/victim"),
+        qPrintable(lines.mid(lines.size() - 20).join('\n')));
+    QVERIFY(lines.contains("ERROR: The interrupted update could not be undone; its journal is kept: " +
+                           f.program + "/updater.journal"));
+    QCOMPARE(readFile(f.program + "/sub-away/victim"), QByteArray("the second's\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+}
+
+// Someone outside the group of a shared program folder.
+const uid_t kOutsider = 64004;
+const gid_t kOutsiderGroup = 64005;
+
+void TestUpdater::onlyWritersHoldTheLock_data()
+{
+    QTest::addColumn<QString>("held"); // what the outsider locks: the lock "file" or the "folder"
+    QTest::addColumn<QString>("how");  // "-x" (whole) or "-s" (shared)
+    QTest::addColumn<bool>("earlier"); // the lock file is one an earlier Updater made readable by all
+    QTest::newRow("the lock file, whole") << "file"
+                                          << "-x" << false;
+    QTest::newRow("the lock file, shared") << "file"
+                                           << "-s" << false;
+    QTest::newRow("the folder, whole") << "folder"
+                                       << "-x" << false;
+    QTest::newRow("a lock file an earlier Updater made readable by all, whole") << "file"
+                                                                                << "-x" << true;
+    QTest::newRow("a lock file an earlier Updater made readable by all, shared") << "file"
+                                                                                 << "-s" << true;
+}
+
+// Someone outside the group, who may only read the shared program folder,
+// cannot stop its updates: holding a lock on the world-readable lock file
+// (or on the folder) made the first's Updater wait 30-40 s and give up.
+// The lock file opens only for those who may change the folder, one an
+// earlier Updater made is replaced, and the folder's lock is not waited
+// for. Real users (needs root).
+void TestUpdater::onlyWritersHoldTheLock()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, how);
+    QFETCH(bool, earlier);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, true);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    QCOMPARE(shared.run(kFirst, 022), 0);
+    const QString lockFile = f.program + "/updater.lock";
+    if (earlier)
+        QVERIFY(::chmod(QFile::encodeName(lockFile).constData(), 0664) == 0);
+    // The outsider holds what it can open for as long as the test runs.
+    const QString ready = f.root + "/outsider-ready", release = f.root + "/outsider-release";
+    AsUser outsider(kOutsider, kOutsiderGroup, 022);
+    outsider.start("flock", {"-n", how, held == "file" ? lockFile : f.program, "sh", "-c",
+                             "touch " + ready + " && until [ -e " + release + " ]; do sleep 0.1; done"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready) || outsider.state() == QProcess::NotRunning,
+                             kRunLimitMs);
+    // It holds the folder, or an earlier Updater's lock file; not this one's.
+    QCOMPARE(QFileInfo::exists(ready), held == "folder" || earlier);
+
+    f.addNew("data.txt", "newer data\n", 0644);
+    giveTo(f.update, kFirst, kGroup);
+    QElapsedTimer clock;
+    clock.start();
+    const int result = shared.run(kFirst, 022);
+    const qint64 took = clock.elapsed();
+    writeFile(release, "", 0644);
+    QVERIFY(outsider.state() == QProcess::NotRunning || outsider.waitForFinished(kRunLimitMs));
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(f.program + "/data.txt"), QByteArray("newer data\n"));
+    QVERIFY2(!lines.contains("Another Updater is at work in the program folder; waiting for it to end..."),
+             qPrintable(lines.join('\n')));
+    // Well within the 30 s it waits for an Updater.
+    QVERIFY2(took < 25000, qPrintable(QString::number(took)));
+    QCOMPARE(modeOf(lockFile), 0660);
+}
+
+// An Updater that finds another at work all through its wait gives up, and
+// still starts the program again once it has ended, which says why; it
+// ended without a start before.
+void TestUpdater::givingUpStartsTheProgramAgain()
+{
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    programfolder::Lock held;
+    int error = 0;
+    QCOMPARE(programfolder::lock(QFile::encodeName(f.program).constData(), 0, &held, &error),
+             programfolder::Taken::Held);
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    held.release();
+    QCOMPARE(updater.exitCode(), 255); // -1
+    const QStringList lines = updaterLines(f.log);
+    QVERIFY(lines.contains("ERROR: Another Updater is at work in the program folder."));
+    QCOMPARE(notWhollyOld(f), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    QCOMPARE(logLines(f.record).filter(QRegularExpression("^stand-in: told ")),
+             QStringList("stand-in: told The update was not applied: the program folder cannot be locked (" +
+                         QString::fromLocal8Bit(std::strerror(EBUSY)) +
+                         "). The program starts on its files as they are; the Updater's log is " + f.log +
+                         "."));
+}
+
+// Another member's journal saying every new file is in place, naming the
+// third's own update folder (0700, which it cannot read) as their sources,
+// while the program is the old one: the third's Updater completed it and
+// removed the third's downloaded update unapplied. What it says is checked
+// against the folder first: it is set aside, and the third's update is
+// applied, its folder removed only then. Real users (needs root).
+void TestUpdater::completedJournalIsCheckedFirst()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    // A plain stand-in: its start would hand the journal over.
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    const QString update = shared.updateOf(kThird);
+    QVERIFY(::chmod(QFile::encodeName(update).constData(), 0700) == 0);
+    QStringList entries;
+    for (auto it = f.newFiles.begin(); it != f.newFiles.end(); ++it)
+        entries << journalEntry(update + "/" + it.key(), f.program + "/" + it.key(),
+                                f.oldFiles.contains(it.key()) ? f.program + "/" + it.key() + ".old_1"
+                                                              : QString());
+    writeJournalOf(f, kSecond, 0664, entries.join(','), true);
+
+    const int result = shared.run(kThird, 022);
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QVERIFY2(
+        !lines
+             .filter("ERROR: The journal of an interrupted update says every new file is in place, but " +
+                     f.program + "/app is not the new one; nothing is done for it; set aside as: ")
+             .isEmpty(),
+        qPrintable(lines.join('\n')));
+    QVERIFY(!lines.contains("Interrupted update completed: every file is the new one."));
+    // The journal set aside is kept until a later update completes.
+    Files now = f.programNow();
+    const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"});
+    QCOMPARE(aside.size(), 1);
+    now.remove(aside.first());
+    QCOMPARE(now, shared.programOf(kThird));
+    QVERIFY(!QFileInfo::exists(update));
+}
+
+// Root's update of a member's own install (0755, the first's) under a
+// umask of 077: what it added (a new folder, files of 0600) was root's, so
+// the first's program could not read it and the first's next update was
+// refused ("newdir cannot be written by this user", "lang/de.qm cannot be
+// read by this user to be kept"). What an update adds belongs to the
+// folder's owner and group and is read as the folder is; a replaced file
+// keeps its owner. Real users (needs root).
+void TestUpdater::rootsUpdateBelongsToTheFolderOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(true, true);
+    f.record = f.root + "/record.txt";
+    f.addNew("newdir/tool.dat", "new tool\n", 0600);
+    for (auto it = f.newFiles.begin(); it != f.newFiles.end(); ++it)
+        QVERIFY(::chmod(QFile::encodeName(f.update + "/" + it.key()).constData(), 0600) == 0);
+    SharedFolder shared(f, 0755);
+    QCOMPARE(shared.run(0, 077), 0);
+    QCOMPARE(f.programNow(), shared.programOf(0));
+    // Nothing in the folder is root's, and the first reads every new file.
+    for (const QString &entry : snapshot(f.program))
+        QVERIFY2(entry.section(' ', 2, 2) == QString("%1:%2").arg(kFirst).arg(kGroup), qPrintable(entry));
+    for (const QString &name : {QString("newdir/tool.dat"), QString("lang/de.qm"), QString("extra.dat")}) {
+        AsUser reader(kFirst, kGroup, 022);
+        reader.start("cat", {f.program + "/" + name});
+        QVERIFY(reader.waitForFinished(kRunLimitMs));
+        QCOMPARE(reader.readAllStandardOutput(), f.newFiles.value(name));
+    }
+    QCOMPARE(modeOf(f.program + "/newdir/tool.dat"), 0644);
+    QCOMPARE(modeOf(f.program + "/newdir"), 0755);
+
+    f.addNew("newdir/tool.dat", "the first's tool\n", 0644);
+    f.addNew("lang/de.qm", "the first's de\n", 0644);
+    giveTo(f.update, kFirst, kGroup);
+    QVERIFY2(shared.run(kFirst, 022) == 0, qPrintable(shared.lines().join('\n')));
+    QCOMPARE(readFile(f.program + "/newdir/tool.dat"), QByteArray("the first's tool\n"));
+    QCOMPARE(readFile(f.program + "/lang/de.qm"), QByteArray("the first's de\n"));
+}
+
+void TestUpdater::logIsWrittenOnlyAsItsOwnFile_data()
+{
+    QTest::addColumn<QString>("log");    // what stands at updater.log
+    QTest::addColumn<QString>("runner"); // "root" or "third"
+    QTest::newRow("a link to root's file outside, root updates") << "link"
+                                                                 << "root";
+    QTest::newRow("a second name of root's file outside, root updates") << "second name"
+                                                                        << "root";
+    QTest::newRow("a named pipe, the third updates") << "pipe"
+                                                     << "third";
+    QTest::newRow("a named pipe, root updates") << "pipe"
+                                                << "root";
+    // Another member's journal names a path with a line break in it.
+    QTest::newRow("the log, a journal's path with a line break") << "log"
+                                                                 << "root";
+}
+
+// The log is written only into a regular file of one name at updater.log,
+// opened without following a link and without waiting, a name's control
+// characters escaped: the second had root's Updater append its lines to a
+// file of root's outside (one line of its own choosing among them), and
+// with a pipe there every Updater hung at its first line and the program
+// was never started again. Elsewhere the lines go to the user's own data
+// folder. Real users (needs root).
+void TestUpdater::logIsWrittenOnlyAsItsOwnFile()
+{
+    QFETCH(QString, log);
+    QFETCH(QString, runner);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    // A plain stand-in: its start would hand the journal over.
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    QCOMPARE(shared.run(kFirst, 022), 0);
+    const QString secret = f.root + "/roots/secret";
+    writeFile(secret, "root's\n", 0600);
+    const QString forged = "2026-01-01 00:00:00 | forged line";
+    QVERIFY(QFile::remove(f.log));
+    if (log == "link") {
+        QVERIFY(QFile::link(secret, f.log));
+    } else if (log == "second name") {
+        QVERIFY(::link(QFile::encodeName(secret).constData(), QFile::encodeName(f.log).constData()) == 0);
+    } else if (log == "pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(f.log).constData(), 0666) == 0 &&
+                ::chmod(QFile::encodeName(f.log).constData(), 0666) == 0);
+    } else {
+        writeJournalOf(f, kSecond, 0664,
+                       journalEntry(QString(), f.root + "/outside/x\n" + forged + "\n" + f.program + "/y"));
+    }
+    if (log != "log" && log != "second name")
+        ::lchown(QFile::encodeName(f.log).constData(), kSecond, kGroup);
+    const uid_t uid = runner == "root" ? 0 : kThird;
+    std::unique_ptr<QProcess> updater = shared.as(uid, 022);
+    const int before = logLines(f.record).count("stand-in: end");
+    f.start(*updater, 0, {QString::number(f.endedProgram()), f.program, shared.updateOf(uid), "app"});
+    QVERIFY(updater->waitForFinished(60000));
+    QCOMPARE(updater->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).count("stand-in: end") > before, 30000);
+    QCOMPARE(readFile(secret), QByteArray("root's\n"));
+    QCOMPARE(readFile(f.program + "/data.txt"), SharedFolder::dataOf(uid));
+    const QStringList own = updaterLines(shared.homeOf(uid) + "/data/app/updater.log");
+    if (log == "log") {
+        const QStringList lines = updaterLines(f.log);
+        QVERIFY(!lines.contains("forged line"));
+        QVERIFY2(!lines
+                      .filter("names a path that is not the update's (" + f.root + "/outside/x\\n" + forged +
+                              "\\n" + f.program + "/y)")
+                      .isEmpty(),
+                 qPrintable(lines.join('\n')));
+    } else {
+        QVERIFY2(own.contains("Copy successful."), qPrintable(own.join('\n')));
+        QCOMPARE(QFileInfo(f.log).isSymLink(), log == "link");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
