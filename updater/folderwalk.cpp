@@ -48,10 +48,11 @@ Fd Place::openFolder() const
     return Fd(valid() ? ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
 }
 
+// No folder given: none, not the working folder.
 FolderWalk::FolderWalk(const QString &path)
-    : m_path(QDir::cleanPath(QDir::current().absoluteFilePath(path))),
-      m_real(QFileInfo(m_path).canonicalFilePath()),
-      m_fd(::open(nativePath(m_path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+    : m_path(path.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(path))),
+      m_real(m_path.isEmpty() ? QString() : QFileInfo(m_path).canonicalFilePath()),
+      m_fd(m_path.isEmpty() ? -1 : ::open(nativePath(m_path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {}
 
 bool FolderWalk::nameOf(const QString &path, QString *name) const
