@@ -8,11 +8,12 @@ void BatchReport::skip(const QString &page, Problem problem, const QString &deta
     skipped << Skipped{page, problem, detail, number};
 }
 
-void BatchReport::skipUnread(const QString &page, int number, int directory)
+void BatchReport::skipUnread(const QString &page, int number, qint64 directoryAt)
 {
     // The check's reason where it has one, so a page reads the same in
     // every message; else the reader refused what the check let through.
-    if (checkPicture(page, checkPictureFile(page, nullptr, QSize(), Qt::KeepAspectRatio, directory), number))
+    if (checkPicture(page, checkPictureFile(page, nullptr, QSize(), Qt::KeepAspectRatio, directoryAt),
+                     number))
         skip(page, Unreadable, QString(), number);
 }
 

@@ -62,8 +62,8 @@ public:
     void skip(const QString &page, Problem problem, const QString &detail = QString(), int number = 0);
     // A page that could not be read, with the reason the picture check
     // gives (the file is missing, empty, no picture, ...); of a TIFF, the
-    // page of that directory, named by number.
-    void skipUnread(const QString &page, int number = 0, int directory = -1);
+    // page whose directory lies at directoryAt, named by number.
+    void skipUnread(const QString &page, int number = 0, qint64 directoryAt = -1);
     // Whether the page's picture reads whole (checkPictureFile); when it
     // does not, the page is noted as skipped with the reason. Documents
     // check every page with it before writing it, so a page that cannot be

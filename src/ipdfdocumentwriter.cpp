@@ -330,7 +330,7 @@ bool IPdfDocumentWriter::isOpen() const
     return m_document != nullptr;
 }
 
-bool IPdfDocumentWriter::addPage(const QString &file, int mode, int directory)
+bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directoryAt)
 {
     if (!m_document || failed())
         return false;
@@ -358,7 +358,7 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, int directory)
         int components = 0;
         // A photo stored on its side goes in as it is, drawn upright.
         QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
-        if (!file.isEmpty() && directory < 0 && embeddableJpeg(file, &size, &components)) {
+        if (!file.isEmpty() && directoryAt < 0 && embeddableJpeg(file, &size, &components)) {
             turn = photoTurn(file);
             // As PoDoFo's own LoadFromJpeg stores it, without decoding
             // the header again.
@@ -371,10 +371,10 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, int directory)
             image->SetImageDataRaw(unsigned(size.width()), unsigned(size.height()), 8, &input);
         } else if (!file.isEmpty()) {
             QImage picture;
-            if (directory < 0)
+            if (directoryAt < 0)
                 picture = IImageTansformThread::readBatchPicture(file);
             else
-                checkPictureFile(file, &picture, QSize(), Qt::KeepAspectRatio, directory);
+                checkPictureFile(file, &picture, QSize(), Qt::KeepAspectRatio, directoryAt);
             if (!picture.isNull()) {
                 const QImage samples = pdfSamples(picture);
                 const int rowBytes =

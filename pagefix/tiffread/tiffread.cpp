@@ -632,12 +632,10 @@ bool readRgbaRows(TIFF* tiff, TIFFRGBAImage& image, const Source& s, Target& tar
     Handles others;
     std::vector<TIFF*> readers{tiff};
     for (size_t i = 1; i < planes.size(); ++i) {
-        TIFF* other = openQuietly(TIFFFileName(tiff));
+        TIFF* other = openPage(TIFFFileName(tiff), TIFFCurrentDirOffset(tiff));
         if (!other)
             return false;
         others.tiffs.push_back(other);
-        if (!TIFFSetSubDirectory(other, TIFFCurrentDirOffset(tiff)))
-            return false;
         readers.push_back(other);
     }
     // A few rows at a time, of a few megabytes at most.
@@ -951,19 +949,27 @@ Layout layoutOf(TIFF* tiff)
 
 TIFF* openQuietly(const char* path)
 {
-    return openQuietlyAs(path, "rD");
+    return openQuietlyAs(path, "r");
 }
 
-TIFF* openAtFirstPage(const char* path)
+TIFF* openPage(const char* path, uint64_t offset)
 {
-    TIFF* tiff = openQuietly(path);
-    const Pages first = tiff ? pagesOf(path, 1) : Pages();
-    if (tiff && !first.directories.empty() && first.directories.front() != 0 &&
-        !TIFFSetDirectory(tiff, tdir_t(first.directories.front()))) {
+    // The header alone, then the page's own directory: read whole, as
+    // libtiff reads a directory, so a table it cannot read makes the page
+    // unreadable (deferred, a table past the file's end was read as zeros
+    // and the page's data taken from the file's first bytes).
+    TIFF* tiff = path && offset > 0 ? openQuietlyAs(path, "rh") : nullptr;
+    if (tiff && !TIFFSetSubDirectory(tiff, offset)) {
         TIFFClose(tiff);
         return nullptr;
     }
     return tiff;
+}
+
+TIFF* openAtFirstPage(const char* path)
+{
+    const Pages first = pagesOf(path, 1);
+    return first.offsets.empty() ? nullptr : openPage(path, first.offsets.front());
 }
 
 cv::Size blockOf(TIFF* tiff)
@@ -1006,47 +1012,6 @@ cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop, Outcome
     return decoded;
 }
 
-Pages pagesOf(TIFF* tiff, int most)
-{
-    Pages pages;
-    // Every directory met, should none be a page.
-    Pages every;
-    bool moved = false;
-    while (int(pages.directories.size()) < most) {
-        uint32_t kind = 0, width = 0, height = 0;
-        TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &kind);
-        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-        const int directory = int(TIFFCurrentDirectory(tiff));
-        const cv::Size size(int(std::min<uint32_t>(width, INT_MAX)),
-                            int(std::min<uint32_t>(height, INT_MAX)));
-        if (!(kind & (FILETYPE_REDUCEDIMAGE | FILETYPE_MASK))) {
-            pages.directories.push_back(directory);
-            pages.sizes.push_back(size);
-        }
-        if (int(every.directories.size()) < most) {
-            every.directories.push_back(directory);
-            every.sizes.push_back(size);
-        }
-        if (TIFFLastDirectory(tiff))
-            break;
-        moved = true;
-        // libtiff refuses a directory past the file's end, one it cannot
-        // read and one it met before (a loop).
-        if (!TIFFReadDirectory(tiff)) {
-            pages.complete = false;
-            break;
-        }
-    }
-    if (pages.directories.empty()) {
-        every.complete = pages.complete;
-        pages = every;
-    }
-    if (moved && !pages.directories.empty())
-        TIFFSetDirectory(tiff, tdir_t(pages.directories.front()));
-    return pages;
-}
-
 Pages pagesOf(const char* path, int most)
 {
     // Deferred: the tables are read on their first use, which a walk of
@@ -1054,14 +1019,43 @@ Pages pagesOf(const char* path, int most)
     TIFF* tiff = path ? openQuietlyAs(path, "rD") : nullptr;
     if (!tiff)
         return Pages();
-    const Pages pages = pagesOf(tiff, most);
+    Pages pages;
+    // Every directory met, should none be a page.
+    Pages every;
+    while (int(pages.directories.size()) < most) {
+        uint32_t kind = 0, width = 0, height = 0;
+        TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &kind);
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        const int directory = int(TIFFCurrentDirectory(tiff));
+        const uint64_t offset = TIFFCurrentDirOffset(tiff);
+        const cv::Size size(int(std::min<uint32_t>(width, INT_MAX)),
+                            int(std::min<uint32_t>(height, INT_MAX)));
+        if (!(kind & (FILETYPE_REDUCEDIMAGE | FILETYPE_MASK))) {
+            pages.directories.push_back(directory);
+            pages.offsets.push_back(offset);
+            pages.sizes.push_back(size);
+        }
+        if (int(every.directories.size()) < most) {
+            every.directories.push_back(directory);
+            every.offsets.push_back(offset);
+            every.sizes.push_back(size);
+        }
+        if (TIFFLastDirectory(tiff))
+            break;
+        // libtiff refuses a directory past the file's end, one it cannot
+        // read and one it met before (a loop).
+        if (!TIFFReadDirectory(tiff)) {
+            pages.complete = false;
+            break;
+        }
+    }
     TIFFClose(tiff);
+    if (pages.directories.empty()) {
+        every.complete = pages.complete;
+        pages = every;
+    }
     return pages;
-}
-
-int pageCount(TIFF* tiff)
-{
-    return int(pagesOf(tiff).directories.size());
 }
 
 } // namespace tiffread

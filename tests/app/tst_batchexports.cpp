@@ -1071,6 +1071,13 @@ void TestBatchExports::tiffPagesInEveryExport_data()
             << "1 of 5 pages could not be processed:\ndoc.tif, page 2" + damaged;
         QTest::addRow("%s, page 1 damaged, then broken", kind) << kind << "D P | P" << QList<int>{a, p2, b}
             << "2 of 5 pages could not be processed:\ndoc.tif, page 1" + damaged + "\n" + afterTwo;
+        // A page whose strip or tile table lies past the file's end.
+        QTest::addRow("%s, page 2's strip offsets past the end", kind) << kind << "P So P"
+            << QList<int>{a, p1, p3, b} << "1 of 5 pages could not be processed:\ndoc.tif, page 2" + damaged;
+        QTest::addRow("%s, page 1's tile offsets past the end", kind) << kind << "To P P"
+            << QList<int>{a, p2, p3, b} << "1 of 5 pages could not be processed:\ndoc.tif, page 1" + damaged;
+        QTest::addRow("%s, page 3's strip byte counts past the end", kind) << kind << "P P Sb"
+            << QList<int>{a, p1, p2, b} << "1 of 5 pages could not be processed:\ndoc.tif, page 3" + damaged;
         // clang-format on
     }
     // A picture of a file's first page, the pages it leaves out named.
@@ -1085,6 +1092,8 @@ void TestBatchExports::tiffPagesInEveryExport_data()
     QTest::newRow("pictures, broken after page 2") << "pictures" << "P P | P" << QList<int>{a, p1, b}
         << "2 of 5 pages could not be processed:\n" + twoLeft + "\n" + afterTwo;
     QTest::newRow("pictures, page 1 damaged") << "pictures" << "D P" << QList<int>{a, b}
+        << "2 of 4 pages could not be processed:\ndoc.tif, page 1" + damaged + "\n" + twoLeft;
+    QTest::newRow("pictures, page 1's strip offsets past the end") << "pictures" << "So P" << QList<int>{a, b}
         << "2 of 4 pages could not be processed:\ndoc.tif, page 1" + damaged + "\n" + twoLeft;
     // clang-format on
 }
