@@ -38,7 +38,7 @@ struct Layout
 // How reading a page ended.
 enum class Outcome {
     Read,
-    Damaged,     // its data does not decode to its end
+    Damaged,     // its data does not decode to its end, or libtiff patched it up on the way
     TooLarge,    // over the picture or block limits, or no memory for it
     Unsupported, // a layout no reading here takes (layoutOf)
     Stopped,     // *stop was set before the reading ended

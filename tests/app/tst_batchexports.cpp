@@ -28,6 +28,7 @@
 #include "ofdpackage.h"
 #include "pipelinerig.h"
 #include "tiffchains.h"
+#include "tiffpatched.h"
 #include "tifflayouts.h"
 #include "transparentsheet.h"
 
@@ -384,6 +385,8 @@ private slots:
     void reportNamesWhatWasLeftOut();
     void damagedPagesLeftOutOfEveryKind_data();
     void damagedPagesLeftOutOfEveryKind();
+    void patchedTiffsLeftOutOfEveryKind_data();
+    void patchedTiffsLeftOutOfEveryKind();
     void noReadablePageLeavesTheOldFile_data();
     void noReadablePageLeavesTheOldFile();
     void everyPageLeftOutIsNamed();
@@ -1437,6 +1440,41 @@ void TestBatchExports::noReadablePageLeavesTheOldFile()
 {
     QFETCH(QString, kind);
     QVERIFY(kvtest::writeBytes(m_folder + "cut.jpg", kvtest::cutJpeg()));
+void TestBatchExports::patchedTiffsLeftOutOfEveryKind_data()
+{
+    addExportKinds();
+}
+
+// TIFFs whose coded data libtiff patches up as it decodes (a JPEG strip cut
+// short, fax lines of the wrong length, PackBits past its strip) go into
+// no output, each named as damaged, as a JPEG so patched is; the picture
+// beside them goes in.
+void TestBatchExports::patchedTiffsLeftOutOfEveryKind()
+{
+    QFETCH(QString, kind);
+    QStringList files;
+    for (const auto &coding : {std::make_pair("jpeg.tif", kvtest::TiffCoding::Jpeg),
+                               std::make_pair("fax.tif", kvtest::TiffCoding::FaxG4Code),
+                               std::make_pair("packbits.tif", kvtest::TiffCoding::PackBits)}) {
+        files << m_folder + coding.first;
+        QVERIFY(kvtest::writeBytes(files.last(), kvtest::tiffInCoding(files.last(), coding.second, true)));
+    }
+    files << writePicture(m_folder + "sound.png", QSize(64, 40), QColor(200, 200, 200));
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    startJob(thread, kind, files);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder).last(), 100);
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.first().first().value<BatchReport>().problemsText(),
+             QString("3 of 4 pages could not be processed:\n"
+                     "jpeg.tif - the picture is damaged or incomplete\n"
+                     "fax.tif - the picture is damaged or incomplete\n"
+                     "packbits.tif - the picture is damaged or incomplete"));
+    QCOMPARE(outputGreys(kind, m_folder, {files.last()}), QList<int>{200});
+}
+
     QVERIFY(kvtest::writeBytes(m_folder + "empty.jpg", QByteArray()));
     const QString document = m_folder + "keep." + kind;
     QVERIFY(kvtest::writeBytes(document, "the user's document"));

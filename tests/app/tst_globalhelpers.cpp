@@ -19,6 +19,7 @@
 #include "processmemory.h"
 #include "tiffblocks.h"
 #include "tiffchains.h"
+#include "tiffpatched.h"
 #include "tifflayouts.h"
 #include "tiffread.h"
 #include "tiffshown.h"
@@ -1340,6 +1341,49 @@ private slots:
         QCOMPARE(readPictureMat(path, cv::IMREAD_COLOR).empty(), !firstSound);
         QCOMPARE(tiffread::read(QFile::encodeName(path).constData(), cv::IMREAD_GRAYSCALE).empty(),
                  !firstSound);
+    }
+
+    void patchedCodingIsDamaged_data()
+    {
+        QTest::addColumn<int>("coding"); // kvtest::TiffCoding
+        QTest::addColumn<bool>("damaged");
+        const std::pair<const char *, kvtest::TiffCoding> codings[] = {
+            {"JPEG", kvtest::TiffCoding::Jpeg},
+            {"grey JPEG in strips", kvtest::TiffCoding::JpegGrey},
+            {"CCITT G4, lines too long", kvtest::TiffCoding::FaxG4Length},
+            {"CCITT G4, bad code words", kvtest::TiffCoding::FaxG4Code},
+            {"CCITT G3 2-D, lines too long", kvtest::TiffCoding::FaxG3},
+            {"PackBits, a run past the strip", kvtest::TiffCoding::PackBits}};
+        for (const auto &coding : codings) {
+            QTest::addRow("%s, damaged", coding.first) << int(coding.second) << true;
+            QTest::addRow("%s, whole", coding.first) << int(coding.second) << false;
+        }
+        QTest::newRow("LZW with a predictor, whole") << int(kvtest::TiffCoding::LzwPredictor) << false;
+    }
+    // Coded data libtiff decodes only by patching it up, and says so while
+    // its reads say done: damaged on every road, as a JPEG so patched is;
+    // the same files whole are sound.
+    void patchedCodingIsDamaged()
+    {
+        QFETCH(int, coding);
+        QFETCH(bool, damaged);
+        const QString path = tmp() + "/coded.tif";
+        QVERIFY(kvtest::writeBytes(path, kvtest::tiffInCoding(path, kvtest::TiffCoding(coding), damaged)));
+        const PictureFault expected = damaged ? PictureFault::Damaged : PictureFault::None;
+        const QString reason = damaged ? "The picture is damaged or incomplete." : QString();
+        QCOMPARE(int(checkPictureFile(path).fault), int(expected));
+        QString failure;
+        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, reason);
+        QCOMPARE(view.isNull() ? QSize() : view.size(), damaged ? QSize() : QSize(200, 150));
+        QCOMPARE(unreadableReason(loadThumbnail(path, QSize(150, 120))), reason);
+        for (const int flags : {int(cv::IMREAD_UNCHANGED), int(cv::IMREAD_GRAYSCALE)}) {
+            PictureCheck check;
+            const cv::Mat mat = readPictureMat(path, flags, &check);
+            QCOMPARE(int(check.fault), int(expected));
+            QCOMPARE(mat.empty(), damaged);
+        }
+        QCOMPARE(tiffread::read(QFile::encodeName(path).constData(), cv::IMREAD_COLOR).empty(), damaged);
     }
 
     // Every layout as a page of one TIFF, after pages of other layouts and
