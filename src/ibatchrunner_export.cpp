@@ -135,6 +135,8 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
             report.outputError = BatchReport::noPagesRead();
         else if (!output.commit())
             report.outputError = output.errorString();
+        else if (report.stopped)
+            report.keptPages = written; // partial: the user is told
     }();
     if (!report.outputError.isEmpty())
         failed("PDF", file);

@@ -673,7 +673,8 @@ void TestPdfFrame::tiffPagesCarried_data()
     QTest::addColumn<int>("pages");         // of the document
     QTest::addColumn<QString>("notice");    // empty: saved successfully
     const QString gaps =
-        "fax.pdf was saved.\n2 of 6 pages could not be processed:\nfax.tif, page 2 - the "
+        "fax.pdf was saved.\n1 of 5 pages could not be processed, nor could those past a break in a chain "
+        "of pages:\nfax.tif, page 2 - the "
         "picture is damaged or incomplete\nfax.tif - its pages after page 3 cannot be read: the "
         "chain of its pages breaks off there";
     QTest::newRow("pdf, three pages and their previews") << 0 << "P r P r P r" << 5 << "";
