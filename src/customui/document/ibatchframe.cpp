@@ -389,12 +389,8 @@ void IBatchFrame::endRun()
     reset();
     if (doc && !results.thumbnails.isEmpty())
         doc->imgList()->updateCheckedItems(results.thumbnails);
-    if (report.stopped) {
-        // A stopped PDF kept with the pages written so far is partial: said.
-        if (!report.stoppedText().isEmpty())
-            IMsgBox::showInformation(report.stoppedText(), this);
+    if (report.stopped)
         return;
-    }
     IMsgBox::showInformation(report.complete() ? tr("File Processing Done") : report.problemsText(), this);
 }
 

@@ -463,12 +463,8 @@ void IPdfFrame::finishJob(bool written)
     m_progress->setValue(0);
     IDocument *document = m_app ? m_app->getDocument() : nullptr;
     const BatchReport report = document ? document->lastBatchReport() : BatchReport();
-    if (report.stopped) {
-        // A stopped PDF kept with the pages written so far is partial: said.
-        if (report.output == m_outputPath && !report.stoppedText().isEmpty())
-            IMsgBox::showInformation(report.stoppedText(), isVisible() ? this : parentWidget());
+    if (report.stopped)
         return;
-    }
     // Pages left out, or why there is no document, are said in so many words;
     // success only of a document of every page.
     const bool problems = !report.complete() && report.output == m_outputPath;
