@@ -1,5 +1,7 @@
 #include "batchreport.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,11 +10,12 @@ void BatchReport::skip(const QString &page, Problem problem, const QString &deta
     skipped << Skipped{page, problem, detail, number};
 }
 
-void BatchReport::skipUnread(const QString &page, int number, int directory)
+void BatchReport::skipUnread(const QString &page, int number, qint64 directoryAt)
 {
     // The check's reason where it has one, so a page reads the same in
     // every message; else the reader refused what the check let through.
-    if (checkPicture(page, checkPictureFile(page, nullptr, QSize(), Qt::KeepAspectRatio, directory), number))
+    if (checkPicture(page, checkPictureFile(page, nullptr, QSize(), Qt::KeepAspectRatio, directoryAt),
+                     number))
         skip(page, Unreadable, QString(), number);
 }
 
@@ -160,13 +163,36 @@ QString BatchReport::outcomeText() const
     return tr("%1 was saved.").arg(QDir::toNativeSeparators(output)) + '\n' + problemsText();
 }
 
+QString BatchReport::stoppedText() const
+{
+    if (!stopped || keptPages < 0 || output.isEmpty())
+        return QString();
+    return tr("The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).")
+        .arg(QDir::toNativeSeparators(output))
+        .arg(keptPages)
+        .arg(pages);
+}
+
 QString BatchReport::problemsText(int maxListed) const
 {
     QStringList lines;
     if (!outputError.isEmpty())
         lines << tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(output), outputError);
     if (!skipped.isEmpty()) {
-        lines << tr("%1 of %2 pages could not be processed:").arg(skippedPages()).arg(pages);
+        // How many pages lie past a break in a TIFF's chain is not known:
+        // the count is of the pages found, and those are said apart.
+        const int breaks = int(std::count_if(
+            skipped.begin(), skipped.end(), [](const Skipped &page) { return page.problem == PagesCutOff; }));
+        const int known = skippedPages() - breaks;
+        if (breaks == 0)
+            lines << tr("%1 of %2 pages could not be processed:").arg(known).arg(pages);
+        else if (known > 0)
+            lines << tr("%1 of %2 pages could not be processed, nor could those past a break in a chain of "
+                        "pages:")
+                         .arg(known)
+                         .arg(pages - breaks);
+        else
+            lines << tr("The pages past a break in a chain of pages could not be read:");
         for (int i = 0; i < skipped.size() && i < maxListed; ++i) {
             const Skipped &page = skipped.at(i);
             lines << QStringLiteral("%1 - %2").arg(nameOf(page), reasonText(page.problem, page.detail));

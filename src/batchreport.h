@@ -52,18 +52,21 @@ public:
         int number = 0;
     };
 
-    int pages = 0;          // pages the job was given
+    int pages = 0;          // pages the job was given, and one for each break in a chain of pages
     QList<Skipped> skipped; // in page order
     QString output;         // the document (or folder) the job writes; empty for page jobs
     QString outputError;    // why that document could not be written; empty when it was
     bool stopped = false;
+    // Of a stopped document kept with the pages written before the stop
+    // (a PDF): how many it holds; -1 when none was kept.
+    int keptPages = -1;
 
     // Of a TIFF of several pages, number names the page (from 1).
     void skip(const QString &page, Problem problem, const QString &detail = QString(), int number = 0);
     // A page that could not be read, with the reason the picture check
     // gives (the file is missing, empty, no picture, ...); of a TIFF, the
-    // page of that directory, named by number.
-    void skipUnread(const QString &page, int number = 0, int directory = -1);
+    // page whose directory lies at directoryAt, named by number.
+    void skipUnread(const QString &page, int number = 0, qint64 directoryAt = -1);
     // Whether the page's picture reads whole (checkPictureFile); when it
     // does not, the page is noted as skipped with the reason. Documents
     // check every page with it before writing it, so a page that cannot be
@@ -77,7 +80,8 @@ public:
     void noteLeftOutPages(const QString &page, int count, bool complete);
     // Every page done and the document, if any, written.
     bool complete() const { return !stopped && skipped.isEmpty() && outputError.isEmpty(); }
-    // The pages the skipped entries stand for.
+    // The pages the skipped entries stand for (a break in a chain of pages
+    // stands for one: the pages past it are not known).
     int skippedPages() const;
     // For the user: the document that could not be written, and the pages
     // left out, each with its reason: maxListed of them a line each, the
@@ -86,6 +90,10 @@ public:
     // The same led by the document's fate when it was written all the same;
     // empty when the job is complete.
     QString outcomeText() const;
+    // Of a stopped job that kept its document with the pages written so far
+    // (keptPages), that it did, for the user: the document is partial.
+    // Empty for any other job.
+    QString stoppedText() const;
     static QString reasonText(Problem problem, const QString &detail);
     // The file's name, and the page's number in a TIFF of several.
     static QString nameOf(const Skipped &page);

@@ -72,12 +72,12 @@ void noteBreak(const PicturePages &pages, int page, BatchReport &report)
 }
 
 // A page as Qt holds it for the PDF's and the OFD's pictures.
-QImage pagePicture(const QString &file, int directory)
+QImage pagePicture(const QString &file, qint64 directoryAt)
 {
-    if (directory < 0)
+    if (directoryAt < 0)
         return IBatchRunner::readBatchPicture(file);
     QImage picture;
-    checkPictureFile(file, &picture, QSize(), Qt::KeepAspectRatio, directory);
+    checkPictureFile(file, &picture, QSize(), Qt::KeepAspectRatio, directoryAt);
     return picture;
 }
 
@@ -114,11 +114,11 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
             const QString &path = pages.path(i);
             if (!report.checkPicture(path, checks.check(i), page.number)) {
                 qDebug() << "PDF page unreadable:" << path << page.number;
-            } else if (writer.addPage(path, pageMode, page.directory)) {
+            } else if (writer.addPage(path, pageMode, page.directoryAt)) {
                 ++written;
             } else if (!writer.failed()) {
                 qDebug() << "PDF page unreadable:" << path << page.number;
-                report.skipUnread(path, page.number, page.directory);
+                report.skipUnread(path, page.number, page.directoryAt);
             }
             noteBreak(pages, i, report);
         });
@@ -135,6 +135,8 @@ bool IBatchRunner::exportPdf(const QString &file, const QStringList &files, int 
             report.outputError = BatchReport::noPagesRead();
         else if (!output.commit())
             report.outputError = output.errorString();
+        else if (report.stopped)
+            report.keptPages = written; // partial: the user is told
     }();
     if (!report.outputError.isEmpty())
         failed("PDF", file);
@@ -174,12 +176,12 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
                 } else {
                     // Transparency on white, as on the PDF's pages.
                     cv::Mat picture =
-                        readPictureMat(path, cv::IMREAD_UNCHANGED, check, nullptr, page.directory);
+                        readPictureMat(path, cv::IMREAD_UNCHANGED, check, nullptr, page.directoryAt);
                     if (!picture.empty())
                         picture = colourMat(picture);
                     if (picture.empty()) {
                         qDebug() << "TIF page unreadable:" << path << page.number;
-                        report.skipUnread(path, page.number, page.directory);
+                        report.skipUnread(path, page.number, page.directoryAt);
                     } else {
                         writer.addPage(picture);
                     }
@@ -230,10 +232,10 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
                 qDebug() << "OFD page not added:" << path << page.number;
             } else {
                 // Its pages are JPEGs: transparency on white.
-                const QImage picture = laidOnWhite(pagePicture(path, page.directory));
+                const QImage picture = laidOnWhite(pagePicture(path, page.directoryAt));
                 if (picture.isNull()) {
                     qDebug() << "OFD page not added:" << path << page.number;
-                    report.skipUnread(path, page.number, page.directory);
+                    report.skipUnread(path, page.number, page.directoryAt);
                 } else if (!writer->addPage(picture)) {
                     qDebug() << "OFD page not added:" << path << page.number;
                     report.skip(path, BatchReport::NotAdded, QString(), page.number);

@@ -268,10 +268,31 @@ QImage pdfSamples(const QImage &picture)
 struct IPdfDocumentWriter::Document
 {
     explicit Document(const QString &path) : file(path), stream(&file), device(&stream), pdf(&device) {}
+
+    // A new page, put into the document's page tree with the others at the
+    // end (pagesDone): PoDoFo's tree walks every page before to add one, so
+    // a document of 8,000 pages took 90 s where one of 2,000 took 10.
+    PoDoFo::PdfPage *newPage(const PoDoFo::PdfRect &size)
+    {
+        last = std::make_unique<PoDoFo::PdfPage>(size, &pdf);
+        pages.push_back(last->GetObject());
+        return last.get();
+    }
+    // Before the document is closed; the pages' dictionaries, which hold no
+    // stream, are written only then.
+    void pagesDone()
+    {
+        if (!pages.empty())
+            pdf.GetPagesTree()->InsertPages(PoDoFo::ePdfPageInsertionPoint_InsertBeforeFirstPage, pages);
+        pages.clear();
+    }
+
     FileOutput file;
     std::ostream stream;
     PoDoFo::PdfOutputDevice device;
     PoDoFo::PdfStreamedDocument pdf;
+    std::vector<PoDoFo::PdfObject *> pages;
+    std::unique_ptr<PoDoFo::PdfPage> last;
 };
 
 IPdfDocumentWriter::Placement IPdfDocumentWriter::placement(const QSize &picture, int mode,
@@ -330,7 +351,7 @@ bool IPdfDocumentWriter::isOpen() const
     return m_document != nullptr;
 }
 
-bool IPdfDocumentWriter::addPage(const QString &file, int mode, int directory)
+bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directoryAt)
 {
     if (!m_document || failed())
         return false;
@@ -340,7 +361,7 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, int directory)
         if (m_pages > 0)
             return true;
         try {
-            pdf.CreatePage(PoDoFo::PdfRect(0, 0, A4Points.width(), A4Points.height()));
+            m_document->newPage(PoDoFo::PdfRect(0, 0, A4Points.width(), A4Points.height()));
         } catch (const PoDoFo::PdfError &e) {
             m_error = QString::fromUtf8(PoDoFo::PdfError::ErrorMessage(e.GetError()));
             return false;
@@ -358,7 +379,7 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, int directory)
         int components = 0;
         // A photo stored on its side goes in as it is, drawn upright.
         QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
-        if (!file.isEmpty() && directory < 0 && embeddableJpeg(file, &size, &components)) {
+        if (!file.isEmpty() && directoryAt < 0 && embeddableJpeg(file, &size, &components)) {
             turn = photoTurn(file);
             // As PoDoFo's own LoadFromJpeg stores it, without decoding
             // the header again.
@@ -371,10 +392,10 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, int directory)
             image->SetImageDataRaw(unsigned(size.width()), unsigned(size.height()), 8, &input);
         } else if (!file.isEmpty()) {
             QImage picture;
-            if (directory < 0)
+            if (directoryAt < 0)
                 picture = IImageTansformThread::readBatchPicture(file);
             else
-                checkPictureFile(file, &picture, QSize(), Qt::KeepAspectRatio, directory);
+                checkPictureFile(file, &picture, QSize(), Qt::KeepAspectRatio, directoryAt);
             if (!picture.isNull()) {
                 const QImage samples = pdfSamples(picture);
                 const int rowBytes =
@@ -401,7 +422,7 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, int directory)
         const bool quarter = turn & QImageIOHandler::TransformationRotate90;
         const Placement place = placement(quarter ? size.transposed() : size, mode, m_lastPage);
         PoDoFo::PdfPage *page =
-            pdf.CreatePage(PoDoFo::PdfRect(0, 0, place.page.width(), place.page.height()));
+            m_document->newPage(PoDoFo::PdfRect(0, 0, place.page.width(), place.page.height()));
         if (!place.picture.isEmpty()) {
             PoDoFo::PdfPainter painter;
             painter.SetPage(page);
@@ -440,6 +461,7 @@ bool IPdfDocumentWriter::finish()
         return false;
     if (!failed()) {
         try {
+            m_document->pagesDone();
             m_document->pdf.Close();
         } catch (const PoDoFo::PdfError &e) {
             m_error = QString::fromUtf8(PoDoFo::PdfError::ErrorMessage(e.GetError()));

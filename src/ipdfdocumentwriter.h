@@ -37,11 +37,11 @@ public:
     IPdfDocumentWriter &operator=(const IPdfDocumentWriter &) = delete;
 
     bool isOpen() const;
-    // Adds the page of file (of a TIFF, the page of directory; -1 its
-    // first); false when the picture could not be read (no page is added)
-    // or the document could not be written (see failed()). Any other mode
-    // adds the first page only, empty.
-    bool addPage(const QString &file, int mode, int directory = -1);
+    // Adds the page of file (of a TIFF, the page whose directory lies at
+    // directoryAt; -1 its first); false when the picture could not be read
+    // (no page is added) or the document could not be written (see
+    // failed()). Any other mode adds the first page only, empty.
+    bool addPage(const QString &file, int mode, qint64 directoryAt = -1);
     // Completes the document; false when it could not be written.
     bool finish();
     bool failed() const { return !m_error.isEmpty(); }

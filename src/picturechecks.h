@@ -32,11 +32,11 @@ public:
     PictureCheck check(int index);
 
 private:
-    PictureChecks(const QStringList &paths, const QVector<int> &directories, AfterCheck after);
+    PictureChecks(const QStringList &paths, const QVector<qint64> &directories, AfterCheck after);
 
     const QStringList m_paths;
-    // Of a TIFF's page, its directory; empty: each file's first page.
-    const QVector<int> m_directories;
+    // Of a TIFF's page, where its directory lies; empty: each file's first page.
+    const QVector<qint64> m_directories;
     const AfterCheck m_after;
     std::vector<PictureCheck> m_checks;
     // Last: its threads end before what they write to.

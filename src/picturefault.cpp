@@ -134,8 +134,9 @@ struct Wanted
     Qt::AspectRatioMode mode = Qt::KeepAspectRatio;
     cv::Mat *mat = nullptr;
     int flags = cv::IMREAD_UNCHANGED;
-    // Of a TIFF, the directory of the page; -1 its first page.
-    int directory = -1;
+    // Of a TIFF, where the page's directory lies (TiffPages::offsets); -1
+    // its first page.
+    qint64 directoryAt = -1;
 
     bool any() const { return picture || mat; }
 };
@@ -479,21 +480,19 @@ QImage qimageOf(const cv::Mat &mat);
 // any number of pages costs what the page costs.
 PictureCheck checkTiff(const QString &path, const Wanted &wanted)
 {
-    TIFF *tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
+    const QByteArray native = QFile::encodeName(path);
+    PictureCheck check;
+    qint64 at = wanted.directoryAt;
+    if (at < 0) {
+        // Up to the second page: whether there are more is all it needs.
+        const tiffread::Pages pages = tiffread::pagesOf(native.constData(), 2);
+        check.morePages = pages.directories.size() > 1 || !pages.complete;
+        at = pages.offsets.empty() ? 0 : qint64(pages.offsets.front());
+    }
+    // The page's own directory and tables alone, read whole.
+    TIFF *tiff = at > 0 ? tiffread::openPage(native.constData(), quint64(at)) : nullptr;
     if (!tiff)
         return fault(PictureFault::Damaged);
-    PictureCheck check;
-    int directory = wanted.directory;
-    if (directory < 0) {
-        // Up to the second page: whether there are more is all it needs.
-        const tiffread::Pages pages = tiffread::pagesOf(QFile::encodeName(path).constData(), 2);
-        check.morePages = pages.directories.size() > 1 || !pages.complete;
-        directory = pages.directories.empty() ? 0 : pages.directories.front();
-    }
-    if (directory != int(TIFFCurrentDirectory(tiff)) && !TIFFSetDirectory(tiff, tdir_t(directory))) {
-        TIFFClose(tiff);
-        return fault(PictureFault::Damaged);
-    }
     uint32_t width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
@@ -758,13 +757,13 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
 } // namespace
 
 PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize &box,
-                              Qt::AspectRatioMode mode, int directory)
+                              Qt::AspectRatioMode mode, qint64 directoryAt)
 {
     Wanted wanted;
     wanted.picture = picture;
     wanted.box = box;
     wanted.mode = mode;
-    wanted.directory = directory;
+    wanted.directoryAt = directoryAt;
     return inspect(path, wanted);
 }
 
@@ -801,6 +800,7 @@ TiffPages tiffPages(const QString &path)
     pages.complete = read.complete;
     for (size_t i = 0; i < read.directories.size(); ++i) {
         pages.directories << read.directories[i];
+        pages.offsets << qint64(read.offsets[i]);
         pages.sizes << QSize(read.sizes[i].width, read.sizes[i].height);
     }
     return pages;
@@ -822,7 +822,7 @@ PictureReadStop::~PictureReadStop()
 }
 
 cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known, PictureCheck *check,
-                       int directory)
+                       qint64 directoryAt)
 {
     cv::Mat decoded;
     PictureCheck verdict = known;
@@ -830,7 +830,7 @@ cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known
         Wanted wanted;
         wanted.mat = &decoded;
         wanted.flags = flags;
-        wanted.directory = directory;
+        wanted.directoryAt = directoryAt;
         verdict = inspect(path, wanted);
     }
     if (check)
@@ -838,9 +838,9 @@ cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known
     return verdict.fault == PictureFault::None ? decoded : cv::Mat();
 }
 
-cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check, int directory)
+cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check, qint64 directoryAt)
 {
-    return readPictureMat(path, flags, PictureCheck(), check, directory);
+    return readPictureMat(path, flags, PictureCheck(), check, directoryAt);
 }
 
 QString tiffLayoutText(const tiffread::Layout &layout)

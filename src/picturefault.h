@@ -31,8 +31,11 @@
 // A TIFF is checked and decoded for its first page (tiffread::pagesOf: its
 // first directory at full resolution), the one every reader of the program
 // shows; its later pages cost nothing. The documents and text recognition,
-// which carry every page, check and decode each page apart (directory). A
-// photo is shown and decoded upright, as its EXIF orientation says.
+// which carry every page, check and decode each page apart (directoryAt:
+// where its directory lies, so no page is reached through the others). A
+// page is read with its own directory's strip or tile tables whole: one
+// that cannot be (a table past the file's end) is damaged. A photo is
+// shown and decoded upright, as its EXIF orientation says.
 enum class PictureFault {
     None,
     Missing,
@@ -73,9 +76,9 @@ struct PictureCheck
 // The check of the picture file at path. With picture given, a sound picture
 // is also decoded into it, scaled into box (an empty box: as it is); a JPEG is
 // then decoded once, at the smallest size that still covers the box. Of a
-// TIFF, directory names the page (tiffPages); -1 its first.
+// TIFF, directoryAt names the page (TiffPages::offsets); -1 its first.
 PictureCheck checkPictureFile(const QString &path, QImage *picture = nullptr, const QSize &box = QSize(),
-                              Qt::AspectRatioMode mode = Qt::KeepAspectRatio, int directory = -1);
+                              Qt::AspectRatioMode mode = Qt::KeepAspectRatio, qint64 directoryAt = -1);
 PictureFault pictureFault(const QString &path);
 // While one lives on a thread, the TIFF checks and decodes of that thread
 // give up between a TIFF's blocks once *stop is set (Stopped): a close
@@ -98,13 +101,14 @@ private:
 // format allows (a JPEG, a TIFF; a PNG is inflated once). A TIFF's first
 // page as tiffread::readPage gives it; a photo upright as its EXIF
 // orientation says, whatever the flags. Empty when the check or the decode
-// fails; the verdict in *check. Of a TIFF, directory names the page.
-cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr, int directory = -1);
+// fails; the verdict in *check. Of a TIFF, directoryAt names the page.
+cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr,
+                       qint64 directoryAt = -1);
 // The same where the file's check is made already (a document checks its
 // pages ahead): decoded, and checked again on the way, only when known
 // passes it.
 cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known,
-                       PictureCheck *check = nullptr, int directory = -1);
+                       PictureCheck *check = nullptr, qint64 directoryAt = -1);
 // How a photo's EXIF orientation turns it to show it upright (mirrored,
 // flipped, then turned a quarter clockwise); none for other files.
 QImageIOHandler::Transformations photoTurn(const QString &path);
@@ -115,7 +119,8 @@ QImageIOHandler::Transformations photoTurn(const QString &path);
 // page, read as a whole.
 struct TiffPages
 {
-    QVector<int> directories;
+    QVector<int> directories; // the number of each in the file's chain
+    QVector<qint64> offsets;  // where each lies in the file: what a page is read by
     QVector<QSize> sizes;
     bool complete = true;
 

@@ -10,13 +10,14 @@ PicturePages::PicturePages(const QStringList &files) : m_files(files)
         m_count << tiff.count();
         m_complete << tiff.complete;
         if (tiff.directories.isEmpty()) {
-            m_pages << Page{file, -1, 0, QSize()};
+            m_pages << Page{file, -1, 0, QSize(), -1};
             continue;
         }
         // A lone page is named by its file alone.
         const bool numbered = tiff.directories.size() > 1 || !tiff.complete;
         for (int i = 0; i < tiff.directories.size(); ++i)
-            m_pages << Page{file, tiff.directories.at(i), numbered ? i + 1 : 0, tiff.sizes.at(i)};
+            m_pages << Page{file, tiff.directories.at(i), numbered ? i + 1 : 0, tiff.sizes.at(i),
+                            tiff.offsets.at(i)};
     }
 }
 

@@ -19,6 +19,9 @@ public:
         int directory = -1; // of a TIFF, the directory that holds it; -1 for any other file
         int number = 0;     // from 1 where the file may hold more pages than one; else 0
         QSize size;         // of a TIFF's page, as stored; else empty
+        // Of a TIFF, where that directory lies in the file: what the page
+        // is checked and read by (TiffPages::offsets); -1 for any other file.
+        qint64 directoryAt = -1;
     };
 
     explicit PicturePages(const QStringList &files);

@@ -8,6 +8,18 @@
 // (printed), so that it takes more than the 50 pages Debian's policy allows.
 // Usage: bench_documentexport [pdf|tif|all] [pages] [pairs] [width] [height]
 //   defaults: all, 50 pages, 3 pairs, 4208 x 3120 (a 13-megapixel camera)
+// Or: bench_documentexport tiffpages [pages ...]: the PDF, TIF and OFD
+// exports of one TIFF of that many one-pixel pages (default 2000, 8000 and
+// 32000), time and peak memory of each, and the time a page takes: a cost
+// linear in the pages keeps it level as the pages grow.
+// Or: bench_documentexport worstfiles <folder>: writes the worst TIFFs of a
+// few megabytes for the page walk and the page reading into folder (300
+// previews sharing strip tables of a million entries between two pages, a
+// page whose table of a million strips lies past the file's end, a page
+// whose PackBits strip runs on for megabytes, 65,535 pages sharing one
+// tile), then times the PDF and TIF exports of each but the last (each
+// page of which is a tile to decode) in child processes. Their first page's
+// roads are timed with tests' kv_picturereader.
 // The peers are installed by setup-documentexport-peers.sh beside this file.
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +39,8 @@
 #include <tiffio.h>
 
 #include "benchhome.h"
+#include "tiffblocks.h"
+#include "tiffchains.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
@@ -54,6 +68,8 @@ int runJob(const QString &kind, const QString &output, const QStringList &files)
     });
     if (kind == "pdf")
         thread.setPdfJob(output, files, PdfMode);
+    else if (kind == "ofd")
+        thread.setOfdJob(output, files);
     else
         thread.setTifJob(output, files, TifLzw);
     loop.exec();
@@ -153,6 +169,147 @@ std::vector<std::string> withFiles(std::vector<std::string> argv, const QStringL
     return argv;
 }
 
+// A TIFF of pages one-pixel grey pages, as a fax program or a scanner's
+// batch writes them; false when it cannot be written.
+bool writeOnePixelPages(const QString &path, int pages)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    bool written = true;
+    for (int page = 0; page < pages && written; ++page) {
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 1);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        const unsigned char grey = 128;
+        written = TIFFWriteEncodedStrip(tiff, 0, const_cast<unsigned char *>(&grey), 1) >= 0 &&
+                  TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+    return written;
+}
+
+// A lone page of one column and a million rows, a row a strip, whose strip
+// tables lie past the file's end (little-endian classic TIFF).
+QByteArray tablesPastTheEnd()
+{
+    QByteArray file("II*\0\x08\0\0\0", 8);
+    const auto u16 = [&](quint16 v) { file.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file.append(char(v >> (8 * i) & 0xFF));
+    };
+    const auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        u32(value);
+    };
+    const quint32 rows = 1000000, past = 1u << 30;
+    u16(8);
+    entry(256, 4, 1, 1);
+    entry(257, 4, 1, rows);
+    entry(258, 3, 1, 8);
+    entry(259, 3, 1, COMPRESSION_NONE);
+    entry(262, 3, 1, PHOTOMETRIC_MINISBLACK);
+    entry(273, 4, rows, past);
+    entry(278, 4, 1, 1);
+    entry(279, 4, rows, past + 4 * rows);
+    u32(0);
+    return file;
+}
+
+// A 64 x 64 grey page of one PackBits strip of bytes bytes of runs of 128.
+QByteArray packBitsRunningOn(int bytes)
+{
+    const QString scratch = QDir::tempPath() + "/packbits-run.tif";
+    TIFF *tiff = TIFFOpen(QFile::encodeName(scratch).constData(), "w");
+    if (!tiff)
+        return QByteArray();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 64);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 64);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 64);
+    QByteArray runs;
+    while (runs.size() < bytes)
+        runs.append(char(0x81)).append(char(0x80));
+    TIFFWriteRawStrip(tiff, 0, runs.data(), runs.size());
+    TIFFClose(tiff);
+    const QByteArray written = fileBytes(scratch);
+    QFile::remove(scratch);
+    return written;
+}
+
+int worstFiles(const QString &folder, const std::string &self)
+{
+    QDir().mkpath(folder);
+    const std::vector<std::pair<QString, QByteArray>> files{
+        {"tables.tif", kvtest::pagesAroundLargeTables(300, 1000000)},
+        {"tablepast.tif", tablesPastTheEnd()},
+        {"packbits.tif", packBitsRunningOn(4 << 20)},
+        {"sharedtile.tif", kvtest::tiffPagesSharingTile(65535, 64, 64, 4096, 4096)}};
+    bool ok = true;
+    std::printf("%-16s %8s %5s %9s %9s\n", "file", "MB", "kind", "seconds", "peak MB");
+    for (const auto &f : files) {
+        const QString path = folder + '/' + f.first;
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(f.second) != f.second.size())
+            return 1;
+        out.close();
+        if (f.first == "sharedtile.tif")
+            continue;
+        for (const char *kind : {"pdf", "tif"}) {
+            const QString document = folder + "/out." + kind;
+            const MeasuredRun run =
+                measuredRun({self, "--job", kind, document.toStdString(), path.toStdString()});
+            ok = ok && run.ok;
+            std::printf("%-16s %8.1f %5s %9.2f %9.1f%s\n", qPrintable(f.first), f.second.size() / 1048576.0,
+                        kind, run.seconds, run.peakKb / 1024.0,
+                        run.ok ? "" : "  (no document: none of its pages read)");
+            QFile::remove(document);
+        }
+    }
+    std::printf("first page's roads: kv_picturereader <file> 8192 (tests/), timed\n");
+    return 0;
+}
+
+int tiffPages(const QStringList &counts, const std::string &self)
+{
+    QTemporaryDir work;
+    bool ok = true;
+    std::printf("exports of one TIFF of one-pixel pages (each in a child process)\n");
+    std::printf("%8s %5s %9s %9s %12s\n", "pages", "kind", "seconds", "peak MB", "us a page");
+    std::vector<double> perPage[3];
+    const char *const kinds[] = {"pdf", "tif", "ofd"};
+    for (const QString &count : counts) {
+        const int pages = std::max(1, count.toInt());
+        const QString tiff = work.path() + QString("/pages%1.tif").arg(pages);
+        if (!writeOnePixelPages(tiff, pages))
+            return 1;
+        for (int k = 0; k < 3; ++k) {
+            const QString out = work.path() + "/out." + kinds[k];
+            const MeasuredRun run =
+                measuredRun({self, "--job", kinds[k], out.toStdString(), tiff.toStdString()});
+            ok = ok && run.ok;
+            perPage[k].push_back(run.seconds * 1e6 / pages);
+            std::printf("%8d %5s %9.2f %9.1f %12.1f%s\n", pages, kinds[k], run.seconds, run.peakKb / 1024.0,
+                        perPage[k].back(), run.ok ? "" : "  (failed)");
+            QFile::remove(out);
+        }
+        QFile::remove(tiff);
+    }
+    for (int k = 0; k < 3; ++k)
+        std::printf("%s: a page of the most pages takes %.2f times what one of the fewest takes\n", kinds[k],
+                    perPage[k].back() / perPage[k].front());
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,6 +325,12 @@ int main(int argc, char **argv)
         return runJob(args.at(2), args.at(3), args.mid(4));
 
     const QString what = args.value(1, "all");
+    if (what == "worstfiles")
+        return worstFiles(args.value(2, QDir::tempPath() + "/kv-worst-tiffs"),
+                          QCoreApplication::applicationFilePath().toStdString());
+    if (what == "tiffpages")
+        return tiffPages(args.size() > 2 ? args.mid(2) : QStringList{"2000", "8000", "32000"},
+                         QCoreApplication::applicationFilePath().toStdString());
     const int count = std::max(1, args.value(2, "50").toInt());
     const int pairs = std::max(1, args.value(3, "3").toInt());
     const cv::Size size(args.value(4, "4208").toInt(), args.value(5, "3120").toInt());

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 typedef struct tiff TIFF;
@@ -37,7 +38,7 @@ struct Layout
 // How reading a page ended.
 enum class Outcome {
     Read,
-    Damaged,     // its data does not decode to its end
+    Damaged,     // its data does not decode to its end, or libtiff patched it up on the way
     TooLarge,    // over the picture or block limits, or no memory for it
     Unsupported, // a layout no reading here takes (layoutOf)
     Stopped,     // *stop was set before the reading ended
@@ -46,12 +47,19 @@ enum class Outcome {
 // The layout of tiff's current page as readPage takes it.
 Layout layoutOf(TIFF* tiff);
 
-// The TIFF at path opened with libtiff's messages kept off stderr; null
-// when it does not open.
+// The TIFF at path opened with libtiff's messages kept off stderr, at its
+// first directory; null when it does not open.
 TIFF* openQuietly(const char* path);
 
+// The TIFF at path at the directory that lies at offset (Pages::offsets),
+// read whole as libtiff reads a directory, its strip or tile tables with
+// it, and no other directory of the file; messages kept off stderr. Null
+// when the file does not open or the directory or its tables cannot be
+// read whole (a table past the file's end): such a page is damaged.
+TIFF* openPage(const char* path, uint64_t offset);
+
 // The same at its first page (pagesOf), where its first directory is no
-// page; null when that page cannot be read either.
+// page; null when that page cannot be read.
 TIFF* openAtFirstPage(const char* path);
 
 // The block readPage decodes and holds at once on tiff's current page: a
@@ -93,22 +101,17 @@ cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop = nullpt
 struct Pages
 {
     std::vector<int> directories;
-    std::vector<cv::Size> sizes; // of each page, as stored
+    std::vector<uint64_t> offsets; // where each page's directory lies in the file (openPage)
+    std::vector<cv::Size> sizes;   // of each page, as stored
     bool complete = true;
 };
 
-// The pages of tiff, from its directories as tiff's mode reads them; the
-// walk ends once most pages are found (complete then tells of the chain up
-// to there). Leaves tiff at its first page.
-Pages pagesOf(TIFF* tiff, int most = INT_MAX);
-
-// The same of the TIFF at path from the headers of its directories alone:
+// The pages of the TIFF at path from the headers of its directories alone:
 // their strip and tile tables, which may be as large as the file and read
-// again for each directory, are left unread. No directory for a file that
-// does not open.
+// again for each directory, are left unread (libtiff's deferred loading,
+// here only: a page is read through openPage, its tables whole). The walk
+// ends once most pages are found (complete then tells of the chain up to
+// there). No directory for a file that does not open.
 Pages pagesOf(const char* path, int most = INT_MAX);
-
-// The number of pages of tiff (pagesOf); reads only their headers.
-int pageCount(TIFF* tiff);
 
 } // namespace tiffread

@@ -20,10 +20,37 @@ namespace tiffread {
 
 namespace {
 
+// Where what libtiff reports is counted while a page's blocks are decoded
+// on this thread (Reports); null elsewhere.
+thread_local int* t_reports = nullptr;
+
 int quiet(TIFF*, void*, const char*, const char*, va_list)
 {
+    if (t_reports)
+        ++*t_reports;
     return 1;
 }
+
+// What libtiff reports while it decodes a page's blocks is a block it
+// patched up (a JPEG strip cut short, a fax line of the wrong length or a
+// bad code word, PackBits running past its strip), though the read says
+// it was done: the page is damaged, as a JPEG so patched is. Only the
+// decoding counts: the notes made reading a directory (an unknown tag,
+// say) cost no pixel.
+class Reports
+{
+public:
+    Reports() : m_before(t_reports) { t_reports = &m_count; }
+    ~Reports() { t_reports = m_before; }
+    Reports(const Reports&) = delete;
+    Reports& operator=(const Reports&) = delete;
+
+    bool any() const { return m_count > 0; }
+
+private:
+    int m_count = 0;
+    int* m_before;
+};
 
 // A strip of at most this many bytes is decoded whole, a larger one a row
 // at a time.
@@ -503,12 +530,13 @@ Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atom
         if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || rowBytes <= 0)
             return Outcome::Damaged;
         std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
+        const Reports reports;
         for (int plane = 0; plane < planes; ++plane) {
             for (uint32_t y = 0; y < f.height; y += tileHeight) {
                 for (uint32_t x = 0; x < f.width; x += tileWidth) {
                     if (stopped(stop))
                         return Outcome::Stopped;
-                    if (TIFFReadTile(tiff, tile.data(), x, y, 0, uint16_t(plane)) < 0)
+                    if (TIFFReadTile(tiff, tile.data(), x, y, 0, uint16_t(plane)) < 0 || reports.any())
                         return Outcome::Damaged;
                     const uint32_t rows = std::min(tileHeight, f.height - y);
                     const size_t n = std::min(tileWidth, f.width - x);
@@ -533,6 +561,7 @@ Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atom
     const bool deflate = f.compression == COMPRESSION_ADOBE_DEFLATE || f.compression == COMPRESSION_DEFLATE;
     const bool whole = stripBytes <= kLargeStrip && !deflate;
     std::vector<uint8_t> buffer(static_cast<size_t>(whole ? stripBytes : rowBytes));
+    const Reports reports;
     for (int plane = 0; plane < planes; ++plane) {
         for (int y = 0; y < height;) {
             if (stopped(stop))
@@ -546,6 +575,8 @@ Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atom
             } else if (TIFFReadScanline(tiff, buffer.data(), uint32_t(y), uint16_t(plane)) < 0) {
                 return Outcome::Damaged;
             }
+            if (reports.any())
+                return Outcome::Damaged;
             for (int r = 0; r < rows; ++r)
                 target.convert(s, buffer.data() + size_t(r) * size_t(rowBytes), y + r, 0, f.width,
                                contig ? -1 : plane);
@@ -632,12 +663,10 @@ bool readRgbaRows(TIFF* tiff, TIFFRGBAImage& image, const Source& s, Target& tar
     Handles others;
     std::vector<TIFF*> readers{tiff};
     for (size_t i = 1; i < planes.size(); ++i) {
-        TIFF* other = openQuietly(TIFFFileName(tiff));
+        TIFF* other = openPage(TIFFFileName(tiff), TIFFCurrentDirOffset(tiff));
         if (!other)
             return false;
         others.tiffs.push_back(other);
-        if (!TIFFSetSubDirectory(other, TIFFCurrentDirOffset(tiff)))
-            return false;
         readers.push_back(other);
     }
     // A few rows at a time, of a few megabytes at most.
@@ -648,6 +677,7 @@ bool readRgbaRows(TIFF* tiff, TIFFRGBAImage& image, const Source& s, Target& tar
     const int channels = s.alpha >= 0 ? 4 : 3;
     std::vector<uint8_t> pixels(target.keeps() ? size_t(width) * size_t(channels) : 0);
     const auto planeRows = [&](size_t i) { return rows.data() + size_t(rowBytes) * chunk * i; };
+    const Reports reports;
     for (uint32_t y = 0; y < height; y += chunk) {
         if (stopped(stop)) {
             *outcome = Outcome::Stopped;
@@ -656,7 +686,8 @@ bool readRgbaRows(TIFF* tiff, TIFFRGBAImage& image, const Source& s, Target& tar
         const uint32_t n = std::min(chunk, height - y);
         for (size_t i = 0; i < planes.size(); ++i) {
             for (uint32_t r = 0; r < n; ++r) {
-                if (TIFFReadScanline(readers[i], planeRows(i) + size_t(rowBytes) * r, y + r, planes[i]) < 0) {
+                if (TIFFReadScanline(readers[i], planeRows(i) + size_t(rowBytes) * r, y + r, planes[i]) < 0 ||
+                    reports.any()) {
                     *outcome = Outcome::Damaged;
                     return true;
                 }
@@ -711,6 +742,7 @@ Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<
     std::vector<uint32_t> raster(size_t(std::min(across, width)) * std::min(down, height));
     const int channels = s.alpha >= 0 ? 4 : 3;
     std::vector<uint8_t> pixels(size_t(std::min(across, width)) * size_t(channels));
+    const Reports reports;
     for (uint32_t y = 0; y < height; y += down) {
         for (uint32_t x = 0; x < width; x += across) {
             if (stopped(stop))
@@ -718,7 +750,7 @@ Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<
             const uint32_t columns = std::min(across, width - x), rows = std::min(down, height - y);
             image.row_offset = int(y);
             image.col_offset = int(x);
-            if (!TIFFRGBAImageGet(&image, raster.data(), columns, rows))
+            if (!TIFFRGBAImageGet(&image, raster.data(), columns, rows) || reports.any())
                 return Outcome::Damaged;
             putRaster(raster.data(), columns, x, y, rows, channels, pixels, target);
         }
@@ -951,19 +983,27 @@ Layout layoutOf(TIFF* tiff)
 
 TIFF* openQuietly(const char* path)
 {
-    return openQuietlyAs(path, "rD");
+    return openQuietlyAs(path, "r");
 }
 
-TIFF* openAtFirstPage(const char* path)
+TIFF* openPage(const char* path, uint64_t offset)
 {
-    TIFF* tiff = openQuietly(path);
-    const Pages first = tiff ? pagesOf(path, 1) : Pages();
-    if (tiff && !first.directories.empty() && first.directories.front() != 0 &&
-        !TIFFSetDirectory(tiff, tdir_t(first.directories.front()))) {
+    // The header alone, then the page's own directory: read whole, as
+    // libtiff reads a directory, so a table it cannot read makes the page
+    // unreadable (deferred, a table past the file's end was read as zeros
+    // and the page's data taken from the file's first bytes).
+    TIFF* tiff = path && offset > 0 ? openQuietlyAs(path, "rh") : nullptr;
+    if (tiff && !TIFFSetSubDirectory(tiff, offset)) {
         TIFFClose(tiff);
         return nullptr;
     }
     return tiff;
+}
+
+TIFF* openAtFirstPage(const char* path)
+{
+    const Pages first = pagesOf(path, 1);
+    return first.offsets.empty() ? nullptr : openPage(path, first.offsets.front());
 }
 
 cv::Size blockOf(TIFF* tiff)
@@ -1006,47 +1046,6 @@ cv::Mat read(const char* path, int flags, const std::atomic<bool>* stop, Outcome
     return decoded;
 }
 
-Pages pagesOf(TIFF* tiff, int most)
-{
-    Pages pages;
-    // Every directory met, should none be a page.
-    Pages every;
-    bool moved = false;
-    while (int(pages.directories.size()) < most) {
-        uint32_t kind = 0, width = 0, height = 0;
-        TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &kind);
-        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-        const int directory = int(TIFFCurrentDirectory(tiff));
-        const cv::Size size(int(std::min<uint32_t>(width, INT_MAX)),
-                            int(std::min<uint32_t>(height, INT_MAX)));
-        if (!(kind & (FILETYPE_REDUCEDIMAGE | FILETYPE_MASK))) {
-            pages.directories.push_back(directory);
-            pages.sizes.push_back(size);
-        }
-        if (int(every.directories.size()) < most) {
-            every.directories.push_back(directory);
-            every.sizes.push_back(size);
-        }
-        if (TIFFLastDirectory(tiff))
-            break;
-        moved = true;
-        // libtiff refuses a directory past the file's end, one it cannot
-        // read and one it met before (a loop).
-        if (!TIFFReadDirectory(tiff)) {
-            pages.complete = false;
-            break;
-        }
-    }
-    if (pages.directories.empty()) {
-        every.complete = pages.complete;
-        pages = every;
-    }
-    if (moved && !pages.directories.empty())
-        TIFFSetDirectory(tiff, tdir_t(pages.directories.front()));
-    return pages;
-}
-
 Pages pagesOf(const char* path, int most)
 {
     // Deferred: the tables are read on their first use, which a walk of
@@ -1054,14 +1053,43 @@ Pages pagesOf(const char* path, int most)
     TIFF* tiff = path ? openQuietlyAs(path, "rD") : nullptr;
     if (!tiff)
         return Pages();
-    const Pages pages = pagesOf(tiff, most);
+    Pages pages;
+    // Every directory met, should none be a page.
+    Pages every;
+    while (int(pages.directories.size()) < most) {
+        uint32_t kind = 0, width = 0, height = 0;
+        TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &kind);
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        const int directory = int(TIFFCurrentDirectory(tiff));
+        const uint64_t offset = TIFFCurrentDirOffset(tiff);
+        const cv::Size size(int(std::min<uint32_t>(width, INT_MAX)),
+                            int(std::min<uint32_t>(height, INT_MAX)));
+        if (!(kind & (FILETYPE_REDUCEDIMAGE | FILETYPE_MASK))) {
+            pages.directories.push_back(directory);
+            pages.offsets.push_back(offset);
+            pages.sizes.push_back(size);
+        }
+        if (int(every.directories.size()) < most) {
+            every.directories.push_back(directory);
+            every.offsets.push_back(offset);
+            every.sizes.push_back(size);
+        }
+        if (TIFFLastDirectory(tiff))
+            break;
+        // libtiff refuses a directory past the file's end, one it cannot
+        // read and one it met before (a loop).
+        if (!TIFFReadDirectory(tiff)) {
+            pages.complete = false;
+            break;
+        }
+    }
     TIFFClose(tiff);
+    if (pages.directories.empty()) {
+        every.complete = pages.complete;
+        pages = every;
+    }
     return pages;
-}
-
-int pageCount(TIFF* tiff)
-{
-    return int(pagesOf(tiff).directories.size());
 }
 
 } // namespace tiffread

@@ -103,6 +103,18 @@
         <source>it could not be processed: %1</source>
         <translation>無法處理：%1</translation>
     </message>
+    <message>
+        <source>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</source>
+        <translation>匯出已停止：%1 已儲存，只含停止前寫入的頁面（%2 / %3）。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</source>
+        <translation>%2 頁中有 %1 頁無法處理，鏈中斷處之後的頁面也無法處理：</translation>
+    </message>
+    <message>
+        <source>The pages past a break in a chain of pages could not be read:</source>
+        <translation>頁面鏈中斷處之後的頁面無法讀取：</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -103,6 +103,18 @@
         <source>it could not be processed: %1</source>
         <translation>it could not be processed: %1</translation>
     </message>
+    <message>
+        <source>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</source>
+        <translation>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</source>
+        <translation>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</translation>
+    </message>
+    <message>
+        <source>The pages past a break in a chain of pages could not be read:</source>
+        <translation>The pages past a break in a chain of pages could not be read:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

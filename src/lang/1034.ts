@@ -103,6 +103,18 @@
         <source>it could not be processed: %1</source>
         <translation>no se pudo procesar: %1</translation>
     </message>
+    <message>
+        <source>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</source>
+        <translation>La exportación se detuvo: %1 se guardó solo con las páginas escritas antes de la detención (%2 de %3).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</source>
+        <translation>%1 de %2 páginas no se pudieron procesar, ni tampoco las que siguen a una interrupción en una cadena de páginas:</translation>
+    </message>
+    <message>
+        <source>The pages past a break in a chain of pages could not be read:</source>
+        <translation>No se pudieron leer las páginas que siguen a una interrupción en una cadena de páginas:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

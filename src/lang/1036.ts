@@ -103,6 +103,18 @@
         <source>it could not be processed: %1</source>
         <translation>il n&apos;a pas pu être traité : %1</translation>
     </message>
+    <message>
+        <source>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</source>
+        <translation>L&apos;exportation a été arrêtée : %1 a été enregistré avec les seules pages écrites avant l&apos;arrêt (%2 sur %3).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</source>
+        <translation>%1 page(s) sur %2 n&apos;ont pas pu être traitées, ni celles qui suivent une rupture dans une chaîne de pages :</translation>
+    </message>
+    <message>
+        <source>The pages past a break in a chain of pages could not be read:</source>
+        <translation>Les pages qui suivent une rupture dans une chaîne de pages n&apos;ont pas pu être lues :</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -103,6 +103,18 @@
         <source>it could not be processed: %1</source>
         <translation>non è stato possibile elaborarla: %1</translation>
     </message>
+    <message>
+        <source>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</source>
+        <translation>L&apos;esportazione è stata interrotta: %1 è stato salvato solo con le pagine scritte prima dell&apos;interruzione (%2 di %3).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</source>
+        <translation>Impossibile elaborare %1 pagine su %2, né quelle dopo un&apos;interruzione in una catena di pagine:</translation>
+    </message>
+    <message>
+        <source>The pages past a break in a chain of pages could not be read:</source>
+        <translation>Impossibile leggere le pagine dopo un&apos;interruzione in una catena di pagine:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

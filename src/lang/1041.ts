@@ -103,6 +103,18 @@
         <source>it could not be processed: %1</source>
         <translation>処理できませんでした: %1</translation>
     </message>
+    <message>
+        <source>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</source>
+        <translation>エクスポートは停止されました: %1 は停止前に書き込まれたページだけで保存されました (%3 ページ中 %2 ページ)。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</source>
+        <translation>%2 ページ中 %1 ページを処理できませんでした。ページの連なりが途切れた先のページも処理できませんでした:</translation>
+    </message>
+    <message>
+        <source>The pages past a break in a chain of pages could not be read:</source>
+        <translation>ページの連なりが途切れた先のページを読み取れませんでした:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

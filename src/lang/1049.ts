@@ -103,6 +103,18 @@
         <source>it could not be processed: %1</source>
         <translation>не удалось обработать: %1</translation>
     </message>
+    <message>
+        <source>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</source>
+        <translation>Экспорт остановлен: %1 сохранён только со страницами, записанными до остановки (%2 из %3).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</source>
+        <translation>Не удалось обработать %1 из %2 стр., а также страницы после разрыва цепочки страниц:</translation>
+    </message>
+    <message>
+        <source>The pages past a break in a chain of pages could not be read:</source>
+        <translation>Не удалось прочитать страницы после разрыва цепочки страниц:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

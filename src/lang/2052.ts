@@ -103,6 +103,18 @@
         <source>it could not be processed: %1</source>
         <translation>无法处理：%1</translation>
     </message>
+    <message>
+        <source>The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).</source>
+        <translation>导出已停止：%1 已保存，只含停止前写入的页面（%2 / %3）。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could not be processed, nor could those past a break in a chain of pages:</source>
+        <translation>%2 页中有 %1 页无法处理，页面链断开处之后的页面也无法处理：</translation>
+    </message>
+    <message>
+        <source>The pages past a break in a chain of pages could not be read:</source>
+        <translation>页面链断开处之后的页面无法读取：</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

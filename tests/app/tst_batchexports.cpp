@@ -28,6 +28,7 @@
 #include "ofdpackage.h"
 #include "pipelinerig.h"
 #include "tiffchains.h"
+#include "tiffpatched.h"
 #include "tifflayouts.h"
 #include "transparentsheet.h"
 
@@ -384,6 +385,8 @@ private slots:
     void reportNamesWhatWasLeftOut();
     void damagedPagesLeftOutOfEveryKind_data();
     void damagedPagesLeftOutOfEveryKind();
+    void patchedTiffsLeftOutOfEveryKind_data();
+    void patchedTiffsLeftOutOfEveryKind();
     void noReadablePageLeavesTheOldFile_data();
     void noReadablePageLeavesTheOldFile();
     void everyPageLeftOutIsNamed();
@@ -570,10 +573,17 @@ void TestBatchExports::pdfStoppedKeepsItsPages()
                 thread.stopBatchDocument();
         },
         Qt::DirectConnection);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
     thread.setPdfJob(pdf, {picture, picture, picture, picture, picture}, 0);
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder), (QList<int>{1, 20, 40, 0}));
     QCOMPARE(pdfPages(pdf), 2);
+    // The user is told the document in the earlier one's place is partial.
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(
+        reports.first().first().value<BatchReport>().stoppedText(),
+        QString("The export was stopped: %1 was saved with only the pages written before the stop (2 of 5).")
+            .arg(QDir::toNativeSeparators(pdf)));
     QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"p.png", "partial.pdf"}));
 }
 
@@ -1057,6 +1067,8 @@ void TestBatchExports::tiffPagesInEveryExport_data()
         "doc.tif - it is a TIFF of 3 pages: pages 2 to 3 are left out, as only a file's "
         "first page is converted";
     const QString damaged = " - the picture is damaged or incomplete";
+    // How many pages lie past a break is not known: none are counted.
+    const QString past = "The pages past a break in a chain of pages could not be read:\n";
     for (const char *kind : {"pdf", "tif", "ofd"}) {
         // clang-format off
         QTest::addRow("%s, three pages", kind) << kind << "P P P" << QList<int>{a, p1, p2, p3, b} << "";
@@ -1064,13 +1076,21 @@ void TestBatchExports::tiffPagesInEveryExport_data()
             << QList<int>{a, p1, p2, b} << "";
         QTest::addRow("%s, masks and SubIFDs", kind) << kind << "m P s P m" << QList<int>{a, p1, p2, b} << "";
         QTest::addRow("%s, broken after page 1", kind) << kind << "P | P P" << QList<int>{a, p1, b}
-            << "1 of 4 pages could not be processed:\n" + afterOne;
+            << past + afterOne;
         QTest::addRow("%s, broken after page 2", kind) << kind << "P r P | P" << QList<int>{a, p1, p2, b}
-            << "1 of 5 pages could not be processed:\n" + afterTwo;
+            << past + afterTwo;
         QTest::addRow("%s, page 2 damaged", kind) << kind << "P D P" << QList<int>{a, p1, p3, b}
             << "1 of 5 pages could not be processed:\ndoc.tif, page 2" + damaged;
         QTest::addRow("%s, page 1 damaged, then broken", kind) << kind << "D P | P" << QList<int>{a, p2, b}
-            << "2 of 5 pages could not be processed:\ndoc.tif, page 1" + damaged + "\n" + afterTwo;
+            << "1 of 4 pages could not be processed, nor could those past a break in a chain of pages:\n"
+               "doc.tif, page 1" + damaged + "\n" + afterTwo;
+        // A page whose strip or tile table lies past the file's end.
+        QTest::addRow("%s, page 2's strip offsets past the end", kind) << kind << "P So P"
+            << QList<int>{a, p1, p3, b} << "1 of 5 pages could not be processed:\ndoc.tif, page 2" + damaged;
+        QTest::addRow("%s, page 1's tile offsets past the end", kind) << kind << "To P P"
+            << QList<int>{a, p2, p3, b} << "1 of 5 pages could not be processed:\ndoc.tif, page 1" + damaged;
+        QTest::addRow("%s, page 3's strip byte counts past the end", kind) << kind << "P P Sb"
+            << QList<int>{a, p1, p2, b} << "1 of 5 pages could not be processed:\ndoc.tif, page 3" + damaged;
         // clang-format on
     }
     // A picture of a file's first page, the pages it leaves out named.
@@ -1081,10 +1101,13 @@ void TestBatchExports::tiffPagesInEveryExport_data()
         << "1 of 4 pages could not be processed:\n" + twoLeft;
     QTest::newRow("pictures, one page and a SubIFD") << "pictures" << "P s" << QList<int>{a, p1, b} << "";
     QTest::newRow("pictures, broken after page 1") << "pictures" << "P | P P" << QList<int>{a, p1, b}
-        << "1 of 4 pages could not be processed:\n" + afterOne;
+        << past + afterOne;
     QTest::newRow("pictures, broken after page 2") << "pictures" << "P P | P" << QList<int>{a, p1, b}
-        << "2 of 5 pages could not be processed:\n" + twoLeft + "\n" + afterTwo;
+        << "1 of 4 pages could not be processed, nor could those past a break in a chain of pages:\n" + twoLeft
+           + "\n" + afterTwo;
     QTest::newRow("pictures, page 1 damaged") << "pictures" << "D P" << QList<int>{a, b}
+        << "2 of 4 pages could not be processed:\ndoc.tif, page 1" + damaged + "\n" + twoLeft;
+    QTest::newRow("pictures, page 1's strip offsets past the end") << "pictures" << "So P" << QList<int>{a, b}
         << "2 of 4 pages could not be processed:\ndoc.tif, page 1" + damaged + "\n" + twoLeft;
     // clang-format on
 }
@@ -1415,6 +1438,41 @@ void TestBatchExports::damagedPagesLeftOutOfEveryKind()
     } else {
         QCOMPARE(QDir(m_folder + "pictures").entryList(QDir::Files), QStringList{"whole.jpg"});
     }
+}
+
+void TestBatchExports::patchedTiffsLeftOutOfEveryKind_data()
+{
+    addExportKinds();
+}
+
+// TIFFs whose coded data libtiff patches up as it decodes (a JPEG strip cut
+// short, fax lines of the wrong length, PackBits past its strip) go into
+// no output, each named as damaged, as a JPEG so patched is; the picture
+// beside them goes in.
+void TestBatchExports::patchedTiffsLeftOutOfEveryKind()
+{
+    QFETCH(QString, kind);
+    QStringList files;
+    for (const auto &coding : {std::make_pair("jpeg.tif", kvtest::TiffCoding::Jpeg),
+                               std::make_pair("fax.tif", kvtest::TiffCoding::FaxG4Code),
+                               std::make_pair("packbits.tif", kvtest::TiffCoding::PackBits)}) {
+        files << m_folder + coding.first;
+        QVERIFY(kvtest::writeBytes(files.last(), kvtest::tiffInCoding(files.last(), coding.second, true)));
+    }
+    files << writePicture(m_folder + "sound.png", QSize(64, 40), QColor(200, 200, 200));
+    IImageTansformThread thread(nullptr, nullptr);
+    Recorder recorder(&thread);
+    QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+    startJob(thread, kind, files);
+    QVERIFY(pipelinerig::drain(thread));
+    QCOMPARE(progress(recorder).last(), 100);
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.first().first().value<BatchReport>().problemsText(),
+             QString("3 of 4 pages could not be processed:\n"
+                     "jpeg.tif - the picture is damaged or incomplete\n"
+                     "fax.tif - the picture is damaged or incomplete\n"
+                     "packbits.tif - the picture is damaged or incomplete"));
+    QCOMPARE(outputGreys(kind, m_folder, {files.last()}), QList<int>{200});
 }
 
 void TestBatchExports::noReadablePageLeavesTheOldFile_data()

@@ -19,6 +19,7 @@
 #include "processmemory.h"
 #include "tiffblocks.h"
 #include "tiffchains.h"
+#include "tiffpatched.h"
 #include "tifflayouts.h"
 #include "tiffread.h"
 #include "tiffshown.h"
@@ -1259,18 +1260,130 @@ private slots:
             const int number = expected.numbers.at(i);
             QCOMPARE(pages.sizes.at(i), sizeOf(number));
             PictureCheck pageCheck;
-            const cv::Mat page =
-                readPictureMat(path, cv::IMREAD_GRAYSCALE, &pageCheck, pages.directories.at(i));
+            const cv::Mat page = readPictureMat(path, cv::IMREAD_GRAYSCALE, &pageCheck, pages.offsets.at(i));
             QCOMPARE(int(pageCheck.fault), int(PictureFault::None));
             QCOMPARE(QSize(page.cols, page.rows), sizeOf(number));
             QCOMPARE(int(page.at<uchar>(page.rows - 1, page.cols - 1)), greyOf(number));
             QImage picture;
-            QCOMPARE(
-                int(checkPictureFile(path, &picture, QSize(), Qt::KeepAspectRatio, pages.directories.at(i))
-                        .fault),
-                int(PictureFault::None));
+            QCOMPARE(int(checkPictureFile(path, &picture, QSize(), Qt::KeepAspectRatio, pages.offsets.at(i))
+                             .fault),
+                     int(PictureFault::None));
             QCOMPARE(qGray(picture.pixel(0, 0)), greyOf(number));
         }
+    }
+
+    // clang-format off
+    void pagesWithTablesPastTheEnd_data()
+    {
+        QTest::addColumn<QString>("structure"); // tiffchains.h
+        QTest::addColumn<int>("damaged");       // the page, from 1
+        QTest::newRow("strip offsets of page 1 of 3") << "So P P" << 1;
+        QTest::newRow("strip offsets of page 2 of 3") << "P So P" << 2;
+        QTest::newRow("strip offsets of page 3 of 3") << "P P So" << 3;
+        QTest::newRow("strip byte counts of page 2 of 3") << "P Sb P" << 2;
+        QTest::newRow("strip byte counts of page 1 of 3") << "Sb P P" << 1;
+        QTest::newRow("tile offsets of page 1 of 3") << "To P P" << 1;
+        QTest::newRow("tile offsets of page 2 of 3") << "P To P" << 2;
+        QTest::newRow("tile byte counts of page 3 of 3") << "P P Tb" << 3;
+        QTest::newRow("strip offsets of a lone page") << "So" << 1;
+        QTest::newRow("tile offsets of a lone page") << "To" << 1;
+        QTest::newRow("strip offsets of page 2, behind a preview") << "P r So" << 2;
+    }
+    // clang-format on
+    // A page whose strip or tile table lies past the file's end (libtiff's
+    // own tiffinfo refuses it) is damaged on every road: the check, the
+    // view, the thumbnail, the decoding of the page jobs and documents and
+    // Pagefix's reading; the other pages read as they are.
+    void pagesWithTablesPastTheEnd()
+    {
+        QFETCH(QString, structure);
+        QFETCH(int, damaged);
+        const QString path = tmp() + "/tables.tif";
+        QVERIFY(kvtest::writeTiffChain(path, structure));
+        QProcess tiffinfo;
+        tiffinfo.start("tiffinfo", {"-D", path});
+        QVERIFY(tiffinfo.waitForFinished(60000));
+        QVERIFY(tiffinfo.exitCode() != 0);
+        const kvtest::TiffChainPages expected = kvtest::tiffChainPages(structure);
+        const TiffPages pages = tiffPages(path);
+        QCOMPARE(pages.count(), expected.numbers.size());
+        QVERIFY(pages.complete);
+        const QString reason = "The picture is damaged or incomplete.";
+        for (int i = 0; i < pages.count(); ++i) {
+            const int number = expected.numbers.at(i);
+            const bool sound = number != damaged;
+            PictureCheck check;
+            const cv::Mat page = readPictureMat(path, cv::IMREAD_GRAYSCALE, &check, pages.offsets.at(i));
+            QCOMPARE(int(check.fault), int(sound ? PictureFault::None : PictureFault::Damaged));
+            QCOMPARE(page.empty(), !sound);
+            QImage picture;
+            QCOMPARE(int(checkPictureFile(path, &picture, QSize(), Qt::KeepAspectRatio, pages.offsets.at(i))
+                             .fault),
+                     int(sound ? PictureFault::None : PictureFault::Damaged));
+            if (!sound)
+                continue;
+            // Every pixel the page's own.
+            QCOMPARE(QSize(page.cols, page.rows), kvtest::chainPageSize(number));
+            QCOMPARE(cv::countNonZero(page != kvtest::chainPageGrey(number)), 0);
+            QCOMPARE(qGray(picture.pixel(picture.width() - 1, picture.height() - 1)),
+                     kvtest::chainPageGrey(number));
+        }
+        // The first page, as the check, the view, the thumbnail and
+        // Pagefix's reading take it.
+        const bool firstSound = damaged != 1;
+        QCOMPARE(int(checkPictureFile(path).fault),
+                 int(firstSound ? PictureFault::None : PictureFault::Damaged));
+        QString failure;
+        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, firstSound ? QString() : reason);
+        QCOMPARE(view.isNull(), !firstSound);
+        QCOMPARE(unreadableReason(loadThumbnail(path, QSize(150, 120))), firstSound ? QString() : reason);
+        QCOMPARE(readPictureMat(path, cv::IMREAD_COLOR).empty(), !firstSound);
+        QCOMPARE(tiffread::read(QFile::encodeName(path).constData(), cv::IMREAD_GRAYSCALE).empty(),
+                 !firstSound);
+    }
+
+    void patchedCodingIsDamaged_data()
+    {
+        QTest::addColumn<int>("coding"); // kvtest::TiffCoding
+        QTest::addColumn<bool>("damaged");
+        const std::pair<const char *, kvtest::TiffCoding> codings[] = {
+            {"JPEG", kvtest::TiffCoding::Jpeg},
+            {"grey JPEG in strips", kvtest::TiffCoding::JpegGrey},
+            {"CCITT G4, lines too long", kvtest::TiffCoding::FaxG4Length},
+            {"CCITT G4, bad code words", kvtest::TiffCoding::FaxG4Code},
+            {"CCITT G3 2-D, lines too long", kvtest::TiffCoding::FaxG3},
+            {"PackBits, a run past the strip", kvtest::TiffCoding::PackBits}};
+        for (const auto &coding : codings) {
+            QTest::addRow("%s, damaged", coding.first) << int(coding.second) << true;
+            QTest::addRow("%s, whole", coding.first) << int(coding.second) << false;
+        }
+        QTest::newRow("LZW with a predictor, whole") << int(kvtest::TiffCoding::LzwPredictor) << false;
+    }
+    // Coded data libtiff decodes only by patching it up, and says so while
+    // its reads say done: damaged on every road, as a JPEG so patched is;
+    // the same files whole are sound.
+    void patchedCodingIsDamaged()
+    {
+        QFETCH(int, coding);
+        QFETCH(bool, damaged);
+        const QString path = tmp() + "/coded.tif";
+        QVERIFY(kvtest::writeBytes(path, kvtest::tiffInCoding(path, kvtest::TiffCoding(coding), damaged)));
+        const PictureFault expected = damaged ? PictureFault::Damaged : PictureFault::None;
+        const QString reason = damaged ? "The picture is damaged or incomplete." : QString();
+        QCOMPARE(int(checkPictureFile(path).fault), int(expected));
+        QString failure;
+        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, reason);
+        QCOMPARE(view.isNull() ? QSize() : view.size(), damaged ? QSize() : QSize(200, 150));
+        QCOMPARE(unreadableReason(loadThumbnail(path, QSize(150, 120))), reason);
+        for (const int flags : {int(cv::IMREAD_UNCHANGED), int(cv::IMREAD_GRAYSCALE)}) {
+            PictureCheck check;
+            const cv::Mat mat = readPictureMat(path, flags, &check);
+            QCOMPARE(int(check.fault), int(expected));
+            QCOMPARE(mat.empty(), damaged);
+        }
+        QCOMPARE(tiffread::read(QFile::encodeName(path).constData(), cv::IMREAD_COLOR).empty(), damaged);
     }
 
     // Every layout as a page of one TIFF, after pages of other layouts and
@@ -1298,7 +1411,7 @@ private slots:
         for (int i = 0; i < pages.count(); ++i) {
             for (const int flags : {int(cv::IMREAD_UNCHANGED), int(cv::IMREAD_COLOR)}) {
                 const cv::Mat alone = readPictureMat(singles.at(i), flags);
-                const cv::Mat page = readPictureMat(multi, flags, nullptr, pages.directories.at(i));
+                const cv::Mat page = readPictureMat(multi, flags, nullptr, pages.offsets.at(i));
                 QVERIFY2(!alone.empty() && alone.size == page.size && alone.type() == page.type() &&
                              cv::norm(alone, page, cv::NORM_INF) == 0,
                          layouts[size_t(i)].name);
@@ -1325,8 +1438,7 @@ private slots:
         QCOMPARE(qGray(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)),
                  kvtest::chainPageGrey(1));
         const TiffPages pages = tiffPages(path);
-        const cv::Mat second =
-            readPictureMat(path, cv::IMREAD_GRAYSCALE, nullptr, pages.directories.value(1));
+        const cv::Mat second = readPictureMat(path, cv::IMREAD_GRAYSCALE, nullptr, pages.offsets.value(1));
         QCOMPARE(QSize(second.cols, second.rows), kvtest::chainPageSize(2));
         QCOMPARE(int(second.at<uchar>(0, 0)), kvtest::chainPageGrey(2));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));

@@ -875,7 +875,7 @@ void TestOcrEngine::tiffPagesRecognised_data()
         << QString::fromUtf8("Файл %1 сохранён.\nНе удалось обработать 1 из 3 стр.:\nbad2nd.tif, стр. 2 - "
                              "изображение повреждено или неполное");
     QTest::newRow("broken after page 1") << "P | P P" << "" << QStringList{"Alpha"}
-        << saved + "1 of 2 pages could not be processed:\nbad2nd.tif - its pages after page 1 cannot be read: "
+        << saved + "The pages past a break in a chain of pages could not be read:\nbad2nd.tif - its pages after page 1 cannot be read: "
                    "the chain of its pages breaks off there";
     // clang-format on
 }

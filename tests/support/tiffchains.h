@@ -10,6 +10,10 @@
 // A structure is written as tokens apart by blanks, in the chain's order:
 //   P  a page: page n (from 1) is grey 30 n, 60 + 4 n by 40 pixels, at 300 dpi
 //   D  a page as P whose data does not decode (its strip no deflate stream)
+//   So, Sb, To, Tb  a page as P, uncompressed in strips of 10 rows (S) or
+//      tiles of 16 x 16 (T), whose table of offsets (o) or byte counts (b)
+//      lies past the file's end: readers that take the table whole refuse
+//      the page; one that loads it as it is used reads zeros from it
 //   r  a reduced-resolution copy (NewSubfileType bit 0): 8 x 6, grey 250, at 72 dpi
 //   m  a transparency mask (bit 2) of the page's size, every pixel set
 //   s  a SubIFD of the directory before: 8 x 6, grey 250
@@ -30,6 +34,12 @@
 #include <tiffio.h>
 
 namespace kvtest {
+
+// A page whose strip or tile table lies past the file's end (So, Sb, To, Tb).
+inline bool tableGone(const QString &token)
+{
+    return token.size() == 2 && QString("ST").contains(token.at(0)) && QString("ob").contains(token.at(1));
+}
 
 inline int chainPageGrey(int number)
 {
@@ -61,7 +71,7 @@ inline TiffChainPages tiffChainPages(const QString &structure)
             pages.complete = false;
             break;
         }
-        if (token == "P" || token == "D")
+        if (token == "P" || token == "D" || tableGone(token))
             pages.numbers << ++number;
         if (token != "s")
             ++every;
@@ -88,18 +98,73 @@ inline void writeU32(QByteArray &file, qint64 at, quint32 v)
         file[int(at + i)] = char(v >> (8 * i) & 0xFF);
 }
 
-// Where the next-directory offset of each directory of the main chain
-// lies in a little-endian classic TIFF, in the chain's order.
-inline std::vector<qint64> nextOffsetsAt(const QByteArray &file)
+// Where each directory of the main chain of a little-endian classic TIFF
+// lies, in the chain's order.
+inline std::vector<qint64> directoriesAt(const QByteArray &file)
 {
     std::vector<qint64> at;
     quint32 directory = readU32(file, 4);
     while (directory != 0 && directory + 2 <= quint32(file.size()) && at.size() < 10000) {
+        at.push_back(directory);
         const quint32 entries = quint8(file.at(int(directory))) | quint8(file.at(int(directory + 1))) << 8;
-        at.push_back(qint64(directory) + 2 + 12 * qint64(entries));
-        directory = readU32(file, at.back());
+        directory = readU32(file, qint64(directory) + 2 + 12 * qint64(entries));
     }
     return at;
+}
+
+// Where the next-directory offset of each directory of the main chain
+// lies, in the chain's order.
+inline std::vector<qint64> nextOffsetsAt(const QByteArray &file)
+{
+    std::vector<qint64> at;
+    for (const qint64 directory : directoriesAt(file)) {
+        const int entries = quint8(file.at(int(directory))) | quint8(file.at(int(directory + 1))) << 8;
+        at.push_back(directory + 2 + 12 * qint64(entries));
+    }
+    return at;
+}
+
+// Points the table of tag in the directory at `directory` at offset;
+// false without such a tag.
+inline bool pointTable(QByteArray &file, qint64 directory, quint16 tag, quint32 offset)
+{
+    const int entries = quint8(file.at(int(directory))) | quint8(file.at(int(directory + 1))) << 8;
+    for (int i = 0; i < entries; ++i) {
+        const qint64 entry = directory + 2 + 12 * i;
+        if ((quint8(file.at(int(entry))) | quint8(file.at(int(entry + 1))) << 8) == tag) {
+            writeU32(file, entry + 8, offset);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A page of one grey level, uncompressed in strips of 10 rows or tiles of
+// 16 x 16.
+inline bool writeBlocks(TIFF *tiff, QSize size, int grey, bool tiles)
+{
+    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, quint32(size.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, quint32(size.height()));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    if (tiles) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+        std::vector<unsigned char> tile(size_t(TIFFTileSize(tiff)), quint8(grey));
+        for (quint32 t = 0; t < TIFFNumberOfTiles(tiff); ++t)
+            if (TIFFWriteEncodedTile(tiff, t, tile.data(), tmsize_t(tile.size())) < 0)
+                return false;
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 10);
+        std::vector<unsigned char> row(size_t(size.width()), quint8(grey));
+        for (int y = 0; y < size.height(); ++y)
+            if (TIFFWriteScanline(tiff, row.data(), quint32(y), 0) < 0)
+                return false;
+    }
+    return TIFFWriteDirectory(tiff) != 0;
 }
 
 // A directory of one grey level, or of picture (grey) where it is given.
@@ -150,6 +215,8 @@ inline bool writeTiffChain(const QString &path, const QString &structure, const 
     QSize lastPage = chainPageSize(1);
     // Main-chain directory index after which the chain breaks or loops.
     std::vector<std::pair<int, bool>> cuts;
+    // Main-chain directory index and tag of each table moved past the end.
+    std::vector<std::pair<int, quint16>> gone;
     int directories = 0;
     for (int i = 0; i < tokens.size() && written; ++i) {
         const QString &token = tokens.at(i);
@@ -172,6 +239,14 @@ inline bool writeTiffChain(const QString &path, const QString &structure, const 
             lastPage = picture.isNull() ? chainPageSize(number) : picture.size();
             written = detail::writeGrey(tiff, FILETYPE_PAGE, lastPage, chainPageGrey(number), false,
                                         token == "D", picture);
+        } else if (tableGone(token)) {
+            lastPage = chainPageSize(++number);
+            const bool tiles = token.at(0) == 'T';
+            written = detail::writeBlocks(tiff, lastPage, chainPageGrey(number), tiles);
+            gone.push_back(
+                {directories,
+                 quint16(tiles ? (token.at(1) == 'o' ? TIFFTAG_TILEOFFSETS : TIFFTAG_TILEBYTECOUNTS)
+                               : (token.at(1) == 'o' ? TIFFTAG_STRIPOFFSETS : TIFFTAG_STRIPBYTECOUNTS))});
         } else if (token == "r") {
             written = detail::writeGrey(tiff, FILETYPE_REDUCEDIMAGE, QSize(8, 6), 250, false);
         } else if (token == "m") {
@@ -186,13 +261,19 @@ inline bool writeTiffChain(const QString &path, const QString &structure, const 
     TIFFClose(tiff);
     if (!written)
         return false;
-    if (cuts.empty())
+    if (cuts.empty() && gone.empty())
         return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return false;
     QByteArray bytes = file.readAll();
     const std::vector<qint64> next = detail::nextOffsetsAt(bytes);
+    const std::vector<qint64> at = detail::directoriesAt(bytes);
+    for (const auto &table : gone) {
+        if (size_t(table.first) >= at.size() ||
+            !detail::pointTable(bytes, at[size_t(table.first)], table.second, quint32(bytes.size()) + 4096))
+            return false;
+    }
     const quint32 first = detail::readU32(bytes, 4);
     const quint32 pastEnd = quint32(bytes.size()) + 4096;
     for (const auto &cut : cuts) {

@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -377,6 +378,11 @@ void IDocument::slScheduleValue(int value)
 void IDocument::slBatchReport(const BatchReport &report)
 {
     m_batchReport = report;
+    // A stopped PDF kept with the pages written so far is partial: said,
+    // however it was stopped (the generator closed, the workspace left).
+    const QString kept = report.stoppedText();
+    if (!kept.isEmpty())
+        QTimer::singleShot(0, this, [this, kept] { IMsgBox::showInformation(kept, this); });
 }
 
 void IDocument::hideFrames() {}

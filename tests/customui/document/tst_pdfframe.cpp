@@ -70,6 +70,8 @@ private slots:
     void refusedNames_data();
     void refusedNames();
     void closingStopsTheJob();
+    void stoppedPdfSaysWhatItKept_data();
+    void stoppedPdfSaysWhatItKept();
     void checkedPagesOfTheWorkspace_data();
     void checkedPagesOfTheWorkspace();
     void longDocumentsRunToTheirEnd_data();
@@ -487,6 +489,57 @@ void TestPdfFrame::closingStopsTheJob()
     QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+void TestPdfFrame::stoppedPdfSaysWhatItKept_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("English")
+        << "1033"
+        << "The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).";
+    QTest::newRow("Russian") << "1049"
+                             << QString::fromUtf8("Экспорт остановлен: %1 сохранён только со страницами, "
+                                                  "записанными до остановки (%2 из %3).");
+}
+
+// A PDF stopped by closing the generator is finished with the pages written
+// so far under its name: the user is told it holds only those, in the
+// program's language.
+void TestPdfFrame::stoppedPdfSaysWhatItKept()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    const QStringList images = pictures(5, QSize(3000, 4000));
+    QStringList many;
+    for (int i = 0; i < 8; ++i)
+        many << images;
+    const QString path = m_out + "stopped.pdf";
+    QString notice;
+    const QString shot = kvtest::shotFolder() + "/generator-stopped-" + language + ".png";
+    kvtest::ModalAction answer(kvtest::onNextModal<IMsgBox>([&notice, shot](IMsgBox *box) {
+        notice = box->findChild<QLabel *>()->text();
+        box->grab().save(shot);
+        for (IIToolButton *b : box->findChildren<IIToolButton *>()) {
+            if (b->id().toString() == "Ok")
+                b->click();
+        }
+    }));
+    runDialog(many, 0, [&](IPdfFrame *dialog) {
+        dialog->findChild<QLineEdit *>()->setText("stopped");
+        dialog->getButton(Start)->click();
+        // A page or more written (each is 2.5 of the 100).
+        auto *bar = dialog->findChild<QProgressBar *>();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 3, 60000);
+        QVERIFY(bar->value() < 100);
+        dialog->close();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!notice.isEmpty(), 60000);
+    const int kept = field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt();
+    QVERIFY2(kept > 0 && kept < many.size(), qPrintable(QString::number(kept) + " " + notice));
+    QCOMPARE(notice, said.arg(QDir::toNativeSeparators(path)).arg(kept).arg(many.size()));
+}
+
 void TestPdfFrame::checkedPagesOfTheWorkspace_data()
 {
     QTest::addColumn<int>("kind");
@@ -673,7 +726,8 @@ void TestPdfFrame::tiffPagesCarried_data()
     QTest::addColumn<int>("pages");         // of the document
     QTest::addColumn<QString>("notice");    // empty: saved successfully
     const QString gaps =
-        "fax.pdf was saved.\n2 of 6 pages could not be processed:\nfax.tif, page 2 - the "
+        "fax.pdf was saved.\n1 of 5 pages could not be processed, nor could those past a break in a chain "
+        "of pages:\nfax.tif, page 2 - the "
         "picture is damaged or incomplete\nfax.tif - its pages after page 3 cannot be read: the "
         "chain of its pages breaks off there";
     QTest::newRow("pdf, three pages and their previews") << 0 << "P r P r P r" << 5 << "";
