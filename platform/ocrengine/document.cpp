@@ -191,8 +191,7 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Pages recognised at once: one a core. A single page runs alone, and the
-// recogniser's own threads then share its work out over the cores.
+// Pages recognised at once: one a core.
 int recognisingThreads(int pages)
 {
     return std::max(1, std::min(omp_get_num_procs(), pages));
@@ -352,6 +351,12 @@ struct DocumentState {
     // is left or the rest are given up.
     void work()
     {
+        // The pages share the cores out: a recogniser's own parallel loops
+        // run on its page's thread. Left to start teams of their own they
+        // took a core shared with them (one processor, a busy machine) ten
+        // times as long, each loop waking threads that wait for the core.
+        const int levels = omp_get_max_active_levels();
+        omp_set_max_active_levels(0);
         tesseract::TessBaseAPI* api = nullptr;
         std::string codes;
         std::unique_lock<std::mutex> lock(mutex);
@@ -389,6 +394,7 @@ struct DocumentState {
         lock.unlock();
         if (api)
             returnRecognizer(codes, api);
+        omp_set_max_active_levels(levels);
     }
 
     // Caller's thread, with the lock held.
@@ -404,9 +410,8 @@ struct DocumentState {
             waiting += page.state == PageData::Waiting ? 1 : 0;
         const int threads = recognisingThreads(waiting);
         teamRunning = true;
-        // One OpenMP team: the recogniser's own parallel loops then run
-        // inside each page's thread instead of starting threads of their own
-        // for every page.
+        // One OpenMP team, a page a thread (work() keeps the recogniser's own
+        // parallel loops on its thread).
         try {
             team = std::thread([this, threads] {
 #pragma omp parallel num_threads(threads)

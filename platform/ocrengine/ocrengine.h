@@ -26,7 +26,9 @@
 // same for every page; exporting writes the kept results. The first of
 // these calls starts recognising all pages at once, each page on a core of
 // its own with a recogniser of its own (as many as there are cores), so
-// later pages are usually done by the time they are asked for.
+// later pages are usually done by the time they are asked for. A recogniser
+// runs on its page's thread alone: its own parallel loops never start
+// threads beside the pages'.
 #pragma once
 
 #include <dlfcn.h>

@@ -11,6 +11,7 @@
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
+#include "ocrjob.h"
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
 #include "picturefault.h"
@@ -34,6 +35,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+
+#include <sched.h>
 
 using ocrengine::hooks::Step;
 using Pages = QList<QStringList>;
@@ -44,6 +48,7 @@ const QStringList kEnglishPage{"Kestavon scans the quick brown fox", "Invoice 20
 const QStringList kChinesePage{QString::fromUtf8("文字识别测试中文页面"), "Second page in English"};
 const char *const kLoadError = "Error while loading ABBYY FineReader Engine";
 const char kExitChild[] = "--batch-then-exit";
+const char kTimedChild[] = "--timed-run";
 
 QByteArray runTool(const QString &program, const QStringList &arguments)
 {
@@ -168,6 +173,43 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether a run (milliseconds; negative: it failed) takes at most ratio
+// times another, taken in turn: empty when it does, else what was
+// measured. A busy machine slows a run now and then: a second turn where
+// the first misses, the best of each.
+QString withinRatio(const std::function<qint64()> &run, const std::function<qint64()> &other, int ratio)
+{
+    qint64 best = -1, otherBest = -1;
+    for (int turn = 0; turn < 2 && (turn == 0 || best > ratio * otherBest); ++turn) {
+        const qint64 a = run();
+        const qint64 b = other();
+        if (a < 0 || b < 0)
+            return "a run failed";
+        best = best < 0 ? a : std::min(best, a);
+        otherBest = otherBest < 0 ? b : std::min(otherBest, b);
+    }
+    return best <= ratio * otherBest ? QString() : QString("%1 ms against %2 ms").arg(best).arg(otherBest);
+}
+
+// The child of oneCoreAsFastAsOneThread: the picture recognised once to
+// load the engine, then again, timed; prints the milliseconds of the second.
+int timedRun(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString image = QString::fromLocal8Bit(argv[2]);
+    const QString output = QString::fromLocal8Bit(argv[3]);
+    if (runOcrJob(output, {image}) != 0)
+        return 2;
+    QElapsedTimer clock;
+    clock.start();
+    if (runOcrJob(output, {image}) != 0)
+        return 3;
+    std::printf("%lld\n", static_cast<long long>(clock.elapsed()));
+    emit IOcrEngine::instance()->sgOcrDestory();
+    OcrRunRecorder::drain();
+    return 0;
+}
+
 // Whether the engine was unloaded when the application object's last
 // clean-up ran, in the child below.
 bool g_unloadedWithApplication = false;
@@ -252,6 +294,7 @@ private slots:
     void readablePagesKeptWhenOthersCannotBeRead();
     void tiffPagesRecognised_data();
     void tiffPagesRecognised();
+    void oneCoreAsFastAsOneThread();
     void unloadDuringRunWaitsForIt();
     void unloadedBeforeExit();
 
@@ -909,6 +952,41 @@ void TestOcrEngine::tiffPagesRecognised()
         QVERIFY2(withoutBlanks(pages.at(i)).contains("Page" + texts.at(i)), qPrintable(pages.at(i)));
 }
 
+// A page on one processor, where the recogniser's own parallel loops
+// started threads that wait for the one core, takes no longer than with
+// OpenMP held to one thread (it took twenty times as long). Each run is a
+// child of its own on the same core.
+void TestOcrEngine::oneCoreAsFastAsOneThread()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    QVERIFY(sched_getaffinity(0, sizeof cores, &cores) == 0);
+    int core = 0;
+    while (core < CPU_SETSIZE && !CPU_ISSET(core, &cores))
+        ++core;
+    const QString tiff = m_dir.filePath("one-core.tif");
+    QStringList lines;
+    for (int i = 1; i <= 6; ++i)
+        lines << QString("Line %1: Kestavon reads this page on one core").arg(i);
+    QVERIFY(kvtest::writeTiffChain(tiff, "P", {ocrpages::renderPage(lines, 1400)}));
+    const auto timed = [&](bool oneThread) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OMP_THREAD_LIMIT");
+        if (oneThread)
+            environment.insert("OMP_THREAD_LIMIT", "1");
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start("taskset", {"-c", QString::number(core), QCoreApplication::applicationFilePath(),
+                                kTimedChild, tiff, QDir(m_out).filePath("one-core.txt")});
+        const bool ended = child.waitForFinished(240000) && child.exitStatus() == QProcess::NormalExit &&
+                           child.exitCode() == 0;
+        return ended ? child.readAllStandardOutput().trimmed().toLongLong() : -1;
+    };
+    const QString missed = withinRatio([&] { return timed(false); }, [&] { return timed(true); }, 3);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
+}
+
 void TestOcrEngine::refusedUnloadThenWorkingRequest()
 {
     const int first = start({page("one.png", {"one"})}, QDir(m_out).filePath("a.txt"), 3, "English");
@@ -1071,6 +1149,8 @@ int main(int argc, char *argv[])
 {
     if (argc > 3 && qstrcmp(argv[1], kExitChild) == 0)
         return batchThenExit(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], kTimedChild) == 0)
+        return timedRun(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestOcrEngine test;
