@@ -15,13 +15,12 @@
 // the same words.
 #include "benchhome.h"
 #include "measuredrun.h"
-#include "ocr/sdk/iocrengine.h"
+#include "ocrjob.h"
 #include "ocrpages.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,36 +33,6 @@
 namespace {
 
 constexpr int LinesPerPage = 40;
-
-// The child: one batch through the engine; 0 when it ended done.
-int runJob(const QString &output, const QStringList &images)
-{
-    IOcrEngine *engine = IOcrEngine::instance();
-    QEventLoop loop;
-    bool done = false;
-    int run = 0;
-    QObject::connect(engine, &IOcrEngine::sgOcrProgress, &loop, [&](int value, int r) {
-        if (r == run && value == 100) {
-            done = true;
-            loop.quit();
-        }
-    });
-    QObject::connect(engine, &IOcrEngine::sgOcrError, &loop, [&](const QString &message, int r) {
-        if (r == run) {
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-            loop.quit();
-        }
-    });
-    OcrParameter parameter;
-    parameter.images = images;
-    parameter.outputFile = output;
-    parameter.exportType = ExportTxt;
-    parameter.languages = "English";
-    run = engine->startOcr(parameter);
-    loop.exec();
-    emit engine->sgOcrDestory();
-    return done ? 0 : 1;
-}
 
 QStringList wordsOf(const QString &path)
 {
@@ -168,7 +137,7 @@ int main(int argc, char **argv)
     // Each line as it is printed, also into a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (args.size() > 2 && args.at(1) == "--job")
-        return runJob(args.at(2), args.mid(3));
+        return runOcrJobAlone(args.at(2), args.mid(3));
     if (args.value(1) == "warning")
         return compareWarnings(std::max(1, args.value(2, "20").toInt()),
                                std::max(1, args.value(3, "3").toInt()));

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -46,10 +47,11 @@ struct Recipe {
 };
 
 struct PageData {
-    std::string path;
-    int frame = 0; // frame of a multi-frame file
-    bool multiFrame = false;
+    std::string path;             // the picture file, or the file a source's page is of
+    PageSource* source = nullptr; // reads the page where given
+    int sourcePage = 0;
     int resolution = 300; // assumed when the file gives none
+    bool leftOut = false; // could not be read, and left out (LeaveOutPage)
 
     enum State { Waiting, Running, Done } state = Waiting;
     Recipe recipe;      // of the result, once Done
@@ -59,28 +61,74 @@ struct PageData {
     PageLines lines;
 };
 
-// Number of frames in the picture file; 0 when it cannot be read.
-int frameCount(const std::string& path)
+// Whether the picture file is one Leptonica takes, from its header.
+bool readableHeader(const std::string& path)
 {
-    l_int32 format = IFF_UNKNOWN;
-    if (findFileFormat(path.c_str(), &format) != 0 || format == IFF_UNKNOWN)
-        return 0;
-    if (L_FORMAT_IS_TIFF(format)) {
-        FILE* stream = fopenReadStream(path.c_str());
-        if (!stream)
-            return 0;
-        l_int32 count = 0;
-        const bool ok = tiffGetCount(stream, &count) == 0;
-        fclose(stream);
-        return ok ? count : 0;
-    }
     l_int32 width = 0, height = 0, bits = 0, samples = 0;
-    return pixReadHeader(path.c_str(), nullptr, &width, &height, &bits, &samples, nullptr) == 0 ? 1 : 0;
+    return pixReadHeader(path.c_str(), nullptr, &width, &height, &bits, &samples, nullptr) == 0;
 }
 
-PixPtr loadFrame(const PageData& page, int resolution)
+// The caller's pixels as the recogniser takes them; a grey page of black
+// and white alone in one bit, as a bilevel page is read from its file (the
+// PDF keeps it so, compressed as fax pages are).
+PixPtr pixOf(const PagePixels& pixels)
 {
-    PixPtr pix(page.multiFrame ? pixReadTiff(page.path.c_str(), page.frame) : pixRead(page.path.c_str()));
+    const int width = pixels.width, height = pixels.height;
+    const int format = pixels.format;
+    const int bytes = format == PixelsGrey8 ? 1 : format == PixelsRgb24 ? 3 : format == PixelsRgb32 ? 4 : 0;
+    if (width <= 0 || height <= 0 || !pixels.data || bytes == 0 || pixels.bytesPerLine / bytes < width)
+        return nullptr;
+    const auto row = [&](int y) { return pixels.data + size_t(y) * size_t(pixels.bytesPerLine); };
+    bool bilevel = format == PixelsGrey8;
+    for (int y = 0; y < height && bilevel; ++y) {
+        const unsigned char* from = row(y);
+        for (int x = 0; x < width && bilevel; ++x)
+            bilevel = from[x] == 0 || from[x] == 255;
+    }
+    PixPtr pix(pixCreateNoInit(width, height, bilevel ? 1 : format == PixelsGrey8 ? 8 : 32));
+    if (!pix)
+        return nullptr;
+    l_uint32* data = pixGetData(pix.get());
+    const int words = pixGetWpl(pix.get());
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* from = row(y);
+        l_uint32* to = data + size_t(y) * size_t(words);
+        if (bilevel) {
+            std::fill(to, to + words, 0);
+            for (int x = 0; x < width; ++x) {
+                if (from[x] == 0)
+                    SET_DATA_BIT(to, x);
+            }
+        } else if (format == PixelsGrey8) {
+            for (int x = 0; x < width; ++x)
+                SET_DATA_BYTE(to, x, from[x]);
+        } else if (format == PixelsRgb24) {
+            for (int x = 0; x < width; ++x)
+                composeRGBPixel(from[3 * x], from[3 * x + 1], from[3 * x + 2], &to[x]);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                uint32_t word;
+                std::memcpy(&word, from + 4 * x, 4);
+                to[x] = (word & 0xFFFFFF) << 8; // red in the top byte, as Leptonica keeps it
+            }
+        }
+    }
+    pixSetResolution(pix.get(), pixels.xDotsPerInch, pixels.yDotsPerInch);
+    return pix;
+}
+
+PixPtr loadPicture(const PageData& page, int resolution)
+{
+    PixPtr pix;
+    if (page.source) {
+        PagePixels pixels;
+        if (page.source->ReadPage(page.sourcePage, &pixels)) {
+            pix = pixOf(pixels);
+            page.source->DonePage(page.sourcePage);
+        }
+    } else {
+        pix.reset(pixRead(page.path.c_str()));
+    }
     if (pix && (pixGetXRes(pix.get()) <= 0 || pixGetYRes(pix.get()) <= 0))
         pixSetResolution(pix.get(), resolution, resolution);
     return pix;
@@ -113,6 +161,7 @@ class PdfStream
 public:
     ~PdfStream() { discard(); }
 
+    // The pages come in order (DocumentState takes them in turn).
     void addPage(tesseract::TessBaseAPI* api, int index, const std::string& title)
     {
         if (!m_error.empty())
@@ -123,14 +172,15 @@ public:
         }
         if (!m_renderer && !begin(title))
             return;
-        if (index != m_pages || !m_renderer->AddImage(api)) {
+        if (!m_renderer->AddImage(api)) {
             m_error = "The PDF page " + std::to_string(index + 1) + " could not be written.";
             return;
         }
         ++m_pages;
     }
 
-    // The finished file, or empty with the reason in *error.
+    // The finished file of pageCount pages, or empty with the reason in
+    // *error.
     std::string finish(int pageCount, std::string* error)
     {
         if (m_error.empty() && m_pages != pageCount)
@@ -191,8 +241,7 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Pages recognised at once: one a core. A single page runs alone, and the
-// recogniser's own threads then share its work out over the cores.
+// Pages recognised at once: one a core.
 int recognisingThreads(int pages)
 {
     return std::max(1, std::min(omp_get_num_procs(), pages));
@@ -293,11 +342,17 @@ struct DocumentState {
             if (!api)
                 return failure(Failed, error);
         }
-        PixPtr pix = loadFrame(page, recipe.resolution);
+        PixPtr pix = loadPicture(page, recipe.resolution);
         if (!pix) {
+            // Given up meanwhile (a stop, the document closing): no failure
+            // of the page.
+            if (givingUp(index))
+                return Outcome::GivenUp;
             result.kind = FailurePictureUnreadable;
             return failure(IoError, "The picture " + page.path + " could not be read.");
         }
+        if (const std::string folder = keptPicturesFolder(); !folder.empty())
+            pixWrite((folder + "/" + std::to_string(index) + ".png").c_str(), pix.get(), IFF_PNG);
         api->SetPageSegMode(recipe.segmentation == SegmentationSingleBlock ? tesseract::PSM_SINGLE_BLOCK
                                                                            : tesseract::PSM_AUTO);
         api->SetInputName(page.path.c_str());
@@ -321,8 +376,9 @@ struct DocumentState {
         return Outcome::Recognised;
     }
 
-    // Waits for the page's turn in the PDF; false when the page is given up
-    // meanwhile.
+    // Waits for the page's turn in the PDF and adds it, or only lets the
+    // next one have its turn where api is null (a page that failed); false
+    // when the page is given up meanwhile.
     bool addToPdf(int index, tesseract::TessBaseAPI* api, const std::string& title)
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -340,9 +396,11 @@ struct DocumentState {
         }
         if (!pdfProblem.empty())
             return true;
-        lock.unlock();
-        pdf.addPage(api, index, title);
-        lock.lock();
+        if (api) {
+            lock.unlock();
+            pdf.addPage(api, index, title);
+            lock.lock();
+        }
         ++pdfNext;
         changed.notify_all();
         return true;
@@ -352,6 +410,12 @@ struct DocumentState {
     // is left or the rest are given up.
     void work()
     {
+        // The pages share the cores out: a recogniser's own parallel loops
+        // run on its page's thread. Left to start teams of their own they
+        // took a core shared with them (one processor, a busy machine) ten
+        // times as long, each loop waking threads that wait for the core.
+        const int levels = omp_get_max_active_levels();
+        omp_set_max_active_levels(0);
         tesseract::TessBaseAPI* api = nullptr;
         std::string codes;
         std::unique_lock<std::mutex> lock(mutex);
@@ -366,7 +430,11 @@ struct DocumentState {
             const std::string title = baseName(pages.front().path);
             lock.unlock();
             PageData result;
-            const Outcome outcome = recognise(index, page, recipe, layer, title, api, codes, result);
+            Outcome outcome = recognise(index, page, recipe, layer, title, api, codes, result);
+            // A page that failed is not in the PDF: the next one has its turn
+            // (an export needs this one left out, or fails).
+            if (outcome == Outcome::Failed && layer && !addToPdf(index, nullptr, title))
+                outcome = Outcome::GivenUp;
             lock.lock();
             PageData& stored = pages[index];
             if (outcome == Outcome::GivenUp || !(recipeOf(stored) == recipe)) {
@@ -381,14 +449,13 @@ struct DocumentState {
                 stored.lines = std::move(result.lines);
                 if (outcome == Outcome::Recognised)
                     notePageRecognised();
-                else if (layer && pdfProblem.empty())
-                    pdfProblem = "The PDF does not hold every page.";
             }
             changed.notify_all();
         }
         lock.unlock();
         if (api)
             returnRecognizer(codes, api);
+        omp_set_max_active_levels(levels);
     }
 
     // Caller's thread, with the lock held.
@@ -404,9 +471,8 @@ struct DocumentState {
             waiting += page.state == PageData::Waiting ? 1 : 0;
         const int threads = recognisingThreads(waiting);
         teamRunning = true;
-        // One OpenMP team: the recogniser's own parallel loops then run
-        // inside each page's thread instead of starting threads of their own
-        // for every page.
+        // One OpenMP team, a page a thread (work() keeps the recogniser's own
+        // parallel loops on its thread).
         try {
             team = std::thread([this, threads] {
 #pragma omp parallel num_threads(threads)
@@ -450,7 +516,7 @@ struct DocumentState {
             bool done = true;
             for (size_t i = 0; i < pages.size(); ++i) {
                 PageData& page = pages[i];
-                if (page.state == PageData::Done && !(page.recipe == recipeOf(page)))
+                if (page.state == PageData::Done && !page.leftOut && !(page.recipe == recipeOf(page)))
                     page.state = PageData::Waiting;
                 if (int(i) <= last && page.state != PageData::Done)
                     done = false;
@@ -466,7 +532,7 @@ struct DocumentState {
             changed.wait(lock);
         }
         for (int i = 0; i <= last; ++i) {
-            if (failed(pages[i].status))
+            if (failed(pages[i].status) && !pages[i].leftOut)
                 return failAbout(pages[i].status, pages[i].kind, pages[i].path, 0, pages[i].error);
         }
         return Ok;
@@ -485,11 +551,15 @@ struct DocumentState {
             return fail(WrongState, "The document has no pages.");
         std::vector<PageLines> text;
         for (size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i].leftOut)
+                continue;
             if (pages[i].state != PageData::Done || failed(pages[i].status))
                 return fail(WrongState, "Page " + std::to_string(i + 1) + " is not recognised yet.");
             text.push_back(pages[i].lines);
         }
-        const int pageCount = int(pages.size());
+        if (text.empty())
+            return fail(WrongState, "Every page of the document is left out.");
+        const int pageCount = int(text.size());
         const std::string pdfError = !pdfLayer ? "The document was recognised without its PDF layer." : pdfProblem;
         lock.unlock();
         const ExportParamsImpl defaults(format);
@@ -509,6 +579,21 @@ struct DocumentState {
         default:
             return writeXlsx(path, text);
         }
+    }
+
+    Status leaveOut(int index)
+    {
+        if (Status status = checkOpen(); failed(status))
+            return status;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (index < 0 || index >= int(pages.size()))
+            return fail(InvalidArgument, "There is no page " + std::to_string(index + 1) + ".");
+        PageData& page = pages[size_t(index)];
+        if (page.state != PageData::Done || page.kind != FailurePictureUnreadable)
+            return fail(WrongState, "Page " + std::to_string(index + 1) + " was read; it is not left out.");
+        page.leftOut = true;
+        page.lines.clear();
+        return Ok;
     }
 
     void close()
@@ -567,38 +652,34 @@ public:
             return status;
         if (!path || !*path)
             return fail(InvalidArgument, "No picture was given.");
-        const int frames = frameCount(path);
-        if (frames <= 0)
+        if (!readableHeader(path))
             return unreadable(path);
-        std::vector<int> all(size_t(frames), 0);
-        for (int frame = 0; frame < frames; ++frame)
-            all[size_t(frame)] = frame;
-        addFrames(path, settings, all, frames > 1);
+        PageData page = pageOf(path, settings);
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->pages.push_back(page);
         return Ok;
     }
 
-    Status AddImageFrames(const char* path, ImagePreparationSettings* settings, const int* frames, int count) override
+    Status AddPages(PageSource* source, const char* name, const int* pages, int count,
+                    ImagePreparationSettings* settings) override
     {
         if (Status status = m_state->checkOpen(); failed(status))
             return status;
-        if (!path || !*path)
-            return fail(InvalidArgument, "No picture was given.");
-        if (!frames || count <= 0)
-            return fail(InvalidArgument, "No frames were given.");
-        const int available = frameCount(path);
-        if (available <= 0)
-            return unreadable(path);
+        if (!source || !name || !*name)
+            return fail(InvalidArgument, "No source of pages was given.");
+        if (!pages || count <= 0)
+            return fail(InvalidArgument, "No pages were given.");
+        PageData page = pageOf(name, settings);
+        page.source = source;
+        std::lock_guard<std::mutex> lock(m_state->mutex);
         for (int i = 0; i < count; ++i) {
-            if (frames[i] < 0 || frames[i] >= available)
-                return fail(InvalidArgument,
-                            std::string("The picture ") + path + " has no frame " + std::to_string(frames[i]) + ".");
+            page.sourcePage = pages[i];
+            m_state->pages.push_back(page);
         }
-        // A frame of a TIFF is read as that frame, whatever the others.
-        l_int32 format = IFF_UNKNOWN;
-        findFileFormat(path, &format);
-        addFrames(path, settings, std::vector<int>(frames, frames + count), L_FORMAT_IS_TIFF(format));
         return Ok;
     }
+
+    Status LeaveOutPage(int index) override { return m_state->leaveOut(index); }
 
     Status GetPageCount(int* count) override
     {
@@ -656,19 +737,13 @@ private:
                          std::string("The picture ") + path + " could not be read.");
     }
 
-    void addFrames(const char* path, ImagePreparationSettings* settings, const std::vector<int>& frames,
-                   bool multiFrame)
+    static PageData pageOf(const char* path, ImagePreparationSettings* settings)
     {
         PageData page;
         page.path = path;
-        page.multiFrame = multiFrame;
         if (settings)
             page.resolution = static_cast<ImagePreparationSettingsImpl*>(settings)->resolution;
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        for (const int frame : frames) {
-            page.frame = frame;
-            m_state->pages.push_back(page);
-        }
+        return page;
     }
 
     std::shared_ptr<DocumentState> m_state = std::make_shared<DocumentState>();

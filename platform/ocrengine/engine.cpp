@@ -42,6 +42,8 @@ struct StepHook {
 std::mutex g_hookMutex;
 std::condition_variable g_hookChanged;
 StepHook g_hooks[kStepCount];
+// Where the pictures the recognisers are given are kept; empty: nowhere.
+std::string g_keptPictures;
 
 StepHook& hookOf(hooks::Step step)
 {
@@ -172,6 +174,12 @@ Status enterStep(hooks::Step step)
     const std::string description = hook.description;
     lock.unlock();
     return fail(Failed, description);
+}
+
+std::string keptPicturesFolder()
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    return g_keptPictures;
 }
 
 void notePageRecognised()
@@ -389,7 +397,14 @@ void OcrHookReset()
         hook.description.clear();
         hook.holding = false;
     }
+    g_keptPictures.clear();
     g_hookChanged.notify_all();
+}
+
+void OcrHookKeepPictures(const char* folder)
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    g_keptPictures = folder ? folder : "";
 }
 
 int OcrHookIsInitialized()

@@ -26,6 +26,8 @@ Status failAbout(Status status, FailureKind kind, const std::string& subject, in
 Status enterStep(hooks::Step step);
 
 void notePageRecognised();
+// Where a test keeps the pictures the recognisers are given; empty: nowhere.
+std::string keptPicturesFolder();
 
 void adjustLiveObjectCount(int delta);
 

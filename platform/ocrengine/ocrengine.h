@@ -19,14 +19,16 @@
 //   the work takes. The engine recognises on threads of its own.
 // - Paths and texts are UTF-8.
 //
-// A document is a list of pages: adding an image file adds one page per
-// frame (a TIFF may hold several), or one for each frame asked for.
-// Analysing a page gives the recognition of it and of every earlier page
-// and keeps their lines; processing does the
-// same for every page; exporting writes the kept results. The first of
-// these calls starts recognising all pages at once, each page on a core of
-// its own with a recogniser of its own (as many as there are cores), so
-// later pages are usually done by the time they are asked for.
+// A document is a list of pages: adding an image file adds its picture as
+// one page, adding pages of a source adds pages whose pixels the caller
+// reads itself (a TIFF's pages, as the caller shows them). Analysing a page
+// gives the recognition of it and of every earlier page and keeps their
+// lines; processing does the same for every page; exporting writes the kept
+// results. The first of these calls starts recognising all pages at once,
+// each page on a core of its own with a recogniser of its own (as many as
+// there are cores), so later pages are usually done by the time they are
+// asked for. A recogniser runs on its page's thread alone: its own parallel
+// loops never start threads beside the pages'.
 #pragma once
 
 #include <dlfcn.h>
@@ -157,8 +159,48 @@ public:
     // Settings for loading the page's picture (its resolution when the file
     // has none); null keeps those the image was added with.
     virtual Status Prepare(ImagePreparationSettings* settings) = 0;
-    // Recognises the page with the languages of params and keeps its lines.
+    // Recognises the page with the languages of params and keeps its lines;
+    // fails (FailurePictureUnreadable, the subject the page's file) where
+    // its picture cannot be read.
     virtual Status Analyze(PageProcessingParams* params) = 0;
+};
+
+// Pixels of a page as the caller reads them: rows from the top of the page
+// as it is shown, bytesPerLine apart.
+enum PixelFormat : int {
+    PixelsGrey8 = 1, // a byte a pixel, 0 black
+    PixelsRgb32 = 2, // a 32-bit word a pixel in the machine's order, 0xffRRGGBB
+    PixelsRgb24 = 3, // three bytes a pixel: red, green, blue
+};
+
+struct PagePixels {
+    int width = 0;
+    int height = 0;
+    int bytesPerLine = 0;
+    int format = PixelsGrey8;
+    const unsigned char* data = nullptr;
+    // Dots per inch across and down; 0 where the picture gives none (the
+    // page's preparation settings say then).
+    int xDotsPerInch = 0;
+    int yDotsPerInch = 0;
+};
+
+// Pages whose pixels the caller reads (Document::AddPages). The engine asks
+// for a page only as it recognises it, and lets it go once recognised: no
+// more pages are held at once than are recognised at once.
+class PageSource
+{
+public:
+    // The pixels of page (a number the caller gave to AddPages) in *pixels,
+    // valid until DonePage(page); false when the page cannot be read now
+    // (then no DonePage follows). Called on the engine's threads, for
+    // several pages at once.
+    virtual bool ReadPage(int page, PagePixels* pixels) = 0;
+    // The pixels of a page read are no longer needed.
+    virtual void DonePage(int page) = 0;
+
+protected:
+    ~PageSource() = default;
 };
 
 // Asked from the engine's own threads while pages are recognised ahead of
@@ -171,20 +213,26 @@ class Document : public Object
 public:
     // Null (the default) never gives up.
     virtual Status SetStopQuery(StopQuery query, void* context) = 0;
-    // Adds one page per frame of the picture; nothing is added on failure.
+    // Adds the picture as one page (of a file of several, its first);
+    // nothing is added on failure.
     virtual Status AddImageFile(const char* path, ImagePreparationSettings* settings) = 0;
-    // Adds one page for each of the count frames given (a TIFF's
-    // directories, counted from 0 along its chain), in that order; nothing
-    // is added on failure.
-    virtual Status AddImageFrames(const char* path, ImagePreparationSettings* settings, const int* frames,
-                                  int count) = 0;
+    // Adds one page for each of the count pages of source given, in that
+    // order, each read from source as it is recognised; name (the file the
+    // pages are of) titles a PDF and names a page that cannot be read. The
+    // source must stay until the document is closed or released.
+    virtual Status AddPages(PageSource* source, const char* name, const int* pages, int count,
+                            ImagePreparationSettings* settings) = 0;
+    // Leaves out a page whose recognition failed because its picture could
+    // not be read (FailurePictureUnreadable): processing and exporting go on
+    // without it. Refused for any other page.
+    virtual Status LeaveOutPage(int index) = 0;
     virtual Status GetPageCount(int* count) = 0;
     virtual Status GetPage(int index, Page** page) = 0;
     // Recognises every page that is not recognised yet.
     virtual Status Process(DocumentProcessingParams* params) = 0;
     // Writes the recognised document to path (replacing a file there) in
-    // the given format; params may be null for the format's defaults.
-    // Fails while a page is not recognised.
+    // the given format, without the pages left out; params may be null for
+    // the format's defaults. Fails while a page is not recognised.
     virtual Status Export(const char* path, int format, ExportParams* params) = 0;
     // Frees the pages and their results; later calls fail.
     virtual Status Close() = 0;

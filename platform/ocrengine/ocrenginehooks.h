@@ -24,6 +24,7 @@ OCRENGINE_API void OcrHookReset();
 OCRENGINE_API int OcrHookIsInitialized();
 OCRENGINE_API int OcrHookLiveObjects();
 OCRENGINE_API int OcrHookRecognisedPages();
+OCRENGINE_API void OcrHookKeepPictures(const char* folder);
 // Codes for names, or empty with the reason left for TakeLastError.
 OCRENGINE_API const char* OcrHookTesseractLanguages(const char* names);
 }
@@ -86,7 +87,7 @@ inline void releaseStep(Step step)
     internal::entry<void (*)(int)>("OcrHookReleaseStep")(int(step));
 }
 
-// Clears every failure and hold.
+// Clears every failure and hold, and keeps no more pictures.
 inline void reset()
 {
     internal::entry<void (*)()>("OcrHookReset")();
@@ -106,6 +107,14 @@ inline int liveObjects()
 inline int recognisedPages()
 {
     return internal::entry<int (*)()>("OcrHookRecognisedPages")();
+}
+
+// From now on (until reset) each page's picture, as its recogniser is given
+// it, is written into folder as a PNG named by the page's index in its
+// document ("0.png"); empty: no more.
+inline void keepPictures(const std::string& folder)
+{
+    internal::entry<void (*)(const char*)>("OcrHookKeepPictures")(folder.c_str());
 }
 
 // The Tesseract language codes that engine language names stand for

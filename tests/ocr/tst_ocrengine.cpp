@@ -11,13 +11,16 @@
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
+#include "ocrjob.h"
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
 #include "picturefault.h"
+#include "picturepages.h"
 #include "programlanguage.h"
 #include "testpaths.h"
 #include "threadrefusal.h"
 #include "tiffchains.h"
+#include "tiffblocks.h"
 #include "tifflayouts.h"
 
 #include <QBuffer>
@@ -34,6 +37,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+
+#include <sched.h>
+
+Q_DECLARE_METATYPE(kvtest::TiffLayout)
 
 using ocrengine::hooks::Step;
 using Pages = QList<QStringList>;
@@ -44,6 +52,7 @@ const QStringList kEnglishPage{"Kestavon scans the quick brown fox", "Invoice 20
 const QStringList kChinesePage{QString::fromUtf8("文字识别测试中文页面"), "Second page in English"};
 const char *const kLoadError = "Error while loading ABBYY FineReader Engine";
 const char kExitChild[] = "--batch-then-exit";
+const char kTimedChild[] = "--timed-run";
 
 QByteArray runTool(const QString &program, const QStringList &arguments)
 {
@@ -168,6 +177,167 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A BMP of 8 bits a pixel compressed in runs (RLE8), 16 x 8, rows black and
+// white in turn.
+QByteArray runLengthBmp()
+{
+    QByteArray runs;
+    for (int y = 0; y < 8; ++y)
+        runs += QByteArray("\x10") + char(y % 2) + QByteArray("\0\0", 2);
+    runs += QByteArray("\0\x01", 2);
+    QByteArray palette(4 * 256, '\0');
+    palette[4] = palette[5] = palette[6] = char(0xFF);
+    const auto u32 = [](quint32 v) { return kvtest::tiffLittle(v, 4); };
+    const quint32 pixelsAt = 14 + 40 + quint32(palette.size());
+    return "BM" + u32(pixelsAt + quint32(runs.size())) + u32(0) + u32(pixelsAt) + u32(40) + u32(16) + u32(8) +
+           kvtest::tiffLittle(1, 2) + kvtest::tiffLittle(8, 2) + u32(1) + u32(quint32(runs.size())) +
+           u32(2835) + u32(2835) + u32(256) + u32(0) + palette + runs;
+}
+
+// A picture of the layout that shows shown (grey) upright by orientation,
+// each pixel at the level of its grey; a palette a grey ramp.
+kvtest::TiffPicture tiffShowing(const QImage &shown, const kvtest::TiffLayout &layout, quint16 orientation)
+{
+    const QImage grey = shown.convertToFormat(QImage::Format_Grayscale8);
+    const bool quarter = orientation >= ORIENTATION_LEFTTOP;
+    kvtest::TiffPicture picture =
+        kvtest::blankTiffPicture(layout, quint32(quarter ? grey.height() : grey.width()),
+                                 quint32(quarter ? grey.width() : grey.height()));
+    picture.orientation = orientation;
+    for (int y = 0; y < grey.height(); ++y) {
+        for (int x = 0; x < grey.width(); ++x) {
+            quint32 sx = 0, sy = 0;
+            kvtest::tiffStoredAt(picture, quint32(x), quint32(y), &sx, &sy);
+            for (int s = 0; s < layout.samples; ++s)
+                picture.at(sx, sy, s) = kvtest::tiffSampleValue(layout, s, grey.constScanLine(y)[x] / 255.0);
+        }
+    }
+    if (layout.photometric == PHOTOMETRIC_PALETTE) {
+        const size_t n = size_t(1) << layout.bits;
+        for (int c = 0; c < 3; ++c)
+            for (size_t i = 0; i < n; ++i)
+                picture.map[c].push_back(quint16(i * 65535 / (n - 1)));
+    }
+    return picture;
+}
+
+// The pictures as the pages of one TIFF, each in its layout, put together
+// by libtiff's tiffcp in strips of 16 rows.
+bool writeTiffPages(const QString &path, const QList<kvtest::TiffPicture> &pages)
+{
+    QTemporaryDir dir;
+    QStringList singles;
+    for (int i = 0; i < pages.size(); ++i) {
+        singles << dir.filePath(QString("page%1.tif").arg(i));
+        if (!kvtest::writeTiffPicture(singles.last(), pages.at(i)))
+            return false;
+    }
+    QFile::remove(path);
+    QProcess tiffcp;
+    tiffcp.start("tiffcp", QStringList{"-r", "16"} << singles << path);
+    return tiffcp.waitForFinished(60000) && tiffcp.exitStatus() == QProcess::NormalExit &&
+           tiffcp.exitCode() == 0;
+}
+
+// Where the directory of page (from 0) of the TIFF lies.
+quint32 tiffDirectoryAt(const QString &path, int page)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tiff)
+        return 0;
+    const quint32 at = TIFFSetDirectory(tiff, tdir_t(page)) ? quint32(TIFFCurrentDirOffset(tiff)) : 0;
+    TIFFClose(tiff);
+    return at;
+}
+
+// The strips of page (from 0) of a little-endian classic TIFF overwritten
+// with bytes no decoder takes, in place.
+bool damageTiffPage(const QString &path, int page)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tiff)
+        return false;
+    std::vector<std::pair<quint64, quint64>> strips;
+    if (TIFFSetDirectory(tiff, tdir_t(page))) {
+        for (uint32_t i = 0; i < TIFFNumberOfStrips(tiff); ++i)
+            strips.push_back({TIFFGetStrileOffset(tiff, i), TIFFGetStrileByteCount(tiff, i)});
+    }
+    TIFFClose(tiff);
+    QFile file(path);
+    if (strips.empty() || !file.open(QIODevice::ReadWrite))
+        return false;
+    for (const auto &strip : strips) {
+        if (!file.seek(qint64(strip.first)) ||
+            file.write(QByteArray(int(strip.second), char(0xA5))) != qint64(strip.second))
+            return false;
+    }
+    return true;
+}
+
+// The strip table of page (from 0) of a little-endian classic TIFF of
+// strips pointed past the file's end.
+bool tableOfPagePastEnd(const QString &path, int page)
+{
+    const quint32 directory = tiffDirectoryAt(path, page);
+    QFile file(path);
+    if (directory == 0 || !file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const auto u = [&](quint32 at, int size) {
+        quint32 v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = v << 8 | quint8(bytes.at(int(at) + i));
+        return v;
+    };
+    for (quint32 i = 0, n = u(directory, 2); i < n; ++i) {
+        const quint32 entry = directory + 2 + 12 * i;
+        if (u(entry, 2) != TIFFTAG_STRIPOFFSETS || u(entry + 4, 4) < 2)
+            continue;
+        const quint32 pastEnd = quint32(bytes.size()) + 4096;
+        for (int b = 0; b < 4; ++b)
+            bytes[int(entry + 8) + b] = char(pastEnd >> (8 * b) & 0xFF);
+        return file.seek(0) && file.write(bytes) == bytes.size();
+    }
+    return false;
+}
+
+// Whether a run (milliseconds; negative: it failed) takes at most ratio
+// times another, taken in turn: empty when it does, else what was
+// measured. A busy machine slows a run now and then: a second turn where
+// the first misses, the best of each.
+QString withinRatio(const std::function<qint64()> &run, const std::function<qint64()> &other, int ratio)
+{
+    qint64 best = -1, otherBest = -1;
+    for (int turn = 0; turn < 2 && (turn == 0 || best > ratio * otherBest); ++turn) {
+        const qint64 a = run();
+        const qint64 b = other();
+        if (a < 0 || b < 0)
+            return "a run failed";
+        best = best < 0 ? a : std::min(best, a);
+        otherBest = otherBest < 0 ? b : std::min(otherBest, b);
+    }
+    return best <= ratio * otherBest ? QString() : QString("%1 ms against %2 ms").arg(best).arg(otherBest);
+}
+
+// The child of oneCoreAsFastAsOneThread: the picture recognised once to
+// load the engine, then again, timed; prints the milliseconds of the second.
+int timedRun(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString image = QString::fromLocal8Bit(argv[2]);
+    const QString output = QString::fromLocal8Bit(argv[3]);
+    if (runOcrJob(output, {image}) != 0)
+        return 2;
+    QElapsedTimer clock;
+    clock.start();
+    if (runOcrJob(output, {image}) != 0)
+        return 3;
+    std::printf("%lld\n", static_cast<long long>(clock.elapsed()));
+    emit IOcrEngine::instance()->sgOcrDestory();
+    OcrRunRecorder::drain();
+    return 0;
+}
+
 // Whether the engine was unloaded when the application object's last
 // clean-up ran, in the child below.
 bool g_unloadedWithApplication = false;
@@ -252,6 +422,14 @@ private slots:
     void readablePagesKeptWhenOthersCannotBeRead();
     void tiffPagesRecognised_data();
     void tiffPagesRecognised();
+    void tiffLayoutsHandedOverAsShown_data();
+    void tiffLayoutsHandedOverAsShown();
+    void tiffLayoutsRecognised_data();
+    void tiffLayoutsRecognised();
+    void pagesOfOneTiff_data();
+    void pagesOfOneTiff();
+    void largeTablesCostNothing();
+    void oneCoreAsFastAsOneThread();
     void unloadDuringRunWaitsForIt();
     void unloadedBeforeExit();
 
@@ -262,6 +440,7 @@ private:
               const QString &languages = "ChinesePRC,English");
     void unloadEngine();
     QStringList folderEntries() const;
+    void compareTextPages(int run, const QString &output, const QStringList &texts, const QString &said);
 
     QTemporaryDir m_dir;
     QString m_out;
@@ -338,6 +517,29 @@ void TestOcrEngine::unloadEngine()
 QStringList TestOcrEngine::folderEntries() const
 {
     return QDir(m_out).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The run's message (%1 in said: the document; empty: it ended done) and
+// the document's pages (text, or a PDF's text layer), each reading "Page"
+// and its text.
+void TestOcrEngine::compareTextPages(int run, const QString &output, const QStringList &texts,
+                                     const QString &said)
+{
+    QCOMPARE(m_recorder->errorsOf(run), said.isEmpty() ? QStringList() : QStringList{said.arg(output)});
+    QCOMPARE(m_recorder->progressOf(run).contains(100), said.isEmpty());
+    QStringList pages = QString::fromUtf8(readAll(output)).split('\f');
+    if (output.endsWith(".pdf")) {
+        pages.clear();
+        const QString info = QString::fromUtf8(runTool("pdfinfo", {output}));
+        const int count = QRegularExpression("Pages:\\s+(\\d+)\\n").match(info).captured(1).toInt();
+        for (int i = 1; i <= count; ++i)
+            pages << QString::fromUtf8(
+                runTool("pdftotext",
+                        {"-f", QString::number(i), "-l", QString::number(i), "-enc", "UTF-8", output, "-"}));
+    }
+    QCOMPARE(pages.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(withoutBlanks(pages.at(i)).contains("Page" + texts.at(i)), qPrintable(pages.at(i)));
 }
 
 void TestOcrEngine::threadRefusedThenGiven_data()
@@ -702,14 +904,17 @@ void TestOcrEngine::failures_data()
            "2 of 2 pages could not be processed:\nempty.jpg - the file is empty\n"
            "cut.jpg - the picture is damaged or incomplete"
         << QList<int>{10, 20, 30} << "OCR page left out" << QString();
-    // Floating-point samples, which the program reads and the engine does not.
+    // A BMP compressed in runs, which the program shows and the engine does
+    // not take: named, as a page the program cannot read.
     QTest::newRow("a picture the engine cannot read")
-        << -1 << "" << false << "English" << QStringList{"float.tif"} << "float.tif could not be read."
-        << QList<int>{10, 20, 30, 40, 50, 60} << "OCR Error:" << QString();
+        << -1 << "" << false << "English" << QStringList{"runs.bmp"}
+        << "none of its pages could be read\n1 of 1 pages could not be processed:\n"
+           "runs.bmp - the file cannot be read as a picture"
+        << QList<int>{10, 20, 30} << "OCR page left out" << QString();
     QTest::newRow("a picture the engine cannot read, in Russian")
-        << -1 << "" << false << "English" << QStringList{"float.tif"}
-        << QString::fromUtf8("Не удалось прочитать изображение ") << QList<int>{10, 20, 30, 40, 50, 60}
-        << "OCR Error:"
+        << -1 << "" << false << "English" << QStringList{"runs.bmp"}
+        << QString::fromUtf8("runs.bmp - файл не удаётся прочитать как изображение") << QList<int>{10, 20, 30}
+        << "OCR page left out"
         << "1049";
     QTest::newRow("no pictures") << -1 << "" << false << "English" << QStringList{} << "no pages"
                                  << QList<int>{10, 20, 30, 50, 70} << "no images" << QString();
@@ -744,12 +949,12 @@ void TestOcrEngine::failures()
     for (const QString &name : images)
         paths << (name.endsWith(".jpg")   ? damagedPage(m_dir.path(), name)
                   : name == "missing.png" ? m_dir.filePath(name)
-                  : name == "float.tif"   ? m_dir.filePath(name)
+                  : name == "runs.bmp"    ? m_dir.filePath(name)
                                           : page(name, {"one"}));
-    if (images.contains("float.tif"))
-        QVERIFY(kvtest::writeTiffLayout(paths.at(images.indexOf("float.tif")),
-                                        kvtest::layout(1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP),
-                                        64, 40, 0.2, 0.8));
+    if (images.contains("runs.bmp")) {
+        QVERIFY(kvtest::writeBytes(paths.at(images.indexOf("runs.bmp")), runLengthBmp()));
+        QCOMPARE(int(checkPictureFile(paths.at(images.indexOf("runs.bmp"))).fault), int(PictureFault::None));
+    }
     const QString output = QDir(m_out).filePath("failed.txt");
     QVERIFY(writeEarlierDocument(output));
 
@@ -901,12 +1106,304 @@ void TestOcrEngine::tiffPagesRecognised()
 
     const int run = start({tiff}, output, 3, "English");
     OcrRunRecorder::drain();
-    QCOMPARE(m_recorder->errorsOf(run), said.isEmpty() ? QStringList() : QStringList{said.arg(output)});
-    QCOMPARE(m_recorder->progressOf(run).contains(100), said.isEmpty());
-    const QStringList pages = QString::fromUtf8(readAll(output)).split('\f');
-    QCOMPARE(pages.size(), texts.size());
-    for (int i = 0; i < texts.size(); ++i)
-        QVERIFY2(withoutBlanks(pages.at(i)).contains("Page" + texts.at(i)), qPrintable(pages.at(i)));
+    compareTextPages(run, output, texts, said);
+}
+
+void TestOcrEngine::tiffLayoutsHandedOverAsShown_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    QTest::addColumn<int>("orientation");
+    for (const kvtest::NamedTiffLayout &row : kvtest::tiffSampleLayouts())
+        QTest::newRow(row.name) << row.layout << int(row.orientation);
+    const auto l = [](quint16 samples, quint16 bits, quint16 photometric = PHOTOMETRIC_MINISBLACK,
+                      quint16 format = SAMPLEFORMAT_UINT) {
+        return kvtest::layout(samples, bits, photometric, format);
+    };
+    kvtest::TiffLayout tiled = l(1, 8);
+    tiled.tileWidth = tiled.tileHeight = 256;
+    // clang-format off
+    QTest::newRow("grey in a tile of 256 x 256") << tiled << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("2-bit grey, white at 0") << l(1, 2, PHOTOMETRIC_MINISWHITE) << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("4-bit grey, white at 0") << l(1, 4, PHOTOMETRIC_MINISWHITE) << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("colour palette shown mirrored") << l(1, 8, PHOTOMETRIC_PALETTE) << int(ORIENTATION_TOPRIGHT);
+    QTest::newRow("colour palette shown turned and mirrored") << l(1, 8, PHOTOMETRIC_PALETTE)
+                                                             << int(ORIENTATION_RIGHTBOT);
+    QTest::newRow("colour palette shown turned left") << l(1, 8, PHOTOMETRIC_PALETTE) << int(ORIENTATION_LEFTBOT);
+    QTest::newRow("16-bit RGB shown turned left") << l(3, 16, PHOTOMETRIC_RGB) << int(ORIENTATION_LEFTBOT);
+    QTest::newRow("32-bit floating-point grey") << l(1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP)
+                                                << int(ORIENTATION_TOPLEFT);
+    // clang-format on
+}
+
+// A TIFF of known samples in each layout the program reads: the engine is
+// given every pixel as the TIFF rules say it shows, upright, transparency
+// on white (its reading of the file refused most of these, and showed the
+// 2- and 4-bit pages white at 0 as their negative, turned pages in other
+// turns and sizes).
+void TestOcrEngine::tiffLayoutsHandedOverAsShown()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    QFETCH(int, orientation);
+    kvtest::TiffPicture source = kvtest::knownTiffPicture(layout, 41, 27);
+    source.orientation = quint16(orientation);
+    const QString path = m_dir.filePath("known.tif");
+    QVERIFY(kvtest::writeTiffPicture(path, source));
+    QCOMPARE(int(checkPictureFile(path).fault), int(PictureFault::None));
+    QTemporaryDir kept;
+    ocrengine::hooks::keepPictures(kept.path().toStdString());
+
+    const int run = start({path}, QDir(m_out).filePath("known.txt"), 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    const QImage given = QImage(kept.filePath("0.png")).convertToFormat(QImage::Format_RGB32);
+    const bool quarter = orientation >= ORIENTATION_LEFTTOP;
+    QCOMPARE(given.size(), quarter ? QSize(27, 41) : QSize(41, 27));
+    kvtest::ShownPixels pixels;
+    for (int y = 0; y < given.height(); ++y) {
+        for (int x = 0; x < given.width(); ++x) {
+            quint32 sx = 0, sy = 0;
+            kvtest::tiffStoredAt(source, quint32(x), quint32(y), &sx, &sy);
+            std::vector<double> want = kvtest::tiffShows(source, sx, sy);
+            for (int c = 0; c < 3; ++c)
+                want[size_t(c)] = want[size_t(c)] * want[3] + 1 - want[3];
+            want[3] = 1;
+            const QColor shown(given.pixel(x, y));
+            pixels.compare("given", quint32(x), quint32(y),
+                           {shown.redF(), shown.greenF(), shown.blueF(), 1.0}, want, 2.01 / 255);
+        }
+    }
+    QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
+}
+
+void TestOcrEngine::tiffLayoutsRecognised_data()
+{
+    QTest::addColumn<kvtest::TiffLayout>("layout");
+    QTest::addColumn<int>("orientation");
+    const auto l = [](quint16 samples, quint16 bits, quint16 photometric = PHOTOMETRIC_MINISBLACK,
+                      quint16 format = SAMPLEFORMAT_UINT) {
+        return kvtest::layout(samples, bits, photometric, format);
+    };
+    kvtest::TiffLayout tiled = l(1, 8);
+    tiled.tileWidth = tiled.tileHeight = 256;
+    kvtest::TiffLayout planes = l(3, 16, PHOTOMETRIC_RGB);
+    planes.planar = PLANARCONFIG_SEPARATE;
+    // clang-format off
+    QTest::newRow("grey in tiles of 256 x 256") << tiled << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("16-bit RGB in planes") << planes << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("16-bit grey") << l(1, 16) << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("12-bit grey") << l(1, 12) << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("32-bit grey") << l(1, 32) << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("32-bit floating-point grey") << l(1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP)
+                                                << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("signed 16-bit grey") << l(1, 16, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_INT)
+                                        << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("CMYK") << l(4, 8, PHOTOMETRIC_SEPARATED) << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("colour palette shown turned left") << l(1, 8, PHOTOMETRIC_PALETTE) << int(ORIENTATION_LEFTBOT);
+    QTest::newRow("16-bit RGB shown turned left") << l(3, 16, PHOTOMETRIC_RGB) << int(ORIENTATION_LEFTBOT);
+    QTest::newRow("1-bit grey, white at 0") << l(1, 1, PHOTOMETRIC_MINISWHITE) << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("2-bit grey, white at 0") << l(1, 2, PHOTOMETRIC_MINISWHITE) << int(ORIENTATION_TOPLEFT);
+    QTest::newRow("4-bit grey, white at 0") << l(1, 4, PHOTOMETRIC_MINISWHITE) << int(ORIENTATION_TOPLEFT);
+    // clang-format on
+}
+
+// A line of text in each kind of TIFF the program shows, read by the
+// engine as it is shown (the engine refused the whole run for each but the
+// last three, and read the turned page in another turn).
+void TestOcrEngine::tiffLayoutsRecognised()
+{
+    QFETCH(kvtest::TiffLayout, layout);
+    QFETCH(int, orientation);
+    const QString line = "The quick brown fox 12345";
+    const QString path = m_dir.filePath("text.tif");
+    QVERIFY(kvtest::writeTiffPicture(
+        path, tiffShowing(ocrpages::renderPage({line}, 1000), layout, quint16(orientation))));
+    const QString output = QDir(m_out).filePath("text.txt");
+
+    const int run = start({path}, output, 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
+    QCOMPARE(withoutBlanks(QString::fromUtf8(readAll(output))), withoutBlanks(line));
+}
+
+void TestOcrEngine::pagesOfOneTiff_data()
+{
+    QTest::addColumn<QString>("change");    // "", "damaged after the check", "table past the end"
+    QTest::addColumn<QString>("language");  // the program's catalogue; empty for English
+    QTest::addColumn<QString>("suffix");    // of the document: "txt" or "pdf"
+    QTest::addColumn<QStringList>("texts"); // of the document's pages
+    QTest::addColumn<QString>("said");      // %1: the document; empty: done
+    const QString saved = "%1 was saved.\n";
+    const QString damaged =
+        saved +
+        "1 of 3 pages could not be processed:\nmixed.tif, page 2 - the picture is damaged or incomplete";
+    // clang-format off
+    QTest::newRow("a text page and a floating-point one") << "" << "" << "txt"
+        << QStringList{"Alpha", "Bravo", "Charlie"} << "";
+    QTest::newRow("a text page and a floating-point one, PDF") << "" << "" << "pdf"
+        << QStringList{"Alpha", "Bravo", "Charlie"} << "";
+    QTest::newRow("page 2 damaged after its check") << "damaged after the check" << "" << "txt"
+        << QStringList{"Alpha", "Charlie"} << damaged;
+    QTest::newRow("page 2 damaged after its check, PDF") << "damaged after the check" << "" << "pdf"
+        << QStringList{"Alpha", "Charlie"} << damaged;
+    QTest::newRow("page 2 damaged after its check, in Russian") << "damaged after the check" << "1049" << "txt"
+        << QStringList{"Alpha", "Charlie"}
+        << QString::fromUtf8("Файл %1 сохранён.\nНе удалось обработать 1 из 3 стр.:\nmixed.tif, стр. 2 - "
+                             "изображение повреждено или неполное");
+    // Named as the program's check names it, or recognised where it reads.
+    QTest::newRow("page 2's strip table past the end") << "table past the end" << "" << "txt" << QStringList()
+                                                       << "";
+    // clang-format on
+}
+
+// Three pages of one TIFF, the second in floating-point samples at 200 dpi:
+// each page the program finds is recognised as it shows it (a PDF's pages
+// as large as their resolution says), and one that cannot be read when its
+// turn comes is left out and named in the program's language while the
+// others go in (the engine failed the whole run, or refused the file where
+// it counted fewer frames than the pages).
+void TestOcrEngine::pagesOfOneTiff()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, language);
+    QFETCH(QString, suffix);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    const QStringList words{"Alpha", "Bravo", "Charlie"};
+    QList<kvtest::TiffPicture> pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures << tiffShowing(ocrpages::renderPage({"Page " + words.at(i)}, 800),
+                                i == 1 ? kvtest::layout(1, 32, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP)
+                                       : kvtest::layout(1, 8),
+                                ORIENTATION_TOPLEFT);
+        pictures.last().dotsPerInch = i == 1 ? 200 : 300;
+    }
+    const QString tiff = m_dir.filePath("mixed.tif");
+    QVERIFY(writeTiffPages(tiff, pictures));
+    const QString output = QDir(m_out).filePath("pages." + suffix);
+    if (change == "table past the end") {
+        QVERIFY(tableOfPagePastEnd(tiff, 1));
+        // The program's list of pages and its check of page 2 say.
+        const PicturePages pages({tiff});
+        QCOMPARE(pages.pages().size(), 3);
+        BatchReport expected;
+        expected.pages = 3;
+        expected.output = output;
+        for (int i = 0; i < 3; ++i) {
+            const PicturePages::Page &at = pages.pages().at(i);
+            if (expected.checkPicture(
+                    tiff, checkPictureFile(tiff, nullptr, QSize(), Qt::KeepAspectRatio, at.directory),
+                    at.number))
+                texts << words.at(i);
+        }
+        said = expected.outcomeText().replace(output, "%1");
+        QVERIFY(texts.contains("Alpha") && texts.contains("Charlie"));
+    }
+
+    if (change == "damaged after the check")
+        ocrengine::hooks::holdStep(Step::Page);
+    const int run = start({tiff}, output, suffix == "pdf" ? 0 : 3, "English");
+    if (change == "damaged after the check") {
+        QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Page, 60000));
+        QVERIFY(damageTiffPage(tiff, 1));
+        ocrengine::hooks::releaseStep(Step::Page);
+    }
+    OcrRunRecorder::drain();
+    compareTextPages(run, output, texts, said);
+    if (suffix == "pdf") {
+        // 800 pixels across at 300 and 200 dpi.
+        const QString info = QString::fromUtf8(runTool("pdfinfo", {"-f", "1", "-l", "3", output}));
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString width = texts.at(i) == "Bravo" ? "288" : "192";
+            QVERIFY2(
+                info.contains(QRegularExpression(QString("Page +%1 size: +%2 x ").arg(i + 1).arg(width))),
+                qPrintable(info));
+        }
+    }
+}
+
+// Two pages among 300 previews whose strip tables of a million entries
+// share one place: found and recognised as fast as the two pages alone
+// (the engine's count of the file's frames read every table, half a
+// minute and more), and a stop after the first page ends the run there.
+void TestOcrEngine::largeTablesCostNothing()
+{
+    // Pages of a few lines: their recognition outweighs a run's own cost.
+    QList<QImage> pictures;
+    for (const char *word : {"Alpha", "Bravo"})
+        pictures << ocrpages::renderPage({QString("Page ") + word, "Kestavon reads the tables page",
+                                          "among three hundred", "previews of a million strips"},
+                                         1200);
+    const QString tables = m_dir.filePath("tables.tif");
+    const QString alone = m_dir.filePath("alone.tif");
+    QVERIFY(kvtest::writeBytes(tables, kvtest::pagesAroundLargeTables(300, 1000000, pictures)));
+    QVERIFY(kvtest::writeTiffChain(alone, "P P", pictures));
+
+    const QString output = QDir(m_out).filePath("tables.txt");
+    QVERIFY(writeEarlierDocument(output));
+    const int pagesBefore = ocrengine::hooks::recognisedPages();
+    ocrengine::hooks::holdStep(Step::Page);
+    const int stopped = start({tables}, output, 3, "English");
+    QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Page, 60000));
+    IOcrEngine::instance()->slOcrStop();
+    ocrengine::hooks::releaseStep(Step::Page);
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->progressOf(stopped), (QList<int>{10, 20, 30, 40, 50, 60}));
+    QCOMPARE(ocrengine::hooks::recognisedPages() - pagesBefore, 1);
+    QCOMPARE(readAll(output), QByteArray("earlier document"));
+
+    const auto timed = [&](const QString &tiff) {
+        QElapsedTimer clock;
+        clock.start();
+        const int run = start({tiff}, output, 3, "English");
+        OcrRunRecorder::drain();
+        const qint64 elapsed = clock.elapsed();
+        const QStringList pages = QString::fromUtf8(readAll(output)).split('\f');
+        return m_recorder->errorsOf(run).isEmpty() && pages.size() == 2 &&
+                       withoutBlanks(pages.at(0)).contains("PageAlpha") &&
+                       withoutBlanks(pages.at(1)).contains("PageBravo")
+                   ? elapsed
+                   : -1;
+    };
+    const QString missed = withinRatio([&] { return timed(tables); }, [&] { return timed(alone); }, 3);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
+}
+
+// A page on one processor, where the recogniser's own parallel loops
+// started threads that wait for the one core, takes no longer than with
+// OpenMP held to one thread (it took twenty times as long). Each run is a
+// child of its own on the same core.
+void TestOcrEngine::oneCoreAsFastAsOneThread()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    QVERIFY(sched_getaffinity(0, sizeof cores, &cores) == 0);
+    int core = 0;
+    while (core < CPU_SETSIZE && !CPU_ISSET(core, &cores))
+        ++core;
+    const QString tiff = m_dir.filePath("one-core.tif");
+    QStringList lines;
+    for (int i = 1; i <= 6; ++i)
+        lines << QString("Line %1: Kestavon reads this page on one core").arg(i);
+    QVERIFY(kvtest::writeTiffChain(tiff, "P", {ocrpages::renderPage(lines, 1400)}));
+    const auto timed = [&](bool oneThread) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OMP_THREAD_LIMIT");
+        if (oneThread)
+            environment.insert("OMP_THREAD_LIMIT", "1");
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start("taskset", {"-c", QString::number(core), QCoreApplication::applicationFilePath(),
+                                kTimedChild, tiff, QDir(m_out).filePath("one-core.txt")});
+        const bool ended = child.waitForFinished(240000) && child.exitStatus() == QProcess::NormalExit &&
+                           child.exitCode() == 0;
+        return ended ? child.readAllStandardOutput().trimmed().toLongLong() : -1;
+    };
+    const QString missed = withinRatio([&] { return timed(false); }, [&] { return timed(true); }, 3);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
 }
 
 void TestOcrEngine::refusedUnloadThenWorkingRequest()
@@ -1071,6 +1568,8 @@ int main(int argc, char *argv[])
 {
     if (argc > 3 && qstrcmp(argv[1], kExitChild) == 0)
         return batchThenExit(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], kTimedChild) == 0)
+        return timedRun(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestOcrEngine test;

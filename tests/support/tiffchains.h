@@ -288,8 +288,9 @@ inline bool writeTiffChain(const QString &path, const QString &structure, const 
 // between them whose strip tables of strips entries all share one place in
 // the file: a file of a few megabytes whose every preview makes a reader
 // that loads the tables read them anew. Little-endian classic TIFF, its
-// pages uncompressed.
-inline QByteArray pagesAroundLargeTables(int previews, quint32 strips)
+// pages uncompressed; page n is pictures[n - 1] (made grey) where that is
+// given.
+inline QByteArray pagesAroundLargeTables(int previews, quint32 strips, const QList<QImage> &pictures = {})
 {
     QByteArray file("II*\0\0\0\0\0", 8);
     const auto u16 = [&](quint16 v) { file.append(char(v & 0xFF)).append(char(v >> 8)); };
@@ -301,10 +302,16 @@ inline QByteArray pagesAroundLargeTables(int previews, quint32 strips)
     for (quint32 i = 0; i < strips; ++i)
         u32(8); // each strip a byte of the header
     std::vector<quint32> pixels;
+    QSize sizes[2];
     for (int number = 1; number <= 2; ++number) {
         pixels.push_back(quint32(file.size()));
-        const QSize size = chainPageSize(number);
-        file.append(QByteArray(size.width() * size.height(), char(chainPageGrey(number))));
+        const QImage picture = pictures.value(number - 1).convertToFormat(QImage::Format_Grayscale8);
+        const QSize size = picture.isNull() ? chainPageSize(number) : picture.size();
+        sizes[number - 1] = size;
+        if (picture.isNull())
+            file.append(QByteArray(size.width() * size.height(), char(chainPageGrey(number))));
+        for (int y = 0; y < picture.height(); ++y)
+            file.append(reinterpret_cast<const char *>(picture.constScanLine(y)), size.width());
     }
     std::vector<quint32> directories;
     std::vector<int> nextAt;
@@ -322,7 +329,7 @@ inline QByteArray pagesAroundLargeTables(int previews, quint32 strips)
     for (int i = 0; i < previews + 2; ++i) {
         const bool page = i == 0 || i == previews + 1;
         const int number = i == 0 ? 1 : 2;
-        const QSize size = page ? chainPageSize(number) : QSize(1, int(strips));
+        const QSize size = page ? sizes[number - 1] : QSize(1, int(strips));
         directories.push_back(quint32(file.size()));
         u16(10);
         entry(254, 4, 1, page ? FILETYPE_PAGE : FILETYPE_REDUCEDIMAGE);

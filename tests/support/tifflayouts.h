@@ -81,6 +81,8 @@ struct TiffPicture
     std::vector<quint16> map[3]; // a palette's colours
     // The extra samples' kinds as the file declares them; empty: none.
     std::vector<quint16> extraKinds;
+    // Dots per inch the file gives; 0: none.
+    quint16 dotsPerInch = 0;
 
     double &at(quint32 x, quint32 y, int s)
     {
@@ -256,6 +258,11 @@ inline bool writeTiffPicture(const QString &path, const TiffPicture &p, int page
         TIFFSetField(tiff, TIFFTAG_ORIENTATION, p.orientation);
         if (pages > 1)
             TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        if (p.dotsPerInch > 0) {
+            TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+            TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(p.dotsPerInch));
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(p.dotsPerInch));
+        }
         if (!p.extraKinds.empty())
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, quint16(p.extraKinds.size()), p.extraKinds.data());
         if (l.photometric == PHOTOMETRIC_PALETTE)

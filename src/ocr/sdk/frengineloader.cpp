@@ -34,9 +34,19 @@ Func lookUp(const char *name)
     return reinterpret_cast<Func>(dlsym(g_module, name));
 }
 
-// The calling thread's last failure of the engine: worded here, in the
-// program's language, when the engine says what it was about, else the
-// engine's own description; empty when it left none.
+// Unloading after a failed start: the load error is what the caller hears
+// about, so a refusal here only goes to the log.
+void unloadAfterFailedStart()
+{
+    try {
+        UnloadFREngine();
+    } catch (const CAbbyyException &e) {
+        qDebug().noquote() << e.message();
+    }
+}
+
+} // namespace
+
 QString takeEngineError()
 {
     int systemError = 0;
@@ -53,18 +63,10 @@ QString takeEngineError()
     return worded;
 }
 
-// Unloading after a failed start: the load error is what the caller hears
-// about, so a refusal here only goes to the log.
-void unloadAfterFailedStart()
+int engineFailureKind()
 {
-    try {
-        UnloadFREngine();
-    } catch (const CAbbyyException &e) {
-        qDebug().noquote() << e.message();
-    }
+    return g_lastFailureKind ? g_lastFailureKind(nullptr, nullptr) : ocrengine::FailureOther;
 }
-
-} // namespace
 
 QString engineFailureText(int kind, const QString &subject, int systemError)
 {

@@ -22,6 +22,14 @@ bool UnloadFREngine();
 // one) otherwise.
 void checkResult(int status);
 
+// The calling thread's last failure of the engine: worded here, in the
+// program's language, when the engine says what it was about, else the
+// engine's own description; empty when it left none. Takes it.
+QString takeEngineError();
+// What the calling thread's last failure of the engine was about
+// (ocrengine::FailureKind), left for takeEngineError or checkResult.
+int engineFailureKind();
+
 // A failure of a kind the engine names (ocrengine::FailureKind) in the
 // program's language, with the system's reason; empty for any other kind.
 QString engineFailureText(int kind, const QString &subject, int systemError);

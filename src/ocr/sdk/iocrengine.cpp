@@ -5,6 +5,7 @@
 #include "ocr/sdk/cabbyyexception.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/losslesspng.h"
+#include "ocr/sdk/programpages.h"
 #include "picturechecks.h"
 #include "picturepages.h"
 #include "ireplacingfile.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -236,6 +238,16 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
     BatchReport skipped;
     skipped.pages = pages.counted();
     skipped.output = parameter.outputFile;
+    // Where each entry of skipped stands in the pages' order (twice the
+    // page's number; one more for what follows a file's pages), so that a
+    // page left out while it is recognised is named in its place.
+    std::vector<int> skippedAt;
+    const auto noteSkipped = [&](int at) {
+        while (skippedAt.size() < size_t(skipped.skipped.size()))
+            skippedAt.push_back(at);
+    };
+    // The TIFFs' pages, read by the program as the engine recognises them.
+    ProgramPages programPages(pages);
     bool failed = false;
     {
         EngineRef<ocrengine::ImagePreparationSettings> loading;
@@ -272,14 +284,14 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             // whole JPEG whose header libjpeg had notes on, and reads a photo
             // stored turned as stored: it reads the pixels every viewer
             // shows from a lossless copy, made on the checks' threads.
-            // A TIFF's pages go to the engine as the frames of the file,
-            // only those at full resolution that read whole: a preview is
-            // no page, and a page that cannot be read is named.
+            // A TIFF's pages, only those at full resolution that read whole
+            // (a preview is no page), are handed over as the program reads
+            // them (programPages); the engine reads no TIFF of its own.
             std::mutex copiesLock;
             std::vector<QString> copyOf(size_t(pages.pages().size()));
             PictureChecks checks(pages, [&](int i, const PictureCheck &check) {
                 const QString &image = pages.path(i);
-                if (check.fault != PictureFault::None ||
+                if (check.fault != PictureFault::None || pages.pages().at(i).directory >= 0 ||
                     (!check.headerNotes && photoTurn(image) == QImageIOHandler::TransformationNone))
                     return;
                 QString folder;
@@ -295,43 +307,50 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                 if (writeLosslessCopy(image, check, file))
                     copyOf[size_t(i)] = file;
             });
-            int added = 0;
+            // The program's page of each of the engine's pages.
+            std::vector<int> pageOf;
             for (int f = 0; f < parameter.images.size(); ++f) {
                 const QString &image = parameter.images.at(f);
                 stopCheck();
-                std::vector<int> frames;
+                std::vector<int> read;
                 QString file;
                 for (int i = pages.firstOf(f); i < pages.firstOf(f) + pages.countOf(f); ++i) {
+                    // A TIFF of many pages waits for their checks: a stop
+                    // is looked at between them.
+                    stopCheck();
                     const PicturePages::Page &page = pages.pages().at(i);
                     if (!skipped.checkPicture(image, checks.check(i), page.number)) {
+                        noteSkipped(2 * i);
                         qDebug() << "OCR page left out:" << image << page.number;
                         continue;
                     }
-                    if (page.directory >= 0)
-                        frames.push_back(page.directory);
-                    else
+                    read.push_back(i);
+                    if (page.directory < 0)
                         file = copyOf[size_t(i)].isEmpty() ? image : copyOf[size_t(i)];
                 }
                 try {
-                    if (!frames.empty())
-                        checkResult(document->AddImageFrames(toEnginePath(image).constData(), loading.get(),
-                                                             frames.data(), int(frames.size())));
-                    else if (!file.isEmpty())
+                    if (!file.isEmpty())
                         checkResult(document->AddImageFile(toEnginePath(file).constData(), loading.get()));
+                    else if (!read.empty())
+                        checkResult(document->AddPages(&programPages, toEnginePath(image).constData(),
+                                                       read.data(), int(read.size()), loading.get()));
                 } catch (const CAbbyyException &e) {
                     qDebug().noquote() << "OCR page left out:" << image << e.message();
                     skipped.skip(image, BatchReport::Unreadable);
-                    frames.clear();
-                    file.clear();
+                    noteSkipped(2 * pages.firstOf(f));
+                    read.clear();
                 }
-                if (!pages.completeOf(f))
+                const int last = pages.firstOf(f) + pages.countOf(f) - 1;
+                if (!pages.completeOf(f)) {
                     skipped.skip(image, BatchReport::PagesCutOff, QString::number(pages.countOf(f)));
-                if (frames.empty() && file.isEmpty())
+                    noteSkipped(2 * last + 1);
+                }
+                if (read.empty())
                     continue;
-                ++added;
+                pageOf.insert(pageOf.end(), read.begin(), read.end());
                 progress(40);
             }
-            if (added == 0 && !parameter.images.isEmpty()) {
+            if (pageOf.empty() && !parameter.images.isEmpty()) {
                 skipped.outputError = BatchReport::noPagesRead();
                 throw CAbbyyException(skipped.problemsText());
             }
@@ -343,13 +362,41 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             if (pageCount == 0)
                 qDebug() << "no images";
 
+            // A page the engine cannot read when it comes to it (a file
+            // changed since its check, a picture of a kind the engine does
+            // not take) is left out and named as any other.
+            int recognised = 0;
             for (int i = 0; i < pageCount; ++i) {
                 stopCheck();
                 progress(60);
                 EngineRef<ocrengine::Page> page;
                 checkResult(document->GetPage(i, page.out()));
                 checkResult(page->Prepare(preparing.get()));
-                checkResult(page->Analyze(pageProcessing));
+                const int status = page->Analyze(pageProcessing);
+                if (!ocrengine::failed(status)) {
+                    ++recognised;
+                    continue;
+                }
+                stopCheck();
+                if (engineFailureKind() != ocrengine::FailurePictureUnreadable || size_t(i) >= pageOf.size())
+                    checkResult(status);
+                const int at = pageOf[size_t(i)];
+                const PicturePages::Page &unread = pages.pages().at(at);
+                qDebug().noquote() << "OCR page left out:" << pages.path(at) << unread.number
+                                   << takeEngineError();
+                checkResult(document->LeaveOutPage(i));
+                BatchReport one;
+                if (one.checkPicture(pages.path(at), programPages.failureOf(at), unread.number))
+                    one.skip(pages.path(at), BatchReport::Unreadable, QString(), unread.number);
+                // In its place among those named already.
+                const auto later = std::upper_bound(skippedAt.begin(), skippedAt.end(), 2 * at);
+                const int place = int(later - skippedAt.begin());
+                skippedAt.insert(later, 2 * at);
+                skipped.skipped.insert(place, one.skipped.first());
+            }
+            if (recognised == 0 && pageCount > 0) {
+                skipped.outputError = BatchReport::noPagesRead();
+                throw CAbbyyException(skipped.problemsText());
             }
 
             stopCheck();
