@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QPainter>
 
@@ -120,6 +121,16 @@ bool IBatchRunner::writeBatchPage(const QImage &image, const QString &page, cons
                                   const PageMetadata &kept, BatchReport &report)
 {
     // The page's writing, whatever the format: Qt has no TIFF writer here.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // A JPEG takes 32-bit rows as they are (B, G, R and a byte it drops):
+    // a large page is not copied into another layout first.
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    if ((suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) &&
+        (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32))
+        return writeBatchPage(cv::Mat(image.height(), image.width(), CV_8UC4,
+                                      const_cast<uchar *>(image.constBits()), size_t(image.bytesPerLine())),
+                              page, output, kept, report);
+#endif
     return writeBatchPage(matOfPicture(image), page, output, kept, report);
 }
 

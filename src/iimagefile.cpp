@@ -163,6 +163,11 @@ cv::Mat matOfPicture(const QImage &picture)
     } else if (picture.hasAlphaChannel()) {
         // B, G, R, A in memory, alpha straight.
         out = view(picture.convertToFormat(QImage::Format_ARGB32), CV_8UC4).clone();
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    } else if (format == QImage::Format_RGB32) {
+        // B, G, R and a byte to drop: one copy of a large page, not two.
+        cv::cvtColor(view(picture, CV_8UC4), out, cv::COLOR_BGRA2BGR);
+#endif
     } else {
         cv::cvtColor(view(picture.convertToFormat(QImage::Format_RGB888), CV_8UC3), out, cv::COLOR_RGB2BGR);
     }
