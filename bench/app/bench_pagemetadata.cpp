@@ -20,29 +20,9 @@
 #include "benchhome.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
-
-namespace {
+#include "timedjob.h"
 
 using Clock = std::chrono::steady_clock;
-
-// Runs what start hands to the thread and waits for its progress to reach
-// 100 (or 0: stopped, or nothing written).
-double timedJob(IImageTansformThread &thread, const std::function<void()> &start)
-{
-    QEventLoop loop;
-    const QMetaObject::Connection done =
-        QObject::connect(&thread, &IImageTansformThread::sgScheduleValue, &loop, [&loop](int value) {
-            if (value == 100 || value == 0)
-                loop.quit();
-        });
-    const auto t0 = Clock::now();
-    start();
-    loop.exec();
-    QObject::disconnect(done);
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
