@@ -109,8 +109,10 @@ bool IBatchRunner::writeBatchPage(const cv::Mat &image, const QString &page, con
         for (const PageMetadata::Omission omission : omitted)
             lost << PageMetadata::omissionText(omission);
         lost.removeDuplicates();
-        if (!lost.isEmpty())
+        if (!lost.isEmpty()) {
+            qDebug() << "page written without what its file held beside its pixels:" << page << lost;
             report.leftOut(page, lost.join(QStringLiteral("; ")));
+        }
         return true;
     }
     report.skip(page, BatchReport::NotWritten, error);

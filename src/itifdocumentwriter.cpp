@@ -317,8 +317,9 @@ ITifDocumentWriter::~ITifDocumentWriter()
         TIFFClose(m_tiff);
 }
 
-bool ITifDocumentWriter::addPage(const cv::Mat &page)
+bool ITifDocumentWriter::addPage(const cv::Mat &page, double xDpi, double yDpi)
 {
+    const bool own = xDpi > 0 && yDpi > 0;
     if (!m_tiff || m_failed)
         return false;
     if (page.empty() || page.type() != CV_8UC3) {
@@ -334,8 +335,8 @@ bool ITifDocumentWriter::addPage(const cv::Mat &page)
               setPageFields(m_tiff, width, height, rows, m_compression) &&
               TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
               TIFFSetField(m_tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
-              TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, float(m_dotsPerInch)) &&
-              TIFFSetField(m_tiff, TIFFTAG_YRESOLUTION, float(m_dotsPerInch));
+              TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, float(own ? xDpi : m_dotsPerInch)) &&
+              TIFFSetField(m_tiff, TIFFTAG_YRESOLUTION, float(own ? yDpi : m_dotsPerInch));
     if (ok && m_compression == COMPRESSION_JPEG)
         ok = TIFFSetField(m_tiff, TIFFTAG_JPEGQUALITY, m_jpegQuality);
     const auto rgbStrip = [&](int index) {

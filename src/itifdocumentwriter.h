@@ -45,8 +45,9 @@ public:
     ITifDocumentWriter &operator=(const ITifDocumentWriter &) = delete;
 
     bool isOpen() const { return m_tiff != nullptr; }
-    // Appends an 8-bit BGR picture (OpenCV's colour layout) as the next page.
-    bool addPage(const cv::Mat &page);
+    // Appends an 8-bit BGR picture (OpenCV's colour layout) as the next page,
+    // at its own resolution where given (xDpi and yDpi not 0).
+    bool addPage(const cv::Mat &page, double xDpi = 0, double yDpi = 0);
     int pages() const { return m_pages; }
     // A page could not be written: nothing more will be.
     bool failed() const { return m_failed; }

@@ -590,8 +590,15 @@ PageMetadata PageMetadata::of(const QString &path)
         readTiff(file, path, meta);
         setUpright(meta.exif);
     }
-    for (const Omission omission : meta.omitted)
-        qDebug() << "page metadata not kept whole:" << path << omissionText(omission);
+    return meta;
+}
+
+PageMetadata PageMetadata::ofResolution(const QString &path)
+{
+    const PageMetadata all = of(path);
+    PageMetadata meta;
+    meta.xDpi = all.xDpi;
+    meta.yDpi = all.yDpi;
     return meta;
 }
 

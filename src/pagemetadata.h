@@ -61,6 +61,8 @@ struct PageMetadata
     // EXIF larger than a JPEG's segment, a profile larger than a JPEG holds,
     // are left unread (omitted says so), whatever the file claims.
     static PageMetadata of(const QString &path);
+    // Its resolution alone (what a conversion keeps).
+    static PageMetadata ofResolution(const QString &path);
 
     bool hasResolution() const { return xDpi > 0 && yDpi > 0; }
     // The page turned by angle degrees clockwise: an odd number of quarters

@@ -410,6 +410,9 @@ private slots:
     void metadataIsReadWithinBounds();
     void metadataIsKeptApart_data();
     void metadataIsKeptApart();
+    void conversionsKeepTheResolution_data();
+    void conversionsKeepTheResolution();
+    void watermarkSizeFollowsNoFormat();
 
 private:
     // A colour page of format with EXIF (make, model, date taken, GPS, a
@@ -942,6 +945,74 @@ void TestPageMetadata::metadataIsKeptApart()
         QVERIFY(near(resolutionOf(written, tags), QSizeF(600, 300)));
         QVERIFY(!tags.contains("IFD0:Orientation") || tags.value("IFD0:Orientation").toInt() == 1);
     }
+}
+
+void TestPageMetadata::conversionsKeepTheResolution_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    for (const char *from : {"jpg", "png", "bmp", "tif"})
+        for (const char *to : {"jpg", "png", "bmp", "tif document"})
+            QTest::addRow("%s to %s", from, to) << from << to;
+}
+
+// Format conversion and the TIF document carry a page's resolution, as the
+// page jobs do (a page of 600 by 300 dpi stays so), not none or the
+// program's setting.
+void TestPageMetadata::conversionsKeepTheResolution()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    const QString page = describedPage(from);
+    QVERIFY(!page.isEmpty());
+    const QString out = m_folder + "out";
+    QVERIFY(QDir().mkpath(out));
+    IImageTansformThread thread(nullptr, nullptr);
+    QString written;
+    if (to == "tif document") {
+        written = out + "/document.tif";
+        thread.setTifJob(written, {page}, 5);
+    } else {
+        thread.setPictureJob(out, {page}, to);
+        written = out + "/page." + to;
+    }
+    QVERIFY(pipelinerig::drain(thread));
+    QVERIFY2(QFileInfo::exists(written), qPrintable(written));
+    const QSizeF dpi = resolutionOf(written, tagsOf(written));
+    QVERIFY2(near(dpi, QSizeF(600, 300)), qPrintable(QString("%1 x %2").arg(dpi.width()).arg(dpi.height())));
+}
+
+// The same 12-point watermark on pages of the same size and resolution is
+// the same size whatever their format: a BMP's resolution, which Qt's
+// reader gives the picture, does not make it larger.
+void TestPageMetadata::watermarkSizeFollowsNoFormat()
+{
+    QList<QRect> inked;
+    for (const QString format : {"png", "bmp"}) {
+        QImage white(400, 300, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        white.setDotsPerMeterX(23622);
+        white.setDotsPerMeterY(23622);
+        const QString page = m_folder + "plain." + format;
+        QVERIFY(white.save(page));
+        IImageTansformThread thread(nullptr, nullptr);
+        const QString folder =
+            thread.setWatermarkJob("KV", QFont("Liberation Sans", 12), Qt::green, 0, singles(page));
+        QVERIFY(pipelinerig::drain(thread));
+        const QImage result(folder + "/plain." + format);
+        QVERIFY(!result.isNull());
+        QRect ink;
+        for (int y = 0; y < result.height(); ++y)
+            for (int x = 0; x < result.width(); ++x)
+                if (result.pixelColor(x, y) != QColor(Qt::white))
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isNull());
+        inked << ink;
+        QVERIFY(near(resolutionOf(folder + "/plain." + format, tagsOf(folder + "/plain." + format)),
+                     QSizeF(600, 600)));
+    }
+    QVERIFY2(qAbs(inked.at(0).height() - inked.at(1).height()) <= 1,
+             qPrintable(QString("%1 against %2").arg(inked.at(0).height()).arg(inked.at(1).height())));
 }
 
 QTEST_MAIN(TestPageMetadata)
