@@ -880,17 +880,22 @@ bool PageMetadata::writeTiffExif(TIFF *tiff, const cv::Size &size) const
     uint64_t exifOffset = 0, gpsOffset = 0;
     bool ok = true;
     if (has(ExifEntry::Photo)) {
+        TIFFFreeDirectory(tiff);
         ok = TIFFCreateEXIFDirectory(tiff) == 0 && written(ExifEntry::Photo) &&
              TIFFWriteCustomDirectory(tiff, &exifOffset);
     }
     if (ok && has(ExifEntry::Gps)) {
+        TIFFFreeDirectory(tiff);
         ok = TIFFCreateGPSDirectory(tiff) == 0 && written(ExifEntry::Gps) &&
              TIFFWriteCustomDirectory(tiff, &gpsOffset);
     }
     if (!ok)
         return false;
-    if (exifOffset != 0 || gpsOffset != 0)
+    if (exifOffset != 0 || gpsOffset != 0) {
+        // libtiff's new directories do not let go of the last one's fields.
+        TIFFFreeDirectory(tiff);
         TIFFCreateDirectory(tiff);
+    }
     for (const ExifEntry &entry : exif) {
         // The page's orientation is its writer's.
         if (entry.directory == ExifEntry::Image && entry.tag != kOrientation &&

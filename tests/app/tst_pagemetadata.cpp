@@ -881,6 +881,7 @@ void TestPageMetadata::metadataIsKeptApart()
             TIFFSetField(tiff, EXIFTAG_DATETIMEORIGINAL, "2021:05:06 07:08:09");
             uint64_t exif = 0;
             QVERIFY(TIFFWriteCustomDirectory(tiff, &exif));
+            TIFFFreeDirectory(tiff);
             TIFFCreateDirectory(tiff);
             TIFFSetField(tiff, TIFFTAG_EXIFIFD, exif);
         }
