@@ -10,6 +10,11 @@ void BatchReport::skip(const QString &page, Problem problem, const QString &deta
     skipped << Skipped{page, problem, detail, number};
 }
 
+void BatchReport::leftOut(const QString &page, const QString &detail)
+{
+    partial << Skipped{page, NotProcessed, detail, 0};
+}
+
 void BatchReport::skipUnread(const QString &page, int number, qint64 directoryAt)
 {
     // The check's reason where it has one, so a page reads the same in
@@ -214,6 +219,18 @@ QString BatchReport::problemsText(int maxListed) const
             }
             for (int r = 0; r < reasons.size(); ++r)
                 lines << QStringLiteral("%1 - %2").arg(names.at(r).join(QStringLiteral(", ")), reasons.at(r));
+        }
+    }
+    if (!partial.isEmpty()) {
+        lines << tr("%1 of %2 pages were written without part of what their files held:")
+                     .arg(partial.size())
+                     .arg(pages);
+        for (int i = 0; i < partial.size(); ++i) {
+            if (i == maxListed) {
+                lines << tr("and %1 more").arg(partial.size() - maxListed);
+                break;
+            }
+            lines << QStringLiteral("%1 - %2").arg(nameOf(partial.at(i)), partial.at(i).detail);
         }
     }
     return lines.join('\n');

@@ -54,8 +54,11 @@ public:
 
     int pages = 0;          // pages the job was given, and one for each break in a chain of pages
     QList<Skipped> skipped; // in page order
-    QString output;         // the document (or folder) the job writes; empty for page jobs
-    QString outputError;    // why that document could not be written; empty when it was
+    // Pages written without part of what their files held beside their
+    // pixels (detail: what was left out and why), in page order.
+    QList<Skipped> partial;
+    QString output;      // the document (or folder) the job writes; empty for page jobs
+    QString outputError; // why that document could not be written; empty when it was
     bool stopped = false;
     // Of a stopped document kept with the pages written before the stop
     // (a PDF): how many it holds; -1 when none was kept.
@@ -78,8 +81,13 @@ public:
     // one whose chain of pages breaks off, what was left out: count pages
     // it has (tiffPages), complete its chain.
     void noteLeftOutPages(const QString &page, int count, bool complete);
-    // Every page done and the document, if any, written.
-    bool complete() const { return !stopped && skipped.isEmpty() && outputError.isEmpty(); }
+    // The page was written, but without what detail says.
+    void leftOut(const QString &page, const QString &detail);
+    // Every page done whole and the document, if any, written.
+    bool complete() const
+    {
+        return !stopped && skipped.isEmpty() && partial.isEmpty() && outputError.isEmpty();
+    }
     // The pages the skipped entries stand for (a break in a chain of pages
     // stands for one: the pages past it are not known).
     int skippedPages() const;

@@ -386,12 +386,20 @@ void IBatchRunner::runPending()
         [&] {
             return runPageJob(jobs.watermarkFiles, folder,
                               [&](int, int, const QString &page, const QString &out, BatchReport &report) {
-                                  const QImage picture = readBatchPicture(page);
+                                  QImage picture = readBatchPicture(page);
                                   if (picture.isNull()) {
                                       qDebug() << "batch page unreadable:" << page;
                                       report.skipUnread(page);
                                       return false;
                                   }
+                                  // One size of the watermark for every format, as
+                                  // the captures draw it: whatever resolution a
+                                  // reader gave the picture (a BMP's), the points are
+                                  // those of a picture of Qt's own (the page's
+                                  // resolution is written from its file).
+                                  const QImage plain(1, 1, QImage::Format_RGB32);
+                                  picture.setDotsPerMeterX(plain.dotsPerMeterX());
+                                  picture.setDotsPerMeterY(plain.dotsPerMeterY());
                                   // The page's own resolution, the configured quality.
                                   const QImage marked =
                                       IImageTansformThread::DrawWatermark(picture, jobs.watermark, 1.0);

@@ -173,9 +173,10 @@ private:
                                const PageMetadata &kept, BatchReport &report);
     static bool writeBatchPage(const QImage &image, const QString &page, const QString &output,
                                const PageMetadata &kept, BatchReport &report);
-    // A job that changes nothing leaves the page as it is: its file copied
-    // byte for byte, once it reads as a picture.
-    static bool copyUnchanged(const QString &page, const QString &output, BatchReport &report);
+    // A job that changes nothing leaves the page's file as it is: no result
+    // is written for it (false), and it is named only where it does not
+    // read as a picture.
+    static bool leaveUnchanged(const QString &page, BatchReport &report);
     // The clean-up of a stopped job.
     void stopBatch(bool writesFolder, const QString &folder);
     bool filterPage(int mode, const QString &page, const QString &output, BatchReport &report);

@@ -32,6 +32,7 @@
 #include "itifdocumentwriter.h"
 #include "ireplacingfile.h"
 #include "ofdoperation/iofdoperation.h"
+#include "pagemetadata.h"
 
 namespace {
 
@@ -183,7 +184,11 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
                         qDebug() << "TIF page unreadable:" << path << page.number;
                         report.skipUnread(path, page.number, page.directoryAt);
                     } else {
-                        writer.addPage(picture);
+                        // The page's resolution, as the page jobs keep it (a
+                        // TIFF's later pages: the document's).
+                        const PageMetadata own =
+                            page.number <= 1 ? PageMetadata::ofResolution(path) : PageMetadata();
+                        writer.addPage(picture, own.xDpi, own.yDpi);
                     }
                 }
                 noteBreak(pages, i, report);
@@ -278,9 +283,6 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
     // Neither takes more than 8 bits a sample, and neither shows alpha:
     // OpenCV's BMP keeps it in a byte that readers pass over.
     const bool eightBitOpaque = jpeg || format.toLower() == "bmp";
-    // JPEG pictures at the configured quality, without a resolution.
-    const std::vector<int> params =
-        jpeg ? std::vector<int>{cv::IMWRITE_JPEG_QUALITY, jpegQuality()} : std::vector<int>{};
     const bool stopped = runExportPages(files.size(), files.size(), report, [&](int i) {
         const auto noteLeftOut =
             qScopeGuard([&] { report.noteLeftOutPages(files.at(i), pages.countOf(i), pages.completeOf(i)); });
@@ -309,8 +311,10 @@ bool IBatchRunner::exportPictures(const QString &folder, const QStringList &file
         for (int n = 1; used.contains(path) || QFileInfo::exists(path); ++n)
             path = base + QString("(%1).").arg(n) + format;
         used.insert(path);
+        // At the configured quality, the page's resolution kept as the page
+        // jobs keep it (the configured one where it has none).
         QString error;
-        if (!writeImageFile(picture, path, params, false, &error)) {
+        if (!writeImageFile(picture, path, PageMetadata::ofResolution(files.at(i)), &error)) {
             qDebug() << "imwrite failed:" << path;
             report.skip(files.at(i), BatchReport::NotWritten, error, number);
         }

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QPainter>
 
@@ -102,8 +103,18 @@ bool IBatchRunner::writeBatchPage(const cv::Mat &image, const QString &page, con
                                   const PageMetadata &kept, BatchReport &report)
 {
     QString error;
-    if (writeImageFile(image, output, kept, &error))
+    std::vector<PageMetadata::Omission> omitted;
+    if (writeImageFile(image, output, kept, &error, &omitted)) {
+        QStringList lost;
+        for (const PageMetadata::Omission omission : omitted)
+            lost << PageMetadata::omissionText(omission);
+        lost.removeDuplicates();
+        if (!lost.isEmpty()) {
+            qDebug() << "page written without what its file held beside its pixels:" << page << lost;
+            report.leftOut(page, lost.join(QStringLiteral("; ")));
+        }
         return true;
+    }
     report.skip(page, BatchReport::NotWritten, error);
     return false;
 }
@@ -112,24 +123,27 @@ bool IBatchRunner::writeBatchPage(const QImage &image, const QString &page, cons
                                   const PageMetadata &kept, BatchReport &report)
 {
     // The page's writing, whatever the format: Qt has no TIFF writer here.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // A JPEG takes 32-bit rows as they are (B, G, R and a byte it drops):
+    // a large page is not copied into another layout first.
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    if ((suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) &&
+        (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32))
+        return writeBatchPage(cv::Mat(image.height(), image.width(), CV_8UC4,
+                                      const_cast<uchar *>(image.constBits()), size_t(image.bytesPerLine())),
+                              page, output, kept, report);
+#endif
     return writeBatchPage(matOfPicture(image), page, output, kept, report);
 }
 
-bool IBatchRunner::copyUnchanged(const QString &page, const QString &output, BatchReport &report)
+bool IBatchRunner::leaveUnchanged(const QString &page, BatchReport &report)
 {
-    QFile source(page);
-    if (pictureFault(page) != PictureFault::None || !source.open(QIODevice::ReadOnly)) {
+    // Nothing to put in its place: its file keeps its bytes, time, links
+    // and mode, whatever its size.
+    if (pictureFault(page) != PictureFault::None) {
         qDebug() << "batch page unreadable:" << page;
         report.skipUnread(page);
-        return false;
     }
-    const QByteArray bytes = source.readAll();
-    IReplacingFile file(output);
-    if (source.error() == QFileDevice::NoError && file.isOpen() && file.writeAll(bytes) && file.commit())
-        return true;
-    const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : file.errorString();
-    qDebug() << "batch page not copied:" << page << output << reason;
-    report.skip(page, BatchReport::NotWritten, reason);
     return false;
 }
 
@@ -137,7 +151,7 @@ bool IBatchRunner::filterPage(int mode, const QString &page, const QString &outp
 {
     // Colour mode, and any mode of none.
     if (mode < 1 || mode > 4)
-        return copyUnchanged(page, output, report);
+        return leaveUnchanged(page, report);
     cv::Mat image = readColourPage(page, report);
     if (image.empty())
         return false;
@@ -173,7 +187,7 @@ bool IBatchRunner::cropPage(int method, const QRect &margins, const QString &pag
     // No margin, or a method of none.
     if ((method != 0 && method != 1) ||
         (margins.x() <= 0 && margins.y() <= 0 && margins.width() <= 0 && margins.height() <= 0))
-        return copyUnchanged(page, output, report);
+        return leaveUnchanged(page, report);
     // Channels and depth as stored: alpha stays alpha, 16-bit grey 16-bit.
     cv::Mat image = readPage(page, report);
     if (image.empty())
@@ -204,10 +218,21 @@ bool IBatchRunner::rotatePage(int mode, int fineAngle, const QString &page, cons
     // The whole turn, flips aside.
     const int turn = fineAngle + (mode == 1 ? 90 : mode == 2 ? 270 : mode == 3 ? 180 : 0);
     if (mode < 0 || mode > 5 || (mode <= 3 && turn % 360 == 0))
-        return copyUnchanged(page, output, report);
+        return leaveUnchanged(page, report);
     cv::Mat image = readPage(page, report);
     if (image.empty())
         return false;
+    // The turn before any flip.
+    const int warped = mode >= 1 && mode <= 3 ? turn : fineAngle;
+    if (!turnableBy(image.size(), warped)) {
+        qDebug() << "batch page too large for a fine turn:" << page << image.cols << image.rows;
+        report.skip(
+            page, BatchReport::NotProcessed,
+            QCoreApplication::translate("IImageTansformThread",
+                                        "a page with a side of 32767 pixels or more can only be turned "
+                                        "by quarter turns"));
+        return false;
+    }
     PageMetadata kept = PageMetadata::of(page);
     kept.turned(turn);
     switch (mode) {
@@ -240,7 +265,7 @@ bool IBatchRunner::adjustPage(const QList<int> &parameters, const QString &page,
                               BatchReport &report)
 {
     if (parameters.count(0) == parameters.size())
-        return copyUnchanged(page, output, report);
+        return leaveUnchanged(page, report);
     cv::Mat image = readColourPage(page, report);
     if (image.empty())
         return false;

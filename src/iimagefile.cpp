@@ -163,6 +163,11 @@ cv::Mat matOfPicture(const QImage &picture)
     } else if (picture.hasAlphaChannel()) {
         // B, G, R, A in memory, alpha straight.
         out = view(picture.convertToFormat(QImage::Format_ARGB32), CV_8UC4).clone();
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    } else if (format == QImage::Format_RGB32) {
+        // B, G, R and a byte to drop: one copy of a large page, not two.
+        cv::cvtColor(view(picture, CV_8UC4), out, cv::COLOR_BGRA2BGR);
+#endif
     } else {
         cv::cvtColor(view(picture.convertToFormat(QImage::Format_RGB888), CV_8UC3), out, cv::COLOR_RGB2BGR);
     }
@@ -294,18 +299,16 @@ bool encodeJpeg(const cv::Mat &image, int quality, int xDpi, int yDpi, const std
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, std::min(std::max(quality, 0), 100), TRUE);
     info.density_unit = 1;
-    info.X_density = UINT16(std::clamp(xDpi, 0, 65535));
-    info.Y_density = UINT16(std::clamp(yDpi, 0, 65535));
+    info.X_density = UINT16(std::clamp(xDpi, 1, 65535));
+    info.Y_density = UINT16(std::clamp(yDpi, 1, 65535));
     jpeg_start_compress(&info, TRUE);
-    // After the JFIF header, as cameras write them: the EXIF segment, then
-    // the colour profile. An EXIF too large for its one segment is left out.
+    // After the JFIF header, as cameras write them: the EXIF segment (one
+    // that fits: PageMetadata::exifBlob), then the colour profile.
     static const char exifName[] = "Exif\0";
-    if (!exif.empty() && exif.size() + sizeof exifName <= 65533) {
+    if (!exif.empty()) {
         std::vector<JOCTET> segment(exifName, exifName + sizeof exifName);
         segment.insert(segment.end(), exif.begin(), exif.end());
         jpeg_write_marker(&info, JPEG_APP0 + 1, segment.data(), unsigned(segment.size()));
-    } else if (!exif.empty()) {
-        qDebug() << "EXIF not kept, too large for a JPEG segment:" << exif.size();
     }
     if (!icc.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET *>(icc.constData()),
@@ -328,16 +331,20 @@ struct WrittenMetadata
     std::vector<uchar> exif;
     QByteArray icc;
 
-    WrittenMetadata(const cv::Mat &image, const JobSettings &settings, const PageMetadata *kept)
+    WrittenMetadata(const cv::Mat &image, const JobSettings &settings, const PageMetadata *kept,
+                    std::vector<PageMetadata::Omission> *omitted)
         : xDpi(settings.dpi), yDpi(settings.dpi)
     {
         if (!kept)
             return;
         if (kept->hasResolution()) {
-            xDpi = int(std::lround(kept->xDpi));
-            yDpi = int(std::lround(kept->yDpi));
+            xDpi = jfifDensity(kept->xDpi);
+            yDpi = jfifDensity(kept->yDpi);
         }
-        exif = kept->exifBlob(image.size());
+        bool tooLarge = false;
+        exif = kept->exifBlob(image.size(), &tooLarge);
+        if (tooLarge && omitted)
+            omitted->push_back(PageMetadata::ExifTooLarge);
         icc = kept->iccFor(image.channels());
     }
 };
@@ -375,9 +382,10 @@ bool writeJpegFile(const cv::Mat &image, const QString &path, const std::functio
 
 // The file's bytes as cv::imencode gives them, a JPEG's density patched to
 // dpi unless it is 0; with kept, what the page's file held beside its
-// pixels as writeImageFile keeps it.
+// pixels as writeImageFile keeps it, what it cannot keep added to omitted.
 bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vector<int> &params, int dpi,
-                     const PageMetadata *kept, std::vector<uchar> &bytes, QString *error)
+                     const PageMetadata *kept, std::vector<uchar> &bytes, QString *error,
+                     std::vector<PageMetadata::Omission> *omitted = nullptr)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     // Black and white of a page that was so: one bit a pixel.
@@ -393,13 +401,17 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
         }
         const bool own = kept && kept->hasResolution();
         const cv::Mat &picture = blackAndWhite.empty() ? image : blackAndWhite;
-        if (ITifDocumentWriter::encodePicture(picture, own ? kept->xDpi : tiffDpi, own ? kept->yDpi : tiffDpi,
-                                              kept ? kept->iccFor(picture.channels()) : QByteArray(),
-                                              !blackAndWhite.empty(), &bytes)) {
-            if (kept && !kept->addExifToTiff(bytes, image.size()))
+        // The EXIF written with the page, by libtiff.
+        const auto exif = [&](struct tiff *tiff) {
+            if (!kept->writeTiffExif(tiff, image.size()))
                 qDebug() << "written without its EXIF:" << path;
             return true;
-        }
+        };
+        if (ITifDocumentWriter::encodePicture(
+                picture, own ? kept->xDpi : tiffDpi, own ? kept->yDpi : tiffDpi,
+                kept ? kept->iccFor(picture.channels()) : QByteArray(), !blackAndWhite.empty(), &bytes,
+                kept && !kept->exif.empty() ? exif : std::function<bool(struct tiff *)>()))
+            return true;
     }
     const bool png = suffix == QLatin1String("png");
     std::vector<int> writeParams = params;
@@ -420,11 +432,14 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
     }
     const bool own = kept && kept->hasResolution();
     if (dpi != 0 && isJpegPath(path))
-        patchJfifDensity(bytes, own ? int(std::lround(kept->xDpi)) : dpi,
-                         own ? int(std::lround(kept->yDpi)) : dpi);
-    if (png && kept)
+        patchJfifDensity(bytes, own ? jfifDensity(kept->xDpi) : dpi, own ? jfifDensity(kept->yDpi) : dpi);
+    if (png && kept) {
+        bool tooLarge = false;
         addPngChunks(bytes, kept->xDpi, kept->yDpi, kept->iccFor(picture.channels()),
-                     kept->exifBlob(image.size()));
+                     kept->exifBlob(image.size(), &tooLarge));
+        if (tooLarge && omitted)
+            omitted->push_back(PageMetadata::ExifTooLarge);
+    }
     if (own && suffix == QLatin1String("bmp"))
         setBmpResolution(bytes, kept->xDpi, kept->yDpi);
     return true;
@@ -432,12 +447,14 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
 
 // A page written at settings, with kept as writeImageFile keeps it.
 bool writePage(const cv::Mat &image, const QString &path, const std::function<bool(QString *)> &ready,
-               const JobSettings &settings, const PageMetadata *kept, QString *error)
+               const JobSettings &settings, const PageMetadata *kept, QString *error,
+               std::vector<PageMetadata::Omission> *omitted = nullptr)
 {
     if (streamableJpeg(image, path))
-        return writeJpegFile(image, path, ready, settings, WrittenMetadata(image, settings, kept), error);
+        return writeJpegFile(image, path, ready, settings, WrittenMetadata(image, settings, kept, omitted),
+                             error);
     std::vector<uchar> bytes;
-    return encodeImageFile(image, path, settings.writeParams(), settings.dpi, kept, bytes, error) &&
+    return encodeImageFile(image, path, settings.writeParams(), settings.dpi, kept, bytes, error, omitted) &&
            (!ready || ready(error)) &&
            commitFile(path, reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), error);
 }
@@ -460,9 +477,15 @@ bool writeImageFile(const cv::Mat &image, const QString &path, const std::functi
     return writePage(image, path, ready, settings, nullptr, error);
 }
 
-bool writeImageFile(const cv::Mat &image, const QString &path, const PageMetadata &kept, QString *error)
+bool writeImageFile(const cv::Mat &image, const QString &path, const PageMetadata &kept, QString *error,
+                    std::vector<PageMetadata::Omission> *omitted)
 {
-    return writePage(image, path, std::function<bool(QString *)>(), JobSettings::current(), &kept, error);
+    std::vector<PageMetadata::Omission> lost = kept.omitted;
+    const bool written =
+        writePage(image, path, std::function<bool(QString *)>(), JobSettings::current(), &kept, error, &lost);
+    if (written && omitted)
+        *omitted = lost;
+    return written;
 }
 
 // ---- pictures ------------------------------------------------------------------
@@ -511,6 +534,17 @@ cv::Mat rotateMat(cv::Mat image, double angle)
     cv::warpAffine(image, out, rotation, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                    cv::Scalar(white, white, white, 0));
     return out;
+}
+
+bool turnableBy(const cv::Size &size, double angle)
+{
+    const double turned = std::fmod(angle, 360.0);
+    if (turned == std::floor(turned / 90) * 90)
+        return true;
+    const double r = angle * pi / 180.0;
+    const double width = size.width * std::fabs(std::cos(r)) + size.height * std::fabs(std::sin(r));
+    const double height = size.height * std::fabs(std::cos(r)) + size.width * std::fabs(std::sin(r));
+    return size.width < SHRT_MAX && size.height < SHRT_MAX && width < SHRT_MAX && height < SHRT_MAX;
 }
 
 double whiteValue(int depth)

@@ -49,9 +49,11 @@ bool writeImageFile(const cv::Mat &image, const QString &path, const std::functi
 // (which applies where it has none), its colour profile where the picture
 // is of the profile's colours, its EXIF where the format holds one (JPEG,
 // PNG, TIFF), and one bit a pixel (a PNG's, or CCITT G4 in a TIFF) where
-// the page was so and is still only black and white.
+// the page was so and is still only black and white. What of the page's
+// file could not be kept (PageMetadata::omitted, and an EXIF too large for
+// the format) goes to omitted once the page is written.
 bool writeImageFile(const cv::Mat &image, const QString &path, const PageMetadata &kept,
-                    QString *error = nullptr);
+                    QString *error = nullptr, std::vector<PageMetadata::Omission> *omitted = nullptr);
 // QImage's writer (format by suffix, JPEG at jpegQuality(), the picture's own
 // resolution) through a temporary file the same way; a TIFF as
 // encodePictureFile writes it.
@@ -76,6 +78,10 @@ QImage scaledDown(const QImage &page, const QSize &box, Qt::TransformationMode m
 // uncovered corners white (transparent where the picture has alpha); a
 // quarter turn moves every pixel whole.
 cv::Mat rotateMat(cv::Mat image, double angle);
+// Whether rotateMat turns a picture of size by angle: a turn by other than
+// quarters warps, which takes pictures (before and after) of sides of less
+// than 32767 pixels.
+bool turnableBy(const cv::Size &size, double angle);
 // A channel's white in an image of this depth: 255, 65535, 1.0 for
 // floating point.
 double whiteValue(int depth);

@@ -107,7 +107,8 @@ std::vector<char> packedStrip(const cv::Mat &rgb)
 } // namespace
 
 bool ITifDocumentWriter::encodePicture(const cv::Mat &picture, double xDpi, double yDpi,
-                                       const QByteArray &icc, bool bilevel, std::vector<uchar> *bytes)
+                                       const QByteArray &icc, bool bilevel, std::vector<uchar> *bytes,
+                                       const std::function<bool(struct tiff *)> &fields)
 {
     const int channels = picture.channels();
     if (picture.empty() || (picture.depth() != CV_8U && picture.depth() != CV_16U) || channels < 1 ||
@@ -124,6 +125,10 @@ bool ITifDocumentWriter::encodePicture(const cv::Mat &picture, double xDpi, doub
     TIFFOpenOptionsFree(options);
     if (!tiff)
         return false;
+    if (fields && !fields(tiff)) {
+        TIFFClose(tiff);
+        return false;
+    }
     const bool colour = channels >= 3;
     // The sample past grey or RGB is alpha (straight, as OpenCV holds it),
     // said so for every reader.
@@ -312,8 +317,9 @@ ITifDocumentWriter::~ITifDocumentWriter()
         TIFFClose(m_tiff);
 }
 
-bool ITifDocumentWriter::addPage(const cv::Mat &page)
+bool ITifDocumentWriter::addPage(const cv::Mat &page, double xDpi, double yDpi)
 {
+    const bool own = xDpi > 0 && yDpi > 0;
     if (!m_tiff || m_failed)
         return false;
     if (page.empty() || page.type() != CV_8UC3) {
@@ -329,8 +335,8 @@ bool ITifDocumentWriter::addPage(const cv::Mat &page)
               setPageFields(m_tiff, width, height, rows, m_compression) &&
               TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
               TIFFSetField(m_tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
-              TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, float(m_dotsPerInch)) &&
-              TIFFSetField(m_tiff, TIFFTAG_YRESOLUTION, float(m_dotsPerInch));
+              TIFFSetField(m_tiff, TIFFTAG_XRESOLUTION, float(own ? xDpi : m_dotsPerInch)) &&
+              TIFFSetField(m_tiff, TIFFTAG_YRESOLUTION, float(own ? yDpi : m_dotsPerInch));
     if (ok && m_compression == COMPRESSION_JPEG)
         ok = TIFFSetField(m_tiff, TIFFTAG_JPEGQUALITY, m_jpegQuality);
     const auto rgbStrip = [&](int index) {

@@ -7,34 +7,62 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-#include <memory>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <opencv2/core.hpp>
 
-namespace Exiv2 {
-class ExifData;
-}
+struct tiff;
+
+// One field of an EXIF kept as it was stored: its directory, tag, TIFF type
+// (1 to 12), count and value (little-endian).
+struct ExifEntry
+{
+    enum Directory : uint8_t { Image, Photo, Gps, Interop };
+    Directory directory = Image;
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint32_t count = 0;
+    QByteArray value;
+};
 
 struct PageMetadata
 {
+    // What of a page's file cannot be kept, each said to the user.
+    enum Omission {
+        ExifTooLarge,     // the EXIF would not fit in a JPEG's segment
+        ExifPartTooLarge, // some of its fields would not
+        ExifUnreadable,   // the EXIF is damaged
+        ProfileTooLarge,  // the profile is larger than a JPEG holds (255 pieces)
+        ProfileUnreadable // the profile is damaged or incomplete
+    };
+
     // Dots per inch across and down; 0 where the file gives none.
     double xDpi = 0;
     double yDpi = 0;
     // The ICC profile as stored; empty for none.
     QByteArray icc;
-    // The EXIF to write again (null: none): without its thumbnail, the maker
-    // notes and what describes the stored pixels (layout, strips,
-    // resolution), the orientation upright where the program's readers turn
-    // the page upright (JPEG, TIFF).
-    std::shared_ptr<const Exiv2::ExifData> exif;
+    // The EXIF to write again (empty: none), from the page's own directory
+    // and its EXIF, GPS and interoperability directories: without the
+    // thumbnail, the maker notes and what describes the stored pixels
+    // (layout, strips, resolution), the orientation upright where the
+    // program's readers turn the page upright (JPEG, TIFF).
+    std::vector<ExifEntry> exif;
     // One bit a pixel (a 1-bit grey PNG, a 1-bit TIFF).
     bool bilevel = false;
+    // What the file held that is not kept, in the order found.
+    std::vector<Omission> omitted;
 
     // What the page file at path holds; nothing for a file that holds none
-    // or cannot be read.
+    // or cannot be read. What is read is bounded by what can be kept: an
+    // EXIF larger than a JPEG's segment, a profile larger than a JPEG holds,
+    // are left unread (omitted says so), whatever the file claims.
     static PageMetadata of(const QString &path);
+    // Its resolution alone (what a conversion keeps).
+    static PageMetadata ofResolution(const QString &path);
 
     bool hasResolution() const { return xDpi > 0 && yDpi > 0; }
     // The page turned by angle degrees clockwise: an odd number of quarters
@@ -45,11 +73,15 @@ struct PageMetadata
     QByteArray iccFor(int channels) const;
     // The EXIF as a TIFF structure (as a JPEG's APP1 after "Exif\0\0" and a
     // PNG's eXIf chunk hold it), its pixel dimensions those of size; empty
-    // for none, or where it cannot be encoded.
-    std::vector<uchar> exifBlob(const cv::Size &size) const;
-    // The EXIF added to a TIFF file's bytes; false, the bytes as they were,
-    // where it cannot be.
-    bool addExifToTiff(std::vector<uchar> &tiff, const cv::Size &size) const;
+    // for none, or where it cannot be encoded or would not fit in a JPEG's
+    // segment (then *tooLarge is set).
+    std::vector<uchar> exifBlob(const cv::Size &size, bool *tooLarge = nullptr) const;
+    // The EXIF written with a TIFF page by libtiff, as its page's fields
+    // and its EXIF and GPS directories; called on a TIFF opened for writing
+    // before anything else is set. False where it cannot be.
+    bool writeTiffExif(struct tiff *tiff, const cv::Size &size) const;
+    // Why each omission left something out, translated.
+    static QString omissionText(Omission omission);
 };
 
 // Dots per inch of a resolution given in dots per metre: a whole number
@@ -62,6 +94,8 @@ bool addPngChunks(std::vector<uchar> &png, double xDpi, double yDpi, const QByte
                   const std::vector<uchar> &exif);
 // A BMP's resolution written into its header; false for no BMP.
 bool setBmpResolution(std::vector<uchar> &bmp, double xDpi, double yDpi);
+// A JPEG's density (JFIF's 16 bits) of a resolution: never 0, at most 65535.
+int jfifDensity(double dpi);
 // A one-channel picture of only 0 and 255 where image is black and white
 // (grey, or colour of equal channels without alpha); empty otherwise.
 cv::Mat blackAndWhiteMat(const cv::Mat &image);

@@ -21,6 +21,7 @@
 #include "iimagefile.h"
 #include "iimagetansformthread.h"
 #include "kvscene.h"
+#include "timedjob.h"
 
 namespace {
 
@@ -29,23 +30,6 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// Runs what start hands to the thread and waits for its progress to reach 100.
-double timedJob(IImageTansformThread &thread, const std::function<void()> &start)
-{
-    QEventLoop loop;
-    const QMetaObject::Connection done =
-        QObject::connect(&thread, &IImageTansformThread::sgScheduleValue, &loop, [&loop](int value) {
-            if (value == 100 || value == 0)
-                loop.quit();
-        });
-    const auto t0 = Clock::now();
-    start();
-    loop.exec();
-    const double s = seconds(t0);
-    QObject::disconnect(done);
-    return s;
 }
 
 double bareLoop(const QStringList &pages, const QString &folder, const char *extension)

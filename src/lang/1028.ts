@@ -115,6 +115,10 @@
         <source>The pages past a break in a chain of pages could not be read:</source>
         <translation>頁面鏈中斷處之後的頁面無法讀取：</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages were written without part of what their files held:</source>
+        <translation>%2 頁中有 %1 頁寫入時未保留其檔案所含的部分內容：</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1803,6 +1807,10 @@ Actual: %2</source>
     <message>
         <source>there is not enough memory for it</source>
         <translation>記憶體不足</translation>
+    </message>
+    <message>
+        <source>a page with a side of 32767 pixels or more can only be turned by quarter turns</source>
+        <translation>邊長為 32767 像素或以上的頁面只能以四分之一圈旋轉</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3548,29 @@ Release Notes:
     <message>
         <source>Other</source>
         <translation>其他</translation>
+    </message>
+</context>
+<context>
+    <name>PageMetadata</name>
+    <message>
+        <source>its EXIF is left out: it is larger than a JPEG segment can hold</source>
+        <translation>其 EXIF 未保留：它大於一個 JPEG 區段所能容納的大小</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</source>
+        <translation>其 EXIF 的一部分未保留：全部內容大於一個 JPEG 區段所能容納的大小</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it cannot be read</source>
+        <translation>其 EXIF 未保留：無法讀取</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
+        <translation>其色彩描述檔未保留：它大於 JPEG 所能容納的大小</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it cannot be read</source>
+        <translation>其色彩描述檔未保留：無法讀取</translation>
     </message>
 </context>
 <context>

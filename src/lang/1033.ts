@@ -115,6 +115,10 @@
         <source>The pages past a break in a chain of pages could not be read:</source>
         <translation>The pages past a break in a chain of pages could not be read:</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages were written without part of what their files held:</source>
+        <translation>%1 of %2 pages were written without part of what their files held:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1803,6 +1807,10 @@ Actual: %2</translation>
     <message>
         <source>there is not enough memory for it</source>
         <translation>there is not enough memory for it</translation>
+    </message>
+    <message>
+        <source>a page with a side of 32767 pixels or more can only be turned by quarter turns</source>
+        <translation>a page with a side of 32767 pixels or more can only be turned by quarter turns</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3548,29 @@ Release Notes:
     <message>
         <source>Other</source>
         <translation>Other</translation>
+    </message>
+</context>
+<context>
+    <name>PageMetadata</name>
+    <message>
+        <source>its EXIF is left out: it is larger than a JPEG segment can hold</source>
+        <translation>its EXIF is left out: it is larger than a JPEG segment can hold</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</source>
+        <translation>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it cannot be read</source>
+        <translation>its EXIF is left out: it cannot be read</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
+        <translation>its colour profile is left out: it is larger than a JPEG can hold</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it cannot be read</source>
+        <translation>its colour profile is left out: it cannot be read</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,10 @@
         <source>The pages past a break in a chain of pages could not be read:</source>
         <translation>No se pudieron leer las páginas que siguen a una interrupción en una cadena de páginas:</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages were written without part of what their files held:</source>
+        <translation>%1 de %2 páginas se escribieron sin parte de lo que contenían sus archivos:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1803,6 +1807,10 @@ Obtenido: %2</translation>
     <message>
         <source>there is not enough memory for it</source>
         <translation>no hay memoria suficiente</translation>
+    </message>
+    <message>
+        <source>a page with a side of 32767 pixels or more can only be turned by quarter turns</source>
+        <translation>una página con un lado de 32767 píxeles o más solo se puede girar en cuartos de vuelta</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3548,29 @@ Notas de la versión:
     <message>
         <source>Other</source>
         <translation>Otro</translation>
+    </message>
+</context>
+<context>
+    <name>PageMetadata</name>
+    <message>
+        <source>its EXIF is left out: it is larger than a JPEG segment can hold</source>
+        <translation>se omite su EXIF: es mayor de lo que cabe en un segmento JPEG</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</source>
+        <translation>se omite parte de su EXIF: completo es mayor de lo que cabe en un segmento JPEG</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it cannot be read</source>
+        <translation>se omite su EXIF: no se puede leer</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
+        <translation>se omite su perfil de color: es mayor de lo que cabe en un JPEG</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it cannot be read</source>
+        <translation>se omite su perfil de color: no se puede leer</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,10 @@
         <source>The pages past a break in a chain of pages could not be read:</source>
         <translation>Les pages qui suivent une rupture dans une chaîne de pages n&apos;ont pas pu être lues :</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages were written without part of what their files held:</source>
+        <translation>%1 pages sur %2 ont été écrites sans une partie de ce que contenaient leurs fichiers :</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1803,6 +1807,10 @@ Obtenu : %2</translation>
     <message>
         <source>there is not enough memory for it</source>
         <translation>la mémoire ne suffit pas</translation>
+    </message>
+    <message>
+        <source>a page with a side of 32767 pixels or more can only be turned by quarter turns</source>
+        <translation>une page dont un côté mesure 32767 pixels ou plus ne peut être tournée que par quarts de tour</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3548,29 @@ Notes de version :
     <message>
         <source>Other</source>
         <translation>Autre</translation>
+    </message>
+</context>
+<context>
+    <name>PageMetadata</name>
+    <message>
+        <source>its EXIF is left out: it is larger than a JPEG segment can hold</source>
+        <translation>son EXIF est omis : il est plus grand que ce qu&apos;un segment JPEG peut contenir</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</source>
+        <translation>une partie de son EXIF est omise : entier, il est plus grand que ce qu&apos;un segment JPEG peut contenir</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it cannot be read</source>
+        <translation>son EXIF est omis : il ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
+        <translation>son profil de couleur est omis : il est plus grand que ce qu&apos;un JPEG peut contenir</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it cannot be read</source>
+        <translation>son profil de couleur est omis : il ne peut pas être lu</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,10 @@
         <source>The pages past a break in a chain of pages could not be read:</source>
         <translation>Impossibile leggere le pagine dopo un&apos;interruzione in una catena di pagine:</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages were written without part of what their files held:</source>
+        <translation>%1 pagine su %2 sono state scritte senza parte di ciò che contenevano i loro file:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1803,6 +1807,10 @@ Effettivo: %2</translation>
     <message>
         <source>there is not enough memory for it</source>
         <translation>la memoria non è sufficiente</translation>
+    </message>
+    <message>
+        <source>a page with a side of 32767 pixels or more can only be turned by quarter turns</source>
+        <translation>una pagina con un lato di 32767 pixel o più può essere ruotata solo di quarti di giro</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3548,29 @@ Note di rilascio:
     <message>
         <source>Other</source>
         <translation>Altro</translation>
+    </message>
+</context>
+<context>
+    <name>PageMetadata</name>
+    <message>
+        <source>its EXIF is left out: it is larger than a JPEG segment can hold</source>
+        <translation>il suo EXIF è omesso: è più grande di quanto possa contenere un segmento JPEG</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</source>
+        <translation>parte del suo EXIF è omessa: per intero è più grande di quanto possa contenere un segmento JPEG</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it cannot be read</source>
+        <translation>il suo EXIF è omesso: non può essere letto</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
+        <translation>il suo profilo colore è omesso: è più grande di quanto possa contenere un JPEG</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it cannot be read</source>
+        <translation>il suo profilo colore è omesso: non può essere letto</translation>
     </message>
 </context>
 <context>

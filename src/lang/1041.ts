@@ -115,6 +115,10 @@
         <source>The pages past a break in a chain of pages could not be read:</source>
         <translation>ページの連なりが途切れた先のページを読み取れませんでした:</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages were written without part of what their files held:</source>
+        <translation>%2 ページ中 %1 ページは、ファイルが持っていた内容の一部を残さずに書き込まれました:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1803,6 +1807,10 @@ Actual: %2</source>
     <message>
         <source>there is not enough memory for it</source>
         <translation>メモリが足りません</translation>
+    </message>
+    <message>
+        <source>a page with a side of 32767 pixels or more can only be turned by quarter turns</source>
+        <translation>一辺が 32767 ピクセル以上のページは 90 度単位でしか回転できません</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3548,29 @@ Release Notes:
     <message>
         <source>Other</source>
         <translation>その他</translation>
+    </message>
+</context>
+<context>
+    <name>PageMetadata</name>
+    <message>
+        <source>its EXIF is left out: it is larger than a JPEG segment can hold</source>
+        <translation>EXIF は残されません: JPEG のセグメントに収まる大きさを超えています</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</source>
+        <translation>EXIF の一部は残されません: 全体では JPEG のセグメントに収まる大きさを超えています</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it cannot be read</source>
+        <translation>EXIF は残されません: 読み取れません</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
+        <translation>カラープロファイルは残されません: JPEG に収まる大きさを超えています</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it cannot be read</source>
+        <translation>カラープロファイルは残されません: 読み取れません</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,10 @@
         <source>The pages past a break in a chain of pages could not be read:</source>
         <translation>Не удалось прочитать страницы после разрыва цепочки страниц:</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages were written without part of what their files held:</source>
+        <translation>%1 из %2 страниц записаны без части того, что содержали их файлы:</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1803,6 +1807,10 @@ Actual: %2</source>
     <message>
         <source>there is not enough memory for it</source>
         <translation>недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>a page with a side of 32767 pixels or more can only be turned by quarter turns</source>
+        <translation>страницу со стороной 32767 пикселей или больше можно поворачивать только на четверть оборота</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3548,29 @@ Release Notes:
     <message>
         <source>Other</source>
         <translation>Другие</translation>
+    </message>
+</context>
+<context>
+    <name>PageMetadata</name>
+    <message>
+        <source>its EXIF is left out: it is larger than a JPEG segment can hold</source>
+        <translation>её EXIF не сохранён: он больше, чем вмещает сегмент JPEG</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</source>
+        <translation>часть её EXIF не сохранена: целиком он больше, чем вмещает сегмент JPEG</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it cannot be read</source>
+        <translation>её EXIF не сохранён: его невозможно прочитать</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
+        <translation>её цветовой профиль не сохранён: он больше, чем вмещает JPEG</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it cannot be read</source>
+        <translation>её цветовой профиль не сохранён: его невозможно прочитать</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,10 @@
         <source>The pages past a break in a chain of pages could not be read:</source>
         <translation>页面链断开处之后的页面无法读取：</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages were written without part of what their files held:</source>
+        <translation>%2 页中有 %1 页写入时未保留其文件所含的部分内容：</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -1803,6 +1807,10 @@ Actual: %2</source>
     <message>
         <source>there is not enough memory for it</source>
         <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>a page with a side of 32767 pixels or more can only be turned by quarter turns</source>
+        <translation>边长为 32767 像素或以上的页面只能以四分之一圈旋转</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3548,29 @@ Release Notes:
     <message>
         <source>Other</source>
         <translation>其他</translation>
+    </message>
+</context>
+<context>
+    <name>PageMetadata</name>
+    <message>
+        <source>its EXIF is left out: it is larger than a JPEG segment can hold</source>
+        <translation>其 EXIF 未保留：它大于一个 JPEG 段所能容纳的大小</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than a JPEG segment can hold</source>
+        <translation>其 EXIF 的一部分未保留：全部内容大于一个 JPEG 段所能容纳的大小</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it cannot be read</source>
+        <translation>其 EXIF 未保留：无法读取</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
+        <translation>其色彩配置文件未保留：它大于 JPEG 所能容纳的大小</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it cannot be read</source>
+        <translation>其色彩配置文件未保留：无法读取</translation>
     </message>
 </context>
 <context>

@@ -602,6 +602,8 @@ void TestBatchExports::tifCompression()
     QStringList files;
     for (int i = 0; i < 3; ++i)
         files << writePicture(m_folder + QString("p%1.png").arg(i), QSize(320, 240), QColor(40 * i, 90, 200));
+    // The first page without a resolution of its own: the configured one.
+    QVERIFY(cv::imwrite(files.first().toStdString(), cv::Mat(240, 320, CV_8UC3, cv::Scalar(200, 90, 0))));
     const QString tif = m_folder + "out.tif";
     IImageTansformThread thread(nullptr, nullptr);
     Recorder recorder(&thread);
@@ -922,6 +924,12 @@ void TestBatchExports::photosShowUprightEverywhere()
         thread.setPictureJob(m_folder + "out", {photo}, road);
     }
     QVERIFY(pipelinerig::drain(thread));
+    if (road == "colour mode") {
+        // It changes nothing: no result, the photo keeps its file (which
+        // shows upright: the view's road).
+        QVERIFY(!QFileInfo::exists(jobFolder + "/photo.jpg"));
+        return;
+    }
     if (!jobFolder.isEmpty()) {
         result = cv::imread((jobFolder + "/photo.jpg").toStdString(), cv::IMREAD_COLOR);
     } else if (road == "tif" || road == "png" || road == "jpg") {

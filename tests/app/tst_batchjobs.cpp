@@ -290,8 +290,14 @@ void TestBatchJobs::filterModes()
     QVERIFY(folder.startsWith(cacheFolder() + QDate::currentDate().toString("/yyyy-MM-dd") + "-batch"));
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(progress(recorder), (QList<int>{1, 33, 66, 100}));
-    // One result per page, named after it; the second page of one name gets (1).
     const QList<QStringList> outputs = thread.batchOutputs();
+    if (mode == 0) {
+        // Colour mode changes nothing: no result, every page left as it is.
+        QCOMPARE(outputs, (QList<QStringList>{{}, {}, {}}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        return;
+    }
+    // One result per page, named after it; the second page of one name gets (1).
     QCOMPARE(outputs, (QList<QStringList>{{folder + "/document.jpg"},
                                           {folder + "/document(1).jpg"},
                                           {folder + "/marked.png"}}));
@@ -324,9 +330,9 @@ void TestBatchJobs::crop_data()
     QTest::newRow("leave blank") << 0 << margins << QSize(400, 300) << QPoint(0, 0) << true;
     QTest::newRow("nothing left") << 1 << QList<QList<QRect>>{{QRect(200, 0, 200, 0)}} << QSize(100, 100)
                                   << QPoint(-1, -1) << false;
-    QTest::newRow("no margin record")
-        << 1 << QList<QList<QRect>>() << QSize(400, 300) << QPoint(0, 0) << false;
-    QTest::newRow("other method") << 7 << margins << QSize(400, 300) << QPoint(0, 0) << false;
+    // No result: the page is left as it is.
+    QTest::newRow("no margin record") << 1 << QList<QList<QRect>>() << QSize() << QPoint(0, 0) << false;
+    QTest::newRow("other method") << 7 << margins << QSize() << QPoint(0, 0) << false;
 }
 
 void TestBatchJobs::crop()
@@ -339,6 +345,11 @@ void TestBatchJobs::crop()
     IImageTansformThread thread(nullptr, nullptr);
     const QString folder = thread.setCropJob(method, margins, singles({m_page, m_folder + "missing.png"}));
     QVERIFY(pipelinerig::drain(thread));
+    if (!size.isValid()) {
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{}, {}}));
+        return;
+    }
     // The unreadable page leaves no file.
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"marked.png"});
     QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{folder + "/marked.png"}, {}}));
@@ -379,10 +390,11 @@ void TestBatchJobs::cropReadsEveryPictureLayout()
     QVERIFY(source.save(path));
     QVERIFY(QImage(path).format() == source.format() || format == QImage::Format_Indexed8);
     IImageTansformThread thread(nullptr, nullptr);
-    const QString folder = thread.setCropJob(1, {{QRect(0, 0, 0, 0)}}, singles({path}));
+    // A row off the bottom.
+    const QString folder = thread.setCropJob(1, {{QRect(0, 0, 0, 1)}}, singles({path}));
     QVERIFY(pipelinerig::drain(thread));
     const QImage result(folder + "/layout.png");
-    QCOMPARE(result.size(), QSize(400, 300));
+    QCOMPARE(result.size(), QSize(400, 299));
     for (const QPoint &p : {QPoint(5, 5), QPoint(200, 150), QPoint(395, 295)})
         QCOMPARE(result.pixelColor(p), QImage(path).pixelColor(p));
 }
@@ -411,6 +423,11 @@ void TestBatchJobs::rotation()
     IImageTansformThread thread(nullptr, nullptr);
     const QString folder = thread.setRotateJob(mode, singles({m_page}), fine);
     QVERIFY(pipelinerig::drain(thread));
+    if (mode == 0 && fine == 0) {
+        // No result: the page is left as it is.
+        QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{}}));
+        return;
+    }
     const QImage result(folder + "/marked.png");
     if (red.x() >= 0) {
         QCOMPARE(result.pixelColor(red), QColor(Qt::red));
@@ -525,7 +542,9 @@ void TestBatchJobs::colourJobsLayTransparencyOnWhite()
                                                 : thread.setParameterJob({0, 0, 0, 0, 0}, singles({page}));
     QVERIFY(pipelinerig::drain(thread));
     if (!changes) {
-        QVERIFY(fileBytes(folder + "/logo.png") == fileBytes(page));
+        // No result: the page, transparency and all, is left as it is.
+        QVERIFY(!QFileInfo::exists(folder + "/logo.png"));
+        QCOMPARE(thread.batchOutputs(), (QList<QStringList>{{}}));
         return;
     }
     // The sheet laid on white, then sharpened.
@@ -1100,7 +1119,7 @@ void TestBatchJobs::sameNameFromTwoFolders()
     QDir().mkpath(other);
     QFile::copy(m_document, other + "marked.png"); // same name, another picture
     IImageTansformThread thread(nullptr, nullptr);
-    const QString folder = thread.setFilterJob(0, {{m_page}, {other + "marked.png"}});
+    const QString folder = thread.setFilterJob(2, {{m_page}, {other + "marked.png"}});
     QVERIFY(pipelinerig::drain(thread));
     QCOMPARE(thread.batchOutputs(),
              (QList<QStringList>{{folder + "/marked.png"}, {folder + "/marked(1).png"}}));

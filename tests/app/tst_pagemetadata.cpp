@@ -1,8 +1,16 @@
 // What a page job keeps of a page it writes anew, read back by readers of
-// their own (exiftool, libtiff's tiffinfo, OpenCV's decoders): the EXIF, the
-// resolution, the colour profile and one bit a pixel; and a job that changes
-// nothing leaves the file as it is.
+// their own (exiftool, libpng, libtiff's tiffinfo, OpenCV's decoders): the
+// EXIF, the resolution, the colour profile and one bit a pixel, each read
+// on its own and within what can be kept; and a job that changes nothing
+// leaves the file as it is.
 #include <QtTest>
+
+#include <sys/stat.h>
+
+#include <csetjmp>
+#include <png.h>
+#include <tiffio.h>
+#include <zlib.h>
 
 #include <QColorSpace>
 #include <QJsonArray>
@@ -16,10 +24,14 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "customui/document/batchpageresults.h"
 #include "exifphoto.h"
 #include "iimagetansformthread.h"
 #include "logcollector.h"
+#include "picturefault.h"
 #include "pipelinerig.h"
+#include "processmemory.h"
+#include "tiffchains.h"
 
 namespace {
 
@@ -133,6 +145,180 @@ bool writeFaxTiff(const cv::Mat &page, const QString &path)
     return runs("ppm2tiff", {"-c", "g4", "-R", "600", path + ".pbm", path}) && QFile::remove(path + ".pbm");
 }
 
+// The resolution, profile and EXIF of a PNG as libpng reads them: a chunk
+// whose checksum is wrong is dropped, as libpng drops it.
+struct PngFields
+{
+    bool read = false;
+    QSizeF dpi;
+    QByteArray icc;
+    QByteArray exif;
+};
+
+PngFields libpngFields(const QString &path)
+{
+    PngFields fields;
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return fields;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return PngFields();
+    }
+    png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 x = 0, y = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &x, &y, &unit) && unit == PNG_RESOLUTION_METER)
+        fields.dpi = QSizeF(x * 0.0254, y * 0.0254);
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length))
+        fields.icc = QByteArray(reinterpret_cast<const char *>(profile), int(length));
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &length, &exif))
+        fields.exif = QByteArray(reinterpret_cast<const char *>(exif), int(length));
+    fields.read = true;
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return fields;
+}
+
+// Little-endian numbers appended to bytes.
+void put16(QByteArray &bytes, quint16 value)
+{
+    bytes.append(char(value & 0xFF)).append(char(value >> 8));
+}
+
+void put32(QByteArray &bytes, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+void putEntry(QByteArray &bytes, quint16 tag, quint16 type, quint32 count, quint32 value)
+{
+    put16(bytes, tag);
+    put16(bytes, type);
+    put32(bytes, count);
+    put32(bytes, value);
+}
+
+// An EXIF directory at the end of bytes (a TIFF structure) of the date the
+// photo was taken and of fields entries private fields, each of block
+// bytes, that all point at one block of the file: small on disk, large to
+// any reader that takes every field as it claims to be.
+void appendExifAtOneBlock(QByteArray &bytes, int fields, quint32 block)
+{
+    const quint32 blockAt = quint32(bytes.size());
+    bytes.append(QByteArray(int(block), 'x'));
+    const quint32 dateAt = quint32(bytes.size());
+    bytes.append("2021:05:06 07:08:09", 20);
+    put16(bytes, quint16(fields + 1));
+    putEntry(bytes, 0x9003, 2, 20, dateAt); // DateTimeOriginal
+    for (int i = 0; i < fields; ++i)
+        putEntry(bytes, quint16(0xc000 + i), 7, block, blockAt);
+    put32(bytes, 0);
+}
+
+// A grey 64 x 40 TIFF page whose EXIF is appendExifAtOneBlock's.
+QByteArray tiffWithExifAtOneBlock(int fields, quint32 block)
+{
+    QByteArray bytes("II*\0\0\0\0\0", 8);
+    const quint32 pixels = quint32(bytes.size());
+    bytes.append(QByteArray(64 * 40, char(90)));
+    const quint32 exifAt = quint32(bytes.size());
+    appendExifAtOneBlock(bytes, fields, block);
+    // The EXIF directory begins after its block and the date.
+    const quint32 exifDirectory = exifAt + block + 20;
+    const quint32 ifd0 = quint32(bytes.size());
+    put16(bytes, 9);
+    putEntry(bytes, 256, 3, 1, 64);
+    putEntry(bytes, 257, 3, 1, 40);
+    putEntry(bytes, 258, 3, 1, 8);
+    putEntry(bytes, 259, 3, 1, 1);
+    putEntry(bytes, 262, 3, 1, 1);
+    putEntry(bytes, 273, 4, 1, pixels);
+    putEntry(bytes, 278, 3, 1, 40);
+    putEntry(bytes, 279, 4, 1, 64 * 40);
+    putEntry(bytes, 0x8769, 4, 1, exifDirectory);
+    put32(bytes, 0);
+    bytes.replace(4, 4, QByteArray(reinterpret_cast<const char *>(&ifd0), 4));
+    return bytes;
+}
+
+// A PNG chunk.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const auto big32 = [&chunk](quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.append(char((v >> shift) & 0xFF));
+    };
+    big32(quint32(data.size()));
+    chunk += type + data;
+    big32(quint32(crc32(crc32(0, reinterpret_cast<const Bytef *>(type.constData()), 4),
+                        reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))));
+    return chunk;
+}
+
+// png with chunk after its header.
+QByteArray withPngChunk(const QByteArray &png, const QByteArray &chunk)
+{
+    return png.left(33) + chunk + png.mid(33);
+}
+
+QByteArray encoded(const cv::Mat &page, const char *suffix)
+{
+    std::vector<uchar> bytes;
+    cv::imencode(suffix, page, bytes);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+}
+
+// A JPEG segment.
+QByteArray jpegSegment(uchar marker, const QByteArray &data)
+{
+    QByteArray segment("\xFF", 1);
+    segment += char(marker);
+    segment += char((data.size() + 2) >> 8);
+    segment += char((data.size() + 2) & 0xFF);
+    return segment + data;
+}
+
+// jpeg with segments after its JFIF header.
+QByteArray withJpegSegments(const QByteArray &jpeg, const QByteArray &segments)
+{
+    const int app0 = 4 + ((uchar(jpeg.at(4)) << 8) | uchar(jpeg.at(5)));
+    return jpeg.left(app0) + segments + jpeg.mid(app0);
+}
+
+// A piece of a colour profile as a JPEG holds it: number of count.
+QByteArray iccPiece(const QByteArray &piece, int number, int count)
+{
+    return jpegSegment(0xE2, QByteArray("ICC_PROFILE\0", 12) + char(number) + char(count) + piece);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
 QList<QStringList> singles(const QString &page)
 {
     return {QStringList{page}};
@@ -143,8 +329,10 @@ QList<QStringList> singles(const QString &page)
 struct Job
 {
     QString name;
-    // Where the job wrote the page; its report in report.
-    QString run(const QString &page, const QString &renameFolder, BatchReport *report = nullptr) const
+    // Where the job wrote the page; its report in report, the results it
+    // wrote in outputs.
+    QString run(const QString &page, const QString &renameFolder, BatchReport *report = nullptr,
+                QList<QStringList> *outputs = nullptr) const
     {
         IImageTansformThread thread(nullptr, nullptr);
         QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
@@ -183,6 +371,8 @@ struct Job
             return QString();
         if (report)
             *report = reports.first().first().value<BatchReport>();
+        if (outputs)
+            *outputs = thread.batchOutputs();
         const QString suffix = QFileInfo(page).suffix();
         return name == "rename" ? renameFolder + "/doc001." + suffix
                                 : folder + "/" + QFileInfo(page).fileName();
@@ -216,6 +406,13 @@ private slots:
     void jobsThatChangeNothingLeaveThePage_data();
     void jobsThatChangeNothingLeaveThePage();
     void unreadablePageIsNotCopied();
+    void metadataIsReadWithinBounds_data();
+    void metadataIsReadWithinBounds();
+    void metadataIsKeptApart_data();
+    void metadataIsKeptApart();
+    void conversionsKeepTheResolution_data();
+    void conversionsKeepTheResolution();
+    void watermarkSizeFollowsNoFormat();
 
 private:
     // A colour page of format with EXIF (make, model, date taken, GPS, a
@@ -327,6 +524,15 @@ void TestPageMetadata::jobsKeepWhatTheyDoNotChange()
     QCOMPARE(after.value("GPS:GPSLatitude").toDouble(), 48.1);
     QCOMPARE(after.value("GPS:GPSLatitudeRef").toString(), QString("N"));
     QCOMPARE(iccOf(written), fileBytes(m_profile));
+    if (format == "png") {
+        // As libpng reads them, their checksums checked.
+        const PngFields fields = libpngFields(written);
+        QVERIFY(fields.read);
+        QVERIFY2(near(fields.dpi, expectedDpi),
+                 qPrintable(QString("%1 x %2").arg(fields.dpi.width()).arg(fields.dpi.height())));
+        QCOMPARE(fields.icc, fileBytes(m_profile));
+        QVERIFY(fields.exif.contains("Kestatest"));
+    }
     if (job != "rename") {
         // The thumbnail of the old page is not carried over.
         QVERIFY(!after.contains("IFD1:ThumbnailLength"));
@@ -463,17 +669,39 @@ void TestPageMetadata::jobsThatChangeNothingLeaveThePage_data()
 }
 
 // Rotation's "No Change", colour mode, a crop of no margins and colour
-// parameters of 0 leave the page as it is: its bytes, reported done.
+// parameters of 0 leave the page's file as it is, once the job's results
+// took their places: its bytes, its file (a hard link stays one), its time
+// and its mode (a read-only page stays so); reported done.
 void TestPageMetadata::jobsThatChangeNothingLeaveThePage()
 {
     QFETCH(QString, format);
     QFETCH(QString, job);
     const QString page = describedPage(format);
     QVERIFY(!page.isEmpty());
+    const QByteArray bytes = fileBytes(page);
+    const QString link = m_folder + "link." + format;
+    QVERIFY(::link(QFile::encodeName(page).constData(), QFile::encodeName(link).constData()) == 0);
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(
+        file.setFileTime(QDateTime(QDate(2020, 3, 4), QTime(5, 6, 7)), QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(QFile::setPermissions(page,
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const struct stat before = statOf(page);
+
     BatchReport report;
-    const QString written = Job{job}.run(page, QString(), &report);
-    QVERIFY(QFileInfo::exists(written));
-    QVERIFY(fileBytes(written) == fileBytes(page));
+    QList<QStringList> outputs;
+    const QString written = Job{job}.run(page, QString(), &report, &outputs);
+    QVERIFY(!written.isEmpty());
+    QVERIFY(!QFileInfo::exists(written));
+    replacePagesWithResults(singles(page), QFileInfo(written).path(), outputs, &report);
+    const struct stat after = statOf(page);
+    QCOMPARE(quint64(after.st_ino), quint64(before.st_ino));
+    QCOMPARE(qint64(after.st_mtim.tv_sec), qint64(before.st_mtim.tv_sec));
+    QCOMPARE(quint64(after.st_nlink), quint64(2));
+    QCOMPARE(after.st_mode & 07777, mode_t(0444));
+    QVERIFY(fileBytes(page) == bytes);
     QVERIFY(report.complete());
     QCOMPARE(report.pages, 1);
 }
@@ -494,6 +722,298 @@ void TestPageMetadata::unreadablePageIsNotCopied()
     QCOMPARE(report.skipped.size(), 1);
     QCOMPARE(report.skipped.first().page, page);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+void TestPageMetadata::metadataIsReadWithinBounds_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("worst");
+    QTest::addColumn<QString>("said");
+    const QString exifPart = "part of its EXIF is left out: all of it is larger than a JPEG segment can hold";
+    QTest::newRow("tif, 250 EXIF fields at one 4 MB block") << "tif"
+                                                            << "fields at one block" << exifPart;
+    QTest::newRow("png, 250 EXIF fields at one 4 MB block")
+        << "png"
+        << "fields at one block"
+        << "its EXIF is left out: it is larger than a JPEG segment can hold";
+    QTest::newRow("jpg, 30000 profile pieces, none the last")
+        << "jpg"
+        << "endless profile"
+        << "its colour profile is left out: it is larger than a JPEG can hold";
+    QTest::newRow("tif, the page behind 300 previews of a million strips") << "tif"
+                                                                           << "large tables" << QString();
+}
+
+// Each file of a few megabytes that claims far more than it holds: the
+// page is turned, what cannot be kept is said, and reading what it holds
+// beside its pixels costs what can be kept, not what the file claims (its
+// EXIF fields pointing at one block, profile pieces that never end, tables
+// of a million entries before the page).
+void TestPageMetadata::metadataIsReadWithinBounds()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, worst);
+    QFETCH(QString, said);
+    const QString page = m_folder + "worst." + format;
+    cv::Mat grey(40, 64, CV_8UC1, cv::Scalar(90));
+    QByteArray bytes;
+    if (worst == "large tables") {
+        // Page 1 left out of the chain: the page comes after its previews.
+        bytes = kvtest::pagesAroundLargeTables(300, 1000000);
+        const quint32 first = kvtest::detail::readU32(bytes, 4);
+        kvtest::detail::writeU32(bytes, 4, kvtest::detail::readU32(bytes, first + 2 + 10 * 12));
+        grey = cv::Mat(40, 68, CV_8UC1, cv::Scalar(kvtest::chainPageGrey(2)));
+    } else if (format == "tif") {
+        bytes = tiffWithExifAtOneBlock(250, 4 << 20);
+    } else if (format == "png") {
+        QByteArray exif("II*\0\x08\0\0\0", 8);
+        const int pointerAt = exif.size();
+        put16(exif, 1);
+        putEntry(exif, 0x8769, 4, 1, 0);
+        put32(exif, 0);
+        const quint32 exifAt = quint32(exif.size());
+        appendExifAtOneBlock(exif, 250, 4 << 20);
+        const quint32 directory = exifAt + (4 << 20) + 20;
+        exif.replace(pointerAt + 2 + 8, 4, QByteArray(reinterpret_cast<const char *>(&directory), 4));
+        bytes = withPngChunk(encoded(grey, ".png"), pngChunk("eXIf", exif));
+    } else {
+        QByteArray pieces;
+        for (int i = 0; i < 30000; ++i)
+            pieces += iccPiece(QByteArray(100, char(i)), i % 255 + 1, 255);
+        bytes = withJpegSegments(encoded(grey, ".jpg"), pieces);
+    }
+    QVERIFY(writeFile(page, bytes));
+    QVERIFY2(bytes.size() < 8 << 20, qPrintable(QString::number(bytes.size())));
+
+    const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+    QElapsedTimer clock;
+    clock.start();
+    BatchReport report;
+    const QString written = Job{"90 clockwise"}.run(page, QString(), &report);
+    const qint64 took = clock.elapsed();
+    const kvtest::MemoryGrowth growth = kvtest::growthSince(before);
+    std::fprintf(stderr, "%s: turned in %lld ms, resident peak %ld MB higher\n", QTest::currentDataTag(),
+                 took, growth.resident / 1024);
+    QVERIFY(QFileInfo::exists(written));
+    const cv::Mat result = cv::imread(written.toStdString(), cv::IMREAD_GRAYSCALE);
+    QCOMPARE(result.cols, grey.rows);
+    QCOMPARE(result.rows, grey.cols);
+    // The page done; the box says what was left out.
+    QVERIFY(report.skipped.isEmpty());
+    QCOMPARE(report.complete(), said.isEmpty());
+    QVERIFY2(said.isEmpty() || report.problemsText().contains("worst." + format + " - " + said),
+             qPrintable(report.problemsText()));
+    if (worst == "fields at one block" && format == "tif")
+        QCOMPARE(tagsOf(written).value("ExifIFD:DateTimeOriginal").toString(),
+                 QString("2021:05:06 07:08:09"));
+    // What the fields claim is a gigabyte; what can be kept 64 KB.
+    QVERIFY2(growth.resident < 160 * 1024, qPrintable(QString::number(growth.resident)));
+    QVERIFY2(took < 60000, qPrintable(QString::number(took)));
+}
+
+void TestPageMetadata::metadataIsKeptApart_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("build");
+    QTest::newRow("jpg, profile pieces stored 2 then 1") << "jpg"
+                                                         << "pieces 2 1";
+    QTest::newRow("jpg, profile with two bytes of padding") << "jpg"
+                                                            << "padded profile";
+    QTest::newRow("jpg, profile claiming 10 bytes more") << "jpg"
+                                                         << "short profile";
+    QTest::newRow("tif, a preview before the page") << "tif"
+                                                    << "preview first";
+    QTest::newRow("tif, BigTIFF") << "tif"
+                                  << "bigtiff";
+    QTest::newRow("jpg, EXIF resolution of 1/5 dpi") << "jpg"
+                                                     << "fifth dpi";
+    QTest::newRow("jpg, EXIF resolution of 2^32-1 dpi") << "jpg"
+                                                        << "huge dpi";
+    QTest::newRow("jpg, XMP before an EXIF on its side") << "jpg"
+                                                         << "xmp first";
+}
+
+// The resolution, the profile and the EXIF are each read on their own, all
+// from the page's own directory, and the turn the pixels get is the one the
+// metadata is written for: a profile that cannot be read costs the EXIF
+// nothing and is said; a preview's tags are not the page's; a BigTIFF's
+// EXIF is kept; a resolution a JPEG cannot hold is written as near as it
+// can, never 0; a photo the program shows as stored keeps its resolution.
+void TestPageMetadata::metadataIsKeptApart()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, build);
+    const QString page = m_folder + "page." + format;
+    const QByteArray profile = fileBytes(m_profile);
+    const cv::Mat colour = colourPage();
+    QString job = "90 clockwise";
+    QByteArray expectedProfile = profile;
+    QString said;
+    if (build.contains("profile") || build == "pieces 2 1") {
+        QVERIFY(writeFile(page, encoded(colour, ".jpg")));
+        QVERIFY(setTags(page, {"-Make=Kestatest"}));
+        QByteArray pieces;
+        if (build == "pieces 2 1") {
+            const int half = profile.size() / 2;
+            pieces = iccPiece(profile.mid(half), 2, 2) + iccPiece(profile.left(half), 1, 2);
+        } else if (build == "padded profile") {
+            expectedProfile = profile + QByteArray(2, '\0');
+            pieces = iccPiece(expectedProfile, 1, 1);
+        } else {
+            QByteArray claimed = profile;
+            const quint32 size = qToBigEndian(quint32(profile.size() + 10));
+            claimed.replace(0, 4, QByteArray(reinterpret_cast<const char *>(&size), 4));
+            pieces = iccPiece(claimed, 1, 1);
+            expectedProfile.clear();
+            said = "its colour profile is left out: it cannot be read";
+        }
+        QVERIFY(writeFile(page, withJpegSegments(fileBytes(page), pieces)));
+    } else if (build == "preview first" || build == "bigtiff") {
+        TIFF *tiff = TIFFOpen(QFile::encodeName(page).constData(), build == "bigtiff" ? "w8" : "w");
+        QVERIFY(tiff);
+        if (build == "preview first") {
+            TIFFSetField(tiff, TIFFTAG_MAKE, "Preview maker");
+            TIFFSetField(tiff, TIFFTAG_ARTIST, "Preview artist");
+            TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, "A preview");
+            QVERIFY(kvtest::detail::writeGrey(tiff, FILETYPE_REDUCEDIMAGE, QSize(8, 5), 200, false));
+        } else {
+            TIFFCreateEXIFDirectory(tiff);
+            TIFFSetField(tiff, EXIFTAG_DATETIMEORIGINAL, "2021:05:06 07:08:09");
+            uint64_t exif = 0;
+            QVERIFY(TIFFWriteCustomDirectory(tiff, &exif));
+            TIFFFreeDirectory(tiff);
+            TIFFCreateDirectory(tiff);
+            TIFFSetField(tiff, TIFFTAG_EXIFIFD, exif);
+        }
+        TIFFSetField(tiff, TIFFTAG_MAKE, "Kestatest");
+        QVERIFY(kvtest::detail::writeGrey(tiff, FILETYPE_PAGE, QSize(64, 40), 90, false));
+        TIFFClose(tiff);
+        expectedProfile.clear();
+    } else if (build == "xmp first") {
+        // As Qt reads it, the EXIF after an XMP segment is not the photo's:
+        // the program shows it as stored.
+        const QByteArray photo = kvtest::turnedPhoto(colour, 6);
+        const QByteArray xmp =
+            jpegSegment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+                                  "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                                  "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>");
+        QVERIFY(writeFile(page, withJpegSegments(photo, xmp)));
+        QVERIFY(
+            setTags(page, {"-JFIF:XResolution=600", "-JFIF:YResolution=300", "-JFIF:ResolutionUnit=inches"}));
+        QCOMPARE(int(photoTurn(page)), int(QImageIOHandler::TransformationNone));
+        job = "colour parameters";
+        expectedProfile.clear();
+    } else {
+        QVERIFY(writeFile(page, encoded(colour, ".jpg")));
+        const QString dpi = build == "fifth dpi" ? "0.2" : "4294967295";
+        QVERIFY(setTags(page, {"-Make=Kestatest", "-IFD0:XResolution=" + dpi, "-IFD0:YResolution=" + dpi,
+                               "-IFD0:ResolutionUnit=inches"}));
+        job = "colour parameters";
+        expectedProfile.clear();
+    }
+    const cv::Mat source = cv::imread(page.toStdString(), cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    QVERIFY(!source.empty());
+
+    BatchReport report;
+    const QString written = Job{job}.run(page, QString(), &report);
+    QVERIFY(QFileInfo::exists(written));
+    const QJsonObject tags = tagsOf(written);
+    QVERIFY(report.skipped.isEmpty());
+    QCOMPARE(report.complete(), said.isEmpty());
+    QVERIFY2(said.isEmpty() || report.problemsText().contains("page." + format + " - " + said),
+             qPrintable(report.problemsText()));
+    QCOMPARE(iccOf(written), expectedProfile);
+    if (build != "xmp first")
+        QCOMPARE(tags.value("IFD0:Make").toString(), QString("Kestatest"));
+    if (build == "preview first") {
+        QVERIFY(!tags.contains("IFD0:Artist"));
+        QVERIFY(!tags.contains("IFD0:ImageDescription"));
+        QVERIFY(near(resolutionOf(written, tags), QSizeF(300, 300)));
+    }
+    if (build == "bigtiff")
+        QCOMPARE(tags.value("ExifIFD:DateTimeOriginal").toString(), QString("2021:05:06 07:08:09"));
+    if (build == "fifth dpi" || build == "huge dpi") {
+        const double dpi = build == "fifth dpi" ? 1 : 65535;
+        QVERIFY2(near(resolutionOf(written, tags), QSizeF(dpi, dpi)),
+                 qPrintable(QString::number(tags.value("JFIF:XResolution").toDouble())));
+    }
+    if (build == "xmp first") {
+        // Written as shown: as stored, its resolution as it was.
+        const cv::Mat result =
+            cv::imread(written.toStdString(), cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+        QCOMPARE(result.cols, source.cols);
+        QCOMPARE(result.rows, source.rows);
+        QVERIFY(near(resolutionOf(written, tags), QSizeF(600, 300)));
+        QVERIFY(!tags.contains("IFD0:Orientation") || tags.value("IFD0:Orientation").toInt() == 1);
+    }
+}
+
+void TestPageMetadata::conversionsKeepTheResolution_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    for (const char *from : {"jpg", "png", "bmp", "tif"})
+        for (const char *to : {"jpg", "png", "bmp", "tif document"})
+            QTest::addRow("%s to %s", from, to) << from << to;
+}
+
+// Format conversion and the TIF document carry a page's resolution, as the
+// page jobs do (a page of 600 by 300 dpi stays so), not none or the
+// program's setting.
+void TestPageMetadata::conversionsKeepTheResolution()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    const QString page = describedPage(from);
+    QVERIFY(!page.isEmpty());
+    const QString out = m_folder + "out";
+    QVERIFY(QDir().mkpath(out));
+    IImageTansformThread thread(nullptr, nullptr);
+    QString written;
+    if (to == "tif document") {
+        written = out + "/document.tif";
+        thread.setTifJob(written, {page}, 5);
+    } else {
+        thread.setPictureJob(out, {page}, to);
+        written = out + "/page." + to;
+    }
+    QVERIFY(pipelinerig::drain(thread));
+    QVERIFY2(QFileInfo::exists(written), qPrintable(written));
+    const QSizeF dpi = resolutionOf(written, tagsOf(written));
+    QVERIFY2(near(dpi, QSizeF(600, 300)), qPrintable(QString("%1 x %2").arg(dpi.width()).arg(dpi.height())));
+}
+
+// The same 12-point watermark on pages of the same size and resolution is
+// the same size whatever their format: a BMP's resolution, which Qt's
+// reader gives the picture, does not make it larger.
+void TestPageMetadata::watermarkSizeFollowsNoFormat()
+{
+    QList<QRect> inked;
+    for (const QString format : {"png", "bmp"}) {
+        QImage white(400, 300, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        white.setDotsPerMeterX(23622);
+        white.setDotsPerMeterY(23622);
+        const QString page = m_folder + "plain." + format;
+        QVERIFY(white.save(page));
+        IImageTansformThread thread(nullptr, nullptr);
+        const QString folder =
+            thread.setWatermarkJob("KV", QFont("Liberation Sans", 12), Qt::green, 0, singles(page));
+        QVERIFY(pipelinerig::drain(thread));
+        const QImage result(folder + "/plain." + format);
+        QVERIFY(!result.isNull());
+        QRect ink;
+        for (int y = 0; y < result.height(); ++y)
+            for (int x = 0; x < result.width(); ++x)
+                if (result.pixelColor(x, y) != QColor(Qt::white))
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isNull());
+        inked << ink;
+        QVERIFY(near(resolutionOf(folder + "/plain." + format, tagsOf(folder + "/plain." + format)),
+                     QSizeF(600, 600)));
+    }
+    QVERIFY2(qAbs(inked.at(0).height() - inked.at(1).height()) <= 1,
+             qPrintable(QString("%1 against %2").arg(inked.at(0).height()).arg(inked.at(1).height())));
 }
 
 QTEST_MAIN(TestPageMetadata)

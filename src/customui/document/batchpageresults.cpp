@@ -25,11 +25,24 @@ bool replaceWith(const QString &page, const QString &result, QString *error)
         *error = target.errorString();
         return false;
     }
-    const QByteArray bytes = source.readAll();
-    if (bytes.size() != source.size())
-        *error = source.errorString();
-    else if (!target.writeAll(bytes) || !target.commit())
-        *error = target.errorString();
+    // Copied a piece at a time: a result of any size, in little memory.
+    QFile copy(target.path());
+    if (!copy.open(QIODevice::WriteOnly)) {
+        *error = copy.errorString();
+    } else {
+        while (error->isEmpty() && !source.atEnd()) {
+            const QByteArray piece = source.read(qint64(1) << 22);
+            if (piece.isEmpty())
+                *error = source.errorString();
+            else if (copy.write(piece) != piece.size())
+                *error = copy.errorString();
+        }
+        if (error->isEmpty() && (!copy.flush() || copy.size() != source.size()))
+            *error = copy.errorString();
+        copy.close();
+        if (error->isEmpty() && !target.commit())
+            *error = target.errorString();
+    }
     if (!error->isEmpty()) {
         qDebug() << "batch result not put in place of" << page;
         return false;

@@ -294,6 +294,8 @@ private slots:
     void watermarkFitsInsideThePage();
     void skippedPagesAreNamed_data();
     void skippedPagesAreNamed();
+    void fineTurnOfAHugePageIsRefusedInWords_data();
+    void fineTurnOfAHugePageIsRefusedInWords();
     void tiffPagesConverted_data();
     void tiffPagesConverted();
     void tiffOfManyPagesKeepsThem_data();
@@ -1299,6 +1301,44 @@ void TestBatchApply::skippedPagesAreNamed()
         QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{"a.jpg"});
         QCOMPARE(QImage(target + "/a.jpg").size(), QSize(400, 300));
     }
+    QVERIFY(!m_batch->isRunning());
+}
+
+void TestBatchApply::fineTurnOfAHugePageIsRefusedInWords_data()
+{
+    QTest::addColumn<QString>("language"); // the program's catalogue; empty for English
+    QTest::newRow("in English") << "";
+    QTest::newRow("in Russian") << "1049";
+}
+
+// A turn by 95 degrees of a page 32767 pixels wide, more than the warp
+// takes: the page is named with the reason in the program's words and
+// language, never the image library's assertion, and left as it is.
+void TestBatchApply::fineTurnOfAHugePageIsRefusedInWords()
+{
+    QFETCH(QString, language);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    listPages({"wide.png"});
+    QImage wide(32767, 2, QImage::Format_Grayscale8);
+    wide.fill(120);
+    QVERIFY(wide.save(m_photo + "wide.png"));
+    openPage(12);
+    chooseClockwise(m_batch);
+    qobject_cast<IRotateWidget *>(m_batch->page(12))->fineAdjust()->setValue(5);
+    const QString notice = applyAndWait({}, [] {
+        kvtest::grabScreen("batch-huge-fine-turn-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    });
+    const QString reason = BatchReport::reasonText(
+        BatchReport::NotProcessed,
+        QCoreApplication::translate(
+            "IImageTansformThread",
+            "a page with a side of 32767 pixels or more can only be turned by quarter turns"));
+    QVERIFY2(notice.contains("wide.png - " + reason), qPrintable(notice));
+    QVERIFY2(!notice.contains("OpenCV") && !notice.contains("SHRT_MAX"), qPrintable(notice));
+    if (!language.isEmpty())
+        QVERIFY2(!notice.contains("pixels"), qPrintable(notice));
+    QCOMPARE(QImage(m_photo + "wide.png").size(), QSize(32767, 2));
     QVERIFY(!m_batch->isRunning());
 }
 
