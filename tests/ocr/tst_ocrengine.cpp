@@ -1294,7 +1294,7 @@ void TestOcrEngine::pagesOfOneTiff()
         for (int i = 0; i < 3; ++i) {
             const PicturePages::Page &at = pages.pages().at(i);
             if (expected.checkPicture(
-                    tiff, checkPictureFile(tiff, nullptr, QSize(), Qt::KeepAspectRatio, at.directory),
+                    tiff, checkPictureFile(tiff, nullptr, QSize(), Qt::KeepAspectRatio, at.directoryAt),
                     at.number))
                 texts << words.at(i);
         }
