@@ -15,7 +15,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -48,6 +50,53 @@ QString field(const QString &text, const QString &pattern)
 {
     return QRegularExpression(pattern).match(text).captured(1);
 }
+
+} // namespace
+
+namespace {
+
+// Holds the processing thread at the first progress of at least value
+// until released: the dialog is closed while the job surely runs, however
+// fast the machine writes its pages.
+class ProgressHold : public QObject
+{
+public:
+    ProgressHold(IImageTansformThread *thread, int value)
+    {
+        connect(
+            thread, &IImageTansformThread::sgScheduleValue, this,
+            [this, value](int at) {
+                if (at < value || QThread::currentThread() == qApp->thread())
+                    return;
+                std::unique_lock<std::mutex> lock(m_lock);
+                if (m_held)
+                    return;
+                m_held = true;
+                m_changed.notify_all();
+                m_changed.wait_for(lock, std::chrono::minutes(2), [this] { return m_released; });
+            },
+            Qt::DirectConnection);
+    }
+    ~ProgressHold() override { release(); }
+
+    bool held()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_held;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+};
 
 } // namespace
 
@@ -466,14 +515,14 @@ void TestPdfFrame::closingStopsTheJob()
     const QString path = m_out + "stopped.tif";
     QSignalSpy progress(m_frame->imageThread(), &IImageTansformThread::sgScheduleValue);
     int atClose = 0;
+    ProgressHold hold(m_frame->imageThread(), 1);
     runDialog(many, 1, [&](IPdfFrame *dialog) {
         dialog->findChild<QLineEdit *>()->setText("stopped");
         dialog->getButton(Start)->click();
-        auto *bar = dialog->findChild<QProgressBar *>();
-        QTRY_VERIFY(bar->value() > 0);
-        QVERIFY(bar->value() < 100);
+        QTRY_VERIFY_WITH_TIMEOUT(hold.held(), 60000);
         atClose = progress.count();
         dialog->close();
+        hold.release();
     });
     // The stopped job ends with 0 and without a document.
     const auto ended = [&] {
@@ -525,14 +574,14 @@ void TestPdfFrame::stoppedPdfSaysWhatItKept()
                 b->click();
         }
     }));
+    // A page or more written (each is 2.5 of the 100).
+    ProgressHold hold(m_frame->imageThread(), 3);
     runDialog(many, 0, [&](IPdfFrame *dialog) {
         dialog->findChild<QLineEdit *>()->setText("stopped");
         dialog->getButton(Start)->click();
-        // A page or more written (each is 2.5 of the 100).
-        auto *bar = dialog->findChild<QProgressBar *>();
-        QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 3, 60000);
-        QVERIFY(bar->value() < 100);
+        QTRY_VERIFY_WITH_TIMEOUT(hold.held(), 60000);
         dialog->close();
+        hold.release();
     });
     QTRY_VERIFY_WITH_TIMEOUT(!notice.isEmpty(), 60000);
     const int kept = field(kvtest::runTool("pdfinfo", {path}), "Pages:\\s+(\\d+)").toInt();
