@@ -1416,7 +1416,10 @@ private slots:
         QTest::addColumn<bool>("damaged");
         using kvtest::TiffNote;
         QTest::newRow("old-style JPEG, YCbCr 2x2") << int(TiffNote::OldJpeg) << false << false;
-        QTest::newRow("old-style JPEG, grey") << int(TiffNote::OldJpegGrey) << false << false;
+        QTest::newRow("old-style JPEG, grey, a subsampling tag")
+            << int(TiffNote::OldJpegGrey) << false << false;
+        QTest::newRow("old-style JPEG, YCbCr 2x1, no subsampling tag")
+            << int(TiffNote::OldJpegUntagged) << false << false;
         QTest::newRow("old-style JPEG, its scan cut short") << int(TiffNote::OldJpeg) << true << true;
         QTest::newRow("JPEG, the last strip coded full height")
             << int(TiffNote::JpegLastStripFull) << false << false;
@@ -1436,11 +1439,12 @@ private slots:
         QTest::newRow("JPEG, an unknown Adobe transform") << int(TiffNote::JpegAdobeUnknown) << false << true;
         QTest::newRow("LZW, old-style codes") << int(TiffNote::LzwOldStyle) << false << false;
     }
-    // What libtiff only notes while it decodes (old-style JPEG, a last JPEG
-    // strip coded full height, progressive strips, a JFIF header's unknown
-    // revision, old-style LZW) costs no pixel: sound on every road, each
-    // showing what libtiff's own reading shows. A JPEG strip is judged as
-    // the same JPEG as a file of its own is, its scan cut short damaged
+    // What libtiff only notes while it decodes (old-style JPEG and its
+    // subsampling tag set right, a last JPEG strip coded full height,
+    // progressive strips, a JFIF header's unknown revision, stray bytes
+    // before a marker, old-style LZW) costs no pixel: sound on every road,
+    // each showing what libtiff's own reading shows. A JPEG strip is judged
+    // as the same JPEG as a file of its own is, its scan cut short damaged
     // even after a note (libjpeg tells only its first warning of a strip).
     void notesCostNoPixel()
     {

@@ -145,7 +145,8 @@ inline QByteArray tiffInCoding(const QString &path, TiffCoding coding, bool dama
 // damaged, the first strip's scan is cut short besides.
 enum class TiffNote {
     OldJpeg,           // old-style JPEG (compression 6), YCbCr 2x2, its strip a baseline JPEG
-    OldJpegGrey,       // the same in grey
+    OldJpegGrey,       // the same in grey, with a YCbCr subsampling tag all the same
+    OldJpegUntagged,   // old-style JPEG, YCbCr 2x1, without a subsampling tag (2x2 by default)
     JpegLastStripFull, // grey JPEG in strips of 64 rows, the last coded 64 rows high for the 22 left
     JpegProgressive,   // grey JPEG strips coded progressive
     JpegJfif201,       // grey JPEG strips whose JFIF header names revision 2.01
@@ -168,7 +169,14 @@ inline unsigned char notedPagePixel(int x, int y, int c, bool colour)
 // Whether tiffWithNote's page is in colour, not grey.
 inline bool colourNoted(TiffNote note)
 {
-    return note == TiffNote::OldJpeg || note == TiffNote::JpegAdobeUnknown;
+    return note == TiffNote::OldJpeg || note == TiffNote::OldJpegUntagged ||
+           note == TiffNote::JpegAdobeUnknown;
+}
+
+// Whether tiffWithNote's file is in old-style JPEG.
+inline bool oldJpegNoted(TiffNote note)
+{
+    return note == TiffNote::OldJpeg || note == TiffNote::OldJpegGrey || note == TiffNote::OldJpegUntagged;
 }
 
 namespace detail {
@@ -204,6 +212,8 @@ inline QByteArray notedJpeg(TiffNote note, int left, int top, int width, int hei
         info.write_JFIF_header = FALSE;
         info.write_Adobe_marker = TRUE;
     }
+    if (note == TiffNote::OldJpegUntagged)
+        info.comp_info[0].v_samp_factor = 1;
     if (tables) {
         jpeg_write_tables(&info);
         *tables = QByteArray(reinterpret_cast<const char *>(memory), int(size));
@@ -322,7 +332,7 @@ inline QByteArray handMadeTiff(const std::vector<Entry> &entries, const QByteArr
 // (with its tables, where the file keeps them apart).
 inline QByteArray notedFirstStrip(TiffNote note, bool damaged)
 {
-    const bool old = note == TiffNote::OldJpeg || note == TiffNote::OldJpegGrey;
+    const bool old = oldJpegNoted(note);
     const bool tiles = note == TiffNote::JpegJfif201Tiles;
     const QByteArray jpeg = detail::notedJpeg(note, 0, 0, tiles ? 64 : 200, old ? 150 : 64);
     return damaged ? detail::cutInScan(jpeg) : jpeg;
@@ -334,7 +344,7 @@ inline QByteArray tiffWithNote(const QString &path, TiffNote note, bool damaged)
 {
     const quint32 width = 200, height = 150;
     const bool colour = colourNoted(note);
-    if (note == TiffNote::OldJpeg || note == TiffNote::OldJpegGrey) {
+    if (oldJpegNoted(note)) {
         // The strip is the whole JPEG its JPEGInterchangeFormat points at,
         // as old-style writers stored it.
         const QByteArray jpeg = notedFirstStrip(note, damaged);
@@ -353,7 +363,7 @@ inline QByteArray tiffWithNote(const QString &path, TiffNote note, bool damaged)
             {TIFFTAG_JPEGPROC, TIFF_SHORT, {JPEGPROC_BASELINE}},
             {TIFFTAG_JPEGIFOFFSET, TIFF_LONG, {detail::kStripAt}},
             {TIFFTAG_JPEGIFBYTECOUNT, TIFF_LONG, {quint32(jpeg.size())}}};
-        if (colour)
+        if (note != TiffNote::OldJpegUntagged)
             entries.push_back({TIFFTAG_YCBCRSUBSAMPLING, TIFF_SHORT, {2, 2}});
         return detail::handMadeTiff(entries, jpeg);
     }
