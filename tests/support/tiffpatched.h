@@ -5,7 +5,8 @@
 // with libtiff on the test's side, whole or with their data damaged so that
 // libtiff patches it up as it decodes and says so (a JPEG strip cut short, a
 // fax line of the wrong length or a bad code word, PackBits running past
-// its strip), while its read of the strip still says done.
+// its strip), while its read of the strip still says done; and pages whose
+// decoding libtiff only notes something about (tiffWithNote).
 
 #include <QByteArray>
 #include <QFile>
