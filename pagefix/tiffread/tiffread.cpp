@@ -8,48 +8,287 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cinttypes>
 #include <climits>
 #include <cmath>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
+
+#include <jpeglib.h>
+// After jpeglib.h: the codes of its messages.
+#include <jerror.h>
 
 namespace tiffread {
 
 namespace {
 
-// Where what libtiff reports is counted while a page's blocks are decoded
-// on this thread (Reports); null elsewhere.
-thread_local int* t_reports = nullptr;
-
-int quiet(TIFF*, void*, const char*, const char*, va_list)
+// What libtiff notes while it decodes data it decodes whole: no pixel is
+// lost or made up, so these are not damage. Matched by the routine that
+// says it and its format, as libtiff 4.5 words them.
+struct Note
 {
-    if (t_reports)
-        ++*t_reports;
+    const char* module;
+    const char* format;
+};
+
+const Note kNotes[] = {
+    // Said at the first decode of every old-style JPEG, decoded all the same.
+    {"OJPEGSetupDecode",
+     "Deprecated and troublesome old-style JPEG compression mode, please convert to new-style "
+     "JPEG compression and notify vendor of writing software"},
+    // An old-style JPEG's subsampling tag ignored, or set from the JPEG
+    // data's own, before a pixel is decoded.
+    {"OJPEGSubsamplingCorrect",
+     "Subsampling tag not appropriate for this Photometric and/or SamplesPerPixel"},
+    {"OJPEGSubsamplingCorrect",
+     "Subsampling tag is not set, yet subsampling inside JPEG data [%" PRIu8 ",%" PRIu8
+     "] does not match default values [2,2]; assuming subsampling inside JPEG data is "
+     "correct"},
+    {"OJPEGSubsamplingCorrect",
+     "Subsampling inside JPEG data [%" PRIu8 ",%" PRIu8 "] does not match subsampling tag values [%" PRIu8
+     ",%" PRIu8 "]; assuming subsampling inside JPEG data is correct"},
+    {"OJPEGSubsamplingCorrect",
+     "Subsampling tag is not set, yet subsampling inside JPEG data does not match default "
+     "values [2,2] (nor any other values allowed in TIFF); assuming subsampling inside "
+     "JPEG data is correct and desubsampling inside JPEG decompression"},
+    {"OJPEGSubsamplingCorrect",
+     "Subsampling inside JPEG data does not match subsampling tag values [%" PRIu8 ",%" PRIu8
+     "] (nor any other values allowed in TIFF); assuming subsampling inside JPEG data is "
+     "correct and desubsampling inside JPEG decompression"},
+    {"OJPEGSubsamplingCorrect", "Subsampling values [%" PRIu8 ",%" PRIu8 "] are not allowed in TIFF"},
+    // Old bit-reversed LZW codes, which libtiff decodes with a decoder of
+    // their own.
+    {"LZWPreDecode", "Old-style LZW codes, convert file"},
+    // A last strip coded as high as the others: the page's rows of it are
+    // decoded, the rows past the page are not.
+    {"JPEGPreDecode",
+     "JPEG strip size exceeds expected dimensions, expected %" PRIu32 "x%" PRIu32 ", got %ux%u"},
+    // Progressive strips, which libjpeg decodes whole.
+    {"JPEGPreDecode",
+     "The JPEG strip/tile is encoded with progressive mode, which is normally not legal for "
+     "JPEG-in-TIFF.\nlibtiff should be able to decode it, but it might cause compatibility issues "
+     "with other readers"},
+};
+
+// Whether text is what printf made of format: its conversions (%u, %d,
+// %02x and the like) numbers.
+bool madeOf(const char* text, const char* format)
+{
+    while (*format) {
+        if (*format != '%') {
+            if (*text++ != *format++)
+                return false;
+            continue;
+        }
+        while (*++format && std::strchr("0123456789.-", *format)) {
+        }
+        if (!*format)
+            return false;
+        const bool hex = *format == 'x' || *format == 'X';
+        ++format;
+        if (*text == '-')
+            ++text;
+        const char* digits = text;
+        while (std::isdigit(static_cast<unsigned char>(*text)) ||
+               (hex && std::isxdigit(static_cast<unsigned char>(*text))))
+            ++text;
+        if (text == digits)
+            return false;
+    }
+    return *text == '\0';
+}
+
+// libjpeg's warnings as libtiff's JPEG decoding relays them ("JPEGLib"),
+// where the rule for a JPEG file makes them notes or damage by where they
+// fall: before the first scan a note (an unknown JFIF revision, stray
+// bytes before a marker), within the scans damage. An unknown Adobe
+// transform is not among them: libjpeg notes it once the first scan has
+// begun. Old-style JPEG's relays ("LibJpeg") are all damage: libtiff hands
+// libjpeg a header of its own making there, without the file's markers.
+bool headerNoteOfJpeg(const char* text)
+{
+    jpeg_error_mgr manager;
+    jpeg_std_error(&manager);
+    return madeOf(text, manager.jpeg_message_table[JWRN_JFIF_MAJOR]) ||
+           madeOf(text, manager.jpeg_message_table[JWRN_EXTRANEOUS_DATA]);
+}
+
+// What libtiff reported while a page's blocks were decoded on this thread
+// (Reports); null elsewhere.
+struct Heard
+{
+    int patched = 0;
+    // Strips or tiles (of which handle) whose JPEG data libjpeg noted
+    // something about, to be judged again (patchedJpeg).
+    std::vector<std::pair<TIFF*, uint32_t>> toJudge;
+};
+
+thread_local Heard* t_heard = nullptr;
+
+int quietError(TIFF*, void*, const char*, const char*, va_list)
+{
+    if (t_heard)
+        ++t_heard->patched;
     return 1;
+}
+
+int quietWarning(TIFF* tiff, void*, const char* module, const char* format, va_list args)
+{
+    if (!t_heard)
+        return 1;
+    for (const Note& note : kNotes) {
+        if (module && std::strcmp(module, note.module) == 0 && std::strcmp(format, note.format) == 0)
+            return 1;
+    }
+    if (module && std::strcmp(module, "JPEGLib") == 0 && std::strcmp(format, "%s") == 0) {
+        va_list copy;
+        va_copy(copy, args);
+        const char* text = va_arg(copy, const char*);
+        va_end(copy);
+        if (text && headerNoteOfJpeg(text)) {
+            // libjpeg tells only its first warning about a strip: what it
+            // patches in this strip's scan after this goes untold.
+            const bool tiled = TIFFIsTiled(tiff);
+            const uint32_t strile = tiled ? TIFFCurrentTile(tiff) : TIFFCurrentStrip(tiff);
+            const auto entry = std::make_pair(tiff, strile);
+            // Else it is about the JPEGTables, read before any strip and
+            // holding no scan.
+            if (strile < (tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff)) &&
+                (t_heard->toJudge.empty() || t_heard->toJudge.back() != entry))
+                t_heard->toJudge.push_back(entry);
+            return 1;
+        }
+    }
+    ++t_heard->patched;
+    return 1;
+}
+
+struct JpegJudge
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    bool patched = false;
+};
+
+// A JPEG stream (after its tables, where it has them apart) judged by the
+// rule for a JPEG file: patched where libjpeg warns once its first scan
+// has begun, or fails. Its first rows of rows are decoded, as libtiff
+// decodes the page's rows of a strip.
+bool patchedJpegStream(const unsigned char* tables, unsigned long tablesBytes, const unsigned char* data,
+                       unsigned long bytes, JDIMENSION rows)
+{
+    jpeg_decompress_struct info;
+    JpegJudge judge;
+    info.err = jpeg_std_error(&judge.manager);
+    judge.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegJudge*>(common->err)->jump, 1);
+    };
+    judge.manager.emit_message = [](j_common_ptr common, int level) {
+        if (level < 0 && reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
+            reinterpret_cast<JpegJudge*>(common->err)->patched = true;
+    };
+    jpeg_create_decompress(&info);
+    if (setjmp(judge.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
+    if (tables) {
+        jpeg_mem_src(&info, tables, tablesBytes);
+        jpeg_read_header(&info, FALSE);
+    }
+    jpeg_mem_src(&info, data, bytes);
+    jpeg_read_header(&info, TRUE);
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    // The colour blocks are read all the same.
+    if (info.jpeg_color_space == JCS_YCbCr)
+        info.out_color_space = JCS_GRAYSCALE;
+    jpeg_start_decompress(&info);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * JDIMENSION(info.output_components), 1);
+    while (info.output_scanline < std::min(info.output_height, rows))
+        jpeg_read_scanlines(&info, row, 1);
+    if (info.output_scanline == info.output_height)
+        jpeg_finish_decompress(&info);
+    const bool patched = judge.patched;
+    jpeg_destroy_decompress(&info);
+    return patched;
+}
+
+// The JPEG data of tiff's strip or tile strile judged by the rule for a
+// JPEG file (patchedJpegStream), its rows on the page decoded.
+bool patchedJpeg(TIFF* tiff, uint32_t strile)
+{
+    const bool tiled = TIFFIsTiled(tiff);
+    // Within the file: libtiff has read it so far to decode it.
+    const uint64_t offset = TIFFGetStrileOffset(tiff, strile), bytes = TIFFGetStrileByteCount(tiff, strile);
+    const uint64_t fileBytes = TIFFGetSizeProc(tiff)(TIFFClientdata(tiff));
+    if (bytes == 0 || offset > fileBytes || bytes > fileBytes - offset ||
+        bytes > std::min<uint64_t>(std::numeric_limits<tmsize_t>::max(), ULONG_MAX))
+        return true;
+    std::vector<unsigned char> data(static_cast<size_t>(bytes));
+    const tmsize_t read = tiled ? TIFFReadRawTile(tiff, strile, data.data(), tmsize_t(bytes))
+                                : TIFFReadRawStrip(tiff, strile, data.data(), tmsize_t(bytes));
+    if (read != tmsize_t(bytes))
+        return true;
+    uint32_t height = 0, rows = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    if (tiled) {
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
+    } else {
+        rows = height;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+        rows = std::max<uint32_t>(1, std::min(rows, height));
+        // A plane's strips run down the page, the next plane's after them.
+        const uint32_t perPlane = std::max<uint32_t>(1, height / rows + (height % rows != 0));
+        const uint32_t top = strile % perPlane * rows;
+        rows = height > top ? std::min(rows, height - top) : 0;
+    }
+    uint32_t tablesBytes = 0;
+    void* tables = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &tablesBytes, &tables) || tablesBytes == 0)
+        tables = nullptr;
+    return patchedJpegStream(static_cast<const unsigned char*>(tables), tablesBytes, data.data(),
+                             static_cast<unsigned long>(data.size()), rows);
 }
 
 // What libtiff reports while it decodes a page's blocks is a block it
 // patched up (a JPEG strip cut short, a fax line of the wrong length or a
 // bad code word, PackBits running past its strip), though the read says
 // it was done: the page is damaged, as a JPEG so patched is. Only the
-// decoding counts: the notes made reading a directory (an unknown tag,
-// say) cost no pixel.
+// decoding counts, and not its notes (kNotes, headerNoteOfJpeg): the notes
+// made reading a directory (an unknown tag, say) cost no pixel either.
 class Reports
 {
 public:
-    Reports() : m_before(t_reports) { t_reports = &m_count; }
-    ~Reports() { t_reports = m_before; }
+    Reports() : m_before(t_heard) { t_heard = &m_heard; }
+    ~Reports() { t_heard = m_before; }
     Reports(const Reports&) = delete;
     Reports& operator=(const Reports&) = delete;
 
-    bool any() const { return m_count > 0; }
+    // Whether anything decoded since the last call was patched.
+    bool damaged()
+    {
+        std::vector<std::pair<TIFF*, uint32_t>> toJudge;
+        toJudge.swap(m_heard.toJudge);
+        for (const auto& [tiff, strile] : toJudge) {
+            if (m_heard.patched == 0 && patchedJpeg(tiff, strile))
+                ++m_heard.patched;
+        }
+        return m_heard.patched > 0;
+    }
 
 private:
-    int m_count = 0;
-    int* m_before;
+    Heard m_heard;
+    Heard* m_before;
 };
 
 // A strip of at most this many bytes is decoded whole, a larger one a row
@@ -530,13 +769,13 @@ Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atom
         if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || rowBytes <= 0)
             return Outcome::Damaged;
         std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
-        const Reports reports;
+        Reports reports;
         for (int plane = 0; plane < planes; ++plane) {
             for (uint32_t y = 0; y < f.height; y += tileHeight) {
                 for (uint32_t x = 0; x < f.width; x += tileWidth) {
                     if (stopped(stop))
                         return Outcome::Stopped;
-                    if (TIFFReadTile(tiff, tile.data(), x, y, 0, uint16_t(plane)) < 0 || reports.any())
+                    if (TIFFReadTile(tiff, tile.data(), x, y, 0, uint16_t(plane)) < 0 || reports.damaged())
                         return Outcome::Damaged;
                     const uint32_t rows = std::min(tileHeight, f.height - y);
                     const size_t n = std::min(tileWidth, f.width - x);
@@ -561,7 +800,7 @@ Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atom
     const bool deflate = f.compression == COMPRESSION_ADOBE_DEFLATE || f.compression == COMPRESSION_DEFLATE;
     const bool whole = stripBytes <= kLargeStrip && !deflate;
     std::vector<uint8_t> buffer(static_cast<size_t>(whole ? stripBytes : rowBytes));
-    const Reports reports;
+    Reports reports;
     for (int plane = 0; plane < planes; ++plane) {
         for (int y = 0; y < height;) {
             if (stopped(stop))
@@ -575,7 +814,7 @@ Outcome readSamples(TIFF* tiff, const Source& s, Target& target, const std::atom
             } else if (TIFFReadScanline(tiff, buffer.data(), uint32_t(y), uint16_t(plane)) < 0) {
                 return Outcome::Damaged;
             }
-            if (reports.any())
+            if (reports.damaged())
                 return Outcome::Damaged;
             for (int r = 0; r < rows; ++r)
                 target.convert(s, buffer.data() + size_t(r) * size_t(rowBytes), y + r, 0, f.width,
@@ -677,7 +916,7 @@ bool readRgbaRows(TIFF* tiff, TIFFRGBAImage& image, const Source& s, Target& tar
     const int channels = s.alpha >= 0 ? 4 : 3;
     std::vector<uint8_t> pixels(target.keeps() ? size_t(width) * size_t(channels) : 0);
     const auto planeRows = [&](size_t i) { return rows.data() + size_t(rowBytes) * chunk * i; };
-    const Reports reports;
+    Reports reports;
     for (uint32_t y = 0; y < height; y += chunk) {
         if (stopped(stop)) {
             *outcome = Outcome::Stopped;
@@ -687,7 +926,7 @@ bool readRgbaRows(TIFF* tiff, TIFFRGBAImage& image, const Source& s, Target& tar
         for (size_t i = 0; i < planes.size(); ++i) {
             for (uint32_t r = 0; r < n; ++r) {
                 if (TIFFReadScanline(readers[i], planeRows(i) + size_t(rowBytes) * r, y + r, planes[i]) < 0 ||
-                    reports.any()) {
+                    reports.damaged()) {
                     *outcome = Outcome::Damaged;
                     return true;
                 }
@@ -742,7 +981,7 @@ Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<
     std::vector<uint32_t> raster(size_t(std::min(across, width)) * std::min(down, height));
     const int channels = s.alpha >= 0 ? 4 : 3;
     std::vector<uint8_t> pixels(size_t(std::min(across, width)) * size_t(channels));
-    const Reports reports;
+    Reports reports;
     for (uint32_t y = 0; y < height; y += down) {
         for (uint32_t x = 0; x < width; x += across) {
             if (stopped(stop))
@@ -750,7 +989,7 @@ Outcome readRgba(TIFF* tiff, const Source& s, Target& target, const std::atomic<
             const uint32_t columns = std::min(across, width - x), rows = std::min(down, height - y);
             image.row_offset = int(y);
             image.col_offset = int(x);
-            if (!TIFFRGBAImageGet(&image, raster.data(), columns, rows) || reports.any())
+            if (!TIFFRGBAImageGet(&image, raster.data(), columns, rows) || reports.damaged())
                 return Outcome::Damaged;
             putRaster(raster.data(), columns, x, y, rows, channels, pixels, target);
         }
@@ -948,8 +1187,8 @@ Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* sto
 TIFF* openQuietlyAs(const char* path, const char* mode)
 {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quietError, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quietWarning, nullptr);
     TIFF* tiff = TIFFOpenExt(path, mode, options);
     TIFFOpenOptionsFree(options);
     return tiff;

@@ -203,6 +203,39 @@ QImage shownMat(const cv::Mat &m)
     return shown;
 }
 
+// What the roads of the program gave of a page (readOnEveryRoad).
+struct Roads
+{
+    QImage view;
+    cv::Mat page;    // the page jobs' decoding, as stored
+    cv::Mat pagefix; // Pagefix's reading, in colour
+};
+
+// The page at path on every road: the check, the view, a thumbnail, the
+// page jobs' decoding (as stored and in grey) and Pagefix's reading each
+// say it damaged where damaged, none where not.
+void readOnEveryRoad(const QString &path, bool damaged, Roads *roads)
+{
+    const PictureFault expected = damaged ? PictureFault::Damaged : PictureFault::None;
+    const QString reason = damaged ? "The picture is damaged or incomplete." : QString();
+    QCOMPARE(int(checkPictureFile(path).fault), int(expected));
+    QString failure;
+    roads->view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+    QCOMPARE(failure, reason);
+    QCOMPARE(roads->view.isNull(), damaged);
+    QCOMPARE(unreadableReason(loadThumbnail(path, QSize(150, 120))), reason);
+    for (const int flags : {int(cv::IMREAD_UNCHANGED), int(cv::IMREAD_GRAYSCALE)}) {
+        PictureCheck check;
+        const cv::Mat mat = readPictureMat(path, flags, &check);
+        QCOMPARE(int(check.fault), int(expected));
+        QCOMPARE(mat.empty(), damaged);
+        if (flags == cv::IMREAD_UNCHANGED)
+            roads->page = mat;
+    }
+    roads->pagefix = tiffread::read(QFile::encodeName(path).constData(), cv::IMREAD_COLOR);
+    QCOMPARE(roads->pagefix.empty(), damaged);
+}
+
 // The TIFF at path opened through libtiff's client interface, unmapped,
 // setting *stop once the reading reaches its first block's data: a close
 // asked for while a large block is being decoded.
@@ -1369,21 +1402,89 @@ private slots:
         QFETCH(bool, damaged);
         const QString path = tmp() + "/coded.tif";
         QVERIFY(kvtest::writeBytes(path, kvtest::tiffInCoding(path, kvtest::TiffCoding(coding), damaged)));
-        const PictureFault expected = damaged ? PictureFault::Damaged : PictureFault::None;
-        const QString reason = damaged ? "The picture is damaged or incomplete." : QString();
-        QCOMPARE(int(checkPictureFile(path).fault), int(expected));
-        QString failure;
-        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
-        QCOMPARE(failure, reason);
-        QCOMPARE(view.isNull() ? QSize() : view.size(), damaged ? QSize() : QSize(200, 150));
-        QCOMPARE(unreadableReason(loadThumbnail(path, QSize(150, 120))), reason);
-        for (const int flags : {int(cv::IMREAD_UNCHANGED), int(cv::IMREAD_GRAYSCALE)}) {
-            PictureCheck check;
-            const cv::Mat mat = readPictureMat(path, flags, &check);
-            QCOMPARE(int(check.fault), int(expected));
-            QCOMPARE(mat.empty(), damaged);
+        Roads roads;
+        readOnEveryRoad(path, damaged, &roads);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(roads.view.isNull() ? QSize() : roads.view.size(), damaged ? QSize() : QSize(200, 150));
+    }
+
+    void notesCostNoPixel_data()
+    {
+        QTest::addColumn<int>("note"); // kvtest::TiffNote
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("damaged");
+        using kvtest::TiffNote;
+        QTest::newRow("old-style JPEG, YCbCr 2x2") << int(TiffNote::OldJpeg) << false << false;
+        QTest::newRow("old-style JPEG, grey, a subsampling tag")
+            << int(TiffNote::OldJpegGrey) << false << false;
+        QTest::newRow("old-style JPEG, YCbCr 2x1, no subsampling tag")
+            << int(TiffNote::OldJpegUntagged) << false << false;
+        QTest::newRow("old-style JPEG, its scan cut short") << int(TiffNote::OldJpeg) << true << true;
+        QTest::newRow("JPEG, the last strip coded full height")
+            << int(TiffNote::JpegLastStripFull) << false << false;
+        QTest::newRow("JPEG, progressive strips") << int(TiffNote::JpegProgressive) << false << false;
+        QTest::newRow("JPEG, JFIF revision 2.01") << int(TiffNote::JpegJfif201) << false << false;
+        QTest::newRow("JPEG, JFIF revision 2.01, a scan cut short")
+            << int(TiffNote::JpegJfif201) << true << true;
+        QTest::newRow("JPEG tiles sharing their tables, JFIF revision 2.01")
+            << int(TiffNote::JpegJfif201Tiles) << false << false;
+        QTest::newRow("JPEG tiles sharing their tables, JFIF revision 2.01, a scan cut short")
+            << int(TiffNote::JpegJfif201Tiles) << true << true;
+        QTest::newRow("JPEG, stray bytes before a table") << int(TiffNote::JpegStrayBytes) << false << false;
+        QTest::newRow("JPEG, stray bytes before a table, a scan cut short")
+            << int(TiffNote::JpegStrayBytes) << true << true;
+        // libjpeg notes it once the first scan has begun: damaged, as the
+        // same JPEG as a file of its own is.
+        QTest::newRow("JPEG, an unknown Adobe transform") << int(TiffNote::JpegAdobeUnknown) << false << true;
+        QTest::newRow("LZW, old-style codes") << int(TiffNote::LzwOldStyle) << false << false;
+    }
+    // What libtiff only notes while it decodes (old-style JPEG and its
+    // subsampling tag set right, a last JPEG strip coded full height,
+    // progressive strips, a JFIF header's unknown revision, stray bytes
+    // before a marker, old-style LZW) costs no pixel: sound on every road,
+    // each showing what libtiff's own reading shows. A JPEG strip is judged
+    // as the same JPEG as a file of its own is, its scan cut short damaged
+    // even after a note (libjpeg tells only its first warning of a strip).
+    void notesCostNoPixel()
+    {
+        QFETCH(int, note);
+        QFETCH(bool, cut);
+        QFETCH(bool, damaged);
+        const auto noted = kvtest::TiffNote(note);
+        const QString path = tmp() + "/noted.tif";
+        QVERIFY(kvtest::writeBytes(path, kvtest::tiffWithNote(path, noted, cut)));
+        Roads roads;
+        readOnEveryRoad(path, damaged, &roads);
+        if (QTest::currentTestFailed())
+            return;
+        if (noted != kvtest::TiffNote::LzwOldStyle) {
+            const QString twin = tmp() + "/noted.jpg";
+            QVERIFY(kvtest::writeBytes(twin, kvtest::notedFirstStrip(noted, cut)));
+            QCOMPARE(int(checkPictureFile(twin).fault),
+                     int(damaged ? PictureFault::Damaged : PictureFault::None));
         }
-        QCOMPARE(tiffread::read(QFile::encodeName(path).constData(), cv::IMREAD_COLOR).empty(), damaged);
+        if (damaged)
+            return;
+        // libtiff's own reading, and the page it was made of.
+        const QImage want = kvtest::libtiffShownPicture(path);
+        QImage made(200, 150, QImage::Format_ARGB32);
+        const bool colour = kvtest::colourNoted(noted);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                made.setPixel(x, y,
+                              qRgb(kvtest::notedPagePixel(x, y, 0, colour),
+                                   kvtest::notedPagePixel(x, y, 1, colour),
+                                   kvtest::notedPagePixel(x, y, 2, colour)));
+        QString differs = shownDifferences(want, made, 8);
+        QVERIFY2(differs.isEmpty(), qPrintable(QString("libtiff's reading: %1").arg(differs)));
+        const std::pair<const char *, QImage> shown[] = {{"the view", roads.view},
+                                                         {"the page jobs' decoding", shownMat(roads.page)},
+                                                         {"Pagefix's reading", shownMat(roads.pagefix)}};
+        for (const auto &road : shown) {
+            differs = shownDifferences(road.second, want, 1);
+            QVERIFY2(differs.isEmpty(), qPrintable(QString("%1: %2").arg(road.first, differs)));
+        }
     }
 
     // Every layout as a page of one TIFF, after pages of other layouts and
