@@ -195,10 +195,6 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
     // As stored, and as shown.
     full = QSize(int(info.image_width), int(info.image_height));
     const QSize shown = turnsAQuarter(turn) ? full.transposed() : full;
-    // JFIF density: 1 dots per inch, 2 per centimetre, 0 an aspect only.
-    const int dotsPerInch = info.density_unit == 1   ? int(info.X_density)
-                            : info.density_unit == 2 ? int(std::lround(info.X_density * 2.54))
-                                                     : 0;
     if (tooLargePicture(full)) {
         jpeg_destroy_decompress(&info);
         return fault(PictureFault::TooLarge, shown);
@@ -293,7 +289,6 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
     }
     PictureCheck check = fault(PictureFault::None, shown);
     check.headerNotes = scanErrors.headerNotes;
-    check.dotsPerInch = dotsPerInch;
     return check;
 }
 

@@ -66,8 +66,6 @@ struct PictureCheck
     // revision, stray bytes before a marker): no pixel is lost, but readers
     // stricter than this rule refuse the file as it is.
     bool headerNotes = false;
-    // The resolution a JPEG's header gives (dots per inch), 0 when none.
-    int dotsPerInch = 0;
     // A TIFF of more than one page, or one whose chain of pages breaks off
     // after the page read (tiffPages): the program shows its first.
     bool morePages = false;

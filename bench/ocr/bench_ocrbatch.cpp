@@ -10,9 +10,8 @@
 // The peer is installed by setup-ocrbatch-peers.sh beside this file.
 // bench_ocrbatch warning [pages] [pairs] reads the pages as colour JPEGs
 // twice in turn: as they are, and with the JFIF revision 2.01 in their
-// header, which libjpeg warns about and the engine refuses (it is handed a
-// lossless copy): the second should take at most 1.2 times the first, with
-// the same words.
+// header, which libjpeg warns about (and stricter readers refuse): the
+// second should take at most 1.2 times the first, with the same words.
 #include "benchhome.h"
 #include "measuredrun.h"
 #include "ocrjob.h"

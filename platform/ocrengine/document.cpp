@@ -38,7 +38,7 @@ using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 struct Recipe {
     std::string codes; // "chi_sim+eng"
     int segmentation = SegmentationAuto;
-    int resolution = 300; // assumed when the file gives none
+    int resolution = 300; // assumed when the caller gives none
 
     bool operator==(const Recipe& other) const
     {
@@ -47,10 +47,10 @@ struct Recipe {
 };
 
 struct PageData {
-    std::string path;             // the picture file, or the file a source's page is of
-    PageSource* source = nullptr; // reads the page where given
+    std::string path;             // the file the page is of
+    PageSource* source = nullptr; // reads the page
     int sourcePage = 0;
-    int resolution = 300; // assumed when the file gives none
+    int resolution = 300; // assumed when the caller gives none
     bool leftOut = false; // could not be read, and left out (LeaveOutPage)
 
     enum State { Waiting, Running, Done } state = Waiting;
@@ -60,13 +60,6 @@ struct PageData {
     FailureKind kind = FailureOther;
     PageLines lines;
 };
-
-// Whether the picture file is one Leptonica takes, from its header.
-bool readableHeader(const std::string& path)
-{
-    l_int32 width = 0, height = 0, bits = 0, samples = 0;
-    return pixReadHeader(path.c_str(), nullptr, &width, &height, &bits, &samples, nullptr) == 0;
-}
 
 // The caller's pixels as the recogniser takes them; a grey page of black
 // and white alone in one bit, as a bilevel page is read from its file (the
@@ -120,14 +113,10 @@ PixPtr pixOf(const PagePixels& pixels)
 PixPtr loadPicture(const PageData& page, int resolution)
 {
     PixPtr pix;
-    if (page.source) {
-        PagePixels pixels;
-        if (page.source->ReadPage(page.sourcePage, &pixels)) {
-            pix = pixOf(pixels);
-            page.source->DonePage(page.sourcePage);
-        }
-    } else {
-        pix.reset(pixRead(page.path.c_str()));
+    PagePixels pixels;
+    if (page.source->ReadPage(page.sourcePage, &pixels)) {
+        pix = pixOf(pixels);
+        page.source->DonePage(page.sourcePage);
     }
     if (pix && (pixGetXRes(pix.get()) <= 0 || pixGetYRes(pix.get()) <= 0))
         pixSetResolution(pix.get(), resolution, resolution);
@@ -355,7 +344,10 @@ struct DocumentState {
             pixWrite((folder + "/" + std::to_string(index) + ".png").c_str(), pix.get(), IFF_PNG);
         api->SetPageSegMode(recipe.segmentation == SegmentationSingleBlock ? tesseract::PSM_SINGLE_BLOCK
                                                                            : tesseract::PSM_AUTO);
-        api->SetInputName(page.path.c_str());
+        // No file name: the PDF's page would then take the picture from
+        // the file (a JPEG's or a PNG's stored data, as stored), not the
+        // pixels the caller read.
+        api->SetInputName("");
         api->SetImage(pix.get());
         CancelContext cancel{this, index};
         tesseract::ETEXT_DESC monitor;
@@ -646,20 +638,6 @@ public:
         return Ok;
     }
 
-    Status AddImageFile(const char* path, ImagePreparationSettings* settings) override
-    {
-        if (Status status = m_state->checkOpen(); failed(status))
-            return status;
-        if (!path || !*path)
-            return fail(InvalidArgument, "No picture was given.");
-        if (!readableHeader(path))
-            return unreadable(path);
-        PageData page = pageOf(path, settings);
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->pages.push_back(page);
-        return Ok;
-    }
-
     Status AddPages(PageSource* source, const char* name, const int* pages, int count,
                     ImagePreparationSettings* settings) override
     {
@@ -731,12 +709,6 @@ public:
     }
 
 private:
-    static Status unreadable(const char* path)
-    {
-        return failAbout(IoError, FailurePictureUnreadable, path, 0,
-                         std::string("The picture ") + path + " could not be read.");
-    }
-
     static PageData pageOf(const char* path, ImagePreparationSettings* settings)
     {
         PageData page;

@@ -19,11 +19,10 @@
 //   the work takes. The engine recognises on threads of its own.
 // - Paths and texts are UTF-8.
 //
-// A document is a list of pages: adding an image file adds its picture as
-// one page, adding pages of a source adds pages whose pixels the caller
-// reads itself (a TIFF's pages, as the caller shows them). Analysing a page
-// gives the recognition of it and of every earlier page and keeps their
-// lines; processing does the same for every page; exporting writes the kept
+// A document is a list of pages whose pixels the caller reads itself, each
+// as the caller shows it: the engine reads no picture file. Analysing a
+// page gives the recognition of it and of every earlier page and keeps
+// their lines; processing does the same for every page; exporting writes the kept
 // results. The first of these calls starts recognising all pages at once,
 // each page on a core of its own with a recogniser of its own (as many as
 // there are cores), so later pages are usually done by the time they are
@@ -71,7 +70,7 @@ enum FailureKind : int {
     FailureFileNotWritten = 2,    // subject: the file; the system's error number
     FailureLanguageMissing = 3,   // subject: the engine name of the language whose data is not installed
     FailureDataMissing = 4,       // subject: the recognition data folder, which does not exist
-    FailurePictureUnreadable = 5, // subject: the picture file that could not be read
+    FailurePictureUnreadable = 5, // subject: the file of the page that could not be read
 };
 
 // Parts of the engine that PrepareModule readies ahead of the first run.
@@ -107,7 +106,7 @@ protected:
 class ImagePreparationSettings : public Object
 {
 public:
-    // Resolution assumed for pictures whose file does not give one.
+    // Resolution assumed for pages whose caller gives none.
     virtual Status SetDefaultResolution(int dotsPerInch) = 0;
 };
 
@@ -156,12 +155,12 @@ public:
 class Page : public Object
 {
 public:
-    // Settings for loading the page's picture (its resolution when the file
-    // has none); null keeps those the image was added with.
+    // Settings for loading the page's picture (its resolution when the
+    // caller gives none); null keeps those the page was added with.
     virtual Status Prepare(ImagePreparationSettings* settings) = 0;
     // Recognises the page with the languages of params and keeps its lines;
     // fails (FailurePictureUnreadable, the subject the page's file) where
-    // its picture cannot be read.
+    // the caller cannot read its picture.
     virtual Status Analyze(PageProcessingParams* params) = 0;
 };
 
@@ -213,9 +212,6 @@ class Document : public Object
 public:
     // Null (the default) never gives up.
     virtual Status SetStopQuery(StopQuery query, void* context) = 0;
-    // Adds the picture as one page (of a file of several, its first);
-    // nothing is added on failure.
-    virtual Status AddImageFile(const char* path, ImagePreparationSettings* settings) = 0;
     // Adds one page for each of the count pages of source given, in that
     // order, each read from source as it is recognised; name (the file the
     // pages are of) titles a PDF and names a page that cannot be read. The

@@ -33,12 +33,15 @@
 #include <QXmlStreamReader>
 
 #include <leptonica/allheaders.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include <jpeglib.h>
 #include <sched.h>
 
 Q_DECLARE_METATYPE(kvtest::TiffLayout)
@@ -53,6 +56,7 @@ const QStringList kChinesePage{QString::fromUtf8("文字识别测试中文页面
 const char *const kLoadError = "Error while loading ABBYY FineReader Engine";
 const char kExitChild[] = "--batch-then-exit";
 const char kTimedChild[] = "--timed-run";
+const QString kTextLine = "The quick brown fox 12345";
 
 QByteArray runTool(const QString &program, const QStringList &arguments)
 {
@@ -177,21 +181,289 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A BMP of 8 bits a pixel compressed in runs (RLE8), 16 x 8, rows black and
-// white in turn.
-QByteArray runLengthBmp()
+// ---- pictures of other formats than TIFF, written byte for byte ----------------
+
+// Channel s of pixel (x, y) of a picture of known content, in 8 bits; no
+// two neighbours alike.
+int knownByte(int x, int y, int s)
+{
+    return (x * 37 + y * 59 + s * 101) & 0xFF;
+}
+
+// An alpha of known content: clear, opaque and between, in turn.
+int knownAlpha(int x, int y)
+{
+    return x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : (x * 13 + y * 29) & 0xFF;
+}
+
+// A PNG of libpng's colour type and depth whose samples sample(x, y, s)
+// gives in the depth's range; a palette and its tRNS alphas where given,
+// Adam7 where interlaced, pHYs where dotsPerInch is above 0.
+QByteArray pngOf(const QSize &size, int colourType, int bits, bool interlaced, int dotsPerInch,
+                 const std::function<int(int, int, int)> &sample, const std::vector<png_color> &palette = {},
+                 const std::vector<png_byte> &alphas = {})
+{
+    const int samples = colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                        : colourType == PNG_COLOR_TYPE_RGB      ? 3
+                        : colourType == PNG_COLOR_TYPE_RGBA     ? 4
+                                                                : 1;
+    std::vector<std::vector<png_byte>> rows(size_t(size.height()),
+                                            std::vector<png_byte>(size_t(size.width() * samples * 2 + 1)));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < size.height(); ++y) {
+        std::vector<png_byte> &row = rows[size_t(y)];
+        for (int i = 0; i < size.width() * samples; ++i) {
+            const int value = sample(i / samples, y, i % samples);
+            if (bits == 16) {
+                row[size_t(2 * i)] = png_byte(value >> 8);
+                row[size_t(2 * i + 1)] = png_byte(value & 0xFF);
+            } else if (bits == 8) {
+                row[size_t(i)] = png_byte(value);
+            } else {
+                row[size_t(i * bits / 8)] |= png_byte(value << (8 - bits - i * bits % 8));
+            }
+        }
+        pointers.push_back(row.data());
+    }
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return QByteArray();
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t length) {
+            static_cast<QByteArray *>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<const char *>(data), int(length));
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), bits, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    if (!alphas.empty())
+        png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
+    if (dotsPerInch > 0) {
+        const auto dotsPerMetre = png_uint_32(qRound(dotsPerInch / 0.0254));
+        png_set_pHYs(png, info, dotsPerMetre, dotsPerMetre, PNG_RESOLUTION_METER);
+    }
+    png_write_info(png, info);
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// A palette of 256 colours, each its own.
+std::vector<png_color> knownPalette()
+{
+    std::vector<png_color> palette;
+    for (int i = 0; i < 256; ++i)
+        palette.push_back({png_byte(i), png_byte(255 - i), png_byte(i * 7)});
+    return palette;
+}
+
+// A BMP of a 40-byte header, rows from the bottom: its bits a pixel, its
+// compression (0 none, 1 RLE8, 2 RLE4, 3 bit fields), what follows the
+// header (a palette, or the three masks) and its data as stored.
+QByteArray bmpOf(const QSize &size, int bits, quint32 compression, const QByteArray &table,
+                 const QByteArray &data, int dotsPerMetre)
+{
+    const auto u32 = [](quint32 v) { return kvtest::tiffLittle(v, 4); };
+    const quint32 pixelsAt = 14 + 40 + quint32(table.size());
+    const quint32 colours = bits <= 8 ? quint32(table.size() / 4) : 0;
+    return "BM" + u32(pixelsAt + quint32(data.size())) + u32(0) + u32(pixelsAt) + u32(40) +
+           u32(quint32(size.width())) + u32(quint32(size.height())) + kvtest::tiffLittle(1, 2) +
+           kvtest::tiffLittle(quint32(bits), 2) + u32(compression) + u32(quint32(data.size())) +
+           u32(quint32(dotsPerMetre)) + u32(quint32(dotsPerMetre)) + u32(colours) + u32(0) + table + data;
+}
+
+// A BMP palette (blue, green, red, 0) of colours, from colour(i).
+QByteArray bmpPalette(int colours, const std::function<QRgb(int)> &colour)
+{
+    QByteArray table;
+    for (int i = 0; i < colours; ++i) {
+        const QRgb c = colour(i);
+        table += char(qBlue(c));
+        table += char(qGreen(c));
+        table += char(qRed(c));
+        table += '\0';
+    }
+    return table;
+}
+
+// The rows of palette indices index(x, y) compressed in runs (RLE8, or RLE4
+// of runs of one index), from the bottom row up.
+QByteArray runsOf(const QSize &size, int bits, const std::function<int(int, int)> &index)
 {
     QByteArray runs;
-    for (int y = 0; y < 8; ++y)
-        runs += QByteArray("\x10") + char(y % 2) + QByteArray("\0\0", 2);
-    runs += QByteArray("\0\x01", 2);
-    QByteArray palette(4 * 256, '\0');
-    palette[4] = palette[5] = palette[6] = char(0xFF);
+    for (int y = size.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < size.width();) {
+            int n = 1;
+            while (x + n < size.width() && n < 255 && index(x + n, y) == index(x, y))
+                ++n;
+            runs += char(n);
+            runs += char(bits == 8 ? index(x, y) : index(x, y) << 4 | index(x, y));
+            x += n;
+        }
+        runs += QByteArray("\0\0", 2);
+    }
+    return runs + QByteArray("\0\x01", 2);
+}
+
+// Uncompressed rows of bits a pixel (16 or 32), each pixel the word
+// word(x, y), from the bottom row up.
+QByteArray wordRows(const QSize &size, int bits, const std::function<quint32(int, int)> &word)
+{
+    QByteArray rows;
+    for (int y = size.height() - 1; y >= 0; --y) {
+        QByteArray row;
+        for (int x = 0; x < size.width(); ++x)
+            row += kvtest::tiffLittle(word(x, y), bits / 8);
+        rows += row + QByteArray((4 - row.size() % 4) % 4, '\0');
+    }
+    return rows;
+}
+
+// A JPEG of CMYK samples as Adobe's programs store them (0 full ink), with
+// Adobe's marker and no JFIF header.
+QByteArray cmykJpeg(const QSize &size, const std::function<void(int, int, uchar *)> &cmyk)
+{
+    jpeg_compress_struct jpeg;
+    jpeg_error_mgr errors;
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&jpeg, &out, &outSize);
+    jpeg.image_width = JDIMENSION(size.width());
+    jpeg.image_height = JDIMENSION(size.height());
+    jpeg.input_components = 4;
+    jpeg.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&jpeg);
+    jpeg_set_quality(&jpeg, 95, TRUE);
+    jpeg_start_compress(&jpeg, TRUE);
+    std::vector<uchar> row(size_t(size.width()) * 4);
+    while (jpeg.next_scanline < jpeg.image_height) {
+        for (int x = 0; x < size.width(); ++x)
+            cmyk(x, int(jpeg.next_scanline), &row[size_t(x) * 4]);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&jpeg, rows, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), int(outSize));
+    jpeg_destroy_compress(&jpeg);
+    std::free(out);
+    return bytes;
+}
+
+// A JFIF header's density set (unit 0: an aspect alone, 1 dots per inch, 2
+// per centimetre), across and down.
+QByteArray withJfifDensity(QByteArray jpeg, int unit, int across, int down)
+{
+    const int jfif = jpeg.indexOf(QByteArray("JFIF\0", 5));
+    if (jfif < 0)
+        return QByteArray();
+    jpeg[jfif + 7] = char(unit);
+    jpeg[jfif + 8] = char(across >> 8);
+    jpeg[jfif + 9] = char(across & 0xFF);
+    jpeg[jfif + 10] = char(down >> 8);
+    jpeg[jfif + 11] = char(down & 0xFF);
+    return jpeg;
+}
+
+// A JPEG as Qt writes it, with a JFIF density.
+QByteArray jpegWithDensity(const QImage &picture, int unit, int density)
+{
+    return withJfifDensity(kvtest::encoded(picture, "JPG"), unit, density, density);
+}
+
+// A picture of known colours, for Qt's writers.
+QImage knownColours(const QSize &size, QImage::Format format)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(knownByte(x, y, 0), knownByte(x, y, 1), knownByte(x, y, 2)));
+    return picture.convertToFormat(format);
+}
+
+// The picture bytes written to path, as the program reads it, laid on
+// white by hand (alpha not premultiplied); null where it does not read it.
+QImage writtenAndShown(const QString &path, const QByteArray &bytes)
+{
+    QImage shown;
+    if (bytes.isEmpty() || !kvtest::writeBytes(path, bytes) ||
+        checkPictureFile(path, &shown).fault != PictureFault::None)
+        return QImage();
+    shown = shown.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            const auto on = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            row[x] = qRgb(on(qRed(row[x])), on(qGreen(row[x])), on(qBlue(row[x])));
+        }
+    }
+    return shown.convertToFormat(QImage::Format_RGB32);
+}
+
+// The colours of picture, its alpha (which the recogniser does not look at)
+// left aside.
+QImage coloursOf(const QImage &picture)
+{
+    QImage colours = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < colours.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(colours.scanLine(y));
+        for (int x = 0; x < colours.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
+    return colours.convertToFormat(QImage::Format_RGB32);
+}
+
+// Where two pictures of one size differ by more than tolerance (of 255) in
+// a channel: how many pixels and the first; empty where none.
+QString pixelsDiffer(const QImage &got, const QImage &want, int tolerance)
+{
+    kvtest::ShownPixels pixels;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            const QColor g = got.pixelColor(x, y), w = want.pixelColor(x, y);
+            pixels.compare("given", quint32(x), quint32(y), {g.redF(), g.greenF(), g.blueF(), 1.0},
+                           {w.redF(), w.greenF(), w.blueF(), 1.0}, (tolerance + 0.01) / 255);
+        }
+    }
+    return pixels.differences();
+}
+
+// jpeg (a JFIF file) with an EXIF that gives the resolution alone, in dots
+// per inch.
+QByteArray withExifResolution(const QByteArray &jpeg, int dotsPerInch)
+{
+    const auto u16 = [](quint32 v) { return kvtest::tiffLittle(v, 2); };
     const auto u32 = [](quint32 v) { return kvtest::tiffLittle(v, 4); };
-    const quint32 pixelsAt = 14 + 40 + quint32(palette.size());
-    return "BM" + u32(pixelsAt + quint32(runs.size())) + u32(0) + u32(pixelsAt) + u32(40) + u32(16) + u32(8) +
-           kvtest::tiffLittle(1, 2) + kvtest::tiffLittle(8, 2) + u32(1) + u32(quint32(runs.size())) +
-           u32(2835) + u32(2835) + u32(256) + u32(0) + palette + runs;
+    // A little-endian TIFF header, one directory of three fields, then the
+    // two rationals.
+    QByteArray tiff = QByteArray("II*\0", 4) + u32(8) + u16(3);
+    tiff += u16(0x011A) + u16(5) + u32(1) + u32(50);
+    tiff += u16(0x011B) + u16(5) + u32(1) + u32(58);
+    tiff += u16(0x0128) + u16(3) + u32(1) + u32(2);
+    tiff += u32(0) + u32(quint32(dotsPerInch)) + u32(1) + u32(quint32(dotsPerInch)) + u32(1);
+    return kvtest::withExif(jpeg, tiff);
+}
+
+// A JFIF header naming revision 2.01, which libjpeg notes before the pixels.
+QByteArray withJfif201(QByteArray jpeg)
+{
+    const int jfif = jpeg.indexOf(QByteArray("JFIF\0", 5));
+    if (jfif < 0)
+        return QByteArray();
+    jpeg[jfif + 5] = 2;
+    jpeg[jfif + 6] = 1;
+    return jpeg;
 }
 
 // A picture of the layout that shows shown (grey) upright by orientation,
@@ -415,8 +687,6 @@ private slots:
     void damagedPagesLeftOut();
     void onePictureRuleAsEveryExport_data();
     void onePictureRuleAsEveryExport();
-    void losslessCopyKeepsTheResolution_data();
-    void losslessCopyKeepsTheResolution();
     void turnedPhotosReadUpright_data();
     void turnedPhotosReadUpright();
     void readablePagesKeptWhenOthersCannotBeRead();
@@ -426,6 +696,10 @@ private slots:
     void tiffLayoutsHandedOverAsShown();
     void tiffLayoutsRecognised_data();
     void tiffLayoutsRecognised();
+    void picturesHandedOverAsShown_data();
+    void picturesHandedOverAsShown();
+    void picturesRecognisedAsShown_data();
+    void picturesRecognisedAsShown();
     void pagesOfOneTiff_data();
     void pagesOfOneTiff();
     void largeTablesCostNothing();
@@ -904,17 +1178,17 @@ void TestOcrEngine::failures_data()
            "2 of 2 pages could not be processed:\nempty.jpg - the file is empty\n"
            "cut.jpg - the picture is damaged or incomplete"
         << QList<int>{10, 20, 30} << "OCR page left out" << QString();
-    // A BMP compressed in runs, which the program shows and the engine does
-    // not take: named, as a page the program cannot read.
-    QTest::newRow("a picture the engine cannot read")
-        << -1 << "" << false << "English" << QStringList{"runs.bmp"}
+    // A picture changed after its check, when its turn comes: named, as a
+    // page the program cannot read.
+    QTest::newRow("a picture damaged after its check")
+        << -1 << "" << false << "English" << QStringList{"changed.png"}
         << "none of its pages could be read\n1 of 1 pages could not be processed:\n"
-           "runs.bmp - the file cannot be read as a picture"
-        << QList<int>{10, 20, 30} << "OCR page left out" << QString();
-    QTest::newRow("a picture the engine cannot read, in Russian")
-        << -1 << "" << false << "English" << QStringList{"runs.bmp"}
-        << QString::fromUtf8("runs.bmp - файл не удаётся прочитать как изображение") << QList<int>{10, 20, 30}
-        << "OCR page left out"
+           "changed.png - the picture is damaged or incomplete"
+        << QList<int>{10, 20, 30, 40, 50, 60} << "OCR page left out" << QString();
+    QTest::newRow("a picture damaged after its check, in Russian")
+        << -1 << "" << false << "English" << QStringList{"changed.png"}
+        << QString::fromUtf8("changed.png - изображение повреждено или неполное")
+        << QList<int>{10, 20, 30, 40, 50, 60} << "OCR page left out"
         << "1049";
     QTest::newRow("no pictures") << -1 << "" << false << "English" << QStringList{} << "no pages"
                                  << QList<int>{10, 20, 30, 50, 70} << "no images" << QString();
@@ -949,16 +1223,25 @@ void TestOcrEngine::failures()
     for (const QString &name : images)
         paths << (name.endsWith(".jpg")   ? damagedPage(m_dir.path(), name)
                   : name == "missing.png" ? m_dir.filePath(name)
-                  : name == "runs.bmp"    ? m_dir.filePath(name)
                                           : page(name, {"one"}));
-    if (images.contains("runs.bmp")) {
-        QVERIFY(kvtest::writeBytes(paths.at(images.indexOf("runs.bmp")), runLengthBmp()));
-        QCOMPARE(int(checkPictureFile(paths.at(images.indexOf("runs.bmp"))).fault), int(PictureFault::None));
-    }
+    const QString changed =
+        images.contains("changed.png") ? paths.at(images.indexOf("changed.png")) : QString();
+    const auto removeChanged = qScopeGuard([&] {
+        if (!changed.isEmpty())
+            QFile::remove(changed);
+    });
     const QString output = QDir(m_out).filePath("failed.txt");
     QVERIFY(writeEarlierDocument(output));
 
+    if (!changed.isEmpty())
+        ocrengine::hooks::holdStep(Step::Page);
     const int run = start(paths, output, 3, languages);
+    if (!changed.isEmpty()) {
+        // Cut short once checked, before it is read.
+        QVERIFY(ocrengine::hooks::waitUntilHeld(Step::Page, 60000));
+        QVERIFY(kvtest::writeBytes(changed, readAll(changed).left(int(QFileInfo(changed).size() / 2))));
+        ocrengine::hooks::releaseStep(Step::Page);
+    }
     OcrRunRecorder::drain();
     qunsetenv("TESSDATA_PREFIX");
 
@@ -1173,6 +1456,238 @@ void TestOcrEngine::tiffLayoutsHandedOverAsShown()
         }
     }
     QVERIFY2(pixels.differences().isEmpty(), qPrintable(pixels.differences()));
+}
+
+void TestOcrEngine::picturesHandedOverAsShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QSize>(
+        "dotsPerInch"); // the engine is given: the file's, across and down, or the 300 it assumes
+    const QSize size(41, 27);
+    const QSize assumed(300, 300);
+    const auto known = [](int x, int y, int s) { return knownByte(x, y, s); };
+    const auto deep = [](int x, int y, int s) { return knownByte(x, y, s) << 8 | knownByte(y, x, s + 3); };
+    const auto withAlpha = [](int samples, bool wide) {
+        return [samples, wide](int x, int y, int s) {
+            const int value = s == samples - 1 ? knownAlpha(x, y) : knownByte(x, y, s);
+            return wide ? value << 8 | knownByte(y, x, s) : value;
+        };
+    };
+    std::vector<png_byte> alphas;
+    for (int i = 0; i < 256; ++i)
+        alphas.push_back(png_byte(knownAlpha(i, i)));
+    const auto rgb = [](int x, int y) {
+        return QColor(knownByte(x, y, 0), knownByte(x, y, 1), knownByte(x, y, 2));
+    };
+    const QByteArray masks565 =
+        kvtest::tiffLittle(0xF800, 4) + kvtest::tiffLittle(0x07E0, 4) + kvtest::tiffLittle(0x001F, 4);
+    const QByteArray masksLowRed =
+        kvtest::tiffLittle(0xFF, 4) + kvtest::tiffLittle(0xFF00, 4) + kvtest::tiffLittle(0xFF0000, 4);
+    const QImage colours = knownColours(size, QImage::Format_RGB32);
+    const QImage grey = knownColours(size, QImage::Format_Grayscale8);
+    const cv::Mat colourMat(colours.height(), colours.width(), CV_8UC4,
+                            const_cast<uchar *>(colours.constBits()), size_t(colours.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(colourMat, bgr, cv::COLOR_BGRA2BGR);
+    // clang-format off
+    QTest::newRow("8-bit grey PNG at 200 dpi") << pngOf(size, PNG_COLOR_TYPE_GRAY, 8, false, 200, known) << "png"
+                                               << QSize(200, 200);
+    QTest::newRow("16-bit grey PNG") << pngOf(size, PNG_COLOR_TYPE_GRAY, 16, false, 0, deep) << "png" << assumed;
+    QTest::newRow("1-bit grey PNG") << pngOf(size, PNG_COLOR_TYPE_GRAY, 1, false, 0,
+                                             [](int x, int y, int) { return (x + y) % 3 == 0 ? 1 : 0; })
+                                    << "png" << assumed;
+    QTest::newRow("8-bit RGB PNG") << pngOf(size, PNG_COLOR_TYPE_RGB, 8, false, 0, known) << "png" << assumed;
+    QTest::newRow("16-bit RGB PNG at 150 dpi") << pngOf(size, PNG_COLOR_TYPE_RGB, 16, false, 150, deep) << "png"
+                                               << QSize(150, 150);
+    QTest::newRow("palette PNG with transparency")
+        << pngOf(size, PNG_COLOR_TYPE_PALETTE, 8, false, 0, known, knownPalette(), alphas) << "png" << assumed;
+    QTest::newRow("grey and alpha PNG") << pngOf(size, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, 0, withAlpha(2, false))
+                                        << "png" << assumed;
+    QTest::newRow("16-bit grey and alpha PNG")
+        << pngOf(size, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, 0, withAlpha(2, true)) << "png" << assumed;
+    QTest::newRow("RGBA PNG") << pngOf(size, PNG_COLOR_TYPE_RGBA, 8, false, 0, withAlpha(4, false)) << "png"
+                              << assumed;
+    QTest::newRow("interlaced RGB PNG") << pngOf(size, PNG_COLOR_TYPE_RGB, 8, true, 0, known) << "png" << assumed;
+    QTest::newRow("BMP in runs of 8 bits at 72 dpi")
+        << bmpOf(size, 8, 1, bmpPalette(256, [](int i) { return qRgb(i, 255 - i, i * 7 & 0xFF); }),
+                 runsOf(size, 8, [](int x, int y) { return ((x / 5) * 17 + y * 31) & 0xFF; }), 2835)
+        << "bmp" << QSize(72, 72);
+    QTest::newRow("BMP in runs of 4 bits")
+        << bmpOf(size, 4, 2, bmpPalette(16, [](int i) { return qRgb(i * 16, 255 - i * 16, i * 40 & 0xFF); }),
+                 runsOf(size, 4, [](int x, int y) { return (x / 3 + y) & 15; }), 0)
+        << "bmp" << assumed;
+    QTest::newRow("16-bit BMP of bit fields 5-6-5 at 100 dpi")
+        << bmpOf(size, 16, 3, masks565, wordRows(size, 16, [&](int x, int y) {
+               const QColor c = rgb(x, y);
+               return quint32((c.red() >> 3) << 11 | (c.green() >> 2) << 5 | c.blue() >> 3);
+           }), 3937)
+        << "bmp" << QSize(100, 100);
+    QTest::newRow("32-bit BMP of bit fields, red lowest")
+        << bmpOf(size, 32, 3, masksLowRed, wordRows(size, 32, [&](int x, int y) {
+               const QColor c = rgb(x, y);
+               return quint32(c.red() | c.green() << 8 | c.blue() << 16);
+           }), 0)
+        << "bmp" << assumed;
+    QTest::newRow("32-bit BMP") << bmpOf(size, 32, 0, QByteArray(), wordRows(size, 32, [&](int x, int y) {
+                                             return quint32(rgb(x, y).rgb() & 0xFFFFFF);
+                                         }), 0)
+                                << "bmp" << assumed;
+    QTest::newRow("grey JPEG at 200 dpi") << jpegWithDensity(grey, 1, 200) << "jpg" << QSize(200, 200);
+    QTest::newRow("colour JPEG at 80 dots a centimetre") << jpegWithDensity(colours, 2, 80) << "jpg"
+                                                         << QSize(203, 203);
+    QTest::newRow("colour JPEG without a resolution") << jpegWithDensity(colours, 0, 1) << "jpg" << assumed;
+    QTest::newRow("colour JPEG whose EXIF gives the resolution")
+        << withExifResolution(jpegWithDensity(colours, 0, 1), 240) << "jpg" << QSize(240, 240);
+    QTest::newRow("CMYK JPEG") << cmykJpeg(size, [](int x, int y, uchar *cmyk) {
+                                      for (int s = 0; s < 4; ++s)
+                                          cmyk[s] = uchar(knownByte(x, y, s));
+                                  })
+                               << "jpg" << assumed;
+    QTest::newRow("JPEG turned by its EXIF, 100 x 200 dpi as stored")
+        << withJfifDensity(kvtest::turnedPhoto(bgr, 6), 1, 100, 200) << "jpg" << QSize(200, 100);
+    QTest::newRow("colour JPEG with a header note, at 150 dpi") << withJfif201(jpegWithDensity(colours, 1, 150))
+                                                                << "jpg" << QSize(150, 150);
+    QTest::newRow("grey JPEG with a header note, at 200 dpi") << withJfif201(jpegWithDensity(grey, 1, 200))
+                                                              << "jpg" << QSize(200, 200);
+    // clang-format on
+}
+
+// Pictures of other formats in each layout the program reads: the engine is
+// given every pixel the program reads, upright, transparency on white, with
+// the resolution the program reads (Leptonica's reading of the file refused
+// a BMP in runs or of bit fields, showed the colours under transparency,
+// and took a JPEG's resolution from its JFIF header alone).
+void TestOcrEngine::picturesHandedOverAsShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suffix);
+    QFETCH(QSize, dotsPerInch);
+    const QString path = m_dir.filePath("known." + suffix);
+    const QImage shown = writtenAndShown(path, bytes);
+    QVERIFY(!shown.isNull());
+    QTemporaryDir kept;
+    ocrengine::hooks::keepPictures(kept.path().toStdString());
+
+    const int run = start({path}, QDir(m_out).filePath("known.txt"), 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    const QString given = kept.filePath("0.png");
+    QCOMPARE(QImage(given).size(), shown.size());
+    const QString differs = pixelsDiffer(coloursOf(QImage(given)), shown, 1);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    Pix *pix = pixRead(QFile::encodeName(given).constData());
+    QVERIFY(pix);
+    const QSize resolution(pixGetXRes(pix), pixGetYRes(pix));
+    pixDestroy(&pix);
+    QCOMPARE(resolution, dotsPerInch);
+}
+
+void TestOcrEngine::picturesRecognisedAsShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("output");  // "txt" or "pdf"
+    QTest::addColumn<int>("dotsPerInch"); // of the PDF's page
+    QTest::addColumn<int>("bits");        // of a sample of the PDF's picture
+    const QImage page = ocrpages::renderPage({kTextLine}, 1000);
+    const auto level = [page](int x, int y) { return int(page.constScanLine(y)[x]); };
+    std::vector<png_color> greys;
+    std::vector<png_byte> clear;
+    for (int i = 0; i < 256; ++i) {
+        greys.push_back({png_byte(i), png_byte(i), png_byte(i)});
+        clear.push_back(i == 255 ? 0 : 255);
+    }
+    greys[255] = {0, 0, 0};
+    const QImage colour = page.convertToFormat(QImage::Format_RGB32);
+    const cv::Mat colourMat(colour.height(), colour.width(), CV_8UC4, const_cast<uchar *>(colour.constBits()),
+                            size_t(colour.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(colourMat, bgr, cv::COLOR_BGRA2BGR);
+    // clang-format off
+    QTest::newRow("16-bit grey PNG at 200 dpi, PDF")
+        << pngOf(page.size(), PNG_COLOR_TYPE_GRAY, 16, false, 200,
+                 [&](int x, int y, int) { return level(x, y) * 257; })
+        << "png" << "pdf" << 200 << 8;
+    // The page's white a palette entry of clear black.
+    QTest::newRow("palette PNG, white a clear black, at 150 dpi, PDF")
+        << pngOf(page.size(), PNG_COLOR_TYPE_PALETTE, 8, false, 150,
+                 [&](int x, int y, int) { return level(x, y); }, greys, clear)
+        << "png" << "pdf" << 150 << 8;
+    // Black everywhere, the letters alone opaque.
+    QTest::newRow("grey and alpha PNG, letters alone opaque")
+        << pngOf(page.size(), PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, 0,
+                 [&](int x, int y, int s) { return s == 0 ? 0 : 255 - level(x, y); })
+        << "png" << "txt" << 0 << 0;
+    QTest::newRow("BMP in runs of 8 bits")
+        << bmpOf(page.size(), 8, 1, bmpPalette(256, [](int i) { return qRgb(i, i, i); }),
+                 runsOf(page.size(), 8, level), 0)
+        << "bmp" << "txt" << 0 << 0;
+    QTest::newRow("CMYK JPEG, PDF") << cmykJpeg(page.size(), [&](int x, int y, uchar *cmyk) {
+                                           cmyk[0] = cmyk[1] = cmyk[2] = 255;
+                                           cmyk[3] = uchar(level(x, y));
+                                       })
+                                    << "jpg" << "pdf" << 300 << 8;
+    QTest::newRow("JPEG turned by its EXIF, PDF") << kvtest::turnedPhoto(bgr, 8) << "jpg" << "pdf" << 300 << 8;
+    // Black and white in one bit, kept so in the PDF.
+    QTest::newRow("1-bit grey PNG, PDF")
+        << pngOf(page.size(), PNG_COLOR_TYPE_GRAY, 1, false, 0, [&](int x, int y, int) { return level(x, y) < 128 ? 0 : 1; })
+        << "png" << "pdf" << 300 << 1;
+    // clang-format on
+}
+
+// A line of text in pictures of other formats than TIFF, recognised as the
+// program shows them; a PDF's page is of the size its resolution gives and
+// carries the picture the program shows (the engine refused the BMP, read
+// the letters of the PNGs with transparency on the colour under it, and
+// put the CMYK JPEG's stored samples, which a PDF's page cannot carry, or
+// the palette PNG's colours without its transparency into the PDF).
+void TestOcrEngine::picturesRecognisedAsShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suffix);
+    QFETCH(QString, output);
+    QFETCH(int, dotsPerInch);
+    QFETCH(int, bits);
+    const QString path = m_dir.filePath("line." + suffix);
+    const QImage shown = writtenAndShown(path, bytes);
+    QVERIFY(!shown.isNull());
+    const QString document = QDir(m_out).filePath("line." + output);
+
+    const int run = start({path}, document, output == "pdf" ? 0 : 3, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    QCOMPARE(m_recorder->progressOf(run).value(m_recorder->progressOf(run).size() - 1), 100);
+    if (output == "txt") {
+        QCOMPARE(withoutBlanks(QString::fromUtf8(readAll(document))), withoutBlanks(kTextLine));
+        return;
+    }
+    QCOMPARE(withoutBlanks(QString::fromUtf8(runTool("pdftotext", {"-enc", "UTF-8", document, "-"}))),
+             withoutBlanks(kTextLine));
+    const QString info = QString::fromUtf8(runTool("pdfinfo", {document}));
+    const QRegularExpressionMatch pageSize =
+        QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+) pts").match(info);
+    QVERIFY2(pageSize.hasMatch(), qPrintable(info));
+    QVERIFY2(std::abs(pageSize.captured(1).toDouble() - shown.width() * 72.0 / dotsPerInch) < 0.01 &&
+                 std::abs(pageSize.captured(2).toDouble() - shown.height() * 72.0 / dotsPerInch) < 0.01,
+             qPrintable(info));
+    // The page's picture, as compressed into the PDF: the program's within
+    // what a JPEG's loss costs.
+    const QStringList listed = QString::fromUtf8(runTool("pdfimages", {"-list", document})).split('\n');
+    QVERIFY2(listed.size() > 2, qPrintable(listed.join('\n')));
+    QCOMPARE(listed.at(2).simplified().section(' ', 7, 7).toInt(), bits);
+    QTemporaryDir pictures;
+    runTool("pdfimages", {"-png", "-f", "1", "-l", "1", document, pictures.filePath("page")});
+    const QImage carried =
+        QImage(pictures.filePath("page-000.png")).convertToFormat(QImage::Format_Grayscale8);
+    QCOMPARE(carried.size(), shown.size());
+    const QImage want = shown.convertToFormat(QImage::Format_Grayscale8);
+    qint64 difference = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            difference += std::abs(int(carried.constScanLine(y)[x]) - int(want.constScanLine(y)[x]));
+    const double mean = double(difference) / (double(want.width()) * want.height());
+    QVERIFY2(mean < 4, qPrintable(QString("mean difference %1").arg(mean)));
 }
 
 void TestOcrEngine::tiffLayoutsRecognised_data()
@@ -1468,68 +1983,6 @@ void TestOcrEngine::unloadedBeforeExit()
         QVERIFY2(withoutBlanks(QString::fromUtf8(readAll(output))).contains("Kestavonclosesafterthispage"),
                  readAll(output).constData());
     }
-}
-
-void TestOcrEngine::losslessCopyKeepsTheResolution_data()
-{
-    QTest::addColumn<int>("unit"); // JFIF density unit: 0 none, 1 per inch, 2 per centimetre
-    QTest::addColumn<int>("density");
-    QTest::addColumn<int>("dotsPerInch"); // what the engine reads from the copy
-    QTest::addColumn<bool>("grey");
-    QTest::newRow("no resolution: the engine's own") << 0 << 1 << 300 << false;
-    QTest::newRow("dots per inch") << 1 << 200 << 200 << false;
-    QTest::newRow("dots per centimetre") << 2 << 80 << 203 << false;
-    QTest::newRow("grey") << 1 << 200 << 200 << true;
-}
-
-// A JPEG the engine refuses for its header is handed over as a PNG copy:
-// the copy gives the resolution the JPEG gave, or none but the one the
-// engine assumes, never the screen's, and every pixel the JPEG decodes to.
-void TestOcrEngine::losslessCopyKeepsTheResolution()
-{
-    QFETCH(int, unit);
-    QFETCH(int, density);
-    QFETCH(int, dotsPerInch);
-    QFETCH(bool, grey);
-    QByteArray bytes = kvtest::jfif201Jpeg();
-    if (grey) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(QImage::fromData(kvtest::jfif201Jpeg())
-                    .convertToFormat(QImage::Format_Grayscale8)
-                    .save(&buffer, "JPG"));
-        buffer.close();
-        const int version = bytes.indexOf(QByteArray("JFIF\0", 5)) + 5;
-        bytes[version] = 2;
-        bytes[version + 1] = 1;
-    }
-    const int jfif = bytes.indexOf(QByteArray("JFIF\0", 5));
-    QVERIFY(jfif > 0);
-    bytes[jfif + 7] = char(unit);
-    for (int at : {jfif + 8, jfif + 10}) {
-        bytes[at] = char(density >> 8);
-        bytes[at + 1] = char(density & 0xFF);
-    }
-    QTemporaryDir dir;
-    const QString image = dir.filePath("page.jpg");
-    QFile file(image);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
-    const PictureCheck check = checkPictureFile(image);
-    QCOMPARE(check.fault, PictureFault::None);
-    QVERIFY(check.headerNotes);
-
-    const QString copy = dir.filePath("copy.png");
-    QVERIFY(IOcrEngine::writeLosslessCopy(image, check, copy));
-    PIX *pix = pixRead(copy.toLocal8Bit().constData());
-    QVERIFY(pix);
-    const int xres = pixGetXRes(pix);
-    const int yres = pixGetYRes(pix);
-    pixDestroy(&pix);
-    QCOMPARE(xres, dotsPerInch);
-    QCOMPARE(yres, dotsPerInch);
-    QCOMPARE(QImage(copy).format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-    QCOMPARE(QImage(copy), QImage(image).convertToFormat(QImage(copy).format()));
 }
 
 void TestOcrEngine::turnedPhotosReadUpright_data()

@@ -13,20 +13,27 @@
 
 namespace kvtest {
 
-// jpeg (a JFIF file, as OpenCV writes it) with an EXIF segment of one
-// orientation (1 to 8) after its JFIF header.
-inline QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
+// jpeg (a JFIF file, as OpenCV writes it) with an EXIF segment of the TIFF
+// structure tiff (its header and directories) after its JFIF header.
+inline QByteArray withExif(const QByteArray &jpeg, const QByteArray &tiff)
 {
-    // A little-endian TIFF header and one directory holding the orientation.
-    QByteArray exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
-    exif += char(orientation);
-    exif += QByteArray(7, '\0');
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
     QByteArray segment("\xFF\xE1", 2);
     segment += char((exif.size() + 2) >> 8);
     segment += char((exif.size() + 2) & 0xFF);
     segment += exif;
     const int app0 = 4 + ((uchar(jpeg.at(4)) << 8) | uchar(jpeg.at(5)));
     return jpeg.left(app0) + segment + jpeg.mid(app0);
+}
+
+// jpeg with an EXIF segment of one orientation (1 to 8).
+inline QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
+{
+    // A little-endian TIFF header and one directory holding the orientation.
+    QByteArray tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+    tiff += char(orientation);
+    tiff += QByteArray(7, '\0');
+    return withExif(jpeg, tiff);
 }
 
 // The upright picture stored as a phone held that way stores it, with the

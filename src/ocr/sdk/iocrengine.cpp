@@ -4,7 +4,6 @@
 #include "iglobals.h"
 #include "ocr/sdk/cabbyyexception.h"
 #include "ocr/sdk/frengineloader.h"
-#include "ocr/sdk/losslesspng.h"
 #include "ocr/sdk/programpages.h"
 #include "picturechecks.h"
 #include "picturepages.h"
@@ -16,13 +15,11 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -149,13 +146,6 @@ int IOcrEngine::startOcr(const OcrParameter &parameter)
     return run;
 }
 
-bool IOcrEngine::writeLosslessCopy(const QString &image, const PictureCheck &check, const QString &file)
-{
-    // The engine would take a resolution in the copy over the one it assumes
-    // for a JPEG that gives none.
-    return writeLosslessPng(image, check.dotsPerInch > 0 ? check.dotsPerInch : kAssumedResolution, file);
-}
-
 QByteArray IOcrEngine::toEnginePath(const QString &path)
 {
     return path.toUtf8();
@@ -231,8 +221,6 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
     // The engine writes beside the caller's file; only a finished document
     // replaces it, so a stop, a failure or a kill never touches an earlier one.
     std::unique_ptr<IReplacingFile> output;
-    // Copies of pages that the engine reads only so; gone with the run.
-    std::unique_ptr<QTemporaryDir> copies;
     // Every page of a TIFF of several is recognised, each checked apart.
     const PicturePages pages(parameter.images);
     BatchReport skipped;
@@ -246,7 +234,7 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
         while (skippedAt.size() < size_t(skipped.skipped.size()))
             skippedAt.push_back(at);
     };
-    // The TIFFs' pages, read by the program as the engine recognises them.
+    // Every page, read by the program as the engine recognises it.
     ProgramPages programPages(pages);
     bool failed = false;
     {
@@ -279,41 +267,18 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             progress(30);
 
             // A page that cannot be read, is damaged or too large is left
-            // out, as from every document of ours, and so is one that the
-            // engine refuses; each is named at the end. The engine refuses a
-            // whole JPEG whose header libjpeg had notes on, and reads a photo
-            // stored turned as stored: it reads the pixels every viewer
-            // shows from a lossless copy, made on the checks' threads.
-            // A TIFF's pages, only those at full resolution that read whole
-            // (a preview is no page), are handed over as the program reads
-            // them (programPages); the engine reads no TIFF of its own.
-            std::mutex copiesLock;
-            std::vector<QString> copyOf(size_t(pages.pages().size()));
-            PictureChecks checks(pages, [&](int i, const PictureCheck &check) {
-                const QString &image = pages.path(i);
-                if (check.fault != PictureFault::None || pages.pages().at(i).directory >= 0 ||
-                    (!check.headerNotes && photoTurn(image) == QImageIOHandler::TransformationNone))
-                    return;
-                QString folder;
-                {
-                    std::lock_guard<std::mutex> lock(copiesLock);
-                    if (!copies)
-                        copies = std::make_unique<QTemporaryDir>();
-                    if (!copies->isValid())
-                        return;
-                    folder = copies->path();
-                }
-                const QString file = folder + QString("/%1.png").arg(i);
-                if (writeLosslessCopy(image, check, file))
-                    copyOf[size_t(i)] = file;
-            });
+            // out, as from every document of ours; each is named at the end.
+            // The pages that are read (of a TIFF, only those at full
+            // resolution that read whole: a preview is no page) are handed
+            // over as the program reads them (programPages): the engine
+            // reads no picture file of its own.
+            PictureChecks checks(pages);
             // The program's page of each of the engine's pages.
             std::vector<int> pageOf;
             for (int f = 0; f < parameter.images.size(); ++f) {
                 const QString &image = parameter.images.at(f);
                 stopCheck();
                 std::vector<int> read;
-                QString file;
                 for (int i = pages.firstOf(f); i < pages.firstOf(f) + pages.countOf(f); ++i) {
                     // A TIFF of many pages waits for their checks: a stop
                     // is looked at between them.
@@ -325,21 +290,10 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                         continue;
                     }
                     read.push_back(i);
-                    if (page.directory < 0)
-                        file = copyOf[size_t(i)].isEmpty() ? image : copyOf[size_t(i)];
                 }
-                try {
-                    if (!file.isEmpty())
-                        checkResult(document->AddImageFile(toEnginePath(file).constData(), loading.get()));
-                    else if (!read.empty())
-                        checkResult(document->AddPages(&programPages, toEnginePath(image).constData(),
-                                                       read.data(), int(read.size()), loading.get()));
-                } catch (const CAbbyyException &e) {
-                    qDebug().noquote() << "OCR page left out:" << image << e.message();
-                    skipped.skip(image, BatchReport::Unreadable);
-                    noteSkipped(2 * pages.firstOf(f));
-                    read.clear();
-                }
+                if (!read.empty())
+                    checkResult(document->AddPages(&programPages, toEnginePath(image).constData(),
+                                                   read.data(), int(read.size()), loading.get()));
                 const int last = pages.firstOf(f) + pages.countOf(f) - 1;
                 if (!pages.completeOf(f)) {
                     skipped.skip(image, BatchReport::PagesCutOff, QString::number(pages.countOf(f)));
@@ -362,9 +316,9 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             if (pageCount == 0)
                 qDebug() << "no images";
 
-            // A page the engine cannot read when it comes to it (a file
-            // changed since its check, a picture of a kind the engine does
-            // not take) is left out and named as any other.
+            // A page the program cannot read when the engine comes to it (a
+            // file changed since its check) is left out and named as any
+            // other.
             int recognised = 0;
             for (int i = 0; i < pageCount; ++i) {
                 stopCheck();

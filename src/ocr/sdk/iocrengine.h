@@ -18,7 +18,6 @@ class QThread;
 // Every request gets a run number from startOcr, and the progress and the
 // errors of that run carry it, so a caller reacts only to its own run.
 // Errors outside a run (unloading) carry 0.
-struct PictureCheck;
 
 class IOcrEngine : public QObject
 {
@@ -37,10 +36,6 @@ public:
 
     // The form in which paths and texts reach the engine: UTF-8, "/" kept.
     static QByteArray toEnginePath(const QString &path);
-    // Writes the pixels of the JPEG image (checked as check) to file as a
-    // lossless PNG with the JPEG's resolution, or the one the engine assumes
-    // for a file that gives none; false when it cannot.
-    static bool writeLosslessCopy(const QString &image, const PictureCheck &check, const QString &file);
 
 signals:
     void sgOcrStop();

@@ -7,18 +7,33 @@
 #include <tiffio.h>
 
 #include "iimagefile.h"
+#include "pagemetadata.h"
 #include "picturescale.h"
 #include "tiffread.h"
 
 namespace {
 
-// The resolution the page's directory gives, across and down as the page
-// is shown; 0 where it gives none.
-void tiffResolution(const QString &path, qint64 directoryAt, ocrengine::PagePixels *pixels)
+// A resolution in dots per inch as the engine takes it; 0 for none, and
+// for one beyond any scanner's.
+int wholeDpi(double dpi)
 {
-    TIFF *tiff = directoryAt < 0
-                     ? nullptr
-                     : tiffread::openPage(QFile::encodeName(path).constData(), uint64_t(directoryAt));
+    return std::isfinite(dpi) && dpi >= 1 && dpi <= 100000 ? int(std::lround(dpi)) : 0;
+}
+
+// The resolution of the page, across and down as it is shown; 0 where the
+// file gives none. A TIFF's page from its own directory, any other picture
+// as the program reads it for every road (a photo's turned with it).
+void pageResolution(const QString &path, qint64 directoryAt, ocrengine::PagePixels *pixels)
+{
+    if (directoryAt < 0) {
+        const PageMetadata meta = PageMetadata::ofResolution(path);
+        if (meta.hasResolution()) {
+            pixels->xDotsPerInch = wholeDpi(meta.xDpi);
+            pixels->yDotsPerInch = wholeDpi(meta.yDpi);
+        }
+        return;
+    }
+    TIFF *tiff = tiffread::openPage(QFile::encodeName(path).constData(), uint64_t(directoryAt));
     if (!tiff)
         return;
     uint16_t unit = RESUNIT_INCH, orientation = ORIENTATION_TOPLEFT;
@@ -26,15 +41,10 @@ void tiffResolution(const QString &path, qint64 directoryAt, ocrengine::PagePixe
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
-    const auto dpi = [&](float value) {
-        // Beyond any scanner's: taken for none.
-        const double inch = double(value) * perInch;
-        return std::isfinite(inch) && inch >= 1 && inch <= 100000 ? int(std::lround(inch)) : 0;
-    };
     if (unit != RESUNIT_NONE && TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &across) &&
         TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &down)) {
-        pixels->xDotsPerInch = dpi(across);
-        pixels->yDotsPerInch = dpi(down);
+        pixels->xDotsPerInch = wholeDpi(double(across) * perInch);
+        pixels->yDotsPerInch = wholeDpi(double(down) * perInch);
     }
     if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT)
         std::swap(pixels->xDotsPerInch, pixels->yDotsPerInch);
@@ -55,8 +65,12 @@ bool ProgramPages::ReadPage(int page, ocrengine::PagePixels *pixels)
     PictureCheck check = checkPictureFile(path, &picture, QSize(), Qt::KeepAspectRatio, directoryAt);
     if (check.fault == PictureFault::None) {
         picture = laidOnWhite(picture);
-        if (picture.format() != QImage::Format_Grayscale8 && picture.format() != QImage::Format_RGB32 &&
-            picture.format() != QImage::Format_RGB888)
+        // A page of greys alone goes as grey, a byte a pixel: one of black
+        // and white then keeps its one bit in the engine (and a PDF).
+        if (picture.format() != QImage::Format_Grayscale8 && picture.isGrayscale())
+            picture = convertedHere(picture, QImage::Format_Grayscale8);
+        else if (picture.format() != QImage::Format_Grayscale8 && picture.format() != QImage::Format_RGB32 &&
+                 picture.format() != QImage::Format_RGB888)
             picture = convertedHere(picture, QImage::Format_RGB32);
         if (picture.isNull()) {
             check.fault = PictureFault::TooLarge;
@@ -76,7 +90,7 @@ bool ProgramPages::ReadPage(int page, ocrengine::PagePixels *pixels)
                      : picture.format() == QImage::Format_RGB888   ? ocrengine::PixelsRgb24
                                                                    : ocrengine::PixelsRgb32;
     pixels->data = picture.constBits();
-    tiffResolution(path, directoryAt, pixels);
+    pageResolution(path, directoryAt, pixels);
     std::lock_guard<std::mutex> lock(m_lock);
     m_held[page] = picture;
     return true;

@@ -10,11 +10,11 @@
 #include "picturefault.h"
 #include "picturepages.h"
 
-// A TIFF's pages handed to the OCR engine as the program reads them: each
-// decoded as the view decodes it (every layout the picture check passes,
-// upright by its orientation, transparency laid on white) when the engine
-// recognises it, and let go once recognised. The engine never reads the
-// file itself.
+// The pages of a run handed to the OCR engine as the program reads them:
+// each decoded as the view decodes it (every layout the picture check
+// passes, upright by its orientation, transparency laid on white), with the
+// resolution the program reads, when the engine recognises it, and let go
+// once recognised. The engine never reads a picture file itself.
 class ProgramPages final : public ocrengine::PageSource
 {
 public:
