@@ -184,10 +184,9 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
                         qDebug() << "TIF page unreadable:" << path << page.number;
                         report.skipUnread(path, page.number, page.directoryAt);
                     } else {
-                        // The page's resolution, as the page jobs keep it (a
-                        // TIFF's later pages: the document's).
-                        const PageMetadata own =
-                            page.number <= 1 ? PageMetadata::ofResolution(path) : PageMetadata();
+                        // The page's resolution, as the page jobs keep it: a
+                        // TIFF's page that of its own directory.
+                        const PageMetadata own = PageMetadata::ofResolution(path, page.directoryAt);
                         writer.addPage(picture, own.xDpi, own.yDpi);
                     }
                 }

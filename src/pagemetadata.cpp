@@ -503,12 +503,10 @@ void readBmp(const QByteArray &head, PageMetadata &meta)
 // The fields of the page the job writes, not of a preview before it: its
 // resolution, depth and profile from libtiff, its EXIF from its own
 // directory and the EXIF and GPS directories that one points to.
-void readTiff(QFile &file, const QString &path, PageMetadata &meta)
+// The resolution of tiff's current page, as it is shown.
+void readTiffResolution(TIFF *tiff, PageMetadata &meta)
 {
-    TIFF *tiff = tiffread::openAtFirstPage(QFile::encodeName(path).constData());
-    if (!tiff)
-        return;
-    uint16_t unit = RESUNIT_INCH, bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t unit = RESUNIT_INCH;
     float x = 0, y = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (unit != RESUNIT_NONE && TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) &&
@@ -523,6 +521,15 @@ void readTiff(QFile &file, const QString &path, PageMetadata &meta)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT)
         std::swap(meta.xDpi, meta.yDpi);
+}
+
+void readTiff(QFile &file, const QString &path, PageMetadata &meta)
+{
+    TIFF *tiff = tiffread::openAtFirstPage(QFile::encodeName(path).constData());
+    if (!tiff)
+        return;
+    readTiffResolution(tiff, meta);
+    uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISWHITE;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
@@ -595,10 +602,18 @@ PageMetadata PageMetadata::of(const QString &path)
     return meta;
 }
 
-PageMetadata PageMetadata::ofResolution(const QString &path)
+PageMetadata PageMetadata::ofResolution(const QString &path, qint64 directoryAt)
 {
-    const PageMetadata all = of(path);
     PageMetadata meta;
+    if (directoryAt >= 0) {
+        TIFF *tiff = tiffread::openPage(QFile::encodeName(path).constData(), quint64(directoryAt));
+        if (tiff) {
+            readTiffResolution(tiff, meta);
+            TIFFClose(tiff);
+        }
+        return meta;
+    }
+    const PageMetadata all = of(path);
     meta.xDpi = all.xDpi;
     meta.yDpi = all.yDpi;
     return meta;
