@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <ostream>
 #include <streambuf>
@@ -341,7 +342,9 @@ struct IPdfDocumentWriter::Document
     {
         std::vector<PoDoFo::PdfObject *> objects;
         objects.reserve(pages.size());
-        for (const Page &page : pages) {
+        // Each page's record goes as its dictionary comes.
+        for (; !pages.empty(); pages.pop_front()) {
+            const Page &page = pages.front();
             holdNext(false);
             PoDoFo::PdfPage made(page.size, &pdf);
             PoDoFo::PdfDictionary &resources = made.GetResources()->GetDictionary();
@@ -351,7 +354,6 @@ struct IPdfDocumentWriter::Document
                 made.GetObject()->GetDictionary().AddKey(PoDoFo::PdfName::KeyContents, page.contents);
             objects.push_back(made.GetObject());
         }
-        pages.clear();
         // Numbers set aside and not used are listed as free.
         PoDoFo::PdfVecObjects &all = *pdf.GetObjects();
         for (; held < heldEnd; ++held)
@@ -371,7 +373,7 @@ struct IPdfDocumentWriter::Document
     std::ostream stream;
     PoDoFo::PdfOutputDevice device;
     PoDoFo::PdfStreamedDocument pdf;
-    std::vector<Page> pages;
+    std::deque<Page> pages;
     PoDoFo::pdf_objnum held = 0;
     PoDoFo::pdf_objnum heldEnd = 0;
 };
