@@ -500,9 +500,6 @@ void readBmp(const QByteArray &head, PageMetadata &meta)
     }
 }
 
-// The fields of the page the job writes, not of a preview before it: its
-// resolution, depth and profile from libtiff, its EXIF from its own
-// directory and the EXIF and GPS directories that one points to.
 // The resolution of tiff's current page, as it is shown.
 void readTiffResolution(TIFF *tiff, PageMetadata &meta)
 {
@@ -523,6 +520,9 @@ void readTiffResolution(TIFF *tiff, PageMetadata &meta)
         std::swap(meta.xDpi, meta.yDpi);
 }
 
+// The fields of the page the job writes, not of a preview before it: its
+// resolution, depth and profile from libtiff, its EXIF from its own
+// directory and the EXIF and GPS directories that one points to.
 void readTiff(QFile &file, const QString &path, PageMetadata &meta)
 {
     TIFF *tiff = tiffread::openAtFirstPage(QFile::encodeName(path).constData());
@@ -602,18 +602,17 @@ PageMetadata PageMetadata::of(const QString &path)
     return meta;
 }
 
-PageMetadata PageMetadata::ofResolution(const QString &path, qint64 directoryAt)
+PageMetadata PageMetadata::ofResolution(TIFF *tiff)
 {
     PageMetadata meta;
-    if (directoryAt >= 0) {
-        TIFF *tiff = tiffread::openPage(QFile::encodeName(path).constData(), quint64(directoryAt));
-        if (tiff) {
-            readTiffResolution(tiff, meta);
-            TIFFClose(tiff);
-        }
-        return meta;
-    }
+    readTiffResolution(tiff, meta);
+    return meta;
+}
+
+PageMetadata PageMetadata::ofResolution(const QString &path)
+{
     const PageMetadata all = of(path);
+    PageMetadata meta;
     meta.xDpi = all.xDpi;
     meta.yDpi = all.yDpi;
     return meta;

@@ -61,10 +61,10 @@ struct PageMetadata
     // EXIF larger than a JPEG's segment, a profile larger than a JPEG holds,
     // are left unread (omitted says so), whatever the file claims.
     static PageMetadata of(const QString &path);
-    // Its resolution alone (what a conversion keeps); of a TIFF's page whose
-    // directory lies at directoryAt (PicturePages::Page::directoryAt), that
-    // directory's, where given.
-    static PageMetadata ofResolution(const QString &path, qint64 directoryAt = -1);
+    // Its resolution alone (what a conversion keeps).
+    static PageMetadata ofResolution(const QString &path);
+    // The resolution of tiff's current directory alone (a TIFF's page).
+    static PageMetadata ofResolution(struct tiff *tiff);
 
     bool hasResolution() const { return xDpi > 0 && yDpi > 0; }
     // The page turned by angle degrees clockwise: an odd number of quarters
