@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <opencv2/imgcodecs.hpp>
+#include <tiffio.h>
 
 #include "iglobals.h"
 #include "picturechecks.h"
@@ -33,6 +34,7 @@
 #include "ireplacingfile.h"
 #include "ofdoperation/iofdoperation.h"
 #include "pagemetadata.h"
+#include "tiffread.h"
 
 namespace {
 
@@ -71,6 +73,43 @@ void noteBreak(const PicturePages &pages, int page, BatchReport &report)
     if (!pages.completeOf(file) && page == pages.firstOf(file) + pages.countOf(file) - 1)
         report.skip(pages.files().at(file), BatchReport::PagesCutOff, QString::number(pages.countOf(file)));
 }
+
+// Each page's resolution, as the page jobs keep it: a TIFF's page that of
+// its own directory, the file opened once for all its pages (opening it for
+// each cost the TIF export half its time again).
+class PageResolutions
+{
+public:
+    PageResolutions() = default;
+    ~PageResolutions() { close(); }
+    PageResolutions(const PageResolutions &) = delete;
+    PageResolutions &operator=(const PageResolutions &) = delete;
+
+    PageMetadata of(const QString &path, qint64 directoryAt)
+    {
+        if (directoryAt < 0)
+            return PageMetadata::ofResolution(path);
+        if (path != m_path) {
+            close();
+            m_path = path;
+            m_tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
+        }
+        return m_tiff && TIFFSetSubDirectory(m_tiff, quint64(directoryAt))
+                   ? PageMetadata::ofResolution(m_tiff)
+                   : PageMetadata();
+    }
+
+private:
+    void close()
+    {
+        if (m_tiff)
+            TIFFClose(m_tiff);
+        m_tiff = nullptr;
+    }
+
+    QString m_path;
+    TIFF *m_tiff = nullptr;
+};
 
 // A page as Qt holds it for the PDF's and the OFD's pictures.
 QImage pagePicture(const QString &file, qint64 directoryAt)
@@ -164,6 +203,7 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
         PictureChecks checks(pages);
         // Each page is read, written and let go before the next.
         const JobSettings settings = JobSettings::current();
+        PageResolutions resolutions;
         ITifDocumentWriter writer(output.path(), compression, settings.dpi, settings.jpegQuality(),
                                   needsBigTiff(pages, compression));
         if (runExportPages(count, divisor, report, [&](int i) {
@@ -184,10 +224,7 @@ bool IBatchRunner::exportTif(const QString &file, const QStringList &files, int 
                         qDebug() << "TIF page unreadable:" << path << page.number;
                         report.skipUnread(path, page.number, page.directoryAt);
                     } else {
-                        // The page's resolution, as the page jobs keep it (a
-                        // TIFF's later pages: the document's).
-                        const PageMetadata own =
-                            page.number <= 1 ? PageMetadata::ofResolution(path) : PageMetadata();
+                        const PageMetadata own = resolutions.of(path, page.directoryAt);
                         writer.addPage(picture, own.xDpi, own.yDpi);
                     }
                 }

@@ -1,10 +1,12 @@
 #include "ipdfdocumentwriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <ostream>
 #include <streambuf>
@@ -263,36 +265,117 @@ QImage pdfSamples(const QImage &picture)
     return laidOnWhite(picture).convertToFormat(QImage::Format_RGB888);
 }
 
+// A page while it is drawn: its contents stream and its resources. The
+// page's own dictionary is made only at the end (Document::pagesDone).
+class PageCanvas : public PoDoFo::PdfCanvas
+{
+public:
+    PageCanvas(PoDoFo::PdfObject *contents, const PoDoFo::PdfRect &size)
+        : m_contents(contents), m_resources(PoDoFo::PdfDictionary()), m_size(size)
+    {}
+    PoDoFo::PdfObject *GetContents() const override { return m_contents; }
+    PoDoFo::PdfObject *GetContentsForAppending() const override { return m_contents; }
+    PoDoFo::PdfObject *GetResources() const override { return &m_resources; }
+    const PoDoFo::PdfRect GetPageSize() const override { return m_size; }
+    const PoDoFo::PdfDictionary &resources() const { return m_resources.GetDictionary(); }
+
+private:
+    PoDoFo::PdfObject *m_contents;
+    mutable PoDoFo::PdfObject m_resources;
+    PoDoFo::PdfRect m_size;
+};
+
 } // namespace
 
 struct IPdfDocumentWriter::Document
 {
     explicit Document(const QString &path) : file(path), stream(&file), device(&stream), pdf(&device) {}
 
-    // A new page, put into the document's page tree with the others at the
-    // end (pagesDone): PoDoFo's tree walks every page before to add one, so
-    // a document of 8,000 pages took 90 s where one of 2,000 took 10.
-    PoDoFo::PdfPage *newPage(const PoDoFo::PdfRect &size)
+    // PoDoFo's streamed writer enters each object it writes (one with a
+    // stream) into its cross-reference table at once, as blocks of
+    // consecutive numbers; each new block makes it scan and sort, copying,
+    // every block there is. An object held to the end (a stream's /Length,
+    // a page) numbered between two written ones started a new block, so
+    // each page cost time in proportion to the pages before it (32,000
+    // one-pixel pages took 700 s). Held objects take their numbers from
+    // ranges set aside ahead, each a quarter of the numbers so far: the
+    // written ones stay consecutive in between, and the blocks few.
+    void holdNext(bool newRange = true)
     {
-        last = std::make_unique<PoDoFo::PdfPage>(size, &pdf);
-        pages.push_back(last->GetObject());
-        return last.get();
+        PoDoFo::PdfVecObjects &objects = *pdf.GetObjects();
+        // The number given last was not taken; it still waits.
+        if (!objects.GetFreeObjects().empty())
+            return;
+        if (held == heldEnd) {
+            if (!newRange)
+                return;
+            held = PoDoFo::pdf_objnum(objects.GetObjectCount());
+            heldEnd = held + std::max<PoDoFo::pdf_objnum>(4, held / 4);
+            objects.SetObjectCount(PoDoFo::PdfReference(heldEnd - 1, 0));
+        }
+        objects.AddFreeObject(PoDoFo::PdfReference(held++, 0));
     }
-    // Before the document is closed; the pages' dictionaries, which hold no
-    // stream, are written only then.
+
+    // The stream of object, made now: its /Length is held.
+    void startStream(PoDoFo::PdfObject *object)
+    {
+        holdNext();
+        object->GetStream();
+    }
+
+    // A page of size, drawn on canvas (none: an empty page).
+    void addPage(const PoDoFo::PdfRect &size, const PageCanvas *canvas)
+    {
+        Page page;
+        page.size = size;
+        if (canvas) {
+            page.contents = canvas->GetContents()->Reference();
+            page.resources = canvas->resources();
+        }
+        pages.push_back(std::move(page));
+    }
+
+    // Before the document is closed: the pages' dictionaries, in the
+    // numbers left of the last held range, then put into the page tree
+    // all at once (PoDoFo's tree walks every page before to add one).
     void pagesDone()
     {
-        if (!pages.empty())
-            pdf.GetPagesTree()->InsertPages(PoDoFo::ePdfPageInsertionPoint_InsertBeforeFirstPage, pages);
-        pages.clear();
+        std::vector<PoDoFo::PdfObject *> objects;
+        objects.reserve(pages.size());
+        // Each page's record goes as its dictionary comes.
+        for (; !pages.empty(); pages.pop_front()) {
+            const Page &page = pages.front();
+            holdNext(false);
+            PoDoFo::PdfPage made(page.size, &pdf);
+            PoDoFo::PdfDictionary &resources = made.GetResources()->GetDictionary();
+            for (const auto &key : page.resources.GetKeys())
+                resources.AddKey(key.first, *key.second);
+            if (page.contents.IsIndirect())
+                made.GetObject()->GetDictionary().AddKey(PoDoFo::PdfName::KeyContents, page.contents);
+            objects.push_back(made.GetObject());
+        }
+        // Numbers set aside and not used are listed as free.
+        PoDoFo::PdfVecObjects &all = *pdf.GetObjects();
+        for (; held < heldEnd; ++held)
+            all.AddFreeObject(PoDoFo::PdfReference(held, 0));
+        if (!objects.empty())
+            pdf.GetPagesTree()->InsertPages(PoDoFo::ePdfPageInsertionPoint_InsertBeforeFirstPage, objects);
     }
+
+    struct Page
+    {
+        PoDoFo::PdfRect size;
+        PoDoFo::PdfReference contents; // none: nothing drawn
+        PoDoFo::PdfDictionary resources;
+    };
 
     FileOutput file;
     std::ostream stream;
     PoDoFo::PdfOutputDevice device;
     PoDoFo::PdfStreamedDocument pdf;
-    std::vector<PoDoFo::PdfObject *> pages;
-    std::unique_ptr<PoDoFo::PdfPage> last;
+    std::deque<Page> pages;
+    PoDoFo::pdf_objnum held = 0;
+    PoDoFo::pdf_objnum heldEnd = 0;
 };
 
 IPdfDocumentWriter::Placement IPdfDocumentWriter::placement(const QSize &picture, int mode,
@@ -360,12 +443,7 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directory
         // Nothing is drawn; the document still has its one page.
         if (m_pages > 0)
             return true;
-        try {
-            m_document->newPage(PoDoFo::PdfRect(0, 0, A4Points.width(), A4Points.height()));
-        } catch (const PoDoFo::PdfError &e) {
-            m_error = QString::fromUtf8(PoDoFo::PdfError::ErrorMessage(e.GetError()));
-            return false;
-        }
+        m_document->addPage(PoDoFo::PdfRect(0, 0, A4Points.width(), A4Points.height()), nullptr);
         m_lastPage = A4Points;
         ++m_pages;
         return true;
@@ -389,6 +467,7 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directory
                                                       : PoDoFo::ePdfColorSpace_DeviceRGB);
             image->GetObject()->GetDictionary().AddKey(PoDoFo::PdfName::KeyFilter,
                                                        PoDoFo::PdfName("DCTDecode"));
+            m_document->startStream(image->GetObject());
             image->SetImageDataRaw(unsigned(size.width()), unsigned(size.height()), 8, &input);
         } else if (!file.isEmpty()) {
             QImage picture;
@@ -407,6 +486,7 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directory
                 image = std::make_unique<PoDoFo::PdfImage>(&pdf);
                 if (samples.format() == QImage::Format_Grayscale8)
                     image->SetImageColorSpace(PoDoFo::ePdfColorSpace_DeviceGray);
+                m_document->startStream(image->GetObject());
                 PoDoFo::PdfMemoryInputStream stream(packed.constData(), packed.size());
                 PoDoFo::TVecFilters flate;
                 flate.push_back(PoDoFo::ePdfFilter_FlateDecode);
@@ -421,11 +501,15 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directory
             return false;
         const bool quarter = turn & QImageIOHandler::TransformationRotate90;
         const Placement place = placement(quarter ? size.transposed() : size, mode, m_lastPage);
-        PoDoFo::PdfPage *page =
-            m_document->newPage(PoDoFo::PdfRect(0, 0, place.page.width(), place.page.height()));
-        if (!place.picture.isEmpty()) {
+        const PoDoFo::PdfRect pageSize(0, 0, place.page.width(), place.page.height());
+        if (place.picture.isEmpty()) {
+            m_document->addPage(pageSize, nullptr);
+        } else {
+            PoDoFo::PdfObject *contents = pdf.GetObjects()->CreateObject();
+            m_document->startStream(contents);
+            PageCanvas canvas(contents, pageSize);
             PoDoFo::PdfPainter painter;
-            painter.SetPage(page);
+            painter.SetPage(&canvas);
             const double x = place.picture.left(), y = place.page.height() - place.picture.bottom();
             if (turn == QImageIOHandler::TransformationNone) {
                 painter.DrawImage(x, y, image.get(), place.picture.width() / size.width(),
@@ -438,6 +522,7 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directory
                 painter.Restore();
             }
             painter.FinishPage();
+            m_document->addPage(pageSize, &canvas);
         }
         m_lastPage = place.page;
         ++m_pages;

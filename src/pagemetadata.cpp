@@ -500,15 +500,10 @@ void readBmp(const QByteArray &head, PageMetadata &meta)
     }
 }
 
-// The fields of the page the job writes, not of a preview before it: its
-// resolution, depth and profile from libtiff, its EXIF from its own
-// directory and the EXIF and GPS directories that one points to.
-void readTiff(QFile &file, const QString &path, PageMetadata &meta)
+// The resolution of tiff's current page, as it is shown.
+void readTiffResolution(TIFF *tiff, PageMetadata &meta)
 {
-    TIFF *tiff = tiffread::openAtFirstPage(QFile::encodeName(path).constData());
-    if (!tiff)
-        return;
-    uint16_t unit = RESUNIT_INCH, bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t unit = RESUNIT_INCH;
     float x = 0, y = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (unit != RESUNIT_NONE && TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) &&
@@ -523,6 +518,18 @@ void readTiff(QFile &file, const QString &path, PageMetadata &meta)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT)
         std::swap(meta.xDpi, meta.yDpi);
+}
+
+// The fields of the page the job writes, not of a preview before it: its
+// resolution, depth and profile from libtiff, its EXIF from its own
+// directory and the EXIF and GPS directories that one points to.
+void readTiff(QFile &file, const QString &path, PageMetadata &meta)
+{
+    TIFF *tiff = tiffread::openAtFirstPage(QFile::encodeName(path).constData());
+    if (!tiff)
+        return;
+    readTiffResolution(tiff, meta);
+    uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISWHITE;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
@@ -592,6 +599,13 @@ PageMetadata PageMetadata::of(const QString &path)
         readTiff(file, path, meta);
         setUpright(meta.exif);
     }
+    return meta;
+}
+
+PageMetadata PageMetadata::ofResolution(TIFF *tiff)
+{
+    PageMetadata meta;
+    readTiffResolution(tiff, meta);
     return meta;
 }
 

@@ -63,6 +63,8 @@ struct PageMetadata
     static PageMetadata of(const QString &path);
     // Its resolution alone (what a conversion keeps).
     static PageMetadata ofResolution(const QString &path);
+    // The resolution of tiff's current directory alone (a TIFF's page).
+    static PageMetadata ofResolution(struct tiff *tiff);
 
     bool hasResolution() const { return xDpi > 0 && yDpi > 0; }
     // The page turned by angle degrees clockwise: an odd number of quarters

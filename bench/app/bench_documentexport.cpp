@@ -11,7 +11,12 @@
 // Or: bench_documentexport tiffpages [pages ...]: the PDF, TIF and OFD
 // exports of one TIFF of that many one-pixel pages (default 2000, 8000 and
 // 32000), time and peak memory of each, and the time a page takes: a cost
-// linear in the pages keeps it level as the pages grow.
+// linear in the pages keeps it level as the pages grow. An export whose
+// page of the most pages takes more than twice what one of the fewest
+// takes is named as growing faster than its pages, and the bench fails.
+// (PoDoFo's streamed writer did so with the PDF till its objects were
+// numbered so that those it writes at once follow each other: 2,000 pages
+// 4.5 s, 8,000 22 s, 32,000 700 s on a busy machine.)
 // Or: bench_documentexport worstfiles <folder>: writes the worst TIFFs of a
 // few megabytes for the page walk and the page reading into folder (300
 // previews sharing strip tables of a million entries between two pages, a
@@ -304,9 +309,14 @@ int tiffPages(const QStringList &counts, const std::string &self)
         }
         QFile::remove(tiff);
     }
-    for (int k = 0; k < 3; ++k)
-        std::printf("%s: a page of the most pages takes %.2f times what one of the fewest takes\n", kinds[k],
-                    perPage[k].back() / perPage[k].front());
+    // Wide: a busy machine shifts single runs by half.
+    constexpr double LinearRatio = 2.0;
+    for (int k = 0; k < 3; ++k) {
+        const double ratio = perPage[k].back() / perPage[k].front();
+        std::printf("%s: a page of the most pages takes %.2f times what one of the fewest takes%s\n",
+                    kinds[k], ratio, ratio > LinearRatio ? ": GROWS FASTER THAN ITS PAGES" : "");
+        ok = ok && ratio <= LinearRatio;
+    }
     return ok ? 0 : 1;
 }
 

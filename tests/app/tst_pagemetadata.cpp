@@ -27,6 +27,7 @@
 #include "customui/document/batchpageresults.h"
 #include "exifphoto.h"
 #include "iimagetansformthread.h"
+#include "jobsettings.h"
 #include "logcollector.h"
 #include "picturefault.h"
 #include "pipelinerig.h"
@@ -143,6 +144,68 @@ bool writeFaxTiff(const cv::Mat &page, const QString &path)
         return false;
     file.close();
     return runs("ppm2tiff", {"-c", "g4", "-R", "600", path + ".pbm", path}) && QFile::remove(path + ".pbm");
+}
+
+// A page of a TIFF written by writeTiffPages: its resolution in unit (none:
+// no resolution fields) and its orientation.
+struct TiffPage
+{
+    float x = 0;
+    float y = 0;
+    uint16_t unit = RESUNIT_INCH;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+};
+
+// A grey TIFF of one page for each of pages, as a scanner's batch writes them.
+bool writeTiffPages(const QString &path, const QVector<TiffPage> &pages)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    bool written = true;
+    std::vector<uchar> row(48, 128);
+    for (const TiffPage &page : pages) {
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 48);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 32);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 32);
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, page.orientation);
+        if (page.x > 0) {
+            TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, page.unit);
+            TIFFSetField(tiff, TIFFTAG_XRESOLUTION, page.x);
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, page.y);
+        }
+        for (uint32_t y = 0; y < 32 && written; ++y)
+            written = TIFFWriteScanline(tiff, row.data(), y) == 1;
+        written = written && TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+    return written;
+}
+
+// Each page's resolution in dots per inch as libtiff reads it (empty for a
+// page without one).
+QList<QSizeF> tiffResolutions(const QString &path)
+{
+    QList<QSizeF> pages;
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tiff)
+        return pages;
+    do {
+        uint16_t unit = RESUNIT_INCH;
+        float x = 0, y = 0;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+        const double factor = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+        pages << (unit != RESUNIT_NONE && TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) &&
+                          TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y)
+                      ? QSizeF(x * factor, y * factor)
+                      : QSizeF());
+    } while (TIFFReadDirectory(tiff));
+    TIFFClose(tiff);
+    return pages;
 }
 
 // The resolution, profile and EXIF of a PNG as libpng reads them: a chunk
@@ -386,6 +449,8 @@ QStringList changingJobs()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TiffPage)
 
 Q_DECLARE_METATYPE(Job)
 
@@ -952,19 +1017,47 @@ void TestPageMetadata::conversionsKeepTheResolution_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
+    // A TIFF of several pages (from "tif pages"): each page's resolution.
+    QTest::addColumn<QVector<TiffPage>>("pages");
+    // Each page's in the result, in dots per inch; empty: the program's setting.
+    QTest::addColumn<QList<QSizeF>>("expected");
     for (const char *from : {"jpg", "png", "bmp", "tif"})
         for (const char *to : {"jpg", "png", "bmp", "tif document"})
-            QTest::addRow("%s to %s", from, to) << from << to;
+            QTest::addRow("%s to %s", from, to)
+                << from << to << QVector<TiffPage>() << QList<QSizeF>{QSizeF(600, 300)};
+    QTest::newRow("tif pages of their own to tif document")
+        << "tif pages"
+        << "tif document"
+        << QVector<TiffPage>{{600, 300},
+                             {200, 400},
+                             {100, 50, RESUNIT_CENTIMETER},
+                             {},
+                             {150, 150, RESUNIT_NONE}}
+        << QList<QSizeF>{QSizeF(600, 300), QSizeF(200, 400), QSizeF(254, 127), QSizeF(), QSizeF()};
+    // Written upright, a page stored on its side has its resolutions swapped.
+    QTest::newRow("tif pages on their side to tif document")
+        << "tif pages"
+        << "tif document"
+        << QVector<TiffPage>{{600, 300},
+                             {300, 100, RESUNIT_INCH, ORIENTATION_RIGHTTOP},
+                             {400, 200, RESUNIT_INCH, ORIENTATION_LEFTBOT}}
+        << QList<QSizeF>{QSizeF(600, 300), QSizeF(100, 300), QSizeF(200, 400)};
 }
 
 // Format conversion and the TIF document carry a page's resolution, as the
 // page jobs do (a page of 600 by 300 dpi stays so), not none or the
-// program's setting.
+// program's setting; each page of a TIFF its own, read from its directory.
 void TestPageMetadata::conversionsKeepTheResolution()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    const QString page = describedPage(from);
+    QFETCH(QVector<TiffPage>, pages);
+    QFETCH(QList<QSizeF>, expected);
+    QString page = m_folder + "pages.tif";
+    if (pages.isEmpty())
+        page = describedPage(from);
+    else
+        QVERIFY(writeTiffPages(page, pages));
     QVERIFY(!page.isEmpty());
     const QString out = m_folder + "out";
     QVERIFY(QDir().mkpath(out));
@@ -979,8 +1072,20 @@ void TestPageMetadata::conversionsKeepTheResolution()
     }
     QVERIFY(pipelinerig::drain(thread));
     QVERIFY2(QFileInfo::exists(written), qPrintable(written));
-    const QSizeF dpi = resolutionOf(written, tagsOf(written));
-    QVERIFY2(near(dpi, QSizeF(600, 300)), qPrintable(QString("%1 x %2").arg(dpi.width()).arg(dpi.height())));
+    const QList<QSizeF> dpi = to == "tif document" ? tiffResolutions(written)
+                                                   : QList<QSizeF>{resolutionOf(written, tagsOf(written))};
+    QCOMPARE(dpi.size(), expected.size());
+    const int setting = JobSettings::current().dpi;
+    QVERIFY(setting > 0);
+    for (int i = 0; i < dpi.size(); ++i) {
+        const QSizeF want = expected.at(i).isEmpty() ? QSizeF(setting, setting) : expected.at(i);
+        QVERIFY2(near(dpi.at(i), want), qPrintable(QString("page %1: %2 x %3, not %4 x %5")
+                                                       .arg(i + 1)
+                                                       .arg(dpi.at(i).width())
+                                                       .arg(dpi.at(i).height())
+                                                       .arg(want.width())
+                                                       .arg(want.height())));
+    }
 }
 
 // The same 12-point watermark on pages of the same size and resolution is
