@@ -521,9 +521,10 @@ PictureCheck checkTiff(const QString &path, const Wanted &wanted)
     cv::Mat read;
     cv::Mat *out = wanted.mat ? wanted.mat : wanted.picture ? &read : nullptr;
     const QSize target = wanted.picture ? targetSize(check.size, wanted.box, wanted.mode) : QSize();
-    const tiffread::Outcome outcome =
-        tiffread::readPage(tiff, wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED, out, t_stop,
-                           target.isEmpty() ? cv::Size() : cv::Size(target.width(), target.height()));
+    // A picture is held at 8 bits (qimageOf): a page of 16 may come so.
+    const tiffread::Outcome outcome = tiffread::readPage(
+        tiff, wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED, out, t_stop,
+        target.isEmpty() ? cv::Size() : cv::Size(target.width(), target.height()), !wanted.mat);
     switch (outcome) {
     case tiffread::Outcome::Read:
         break;
@@ -592,6 +593,48 @@ PictureCheck checkBmp(QFile &file)
 
 // ---- the rest --------------------------------------------------------------------
 
+// The rows of mat (samples of T, C channels a pixel; 0: as mat has) into
+// picture, 16-bit samples to 8.
+template <typename T, int C>
+void pictureRows(const cv::Mat &mat, QImage &picture)
+{
+    const int channels = C ? C : mat.channels();
+    for (int y = 0; y < mat.rows; ++y) {
+        const T *from = mat.ptr<T>(y);
+        const auto at = [&](int i) { return uchar(sizeof(T) == 1 ? from[i] : (from[i] + 128) / 257); };
+        if (channels == 1) {
+            uchar *to = picture.scanLine(y);
+            for (int x = 0; x < mat.cols; ++x)
+                to[x] = at(x);
+            continue;
+        }
+        auto *pixels = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < mat.cols; ++x) {
+            const int i = x * channels;
+            pixels[x] = qRgba(at(i + 2), at(i + 1), at(i), channels == 4 ? at(i + 3) : 255);
+        }
+    }
+}
+
+template <typename T>
+void pictureRows(const cv::Mat &mat, QImage &picture)
+{
+    switch (mat.channels()) {
+    case 1:
+        pictureRows<T, 1>(mat, picture);
+        break;
+    case 3:
+        pictureRows<T, 3>(mat, picture);
+        break;
+    case 4:
+        pictureRows<T, 4>(mat, picture);
+        break;
+    default:
+        pictureRows<T, 0>(mat, picture);
+        break;
+    }
+}
+
 // A decoded picture as the program's pictures are held: grey, RGB32, or
 // ARGB32 with its alpha (not premultiplied); 16-bit samples to 8. Null
 // when there is no memory for it.
@@ -604,23 +647,10 @@ QImage qimageOf(const cv::Mat &mat)
     QImage picture(mat.cols, mat.rows, format);
     if (picture.isNull())
         return picture;
-    const bool wide = mat.depth() == CV_16U;
-    for (int y = 0; y < mat.rows; ++y) {
-        uchar *to = picture.scanLine(y);
-        const uchar *narrow = mat.ptr<uchar>(y);
-        const ushort *deep = mat.ptr<ushort>(y);
-        const auto at = [&](int i) { return wide ? uchar((deep[i] + 128) / 257) : narrow[i]; };
-        if (channels == 1) {
-            for (int x = 0; x < mat.cols; ++x)
-                to[x] = at(x);
-            continue;
-        }
-        auto *pixels = reinterpret_cast<QRgb *>(to);
-        for (int x = 0; x < mat.cols; ++x) {
-            const int i = x * channels;
-            pixels[x] = qRgba(at(i + 2), at(i + 1), at(i), channels == 4 ? at(i + 3) : 255);
-        }
-    }
+    if (mat.depth() == CV_16U)
+        pictureRows<ushort>(mat, picture);
+    else
+        pictureRows<uchar>(mat, picture);
     return picture;
 }
 

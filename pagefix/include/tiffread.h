@@ -79,11 +79,15 @@ cv::Size blockOf(TIFF* tiff);
 // (upright) as Qt's smooth scaling scales it, each side on its own: where
 // it is smaller each pixel the mean of those it covers, where larger
 // between them; at the memory cost of a block and size, not of the page.
+// With eightBits (the page is wanted at 8 bits a sample in the end, each
+// 16-bit value v as (v + 128) / 257), a page kept at 16 bits only to be
+// brought down comes at 8 bits already, the same values: one neither
+// scaled, nor made grey, nor with colours stored multiplied by its alpha.
 // Stops between rows or blocks (a few rows of a large strip) once *stop is
 // set. Nothing it allocates outlives it, and no allocation that fails ends
 // the program (TooLarge).
 Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop = nullptr,
-                 cv::Size size = cv::Size());
+                 cv::Size size = cv::Size(), bool eightBits = false);
 
 // The first page of the TIFF at path (pagesOf) as readPage decodes it;
 // empty unless it was read whole (outcome, when given, says how it ended; a

@@ -391,6 +391,8 @@ struct Source
     // Integer samples of up to 16 bits (a palette's alpha too, not its
     // index): each value as sampleAt gives it.
     std::vector<uint16_t> table;
+    // A palette of up to 8 bits: each index's colour as 8-bit B, G, R.
+    std::vector<uint8_t> paletteBgr;
 };
 
 // The stored value of integer sample i of a row: samples of 8 bits and
@@ -496,6 +498,76 @@ void sampleRun(const Source& s, const uint8_t* row, size_t n, size_t stride, siz
     }
 }
 
+// A stored sample (8 or 16 bits) as T holds it: as it is, or 16 bits
+// brought to 8 (scaledTo).
+template <typename T, typename In>
+T narrowed(In v)
+{
+    return sizeof(T) < sizeof(In) ? scaledTo<T>(v) : T(v);
+}
+
+// n pixels of the common layouts as they are stored: unsigned grey or RGB
+// of In (8 or 16 bits), their samples together (stride of them a pixel),
+// Colours of them into Channels (B, G, R, A; grey: one, or B, G, R alike),
+// the alpha from sample alpha.
+template <typename In, typename T, int Colours, int Channels>
+void copyRun(const uint8_t* row, size_t n, size_t stride, int alpha, T* out)
+{
+    constexpr int greys = Channels < 3 ? Channels : 3;
+    for (size_t x = 0; x < n; ++x, out += Channels) {
+        const uint8_t* p = row + x * stride * sizeof(In);
+        In v[Colours];
+        std::memcpy(v, p, sizeof v);
+        if constexpr (Colours == 1) {
+            for (int c = 0; c < greys; ++c)
+                out[c] = narrowed<T>(v[0]);
+        } else {
+            out[0] = narrowed<T>(v[2]);
+            out[1] = narrowed<T>(v[1]);
+            out[2] = narrowed<T>(v[0]);
+        }
+        if constexpr (Channels == 4) {
+            In a;
+            std::memcpy(&a, p + size_t(alpha) * sizeof(In), sizeof a);
+            out[3] = narrowed<T>(a);
+        }
+    }
+}
+
+// The same for the pixels' layout; false where it is none of them.
+template <typename In, typename T>
+bool copyRunOf(const Source& s, const uint8_t* row, size_t n, T* out, int channels)
+{
+    const size_t stride = s.f.samples;
+    if (s.grey && channels == 1)
+        copyRun<In, T, 1, 1>(row, n, stride, s.alpha, out);
+    else if (s.grey && channels == 3)
+        copyRun<In, T, 1, 3>(row, n, stride, s.alpha, out);
+    else if (s.grey && channels == 4)
+        copyRun<In, T, 1, 4>(row, n, stride, s.alpha, out);
+    else if (!s.grey && channels == 3)
+        copyRun<In, T, 3, 3>(row, n, stride, s.alpha, out);
+    else if (!s.grey && channels == 4)
+        copyRun<In, T, 3, 4>(row, n, stride, s.alpha, out);
+    else
+        return false;
+    return true;
+}
+
+// n pixels of a palette of up to 8 bits, its index first among a pixel's
+// stride samples (no alpha), through its colours as 8-bit B, G, R.
+template <unsigned Bits>
+void paletteRun(const Source& s, const uint8_t* row, size_t n, size_t stride, uint8_t* out)
+{
+    const uint8_t* colours = s.paletteBgr.data();
+    for (size_t x = 0; x < n; ++x, out += 3) {
+        const uint8_t* bgr = colours + 3 * size_t(rawAt(Bits ? Bits : s.f.bits, row, x * stride));
+        out[0] = bgr[0];
+        out[1] = bgr[1];
+        out[2] = bgr[2];
+    }
+}
+
 // n pixels of a row, their samples together (plane -1) or one plane's
 // sample, into out: channels B, G, R, A (grey: one, or B, G, R alike).
 template <typename T>
@@ -506,38 +578,18 @@ void convertRun(const Source& s, const uint8_t* row, size_t n, int plane, T* out
     const size_t stride = contig ? f.samples : 1;
     // The common layouts as they are stored.
     if (contig && f.format == SAMPLEFORMAT_UINT && !s.palette && !s.cmyk &&
-        f.photometric != PHOTOMETRIC_MINISWHITE && (f.bits == 8 || f.bits == 16) &&
-        (sizeof(T) == 2 || f.bits == 8)) {
-        const int colours = s.grey ? 1 : 3;
-        for (size_t x = 0; x < n; ++x, out += channels) {
-            uint32_t v[4];
-            for (int c = 0; c < colours; ++c) {
-                if (f.bits == 8) {
-                    v[c] = row[x * stride + size_t(c)];
-                } else {
-                    uint16_t w;
-                    std::memcpy(&w, row + (x * stride + size_t(c)) * 2, 2);
-                    v[c] = w;
-                }
-            }
-            if (s.grey) {
-                for (int c = 0; c < std::min(channels, 3); ++c)
-                    out[c] = T(v[0]);
-            } else {
-                out[0] = T(v[2]);
-                out[1] = T(v[1]);
-                out[2] = T(v[0]);
-            }
-            if (channels == 4) {
-                if (f.bits == 8) {
-                    out[3] = T(row[x * stride + size_t(s.alpha)]);
-                } else {
-                    uint16_t w;
-                    std::memcpy(&w, row + (x * stride + size_t(s.alpha)) * 2, 2);
-                    out[3] = T(w);
-                }
-            }
-        }
+        f.photometric != PHOTOMETRIC_MINISWHITE) {
+        if (f.bits == 8 && copyRunOf<uint8_t>(s, row, n, out, channels))
+            return;
+        if (f.bits == 16 && copyRunOf<uint16_t>(s, row, n, out, channels))
+            return;
+    }
+    // A palette of its index alone, as its colours are shown.
+    if (contig && sizeof(T) == 1 && channels == 3 && !s.paletteBgr.empty()) {
+        if (f.bits == 8)
+            paletteRun<8>(s, row, n, stride, reinterpret_cast<uint8_t*>(out));
+        else
+            paletteRun<0>(s, row, n, stride, reinterpret_cast<uint8_t*>(out));
         return;
     }
     // Sample by sample, a stretch of pixels at a time.
@@ -606,7 +658,9 @@ void convertRun(const Source& s, const uint8_t* row, size_t n, int plane, T* out
 // mean of the page's pixels whose positions fall in it. A picture with
 // alpha comes out premultiplied, its colours weighed by their alpha (a
 // transparent pixel's colour counts for nothing); colours stored
-// premultiplied are taken as they are.
+// premultiplied are taken as they are. The sums are of the values as they
+// come (a weighed colour's: times its alpha), brought to one scale at the
+// end; the pixels of a run that fall in one column are summed apart first.
 class Reducer
 {
 public:
@@ -622,21 +676,28 @@ public:
             m_rows[size_t(y)] = int(int64_t(y) * size.height / height);
     }
 
-    // n pixels of row y from x; mask: the channels the run holds (one
-    // plane's), the pixels counted with the first channel.
+    // n pixels of row y from x; mask: the channels the run holds (all, or
+    // one plane's), the pixels counted with the first channel.
     template <typename T>
     void add(int y, int x, size_t n, const T* run, int mask)
     {
         const size_t line = size_t(m_rows[size_t(y)]) * size_t(m_size.width);
-        for (size_t i = 0; i < n; ++i, run += m_channels) {
-            const size_t at = line + size_t(m_columns[size_t(x) + i]);
-            uint64_t* sums = &m_sums[at * size_t(m_channels)];
+        const int* columns = m_columns.data() + x;
+        const bool all = mask == (1 << m_channels) - 1;
+        if (all && m_channels == 1) {
+            addAll<1, false>(line, columns, n, run);
+        } else if (all && m_channels == 3) {
+            addAll<3, false>(line, columns, n, run);
+        } else if (all && m_channels == 4) {
+            if (m_weigh)
+                addAll<4, true>(line, columns, n, run);
+            else
+                addAll<4, false>(line, columns, n, run);
+        } else {
             for (int c = 0; c < m_channels; ++c) {
                 if (mask >> c & 1)
-                    sums[c] += m_weigh && c < 3 ? uint64_t(run[c]) * run[3] : uint64_t(run[c]) * m_full;
+                    addOne(line, columns, n, run, c);
             }
-            if (mask & 1)
-                ++m_counts[at];
         }
     }
 
@@ -648,14 +709,61 @@ public:
             for (int x = 0; x < m_size.width; ++x) {
                 const size_t at = size_t(y) * size_t(m_size.width) + size_t(x);
                 const uint64_t count = std::max<uint64_t>(1, m_counts[at]) * m_full;
-                for (int c = 0; c < m_channels; ++c)
-                    row[x * m_channels + c] =
-                        T((m_sums[at * size_t(m_channels) + size_t(c)] + count / 2) / count);
+                for (int c = 0; c < m_channels; ++c) {
+                    const uint64_t sum =
+                        m_sums[at * size_t(m_channels) + size_t(c)] * (m_weigh && c < 3 ? 1 : m_full);
+                    row[x * m_channels + c] = T((sum + count / 2) / count);
+                }
             }
         }
     }
 
 private:
+    // Every channel of a run (C of them); Weigh: its colours times its alpha.
+    template <int C, bool Weigh, typename T>
+    void addAll(size_t line, const int* columns, size_t n, const T* run)
+    {
+        for (size_t i = 0; i < n;) {
+            const int column = columns[i];
+            uint64_t sums[C] = {};
+            const size_t first = i;
+            do {
+                const T* p = run + i * C;
+                for (int c = 0; c < C; ++c)
+                    sums[c] += Weigh && c < 3 ? uint64_t(p[c]) * p[3] : uint64_t(p[c]);
+            } while (++i < n && columns[i] == column);
+            uint64_t* to = &m_sums[(line + size_t(column)) * C];
+            for (int c = 0; c < C; ++c)
+                to[c] += sums[c];
+            m_counts[line + size_t(column)] += uint32_t(i - first);
+        }
+    }
+
+    // Channel c of a run alone (a plane's sample; any channel of a run of
+    // channels not met above).
+    template <typename T>
+    void addOne(size_t line, const int* columns, size_t n, const T* run, int c)
+    {
+        const size_t step = size_t(m_channels);
+        for (size_t i = 0; i < n;) {
+            const int column = columns[i];
+            uint64_t sum = 0;
+            const size_t first = i;
+            if (m_weigh && c < 3) {
+                do {
+                    sum += uint64_t(run[i * step + size_t(c)]) * run[i * step + 3];
+                } while (++i < n && columns[i] == column);
+            } else {
+                do {
+                    sum += run[i * step + size_t(c)];
+                } while (++i < n && columns[i] == column);
+            }
+            m_sums[(line + size_t(column)) * step + size_t(c)] += sum;
+            if (c == 0)
+                m_counts[line + size_t(column)] += uint32_t(i - first);
+        }
+    }
+
     cv::Size m_size;
     int m_channels;
     uint64_t m_full;
@@ -1088,6 +1196,13 @@ bool sourceOf(TIFF* tiff, const Fields& f, Source& s)
     }
     if (s.palette && !TIFFGetField(tiff, TIFFTAG_COLORMAP, &s.map[0], &s.map[1], &s.map[2]))
         return false;
+    if (s.palette && f.bits <= 8 && f.format != SAMPLEFORMAT_IEEEFP) {
+        const size_t entries = size_t(1) << f.bits;
+        s.paletteBgr.resize(entries * 3);
+        for (size_t i = 0; i < entries; ++i)
+            for (int c = 0; c < 3; ++c)
+                s.paletteBgr[i * 3 + size_t(2 - c)] = scaledTo<uint8_t>(s.map[c][i]);
+    }
     if (f.format != SAMPLEFORMAT_IEEEFP && f.bits <= 16) {
         const uint32_t values = 1u << f.bits;
         s.table.resize(values);
@@ -1110,7 +1225,8 @@ bool sourceOf(TIFF* tiff, const Fields& f, Source& s)
     return true;
 }
 
-Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop, cv::Size size)
+Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop, cv::Size size,
+               bool eightBits)
 {
     const Fields f = fieldsOf(tiff);
     if (layoutOf(tiff).refusal != Refusal::None)
@@ -1127,12 +1243,19 @@ Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* sto
     const bool unchanged = flags < 0;
     const bool anyDepth = unchanged || (flags & cv::IMREAD_ANYDEPTH);
     const bool samples = bySample(f);
-    // Colours stay as wide as they are stored where any depth is asked.
-    const int depth = samples && anyDepth && f.bits > 8 && !s.palette ? CV_16U : CV_8U;
     const int channels = s.alpha >= 0 ? 4 : samples && s.grey ? 1 : 3;
     cv::Size stored = size;
     if (!size.empty() && transposes(f.orientation))
         stored = cv::Size(size.height, size.width);
+    // Wanted at 8 bits in the end, a page nothing is done to at its full
+    // depth (not scaled, no alpha taken out of its colours, not made grey)
+    // is brought to 8 bits as it is decoded: the same values, in half the
+    // memory.
+    const bool greyWanted = !unchanged && !(flags & cv::IMREAD_COLOR);
+    const bool narrow = eightBits && (size.empty() || stored == cv::Size(int(f.width), int(f.height))) &&
+                        !(channels == 4 && s.premultiplied) && !(greyWanted && channels > 1);
+    // Colours stay as wide as they are stored where any depth is asked.
+    const int depth = samples && anyDepth && f.bits > 8 && !s.palette && !narrow ? CV_16U : CV_8U;
     Outcome outcome = Outcome::Read;
     try {
         // libtiff's own conversion multiplies every alpha in.
@@ -1166,7 +1289,6 @@ Outcome decode(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* sto
         if (multiplied)
             alphaTimes(*out, false);
         // The channels the flags ask.
-        const bool greyWanted = !unchanged && !(flags & cv::IMREAD_COLOR);
         const bool colourWanted = !unchanged && (flags & cv::IMREAD_COLOR) && !(flags & cv::IMREAD_ANYCOLOR);
         if (!unchanged && out->channels() == 4)
             cv::cvtColor(*out, *out, cv::COLOR_BGRA2BGR);
@@ -1264,10 +1386,11 @@ cv::Size blockOf(TIFF* tiff)
                     int(std::min<uint32_t>(blockHeight, INT_MAX)));
 }
 
-Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop, cv::Size size)
+Outcome readPage(TIFF* tiff, int flags, cv::Mat* out, const std::atomic<bool>* stop, cv::Size size,
+                 bool eightBits)
 {
     try {
-        return decode(tiff, flags, out, stop, size);
+        return decode(tiff, flags, out, stop, size, eightBits);
     } catch (const std::bad_alloc&) {
         return Outcome::TooLarge;
     }

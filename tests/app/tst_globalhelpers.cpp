@@ -994,8 +994,8 @@ private slots:
             kvtest::tiffInBlocks(true, 4000, 4000, 4000, 4000, -1, 90, 3, 32, false, SAMPLEFORMAT_IEEEFP);
         QTest::newRow("floats in one tile, 150 MiB: not the tile")
             << floats << 150 << QList<int>{tooLarge, tooLarge, tooLarge, tooLarge};
-        QTest::newRow("floats in one tile, 230 MiB: the tile, not the picture beside it")
-            << floats << 230 << QList<int>{none, tooLarge, none, tooLarge};
+        QTest::newRow("floats in one tile, 215 MiB: the tile, not the picture beside it")
+            << floats << 215 << QList<int>{none, tooLarge, none, tooLarge};
         QTest::newRow("floats in one tile, 1 GiB") << floats << 1024 << QList<int>{none, none, none, none};
         // 10000 x 10000 CIE Lab in one strip, which libtiff converts (the
         // picture 286 MiB as the page jobs hold it): checked and made small
