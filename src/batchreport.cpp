@@ -94,6 +94,12 @@ int BatchReport::skippedPages() const
     return count;
 }
 
+int BatchReport::chainBreaks() const
+{
+    return int(std::count_if(skipped.begin(), skipped.end(),
+                             [](const Skipped &page) { return page.problem == PagesCutOff; }));
+}
+
 QString BatchReport::reasonText(Problem problem, const QString &detail)
 {
     switch (problem) {
@@ -175,7 +181,7 @@ QString BatchReport::stoppedText() const
     return tr("The export was stopped: %1 was saved with only the pages written before the stop (%2 of %3).")
         .arg(QDir::toNativeSeparators(output))
         .arg(keptPages)
-        .arg(pages);
+        .arg(foundPages());
 }
 
 QString BatchReport::problemsText(int maxListed) const
@@ -186,8 +192,7 @@ QString BatchReport::problemsText(int maxListed) const
     if (!skipped.isEmpty()) {
         // How many pages lie past a break in a TIFF's chain is not known:
         // the count is of the pages found, and those are said apart.
-        const int breaks = int(std::count_if(
-            skipped.begin(), skipped.end(), [](const Skipped &page) { return page.problem == PagesCutOff; }));
+        const int breaks = chainBreaks();
         const int known = skippedPages() - breaks;
         if (breaks == 0)
             lines << tr("%1 of %2 pages could not be processed:").arg(known).arg(pages);
@@ -195,7 +200,7 @@ QString BatchReport::problemsText(int maxListed) const
             lines << tr("%1 of %2 pages could not be processed, nor could those past a break in a chain of "
                         "pages:")
                          .arg(known)
-                         .arg(pages - breaks);
+                         .arg(foundPages());
         else
             lines << tr("The pages past a break in a chain of pages could not be read:");
         for (int i = 0; i < skipped.size() && i < maxListed; ++i) {
@@ -224,7 +229,7 @@ QString BatchReport::problemsText(int maxListed) const
     if (!partial.isEmpty()) {
         lines << tr("%1 of %2 pages were written without part of what their files held:")
                      .arg(partial.size())
-                     .arg(pages);
+                     .arg(foundPages());
         for (int i = 0; i < partial.size(); ++i) {
             if (i == maxListed) {
                 lines << tr("and %1 more").arg(partial.size() - maxListed);

@@ -91,6 +91,10 @@ public:
     // The pages the skipped entries stand for (a break in a chain of pages
     // stands for one: the pages past it are not known).
     int skippedPages() const;
+    // The breaks in chains of pages among the skipped entries, and the
+    // pages found: those given without the one each break counts.
+    int chainBreaks() const;
+    int foundPages() const { return pages - chainBreaks(); }
     // For the user: the document that could not be written, and the pages
     // left out, each with its reason: maxListed of them a line each, the
     // rest a line per reason. Empty when the job is complete.

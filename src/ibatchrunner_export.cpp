@@ -91,8 +91,13 @@ public:
             return PageMetadata::ofResolution(path);
         if (path != m_path) {
             close();
+            // Opened at the page, not at the first directory, which may be
+            // one that cannot be read; a failed opening is tried again.
+            m_tiff = tiffread::openPage(QFile::encodeName(path).constData(), quint64(directoryAt));
+            if (!m_tiff)
+                return PageMetadata();
             m_path = path;
-            m_tiff = tiffread::openQuietly(QFile::encodeName(path).constData());
+            return PageMetadata::ofResolution(m_tiff);
         }
         return m_tiff && TIFFSetSubDirectory(m_tiff, quint64(directoryAt))
                    ? PageMetadata::ofResolution(m_tiff)

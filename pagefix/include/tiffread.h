@@ -47,10 +47,6 @@ enum class Outcome {
 // The layout of tiff's current page as readPage takes it.
 Layout layoutOf(TIFF* tiff);
 
-// The TIFF at path opened with libtiff's messages kept off stderr, at its
-// first directory; null when it does not open.
-TIFF* openQuietly(const char* path);
-
 // The TIFF at path at the directory that lies at offset (Pages::offsets),
 // read whole as libtiff reads a directory, its strip or tile tables with
 // it, and no other directory of the file; messages kept off stderr. Null

@@ -1342,11 +1342,6 @@ Layout layoutOf(TIFF* tiff)
     return {};
 }
 
-TIFF* openQuietly(const char* path)
-{
-    return openQuietlyAs(path, "r");
-}
-
 TIFF* openPage(const char* path, uint64_t offset)
 {
     // The header alone, then the page's own directory: read whole, as

@@ -356,6 +356,8 @@ private slots:
     void initTestCase();
     void init();
 
+    void countsAreOfThePagesFound();
+
     void pdfModes_data();
     void pdfModes();
     void pdfPageSizedToEachPicture();
@@ -1744,6 +1746,27 @@ void TestBatchExports::fullDiskLeavesTheOldFile()
         QCOMPARE(report.outputError, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(fileBytes(document), QByteArray("the user's document"));
     QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"keep." + kind, "p0.png", "p1.png", "p2.png"}));
+}
+
+// A break in a TIFF's chain of pages counts as one page given, for the
+// pages past it; every total the user reads is of the pages found: a PDF of
+// 10 found pages stopped after 4 said "4 of 11".
+void TestBatchExports::countsAreOfThePagesFound()
+{
+    BatchReport report;
+    report.pages = 10 + 1;
+    report.skip("doc.tif", BatchReport::PagesCutOff, "10");
+    report.leftOut("doc.tif, page 3", "its profile is left out");
+    report.stopped = true;
+    report.keptPages = 4;
+    report.output = "/tmp/doc.pdf";
+    QCOMPARE(
+        report.stoppedText(),
+        QString("The export was stopped: /tmp/doc.pdf was saved with only the pages written before the stop "
+                "(4 of 10)."));
+    QVERIFY2(
+        report.problemsText().contains("1 of 10 pages were written without part of what their files held:"),
+        qPrintable(report.problemsText()));
 }
 
 QTEST_MAIN(TestBatchExports)
