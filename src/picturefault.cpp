@@ -105,12 +105,6 @@ void readFromFile(jpeg_decompress_struct &info, FileSource &source, QFile &file)
     info.src = &source.manager;
 }
 
-struct ScanErrors
-{
-    JpegErrors errors;
-    bool headerNotes = false;
-};
-
 // libjpeg's warnings count only once its first scan has begun: data it had to
 // patch up there (cut short, corrupt) costs pixels; what it notes in the
 // header before (an unknown JFIF revision, stray bytes before a marker)
@@ -121,8 +115,6 @@ void countScanWarnings(j_common_ptr common, int level)
         return;
     if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
         ++common->err->num_warnings;
-    else
-        reinterpret_cast<ScanErrors *>(common->err)->headerNotes = true;
 }
 
 // What a check decodes besides: a picture scaled into box, or a cv::Mat in
@@ -175,8 +167,7 @@ QImage turnedUpright(const QImage &picture, QImageIOHandler::Transformations tur
 PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, bool *decoded)
 {
     jpeg_decompress_struct info;
-    ScanErrors scanErrors;
-    JpegErrors &errors = scanErrors.errors;
+    JpegErrors errors;
     const auto source = std::make_unique<FileSource>();
     setQuietJpegErrors(info, errors);
     errors.manager.emit_message = countScanWarnings;
@@ -287,9 +278,7 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
         }
         *decoded = true;
     }
-    PictureCheck check = fault(PictureFault::None, shown);
-    check.headerNotes = scanErrors.headerNotes;
-    return check;
+    return fault(PictureFault::None, shown);
 }
 
 // The file read for libpng, which asks for every chunk's length, data and

@@ -62,10 +62,6 @@ struct PictureCheck
     bool noMemory = false;
     // With Unsupported: what of the TIFF's layout cannot be read.
     tiffread::Layout layout = {};
-    // The decoder noted something before the pixel data (an unknown JFIF
-    // revision, stray bytes before a marker): no pixel is lost, but readers
-    // stricter than this rule refuse the file as it is.
-    bool headerNotes = false;
     // A TIFF of more than one page, or one whose chain of pages breaks off
     // after the page read (tiffPages): the program shows its first.
     bool morePages = false;

@@ -25,30 +25,20 @@ int wholeDpi(double dpi)
 // as the program reads it for every road (a photo's turned with it).
 void pageResolution(const QString &path, qint64 directoryAt, ocrengine::PagePixels *pixels)
 {
+    PageMetadata meta;
     if (directoryAt < 0) {
-        const PageMetadata meta = PageMetadata::ofResolution(path);
-        if (meta.hasResolution()) {
-            pixels->xDotsPerInch = wholeDpi(meta.xDpi);
-            pixels->yDotsPerInch = wholeDpi(meta.yDpi);
-        }
-        return;
+        meta = PageMetadata::ofResolution(path);
+    } else {
+        TIFF *tiff = tiffread::openPage(QFile::encodeName(path).constData(), uint64_t(directoryAt));
+        if (!tiff)
+            return;
+        meta = PageMetadata::ofResolution(tiff);
+        TIFFClose(tiff);
     }
-    TIFF *tiff = tiffread::openPage(QFile::encodeName(path).constData(), uint64_t(directoryAt));
-    if (!tiff)
-        return;
-    uint16_t unit = RESUNIT_INCH, orientation = ORIENTATION_TOPLEFT;
-    float across = 0, down = 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
-    const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
-    if (unit != RESUNIT_NONE && TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &across) &&
-        TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &down)) {
-        pixels->xDotsPerInch = wholeDpi(double(across) * perInch);
-        pixels->yDotsPerInch = wholeDpi(double(down) * perInch);
+    if (meta.hasResolution()) {
+        pixels->xDotsPerInch = wholeDpi(meta.xDpi);
+        pixels->yDotsPerInch = wholeDpi(meta.yDpi);
     }
-    if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT)
-        std::swap(pixels->xDotsPerInch, pixels->yDotsPerInch);
-    TIFFClose(tiff);
 }
 
 } // namespace
