@@ -389,7 +389,9 @@ QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
             (bookkeeping.match(name).hasMatch() || (!replaced && name == m_updaterName)))
             return true;
         const Place place = m_tree.place(name);
-        return place.valid() ? isOwn(place) : errno != ENOENT;
+        // A folder on the way this user may not search is no sign of a
+        // forged name: the undo names it and keeps the journal.
+        return place.valid() ? isOwn(place) : errno != ENOENT && errno != EACCES;
     };
     for (const PlannedFile &p : plan.files) {
         if (notOurs(p.destination, p.existed))

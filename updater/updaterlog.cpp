@@ -55,6 +55,9 @@ bool append(const QString &path, const QByteArray &line, bool ownOnly, struct st
     if (!fd.valid() && errno == ENOENT) {
         fd = Fd(::open(native.constData(), flags | O_CREAT | O_EXCL, 0644));
         made = fd.valid();
+        // Another Updater made it first: its file, as any other run's.
+        if (!made && errno == EEXIST)
+            fd = Fd(::open(native.constData(), flags));
     }
     struct stat st;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
