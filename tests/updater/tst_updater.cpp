@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -375,6 +377,8 @@ private slots:
     void rootsUpdateBelongsToTheFolderOwner();
     void logIsWrittenOnlyAsItsOwnFile_data();
     void logIsWrittenOnlyAsItsOwnFile();
+    void setUserIdHolderIsJudgedByWhoStartedIt_data();
+    void setUserIdHolderIsJudgedByWhoStartedIt();
 };
 
 void TestUpdater::missingArgument()
@@ -3024,6 +3028,91 @@ void TestUpdater::logIsWrittenOnlyAsItsOwnFile()
         QVERIFY2(own.contains("Copy successful."), qPrintable(own.join('\n')));
         QCOMPARE(QFileInfo(f.log).isSymLink(), log == "link");
     }
+}
+
+// clang-format off
+void TestUpdater::setUserIdHolderIsJudgedByWhoStartedIt_data()
+{
+    QTest::addColumn<QString>("runner"); // who updates: "first" (the folder's owner), "third" (a member), "root"
+    QTest::newRow("the folder's owner updates") << "first";
+    QTest::newRow("a member updates") << "third";
+    QTest::newRow("root updates") << "root";
+}
+// clang-format on
+
+// Someone outside the group of a shared program folder shares a lock on
+// the lock file an earlier Updater made readable by all, and runs a
+// set-user-ID program of root's that keeps the descriptor: the holder's
+// file-system user was root's, so every Updater took it for one who may
+// change the folder, waited and gave up after 40 s (exit 255), and the lock
+// file was never replaced. A holder is judged by the user that started it.
+// Real users and a set-user-ID copy of sleep (needs root, and a file
+// system that honours set-user-ID).
+void TestUpdater::setUserIdHolderIsJudgedByWhoStartedIt()
+{
+    QFETCH(QString, runner);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users and make a set-user-ID program");
+    Fixture f(false, true);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    QCOMPARE(shared.run(kFirst, 022), 0);
+    const QString lockFile = f.program + "/updater.lock";
+    // As an Updater before this version made it.
+    QVERIFY(::chmod(QFile::encodeName(lockFile).constData(), 0644) == 0);
+    struct statvfs mount;
+    QVERIFY(::statvfs(QFile::encodeName(f.root).constData(), &mount) == 0);
+    if (mount.f_flag & ST_NOSUID)
+        QSKIP("the temporary folder's file system ignores set-user-ID programs (nosuid)");
+    const QString sleep = QStandardPaths::findExecutable("sleep");
+    QVERIFY(!sleep.isEmpty());
+    const QString holder = f.root + "/setuid/holder";
+    QVERIFY(QDir().mkpath(QFileInfo(holder).path()));
+    QVERIFY(QFile::copy(sleep, holder));
+    QVERIFY(::chown(QFile::encodeName(holder).constData(), 0, 0) == 0);
+    QVERIFY(::chmod(QFile::encodeName(holder).constData(), 04755) == 0);
+
+    // flock takes the lock and becomes the holder, which keeps it.
+    AsUser outsider(kOutsider, kOutsiderGroup, 022);
+    outsider.start("flock", {"-n", "-s", "-F", lockFile, holder, "600"});
+    QVERIFY(outsider.waitForStarted(kRunLimitMs));
+    const QString process = QString("/proc/%1/").arg(outsider.processId());
+    QTRY_VERIFY_WITH_TIMEOUT(outsider.state() == QProcess::NotRunning ||
+                                 QFileInfo(process + "exe").symLinkTarget() == holder,
+                             kRunLimitMs);
+    QVERIFY2(outsider.state() == QProcess::Running, "the outsider could not hold the lock file");
+    // Its real user the outsider's, its effective and file-system ones root's.
+    const QStringList users = QString::fromLatin1(readFile(process + "status"))
+                                  .split('\n')
+                                  .filter(QRegularExpression("^Uid:"))
+                                  .value(0)
+                                  .split(QRegularExpression("\\s+"));
+    QCOMPARE(users.value(1), QString::number(kOutsider));
+    if (users.value(4) != "0")
+        QSKIP("set-user-ID programs take no effect here");
+
+    const uid_t uid = runner == "root" ? 0 : runner == "third" ? kThird : kFirst;
+    QByteArray expected = SharedFolder::dataOf(uid);
+    if (uid == kFirst) {
+        expected = "newer data\n";
+        f.addNew("data.txt", expected, 0644);
+        giveTo(f.update, kFirst, kGroup);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const int result = shared.run(uid, 022);
+    const qint64 took = clock.elapsed();
+    ::kill(pid_t(outsider.processId()), SIGKILL);
+    QVERIFY(outsider.waitForFinished(kRunLimitMs));
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(f.program + "/data.txt"), expected);
+    QVERIFY2(!lines.contains("Another Updater is at work in the program folder; waiting for it to end..."),
+             qPrintable(lines.join('\n')));
+    // Well within the 30 s it waits for an Updater.
+    QVERIFY2(took < 25000, qPrintable(QString::number(took)));
+    // Replaced by one only those who may change the folder open.
+    QCOMPARE(modeOf(lockFile), 0660);
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
