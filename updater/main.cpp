@@ -45,7 +45,8 @@
 // update completes. A journal gives no file a set-ID bit, nor a mode to a
 // file that is not its writer's.
 // The program, started after such a run, hands it over to a new run of the
-// Updater before it goes on.
+// Updater before it goes on; one this run could not settle is not handed
+// back to it (the program is told so, and says it).
 #include "notapplied.h"
 #include "posixfile.h"
 #include "programfolderlock.h"
@@ -346,12 +347,19 @@ int main(int argc, char *argv[])
                       "the new one.");
     } else if (!nothingLeft) {
         log.write(notAppliedLine((earlier == UpdateCopy::Earlier::Unsettled && !copy.earlierWhole()) ||
-                                     earlier == UpdateCopy::Earlier::SetAside,
+                                     earlier == UpdateCopy::Earlier::SetAside || copy.leftMixed(),
                                  folderThere, updateFolder));
     }
 
     QProcess program;
     program.setProgram(target);
+    // A journal left unsettled has been said: the program, handed it back,
+    // would only start this once more to say it again.
+    if (UpdateJournal(programFolder).exists()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(programfolder::kHandedOverVariable, "1");
+        program.setProcessEnvironment(environment);
+    }
     restart(log, program, &folderLock);
     return updated || nothingLeft ? 0 : 1;
 }

@@ -17,12 +17,57 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 const char kSetAsideInfix[] = ".unreadable_";
 
+// "device:inode:owner", in decimal.
+QString idText(const FileId &id)
+{
+    return QString("%1:%2:%3").arg(id.device).arg(id.inode).arg(id.owner);
+}
+
+// The identity noted under key, where there is one; false where what is
+// there is none.
+bool readId(const QJsonObject &o, const char *key, FileId *id)
+{
+    const QJsonValue value = o.value(QLatin1String(key));
+    if (value.isUndefined())
+        return true;
+    const QStringList parts = value.toString().split(':');
+    if (parts.size() != 3)
+        return false;
+    bool device = false, inode = false, owner = false;
+    for (const QString &part : parts)
+        for (const QChar c : part)
+            if (c.unicode() < '0' || c.unicode() > '9')
+                return false;
+    id->device = parts.at(0).toULongLong(&device);
+    id->inode = parts.at(1).toULongLong(&inode);
+    id->owner = parts.at(2).toUInt(&owner);
+    id->noted = device && inode && owner;
+    return id->noted;
+}
+
 } // namespace
+
+FileId FileId::of(const struct stat &st)
+{
+    FileId id;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.owner = quint32(st.st_uid);
+    id.noted = true;
+    return id;
+}
+
+bool FileId::is(const struct stat &st) const
+{
+    return noted && quint64(st.st_dev) == device && quint64(st.st_ino) == inode &&
+           quint32(st.st_uid) == owner;
+}
 
 UpdateJournal::UpdateJournal(const QString &programFolder) : m_path(programFolder + "/updater.journal") {}
 
@@ -35,15 +80,18 @@ bool UpdateJournal::exists() const
 bool UpdateJournal::write(const UpdatePlan &plan) const
 {
     QJsonArray files;
-    for (const PlannedFile &f : plan.files)
-        files.append(QJsonObject{{"source", f.source},
-                                 {"destination", f.destination},
-                                 {"staged", f.staged},
-                                 {"backup", f.backup},
-                                 {"existed", f.existed},
-                                 {"mode", int(f.oldMode)}});
+    for (const PlannedFile &f : plan.files) {
+        QJsonObject file{{"source", f.source}, {"destination", f.destination}, {"staged", f.staged},
+                         {"backup", f.backup}, {"existed", f.existed},         {"mode", int(f.oldMode)}};
+        for (const auto &id : {std::make_pair("old", &f.old), std::make_pair("kept", &f.kept),
+                               std::make_pair("made", &f.made)})
+            if (id.second->noted)
+                file.insert(QLatin1String(id.first), idText(*id.second));
+        files.append(file);
+    }
     const QByteArray data =
         QJsonDocument(QJsonObject{{"swapped", plan.swapped},
+                                  {"identities", true},
                                   {"folders", QJsonArray::fromStringList(plan.newFolders)},
                                   {"files", files}})
             .toJson(QJsonDocument::Compact);
@@ -57,11 +105,17 @@ bool UpdateJournal::write(const UpdatePlan &plan) const
     const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return false;
-    const QByteArray temporaryName = nativePath(QFileInfo(temporary).fileName());
+    QByteArray temporaryName = nativePath(QFileInfo(temporary).fileName());
     const QByteArray name = nativePath(QFileInfo(m_path).fileName());
     ::unlinkat(folder, temporaryName.constData(), 0);
-    const int fd = ::openat(folder, temporaryName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(folder, temporaryName.constData(), flags, 0600);
+    // What another user put there first and this run may not remove (a
+    // folder) is left: a name of its own.
+    for (int n = 1; fd < 0 && errno == EEXIST && n < 100; ++n) {
+        temporaryName = nativePath(QFileInfo(temporary).fileName() + "." + QString::number(n));
+        fd = ::openat(folder, temporaryName.constData(), flags, 0600);
+    }
     bool ok = fd >= 0 && ::fchmod(fd, programfolder::sharedMode(folder, fd)) == 0 &&
               writeAll(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0)
@@ -93,6 +147,11 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
     ::close(fd);
     if (written)
         *written = st;
+    return parse(text, plan);
+}
+
+bool UpdateJournal::parse(const QByteArray &text, UpdatePlan *plan)
+{
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
@@ -100,6 +159,7 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
     const QJsonObject root = doc.object();
     UpdatePlan out;
     out.swapped = root.value("swapped").toBool();
+    out.identities = root.value("identities").toBool();
     for (const QJsonValue &v : root.value("folders").toArray())
         out.newFolders << v.toString();
     for (const QJsonValue &v : root.value("files").toArray()) {
@@ -111,7 +171,8 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
         f.backup = o.value("backup").toString();
         f.existed = o.value("existed").toBool();
         f.oldMode = mode_t(o.value("mode").toInt());
-        if (f.destination.isEmpty() || f.staged.isEmpty() || (f.existed && f.backup.isEmpty()))
+        if (f.destination.isEmpty() || f.staged.isEmpty() || (f.existed && f.backup.isEmpty()) ||
+            !readId(o, "old", &f.old) || !readId(o, "kept", &f.kept) || !readId(o, "made", &f.made))
             return false;
         out.files.push_back(f);
     }
