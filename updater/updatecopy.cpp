@@ -374,7 +374,10 @@ QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan, uid_t writer) const
         };
         if (!plan.swapped) {
             if (p.existed && sibling(destination, p.backup).stat(&st)) {
-                if (nowThere && (sameFile(now, st) || p.old.is(now)))
+                // A second name of the file in place goes in any case.
+                if (nowThere && sameFile(now, st))
+                    names << p.backup;
+                else if (nowThere && p.old.is(now))
                     made(p.backup);
                 else if (keptGoesBack(plan, p, st, nowThere ? &now : nullptr, writer))
                     names << p.backup << p.destination;

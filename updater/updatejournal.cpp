@@ -19,6 +19,18 @@
 #include <unistd.h>
 #include <utility>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_LEAKS_CHECKED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(KV_LEAKS_CHECKED)
+#define KV_LEAKS_CHECKED
+#endif
+#ifdef KV_LEAKS_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 const char kSetAsideInfix[] = ".unreadable_";
@@ -147,13 +159,16 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
     ::close(fd);
     if (written)
         *written = st;
-    return parse(text, plan);
-}
-
-bool UpdateJournal::parse(const QByteArray &text, UpdatePlan *plan)
-{
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    // QtCore's parser (5.15) loses the array or object of a key given twice
+    // in an object, as a journal another user wrote may give it: a fault of
+    // Qt's, of a few bytes a run, not reported as the Updater's own leak.
+    const QJsonDocument doc = [&] {
+#ifdef KV_LEAKS_CHECKED
+        const __lsan::ScopedDisabler qtParser;
+#endif
+        return QJsonDocument::fromJson(text, &error);
+    }();
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject root = doc.object();

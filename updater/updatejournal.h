@@ -8,7 +8,6 @@
 // later run moves into place only what that run made.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -65,8 +64,6 @@ public:
     // False when there is none or it cannot be read whole. written: the
     // file as it was read (its owner and mode tell who may have written it).
     bool read(UpdatePlan *plan, struct stat *written = nullptr) const;
-    // The plan a journal's bytes hold; false where they hold none whole.
-    static bool parse(const QByteArray &text, UpdatePlan *plan);
     bool remove() const;
     // Renames a journal that cannot be read out of the way, beside it, so
     // that it stops no later run. The new path, empty when it failed.

@@ -1579,6 +1579,11 @@ void TestUpdater::journalNamingOtherPathsIsNotActedOn_data()
     QTest::newRow("new folder outside")
         << R"({"destination": "<program>/new.txt", "staged": "<program>/new.txt.updater-new", "existed": false})"
         << "<outside>/empty" << false << "<outside>/empty";
+    // Qt's parser loses the first array of a key given twice: not reported
+    // as a leak of the Updater's under the address sanitizer.
+    QTest::newRow("a key given twice, its first value an array")
+        << R"({"destination": "../outside/thesis.txt", "staged": "notes.txt", "existed": false, "x": [1], "x": [2]})"
+        << "../outside/thesis.txt" << false << "";
 }
 // clang-format on
 
