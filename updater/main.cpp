@@ -39,11 +39,14 @@
 // path that is not below the program folder by name or lies through a link
 // there, one of the Updater's own files, a staged file or backup not
 // beside its destination, or one its writer may not change, or that says
-// every file was in place where one of this run's update folder is not, is
-// set aside without acting on any of it, and the update is done again over
-// every file; only the newest journal set aside is kept, until a later
-// update completes. A journal gives no file a set-ID bit, nor a mode to a
-// file that is not its writer's.
+// every file was in place where one of this run's update folder is not, or
+// (to the program folder's owner or root) another user's that names what
+// lies below a folder it may not search, is set aside without acting on
+// any of it, and the update is done again over every file; only the newest
+// journal set aside is kept, until a later update completes. A journal
+// gives no file a set-ID bit, nor a mode to a file that is not its
+// writer's, and what it names is put in place or removed only where its
+// run made it (another user may make a file under such a name first).
 // The program, started after such a run, hands it over to a new run of the
 // Updater before it goes on; one this run could not settle is not handed
 // back to it (the program is told so, and says it).

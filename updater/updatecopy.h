@@ -144,6 +144,7 @@ private:
     // The names settling the plan (of writer's journal) removes, or renames
     // away or over.
     QStringList namesGivenUp(const UpdatePlan &plan, uid_t writer) const;
+    // The first name of the plan below a folder this user may not search.
     QString unreachable(const UpdatePlan &plan) const;
     // Whether the file found as st under one of the names of p (a kept old
     // file, a staged file, a copy in the making, an old copy beside it) is
