@@ -32,6 +32,8 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
+
 #define OCRENGINE_API __attribute__((visibility("default")))
 
 namespace ocrengine {
@@ -83,7 +85,10 @@ enum Module : int {
 
 // Output formats of Document::Export.
 enum ExportFormat : int {
-    ExportPdf = 4,  // each page's picture with an invisible text layer
+    // Each page's picture with an invisible text layer, the page as large as
+    // its resolution across and down says. The picture is the pixels given,
+    // without loss, or a JPEG file's own data where the caller gives it.
+    ExportPdf = 4,
     ExportText = 6, // UTF-8, one line per recognised line
     ExportDocx = 8, // one paragraph per recognised line
     ExportXlsx = 9, // one sheet per page, one row per recognised line
@@ -182,6 +187,11 @@ struct PagePixels {
     // page's preparation settings say then).
     int xDotsPerInch = 0;
     int yDotsPerInch = 0;
+    // The JPEG file whose decoding these pixels are as they stand (not
+    // turned, nor otherwise changed), where a PDF reader decodes it the
+    // same: a PDF carries it as its page's picture. Null for none.
+    const unsigned char* jpeg = nullptr;
+    size_t jpegSize = 0;
 };
 
 // Pages whose pixels the caller reads (Document::AddPages). The engine asks
