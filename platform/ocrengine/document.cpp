@@ -372,6 +372,14 @@ struct DocumentState {
         Pix* pix = picture.pix.get();
         if (const std::string folder = keptPicturesFolder(); !folder.empty())
             pixWrite((folder + "/" + std::to_string(index) + ".png").c_str(), pix, IFF_PNG);
+        // Tesseract keeps its coordinates in 16 bits.
+        if (pixGetWidth(pix) > kMaxPictureSide || pixGetHeight(pix) > kMaxPictureSide) {
+            result.kind = FailurePictureRefused;
+            return failure(InvalidArgument, "The picture " + page.path + " is " + std::to_string(pixGetWidth(pix)) +
+                                                " x " + std::to_string(pixGetHeight(pix)) +
+                                                " pixels; the recogniser takes no side longer than " +
+                                                std::to_string(kMaxPictureSide) + ".");
+        }
         api->SetPageSegMode(recipe.segmentation == SegmentationSingleBlock ? tesseract::PSM_SINGLE_BLOCK
                                                                            : tesseract::PSM_AUTO);
         api->SetImage(pix);
@@ -383,7 +391,8 @@ struct DocumentState {
             api->Clear();
             if (givingUp(index))
                 return Outcome::GivenUp;
-            return failure(Failed, "Page " + std::to_string(index + 1) + " could not be recognised.");
+            result.kind = FailurePictureRefused;
+            return failure(Failed, "The picture " + page.path + " could not be recognised.");
         }
         result.lines = recognisedLines(api);
         std::unique_ptr<PdfPagePart> part;
@@ -609,7 +618,8 @@ struct DocumentState {
         if (index < 0 || index >= int(pages.size()))
             return fail(InvalidArgument, "There is no page " + std::to_string(index + 1) + ".");
         PageData& page = pages[size_t(index)];
-        if (page.state != PageData::Done || page.kind != FailurePictureUnreadable)
+        if (page.state != PageData::Done ||
+            (page.kind != FailurePictureUnreadable && page.kind != FailurePictureRefused))
             return fail(WrongState, "Page " + std::to_string(index + 1) + " was read; it is not left out.");
         page.leftOut = true;
         page.lines.clear();

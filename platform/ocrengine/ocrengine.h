@@ -73,7 +73,12 @@ enum FailureKind : int {
     FailureLanguageMissing = 3,   // subject: the engine name of the language whose data is not installed
     FailureDataMissing = 4,       // subject: the recognition data folder, which does not exist
     FailurePictureUnreadable = 5, // subject: the file of the page that could not be read
+    FailurePictureRefused = 6,    // subject: the file of the page the recogniser does not take
 };
+
+// The longest side of a page the recogniser takes, in pixels; a page with a
+// longer one fails with FailurePictureRefused.
+constexpr int kMaxPictureSide = 32767;
 
 // Parts of the engine that PrepareModule readies ahead of the first run.
 enum Module : int {
@@ -165,7 +170,8 @@ public:
     virtual Status Prepare(ImagePreparationSettings* settings) = 0;
     // Recognises the page with the languages of params and keeps its lines;
     // fails (FailurePictureUnreadable, the subject the page's file) where
-    // the caller cannot read its picture.
+    // the caller cannot read its picture, and (FailurePictureRefused) where
+    // the recogniser does not take it.
     virtual Status Analyze(PageProcessingParams* params) = 0;
 };
 
@@ -229,8 +235,9 @@ public:
     virtual Status AddPages(PageSource* source, const char* name, const int* pages, int count,
                             ImagePreparationSettings* settings) = 0;
     // Leaves out a page whose recognition failed because its picture could
-    // not be read (FailurePictureUnreadable): processing and exporting go on
-    // without it. Refused for any other page.
+    // not be read or the recogniser does not take it
+    // (FailurePictureUnreadable, FailurePictureRefused): processing and
+    // exporting go on without it. Refused for any other page.
     virtual Status LeaveOutPage(int index) = 0;
     virtual Status GetPageCount(int* count) = 0;
     virtual Status GetPage(int index, Page** page) = 0;

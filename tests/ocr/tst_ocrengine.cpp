@@ -795,6 +795,8 @@ private slots:
     void pagesOfOneTiff();
     void pdfPagesOfTheirOwnSize_data();
     void pdfPagesOfTheirOwnSize();
+    void pagesTheRecogniserCannotTake_data();
+    void pagesTheRecogniserCannotTake();
     void largeTablesCostNothing();
     void oneCoreAsFastAsOneThread();
     void unloadDuringRunWaitsForIt();
@@ -2035,6 +2037,85 @@ void TestOcrEngine::pdfPagesOfTheirOwnSize()
         const double middle = inPixels(word.box).center().y();
         QVERIFY2(middle >= ink.top() && middle <= ink.bottom(), qPrintable(word.text + ": " + where));
     }
+}
+
+void TestOcrEngine::pagesTheRecogniserCannotTake_data()
+{
+    // Of wide.tif: P a page of text, W a page of 33000 x 40 pixels, T one of
+    // 40 x 33000, D a page of text damaged.
+    QTest::addColumn<QString>("structure");
+    QTest::addColumn<QString>("suffix");    // of the document: "txt" or "pdf"
+    QTest::addColumn<QString>("language");  // the program's catalogue; empty for English
+    QTest::addColumn<QStringList>("texts"); // of the document's pages
+    QTest::addColumn<QString>("said");      // %1: the document
+    const QString saved = "%1 was saved.\n";
+    const QString tooLarge =
+        "wide.tif, page %1 - text recognition cannot read a picture with a side of more than "
+        "32767 pixels: this one is %2 pixels";
+    // clang-format off
+    QTest::newRow("a page too wide between two text pages") << "P W P" << "txt" << ""
+        << QStringList{"Alpha", "Charlie"}
+        << saved + "1 of 3 pages could not be processed:\n" + tooLarge.arg(2).arg("33000 x 40");
+    QTest::newRow("a page too wide between two text pages, PDF") << "P W P" << "pdf" << ""
+        << QStringList{"Alpha", "Charlie"}
+        << saved + "1 of 3 pages could not be processed:\n" + tooLarge.arg(2).arg("33000 x 40");
+    QTest::newRow("a page too tall last, PDF") << "P P T" << "pdf" << ""
+        << QStringList{"Alpha", "Bravo"}
+        << saved + "1 of 3 pages could not be processed:\n" + tooLarge.arg(3).arg("40 x 33000");
+    // Named by the page of its file, not by the pages handed over.
+    QTest::newRow("a damaged page before it") << "P D P W P" << "txt" << ""
+        << QStringList{"Alpha", "Charlie", "Echo"}
+        << saved + "2 of 5 pages could not be processed:\nwide.tif, page 2 - the picture is damaged or incomplete\n"
+           + tooLarge.arg(4).arg("33000 x 40");
+    QTest::newRow("a page too wide, in Russian") << "P W P" << "txt" << "1049"
+        << QStringList{"Alpha", "Charlie"}
+        << QString::fromUtf8("Файл %1 сохранён.\nНе удалось обработать 1 из 3 стр.:\nwide.tif, стр. 2 - "
+                             "распознавание текста не читает изображения со стороной больше 32767 пикселей: "
+                             "у этого 33000 x 40 пикселей");
+    // clang-format on
+}
+
+// A page of a TIFF that the recogniser cannot take, a side longer than
+// 32767 pixels, among pages of text: left out and named by its file and
+// page, as a page that cannot be read, and the document written with the
+// others (the run ended with "Page 2 could not be recognised.", numbered
+// by the pages handed over, and no document).
+void TestOcrEngine::pagesTheRecogniserCannotTake()
+{
+    QFETCH(QString, structure);
+    QFETCH(QString, suffix);
+    QFETCH(QString, language);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    const QStringList words{"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+    const QStringList kinds = structure.split(' ');
+    QList<kvtest::TiffPicture> pictures;
+    for (int i = 0; i < kinds.size(); ++i) {
+        QImage shown;
+        if (kinds.at(i) == "W" || kinds.at(i) == "T") {
+            shown = QImage(33000, 40, QImage::Format_Grayscale8);
+            shown.fill(255);
+            for (int y = 10; y < 30; ++y)
+                std::fill(shown.scanLine(y) + 100, shown.scanLine(y) + 32900, 0);
+            if (kinds.at(i) == "T")
+                shown = shown.transformed(QTransform().rotate(90));
+        } else {
+            shown = ocrpages::renderPage({"Page " + words.at(i)}, 800);
+        }
+        pictures << tiffShowing(shown, kvtest::layout(1, 8), ORIENTATION_TOPLEFT);
+        pictures.last().dotsPerInch = 300;
+    }
+    const QString tiff = m_dir.filePath("wide.tif");
+    QVERIFY(writeTiffPages(tiff, pictures));
+    if (kinds.contains("D"))
+        QVERIFY(damageTiffPage(tiff, int(kinds.indexOf("D"))));
+    const QString output = QDir(m_out).filePath("wide." + suffix);
+
+    const int run = start({tiff}, output, suffix == "pdf" ? 0 : 3, "English");
+    OcrRunRecorder::drain();
+    compareTextPages(run, output, texts, said);
 }
 
 // Two pages among 300 previews whose strip tables of a million entries
