@@ -85,6 +85,14 @@ void removeBase()
 
 } // namespace
 
+// Allocations are traced through Qt (built without frame pointers) to the
+// call that made them, so that the leak of Qt's JSON parser that
+// tests/support/lsan.supp names is told from one of ours.
+extern "C" __attribute__((used)) const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 // What reaches the disk is not what is fuzzed here, and a sync takes tens of
 // milliseconds: the Updater's syncs are answered at once.
 extern "C" int fsync(int)
