@@ -162,7 +162,9 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
     QJsonParseError error;
     // QtCore's parser (5.15) loses the array or object of a key given twice
     // in an object, as a journal another user wrote may give it: a fault of
-    // Qt's, of a few bytes a run, not reported as the Updater's own leak.
+    // Qt's, of a few bytes a run, not reported as the Updater's own leak
+    // (tests/support/lsan.supp names it, but a sanitizer's stack of the
+    // Updater stops at Qt's first frame).
     const QJsonDocument doc = [&] {
 #ifdef KV_LEAKS_CHECKED
         const __lsan::ScopedDisabler qtParser;
