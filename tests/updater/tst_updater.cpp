@@ -3082,6 +3082,13 @@ void TestUpdater::logIsWrittenOnlyAsItsOwnFile()
     }
 }
 
+// A program of the second member's: it says, in the fixture's record, that
+// it ran and as whom.
+QByteArray membersProgram(const Fixture &f)
+{
+    return "#!/bin/sh\necho \"PWNED-by-B running as $(id -u)\" >> " + f.record.toUtf8() + "\n";
+}
+
 // clang-format off
 void TestUpdater::undoMovesOnlyWhatItsRunMade_data()
 {
@@ -3144,8 +3151,7 @@ void TestUpdater::undoMovesOnlyWhatItsRunMade()
         }
     }
     QVERIFY(!name.isEmpty());
-    const QByteArray members =
-        "#!/bin/sh\necho \"PWNED-by-B running as $(id -u)\" >> " + f.record.toUtf8() + "\n";
+    const QByteArray members = membersProgram(f);
     writeFile(name, members, 0755);
     giveTo(name, kSecond, kGroup);
     const QByteArray oldApp = readFile(app);
@@ -3382,8 +3388,7 @@ void TestUpdater::namesAMemberTakesFirst()
     SharedFolder shared(f, 01775);
     const QString path = f.program + "/" + name, app = f.program + "/app";
     const qint64 pid = f.endedProgram();
-    const QByteArray members =
-        "#!/bin/sh\necho \"PWNED-by-B running as $(id -u)\" >> " + f.record.toUtf8() + "\n";
+    const QByteArray members = membersProgram(f);
     writeFile(folder ? path + "/inside" : path, members, 0755);
     giveTo(path, kSecond, kGroup);
     if (folder)
