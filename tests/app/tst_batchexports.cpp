@@ -33,20 +33,9 @@
 #include "transparentsheet.h"
 
 using pipelinerig::Recorder;
+using pipelinerig::startDocument;
 
 namespace {
-
-// A document export of kind ("pdf", "tif" or "ofd") of pages into document.
-void startDocument(IImageTansformThread &thread, const QString &kind, const QString &document,
-                   const QStringList &pages)
-{
-    if (kind == "pdf")
-        thread.setPdfJob(document, pages, 1);
-    else if (kind == "tif")
-        thread.setTifJob(document, pages, 5);
-    else
-        thread.setOfdJob(document, pages);
-}
 
 QList<int> progress(const Recorder &recorder)
 {

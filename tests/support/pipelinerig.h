@@ -171,6 +171,19 @@ private:
     void add(const QString &kind, const QVariantList &args) { events << Event{kind, args}; }
 };
 
+// A document export of kind ("pdf", "tif" or "ofd") of pages into document:
+// the PDF's pages fitted and centred on A4, the TIF in LZW.
+inline void startDocument(IImageTansformThread &thread, const QString &kind, const QString &document,
+                          const QStringList &pages)
+{
+    if (kind == "pdf")
+        thread.setPdfJob(document, pages, 1);
+    else if (kind == "tif")
+        thread.setTifJob(document, pages, 5);
+    else
+        thread.setOfdJob(document, pages);
+}
+
 // Lets the thread finish what it was given and delivers its signals.
 inline bool drain(IImageTansformThread &thread, int timeoutMs = 120000)
 {
