@@ -489,7 +489,8 @@ void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
         const int size = length - 2;
         const QByteArray head = reader.bytes(at + 4, qMin(size, 14));
         *app1 = *app1 || code == 0xE1;
-        if (code == 0xE0 && !jfif && size >= 14 && head.startsWith(QByteArray("JFIF\0", 5))) {
+        // A segment cut short by the file's end holds less than it says.
+        if (code == 0xE0 && !jfif && head.size() == 14 && head.startsWith(QByteArray("JFIF\0", 5))) {
             jfif = true;
             const int unit = uchar(head.at(7));
             const int x = (uchar(head.at(8)) << 8) | uchar(head.at(9));
@@ -502,7 +503,7 @@ void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
             exif = reader.bytes(at + 4 + 6, size - 6);
             if (exif.isEmpty())
                 exif = QByteArray(1, '\0'); // damaged, but found
-        } else if (code == 0xE2 && size >= 14 && head.startsWith(QByteArray("ICC_PROFILE\0", 12))) {
+        } else if (code == 0xE2 && head.size() == 14 && head.startsWith(QByteArray("ICC_PROFILE\0", 12))) {
             // Numbers past 255 or twice are damage, as libjpeg reads them:
             // so any piece past the 255th.
             piecesFound = true;

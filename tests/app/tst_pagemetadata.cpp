@@ -802,6 +802,8 @@ private slots:
     void exifIsKeptFieldByField();
     void readingGoesThroughTheFileOnce_data();
     void readingGoesThroughTheFileOnce();
+    void foundByFuzzing_data();
+    void foundByFuzzing();
     void conversionsKeepTheResolution_data();
     void conversionsKeepTheResolution();
     void watermarkSizeFollowsNoFormat();
@@ -1534,6 +1536,31 @@ void TestPageMetadata::readingGoesThroughTheFileOnce()
     // large pieces.
     const qint64 fields = format == "tif" ? 30000 : 0;
     QVERIFY2(calls <= 2 * (bytes.size() / 16384 + fields) + 1000, qPrintable(QString::number(calls)));
+}
+
+void TestPageMetadata::foundByFuzzing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSizeF>("dpi");
+    QTest::addColumn<int>("fields");
+    // Its density in dots per inch, the numbers past its end.
+    QTest::newRow("jpg cut short in its JFIF segment")
+        << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x01", 14) << QSizeF() << 0;
+}
+
+// Files the fuzzer made, read within their bytes (the address sanitizer
+// tells a read past them) and written again.
+void TestPageMetadata::foundByFuzzing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSizeF, dpi);
+    QFETCH(int, fields);
+    const QString path = m_folder + "found";
+    QVERIFY(writeFile(path, bytes));
+    const PageMetadata meta = PageMetadata::of(path);
+    QCOMPARE(QSizeF(meta.xDpi, meta.yDpi), dpi.isEmpty() ? QSizeF(0, 0) : dpi);
+    QCOMPARE(int(meta.exif.size()), fields);
+    QVERIFY(meta.exifBlob(cv::Size(64, 40), PageMetadata::JpegSegment).size() <= 65527);
 }
 
 void TestPageMetadata::conversionsKeepTheResolution_data()
