@@ -631,7 +631,8 @@ QString exifDifferences(const QString &path, const QVector<CraftedDirectory> &di
 // "camera": as a camera writes it (without its maker note);
 // "printim past the end": its print settings said to lie past its end;
 // "maker note": with a maker note of 70 KB;
-// "user comment": a comment of 100 KB;
+// "user comment": a comment of 100 KB ("user comment left out": not
+// kept in a JPEG's segment);
 // "pointer typed rational": its EXIF pointer, IFD0's last field, a
 // rational (a field of 8 bytes where a pointer has 4);
 // "other types": fields of types other than their own (the artist in
@@ -671,8 +672,10 @@ QVector<CraftedDirectory> cameraExif(const QString &build)
         photo << printIm;
     } else if (build == "maker note") {
         photo << with(bytesOf(0x927c, 7, QByteArray(70 * 1024, 'M')), Crafted::Lost);
-    } else if (build == "user comment") {
+    } else if (build.startsWith("user comment")) {
         photo[6] = bytesOf(0x9286, 7, QByteArray("ASCII\0\0\0", 8) + QByteArray(100 * 1024, 'c'));
+        if (build.endsWith("left out"))
+            photo[6].expected = Crafted::Lost;
     } else if (build == "pointer typed rational") {
         own.removeLast();
         own.last().type = 5;
@@ -1386,6 +1389,12 @@ void TestPageMetadata::exifIsKeptFieldByField_data()
         QTest::addRow("%s, a comment of 100 KB", format) << format << "user comment"
                                                          << "90 clockwise" << QString() << QSizeF();
     }
+    // A PNG named .jpg is written as a JPEG.
+    QTest::newRow("png written as jpg, a comment of 100 KB")
+        << "png as jpg"
+        << "user comment left out"
+        << "90 clockwise"
+        << "part of its EXIF is left out: all of it is larger than a JPEG segment can hold" << QSizeF();
     QTest::newRow("png, its EXIF after the picture data") << "png after"
                                                           << "camera"
                                                           << "90 clockwise" << QString() << QSizeF();
@@ -1409,7 +1418,7 @@ void TestPageMetadata::exifIsKeptFieldByField()
     QFETCH(QString, job);
     QFETCH(QString, said);
     QFETCH(QSizeF, dpi);
-    const QString suffix = format.left(3);
+    const QString suffix = format.endsWith("jpg") ? "jpg" : format.left(3);
     const QString page = m_folder + "page." + suffix;
     const QVector<CraftedDirectory> directories = cameraExif(build);
     QVERIFY(writeFile(page, pageWithExif(format, directories)));
