@@ -362,6 +362,35 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
     return chunk;
 }
 
+// The data of an iCCP chunk whose profile inflates to size zero bytes:
+// about a thousandth of that on disk.
+QByteArray inflatingProfile(qint64 size)
+{
+    QByteArray data("bomb\0\0", 6);
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        return QByteArray();
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    for (qint64 left = size;;) {
+        const qint64 now = qMin<qint64>(left, zeros.size());
+        left -= now;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        stream.avail_in = uInt(now);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            data.append(out.constData(), out.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&stream);
+    return data;
+}
+
 // png with chunk after its header.
 QByteArray withPngChunk(const QByteArray &png, const QByteArray &chunk)
 {
@@ -805,6 +834,8 @@ private slots:
     void exifIsKeptFieldByField();
     void readingGoesThroughTheFileOnce_data();
     void readingGoesThroughTheFileOnce();
+    void pngProfileIsReadWithinBounds_data();
+    void pngProfileIsReadWithinBounds();
     void foundByFuzzing_data();
     void foundByFuzzing();
     void conversionsKeepTheResolution_data();
@@ -1158,11 +1189,15 @@ void TestPageMetadata::metadataIsReadWithinBounds()
     const QString page = m_folder + "worst." + format;
     cv::Mat grey(40, 64, CV_8UC1, cv::Scalar(90));
     QByteArray bytes;
+    // Page 1 left out of the chain: the page comes after its previews.
+    const auto behindPreviews = [](quint32 strips) {
+        QByteArray tiff = kvtest::pagesAroundLargeTables(300, strips);
+        const quint32 first = kvtest::detail::readU32(tiff, 4);
+        kvtest::detail::writeU32(tiff, 4, kvtest::detail::readU32(tiff, first + 2 + 10 * 12));
+        return tiff;
+    };
     if (worst == "large tables") {
-        // Page 1 left out of the chain: the page comes after its previews.
-        bytes = kvtest::pagesAroundLargeTables(300, 1000000);
-        const quint32 first = kvtest::detail::readU32(bytes, 4);
-        kvtest::detail::writeU32(bytes, 4, kvtest::detail::readU32(bytes, first + 2 + 10 * 12));
+        bytes = behindPreviews(1000000);
         grey = cv::Mat(40, 68, CV_8UC1, cv::Scalar(kvtest::chainPageGrey(2)));
     } else if (format == "tif") {
         bytes = tiffWithExifAtOneBlock(250, 4 << 20);
@@ -1215,6 +1250,19 @@ void TestPageMetadata::metadataIsReadWithinBounds()
     // What the fields claim is a gigabyte; what can be kept 64 KB.
     QVERIFY2(growth.resident < 160 * 1024, qPrintable(QString::number(growth.resident)));
     QVERIFY2(took < 60000, qPrintable(QString::number(took)));
+    if (worst == "large tables") {
+        // The walk to the page passes over the previews' tables: the page
+        // costs about what it costs behind previews of a strip each.
+        const QString small = m_folder + "small.tif";
+        QVERIFY(writeFile(small, behindPreviews(1)));
+        clock.restart();
+        BatchReport smallReport;
+        QVERIFY(QFileInfo::exists(Job{"90 clockwise"}.run(small, QString(), &smallReport)));
+        const qint64 smallTook = clock.elapsed();
+        std::fprintf(stderr, "behind previews of a strip each: turned in %lld ms\n", smallTook);
+        QVERIFY2(took <= 10 * qMax<qint64>(smallTook, 50),
+                 qPrintable(QString("%1 ms against %2 ms").arg(took).arg(smallTook)));
+    }
 }
 
 void TestPageMetadata::metadataIsKeptApart_data()
@@ -1231,6 +1279,8 @@ void TestPageMetadata::metadataIsKeptApart_data()
                                                     << "preview first";
     QTest::newRow("tif, BigTIFF") << "tif"
                                   << "bigtiff";
+    QTest::newRow("tif, BigTIFF whose EXIF directory claims 2^32 + 1 fields") << "tif"
+                                                                              << "bigtiff count";
     QTest::newRow("jpg, EXIF resolution of 1/5 dpi") << "jpg"
                                                      << "fifth dpi";
     QTest::newRow("jpg, EXIF resolution of 2^32-1 dpi") << "jpg"
@@ -1255,6 +1305,7 @@ void TestPageMetadata::metadataIsKeptApart()
     QString job = "90 clockwise";
     QByteArray expectedProfile = profile;
     QString said;
+    uint64_t exif = 0;
     if (build.contains("profile") || build == "pieces 2 1") {
         QVERIFY(writeFile(page, encoded(colour, ".jpg")));
         QVERIFY(setTags(page, {"-Make=Kestatest"}));
@@ -1274,8 +1325,8 @@ void TestPageMetadata::metadataIsKeptApart()
             said = "its colour profile is left out: it cannot be read";
         }
         QVERIFY(writeFile(page, withJpegSegments(fileBytes(page), pieces)));
-    } else if (build == "preview first" || build == "bigtiff") {
-        TIFF *tiff = TIFFOpen(QFile::encodeName(page).constData(), build == "bigtiff" ? "w8" : "w");
+    } else if (build == "preview first" || build.startsWith("bigtiff")) {
+        TIFF *tiff = TIFFOpen(QFile::encodeName(page).constData(), build == "preview first" ? "w" : "w8");
         QVERIFY(tiff);
         if (build == "preview first") {
             TIFFSetField(tiff, TIFFTAG_MAKE, "Preview maker");
@@ -1285,7 +1336,6 @@ void TestPageMetadata::metadataIsKeptApart()
         } else {
             TIFFCreateEXIFDirectory(tiff);
             TIFFSetField(tiff, EXIFTAG_DATETIMEORIGINAL, "2021:05:06 07:08:09");
-            uint64_t exif = 0;
             QVERIFY(TIFFWriteCustomDirectory(tiff, &exif));
             TIFFFreeDirectory(tiff);
             TIFFCreateDirectory(tiff);
@@ -1295,6 +1345,14 @@ void TestPageMetadata::metadataIsKeptApart()
         QVERIFY(kvtest::detail::writeGrey(tiff, FILETYPE_PAGE, QSize(64, 40), 90, false));
         TIFFClose(tiff);
         expectedProfile.clear();
+        if (build == "bigtiff count") {
+            // More fields than a directory's tags can be: damaged, and the
+            // entries after its one real one are not fields.
+            QByteArray bytes = fileBytes(page);
+            bytes[int(exif) + 4] = 1;
+            QVERIFY(writeFile(page, bytes));
+            said = "part of its EXIF is left out: it is damaged";
+        }
     } else if (build == "xmp first") {
         // As Qt reads it, the EXIF after an XMP segment is not the photo's:
         // the program shows it as stored.
@@ -1338,6 +1396,8 @@ void TestPageMetadata::metadataIsKeptApart()
     }
     if (build == "bigtiff")
         QCOMPARE(tags.value("ExifIFD:DateTimeOriginal").toString(), QString("2021:05:06 07:08:09"));
+    if (build == "bigtiff count")
+        QVERIFY(!tags.contains("ExifIFD:DateTimeOriginal"));
     if (build == "fifth dpi" || build == "huge dpi") {
         const double dpi = build == "fifth dpi" ? 1 : 65535;
         QVERIFY2(near(resolutionOf(written, tags), QSizeF(dpi, dpi)),
@@ -1545,6 +1605,46 @@ void TestPageMetadata::readingGoesThroughTheFileOnce()
     // large pieces.
     const qint64 fields = format == "tif" ? 30000 : 0;
     QVERIFY2(calls <= 2 * (bytes.size() / 16384 + fields) + 1000, qPrintable(QString::number(calls)));
+}
+
+void TestPageMetadata::pngProfileIsReadWithinBounds_data()
+{
+    QTest::addColumn<QString>("build");
+    QTest::newRow("png, a profile of 1 MB inflating to 1 GB") << "inflates to 1 GB";
+    QTest::newRow("png, a profile chunk claiming 2 GB, 8 MB of it there") << "claims 2 GB";
+}
+
+// A PNG's profile costs what the program keeps of a profile, whatever its
+// chunk claims or its data inflates to: memory and bytes read counted.
+void TestPageMetadata::pngProfileIsReadWithinBounds()
+{
+    QFETCH(QString, build);
+    const QByteArray png = encoded(cv::Mat(40, 64, CV_8UC1, cv::Scalar(90)), ".png");
+    QByteArray bytes;
+    if (build == "inflates to 1 GB") {
+        bytes = withPngChunk(png, pngChunk("iCCP", inflatingProfile(qint64(1) << 30)));
+    } else {
+        QByteArray chunk = pngChunk("iCCP", QByteArray("bomb\0\0", 6) + QByteArray(8 << 20, 'x'));
+        chunk.replace(0, 4, QByteArray("\x7f\xff\xff\xf0", 4));
+        bytes = withPngChunk(png, chunk);
+    }
+    const QString path = m_folder + "profile.png";
+    QVERIFY(writeFile(path, bytes));
+
+    const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+    const kvtest::ReadsCount readBefore = kvtest::readsSoFar();
+    const PageMetadata meta = PageMetadata::of(path);
+    const qint64 read = kvtest::readsSoFar().bytes - readBefore.bytes;
+    const kvtest::MemoryGrowth growth = kvtest::growthSince(before);
+    std::fprintf(stderr, "%s: %lld bytes of %lld read, resident peak %ld MB higher\n",
+                 QTest::currentDataTag(), read, qint64(bytes.size()), growth.resident / 1024);
+    QVERIFY(meta.icc.isEmpty());
+    QCOMPARE(int(meta.omitted.size()), 1);
+    QCOMPARE(int(meta.omitted.front()), int(PageMetadata::ProfileTooLarge));
+    // The 16 MB a profile may be, not the gigabyte; the chunk's data read
+    // only where it can be kept.
+    QVERIFY2(growth.resident < 160 * 1024, qPrintable(QString::number(growth.resident)));
+    QVERIFY2(read < 2 << 20, qPrintable(QString::number(read)));
 }
 
 void TestPageMetadata::foundByFuzzing_data()
