@@ -29,8 +29,6 @@ PACKAGES=(
   libpodofo-dev libjpeg-dev
   # Picture files checked to the end of their data.
   libpng-dev
-  # A page job keeps the page's EXIF.
-  libexiv2-dev
   # Barcodes, zipping, XML.
   libzxing-dev libquazip1-qt5-dev libtinyxml2-dev
   # Tests that need a real X display.

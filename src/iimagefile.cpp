@@ -341,10 +341,7 @@ struct WrittenMetadata
             xDpi = jfifDensity(kept->xDpi);
             yDpi = jfifDensity(kept->yDpi);
         }
-        bool tooLarge = false;
-        exif = kept->exifBlob(image.size(), &tooLarge);
-        if (tooLarge && omitted)
-            omitted->push_back(PageMetadata::ExifTooLarge);
+        exif = kept->exifBlob(image.size(), PageMetadata::JpegSegment, omitted);
         icc = kept->iccFor(image.channels());
     }
 };
@@ -401,17 +398,14 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
         }
         const bool own = kept && kept->hasResolution();
         const cv::Mat &picture = blackAndWhite.empty() ? image : blackAndWhite;
-        // The EXIF written with the page, by libtiff.
-        const auto exif = [&](struct tiff *tiff) {
-            if (!kept->writeTiffExif(tiff, image.size()))
+        if (ITifDocumentWriter::encodePicture(picture, own ? kept->xDpi : tiffDpi, own ? kept->yDpi : tiffDpi,
+                                              kept ? kept->iccFor(picture.channels()) : QByteArray(),
+                                              !blackAndWhite.empty(), &bytes)) {
+            // The EXIF added to the page libtiff wrote.
+            if (kept && !kept->addTiffExif(bytes, image.size()))
                 qDebug() << "written without its EXIF:" << path;
             return true;
-        };
-        if (ITifDocumentWriter::encodePicture(
-                picture, own ? kept->xDpi : tiffDpi, own ? kept->yDpi : tiffDpi,
-                kept ? kept->iccFor(picture.channels()) : QByteArray(), !blackAndWhite.empty(), &bytes,
-                kept && !kept->exif.empty() ? exif : std::function<bool(struct tiff *)>()))
-            return true;
+        }
     }
     const bool png = suffix == QLatin1String("png");
     std::vector<int> writeParams = params;
@@ -434,11 +428,8 @@ bool encodeImageFile(const cv::Mat &image, const QString &path, const std::vecto
     if (dpi != 0 && isJpegPath(path))
         patchJfifDensity(bytes, own ? jfifDensity(kept->xDpi) : dpi, own ? jfifDensity(kept->yDpi) : dpi);
     if (png && kept) {
-        bool tooLarge = false;
         addPngChunks(bytes, kept->xDpi, kept->yDpi, kept->iccFor(picture.channels()),
-                     kept->exifBlob(image.size(), &tooLarge));
-        if (tooLarge && omitted)
-            omitted->push_back(PageMetadata::ExifTooLarge);
+                     kept->exifBlob(image.size(), PageMetadata::PngChunk, omitted));
     }
     if (own && suffix == QLatin1String("bmp"))
         setBmpResolution(bytes, kept->xDpi, kept->yDpi);

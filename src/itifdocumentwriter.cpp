@@ -107,8 +107,7 @@ std::vector<char> packedStrip(const cv::Mat &rgb)
 } // namespace
 
 bool ITifDocumentWriter::encodePicture(const cv::Mat &picture, double xDpi, double yDpi,
-                                       const QByteArray &icc, bool bilevel, std::vector<uchar> *bytes,
-                                       const std::function<bool(struct tiff *)> &fields)
+                                       const QByteArray &icc, bool bilevel, std::vector<uchar> *bytes)
 {
     const int channels = picture.channels();
     if (picture.empty() || (picture.depth() != CV_8U && picture.depth() != CV_16U) || channels < 1 ||
@@ -125,10 +124,6 @@ bool ITifDocumentWriter::encodePicture(const cv::Mat &picture, double xDpi, doub
     TIFFOpenOptionsFree(options);
     if (!tiff)
         return false;
-    if (fields && !fields(tiff)) {
-        TIFFClose(tiff);
-        return false;
-    }
     const bool colour = channels >= 3;
     // The sample past grey or RGB is alpha (straight, as OpenCV holds it),
     // said so for every reader.

@@ -1,7 +1,6 @@
 #ifndef ITIFDOCUMENTWRITER_H
 #define ITIFDOCUMENTWRITER_H
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,12 +28,10 @@ public:
     // one page in its own channels and depth, its alpha declared as such,
     // LZW with the horizontal predictor, xDpi and yDpi (when not 0) as its
     // resolution, icc (when not empty) as its colour profile; bilevel (a
-    // grey picture of only 0 and 255) in one bit, CCITT G4. fields, where
-    // given, sets fields of its own first (as the page's EXIF). False for
-    // other pictures or when it cannot be encoded.
+    // grey picture of only 0 and 255) in one bit, CCITT G4. False for other
+    // pictures or when it cannot be encoded.
     static bool encodePicture(const cv::Mat &picture, double xDpi, double yDpi, const QByteArray &icc,
-                              bool bilevel, std::vector<uchar> *bytes,
-                              const std::function<bool(struct tiff *)> &fields = nullptr);
+                              bool bilevel, std::vector<uchar> *bytes);
 
     // compression: the TIFF code (1 none, 5 LZW, 7 JPEG); dotsPerInch is
     // written as every page's resolution, jpegQuality used for JPEG.

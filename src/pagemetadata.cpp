@@ -1,16 +1,22 @@
 // What a page file holds beside its pixels: read from the file within the
 // bounds of what can be kept, written again with the page. The JPEG's
 // segments, the PNG's chunks and the EXIF's directories are walked here,
-// each read bounded before it is read; the TIFF's own fields come from
-// libtiff at the page's directory; exiv2 encodes the EXIF a JPEG or PNG
-// takes and libtiff writes the one of a TIFF page.
+// each read bounded before it is read and the file read forward, never a
+// byte at a time; the TIFF's own fields come from libtiff at the page's
+// directory. The EXIF is written here too, as a TIFF structure of the
+// fields as stored: libtiff takes rationals as floating point and a known
+// tag only in the type it knows, and exiv2 leaves out fields of its own
+// choosing from an EXIF larger than a JPEG's segment.
 #include "pagemetadata.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
-#include <mutex>
+#include <set>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -20,30 +26,24 @@
 #include <tiffio.h>
 #include <zlib.h>
 
-// exiv2 0.27 still names std::auto_ptr in its interface.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
-
 #include "picturefault.h"
 #include "tiffread.h"
 
 namespace {
 
 // A JPEG's APP1 holds "Exif\0\0" and at most this much.
-constexpr int kMaxExif = 65533 - 6;
-// Of that, what the kept fields may take: the header, four directories'
-// counts and links and the three pointers between them are the rest.
-constexpr qint64 kExifRoom = kMaxExif - 8 - 4 * 6 - 3 * 12;
-// A JPEG holds a profile in at most 255 APP2 segments of 65519 bytes.
+constexpr qint64 kMaxExif = 65533 - 6;
+// What an EXIF takes beside its fields' entries and values: the header,
+// four directories' counts and links and the three pointers between them.
+constexpr qint64 kExifFrame = 8 + 4 * 6 + 3 * 12;
+// Of an EXIF, what the program keeps of its fields' entries and values:
+// far more than a camera writes beside its maker notes and thumbnail, and
+// little memory, whatever the file claims.
+constexpr qint64 kExifKept = qint64(8) << 20;
+// A JPEG holds a profile in at most 255 APP2 segments of 65519 bytes; the
+// program keeps no more of a profile in any format.
 constexpr int kMaxProfilePieces = 255;
 constexpr qint64 kMaxProfile = qint64(kMaxProfilePieces) * (65533 - 14);
-
-void setUpExiv2()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
-}
 
 void omit(PageMetadata &meta, PageMetadata::Omission omission)
 {
@@ -55,15 +55,15 @@ void omit(PageMetadata &meta, PageMetadata::Omission omission)
 // sub-directories: the new file has its own.
 bool describesPixels(uint16_t tag)
 {
-    static const uint16_t tags[] = {0x00fe, 0x00ff, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108,
-                                    0x0109, 0x010a, 0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011a,
-                                    0x011b, 0x011c, 0x011d, 0x011e, 0x011f, 0x0120, 0x0121, 0x0122, 0x0123,
-                                    0x0124, 0x0125, 0x0128, 0x0129, 0x012d, 0x013d, 0x013e, 0x013f, 0x0140,
-                                    0x0141, 0x0142, 0x0143, 0x0144, 0x0145, 0x014a, 0x014c, 0x0152, 0x0153,
-                                    0x0154, 0x0155, 0x015b, 0x0200, 0x0201, 0x0202, 0x0211, 0x0212, 0x0213,
-                                    0x0214, 0x02bc, 0x83bb, 0x8649, 0x8769, 0x8773, 0x8825,
-                                    // inks, and SGI's matte, data type and depths
-                                    0x014d, 0x014e, 0x80e3, 0x80e4, 0x80e5, 0x80e6};
+    static const uint16_t tags[] = {
+        0x00fe, 0x00ff, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109, 0x010a, 0x0111,
+        0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011a, 0x011b, 0x011c, 0x011d, 0x011e, 0x011f, 0x0120,
+        0x0121, 0x0122, 0x0123, 0x0124, 0x0125, 0x0128, 0x0129, 0x012d, 0x013d, 0x013e, 0x013f, 0x0140,
+        0x0141, 0x0142, 0x0143, 0x0144, 0x0145, 0x014a, 0x014c, 0x0152, 0x0153, 0x0154, 0x0155, 0x015b,
+        0x0200, 0x0201, 0x0202, 0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0211, 0x0212, 0x0213,
+        0x0214, 0x02bc, 0x83bb, 0x8649, 0x8769, 0x8773, 0x8825,
+        // inks, and SGI's matte, data type and depths
+        0x014d, 0x014e, 0x80e3, 0x80e4, 0x80e5, 0x80e6};
     return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
 }
 
@@ -75,8 +75,18 @@ constexpr uint16_t kMakerNote = 0x927c;
 constexpr uint16_t kPixelXDimension = 0xa002;
 constexpr uint16_t kPixelYDimension = 0xa003;
 
+// Offsets into the old file, in any directory (strips, tiles, a thumbnail,
+// sub-directories, private ones too): a number copied would point at
+// nothing in the new one.
+bool isOffset(uint16_t tag)
+{
+    static const uint16_t tags[] = {0x0111, 0x0117, 0x0144, 0x0145,       0x014a,      0x0190,         0x0201,
+                                    0x0202, 0x8290, 0xfe00, kExifPointer, kGpsPointer, kInteropPointer};
+    return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
+}
+
 // Bytes of one value of a TIFF type, and of the unit its byte order swaps;
-// 0 for a type no EXIF holds.
+// 0 for no type.
 int typeSize(uint16_t type)
 {
     static const int sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
@@ -88,35 +98,61 @@ int swapUnit(uint16_t type)
     return type == 5 || type == 10 ? 4 : typeSize(type);
 }
 
+// values (whole units of type) turned between little- and big-endian.
+void swapUnits(QByteArray &values, uint16_t type)
+{
+    const int unit = swapUnit(type);
+    for (int at = 0; unit > 1 && at + unit <= values.size(); at += unit)
+        std::reverse(values.begin() + at, values.begin() + at + unit);
+}
+
+// What a field costs an EXIF written as a classic TIFF structure: its entry,
+// and its value where it does not fit in the entry, at an even offset.
+qint64 fieldCost(qint64 valueSize)
+{
+    return 12 + (valueSize > 4 ? valueSize + (valueSize & 1) : 0);
+}
+
 // The directories of an EXIF (a TIFF structure: a file's, or the one of a
-// JPEG segment or PNG chunk) read with every read bounded: fields are kept
-// while their bytes fit in what a JPEG's segment holds, and the rest are
+// JPEG segment or PNG chunk) read as exiftool reads them: a field whose
+// value lies outside the structure, of no type or a pointer of no pointer's
+// type is left out, a directory that cannot be read is lost with what only
+// it points to, and the rest is kept. Every read is bounded: fields are
+// kept while their bytes fit in what the program keeps, and the rest are
 // left unread, so no count or offset the file claims costs more.
 class ExifWalk
 {
 public:
+    // The bytes of the structure from offset on (fewer only where it cannot
+    // be read); offset and size lie within its length.
     using Reader = std::function<QByteArray(quint64 offset, qint64 size)>;
 
-    ExifWalk(Reader read, bool bigEndian, bool big)
-        : m_read(std::move(read)), m_bigEndian(bigEndian), m_big(big)
+    ExifWalk(Reader read, quint64 length, bool bigEndian, bool big)
+        : m_read(std::move(read)), m_length(length), m_bigEndian(bigEndian), m_big(big)
     {}
 
-    // The page's directory at offset and the directories it points to.
+    // The page's directory at offset and the directories the pointers of
+    // those read lead to (EXIF, GPS and interoperability, wherever found,
+    // as exiftool follows them), each read once.
     void walk(quint64 offset)
     {
-        std::map<uint16_t, quint64> pointers;
-        directory(offset, ExifEntry::Image, &pointers);
-        if (pointers.count(kExifPointer))
-            directory(pointers[kExifPointer], ExifEntry::Photo, &pointers);
-        if (pointers.count(kGpsPointer))
-            directory(pointers[kGpsPointer], ExifEntry::Gps, nullptr);
-        if (pointers.count(kInteropPointer))
-            directory(pointers[kInteropPointer], ExifEntry::Interop, nullptr);
+        m_at[ExifEntry::Image] = offset;
+        directory(ExifEntry::Image);
+        for (bool more = true; more;) {
+            more = false;
+            for (const auto kind : {ExifEntry::Photo, ExifEntry::Gps, ExifEntry::Interop}) {
+                if (m_at[kind] != 0 && !m_done[kind]) {
+                    directory(kind);
+                    more = true;
+                }
+            }
+        }
     }
 
     std::vector<ExifEntry> kept;
-    bool damaged = false;
-    bool dropped = false; // a field left out for its size
+    bool damaged = false;    // a field, pointer or directory that cannot be read
+    bool beyondKept = false; // a field past what the program keeps
+    bool wide = false;       // a field of 8-byte integers
     // IFD0's resolution in dots per inch, 0 for none.
     double xDpi = 0, yDpi = 0;
 
@@ -129,97 +165,149 @@ private:
         return value;
     }
 
-    // The value of a field, where it fits in the room left; empty otherwise.
-    QByteArray value(const char *field, uint16_t type, quint64 count)
+    bool within(quint64 offset, quint64 size) const
     {
-        const int unit = typeSize(type);
+        return offset <= m_length && size <= m_length - offset;
+    }
+
+    // The value of a field of size bytes, little-endian; false where it
+    // lies outside the structure.
+    bool value(const char *field, uint16_t type, qint64 size, QByteArray *bytes)
+    {
         const int inline_ = m_big ? 8 : 4;
-        if (unit == 0 || count > quint64(kExifRoom))
-            return QByteArray();
-        const qint64 size = qint64(count) * unit;
-        if (size <= inline_)
-            return QByteArray(field, int(size));
-        const QByteArray bytes = m_read(number(field, inline_), size);
-        if (bytes.size() != size)
+        if (size <= inline_) {
+            *bytes = QByteArray(field, int(size));
+        } else {
+            const quint64 at = number(field, inline_);
+            if (!within(at, quint64(size)))
+                return false;
+            *bytes = m_read(at, size);
+            if (bytes->size() != size)
+                return false;
+        }
+        if (m_bigEndian)
+            swapUnits(*bytes, type);
+        return true;
+    }
+
+    // A pointer to a directory of kind: followed where it is of a pointer's
+    // type, once; never kept as a number.
+    void pointer(ExifEntry::Directory kind, uint16_t type, quint64 count, const char *field)
+    {
+        const bool pointerType =
+            type == TIFF_LONG || type == TIFF_IFD || (m_big && (type == TIFF_LONG8 || type == TIFF_IFD8));
+        if (!pointerType || count != 1) {
             damaged = true;
-        return bytes.size() == size ? bytes : QByteArray();
+            return;
+        }
+        const quint64 at = number(field, typeSize(type));
+        if (at == 0 || at == m_at[kind])
+            return;
+        if (m_at[kind] != 0)
+            damaged = true; // a second one, pointing elsewhere
+        else
+            m_at[kind] = at;
     }
 
-    static double rational(const QByteArray &bytes, bool bigEndian)
+    void directory(ExifEntry::Directory kind)
     {
-        if (bytes.size() != 8)
-            return 0;
-        const auto half = [&](int at) {
-            return bigEndian ? qFromBigEndian<quint32>(bytes.constData() + at)
-                             : qFromLittleEndian<quint32>(bytes.constData() + at);
-        };
-        return half(4) == 0 ? 0 : double(half(0)) / half(4);
-    }
-
-    void directory(quint64 offset, ExifEntry::Directory kind, std::map<uint16_t, quint64> *pointers)
-    {
+        m_done[kind] = true;
+        const quint64 offset = m_at[kind];
         if (offset == 0)
             return;
+        // A directory read before: the pointers run in a loop.
+        if (!m_visited.insert(offset).second) {
+            damaged = true;
+            return;
+        }
         const int countSize = m_big ? 8 : 2;
         const int entrySize = m_big ? 20 : 12;
+        if (!within(offset, quint64(countSize))) {
+            damaged = true;
+            return;
+        }
         const QByteArray head = m_read(offset, countSize);
         if (head.size() != countSize) {
             damaged = true;
             return;
         }
-        const quint64 entries = number(head.constData(), countSize);
+        quint64 entries = number(head.constData(), countSize);
         if (entries > 0xFFFF) {
             damaged = true;
             return;
         }
-        const QByteArray table = m_read(offset + countSize, qint64(entries) * entrySize);
+        // The entries that lie within the structure; a table cut short is
+        // damaged, its whole entries read.
+        const quint64 whole = (m_length - offset - quint64(countSize)) / quint64(entrySize);
+        if (entries > whole) {
+            damaged = true;
+            entries = whole;
+        }
+        const QByteArray table = m_read(offset + quint64(countSize), qint64(entries) * entrySize);
         if (table.size() != qint64(entries) * entrySize) {
             damaged = true;
             return;
         }
         double xRes = 0, yRes = 0;
         int unit = RESUNIT_INCH;
+        std::set<uint16_t> tags;
         for (quint64 i = 0; i < entries; ++i) {
-            const char *entry = table.constData() + i * entrySize;
+            const char *entry = table.constData() + i * quint64(entrySize);
             const auto tag = uint16_t(number(entry, 2));
             const auto type = uint16_t(number(entry + 2, 2));
             const quint64 count = number(entry + 4, m_big ? 8 : 4);
             const char *field = entry + (m_big ? 12 : 8);
-            const bool pointer = (kind == ExifEntry::Image && (tag == kExifPointer || tag == kGpsPointer)) ||
-                                 (kind == ExifEntry::Photo && tag == kInteropPointer);
-            if (pointer) {
-                if (pointers && count == 1 && typeSize(type) >= 4 && !pointers->count(tag))
-                    (*pointers)[tag] = number(field, typeSize(type));
+            // The GPS directory holds no pointers (as exiftool reads it).
+            if (kind != ExifEntry::Gps &&
+                (tag == kExifPointer || tag == kGpsPointer || tag == kInteropPointer)) {
+                pointer(tag == kExifPointer  ? ExifEntry::Photo
+                        : tag == kGpsPointer ? ExifEntry::Gps
+                                             : ExifEntry::Interop,
+                        type, count, field);
                 continue;
             }
-            if (kind == ExifEntry::Image && (tag == 0x011a || tag == 0x011b) && type == 5 && count == 1) {
-                (tag == 0x011a ? xRes : yRes) = rational(value(field, type, count), m_bigEndian);
+            if (kind == ExifEntry::Image && (tag == 0x011a || tag == 0x011b) && type == TIFF_RATIONAL &&
+                count == 1) {
+                QByteArray bytes;
+                if (!value(field, type, 8, &bytes)) {
+                    damaged = true;
+                    continue;
+                }
+                const quint32 d = qFromLittleEndian<quint32>(bytes.constData() + 4);
+                (tag == 0x011a ? xRes : yRes) =
+                    d == 0 ? 0 : double(qFromLittleEndian<quint32>(bytes.constData())) / d;
                 continue;
             }
-            if (kind == ExifEntry::Image && tag == 0x0128 && type == 3 && count == 1) {
+            if (kind == ExifEntry::Image && tag == 0x0128 && type == TIFF_SHORT && count == 1) {
                 unit = int(number(field, 2));
                 continue;
             }
-            const bool keep = kind == ExifEntry::Image   ? !describesPixels(tag)
-                              : kind == ExifEntry::Photo ? tag != kMakerNote
-                                                         : true;
-            // 8-byte integers (BigTIFF's) are in no EXIF a JPEG, PNG or
-            // TIFF page takes.
-            if (!keep || type == 0 || type > 12 || type == 13 || count == 0)
+            // Maker notes hold offsets into the old file; offsets (of an
+            // IFD's type too) mean nothing in the new one; a field of no
+            // values holds nothing.
+            if ((kind == ExifEntry::Image && describesPixels(tag)) || tag == kMakerNote || isOffset(tag) ||
+                count == 0 || type == TIFF_IFD || (m_big && type == TIFF_IFD8))
                 continue;
-            const qint64 size = count > quint64(kExifRoom) ? kExifRoom + 1 : qint64(count) * typeSize(type);
-            const qint64 cost = 12 + (size > 4 ? size + (size & 1) : 0);
-            if (cost > m_room) {
-                dropped = true;
+            // 8-byte integers are in no EXIF a JPEG, PNG or classic TIFF
+            // holds.
+            if (m_big && (type == TIFF_LONG8 || type == TIFF_SLONG8)) {
+                wide = true;
                 continue;
             }
-            QByteArray bytes = value(field, type, count);
-            if (bytes.isEmpty())
+            if (type == 0 || type > TIFF_DOUBLE || !tags.insert(tag).second) {
+                damaged = true;
                 continue;
-            if (m_bigEndian) {
-                const int swap = swapUnit(type);
-                for (int at = 0; swap > 1 && at + swap <= bytes.size(); at += swap)
-                    std::reverse(bytes.begin() + at, bytes.begin() + at + swap);
+            }
+            const qint64 size = count > quint64(kExifKept) ? kExifKept + 1 : qint64(count) * typeSize(type);
+            const qint64 cost = fieldCost(size);
+            if (cost > m_room) {
+                beyondKept = true;
+                continue;
+            }
+            QByteArray bytes;
+            if (!value(field, type, size, &bytes)) {
+                damaged = true;
+                continue;
             }
             m_room -= cost;
             kept.push_back(ExifEntry{kind, tag, type, uint32_t(count), bytes});
@@ -233,39 +321,50 @@ private:
     }
 
     Reader m_read;
+    quint64 m_length;
     bool m_bigEndian;
     bool m_big;
-    qint64 m_room = kExifRoom;
+    qint64 m_room = kExifKept;
+    // Where each kind of directory lies (0: none known), and which are read.
+    std::array<quint64, 4> m_at{};
+    std::array<bool, 4> m_done{};
+    std::set<quint64> m_visited;
 };
 
-// A TIFF structure in memory (a JPEG's APP1 after "Exif\0\0", a PNG's eXIf).
-ExifWalk walkExifBlob(const QByteArray &blob)
+// The walk of a TIFF structure whose header is at the reader's offset 0 and
+// which is length bytes long: damaged where the header cannot be read.
+ExifWalk walkTiffStructure(const ExifWalk::Reader &read, quint64 length)
 {
-    const bool little = blob.startsWith(QByteArray("II*\0", 4));
-    const bool big = blob.startsWith(QByteArray("MM\0*", 4));
-    ExifWalk walk(
-        [&blob](quint64 offset, qint64 size) {
-            return offset > quint64(blob.size()) ? QByteArray() : blob.mid(int(offset), int(size));
-        },
-        big, false);
-    if ((!little && !big) || blob.size() < 8) {
+    const QByteArray header = length >= 8 ? read(0, 8) : QByteArray();
+    const bool little = header.startsWith(QByteArray("II*\0", 4));
+    const bool big = header.startsWith(QByteArray("MM\0*", 4));
+    ExifWalk walk(read, length, big, false);
+    if ((!little && !big) || header.size() != 8) {
         walk.damaged = true;
         return walk;
     }
-    walk.walk(big ? qFromBigEndian<quint32>(blob.constData() + 4)
-                  : qFromLittleEndian<quint32>(blob.constData() + 4));
+    walk.walk(big ? qFromBigEndian<quint32>(header.constData() + 4)
+                  : qFromLittleEndian<quint32>(header.constData() + 4));
     return walk;
 }
 
-// The walked EXIF kept, or what kept it out said.
+// A TIFF structure in memory (a JPEG's APP1 after "Exif\0\0").
+ExifWalk walkExifBlob(const QByteArray &blob)
+{
+    return walkTiffStructure(
+        [&blob](quint64 offset, qint64 size) { return blob.mid(int(offset), int(size)); },
+        quint64(blob.size()));
+}
+
+// The walked EXIF kept, and what it left out said.
 void keepExif(ExifWalk &walk, PageMetadata &meta)
 {
-    if (walk.damaged) {
-        omit(meta, PageMetadata::ExifUnreadable);
-        return;
-    }
-    if (walk.dropped)
-        omit(meta, walk.kept.empty() ? PageMetadata::ExifTooLarge : PageMetadata::ExifPartTooLarge);
+    if (walk.damaged)
+        omit(meta, walk.kept.empty() ? PageMetadata::ExifUnreadable : PageMetadata::ExifPartUnreadable);
+    if (walk.wide)
+        omit(meta, PageMetadata::ExifWideIntegers);
+    if (walk.beyondKept)
+        omit(meta, walk.kept.empty() ? PageMetadata::ExifBeyondKept : PageMetadata::ExifPartBeyondKept);
     meta.exif = std::move(walk.kept);
 }
 
@@ -274,7 +373,7 @@ void setUpright(std::vector<ExifEntry> &exif)
 {
     for (ExifEntry &entry : exif) {
         if (entry.directory == ExifEntry::Image && entry.tag == kOrientation) {
-            entry.type = 3;
+            entry.type = TIFF_SHORT;
             entry.count = 1;
             entry.value = QByteArray("\x01\x00", 2);
         }
@@ -299,24 +398,79 @@ void keepProfile(const QByteArray &profile, PageMetadata &meta)
     meta.icc = profile;
 }
 
+// A file read forward in pieces: each byte is read from the disk once as
+// the reads go forward, and the bytes passed over are not read at all (a
+// seek and a read of a piece where a byte at a time would cost a piece).
+class ForwardReader
+{
+public:
+    explicit ForwardReader(QFile &file) : m_file(file), m_size(file.size()) {}
+
+    // The byte at, or -1 past the end.
+    int byte(qint64 at)
+    {
+        if (at < m_start || at >= m_start + m_bytes.size())
+            fill(at, 1);
+        return at - m_start < m_bytes.size() ? uchar(m_bytes.at(int(at - m_start))) : -1;
+    }
+
+    // size bytes from at on (at most a few pieces); fewer at the end.
+    QByteArray bytes(qint64 at, qint64 size)
+    {
+        if (at < m_start || at + size > m_start + m_bytes.size())
+            fill(at, size);
+        return m_bytes.mid(int(at - m_start), int(size));
+    }
+
+    // The CRC-32 of length bytes from at on, read a piece at a time; false
+    // where they are not all there.
+    bool crc(qint64 at, qint64 length, quint32 *crc)
+    {
+        uLong sum = *crc;
+        for (qint64 done = 0; done < length;) {
+            const QByteArray piece = bytes(at + done, qMin(length - done, kPiece));
+            if (piece.isEmpty())
+                return false;
+            sum = crc32(sum, reinterpret_cast<const Bytef *>(piece.constData()), uInt(piece.size()));
+            done += piece.size();
+        }
+        *crc = quint32(sum);
+        return true;
+    }
+
+private:
+    static constexpr qint64 kPiece = 1 << 16;
+
+    void fill(qint64 at, qint64 size)
+    {
+        m_start = at;
+        const qint64 left = m_size - at;
+        m_bytes = left > 0 && m_file.seek(at) ? m_file.read(qMin(qMax(size, kPiece), left)) : QByteArray();
+    }
+
+    QFile &m_file;
+    const qint64 m_size;
+    qint64 m_start = 0;
+    QByteArray m_bytes;
+};
+
 // The segments before the picture data (*app1: whether there is an APP1
-// segment): the JFIF density, the first EXIF and the profile's pieces, put together as libjpeg does (by their
-// numbers, at most 255 of them); any segment is at most 64 KB, and no more of a piece or an EXIF is read than
-// a JPEG holds.
+// segment): the JFIF density, the first EXIF and the profile's pieces, put
+// together as libjpeg does (by their numbers, 1 to 255, each once); any
+// segment is at most 64 KB.
 void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
 {
+    ForwardReader reader(file);
     QByteArray exif;
     bool jfif = false;
     std::map<int, QByteArray> pieces;
     int declared = -1;
-    int pieceCount = 0;
+    bool piecesFound = false;
     bool piecesDamaged = false;
-    qint64 at = 2;
-    while (file.seek(at)) {
-        const QByteArray marker = file.read(4);
-        if (marker.size() < 2 || uchar(marker.at(0)) != 0xFF)
+    for (qint64 at = 2;;) {
+        if (reader.byte(at) != 0xFF)
             break;
-        const uchar code = uchar(marker.at(1));
+        const int code = reader.byte(at + 1);
         if (code == 0xFF) { // fill
             at += 1;
             continue;
@@ -325,15 +479,18 @@ void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
             at += 2;
             continue;
         }
-        if (code == 0xDA || code == 0xD9 || marker.size() < 4)
+        const int high = reader.byte(at + 2);
+        const int low = reader.byte(at + 3);
+        if (code < 0 || code == 0xDA || code == 0xD9 || low < 0)
             break;
-        const int length = (uchar(marker.at(2)) << 8) | uchar(marker.at(3));
+        const int length = (high << 8) | low;
         if (length < 2)
             break;
         const int size = length - 2;
-        const QByteArray head = file.read(qMin(size, 14));
+        const QByteArray head = reader.bytes(at + 4, qMin(size, 14));
         *app1 = *app1 || code == 0xE1;
-        if (code == 0xE0 && !jfif && size >= 14 && head.startsWith(QByteArray("JFIF\0", 5))) {
+        // A segment cut short by the file's end holds less than it says.
+        if (code == 0xE0 && !jfif && head.size() == 14 && head.startsWith(QByteArray("JFIF\0", 5))) {
             jfif = true;
             const int unit = uchar(head.at(7));
             const int x = (uchar(head.at(8)) << 8) | uchar(head.at(9));
@@ -343,29 +500,27 @@ void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
                 meta.yDpi = unit == 2 ? y * 2.54 : y;
             }
         } else if (code == 0xE1 && exif.isEmpty() && head.startsWith(QByteArray("Exif\0\0", 6))) {
-            file.seek(at + 4 + 6);
-            exif = file.read(size - 6);
+            exif = reader.bytes(at + 4 + 6, size - 6);
             if (exif.isEmpty())
                 exif = QByteArray(1, '\0'); // damaged, but found
-        } else if (code == 0xE2 && size >= 14 && head.startsWith(QByteArray("ICC_PROFILE\0", 12))) {
-            if (++pieceCount <= kMaxProfilePieces) {
-                const int number = uchar(head.at(12));
-                const int count = uchar(head.at(13));
-                if (declared < 0)
-                    declared = count;
-                if (count != declared || number == 0 || number > count || pieces.count(number)) {
-                    piecesDamaged = true;
-                } else {
-                    file.seek(at + 4 + 14);
-                    pieces[number] = file.read(size - 14);
-                }
+        } else if (code == 0xE2 && head.size() == 14 && head.startsWith(QByteArray("ICC_PROFILE\0", 12))) {
+            // Numbers past 255 or twice are damage, as libjpeg reads them:
+            // so any piece past the 255th.
+            piecesFound = true;
+            const int number = uchar(head.at(12));
+            const int count = uchar(head.at(13));
+            if (declared < 0)
+                declared = count;
+            if (count != declared || number == 0 || number > count || pieces.count(number)) {
+                piecesDamaged = true;
+                pieces.clear();
+            } else if (!piecesDamaged) {
+                pieces[number] = reader.bytes(at + 4 + 14, size - 14);
             }
         }
         at += 2 + length;
     }
-    if (pieceCount > kMaxProfilePieces) {
-        omit(meta, PageMetadata::ProfileTooLarge);
-    } else if (pieceCount > 0) {
+    if (piecesFound) {
         if (piecesDamaged || int(pieces.size()) != declared) {
             omit(meta, PageMetadata::ProfileUnreadable);
         } else {
@@ -377,7 +532,9 @@ void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
     }
     if (!exif.isEmpty()) {
         ExifWalk walk = walkExifBlob(exif);
-        if (!meta.hasResolution() && !walk.damaged) {
+        // The resolution of a page's directory read, whatever else is
+        // damaged.
+        if (!meta.hasResolution()) {
             meta.xDpi = walk.xDpi;
             meta.yDpi = walk.yDpi;
         }
@@ -385,11 +542,11 @@ void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
     }
 }
 
-// A PNG chunk's data and checksum, checked as libpng checks them: a chunk
-// whose checksum is wrong is not read (empty).
-QByteArray checkedChunk(QFile &file, const QByteArray &type, quint32 length, bool *bad)
+// A PNG chunk's data, its checksum checked as libpng checks it: a chunk
+// whose checksum is wrong is not read (empty, *bad).
+QByteArray checkedChunk(ForwardReader &reader, qint64 at, const QByteArray &type, quint32 length, bool *bad)
 {
-    const QByteArray data = file.read(qint64(length) + 4);
+    const QByteArray data = reader.bytes(at, qint64(length) + 4);
     *bad = data.size() != qint64(length) + 4 ||
            qFromBigEndian<quint32>(data.constData() + length) !=
                quint32(crc32(crc32(0, reinterpret_cast<const Bytef *>(type.constData()), 4),
@@ -426,30 +583,59 @@ QByteArray inflated(const QByteArray &packed, qint64 limit, bool *tooLarge)
     return result == Z_STREAM_END ? out : QByteArray();
 }
 
-// The chunks before the picture data: the header, pHYs, the first iCCP and
-// the first eXIf; a chunk larger than what could be kept of it is not read.
+// A PNG's eXIf chunk of length bytes at data: its checksum checked as
+// libpng checks it, its directories read from the file, whatever its size.
+void readPngExif(QFile &file, ForwardReader &reader, qint64 data, quint32 length, PageMetadata &meta)
+{
+    quint32 sum = quint32(crc32(0, reinterpret_cast<const Bytef *>("eXIf"), 4));
+    const bool whole = reader.crc(data, length, &sum);
+    const QByteArray stored = reader.bytes(data + length, 4);
+    if (!whole || stored.size() != 4 || qFromBigEndian<quint32>(stored.constData()) != sum) {
+        omit(meta, PageMetadata::ExifUnreadable);
+        return;
+    }
+    ExifWalk walk = walkTiffStructure(
+        [&file, data](quint64 offset, qint64 size) {
+            return file.seek(data + qint64(offset)) ? file.read(size) : QByteArray();
+        },
+        length);
+    keepExif(walk, meta);
+}
+
+// The chunks of a PNG: the header, pHYs and the first iCCP before the
+// picture data, and the first eXIf wherever it is (libpng reads it after
+// the picture data too); a profile larger than what could be kept of it is
+// not read.
 void readPng(QFile &file, PageMetadata &meta)
 {
-    qint64 at = 8;
-    bool profileSeen = false, exifSeen = false;
-    while (file.seek(at)) {
-        const QByteArray head = file.read(8);
+    ForwardReader reader(file);
+    bool profileSeen = false, exifSeen = false, pixels = false;
+    for (qint64 at = 8; !(pixels && exifSeen);) {
+        const QByteArray head = reader.bytes(at, 8);
         if (head.size() < 8)
             return;
         const quint32 length = qFromBigEndian<quint32>(head.constData());
         const QByteArray type = head.mid(4);
-        if (type == "IDAT" || type == "IEND" || length > 0x7FFFFFFF)
+        if (type == "IEND" || length > 0x7FFFFFFF)
             return;
+        const qint64 data = at + 8;
         bool bad = false;
-        if (type == "IHDR" && length >= 13) {
-            const QByteArray data = file.read(13);
+        if (type == "IDAT") {
+            pixels = true;
+        } else if (pixels) {
+            if (type == "eXIf" && !exifSeen) {
+                exifSeen = true;
+                readPngExif(file, reader, data, length, meta);
+            }
+        } else if (type == "IHDR" && length >= 13) {
+            const QByteArray header = reader.bytes(data, 13);
             // 1-bit grey.
-            meta.bilevel = data.size() == 13 && data.at(8) == 1 && data.at(9) == 0;
+            meta.bilevel = header.size() == 13 && header.at(8) == 1 && header.at(9) == 0;
         } else if (type == "pHYs" && length == 9) {
-            const QByteArray data = checkedChunk(file, type, length, &bad);
-            if (!bad && data.at(8) == 1) {
-                const quint32 x = qFromBigEndian<quint32>(data.constData());
-                const quint32 y = qFromBigEndian<quint32>(data.constData() + 4);
+            const QByteArray fields = checkedChunk(reader, data, type, length, &bad);
+            if (!bad && fields.at(8) == 1) {
+                const quint32 x = qFromBigEndian<quint32>(fields.constData());
+                const quint32 y = qFromBigEndian<quint32>(fields.constData() + 4);
                 if (x > 0 && y > 0) {
                     meta.xDpi = dpiOfDotsPerMetre(x);
                     meta.yDpi = dpiOfDotsPerMetre(y);
@@ -459,13 +645,13 @@ void readPng(QFile &file, PageMetadata &meta)
             profileSeen = true;
             // A name of 1 to 79 bytes, its end, the method (0, deflate),
             // then the deflated profile.
-            const QByteArray data =
-                length > kMaxProfile ? QByteArray() : checkedChunk(file, type, length, &bad);
-            const int name = data.indexOf('\0');
+            const QByteArray fields =
+                length > kMaxProfile ? QByteArray() : checkedChunk(reader, data, type, length, &bad);
+            const int name = fields.indexOf('\0');
             bool tooLarge = length > kMaxProfile;
-            const QByteArray profile = name < 1 || name + 2 > data.size() || data.at(name + 1) != 0
+            const QByteArray profile = name < 1 || name + 2 > fields.size() || fields.at(name + 1) != 0
                                            ? QByteArray()
-                                           : inflated(data.mid(name + 2), kMaxProfile, &tooLarge);
+                                           : inflated(fields.mid(name + 2), kMaxProfile, &tooLarge);
             if (tooLarge)
                 omit(meta, PageMetadata::ProfileTooLarge);
             else if (profile.isEmpty())
@@ -474,16 +660,9 @@ void readPng(QFile &file, PageMetadata &meta)
                 keepProfile(profile, meta);
         } else if (type == "eXIf" && !exifSeen) {
             exifSeen = true;
-            if (length > quint32(kMaxExif)) {
-                omit(meta, PageMetadata::ExifTooLarge);
-            } else {
-                const QByteArray data = checkedChunk(file, type, length, &bad);
-                ExifWalk walk = walkExifBlob(data);
-                walk.damaged = walk.damaged || bad;
-                keepExif(walk, meta);
-            }
+            readPngExif(file, reader, data, length, meta);
         }
-        at += 12 + qint64(length);
+        at = data + qint64(length) + 4;
     }
 }
 
@@ -522,7 +701,7 @@ void readTiffResolution(TIFF *tiff, PageMetadata &meta)
 
 // The fields of the page the job writes, not of a preview before it: its
 // resolution, depth and profile from libtiff, its EXIF from its own
-// directory and the EXIF and GPS directories that one points to.
+// directory and the directories that one points to.
 void readTiff(QFile &file, const QString &path, PageMetadata &meta)
 {
     TIFF *tiff = tiffread::openAtFirstPage(QFile::encodeName(path).constData());
@@ -549,11 +728,9 @@ void readTiff(QFile &file, const QString &path, PageMetadata &meta)
     TIFFClose(tiff);
     ExifWalk walk(
         [&file](quint64 offset, qint64 length) {
-            return offset > quint64(std::numeric_limits<qint64>::max()) || !file.seek(qint64(offset))
-                       ? QByteArray()
-                       : file.read(length);
+            return file.seek(qint64(offset)) ? file.read(length) : QByteArray();
         },
-        bigEndian, big);
+        quint64(file.size()), bigEndian, big);
     walk.walk(directory);
     keepExif(walk, meta);
 }
@@ -579,7 +756,8 @@ PageMetadata PageMetadata::of(const QString &path)
 {
     PageMetadata meta;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read in pieces of the reader's own size, each once.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return meta;
     const QByteArray head = file.read(64);
     if (head.startsWith("\xFF\xD8\xFF")) {
@@ -629,9 +807,22 @@ QString PageMetadata::omissionText(Omission omission)
             "PageMetadata", "part of its EXIF is left out: all of it is larger than a JPEG segment can hold");
     case ExifUnreadable:
         return QCoreApplication::translate("PageMetadata", "its EXIF is left out: it cannot be read");
+    case ExifPartUnreadable:
+        return QCoreApplication::translate("PageMetadata", "part of its EXIF is left out: it is damaged");
+    case ExifBeyondKept:
+        return QCoreApplication::translate(
+            "PageMetadata", "its EXIF is left out: it is larger than the 8 MB the program keeps");
+    case ExifPartBeyondKept:
+        return QCoreApplication::translate(
+            "PageMetadata",
+            "part of its EXIF is left out: all of it is larger than the 8 MB the program keeps");
+    case ExifWideIntegers:
+        return QCoreApplication::translate(
+            "PageMetadata",
+            "part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds");
     case ProfileTooLarge:
         return QCoreApplication::translate(
-            "PageMetadata", "its colour profile is left out: it is larger than a JPEG can hold");
+            "PageMetadata", "its colour profile is left out: it is larger than the 16 MB the program keeps");
     case ProfileUnreadable:
         return QCoreApplication::translate("PageMetadata",
                                            "its colour profile is left out: it cannot be read");
@@ -658,19 +849,112 @@ QByteArray PageMetadata::iccFor(int channels) const
 
 namespace {
 
-const char *groupOf(ExifEntry::Directory directory)
+// One entry of a directory to write: a field's value (little-endian), or an
+// entry of the file written kept as it is (its 4 bytes of value or offset,
+// in the file's byte order).
+struct Entry
 {
-    switch (directory) {
-    case ExifEntry::Image:
-        return "Image";
-    case ExifEntry::Photo:
-        return "Photo";
-    case ExifEntry::Gps:
-        return "GPSInfo";
-    case ExifEntry::Interop:
-        return "Iop";
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint32_t count = 0;
+    QByteArray value;
+    bool asStored = false;
+    std::array<uchar, 4> stored{};
+};
+
+// Bytes of a classic TIFF structure, in its byte order.
+class TiffBytes
+{
+public:
+    TiffBytes(std::vector<uchar> &bytes, bool bigEndian) : m_bytes(bytes), m_bigEndian(bigEndian) {}
+
+    void put16(quint32 value) { put(value, 2); }
+    void put32(quint32 value) { put(value, 4); }
+    void set32(size_t at, quint32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_bytes[at + size_t(i)] = uchar(value >> (8 * (m_bigEndian ? 3 - i : i)));
     }
-    return "Image";
+
+    // The directory of entries (their tags unique) appended at an even
+    // offset, its values after it; where it lies (its next directory
+    // none). Tags in ascending order, as the format wants them.
+    quint32 directory(std::vector<Entry> entries)
+    {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry &a, const Entry &b) { return a.tag < b.tag; });
+        if (m_bytes.size() & 1)
+            m_bytes.push_back(0);
+        const size_t at = m_bytes.size();
+        size_t valueAt = at + 2 + 12 * entries.size() + 4;
+        put16(quint32(entries.size()));
+        for (const Entry &entry : entries) {
+            put16(entry.tag);
+            put16(entry.type);
+            put32(entry.count);
+            if (entry.asStored) {
+                m_bytes.insert(m_bytes.end(), entry.stored.begin(), entry.stored.end());
+            } else if (entry.value.size() <= 4) {
+                const QByteArray value = ordered(entry);
+                m_bytes.insert(m_bytes.end(), value.begin(), value.end());
+                m_bytes.insert(m_bytes.end(), size_t(4 - value.size()), 0);
+            } else {
+                put32(quint32(valueAt));
+                valueAt += size_t(entry.value.size() + (entry.value.size() & 1));
+            }
+        }
+        put32(0);
+        for (const Entry &entry : entries) {
+            if (!entry.asStored && entry.value.size() > 4) {
+                const QByteArray value = ordered(entry);
+                m_bytes.insert(m_bytes.end(), value.begin(), value.end());
+                if (value.size() & 1)
+                    m_bytes.push_back(0);
+            }
+        }
+        return quint32(at);
+    }
+
+    // The pointer entry of tag in the directory at set to value.
+    void point(quint32 directory, uint16_t tag, quint32 value)
+    {
+        const quint32 entries = get(directory, 2);
+        for (quint32 i = 0; i < entries; ++i) {
+            const size_t entry = directory + 2 + 12 * i;
+            if (get(entry, 2) == tag)
+                set32(entry + 8, value);
+        }
+    }
+
+private:
+    void put(quint32 value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            m_bytes.push_back(uchar(value >> (8 * (m_bigEndian ? size - 1 - i : i))));
+    }
+    quint32 get(size_t at, int size) const
+    {
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= quint32(m_bytes[at + size_t(m_bigEndian ? size - 1 - i : i)]) << (8 * i);
+        return value;
+    }
+    QByteArray ordered(const Entry &entry) const
+    {
+        QByteArray value = entry.value;
+        if (m_bigEndian)
+            swapUnits(value, entry.type);
+        return value;
+    }
+
+    std::vector<uchar> &m_bytes;
+    bool m_bigEndian;
+};
+
+// A pointer entry to be set once its directory is written.
+Entry pointerEntry(uint16_t tag)
+{
+    return Entry{tag, TIFF_LONG, 1, QByteArray(4, '\0'), false, {}};
 }
 
 bool isPixelDimension(const ExifEntry &entry)
@@ -679,248 +963,147 @@ bool isPixelDimension(const ExifEntry &entry)
            (entry.tag == kPixelXDimension || entry.tag == kPixelYDimension);
 }
 
-// The numbers of an entry's value, rationals as their quotient.
-std::vector<double> numbersOf(const ExifEntry &entry)
+// The entries of a directory's fields (as the walk keeps them: whole values
+// of their types), its pixel dimensions those of size.
+std::vector<Entry> entriesOf(const std::vector<const ExifEntry *> &fields, ExifEntry::Directory directory,
+                             const cv::Size &size)
 {
-    std::vector<double> numbers;
-    const char *p = entry.value.constData();
-    const int unit = typeSize(entry.type);
-    for (int at = 0; unit > 0 && at + unit <= entry.value.size(); at += unit) {
-        switch (entry.type) {
-        case 1:
-        case 7:
-            numbers.push_back(uchar(p[at]));
-            break;
-        case 6:
-            numbers.push_back(qint8(p[at]));
-            break;
-        case 3:
-            numbers.push_back(qFromLittleEndian<quint16>(p + at));
-            break;
-        case 8:
-            numbers.push_back(qFromLittleEndian<qint16>(p + at));
-            break;
-        case 4:
-            numbers.push_back(qFromLittleEndian<quint32>(p + at));
-            break;
-        case 9:
-            numbers.push_back(qFromLittleEndian<qint32>(p + at));
-            break;
-        case 5: {
-            const quint32 d = qFromLittleEndian<quint32>(p + at + 4);
-            numbers.push_back(d == 0 ? 0.0 : double(qFromLittleEndian<quint32>(p + at)) / d);
-            break;
-        }
-        case 10: {
-            const qint32 d = qFromLittleEndian<qint32>(p + at + 4);
-            numbers.push_back(d == 0 ? 0.0 : double(qFromLittleEndian<qint32>(p + at)) / d);
-            break;
-        }
-        case 11:
-            numbers.push_back(qFromLittleEndian<float>(p + at));
-            break;
-        case 12:
-            numbers.push_back(qFromLittleEndian<double>(p + at));
-            break;
-        default:
-            break;
-        }
-    }
-    return numbers;
-}
-
-// One kept field set on libtiff's current directory in the form libtiff
-// takes it for that tag (a field it does not know is added as one of the
-// type stored). False where the value does not fit the tag.
-bool setTiffField(TIFF *tiff, const ExifEntry &entry, const std::vector<double> &numbers)
-{
-    const TIFFField *field = TIFFFindField(tiff, entry.tag, TIFF_ANY);
-    if (!field) {
-        static char name[] = "kept";
-        TIFFFieldInfo info{
-            entry.tag, TIFF_VARIABLE2, TIFF_VARIABLE2, TIFFDataType(entry.type), FIELD_CUSTOM, 1, 1, name};
-        if (TIFFMergeFieldInfo(tiff, &info, 1) != 0 || !(field = TIFFFindField(tiff, entry.tag, TIFF_ANY)))
-            return false;
-    }
-    const TIFFDataType type = TIFFFieldDataType(field);
-    const bool text = type == TIFF_ASCII;
-    if (text != (entry.type == 2))
-        return false;
-    const bool passCount = TIFFFieldPassCount(field);
-    const int wanted = TIFFFieldWriteCount(field);
-    const bool bytes = type == TIFF_BYTE || type == TIFF_UNDEFINED || type == TIFF_SBYTE;
-    if (text) {
-        const QByteArray string =
-            entry.value.left(entry.value.indexOf('\0') < 0 ? entry.value.size() : entry.value.indexOf('\0'));
-        return passCount ? TIFFSetField(tiff, entry.tag, uint32_t(string.size() + 1), string.constData())
-                         : TIFFSetField(tiff, entry.tag, string.constData());
-    }
-    const size_t count = bytes && (entry.type == 1 || entry.type == 7 || entry.type == 6)
-                             ? size_t(entry.value.size())
-                             : numbers.size();
-    if (count == 0 || (!passCount && wanted > 0 && size_t(wanted) != count))
-        return false;
-    const int storage = TIFFFieldSetGetSize(field);
-    const bool floating =
-        type == TIFF_RATIONAL || type == TIFF_SRATIONAL || type == TIFF_FLOAT || type == TIFF_DOUBLE;
-    const bool signedType = type == TIFF_SSHORT || type == TIFF_SLONG || type == TIFF_SBYTE;
-    std::vector<unsigned char> array(count * size_t(std::max(storage, 1)));
-    for (size_t i = 0; i < count; ++i) {
-        const double n =
-            bytes && i < size_t(entry.value.size()) && (entry.type == 1 || entry.type == 7 || entry.type == 6)
-                ? double(uchar(entry.value.at(int(i))))
-                : numbers[i];
-        unsigned char *to = array.data() + i * size_t(storage);
-        if (floating && storage == 4) {
-            const float f = float(n);
-            std::memcpy(to, &f, 4);
-        } else if (floating && storage == 8) {
-            std::memcpy(to, &n, 8);
-        } else if (storage == 1) {
-            *to = uchar(signedType ? uchar(qint8(n)) : uchar(n));
-        } else if (storage == 2) {
-            const uint16_t v = signedType ? uint16_t(int16_t(n)) : uint16_t(n);
-            std::memcpy(to, &v, 2);
-        } else if (storage == 4) {
-            const uint32_t v = signedType ? uint32_t(int32_t(n)) : uint32_t(n);
-            std::memcpy(to, &v, 4);
-        } else if (storage == 8) {
-            const uint64_t v = uint64_t(n);
-            std::memcpy(to, &v, 8);
+    std::vector<Entry> entries;
+    for (const ExifEntry *field : fields) {
+        if (field->directory != directory || typeSize(field->type) == 0 ||
+            qint64(field->value.size()) != qint64(field->count) * typeSize(field->type))
+            continue;
+        if (isPixelDimension(*field)) {
+            QByteArray value(4, '\0');
+            qToLittleEndian<quint32>(quint32(field->tag == kPixelXDimension ? size.width : size.height),
+                                     value.data());
+            entries.push_back(Entry{field->tag, TIFF_LONG, 1, value, false, {}});
         } else {
-            return false;
+            entries.push_back(Entry{field->tag, field->type, field->count, field->value, false, {}});
         }
     }
-    if (passCount) {
-        return TIFFFieldSetGetCountSize(field) == 2
-                   ? TIFFSetField(tiff, entry.tag, int(count), array.data())
-                   : TIFFSetField(tiff, entry.tag, uint32_t(count), array.data());
-    }
-    if (count > 1 || wanted != 1)
-        return TIFFSetField(tiff, entry.tag, array.data());
-    // One value, passed as varargs promote it.
-    if (floating) {
-        double v = 0;
-        if (storage == 4) {
-            float f = 0;
-            std::memcpy(&f, array.data(), 4);
-            v = f;
-        } else {
-            std::memcpy(&v, array.data(), 8);
-        }
-        return TIFFSetField(tiff, entry.tag, v);
-    }
-    if (storage == 8) {
-        uint64_t v = 0;
-        std::memcpy(&v, array.data(), 8);
-        return TIFFSetField(tiff, entry.tag, v);
-    }
-    if (storage == 4) {
-        uint32_t v = 0;
-        std::memcpy(&v, array.data(), 4);
-        return TIFFSetField(tiff, entry.tag, v);
-    }
-    if (storage == 2) {
-        uint16_t v = 0;
-        std::memcpy(&v, array.data(), 2);
-        return TIFFSetField(tiff, entry.tag, int(v));
-    }
-    return TIFFSetField(tiff, entry.tag, int(array[0]));
-}
-
-// The numbers of an entry, its pixel dimensions those of size.
-std::vector<double> sizedNumbers(const ExifEntry &entry, const cv::Size &size)
-{
-    if (isPixelDimension(entry))
-        return {double(entry.tag == kPixelXDimension ? size.width : size.height)};
-    return numbersOf(entry);
+    return entries;
 }
 
 } // namespace
 
-std::vector<uchar> PageMetadata::exifBlob(const cv::Size &size, bool *tooLarge) const
+std::vector<uchar> PageMetadata::exifBlob(const cv::Size &size, ExifHolder holder,
+                                          std::vector<Omission> *left) const
 {
-    if (tooLarge)
-        *tooLarge = false;
     if (exif.empty())
         return {};
-    setUpExiv2();
-    try {
-        Exiv2::ExifData data;
-        for (const ExifEntry &entry : exif) {
-            const Exiv2::ExifKey key(entry.tag, groupOf(entry.directory));
-            if (isPixelDimension(entry)) {
-                data[key.key()] = uint32_t(entry.tag == kPixelXDimension ? size.width : size.height);
-                continue;
-            }
-            Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::TypeId(entry.type));
-            value->read(reinterpret_cast<const Exiv2::byte *>(entry.value.constData()),
-                        long(entry.value.size()), Exiv2::littleEndian);
-            data.add(key, value.get());
-        }
-        Exiv2::Blob blob;
-        Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, data);
-        if (blob.size() > size_t(kMaxExif)) {
-            qDebug() << "EXIF not kept, too large for a JPEG segment:" << blob.size();
-            if (tooLarge)
-                *tooLarge = true;
-            return {};
-        }
-        return std::vector<uchar>(blob.begin(), blob.end());
-    } catch (const std::exception &e) {
-        qDebug() << "EXIF not kept, cannot be encoded:" << e.what();
-        return {};
-    }
-}
-
-bool PageMetadata::writeTiffExif(TIFF *tiff, const cv::Size &size) const
-{
-    const auto written = [&](ExifEntry::Directory directory) {
-        bool any = false;
-        for (const ExifEntry &entry : exif) {
-            if (entry.directory == directory && !setTiffField(tiff, entry, sizedNumbers(entry, size)))
-                qDebug() << "EXIF field not kept in the TIFF:" << groupOf(directory) << entry.tag;
-            any = any || entry.directory == directory;
-        }
-        return any;
-    };
-    const auto has = [&](ExifEntry::Directory directory) {
-        return std::any_of(exif.begin(), exif.end(),
-                           [directory](const ExifEntry &entry) { return entry.directory == directory; });
-    };
-    // The EXIF and GPS directories first, then the page's own: its fields
-    // point to them. The interoperability directory belongs to a JPEG's
-    // rules and is not written into a TIFF.
-    uint64_t exifOffset = 0, gpsOffset = 0;
-    bool ok = true;
-    if (has(ExifEntry::Photo)) {
-        TIFFFreeDirectory(tiff);
-        ok = TIFFCreateEXIFDirectory(tiff) == 0 && written(ExifEntry::Photo) &&
-             TIFFWriteCustomDirectory(tiff, &exifOffset);
-    }
-    if (ok && has(ExifEntry::Gps)) {
-        TIFFFreeDirectory(tiff);
-        ok = TIFFCreateGPSDirectory(tiff) == 0 && written(ExifEntry::Gps) &&
-             TIFFWriteCustomDirectory(tiff, &gpsOffset);
-    }
-    if (!ok)
-        return false;
-    if (exifOffset != 0 || gpsOffset != 0) {
-        // libtiff's new directories do not let go of the last one's fields.
-        TIFFFreeDirectory(tiff);
-        TIFFCreateDirectory(tiff);
-    }
+    // In a JPEG's segment, the fields that fit, in their order.
+    std::vector<const ExifEntry *> fields;
+    qint64 room = holder == JpegSegment ? kMaxExif - kExifFrame : std::numeric_limits<qint64>::max();
     for (const ExifEntry &entry : exif) {
-        // The page's orientation is its writer's.
-        if (entry.directory == ExifEntry::Image && entry.tag != kOrientation &&
-            !setTiffField(tiff, entry, numbersOf(entry)))
-            qDebug() << "EXIF field not kept in the TIFF: Image" << entry.tag;
+        const qint64 cost = fieldCost(isPixelDimension(entry) ? 4 : entry.value.size());
+        if (cost <= room) {
+            room -= cost;
+            fields.push_back(&entry);
+        }
     }
-    return (exifOffset == 0 || TIFFSetField(tiff, TIFFTAG_EXIFIFD, exifOffset)) &&
-           (gpsOffset == 0 || TIFFSetField(tiff, TIFFTAG_GPSIFD, gpsOffset));
+    if (fields.size() != exif.size() && left)
+        left->push_back(fields.empty() ? ExifTooLarge : ExifPartTooLarge);
+    if (fields.empty())
+        return {};
+    // The page's directory first, where readers look for it; the EXIF
+    // directory and the interoperability directory it points to, then GPS.
+    std::vector<uchar> blob{'I', 'I', 42, 0, 8, 0, 0, 0};
+    TiffBytes out(blob, false);
+    std::vector<Entry> page = entriesOf(fields, ExifEntry::Image, size);
+    std::vector<Entry> photo = entriesOf(fields, ExifEntry::Photo, size);
+    const std::vector<Entry> gps = entriesOf(fields, ExifEntry::Gps, size);
+    const std::vector<Entry> interop = entriesOf(fields, ExifEntry::Interop, size);
+    if (!interop.empty())
+        photo.push_back(pointerEntry(kInteropPointer));
+    if (!photo.empty())
+        page.push_back(pointerEntry(kExifPointer));
+    if (!gps.empty())
+        page.push_back(pointerEntry(kGpsPointer));
+    const quint32 ifd0 = out.directory(page);
+    if (!photo.empty()) {
+        const quint32 at = out.directory(photo);
+        out.point(ifd0, kExifPointer, at);
+        if (!interop.empty())
+            out.point(at, kInteropPointer, out.directory(interop));
+    }
+    if (!gps.empty())
+        out.point(ifd0, kGpsPointer, out.directory(gps));
+    return blob;
 }
 
-#pragma GCC diagnostic pop
+bool PageMetadata::addTiffExif(std::vector<uchar> &tiff, const cv::Size &size) const
+{
+    const auto image = [](const ExifEntry &entry) {
+        return entry.directory == ExifEntry::Image &&
+               entry.tag != kOrientation; // the page's orientation is its writer's
+    };
+    const bool anything = std::any_of(exif.begin(), exif.end(), [&](const ExifEntry &entry) {
+        return image(entry) || entry.directory == ExifEntry::Photo || entry.directory == ExifEntry::Gps;
+    });
+    if (!anything)
+        return true;
+    // A classic TIFF: its page's directory and where it lies.
+    if (tiff.size() < 8 || tiff.size() > 0xFFFFFFFFu)
+        return false;
+    const bool bigEndian = tiff[0] == 'M';
+    const auto get = [&](size_t at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= quint32(tiff[at + size_t(bigEndian ? bytes - 1 - i : i)]) << (8 * i);
+        return value;
+    };
+    if ((tiff[0] != 'I' && tiff[0] != 'M') || tiff[1] != tiff[0] || get(2, 2) != 42)
+        return false;
+    const quint32 first = get(4, 4);
+    if (first < 8 || quint64(first) + 2 > tiff.size())
+        return false;
+    const quint32 count = get(first, 2);
+    if (quint64(first) + 2 + 12 * quint64(count) + 4 > tiff.size())
+        return false;
+    const quint32 next = get(first + 2 + 12 * count, 4);
+    // Its entries as libtiff wrote them, each value where it is.
+    std::vector<Entry> page;
+    std::set<uint16_t> written;
+    for (quint32 i = 0; i < count; ++i) {
+        const size_t at = first + 2 + 12 * size_t(i);
+        Entry entry{uint16_t(get(at, 2)), uint16_t(get(at + 2, 2)), get(at + 4, 4), QByteArray(), true, {}};
+        std::copy(tiff.begin() + long(at + 8), tiff.begin() + long(at + 12), entry.stored.begin());
+        written.insert(entry.tag);
+        page.push_back(entry);
+    }
+    const size_t before = tiff.size();
+    TiffBytes out(tiff, bigEndian);
+    std::vector<const ExifEntry *> fields;
+    for (const ExifEntry &entry : exif) {
+        if ((image(entry) && !written.count(entry.tag)) || entry.directory == ExifEntry::Photo ||
+            entry.directory == ExifEntry::Gps)
+            fields.push_back(&entry);
+    }
+    // The EXIF and GPS directories first, as libtiff writes them: before
+    // the page's directory that points to them.
+    for (const auto &[directory, tag] :
+         {std::pair{ExifEntry::Photo, kExifPointer}, std::pair{ExifEntry::Gps, kGpsPointer}}) {
+        const std::vector<Entry> entries = entriesOf(fields, directory, size);
+        if (entries.empty())
+            continue;
+        Entry pointer = pointerEntry(tag);
+        qToLittleEndian<quint32>(out.directory(entries), pointer.value.data());
+        page.push_back(pointer);
+    }
+    const std::vector<Entry> own = entriesOf(fields, ExifEntry::Image, size);
+    page.insert(page.end(), own.begin(), own.end());
+    // The page's directory anew at the end, pointing where the old one
+    // pointed; the old one's few bytes stay unused.
+    const quint32 directory = out.directory(page);
+    if (tiff.size() > 0xFFFFFFFFu) {
+        tiff.resize(before);
+        return false;
+    }
+    out.set32(directory + 2 + 12 * page.size(), next);
+    out.set32(4, directory);
+    return true;
+}
 
 int jfifDensity(double dpi)
 {

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -33,12 +32,19 @@ struct PageMetadata
 {
     // What of a page's file cannot be kept, each said to the user.
     enum Omission {
-        ExifTooLarge,     // the EXIF would not fit in a JPEG's segment
-        ExifPartTooLarge, // some of its fields would not
-        ExifUnreadable,   // the EXIF is damaged
-        ProfileTooLarge,  // the profile is larger than a JPEG holds (255 pieces)
-        ProfileUnreadable // the profile is damaged or incomplete
+        ExifTooLarge,       // the EXIF would not fit in a JPEG's segment
+        ExifPartTooLarge,   // some of its fields would not
+        ExifUnreadable,     // the EXIF cannot be read at all
+        ProfileTooLarge,    // the profile is larger than the program keeps
+        ProfileUnreadable,  // the profile is damaged or incomplete
+        ExifPartUnreadable, // some of its fields or directories are damaged
+        ExifBeyondKept,     // the EXIF is larger than the program keeps
+        ExifPartBeyondKept, // some of its fields are past that
+        ExifWideIntegers    // fields of 8-byte integers (a BigTIFF's)
     };
+    // Where an EXIF is written: a JPEG's segment holds at most 64 KB of it,
+    // a PNG's chunk (and a TIFF) all the program keeps.
+    enum ExifHolder { JpegSegment, PngChunk };
 
     // Dots per inch across and down; 0 where the file gives none.
     double xDpi = 0;
@@ -46,10 +52,11 @@ struct PageMetadata
     // The ICC profile as stored; empty for none.
     QByteArray icc;
     // The EXIF to write again (empty: none), from the page's own directory
-    // and its EXIF, GPS and interoperability directories: without the
-    // thumbnail, the maker notes and what describes the stored pixels
-    // (layout, strips, resolution), the orientation upright where the
-    // program's readers turn the page upright (JPEG, TIFF).
+    // and its EXIF, GPS and interoperability directories, each field as
+    // stored: without the thumbnail, the maker notes, what describes the
+    // stored pixels (layout, strips, resolution) and the old file's offsets,
+    // the orientation upright where the program's readers turn the page
+    // upright (JPEG, TIFF). Unique tags in each directory.
     std::vector<ExifEntry> exif;
     // One bit a pixel (a 1-bit grey PNG, a 1-bit TIFF).
     bool bilevel = false;
@@ -57,9 +64,11 @@ struct PageMetadata
     std::vector<Omission> omitted;
 
     // What the page file at path holds; nothing for a file that holds none
-    // or cannot be read. What is read is bounded by what can be kept: an
-    // EXIF larger than a JPEG's segment, a profile larger than a JPEG holds,
-    // are left unread (omitted says so), whatever the file claims.
+    // or cannot be read. Read as exiftool reads it: a damaged field or
+    // directory is left out and the rest kept. What is read is bounded by
+    // what the program keeps (8 MB of EXIF fields, a profile as large as a
+    // JPEG holds), whatever the file claims, and costs time in proportion
+    // to the file; omitted says what is left out.
     static PageMetadata of(const QString &path);
     // Its resolution alone (what a conversion keeps).
     static PageMetadata ofResolution(const QString &path);
@@ -74,14 +83,17 @@ struct PageMetadata
     // RGB for three or four); empty otherwise.
     QByteArray iccFor(int channels) const;
     // The EXIF as a TIFF structure (as a JPEG's APP1 after "Exif\0\0" and a
-    // PNG's eXIf chunk hold it), its pixel dimensions those of size; empty
-    // for none, or where it cannot be encoded or would not fit in a JPEG's
-    // segment (then *tooLarge is set).
-    std::vector<uchar> exifBlob(const cv::Size &size, bool *tooLarge = nullptr) const;
-    // The EXIF written with a TIFF page by libtiff, as its page's fields
-    // and its EXIF and GPS directories; called on a TIFF opened for writing
-    // before anything else is set. False where it cannot be.
-    bool writeTiffExif(struct tiff *tiff, const cv::Size &size) const;
+    // PNG's eXIf chunk hold it), every value as stored, its pixel dimensions
+    // those of size; empty for none. In a JPEG's segment, the fields that
+    // fit, in their order; what does not fit goes to left.
+    std::vector<uchar> exifBlob(const cv::Size &size, ExifHolder holder,
+                                std::vector<Omission> *left = nullptr) const;
+    // The EXIF added to tiff, a TIFF of one page as libtiff writes it: the
+    // page's fields and its EXIF and GPS directories, every value as stored,
+    // its pixel dimensions those of size (the interoperability directory
+    // belongs to a JPEG's rules and is not written into a TIFF). False, the
+    // bytes as they were, where it cannot be.
+    bool addTiffExif(std::vector<uchar> &tiff, const cv::Size &size) const;
     // Why each omission left something out, translated.
     static QString omissionText(Omission omission);
 };

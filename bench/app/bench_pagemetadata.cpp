@@ -1,10 +1,13 @@
 // What keeping a page's metadata costs one page job, in time and in the
 // process's resident peak: a quarter turn, a crop or the watermark of one
-// page file, or its view (the page decoded as the document view decodes
-// it). Run each in a process of its own, as the peak is the process's.
-// Usage: bench_pagemetadata turn|crop|watermark|view PAGE [runs]
+// page file, its view (the page decoded as the document view decodes it),
+// or the reading of what it holds beside its pixels alone (metadata). Run
+// each in a process of its own, as the peak is the process's.
+// Usage: bench_pagemetadata turn|crop|watermark|view|metadata PAGE [runs]
 // A page to try: a 24 MP TIFF or JPEG with EXIF (exiftool -Make=... on
-// it), a 16-bit RGB TIFF for the view; or a worst file of a few megabytes.
+// it), a 16-bit RGB TIFF for the view; or a worst file of a few megabytes
+// (a JPEG with megabytes of fill bytes or empty segments before its first
+// segment: its metadata costs about what its view does).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -20,6 +23,7 @@
 #include "benchhome.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "pagemetadata.h"
 #include "timedjob.h"
 
 using Clock = std::chrono::steady_clock;
@@ -27,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s turn|crop|watermark|view PAGE [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s turn|crop|watermark|view|metadata PAGE [runs]\n", argv[0]);
         return 2;
     }
     QTemporaryDir home;
@@ -41,7 +45,13 @@ int main(int argc, char **argv)
     double best = 1e9;
     for (int run = 0; run < runs; ++run) {
         double took = 0;
-        if (job == "view") {
+        if (job == "metadata") {
+            const auto t0 = Clock::now();
+            const PageMetadata meta = PageMetadata::of(page);
+            took = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (run == 0)
+                std::printf("%zu EXIF fields, %zu left out\n", meta.exif.size(), meta.omitted.size());
+        } else if (job == "view") {
             const auto t0 = Clock::now();
             const QImage shown = loadLocalImage(page);
             took = std::chrono::duration<double>(Clock::now() - t0).count();

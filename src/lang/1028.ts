@@ -3573,12 +3573,28 @@ Release Notes:
         <translation>其 EXIF 未保留：無法讀取</translation>
     </message>
     <message>
-        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
-        <translation>其色彩描述檔未保留：它大於 JPEG 所能容納的大小</translation>
-    </message>
-    <message>
         <source>its colour profile is left out: it cannot be read</source>
         <translation>其色彩描述檔未保留：無法讀取</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: it is damaged</source>
+        <translation>其 EXIF 的一部分未保留：它已損壞</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it is larger than the 8 MB the program keeps</source>
+        <translation>其 EXIF 未保留：它大於程式所保留的 8 MB</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</source>
+        <translation>其 EXIF 的一部分未保留：全部內容大於程式所保留的 8 MB</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</source>
+        <translation>其 EXIF 的一部分未保留：8 位元組整數的欄位，只有 BigTIFF 能容納</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
+        <translation>其色彩描述檔未保留：它大於程式所保留的 16 MB</translation>
     </message>
 </context>
 <context>

@@ -3573,12 +3573,28 @@ Release Notes:
         <translation>its EXIF is left out: it cannot be read</translation>
     </message>
     <message>
-        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
-        <translation>its colour profile is left out: it is larger than a JPEG can hold</translation>
-    </message>
-    <message>
         <source>its colour profile is left out: it cannot be read</source>
         <translation>its colour profile is left out: it cannot be read</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: it is damaged</source>
+        <translation>part of its EXIF is left out: it is damaged</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it is larger than the 8 MB the program keeps</source>
+        <translation>its EXIF is left out: it is larger than the 8 MB the program keeps</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</source>
+        <translation>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</source>
+        <translation>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
+        <translation>its colour profile is left out: it is larger than the 16 MB the program keeps</translation>
     </message>
 </context>
 <context>

@@ -3573,12 +3573,28 @@ Notas de la versión:
         <translation>se omite su EXIF: no se puede leer</translation>
     </message>
     <message>
-        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
-        <translation>se omite su perfil de color: es mayor de lo que cabe en un JPEG</translation>
-    </message>
-    <message>
         <source>its colour profile is left out: it cannot be read</source>
         <translation>se omite su perfil de color: no se puede leer</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: it is damaged</source>
+        <translation>se omite parte de su EXIF: está dañado</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it is larger than the 8 MB the program keeps</source>
+        <translation>se omite su EXIF: es mayor que los 8 MB que guarda el programa</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</source>
+        <translation>se omite parte de su EXIF: completo es mayor que los 8 MB que guarda el programa</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</source>
+        <translation>se omite parte de su EXIF: campos de enteros de 8 bytes, que solo caben en un BigTIFF</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
+        <translation>se omite su perfil de color: es mayor que los 16 MB que guarda el programa</translation>
     </message>
 </context>
 <context>

@@ -3573,12 +3573,28 @@ Notes de version :
         <translation>son EXIF est omis : il ne peut pas être lu</translation>
     </message>
     <message>
-        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
-        <translation>son profil de couleur est omis : il est plus grand que ce qu&apos;un JPEG peut contenir</translation>
-    </message>
-    <message>
         <source>its colour profile is left out: it cannot be read</source>
         <translation>son profil de couleur est omis : il ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: it is damaged</source>
+        <translation>une partie de son EXIF est omise : il est endommagé</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it is larger than the 8 MB the program keeps</source>
+        <translation>son EXIF est omis : il est plus grand que les 8 Mo que le programme conserve</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</source>
+        <translation>une partie de son EXIF est omise : entier, il est plus grand que les 8 Mo que le programme conserve</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</source>
+        <translation>une partie de son EXIF est omise : des champs d&apos;entiers de 8 octets, que seul un BigTIFF peut contenir</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
+        <translation>son profil de couleur est omis : il est plus grand que les 16 Mo que le programme conserve</translation>
     </message>
 </context>
 <context>

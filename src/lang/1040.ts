@@ -3573,12 +3573,28 @@ Note di rilascio:
         <translation>il suo EXIF è omesso: non può essere letto</translation>
     </message>
     <message>
-        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
-        <translation>il suo profilo colore è omesso: è più grande di quanto possa contenere un JPEG</translation>
-    </message>
-    <message>
         <source>its colour profile is left out: it cannot be read</source>
         <translation>il suo profilo colore è omesso: non può essere letto</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: it is damaged</source>
+        <translation>parte del suo EXIF è omessa: è danneggiato</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it is larger than the 8 MB the program keeps</source>
+        <translation>il suo EXIF è omesso: è più grande degli 8 MB che il programma conserva</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</source>
+        <translation>parte del suo EXIF è omessa: per intero è più grande degli 8 MB che il programma conserva</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</source>
+        <translation>parte del suo EXIF è omessa: campi di interi di 8 byte, che solo un BigTIFF può contenere</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
+        <translation>il suo profilo colore è omesso: è più grande dei 16 MB che il programma conserva</translation>
     </message>
 </context>
 <context>

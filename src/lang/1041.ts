@@ -3573,12 +3573,28 @@ Release Notes:
         <translation>EXIF は残されません: 読み取れません</translation>
     </message>
     <message>
-        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
-        <translation>カラープロファイルは残されません: JPEG に収まる大きさを超えています</translation>
-    </message>
-    <message>
         <source>its colour profile is left out: it cannot be read</source>
         <translation>カラープロファイルは残されません: 読み取れません</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: it is damaged</source>
+        <translation>EXIF の一部は残されません: 破損しています</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it is larger than the 8 MB the program keeps</source>
+        <translation>EXIF は残されません: プログラムが保持する 8 MB を超えています</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</source>
+        <translation>EXIF の一部は残されません: 全体ではプログラムが保持する 8 MB を超えています</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</source>
+        <translation>EXIF の一部は残されません: 8 バイト整数のフィールドは BigTIFF にしか収まりません</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
+        <translation>カラープロファイルは残されません: プログラムが保持する 16 MB を超えています</translation>
     </message>
 </context>
 <context>

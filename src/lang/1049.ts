@@ -3573,12 +3573,28 @@ Release Notes:
         <translation>её EXIF не сохранён: его невозможно прочитать</translation>
     </message>
     <message>
-        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
-        <translation>её цветовой профиль не сохранён: он больше, чем вмещает JPEG</translation>
-    </message>
-    <message>
         <source>its colour profile is left out: it cannot be read</source>
         <translation>её цветовой профиль не сохранён: его невозможно прочитать</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: it is damaged</source>
+        <translation>часть её EXIF не сохранена: он повреждён</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it is larger than the 8 MB the program keeps</source>
+        <translation>её EXIF не сохранён: он больше 8 МБ, которые сохраняет программа</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</source>
+        <translation>часть её EXIF не сохранена: целиком он больше 8 МБ, которые сохраняет программа</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</source>
+        <translation>часть её EXIF не сохранена: поля 8-байтовых целых чисел, которые вмещает только BigTIFF</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
+        <translation>её цветовой профиль не сохранён: он больше 16 МБ, которые сохраняет программа</translation>
     </message>
 </context>
 <context>

@@ -3573,12 +3573,28 @@ Release Notes:
         <translation>其 EXIF 未保留：无法读取</translation>
     </message>
     <message>
-        <source>its colour profile is left out: it is larger than a JPEG can hold</source>
-        <translation>其色彩配置文件未保留：它大于 JPEG 所能容纳的大小</translation>
-    </message>
-    <message>
         <source>its colour profile is left out: it cannot be read</source>
         <translation>其色彩配置文件未保留：无法读取</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: it is damaged</source>
+        <translation>其 EXIF 的一部分未保留：它已损坏</translation>
+    </message>
+    <message>
+        <source>its EXIF is left out: it is larger than the 8 MB the program keeps</source>
+        <translation>其 EXIF 未保留：它大于程序所保留的 8 MB</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: all of it is larger than the 8 MB the program keeps</source>
+        <translation>其 EXIF 的一部分未保留：全部内容大于程序所保留的 8 MB</translation>
+    </message>
+    <message>
+        <source>part of its EXIF is left out: fields of 8-byte integers, which only a BigTIFF holds</source>
+        <translation>其 EXIF 的一部分未保留：8 字节整数的字段，只有 BigTIFF 能容纳</translation>
+    </message>
+    <message>
+        <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
+        <translation>其色彩配置文件未保留：它大于程序所保留的 16 MB</translation>
     </message>
 </context>
 <context>

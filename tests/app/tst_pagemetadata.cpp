@@ -5,7 +5,9 @@
 // leaves the file as it is.
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <png.h>
@@ -18,6 +20,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -30,9 +33,37 @@
 #include "jobsettings.h"
 #include "logcollector.h"
 #include "picturefault.h"
+#include "pagemetadata.h"
 #include "pipelinerig.h"
 #include "processmemory.h"
+#include "processreads.h"
 #include "tiffchains.h"
+
+namespace {
+
+// Whether the system's seeks are counted, and how many were made since.
+bool g_countingSeeks = false;
+long long g_seeks = 0;
+
+} // namespace
+
+// The seeks of the program's reading of a file, counted; the libraries'
+// calls reach these only when the program exports them.
+#define KV_SYSTEM_CALL(name, type) reinterpret_cast<type>(dlsym(RTLD_NEXT, name))
+
+extern "C" off64_t lseek64(int fd, off64_t offset, int whence) noexcept
+{
+    if (__atomic_load_n(&g_countingSeeks, __ATOMIC_RELAXED))
+        __atomic_add_fetch(&g_seeks, 1, __ATOMIC_RELAXED);
+    return KV_SYSTEM_CALL("lseek64", off64_t(*)(int, off64_t, int))(fd, offset, whence);
+}
+
+extern "C" off_t lseek(int fd, off_t offset, int whence) noexcept
+{
+    if (__atomic_load_n(&g_countingSeeks, __ATOMIC_RELAXED))
+        __atomic_add_fetch(&g_seeks, 1, __ATOMIC_RELAXED);
+    return KV_SYSTEM_CALL("lseek", off_t(*)(int, off_t, int))(fd, offset, whence);
+}
 
 namespace {
 
@@ -331,6 +362,35 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
     return chunk;
 }
 
+// The data of an iCCP chunk whose profile inflates to size zero bytes:
+// about a thousandth of that on disk.
+QByteArray inflatingProfile(qint64 size)
+{
+    QByteArray data("bomb\0\0", 6);
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        return QByteArray();
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    for (qint64 left = size;;) {
+        const qint64 now = qMin<qint64>(left, zeros.size());
+        left -= now;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        stream.avail_in = uInt(now);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            data.append(out.constData(), out.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&stream);
+    return data;
+}
+
 // png with chunk after its header.
 QByteArray withPngChunk(const QByteArray &png, const QByteArray &chunk)
 {
@@ -380,6 +440,301 @@ struct stat statOf(const QString &path)
     };
     ::stat(QFile::encodeName(path).constData(), &info);
     return info;
+}
+
+// A field of a crafted EXIF: its tag, type, count and value (little-endian,
+// after its directory where over 4 bytes); or a pointer to the directory
+// of index points; or a value said to lie at offset, where nothing of it
+// is. expected: what a page written anew holds of it.
+struct Crafted
+{
+    enum Expected { Kept, Lost, Unchecked };
+    quint16 tag = 0;
+    quint16 type = 0;
+    quint32 count = 0;
+    QByteArray value;
+    Expected expected = Kept;
+    int points = -1;
+    qint64 offset = -1;
+};
+
+// A directory of a crafted EXIF, by the name exiftool gives it.
+struct CraftedDirectory
+{
+    QString group;
+    QVector<Crafted> fields;
+};
+
+Crafted ascii(quint16 tag, const QByteArray &text)
+{
+    return Crafted{tag, 2, quint32(text.size() + 1), text + '\0'};
+}
+
+Crafted numbers(quint16 tag, quint16 type, const QVector<qint64> &values)
+{
+    static const int sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    const int size = type == 5 || type == 10 ? 4 : sizes[type];
+    QByteArray bytes;
+    for (const qint64 value : values)
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((quint64(value) >> (8 * i)) & 0xFF));
+    const int perValue = type == 5 || type == 10 ? 2 : 1;
+    return Crafted{tag, type, quint32(values.size() / perValue), bytes};
+}
+
+Crafted bytesOf(quint16 tag, quint16 type, const QByteArray &bytes)
+{
+    return Crafted{tag, type, quint32(bytes.size()), bytes};
+}
+
+Crafted pointerTo(quint16 tag, int directory, quint16 type = 4)
+{
+    Crafted field{tag, type, 1, QByteArray(), Crafted::Unchecked};
+    field.points = directory;
+    return field;
+}
+
+Crafted with(Crafted field, Crafted::Expected expected)
+{
+    field.expected = expected;
+    return field;
+}
+
+// bytes (a little-endian TIFF header and what follows it) with directories
+// after them, the first the one the header points to; each directory's
+// fields in the order of their tags.
+QByteArray withDirectories(QByteArray bytes, QVector<CraftedDirectory> directories)
+{
+    QVector<quint32> at;
+    quint32 end = quint32(bytes.size());
+    for (CraftedDirectory &directory : directories) {
+        std::stable_sort(directory.fields.begin(), directory.fields.end(),
+                         [](const Crafted &a, const Crafted &b) { return a.tag < b.tag; });
+        end += end & 1;
+        at << end;
+        end += quint32(2 + 12 * directory.fields.size() + 4);
+        for (const Crafted &field : directory.fields)
+            if (field.points < 0 && field.offset < 0 && field.value.size() > 4)
+                end += quint32(field.value.size() + (field.value.size() & 1));
+    }
+    for (int i = 0; i < directories.size(); ++i) {
+        if (bytes.size() & 1)
+            bytes.append('\0');
+        const quint32 valuesAt = at[i] + quint32(2 + 12 * directories[i].fields.size() + 4);
+        QByteArray values;
+        put16(bytes, quint16(directories[i].fields.size()));
+        for (const Crafted &field : directories[i].fields) {
+            put16(bytes, field.tag);
+            put16(bytes, field.type);
+            put32(bytes, field.count);
+            if (field.points >= 0) {
+                put32(bytes, at[field.points]);
+            } else if (field.offset >= 0) {
+                put32(bytes, quint32(field.offset));
+            } else if (field.value.size() <= 4) {
+                bytes += field.value.leftJustified(4, '\0');
+            } else {
+                put32(bytes, valuesAt + quint32(values.size()));
+                values += field.value;
+                if (values.size() & 1)
+                    values += '\0';
+            }
+        }
+        put32(bytes, 0);
+        bytes += values;
+    }
+    bytes.replace(4, 4, QByteArray(reinterpret_cast<const char *>(&at[0]), 4));
+    return bytes;
+}
+
+// The fields of a grey 64 x 40 page of 8 bits in one strip at offset 8.
+QVector<Crafted> pageFields()
+{
+    QVector<Crafted> fields{numbers(256, 3, {64}), numbers(257, 3, {40}), numbers(258, 3, {8}),
+                            numbers(259, 3, {1}),  numbers(262, 3, {1}),  numbers(273, 4, {8}),
+                            numbers(277, 3, {1}),  numbers(278, 3, {40}), numbers(279, 4, {64 * 40})};
+    for (Crafted &field : fields)
+        field.expected = Crafted::Unchecked;
+    return fields;
+}
+
+// The page of format (jpg, png, tif; png after: its eXIf after the picture
+// data) holding the crafted EXIF; a TIFF's own fields are added to the
+// page's directory.
+QByteArray pageWithExif(const QString &format, QVector<CraftedDirectory> directories)
+{
+    const cv::Mat grey(40, 64, CV_8UC1, cv::Scalar(90));
+    if (format == "tif") {
+        directories[0].fields += pageFields();
+        return withDirectories(QByteArray("II*\0\0\0\0\0", 8) + QByteArray(64 * 40, char(90)), directories);
+    }
+    const QByteArray exif = withDirectories(QByteArray("II*\0\0\0\0\0", 8), directories);
+    if (format == "jpg")
+        return kvtest::withExif(encoded(grey, ".jpg"), exif);
+    const QByteArray png = encoded(grey, ".png");
+    if (format == "png after") // before IEND, the last 12 bytes
+        return png.left(png.size() - 12) + pngChunk("eXIf", exif) + png.right(12);
+    return withPngChunk(png, pngChunk("eXIf", exif));
+}
+
+// A field as exiftool reads it: its format ("rational64u[1]"), its bytes
+// and the first of them as stored.
+struct ReadField
+{
+    QString format;
+    int size = 0;
+    QByteArray value;
+};
+
+// Every field exiftool reads, by directory and tag ("ExifIFD:0x829a").
+QMap<QString, ReadField> fieldsOf(const QString &path)
+{
+    static const QRegularExpression directory(R"(^\s*((?:\| )*)\+ \[(\w+) directory)");
+    static const QRegularExpression tag(
+        R"(^\s*((?:\| )*)\s*- Tag 0x([0-9a-f]{4}) \((\d+) bytes, ([\w\[\]]+))");
+    static const QRegularExpression hex(R"(^[\s|]*[0-9a-f]{4,8}: ((?:[0-9a-f]{2} )+))");
+    QMap<QString, ReadField> fields;
+    QStringList open;
+    QString last;
+    for (const QString &line : QString::fromUtf8(run("exiftool", {"-v3", path})).split('\n')) {
+        QRegularExpressionMatch match = directory.match(line);
+        if (match.hasMatch()) {
+            const int depth = match.captured(1).size() / 2;
+            open = open.mid(0, depth) << match.captured(2);
+            last.clear();
+            continue;
+        }
+        match = tag.match(line);
+        if (match.hasMatch()) {
+            const int depth = match.captured(1).size() / 2;
+            last = open.value(depth - 1) + ":0x" + match.captured(2);
+            fields[last] = ReadField{match.captured(4), match.captured(3).toInt(), QByteArray()};
+            continue;
+        }
+        match = hex.match(line);
+        if (match.hasMatch() && !last.isEmpty())
+            fields[last].value += QByteArray::fromHex(match.captured(1).toLatin1());
+        else
+            last.clear();
+    }
+    return fields;
+}
+
+// Where the crafted fields of directories differ from what exiftool reads
+// in path (the interoperability directory left out of a TIFF); empty where
+// each is kept as stored or left out as expected.
+QString exifDifferences(const QString &path, const QVector<CraftedDirectory> &directories)
+{
+    static const char *formats[] = {"",      "int8u", "string", "int16u", "int32u",      "rational64u",
+                                    "int8s", "undef", "int16s", "int32s", "rational64s", "float",
+                                    "double"};
+    const QMap<QString, ReadField> read = fieldsOf(path);
+    const bool tiff = QFileInfo(path).suffix() == "tif";
+    QStringList differences;
+    for (const CraftedDirectory &directory : directories) {
+        for (const Crafted &field : directory.fields) {
+            const QString key = directory.group + ":0x" + QString("%1").arg(field.tag, 4, 16, QChar('0'));
+            const bool kept = field.expected == Crafted::Kept && !(tiff && directory.group == "InteropIFD");
+            if (field.expected == Crafted::Unchecked) {
+                continue;
+            } else if (!kept) {
+                if (read.contains(key))
+                    differences << key + " kept";
+            } else if (!read.contains(key)) {
+                differences << key + " left out";
+            } else {
+                const ReadField &got = read[key];
+                const QString format = QString("%1[%2]").arg(formats[field.type]).arg(field.count);
+                if (got.format != format || got.size != field.value.size() ||
+                    !field.value.startsWith(got.value) || got.value.size() < qMin(16, field.value.size()))
+                    differences << QString("%1: %2 %3 read as %4 %5")
+                                       .arg(key, format, QString(field.value.left(16).toHex(' ')), got.format,
+                                            QString(got.value.left(16).toHex(' ')));
+            }
+        }
+    }
+    return differences.join("; ");
+}
+
+// A camera's EXIF (20 fields, 300 x 200 dpi), built as build says:
+// "camera": as a camera writes it (without its maker note);
+// "printim past the end": its print settings said to lie past its end;
+// "maker note": with a maker note of 70 KB;
+// "user comment": a comment of 100 KB ("user comment left out": not
+// kept in a JPEG's segment);
+// "pointer typed rational": its EXIF pointer, IFD0's last field, a
+// rational (a field of 8 bytes where a pointer has 4);
+// "other types": fields of types other than their own (the artist in
+// numbers, a date as a number, an exposure as text, a negative sensitivity,
+// a private signed byte);
+// "exact rationals": a quotient a float does not hold, a negative, one not
+// in lowest terms, 0/0;
+// "pointers elsewhere": the GPS pointer in the EXIF directory, the
+// interoperability pointer in the page's;
+// "exif pointer at ifd0": the EXIF pointer at the page's own directory.
+QVector<CraftedDirectory> cameraExif(const QString &build)
+{
+    CraftedDirectory page{"IFD0",
+                          {ascii(0x010f, "Kestatest"), ascii(0x0110, "KV-1"),
+                           with(numbers(0x0112, 3, {1}), Crafted::Unchecked),
+                           with(numbers(0x011a, 5, {300, 1}), Crafted::Unchecked),
+                           with(numbers(0x011b, 5, {200, 1}), Crafted::Unchecked),
+                           with(numbers(0x0128, 3, {2}), Crafted::Unchecked), ascii(0x0131, "Kestavon 1.0"),
+                           ascii(0x0132, "2021:05:06 07:08:09"), ascii(0x013b, "A. Tester"),
+                           ascii(0x8298, "(c) Kestavon"), pointerTo(0x8769, 1), pointerTo(0x8825, 2)}};
+    CraftedDirectory exif{"ExifIFD",
+                          {numbers(0x829a, 5, {1, 125}), numbers(0x829d, 5, {28, 10}),
+                           numbers(0x8827, 3, {200}), bytesOf(0x9000, 7, "0232"),
+                           ascii(0x9003, "2021:05:06 07:08:09"), numbers(0x9201, 10, {-1, 3}),
+                           bytesOf(0x9286, 7, QByteArray("ASCII\0\0\0A page", 14)), numbers(0xa001, 3, {1}),
+                           with(numbers(0xa002, 4, {64}), Crafted::Unchecked),
+                           with(numbers(0xa003, 4, {40}), Crafted::Unchecked)}};
+    CraftedDirectory gps{
+        "GPS",
+        {numbers(0x0000, 1, {2, 3, 0, 0}), ascii(0x0001, "N"), numbers(0x0002, 5, {48, 1, 6, 1, 0, 1})}};
+    QVector<CraftedDirectory> directories{page, exif, gps};
+    QVector<Crafted> &own = directories[0].fields;
+    QVector<Crafted> &photo = directories[1].fields;
+    if (build == "printim past the end") {
+        Crafted printIm = with(bytesOf(0xc4a5, 7, QByteArray(0x100, 'P')), Crafted::Lost);
+        printIm.offset = 0x7FFFFF00;
+        photo << printIm;
+    } else if (build == "maker note") {
+        photo << with(bytesOf(0x927c, 7, QByteArray(70 * 1024, 'M')), Crafted::Lost);
+    } else if (build.startsWith("user comment")) {
+        photo[6] = bytesOf(0x9286, 7, QByteArray("ASCII\0\0\0", 8) + QByteArray(100 * 1024, 'c'));
+        if (build.endsWith("left out"))
+            photo[6].expected = Crafted::Lost;
+    } else if (build == "pointer typed rational") {
+        own.removeLast();
+        own.last().type = 5;
+        for (Crafted &field : photo)
+            field.expected = field.expected == Crafted::Kept ? Crafted::Lost : field.expected;
+    } else if (build == "other types") {
+        own[8] = numbers(0x013b, 3, {1, 2, 3});                 // the artist
+        own[6] = numbers(0x0131, 4, {100});                     // the software
+        photo[4] = numbers(0x9003, 4, {20210506});              // the date taken
+        photo[0] = ascii(0x829a, "1/125");                      // the exposure
+        photo[2] = numbers(0x8827, 8, {-2});                    // the sensitivity
+        photo << bytesOf(0xc001, 6, QByteArray(1, char(0x80))); // a private signed byte
+    } else if (build == "exact rationals") {
+        photo[0] = numbers(0x829a, 5, {1, 125});
+        photo[1] = numbers(0x829d, 5, {10, 1000});
+        photo[5] = numbers(0x9201, 10, {-1, 3});
+        photo << numbers(0x9202, 5, {0, 0}) << numbers(0x9204, 10, {-2147483647, 4294967295});
+    } else if (build == "pointers elsewhere") {
+        own.removeLast();
+        photo << pointerTo(0x8825, 2);
+        own << pointerTo(0xa005, 3);
+        directories << CraftedDirectory{"InteropIFD", {ascii(0x0001, "R98"), bytesOf(0x0002, 7, "0100")}};
+    } else if (build == "exif pointer at ifd0") {
+        own[10].points = 0;
+        for (Crafted &field : photo)
+            field.expected = field.expected == Crafted::Kept ? Crafted::Lost : field.expected;
+    }
+    if (build == "pointer typed rational")
+        directories.removeLast(); // no GPS
+    return directories;
 }
 
 QList<QStringList> singles(const QString &page)
@@ -475,6 +830,14 @@ private slots:
     void metadataIsReadWithinBounds();
     void metadataIsKeptApart_data();
     void metadataIsKeptApart();
+    void exifIsKeptFieldByField_data();
+    void exifIsKeptFieldByField();
+    void readingGoesThroughTheFileOnce_data();
+    void readingGoesThroughTheFileOnce();
+    void pngProfileIsReadWithinBounds_data();
+    void pngProfileIsReadWithinBounds();
+    void foundByFuzzing_data();
+    void foundByFuzzing();
     void conversionsKeepTheResolution_data();
     void conversionsKeepTheResolution();
     void watermarkSizeFollowsNoFormat();
@@ -794,17 +1157,21 @@ void TestPageMetadata::metadataIsReadWithinBounds_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("worst");
     QTest::addColumn<QString>("said");
-    const QString exifPart = "part of its EXIF is left out: all of it is larger than a JPEG segment can hold";
+    const QString exifPart =
+        "part of its EXIF is left out: all of it is larger than the 8 MB the program keeps";
     QTest::newRow("tif, 250 EXIF fields at one 4 MB block") << "tif"
                                                             << "fields at one block" << exifPart;
-    QTest::newRow("png, 250 EXIF fields at one 4 MB block")
-        << "png"
-        << "fields at one block"
-        << "its EXIF is left out: it is larger than a JPEG segment can hold";
+    QTest::newRow("png, 250 EXIF fields at one 4 MB block") << "png"
+                                                            << "fields at one block" << exifPart;
+    // Past its 255th, a piece is one of a number taken before: damage.
     QTest::newRow("jpg, 30000 profile pieces, none the last")
         << "jpg"
         << "endless profile"
-        << "its colour profile is left out: it is larger than a JPEG can hold";
+        << "its colour profile is left out: it cannot be read";
+    QTest::newRow("jpg, 300 copies of a profile of one piece")
+        << "jpg"
+        << "copied profile"
+        << "its colour profile is left out: it cannot be read";
     QTest::newRow("tif, the page behind 300 previews of a million strips") << "tif"
                                                                            << "large tables" << QString();
 }
@@ -822,11 +1189,15 @@ void TestPageMetadata::metadataIsReadWithinBounds()
     const QString page = m_folder + "worst." + format;
     cv::Mat grey(40, 64, CV_8UC1, cv::Scalar(90));
     QByteArray bytes;
+    // Page 1 left out of the chain: the page comes after its previews.
+    const auto behindPreviews = [](quint32 strips) {
+        QByteArray tiff = kvtest::pagesAroundLargeTables(300, strips);
+        const quint32 first = kvtest::detail::readU32(tiff, 4);
+        kvtest::detail::writeU32(tiff, 4, kvtest::detail::readU32(tiff, first + 2 + 10 * 12));
+        return tiff;
+    };
     if (worst == "large tables") {
-        // Page 1 left out of the chain: the page comes after its previews.
-        bytes = kvtest::pagesAroundLargeTables(300, 1000000);
-        const quint32 first = kvtest::detail::readU32(bytes, 4);
-        kvtest::detail::writeU32(bytes, 4, kvtest::detail::readU32(bytes, first + 2 + 10 * 12));
+        bytes = behindPreviews(1000000);
         grey = cv::Mat(40, 68, CV_8UC1, cv::Scalar(kvtest::chainPageGrey(2)));
     } else if (format == "tif") {
         bytes = tiffWithExifAtOneBlock(250, 4 << 20);
@@ -841,6 +1212,11 @@ void TestPageMetadata::metadataIsReadWithinBounds()
         const quint32 directory = exifAt + (4 << 20) + 20;
         exif.replace(pointerAt + 2 + 8, 4, QByteArray(reinterpret_cast<const char *>(&directory), 4));
         bytes = withPngChunk(encoded(grey, ".png"), pngChunk("eXIf", exif));
+    } else if (worst == "copied profile") {
+        QByteArray pieces;
+        for (int i = 0; i < 300; ++i)
+            pieces += iccPiece(fileBytes(m_profile), 1, 1);
+        bytes = withJpegSegments(encoded(grey, ".jpg"), pieces);
     } else {
         QByteArray pieces;
         for (int i = 0; i < 30000; ++i)
@@ -874,6 +1250,19 @@ void TestPageMetadata::metadataIsReadWithinBounds()
     // What the fields claim is a gigabyte; what can be kept 64 KB.
     QVERIFY2(growth.resident < 160 * 1024, qPrintable(QString::number(growth.resident)));
     QVERIFY2(took < 60000, qPrintable(QString::number(took)));
+    if (worst == "large tables") {
+        // The walk to the page passes over the previews' tables: the page
+        // costs about what it costs behind previews of a strip each.
+        const QString small = m_folder + "small.tif";
+        QVERIFY(writeFile(small, behindPreviews(1)));
+        clock.restart();
+        BatchReport smallReport;
+        QVERIFY(QFileInfo::exists(Job{"90 clockwise"}.run(small, QString(), &smallReport)));
+        const qint64 smallTook = clock.elapsed();
+        std::fprintf(stderr, "behind previews of a strip each: turned in %lld ms\n", smallTook);
+        QVERIFY2(took <= 10 * qMax<qint64>(smallTook, 50),
+                 qPrintable(QString("%1 ms against %2 ms").arg(took).arg(smallTook)));
+    }
 }
 
 void TestPageMetadata::metadataIsKeptApart_data()
@@ -890,6 +1279,8 @@ void TestPageMetadata::metadataIsKeptApart_data()
                                                     << "preview first";
     QTest::newRow("tif, BigTIFF") << "tif"
                                   << "bigtiff";
+    QTest::newRow("tif, BigTIFF whose EXIF directory claims 2^32 + 1 fields") << "tif"
+                                                                              << "bigtiff count";
     QTest::newRow("jpg, EXIF resolution of 1/5 dpi") << "jpg"
                                                      << "fifth dpi";
     QTest::newRow("jpg, EXIF resolution of 2^32-1 dpi") << "jpg"
@@ -914,6 +1305,7 @@ void TestPageMetadata::metadataIsKeptApart()
     QString job = "90 clockwise";
     QByteArray expectedProfile = profile;
     QString said;
+    uint64_t exif = 0;
     if (build.contains("profile") || build == "pieces 2 1") {
         QVERIFY(writeFile(page, encoded(colour, ".jpg")));
         QVERIFY(setTags(page, {"-Make=Kestatest"}));
@@ -933,8 +1325,8 @@ void TestPageMetadata::metadataIsKeptApart()
             said = "its colour profile is left out: it cannot be read";
         }
         QVERIFY(writeFile(page, withJpegSegments(fileBytes(page), pieces)));
-    } else if (build == "preview first" || build == "bigtiff") {
-        TIFF *tiff = TIFFOpen(QFile::encodeName(page).constData(), build == "bigtiff" ? "w8" : "w");
+    } else if (build == "preview first" || build.startsWith("bigtiff")) {
+        TIFF *tiff = TIFFOpen(QFile::encodeName(page).constData(), build == "preview first" ? "w" : "w8");
         QVERIFY(tiff);
         if (build == "preview first") {
             TIFFSetField(tiff, TIFFTAG_MAKE, "Preview maker");
@@ -944,7 +1336,6 @@ void TestPageMetadata::metadataIsKeptApart()
         } else {
             TIFFCreateEXIFDirectory(tiff);
             TIFFSetField(tiff, EXIFTAG_DATETIMEORIGINAL, "2021:05:06 07:08:09");
-            uint64_t exif = 0;
             QVERIFY(TIFFWriteCustomDirectory(tiff, &exif));
             TIFFFreeDirectory(tiff);
             TIFFCreateDirectory(tiff);
@@ -954,6 +1345,14 @@ void TestPageMetadata::metadataIsKeptApart()
         QVERIFY(kvtest::detail::writeGrey(tiff, FILETYPE_PAGE, QSize(64, 40), 90, false));
         TIFFClose(tiff);
         expectedProfile.clear();
+        if (build == "bigtiff count") {
+            // More fields than a directory's tags can be: damaged, and the
+            // entries after its one real one are not fields.
+            QByteArray bytes = fileBytes(page);
+            bytes[int(exif) + 4] = 1;
+            QVERIFY(writeFile(page, bytes));
+            said = "part of its EXIF is left out: it is damaged";
+        }
     } else if (build == "xmp first") {
         // As Qt reads it, the EXIF after an XMP segment is not the photo's:
         // the program shows it as stored.
@@ -997,6 +1396,8 @@ void TestPageMetadata::metadataIsKeptApart()
     }
     if (build == "bigtiff")
         QCOMPARE(tags.value("ExifIFD:DateTimeOriginal").toString(), QString("2021:05:06 07:08:09"));
+    if (build == "bigtiff count")
+        QVERIFY(!tags.contains("ExifIFD:DateTimeOriginal"));
     if (build == "fifth dpi" || build == "huge dpi") {
         const double dpi = build == "fifth dpi" ? 1 : 65535;
         QVERIFY2(near(resolutionOf(written, tags), QSizeF(dpi, dpi)),
@@ -1011,6 +1412,264 @@ void TestPageMetadata::metadataIsKeptApart()
         QVERIFY(near(resolutionOf(written, tags), QSizeF(600, 300)));
         QVERIFY(!tags.contains("IFD0:Orientation") || tags.value("IFD0:Orientation").toInt() == 1);
     }
+}
+
+void TestPageMetadata::exifIsKeptFieldByField_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("build");
+    QTest::addColumn<QString>("job");
+    // What the box says of the page; empty: nothing.
+    QTest::addColumn<QString>("said");
+    // The written page's resolution; empty: not looked at.
+    QTest::addColumn<QSizeF>("dpi");
+    const QString damaged = "part of its EXIF is left out: it is damaged";
+    const QSizeF turned(200, 300);
+    for (const char *format : {"jpg", "png", "tif"}) {
+        const QSizeF own = QString(format) == "png" ? QSizeF() : turned;
+        QTest::addRow("%s, a camera's EXIF", format) << format << "camera"
+                                                     << "90 clockwise" << QString() << own;
+        QTest::addRow("%s, the EXIF pointer typed rational", format) << format << "pointer typed rational"
+                                                                     << "90 clockwise" << damaged << QSizeF();
+        QTest::addRow("%s, one field past the end", format) << format << "printim past the end"
+                                                            << "90 clockwise" << damaged << own;
+        QTest::addRow("%s, fields of other types", format) << format << "other types"
+                                                           << "90 clockwise" << QString() << QSizeF();
+        QTest::addRow("%s, exact rationals", format) << format << "exact rationals"
+                                                     << "90 clockwise" << QString() << QSizeF();
+        QTest::addRow("%s, pointers in other directories", format) << format << "pointers elsewhere"
+                                                                   << "90 clockwise" << QString() << QSizeF();
+        QTest::addRow("%s, the EXIF pointer at the page's directory", format)
+            << format << "exif pointer at ifd0"
+            << "90 clockwise" << damaged << QSizeF();
+    }
+    for (const char *format : {"png", "tif"}) {
+        QTest::addRow("%s, a maker note of 70 KB", format) << format << "maker note"
+                                                           << "90 clockwise" << QString() << QSizeF();
+        QTest::addRow("%s, a comment of 100 KB", format) << format << "user comment"
+                                                         << "90 clockwise" << QString() << QSizeF();
+    }
+    // A PNG named .jpg is written as a JPEG.
+    QTest::newRow("png written as jpg, a comment of 100 KB")
+        << "png as jpg"
+        << "user comment left out"
+        << "90 clockwise"
+        << "part of its EXIF is left out: all of it is larger than a JPEG segment can hold" << QSizeF();
+    QTest::newRow("png, its EXIF after the picture data") << "png after"
+                                                          << "camera"
+                                                          << "90 clockwise" << QString() << QSizeF();
+    QTest::newRow("jpg, one field past the end, to tif document")
+        << "jpg"
+        << "printim past the end"
+        << "tif document" << QString() << QSizeF(300, 200);
+}
+
+// A page's EXIF is read field by field, as exiftool reads it, and written
+// with the page as stored (types, counts, values exactly; a TIFF page's
+// too): a field whose value lies outside the EXIF, a pointer of no
+// pointer's type or one that points back is left out and said, the rest
+// kept, the resolution too; pointers are followed wherever they are and
+// never copied as numbers; what a format holds is kept, past what is left
+// out anyway (the maker note); an eXIf after the picture data is read.
+void TestPageMetadata::exifIsKeptFieldByField()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, build);
+    QFETCH(QString, job);
+    QFETCH(QString, said);
+    QFETCH(QSizeF, dpi);
+    const QString suffix = format.endsWith("jpg") ? "jpg" : format.left(3);
+    const QString page = m_folder + "page." + suffix;
+    const QVector<CraftedDirectory> directories = cameraExif(build);
+    QVERIFY(writeFile(page, pageWithExif(format, directories)));
+    QVERIFY(!cv::imread(page.toStdString(), cv::IMREAD_UNCHANGED).empty());
+
+    if (job == "tif document") {
+        const QString written = m_folder + "document.tif";
+        IImageTansformThread thread(nullptr, nullptr);
+        thread.setTifJob(written, {page}, 5);
+        QVERIFY(pipelinerig::drain(thread));
+        QCOMPARE(tiffResolutions(written), QList<QSizeF>{dpi});
+        return;
+    }
+    BatchReport report;
+    const QString written = Job{job}.run(page, QString(), &report);
+    QVERIFY(QFileInfo::exists(written));
+    QVERIFY(report.skipped.isEmpty());
+    QVERIFY2(report.complete() == said.isEmpty(), qPrintable(report.problemsText()));
+    QVERIFY2(said.isEmpty() || report.problemsText().contains("page." + suffix + " - " + said),
+             qPrintable(report.problemsText()));
+    const QString differences = exifDifferences(written, directories);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    if (!dpi.isEmpty()) {
+        const QSizeF writtenDpi = resolutionOf(written, tagsOf(written));
+        QVERIFY2(near(writtenDpi, dpi),
+                 qPrintable(QString("%1 x %2").arg(writtenDpi.width()).arg(writtenDpi.height())));
+    }
+    // Readers find every directory where it says it is, none twice.
+    const QJsonObject tags = tagsOf(written);
+    for (auto tag = tags.begin(); tag != tags.end(); ++tag)
+        QVERIFY2(!tag.key().endsWith("Warning") ||
+                     !tag.value().toString().contains(
+                         QRegularExpression("IFD|directory|loop", QRegularExpression::CaseInsensitiveOption)),
+                 qPrintable(tag.value().toString()));
+    if (build == "exif pointer at ifd0") {
+        // Nothing of the page's own directory is copied into another.
+        const QStringList keys = fieldsOf(written).keys();
+        QVERIFY2(keys.filter(QRegularExpression("^ExifIFD:")).isEmpty(), qPrintable(keys.join(' ')));
+    }
+}
+
+void TestPageMetadata::readingGoesThroughTheFileOnce_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("build");
+    QTest::newRow("jpg, 1 MB of fill bytes before its first segment") << "jpg"
+                                                                      << "fill";
+    QTest::newRow("jpg, 300,000 restart markers") << "jpg"
+                                                  << "restart markers";
+    QTest::newRow("jpg, 200,000 empty segments") << "jpg"
+                                                 << "empty segments";
+    QTest::newRow("png, its EXIF after 50,000 picture chunks") << "png"
+                                                               << "exif after chunks";
+    QTest::newRow("tif, an EXIF directory of 30,000 fields") << "tif"
+                                                             << "many fields";
+}
+
+// Reading what a page holds beside its pixels reads each byte of its file
+// about once, and in few reads, however its segments or chunks are laid
+// out: counted as the system counts a process's reads (no clock).
+void TestPageMetadata::readingGoesThroughTheFileOnce()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, build);
+    const cv::Mat grey(48, 64, CV_8UC1, cv::Scalar(90));
+    QByteArray bytes;
+    if (format == "jpg") {
+        // A density of 300 x 200 dpi after what fills the file.
+        QByteArray filler;
+        if (build == "fill")
+            filler = QByteArray(1 << 20, char(0xFF));
+        for (int i = 0; build == "restart markers" && i < 300000; ++i)
+            filler += QByteArray("\xFF\xD0", 2);
+        for (int i = 0; build == "empty segments" && i < 200000; ++i)
+            filler += QByteArray("\xFF\xE5\x00\x02", 4);
+        const QByteArray jfif = jpegSegment(0xE0, QByteArray("JFIF\0\x01\x02\x01\x01\x2C\x00\xC8\0\0", 14));
+        const QByteArray plain = encoded(grey, ".jpg");
+        const int app0 = 4 + ((uchar(plain.at(4)) << 8) | uchar(plain.at(5)));
+        bytes = plain.left(2) + filler + jfif + plain.mid(app0);
+    } else if (format == "png") {
+        // The picture data in chunks of a byte, then the EXIF.
+        const QByteArray plain = encoded(grey, ".png");
+        bytes = plain.left(33);
+        QByteArray packed;
+        for (int at = 33; at + 12 <= plain.size();) {
+            const int length = int(qFromBigEndian<quint32>(plain.constData() + at));
+            if (plain.mid(at + 4, 4) == "IDAT")
+                packed += plain.mid(at + 8, length);
+            at += 12 + length;
+        }
+        packed += QByteArray(50000 - packed.size(), '\0');
+        for (int i = 0; i < packed.size(); ++i)
+            bytes += pngChunk("IDAT", packed.mid(i, 1));
+        bytes += pngChunk("eXIf", withDirectories(QByteArray("II*\0\0\0\0\0", 8), cameraExif("camera")));
+        bytes += plain.right(12);
+    } else {
+        CraftedDirectory page{"IFD0", pageFields()};
+        page.fields << ascii(0x010f, "Kestatest") << pointerTo(0x8769, 1);
+        CraftedDirectory exif{"ExifIFD", {}};
+        for (int i = 0; i < 30000; ++i)
+            exif.fields << numbers(quint16(0xc000 + i), 5, {i, 7});
+        bytes = withDirectories(QByteArray("II*\0\0\0\0\0", 8) + QByteArray(64 * 40, char(90)), {page, exif});
+    }
+    const QString path = m_folder + "page." + format;
+    QVERIFY(writeFile(path, bytes));
+
+    const kvtest::ReadsCount before = kvtest::readsSoFar();
+    __atomic_store_n(&g_seeks, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&g_countingSeeks, true, __ATOMIC_RELAXED);
+    const PageMetadata meta = PageMetadata::of(path);
+    __atomic_store_n(&g_countingSeeks, false, __ATOMIC_RELAXED);
+    const kvtest::ReadsCount after = kvtest::readsSoFar();
+    const qint64 read = after.bytes - before.bytes;
+    const qint64 calls = after.calls - before.calls + __atomic_load_n(&g_seeks, __ATOMIC_RELAXED);
+    std::fprintf(stderr, "%s: %lld bytes of %lld read in %lld reads and seeks\n", QTest::currentDataTag(),
+                 read, qint64(bytes.size()), calls);
+    QVERIFY(meta.omitted.empty());
+    if (format == "jpg")
+        QVERIFY(meta.xDpi == 300 && meta.yDpi == 200);
+    else
+        QVERIFY(!meta.exif.empty());
+    QVERIFY2(read <= 2 * bytes.size() + (1 << 20), qPrintable(QString::number(read)));
+    // A field is a seek and a read of its own; everything else comes in
+    // large pieces.
+    const qint64 fields = format == "tif" ? 30000 : 0;
+    QVERIFY2(calls <= 2 * (bytes.size() / 16384 + fields) + 1000, qPrintable(QString::number(calls)));
+}
+
+void TestPageMetadata::pngProfileIsReadWithinBounds_data()
+{
+    QTest::addColumn<QString>("build");
+    QTest::newRow("png, a profile of 1 MB inflating to 1 GB") << "inflates to 1 GB";
+    QTest::newRow("png, a profile chunk claiming 2 GB, 8 MB of it there") << "claims 2 GB";
+}
+
+// A PNG's profile costs what the program keeps of a profile, whatever its
+// chunk claims or its data inflates to: memory and bytes read counted.
+void TestPageMetadata::pngProfileIsReadWithinBounds()
+{
+    QFETCH(QString, build);
+    const QByteArray png = encoded(cv::Mat(40, 64, CV_8UC1, cv::Scalar(90)), ".png");
+    QByteArray bytes;
+    if (build == "inflates to 1 GB") {
+        bytes = withPngChunk(png, pngChunk("iCCP", inflatingProfile(qint64(1) << 30)));
+    } else {
+        QByteArray chunk = pngChunk("iCCP", QByteArray("bomb\0\0", 6) + QByteArray(8 << 20, 'x'));
+        chunk.replace(0, 4, QByteArray("\x7f\xff\xff\xf0", 4));
+        bytes = withPngChunk(png, chunk);
+    }
+    const QString path = m_folder + "profile.png";
+    QVERIFY(writeFile(path, bytes));
+
+    const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+    const kvtest::ReadsCount readBefore = kvtest::readsSoFar();
+    const PageMetadata meta = PageMetadata::of(path);
+    const qint64 read = kvtest::readsSoFar().bytes - readBefore.bytes;
+    const kvtest::MemoryGrowth growth = kvtest::growthSince(before);
+    std::fprintf(stderr, "%s: %lld bytes of %lld read, resident peak %ld MB higher\n",
+                 QTest::currentDataTag(), read, qint64(bytes.size()), growth.resident / 1024);
+    QVERIFY(meta.icc.isEmpty());
+    QCOMPARE(int(meta.omitted.size()), 1);
+    QCOMPARE(int(meta.omitted.front()), int(PageMetadata::ProfileTooLarge));
+    // The 16 MB a profile may be, not the gigabyte; the chunk's data read
+    // only where it can be kept.
+    QVERIFY2(growth.resident < 160 * 1024, qPrintable(QString::number(growth.resident)));
+    QVERIFY2(read < 2 << 20, qPrintable(QString::number(read)));
+}
+
+void TestPageMetadata::foundByFuzzing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSizeF>("dpi");
+    QTest::addColumn<int>("fields");
+    // Its density in dots per inch, the numbers past its end.
+    QTest::newRow("jpg cut short in its JFIF segment")
+        << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x01", 14) << QSizeF() << 0;
+}
+
+// Files the fuzzer made, read within their bytes (the address sanitizer
+// tells a read past them) and written again.
+void TestPageMetadata::foundByFuzzing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSizeF, dpi);
+    QFETCH(int, fields);
+    const QString path = m_folder + "found";
+    QVERIFY(writeFile(path, bytes));
+    const PageMetadata meta = PageMetadata::of(path);
+    QCOMPARE(QSizeF(meta.xDpi, meta.yDpi), dpi.isEmpty() ? QSizeF(0, 0) : dpi);
+    QCOMPARE(int(meta.exif.size()), fields);
+    QVERIFY(meta.exifBlob(cv::Size(64, 40), PageMetadata::JpegSegment).size() <= 65527);
 }
 
 void TestPageMetadata::conversionsKeepTheResolution_data()
