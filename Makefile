@@ -12,6 +12,10 @@ WERROR ?=
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 SANITIZE_TYPE ?= RelWithDebInfo
+# The fuzz build (clang, libFuzzer, both sanitizers) and how long each fuzz
+# target runs in `make fuzz`.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 120
 # Tests `make sanitize` leaves out, as a ctest regular expression (empty: it
 # runs every test). None: the OCR engine, opened with RTLD_DEEPBIND
 # elsewhere, is opened without it in sanitizer builds (the sanitizers'
@@ -40,7 +44,7 @@ TSAN_REPORTS = $(CURDIR)/$(TSAN_BUILD)/tsan
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=0:exitcode=0:second_deadlock_stack=1:history_size=4:log_path=$(TSAN_REPORTS)/report \
 	OMP_NUM_THREADS=1
 
-.PHONY: run test deps configure build clean sanitize tsan translations install-udev-rule check-format
+.PHONY: run test deps configure build clean sanitize tsan fuzz translations install-udev-rule check-format
 
 run: build
 	$(BUILD)/bin/kestavon-scanner
@@ -91,6 +95,15 @@ sanitize: deps
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) \
 	  $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
 
+# Every fuzz target (tests/fuzz) runs FUZZ_SECONDS from its seed corpus; a
+# fault fails it, and the input is kept in $(FUZZ_BUILD)/fuzz-findings/.
+fuzz: deps
+	@if [ ! -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(SANITIZE_TYPE) -DKV_FUZZ=ON; \
+	fi
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cd $(FUZZ_BUILD) && KV_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS)
+
 tsan: deps
 	@if [ ! -f $(TSAN_BUILD)/CMakeCache.txt ]; then \
 	  cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(SANITIZE_TYPE) -DKV_SANITIZE=thread; \
@@ -103,4 +116,4 @@ tsan: deps
 	  exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

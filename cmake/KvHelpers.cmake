@@ -12,6 +12,9 @@
 # export type information, which their export checks refuse.
 set(KV_SANITIZE "" CACHE STRING "Sanitizer build: empty, address or thread")
 option(KV_WERROR "Treat compiler warnings as errors" OFF)
+# KV_FUZZ=ON (`make fuzz`, with clang) builds the fuzz targets of tests/fuzz
+# alone, with the coverage libFuzzer needs and both sanitizers.
+option(KV_FUZZ "Build only the libFuzzer targets (clang)" OFF)
 function(kv_compile_flags)
   add_compile_options(-Wall -Wextra -Wshadow)
   if(KV_WERROR)
@@ -24,6 +27,9 @@ function(kv_compile_flags)
   elseif(NOT KV_SANITIZE STREQUAL "")
     message(FATAL_ERROR "KV_SANITIZE is address, thread or empty, not '${KV_SANITIZE}'")
   endif()
+  if(KV_FUZZ)
+    set(flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer)
+  endif()
   if(flags)
     add_compile_options(${flags})
     add_link_options(${flags})
@@ -31,7 +37,7 @@ function(kv_compile_flags)
   # Line tables are all a sanitizer report needs to name file and line; full
   # debug information of every object made the links of the many test
   # programs several times slower.
-  if(NOT KV_SANITIZE STREQUAL "")
+  if(NOT KV_SANITIZE STREQUAL "" OR KV_FUZZ)
     add_compile_options(-g1)
   endif()
   # LLVM's linker (Debian package lld) links the test programs, each with the

@@ -9,6 +9,9 @@ PACKAGES=(
   lld
   # The format check (scripts/check-format.sh).
   clang-format
+  # The fuzz build (`make fuzz`): clang with libFuzzer and the sanitizers'
+  # runtimes.
+  clang libclang-rt-14-dev
   # Qt 5: Core, Gui, Widgets, Network, PrintSupport (qtbase), Multimedia, Svg,
   # Linguist tools for the .qm files, and Qt's own translations.
   qtbase5-dev qtmultimedia5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
