@@ -150,6 +150,11 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
         return tr("the picture (%1 pixels) does not fit in the memory there is").arg(detail);
     case NotProcessed:
         return tr("it could not be processed: %1").arg(detail);
+    case NotRecognised:
+        if (detail.isEmpty())
+            return tr("text recognition could not read it");
+        return tr("text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels")
+            .arg(detail.section(';', 1, 1), detail.section(';', 0, 0));
     }
     return QString();
 }

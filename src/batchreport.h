@@ -40,8 +40,11 @@ public:
         // Of a TIFF of several pages (detail: how many), the first only
         // was converted.
         LaterPagesLeftOut,
-        NoMemory,    // no memory to decode it (detail: its size)
-        NotProcessed // the job's work on it failed (detail: the reason)
+        NoMemory,     // no memory to decode it (detail: its size)
+        NotProcessed, // the job's work on it failed (detail: the reason)
+        // Text recognition does not take it (detail: its size, ';', the
+        // longest side recognition takes, where a side is longer; else empty).
+        NotRecognised
     };
     struct Skipped
     {

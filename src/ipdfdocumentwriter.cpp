@@ -33,37 +33,48 @@ const QSizeF A4Points(210.0 * PointsPerMm, 297.0 * PointsPerMm);
 // The centred mode fits the picture into this many pixels of the A4 page.
 const QSize CentredArea(2479, 3508);
 
-// A JPEG that PDF readers decode as it is: 8-bit grey or colour, Huffman
-// coded. CMYK files are left out: writers disagree on whether they store
-// their ink inverted, and the file does not always say. Only the header is
-// read here: the caller has found the whole picture readable. Its size and
-// number of colours go to size and components.
+// Whether the JPEG header that libjpeg reads from the source setSource
+// gives it goes into a PDF as it is (pdfEmbeddableJpeg).
+template <class SetSource>
+bool embeddableHeader(const SetSource &setSource, QSize *size, int *components)
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    setQuietJpegErrors(info, errors);
+    jpeg_create_decompress(&info);
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    setSource(&info);
+    const bool embeddable = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.data_precision == 8 &&
+                            !info.arith_code && (info.num_components == 1 || info.num_components == 3) &&
+                            info.image_width > 0 && info.image_height > 0 && info.image_width <= INT_MAX &&
+                            info.image_height <= INT_MAX;
+    *size = QSize(int(info.image_width), int(info.image_height));
+    *components = info.num_components;
+    jpeg_destroy_decompress(&info);
+    return embeddable;
+}
+
+bool startsAsJpeg(const unsigned char *magic)
+{
+    return magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
+}
+
+// pdfEmbeddableJpeg of a file. Only the header is read here: the caller
+// has found the whole picture readable.
 bool embeddableJpeg(const QString &file, QSize *size, int *components)
 {
     std::FILE *stream = std::fopen(QFile::encodeName(file).constData(), "rb");
     if (!stream)
         return false;
     unsigned char magic[3] = {};
-    bool embeddable =
-        std::fread(magic, 1, 3, stream) == 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
+    bool embeddable = std::fread(magic, 1, 3, stream) == 3 && startsAsJpeg(magic);
     if (embeddable) {
         std::rewind(stream);
-        jpeg_decompress_struct info;
-        JpegErrors errors;
-        setQuietJpegErrors(info, errors);
-        jpeg_create_decompress(&info);
-        if (setjmp(errors.jump) == 0) {
-            jpeg_stdio_src(&info, stream);
-            embeddable = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.data_precision == 8 &&
-                         !info.arith_code && (info.num_components == 1 || info.num_components == 3) &&
-                         info.image_width > 0 && info.image_height > 0 && info.image_width <= INT_MAX &&
-                         info.image_height <= INT_MAX;
-            *size = QSize(int(info.image_width), int(info.image_height));
-            *components = info.num_components;
-        } else {
-            embeddable = false;
-        }
-        jpeg_destroy_decompress(&info);
+        embeddable = embeddableHeader([stream](j_decompress_ptr info) { jpeg_stdio_src(info, stream); }, size,
+                                      components);
     }
     std::fclose(stream);
     return embeddable;
@@ -377,6 +388,17 @@ struct IPdfDocumentWriter::Document
     PoDoFo::pdf_objnum held = 0;
     PoDoFo::pdf_objnum heldEnd = 0;
 };
+
+bool pdfEmbeddableJpeg(const QByteArray &jpeg, QSize *size, int *components)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(jpeg.constData());
+    return jpeg.size() >= 3 && startsAsJpeg(data) &&
+           embeddableHeader(
+               [&](j_decompress_ptr info) {
+                   jpeg_mem_src(info, data, static_cast<unsigned long>(jpeg.size()));
+               },
+               size, components);
+}
 
 IPdfDocumentWriter::Placement IPdfDocumentWriter::placement(const QSize &picture, int mode,
                                                             const QSizeF &previousPage)

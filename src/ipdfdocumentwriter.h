@@ -1,6 +1,7 @@
 #ifndef IPDFDOCUMENTWRITER_H
 #define IPDFDOCUMENTWRITER_H
 
+#include <QByteArray>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -59,5 +60,12 @@ private:
     QString m_error;
     QString m_fileError;
 };
+
+// Whether a JPEG goes into a PDF as it is, PDF readers decoding it as the
+// program does: 8-bit grey or colour, Huffman coded (CMYK files are left
+// out: writers disagree on whether they store their ink inverted, and the
+// file does not always say). Its size and number of colours go to size and
+// components. Only its header is read.
+bool pdfEmbeddableJpeg(const QByteArray &jpeg, QSize *size, int *components);
 
 #endif // IPDFDOCUMENTWRITER_H

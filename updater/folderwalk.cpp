@@ -76,17 +76,17 @@ bool FolderWalk::nameOf(const QString &path, QString *name) const
     return false;
 }
 
-Place FolderWalk::place(const QString &name) const
+Place FolderWalk::place(const QString &name, QString *stop) const
 {
     Place at;
     const int slash = name.lastIndexOf('/');
-    at.folder = openFolder(slash < 0 ? QString() : name.left(slash));
+    at.folder = openFolder(slash < 0 ? QString() : name.left(slash), stop);
     if (at.folder.valid())
         at.leaf = nativePath(name.mid(slash + 1));
     return at;
 }
 
-Fd FolderWalk::openFolder(const QString &name) const
+Fd FolderWalk::openFolder(const QString &name, QString *stop) const
 {
     if (!m_fd.valid()) {
         errno = EBADF;
@@ -95,14 +95,21 @@ Fd FolderWalk::openFolder(const QString &name) const
     Fd folder(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
     if (name.isEmpty())
         return folder;
-    for (const QString &part : name.split('/')) {
-        if (!folder.valid())
-            break;
+    const QStringList parts = name.split('/');
+    for (int i = 0; i < parts.size() && folder.valid(); ++i) {
+        const QString &part = parts.at(i);
         if (part.isEmpty() || part == "." || part == "..") {
             errno = EINVAL;
             return Fd();
         }
         folder = Fd(openBelow(folder.get(), nativePath(part)));
+        // The folder that could not be gone into: this one where it is a
+        // link or none, the one it lies in where that cannot be searched.
+        if (!folder.valid() && stop) {
+            const int error = errno;
+            *stop = QStringList(parts.mid(0, error == EACCES ? i : i + 1)).join('/');
+            errno = error;
+        }
     }
     return folder;
 }

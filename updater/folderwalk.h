@@ -67,10 +67,11 @@ public:
     bool nameOf(const QString &path, QString *name) const;
     // The folder that holds name (a name nameOf gives), reached from this
     // folder, every folder on the way a real one; invalid with errno where
-    // one is a link or no folder (ELOOP, ENOTDIR) or is not there (ENOENT).
-    Place place(const QString &name) const;
+    // one is a link or no folder (ELOOP, ENOTDIR), is not there (ENOENT) or
+    // cannot be searched (EACCES), and *stop that folder's name.
+    Place place(const QString &name, QString *stop = nullptr) const;
     // The folder name itself (empty: this one), reached so, open as a path.
-    Fd openFolder(const QString &name) const;
+    Fd openFolder(const QString &name, QString *stop = nullptr) const;
 
 private:
     QString m_path;

@@ -39,13 +39,17 @@
 // path that is not below the program folder by name or lies through a link
 // there, one of the Updater's own files, a staged file or backup not
 // beside its destination, or one its writer may not change, or that says
-// every file was in place where one of this run's update folder is not, is
-// set aside without acting on any of it, and the update is done again over
-// every file; only the newest journal set aside is kept, until a later
-// update completes. A journal gives no file a set-ID bit, nor a mode to a
-// file that is not its writer's.
+// every file was in place where one of this run's update folder is not, or
+// (to the program folder's owner or root) another user's that names what
+// lies below a folder it may not search, is set aside without acting on
+// any of it, and the update is done again over every file; only the newest
+// journal set aside is kept, until a later update completes. A journal
+// gives no file a set-ID bit, nor a mode to a file that is not its
+// writer's, and what it names is put in place or removed only where its
+// run made it (another user may make a file under such a name first).
 // The program, started after such a run, hands it over to a new run of the
-// Updater before it goes on.
+// Updater before it goes on; one this run could not settle is not handed
+// back to it (the program is told so, and says it).
 #include "notapplied.h"
 #include "posixfile.h"
 #include "programfolderlock.h"
@@ -346,12 +350,19 @@ int main(int argc, char *argv[])
                       "the new one.");
     } else if (!nothingLeft) {
         log.write(notAppliedLine((earlier == UpdateCopy::Earlier::Unsettled && !copy.earlierWhole()) ||
-                                     earlier == UpdateCopy::Earlier::SetAside,
+                                     earlier == UpdateCopy::Earlier::SetAside || copy.leftMixed(),
                                  folderThere, updateFolder));
     }
 
     QProcess program;
     program.setProgram(target);
+    // A journal left unsettled has been said: the program, handed it back,
+    // would only start this once more to say it again.
+    if (UpdateJournal(programFolder).exists()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(programfolder::kHandedOverVariable, "1");
+        program.setProcessEnvironment(environment);
+    }
     restart(log, program, &folderLock);
     return updated || nothingLeft ? 0 : 1;
 }

@@ -48,8 +48,19 @@ QString ProcessWait::settleProbe() const
     struct stat probeStat, targetStat;
     if (::lstat(probe.constData(), &probeStat) != 0)
         return QString();
-    if (::lstat(target.constData(), &targetStat) != 0)
+    // The program renamed by an earlier Updater's probe is the program
+    // folder's owner's, this user's or root's, of one name; another user may
+    // have put a file of its own under that name.
+    if (::lstat(target.constData(), &targetStat) != 0) {
+        struct stat folder;
+        const uid_t owner = probeStat.st_uid;
+        if (!S_ISREG(probeStat.st_mode) || probeStat.st_nlink != 1 ||
+            (owner != 0 && owner != ::geteuid() &&
+             (::stat(QFile::encodeName(QFileInfo(m_target).path()).constData(), &folder) != 0 ||
+              folder.st_uid != owner)))
+            return "ERROR: Not restored, it is another user's file: " + probePath();
         return renameFile(probePath(), m_target) ? "Restored: " + m_target : QString();
+    }
     // Only a second name of the program itself is the probe's.
     if (probeStat.st_dev == targetStat.st_dev && probeStat.st_ino == targetStat.st_ino &&
         ::unlink(probe.constData()) == 0)

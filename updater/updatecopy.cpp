@@ -66,8 +66,9 @@ bool give(int fd, const Made &made)
 }
 
 // Copies the open regular file in into a new file name in folder, given
-// its owner and mode, synced to the disk. Removed again on failure.
-bool copyInto(int in, int folder, const QByteArray &name, const Made &made)
+// its owner and mode, synced to the disk; result: the file as made. Removed
+// again on failure.
+bool copyInto(int in, int folder, const QByteArray &name, const Made &made, struct stat *result)
 {
     const int out =
         ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -84,7 +85,7 @@ bool copyInto(int in, int folder, const QByteArray &name, const Made &made)
         if (n <= 0)
             break;
     }
-    ok = ok && give(out, made) && ::fsync(out) == 0;
+    ok = ok && give(out, made) && ::fsync(out) == 0 && ::fstat(out, result) == 0;
     ok = ::close(out) == 0 && ok;
     if (!ok)
         ::unlinkat(folder, name.constData(), 0);
@@ -184,14 +185,23 @@ QString UpdateCopy::stagedPath(const QString &destination)
     return destination + ".updater-new";
 }
 
-Place UpdateCopy::at(const QString &path) const
+Place UpdateCopy::at(const QString &path, QString *stop) const
 {
     QString name;
     if (!m_tree.nameOf(path, &name)) {
+        if (stop)
+            *stop = path;
         errno = EXDEV;
         return Place();
     }
-    return m_tree.place(name);
+    QString stoppedAt;
+    Place place = m_tree.place(name, &stoppedAt);
+    if (stop && !place.valid()) {
+        const int error = errno;
+        *stop = stoppedAt.isEmpty() ? m_destination : m_tree.pathOf(stoppedAt);
+        errno = error;
+    }
+    return place;
 }
 
 bool UpdateCopy::isOwn(const Place &at) const
@@ -273,9 +283,20 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     // or that says every file is in place where one is not.
     QString foreign = readable ? notTheUpdates(plan) : QString();
     QString why = "names a path that is not the update's (" + foreign + "); nothing is done for it";
+    // What another user left below a folder of its own that the folder's
+    // owner may not search stops none of the owner's updates: the owner
+    // could never settle it.
+    struct stat folder;
+    if (readable && foreign.isEmpty() && written.st_uid != ::geteuid() &&
+        (::geteuid() == 0 || (::fstat(m_tree.fd(), &folder) == 0 && folder.st_uid == ::geteuid()))) {
+        foreign = unreachable(plan);
+        if (!foreign.isEmpty())
+            why = "names a path below a folder this user may not search (" + foreign +
+                  "); nothing is done for it";
+    }
     QStringList givenUp;
     if (readable && foreign.isEmpty()) {
-        givenUp = namesGivenUp(plan);
+        givenUp = namesGivenUp(plan, written.st_uid);
         for (const QString &path : qAsConst(givenUp)) {
             if (!filerights::everyWriterMay(written, at(path))) {
                 foreign = path;
@@ -322,6 +343,7 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     if (plan.swapped) {
         m_log.write("An interrupted update had put every new file in place; finishing it.");
         m_plan = plan;
+        m_planWriter = written.st_uid;
         return Earlier::Completed;
     }
     m_log.write("An interrupted update left old and new files; putting the old ones back.");
@@ -331,38 +353,121 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
         return Earlier::Unsettled;
     }
     m_journal.remove();
-    m_log.write("Interrupted update undone: every file is the old one again.");
+    m_log.write(m_leftMixed ? "Interrupted update undone, but for the files named above, which are left as "
+                              "they are."
+                            : "Interrupted update undone: every file is the old one again.");
     return Earlier::RolledBack;
 }
 
-QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan) const
+// As putBack and removeBackupsOf act: only on what the killed run made.
+QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan, uid_t writer) const
 {
     QStringList names;
-    struct stat st;
-    const auto there = [this, &names, &st](const QString &path) {
-        if (at(path).stat(&st))
-            names << path;
-    };
     for (const PlannedFile &p : plan.files) {
+        const Place destination = at(p.destination);
+        struct stat now, st;
+        const bool nowThere = destination.stat(&now);
+        const auto made = [&](const QString &path) {
+            if (sibling(destination, path).stat(&st) && !S_ISDIR(st.st_mode) &&
+                madeByRun(p, st, writer, nowThere ? &now : nullptr))
+                names << path;
+        };
         if (!plan.swapped) {
-            if (p.existed && at(p.backup).stat(&st)) {
-                names << p.backup;
-                there(p.destination);
-            } else if (!p.existed) {
-                there(p.destination);
+            if (p.existed && sibling(destination, p.backup).stat(&st)) {
+                // A second name of the file in place goes in any case.
+                if (nowThere && sameFile(now, st))
+                    names << p.backup;
+                else if (nowThere && p.old.is(now))
+                    made(p.backup);
+                else if (keptGoesBack(plan, p, st, nowThere ? &now : nullptr, writer))
+                    names << p.backup << p.destination;
+            } else if (!p.existed && nowThere && (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode)) &&
+                       newFileMade(plan, p, now, destination, writer)) {
+                names << p.destination;
             }
             if (p.existed)
-                there(p.backup + ".part");
-            there(p.staged);
+                made(p.backup + ".part");
+            made(p.staged);
         }
-        names << oldCopies(p.destination);
+        for (const QString &old : oldCopies(p.destination))
+            if (old != p.backup || plan.swapped)
+                made(old);
     }
+    struct stat st;
     if (!plan.swapped)
         for (const QString &folder : plan.newFolders)
-            there(folder);
+            if (at(folder).stat(&st))
+                names << folder;
     names << m_journal.path();
     names.removeDuplicates();
     return names;
+}
+
+// The first name of the plan this user cannot reach: a folder on its way
+// it may not search.
+QString UpdateCopy::unreachable(const UpdatePlan &plan) const
+{
+    struct stat st;
+    for (const PlannedFile &p : plan.files)
+        if (!at(p.destination).stat(&st) && errno == EACCES)
+            return p.destination;
+    for (const QString &folder : plan.newFolders)
+        if (!at(folder).stat(&st) && errno == EACCES)
+            return folder;
+    return QString();
+}
+
+bool UpdateCopy::madeByRun(const PlannedFile &p, const struct stat &st, uid_t writer,
+                           const struct stat *beside) const
+{
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return false;
+    if (p.old.is(st) || p.kept.is(st) || p.made.is(st))
+        return true;
+    const uid_t owner = st.st_uid;
+    return owner == writer || owner == ::geteuid() ||
+           (p.old.noted ? owner == p.old.owner : beside && owner == beside->st_uid);
+}
+
+bool UpdateCopy::keptGoesBack(const UpdatePlan &plan, const PlannedFile &p, const struct stat &kept,
+                              const struct stat *now, uid_t writer) const
+{
+    if (!S_ISREG(kept.st_mode) && !S_ISLNK(kept.st_mode))
+        return false;
+    if (plan.identities)
+        return p.old.is(kept) || p.kept.is(kept);
+    return kept.st_nlink == 1 &&
+           (kept.st_uid == writer || kept.st_uid == 0 || (now && kept.st_uid == now->st_uid));
+}
+
+bool UpdateCopy::newFileMade(const UpdatePlan &plan, const PlannedFile &p, const struct stat &st,
+                             const Place &at, uid_t writer) const
+{
+    if (plan.identities)
+        return p.made.is(st);
+    struct stat folder;
+    return st.st_nlink == 1 && (st.st_uid == writer || st.st_uid == 0 ||
+                                (::fstat(at.folder.get(), &folder) == 0 && st.st_uid == folder.st_uid));
+}
+
+void UpdateCopy::removeMade(const Place &at, const QString &path, const PlannedFile &p, uid_t writer,
+                            const struct stat *beside)
+{
+    struct stat st;
+    if (m_named.contains(path) || !at.stat(&st) || S_ISDIR(st.st_mode))
+        return;
+    if (madeByRun(p, st, writer, beside))
+        removeAt(at, path);
+    else
+        nameLeft(path);
+}
+
+void UpdateCopy::nameLeft(const QString &path)
+{
+    if (m_named.contains(path))
+        return;
+    m_named.insert(path);
+    m_log.write("ERROR: Not removed, it is not a file the Updater made: " + path);
 }
 
 // The first path of the plan that is not one the update would have
@@ -377,9 +482,10 @@ QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan) const
 QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
 {
     static const QRegularExpression backupSuffix("^\\.old_\\d+$");
+    static const QRegularExpression stagedName("^\\.updater-new(\\.\\d+)?$");
     // The Updater's own files beside the program are never an update's.
     static const QRegularExpression bookkeeping(
-        "^updater\\.(journal(\\.tmp|\\.unreadable_\\d+)?|lock(\\.\\d+\\.\\d+)?|log)$");
+        "^updater\\.(journal(\\.tmp(\\.\\d+)?|\\.unreadable_\\d+)?|lock(\\.\\d+\\.\\d+)?|log)$");
     // replaced: the Updater itself may be a file an update replaced.
     const auto notOurs = [this](const QString &path, bool replaced) {
         QString name;
@@ -396,7 +502,8 @@ QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
     for (const PlannedFile &p : plan.files) {
         if (notOurs(p.destination, p.existed))
             return p.destination;
-        if (p.staged != stagedPath(p.destination) || isOwn(at(p.staged)))
+        if (!stagedName.match(p.staged.mid(p.destination.size())).hasMatch() ||
+            !p.staged.startsWith(p.destination) || isOwn(at(p.staged)))
             return p.staged;
         if (p.existed && (!(p.backup.startsWith(p.destination) &&
                             backupSuffix.match(p.backup.mid(p.destination.size())).hasMatch()) ||
@@ -434,6 +541,7 @@ UpdateCopy::Pass UpdateCopy::run()
     m_entries.clear();
     m_newFolders.clear();
     m_plan = UpdatePlan();
+    m_planWriter = ::geteuid();
     m_listed.clear();
     // Never over a journal that still names old files to put back.
     if (m_journal.exists()) {
@@ -468,11 +576,24 @@ UpdateCopy::Pass UpdateCopy::run()
             return Pass::Failed;
         }
     }
-    for (const Entry &entry : m_entries) {
+    for (Entry &entry : m_entries) {
         if (!stage(entry)) {
             fail();
             return Pass::Failed;
         }
+    }
+    for (Entry &entry : m_entries) {
+        if (!keep(entry)) {
+            fail();
+            return Pass::Failed;
+        }
+    }
+    // What this pass made, noted before any file of the program changes.
+    m_plan = currentPlan();
+    if (!m_journal.write(m_plan)) {
+        m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
+        fail();
+        return Pass::Failed;
     }
     for (Entry &entry : m_entries) {
         if (!swap(entry)) {
@@ -560,9 +681,18 @@ bool UpdateCopy::plan()
             continue;
         const Place place = at(p.destination);
         struct stat st;
+        // What another user put under the staged name first, and this run
+        // may not remove (a folder, another's file in a sticky folder), is
+        // left: the file is staged under a name of its own.
+        for (int n = 1; n < 100 && sibling(place, p.staged).stat(&st) &&
+                        ((!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) ||
+                         !filerights::whyNot(sibling(place, p.staged), p.staged).isEmpty());
+             ++n)
+            p.staged = stagedPath(p.destination) + "." + QString::number(n);
         if (place.stat(&st)) {
             p.existed = true;
             p.oldMode = st.st_mode & 07777;
+            p.old = FileId::of(st);
             p.backup = backupPath(place, p.destination);
             entry.isLink = S_ISLNK(st.st_mode);
         } else if (!place.valid() || errno != ENOENT) {
@@ -679,13 +809,14 @@ bool UpdateCopy::makeFolder(const QString &folder) const
 UpdatePlan UpdateCopy::currentPlan() const
 {
     UpdatePlan plan;
+    plan.identities = true;
     for (const Entry &entry : m_entries)
         plan.files.push_back(entry.plan);
     plan.newFolders = m_newFolders;
     return plan;
 }
 
-bool UpdateCopy::stage(const Entry &entry)
+bool UpdateCopy::stage(Entry &entry)
 {
     const Place destination = at(entry.plan.destination);
     const Place staged = sibling(destination, entry.plan.staged);
@@ -721,7 +852,10 @@ bool UpdateCopy::stage(const Entry &entry)
         } else {
             made.mode = source.st_mode & 0777;
         }
-        ok = copyInto(in.get(), staged.folder.get(), staged.leaf, made);
+        struct stat file;
+        ok = copyInto(in.get(), staged.folder.get(), staged.leaf, made, &file);
+        if (ok)
+            entry.plan.made = FileId::of(file);
     }
     if (!ok) {
         m_log.write("ERROR: Copy failed: " + entry.name);
@@ -739,9 +873,14 @@ bool UpdateCopy::keepOld(Entry &entry)
     const PlannedFile &p = entry.plan;
     const Place destination = at(p.destination);
     const Place backup = sibling(destination, p.backup);
+    struct stat kept;
+    // Noted as made, so that an undo puts back only this file.
     if (destination.valid() && ::linkat(destination.folder.get(), destination.leaf.constData(),
-                                        backup.folder.get(), backup.leaf.constData(), 0) == 0)
+                                        backup.folder.get(), backup.leaf.constData(), 0) == 0) {
+        if (backup.stat(&kept))
+            entry.plan.kept = FileId::of(kept);
         return true;
+    }
     bool ok = false;
     if (destination.valid() && entry.isLink) {
         char target[PATH_MAX];
@@ -749,7 +888,7 @@ bool UpdateCopy::keepOld(Entry &entry)
             ::readlinkat(destination.folder.get(), destination.leaf.constData(), target, sizeof(target) - 1);
         if (n > 0) {
             target[n] = '\0';
-            ok = ::symlinkat(target, backup.folder.get(), backup.leaf.constData()) == 0;
+            ok = ::symlinkat(target, backup.folder.get(), backup.leaf.constData()) == 0 && backup.stat(&kept);
         }
     } else if (destination.valid()) {
         const QString part = p.backup + ".part";
@@ -763,18 +902,23 @@ bool UpdateCopy::keepOld(Entry &entry)
             made.uid = old.st_uid;
             made.gid = old.st_gid;
         }
-        ok = in.valid() && copyInto(in.get(), partial.folder.get(), partial.leaf, made) &&
+        ok = in.valid() && copyInto(in.get(), partial.folder.get(), partial.leaf, made, &kept) &&
              ::renameat(partial.folder.get(), partial.leaf.constData(), backup.folder.get(),
                         backup.leaf.constData()) == 0;
         if (!ok)
             removeAt(partial, part);
     }
-    if (!ok)
+    if (ok)
+        entry.plan.kept = FileId::of(kept);
+    else
         m_log.write("ERROR: Cannot keep the old file: " + entry.name);
     return ok;
 }
 
-bool UpdateCopy::swap(Entry &entry)
+// Keeps the old file of entry, where there is one, before any file is
+// swapped: the journal notes every kept file before the first one is
+// needed.
+bool UpdateCopy::keep(Entry &entry)
 {
     const PlannedFile &p = entry.plan;
     const Place destination = at(p.destination);
@@ -795,14 +939,18 @@ bool UpdateCopy::swap(Entry &entry)
         m_log.write("ERROR: Copy failed: " + entry.name);
         return false;
     }
-    if (exists && !keepOld(entry))
-        return false;
+    return !exists || keepOld(entry);
+}
 
+bool UpdateCopy::swap(Entry &entry)
+{
+    const PlannedFile &p = entry.plan;
+    const Place destination = at(p.destination);
     const Place staged = sibling(destination, p.staged);
     if (::renameat(staged.folder.get(), staged.leaf.constData(), destination.folder.get(),
                    destination.leaf.constData()) == 0) {
         entry.replaced = true;
-    } else if (!exists) {
+    } else if (!p.existed) {
         m_log.write("ERROR: Copy failed: " + entry.name);
         return false;
     } else if (!replaceLocked(entry)) {
@@ -862,21 +1010,37 @@ bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
 {
     bool ok = true;
     m_listed.clear();
+    const uid_t by = writer ? writer->st_uid : ::geteuid();
     QStringList folders;
+    // Folders on the way that are links or cannot be searched: one line
+    // each, however many names lie below them.
+    struct Stop
+    {
+        QString first;
+        int count = 0;
+        int error = 0;
+    };
+    QMap<QString, Stop> stops;
     for (auto it = plan.files.rbegin(); it != plan.files.rend(); ++it) {
         const PlannedFile &p = *it;
-        const Place destination = at(p.destination);
+        QString stoppedAt;
+        const Place destination = at(p.destination, &stoppedAt);
         if (!destination.valid()) {
             // Its folder is not there: nothing of the file is.
-            if (errno != ENOENT) {
-                m_log.write("ERROR: Not acted on, a folder on its way is a link or no folder: " +
-                            p.destination);
+            const int error = errno;
+            if (error != ENOENT) {
+                Stop &stop = stops[stoppedAt];
+                if (stop.count++ == 0) {
+                    stop.first = p.destination;
+                    stop.error = error;
+                }
                 ok = false;
             }
             continue;
         }
         folders << QFileInfo(p.destination).path();
         struct stat backup, now;
+        const bool nowThere = destination.stat(&now);
         if (p.existed) {
             const Place kept = sibling(destination, p.backup);
             if (kept.stat(&backup)) {
@@ -885,32 +1049,60 @@ bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
                     ok = false;
                     continue;
                 }
-                // Never through a link put there meanwhile.
-                if (!S_ISLNK(backup.st_mode))
-                    restoreMode(kept, p.backup, p.oldMode, writer);
                 // Still the same file under both names: the second name goes
                 // (a rename between two names of one file does nothing).
-                const bool same = destination.stat(&now) && sameFile(now, backup);
-                if (same ? ::unlinkat(kept.folder.get(), kept.leaf.constData(), 0) != 0
-                         : ::renameat(kept.folder.get(), kept.leaf.constData(), destination.folder.get(),
-                                      destination.leaf.constData()) != 0) {
+                const bool same = nowThere && sameFile(now, backup);
+                // Not moved, and not needed: the file in place is the one
+                // the killed run found there.
+                const bool oldInPlace = !same && nowThere && p.old.is(now);
+                const bool goesBack =
+                    !oldInPlace && keptGoesBack(plan, p, backup, nowThere ? &now : nullptr, by);
+                // Never through a link put there meanwhile.
+                if (!S_ISLNK(backup.st_mode) &&
+                    (goesBack || (same && (!plan.identities || p.old.is(backup)))))
+                    restoreMode(kept, p.backup, p.oldMode, writer);
+                if (oldInPlace) {
+                    removeMade(kept, p.backup, p, by, &now);
+                } else if (!same && !goesBack) {
+                    // Another file under the name: it is left, and so is the
+                    // file in place, whatever it is.
+                    m_log.write("ERROR: Not put back, it is not the old file the update kept: " + p.backup);
+                    m_named.insert(p.backup);
+                    m_leftMixed = true;
+                } else if (same ? ::unlinkat(kept.folder.get(), kept.leaf.constData(), 0) != 0
+                                : ::renameat(kept.folder.get(), kept.leaf.constData(),
+                                             destination.folder.get(), destination.leaf.constData()) != 0) {
                     m_log.write("ERROR: Cannot put back the old file: " + p.destination);
                     ok = false;
                     continue;
                 }
             }
             const QString part = p.backup + ".part";
-            removeAt(sibling(destination, part), part);
+            removeMade(sibling(destination, part), part, p, by, nowThere ? &now : nullptr);
             // The old file is in place: what else bears its ".old_" name is
             // a copy set aside.
+            const bool oldThere = destination.stat(&now);
             for (const QString &old : oldCopies(p.destination))
-                removeAt(sibling(destination, old), old);
-        } else if (destination.stat(&now) && (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode)) &&
-                   !removeAt(destination, p.destination)) {
-            ok = false;
+                removeMade(sibling(destination, old), old, p, by, oldThere ? &now : nullptr);
+        } else if (nowThere && (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode))) {
+            // Only the new file its run put there.
+            if (!newFileMade(plan, p, now, destination, by)) {
+                nameLeft(p.destination);
+            } else if (!removeAt(destination, p.destination)) {
+                ok = false;
+            }
         }
-        removeAt(sibling(destination, p.staged), p.staged);
+        const bool placeThere = destination.stat(&now);
+        removeMade(sibling(destination, p.staged), p.staged, p, by, placeThere ? &now : nullptr);
     }
+    for (auto stop = stops.cbegin(); stop != stops.cend(); ++stop)
+        m_log.write(
+            (stop->error == EACCES ? "ERROR: Not acted on, a folder on its way cannot be searched by this "
+                                     "user: "
+                                   : "ERROR: Not acted on, a folder on its way is a link or no folder: ") +
+            stop->first +
+            (stop->count > 1 ? QString(" (and %1 more names below %2)").arg(stop->count - 1).arg(stop.key())
+                             : QString()));
     // Folders made for new files, deepest first; only empty ones go.
     for (auto it = plan.newFolders.crbegin(); it != plan.newFolders.crend(); ++it) {
         const Place folder = at(*it);
@@ -932,18 +1124,23 @@ void UpdateCopy::restoreMode(const Place &at, const QString &path, mode_t mode,
     if (!at.stat(&st) || !S_ISREG(st.st_mode) || (st.st_mode & 07777) == (mode & 07777))
         return;
     const mode_t given = writer ? mode & 0777 : mode & 07777;
-    bool refused = false;
+    bool refused = false, writers = false;
     changeMode(at, given, [&](const struct stat &file) {
         refused = writer && !filerights::writerMayGiveMode(*writer, file);
+        writers = writer && (writer->st_uid == 0 || writer->st_uid == file.st_uid);
         return !refused && (file.st_mode & 07777) != given;
     });
+    // With its true reason: of its writer's own file, the journal is one
+    // its group or others may write.
     if (refused)
-        m_log.write(
-            QString("ERROR: The journal's mode %1 is not given to a file that is not its writer's (it "
-                    "keeps %2): %3")
-                .arg(mode & 07777, 4, 8, QChar('0'))
-                .arg(st.st_mode & 07777, 4, 8, QChar('0'))
-                .arg(path));
+        m_log.write(QString(writers
+                                ? "ERROR: The journal's mode %1 is not given, as others than its writer may "
+                                  "write the journal (the file keeps %2): %3"
+                                : "ERROR: The journal's mode %1 is not given to a file that is not its "
+                                  "writer's (it keeps %2): %3")
+                        .arg(mode & 07777, 4, 8, QChar('0'))
+                        .arg(st.st_mode & 07777, 4, 8, QChar('0'))
+                        .arg(path));
 }
 
 void UpdateCopy::fail()
@@ -970,8 +1167,10 @@ void UpdateCopy::removeBackupsOf(const UpdatePlan &plan)
     QStringList folders;
     for (const PlannedFile &p : plan.files) {
         const Place destination = at(p.destination);
+        struct stat now;
+        const bool nowThere = destination.stat(&now);
         for (const QString &old : oldCopies(p.destination))
-            removeAt(sibling(destination, old), old);
+            removeMade(sibling(destination, old), old, p, m_planWriter, nowThere ? &now : nullptr);
         folders << QFileInfo(p.destination).path();
     }
     syncFolders(folders);

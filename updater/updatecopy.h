@@ -8,12 +8,18 @@
 //      destination (same folder, so the later rename is atomic), written,
 //      synced, with the mode of the file it replaces (a downloaded file
 //      carries none) or, for a new file, its own; the program is untouched;
-//   3. swap: each replaced file is kept under its backup name (a hard link,
-//      so its own name never goes missing) and the staged file is renamed
-//      over it; then the journal says every file is in place;
-//   4. any failure puts every old file back and removes the staged ones.
+//   3. keep: each file to be replaced is kept under its backup name (a hard
+//      link, so its own name never goes missing, or a copy); the journal
+//      notes every file made (kept and staged) by its identity;
+//   4. swap: each staged file is renamed over its destination; then the
+//      journal says every file is in place;
+//   5. any failure puts every old file back and removes the staged ones.
 // A run that finds a journal first settles what the killed run left: every
 // file in place, it only cleans up; otherwise the backups are put back.
+// Another user may make a file under a name the journal gives: only what
+// the killed run made is put in place or removed (an earlier Updater's
+// journal notes no identity: see keptGoesBack), another file is named in
+// the log and left.
 // Only regular files and folders are copied: a symbolic link or special
 // file in the update folder is skipped, so nothing outside it is pulled in,
 // and nothing is written through a sub-folder of the program that is a
@@ -28,6 +34,7 @@
 
 #include <QHash>
 #include <QMultiHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -63,7 +70,10 @@ public:
     // and a mode only to a file of whoever alone may have written it (a file
     // of another mode is put back as it is, and named). One that says every
     // file was in place while a file of this run's update folder is not is
-    // not believed: set aside too, and the update is done afresh.
+    // not believed: set aside too, and the update is done afresh. So is
+    // another user's journal naming what lies below a folder the program
+    // folder's owner (or root), settling it, may not search: it could never
+    // settle it.
     // Unsettled: an old file could not be put back (or the journal could not
     // be set aside), or this user may not remove or replace every file the
     // settling would (another user's in a sticky folder), which is found
@@ -71,6 +81,10 @@ public:
     Earlier settleEarlierRun();
     // Whether the unsettled earlier run had put every new file in place.
     bool earlierWhole() const { return m_earlierWhole; }
+    // Whether an undo left a file as it was, its kept old file not the one
+    // its run kept (another user's file under that name): the program may
+    // hold old and new files.
+    bool leftMixed() const { return m_leftMixed; }
 
     // One whole pass. Done when every file is in place (the old ones are kept
     // until removeBackups); Failed after everything was put back as it was;
@@ -112,8 +126,9 @@ private:
     };
 
     // The place of a path of the program folder (by name below it), reached
-    // without links; invalid with errno (EXDEV: not below it by name).
-    Place at(const QString &path) const;
+    // without links; invalid with errno (EXDEV: not below it by name), and
+    // *stop the folder on the way that was not gone into.
+    Place at(const QString &path, QString *stop = nullptr) const;
     // Whether at names one of the Updater's own files now.
     bool isOwn(const Place &at) const;
     // Removes the name at (not a folder, not the Updater's own: path names
@@ -126,8 +141,39 @@ private:
     // The first file a plan that had every file in place names that is not
     // the new one: one whose source in this run's update folder differs.
     QString notInPlace(const UpdatePlan &plan) const;
-    // The names settling the plan removes, or renames away or over.
-    QStringList namesGivenUp(const UpdatePlan &plan) const;
+    // The names settling the plan (of writer's journal) removes, or renames
+    // away or over.
+    QStringList namesGivenUp(const UpdatePlan &plan, uid_t writer) const;
+    // The first name of the plan below a folder this user may not search.
+    QString unreachable(const UpdatePlan &plan) const;
+    // Whether the file found as st under one of the names of p (a kept old
+    // file, a staged file, a copy in the making, an old copy beside it) is
+    // one the run of writer's plan made: noted so, or, where nothing of it
+    // was noted (made before its run noted it, or by an earlier Updater), a
+    // file of its writer's, this user's, or of the owner of the file it
+    // stands beside (root gives what it makes that owner; beside: the file
+    // now in place of p's, where the old one is not noted). Another user's
+    // file put under the name is not.
+    bool madeByRun(const PlannedFile &p, const struct stat &st, uid_t writer,
+                   const struct stat *beside) const;
+    // Whether the kept old file found as kept goes back in place of its
+    // file (now: the file in its place, where there is one): the file its
+    // run kept, as the journal notes it. An earlier Updater's journal notes
+    // none: then a file of one name, of the journal's writer, root, or the
+    // owner of the file in its place (root keeps a replaced file's owner).
+    bool keptGoesBack(const UpdatePlan &plan, const PlannedFile &p, const struct stat &kept,
+                      const struct stat *now, uid_t writer) const;
+    // Whether the file at a new file's name (at) is the one its run put
+    // there; in an earlier Updater's journal, one of one name, of the
+    // writer, root, or the owner of its folder (root's new files are).
+    bool newFileMade(const UpdatePlan &plan, const PlannedFile &p, const struct stat &st, const Place &at,
+                     uid_t writer) const;
+    // Removes the file at (path names it) where madeByRun says so; names
+    // another and leaves it.
+    void removeMade(const Place &at, const QString &path, const PlannedFile &p, uid_t writer,
+                    const struct stat *beside);
+    // Names, once, a file under one of the Updater's names that it leaves.
+    void nameLeft(const QString &path);
     // Why this user may not replace every file of the planned pass; empty
     // where it may.
     QString cannotReplace() const;
@@ -135,7 +181,8 @@ private:
     bool collect(const QString &source, const QString &destination);
     bool plan();
     bool planFolders(const QString &folder);
-    bool stage(const Entry &entry);
+    bool stage(Entry &entry);
+    bool keep(Entry &entry);
     bool keepOld(Entry &entry);
     bool swap(Entry &entry);
     bool replaceLocked(Entry &entry);
@@ -164,8 +211,11 @@ private:
     std::vector<struct stat> m_protected;
     QString m_setAside; // the journal this run set aside
     bool m_earlierWhole = false;
+    bool m_leftMixed = false;
+    QSet<QString> m_named; // the files under the Updater's names left, and said
     std::vector<Entry> m_entries;
     QStringList m_newFolders;
     UpdatePlan m_plan; // of this pass, or of the earlier run it completes
+    uid_t m_planWriter = uid_t(-1);
     mutable QHash<QString, QMultiHash<QByteArray, QByteArray>> m_listed;
 };

@@ -4,7 +4,6 @@
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
-#include <tesseract/renderer.h>
 #include <tesseract/resultiterator.h>
 
 #include <tesseract/ocrclass.h>
@@ -27,12 +26,12 @@
 
 namespace ocrengine::detail {
 
-namespace {
+void PixDeleter::operator()(Pix* pix) const
+{
+    pixDestroy(&pix);
+}
 
-struct PixDeleter {
-    void operator()(Pix* pix) const { pixDestroy(&pix); }
-};
-using PixPtr = std::unique_ptr<Pix, PixDeleter>;
+namespace {
 
 // What a page is recognised with; a page recognised otherwise is done again.
 struct Recipe {
@@ -110,17 +109,26 @@ PixPtr pixOf(const PagePixels& pixels)
     return pix;
 }
 
-PixPtr loadPicture(const PageData& page, int resolution)
+// The page as the caller reads it, with its resolution (resolution both
+// ways where it gives none either way).
+PagePicture loadPicture(const PageData& page, int resolution)
 {
-    PixPtr pix;
+    PagePicture picture;
     PagePixels pixels;
     if (page.source->ReadPage(page.sourcePage, &pixels)) {
-        pix = pixOf(pixels);
+        picture.pix = pixOf(pixels);
+        if (picture.pix && pixels.jpeg && pixels.jpegSize > 0)
+            picture.jpeg.assign(pixels.jpeg, pixels.jpeg + pixels.jpegSize);
         page.source->DonePage(page.sourcePage);
     }
-    if (pix && (pixGetXRes(pix.get()) <= 0 || pixGetYRes(pix.get()) <= 0))
-        pixSetResolution(pix.get(), resolution, resolution);
-    return pix;
+    Pix* pix = picture.pix.get();
+    if (pix && (pixGetXRes(pix) <= 0 || pixGetYRes(pix) <= 0))
+        pixSetResolution(pix, resolution, resolution);
+    if (pix) {
+        picture.xDotsPerInch = pixGetXRes(pix);
+        picture.yDotsPerInch = pixGetYRes(pix);
+    }
+    return picture;
 }
 
 PageLines recognisedLines(tesseract::TessBaseAPI* api)
@@ -142,16 +150,39 @@ PageLines recognisedLines(tesseract::TessBaseAPI* api)
     return lines;
 }
 
-// The searchable PDF is written by Tesseract's renderer while the pages are
-// recognised (it needs each page's recognition at hand), into a private
-// folder; an export to PDF closes it and copies it out.
+// The searchable PDF is written while the pages are recognised, each page
+// made on its own thread (it needs its recognition at hand) and written in
+// its turn, into a private folder; an export to PDF closes it and copies it
+// out.
 class PdfStream
 {
 public:
     ~PdfStream() { discard(); }
 
+    // On the page's thread, in any order.
+    std::unique_ptr<PdfPagePart> preparePage(tesseract::TessBaseAPI* api, PagePicture& picture, int index)
+    {
+        std::string folder;
+        {
+            std::lock_guard<std::mutex> lock(m_folderMutex);
+            if (m_folder.empty()) {
+                const char* tmp = std::getenv("TMPDIR");
+                std::string made = std::string(tmp && *tmp ? tmp : "/tmp") + "/ocrengine-XXXXXX";
+                if (::mkdtemp(made.data()))
+                    m_folder = made;
+            }
+            folder = m_folder;
+        }
+        if (folder.empty()) {
+            auto part = std::make_unique<PdfPagePart>();
+            part->error = "No temporary folder for the PDF.";
+            return part;
+        }
+        return pdfPagePart(api, picture, folder, index);
+    }
+
     // The pages come in order (DocumentState takes them in turn).
-    void addPage(tesseract::TessBaseAPI* api, int index, const std::string& title)
+    void addPage(const PdfPagePart& part, int index, const std::string& title)
     {
         if (!m_error.empty())
             return;
@@ -159,10 +190,20 @@ public:
             m_error = "Pages were added after the PDF was finished.";
             return;
         }
-        if (!m_renderer && !begin(title))
+        if (!part.error.empty()) {
+            m_error = "The PDF page " + std::to_string(index + 1) + " could not be made: " + part.error;
             return;
-        if (!m_renderer->AddImage(api)) {
-            m_error = "The PDF page " + std::to_string(index + 1) + " could not be written.";
+        }
+        std::string error;
+        if (!m_writer) {
+            m_writer = std::make_unique<PdfWriter>();
+            if (!m_writer->begin(documentPath(), title, &error)) {
+                m_error = error;
+                return;
+            }
+        }
+        if (!m_writer->add(part, &error)) {
+            m_error = "The PDF page " + std::to_string(index + 1) + " could not be written: " + error;
             return;
         }
         ++m_pages;
@@ -175,22 +216,22 @@ public:
         if (m_error.empty() && m_pages != pageCount)
             m_error = "The PDF does not hold every page.";
         if (m_error.empty() && !m_finished) {
-            const bool ended = m_renderer->EndDocument() && m_renderer->happy();
-            m_renderer.reset(); // closes the file
             m_finished = true;
-            if (!ended)
-                m_error = "The PDF could not be finished.";
+            std::string reason;
+            if (!m_writer || !m_writer->finish(&reason))
+                m_error = "The PDF could not be finished: " + reason;
         }
         if (!m_error.empty()) {
             *error = m_error;
             return {};
         }
-        return m_folder + "/document.pdf";
+        return documentPath();
     }
 
     void discard()
     {
-        m_renderer.reset();
+        m_writer.reset(); // closes the file
+        std::lock_guard<std::mutex> lock(m_folderMutex);
         if (!m_folder.empty()) {
             ::unlink((m_folder + "/document.pdf").c_str());
             ::rmdir(m_folder.c_str());
@@ -199,26 +240,15 @@ public:
     }
 
 private:
-    bool begin(const std::string& title)
+    std::string documentPath()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/ocrengine-XXXXXX";
-        if (!::mkdtemp(folder.data())) {
-            m_error = "No temporary folder for the PDF.";
-            return false;
-        }
-        m_folder = folder;
-        m_renderer =
-            std::make_unique<tesseract::TessPDFRenderer>((m_folder + "/document").c_str(), dataFolder().c_str(), false);
-        if (!m_renderer->happy() || !m_renderer->BeginDocument(title.c_str())) {
-            m_error = "The PDF could not be started.";
-            return false;
-        }
-        return true;
+        std::lock_guard<std::mutex> lock(m_folderMutex);
+        return m_folder + "/document.pdf";
     }
 
-    std::string m_folder;
-    std::unique_ptr<tesseract::TessPDFRenderer> m_renderer;
+    std::mutex m_folderMutex;
+    std::string m_folder;                // made by the first page
+    std::unique_ptr<PdfWriter> m_writer; // started by the first page in its turn
     int m_pages = 0;
     bool m_finished = false;
     std::string m_error;
@@ -253,8 +283,7 @@ struct DocumentState {
     std::atomic<void*> stopContext{nullptr};
     bool teamRunning = false;
     std::thread team;
-    // The PDF takes the pages in order, each from the recogniser that has
-    // just read it.
+    // The PDF takes the pages in order, each as its page's thread made it.
     int pdfNext = 0;
     std::string pdfProblem; // why the PDF cannot be made; empty while it can
 
@@ -331,8 +360,8 @@ struct DocumentState {
             if (!api)
                 return failure(Failed, error);
         }
-        PixPtr pix = loadPicture(page, recipe.resolution);
-        if (!pix) {
+        PagePicture picture = loadPicture(page, recipe.resolution);
+        if (!picture.pix) {
             // Given up meanwhile (a stop, the document closing): no failure
             // of the page.
             if (givingUp(index))
@@ -340,15 +369,20 @@ struct DocumentState {
             result.kind = FailurePictureUnreadable;
             return failure(IoError, "The picture " + page.path + " could not be read.");
         }
+        Pix* pix = picture.pix.get();
         if (const std::string folder = keptPicturesFolder(); !folder.empty())
-            pixWrite((folder + "/" + std::to_string(index) + ".png").c_str(), pix.get(), IFF_PNG);
+            pixWrite((folder + "/" + std::to_string(index) + ".png").c_str(), pix, IFF_PNG);
+        // Tesseract keeps its coordinates in 16 bits.
+        if (pixGetWidth(pix) > kMaxPictureSide || pixGetHeight(pix) > kMaxPictureSide) {
+            result.kind = FailurePictureRefused;
+            return failure(InvalidArgument, "The picture " + page.path + " is " + std::to_string(pixGetWidth(pix)) +
+                                                " x " + std::to_string(pixGetHeight(pix)) +
+                                                " pixels; the recogniser takes no side longer than " +
+                                                std::to_string(kMaxPictureSide) + ".");
+        }
         api->SetPageSegMode(recipe.segmentation == SegmentationSingleBlock ? tesseract::PSM_SINGLE_BLOCK
                                                                            : tesseract::PSM_AUTO);
-        // No file name: the PDF's page would then take the picture from
-        // the file (a JPEG's or a PNG's stored data, as stored), not the
-        // pixels the caller read.
-        api->SetInputName("");
-        api->SetImage(pix.get());
+        api->SetImage(pix);
         CancelContext cancel{this, index};
         tesseract::ETEXT_DESC monitor;
         monitor.cancel = &DocumentState::cancelRecognition;
@@ -357,21 +391,24 @@ struct DocumentState {
             api->Clear();
             if (givingUp(index))
                 return Outcome::GivenUp;
-            return failure(Failed, "Page " + std::to_string(index + 1) + " could not be recognised.");
+            result.kind = FailurePictureRefused;
+            return failure(Failed, "The picture " + page.path + " could not be recognised.");
         }
         result.lines = recognisedLines(api);
-        if (layer && !addToPdf(index, api, title)) {
-            api->Clear();
-            return Outcome::GivenUp;
-        }
+        std::unique_ptr<PdfPagePart> part;
+        if (layer)
+            part = pdf.preparePage(api, picture, index);
         api->Clear();
+        picture.pix.reset();
+        if (layer && !addToPdf(index, part.get(), title))
+            return Outcome::GivenUp;
         return Outcome::Recognised;
     }
 
-    // Waits for the page's turn in the PDF and adds it, or only lets the
-    // next one have its turn where api is null (a page that failed); false
-    // when the page is given up meanwhile.
-    bool addToPdf(int index, tesseract::TessBaseAPI* api, const std::string& title)
+    // Waits for the page's turn in the PDF and adds its part, or only lets
+    // the next one have its turn where part is null (a page that failed);
+    // false when the page is given up meanwhile.
+    bool addToPdf(int index, const PdfPagePart* part, const std::string& title)
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (pdfNext < index && pdfProblem.empty()) {
@@ -388,9 +425,9 @@ struct DocumentState {
         }
         if (!pdfProblem.empty())
             return true;
-        if (api) {
+        if (part) {
             lock.unlock();
-            pdf.addPage(api, index, title);
+            pdf.addPage(*part, index, title);
             lock.lock();
         }
         ++pdfNext;
@@ -581,7 +618,8 @@ struct DocumentState {
         if (index < 0 || index >= int(pages.size()))
             return fail(InvalidArgument, "There is no page " + std::to_string(index + 1) + ".");
         PageData& page = pages[size_t(index)];
-        if (page.state != PageData::Done || page.kind != FailurePictureUnreadable)
+        if (page.state != PageData::Done ||
+            (page.kind != FailurePictureUnreadable && page.kind != FailurePictureRefused))
             return fail(WrongState, "Page " + std::to_string(index + 1) + " was read; it is not left out.");
         page.leftOut = true;
         page.lines.clear();

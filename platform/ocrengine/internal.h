@@ -5,8 +5,11 @@
 #include "ocrengine/ocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+struct Pix;
 
 namespace tesseract {
 class TessBaseAPI;
@@ -125,6 +128,75 @@ Status writeText(const std::string& path, const std::vector<PageLines>& pages, b
 Status writeDocx(const std::string& path, const std::vector<PageLines>& pages, bool pageBreaks);
 Status writeXlsx(const std::string& path, const std::vector<PageLines>& pages);
 Status copyFile(const std::string& from, const std::string& to);
+
+// ---- the searchable PDF ------------------------------------------------------
+struct PixDeleter {
+    void operator()(Pix* pix) const;
+};
+using PixPtr = std::unique_ptr<Pix, PixDeleter>;
+
+// A page's picture as the caller read it.
+struct PagePicture {
+    PixPtr pix; // upright
+    // The JPEG file whose decoding pix is, where the caller says so.
+    std::vector<unsigned char> jpeg;
+    int xDotsPerInch = 0; // the page's own, or those assumed for it
+    int yDotsPerInch = 0;
+};
+
+// A recognised page as the PDF carries it, made on the page's own thread:
+// its picture encoded, its size and Tesseract's text layer of it.
+struct PdfPagePart {
+    PdfPagePart() = default;
+    PdfPagePart(const PdfPagePart&) = delete;
+    PdfPagePart& operator=(const PdfPagePart&) = delete;
+    ~PdfPagePart(); // removes the text layer's file
+
+    std::string error; // why the part could not be made; empty when it was
+    // Tesseract's PDF of the text layer alone, in points of the one
+    // resolution the recogniser took the page at.
+    std::string textLayer;
+    double width = 0; // of the page, in points
+    double height = 0;
+    double textScaleX = 1; // the text layer's points onto the page's
+    double textScaleY = 1;
+    // The picture: pixels across and down, bits a sample, grey or colour,
+    // and its samples as the PDF filter named decodes them.
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    int bits = 8;
+    bool colour = false;
+    std::string filter;
+    bool blackIs1 = false; // CCITT only
+    std::vector<unsigned char> data;
+};
+
+// Makes the part of page index that api has just recognised from picture
+// (its JPEG taken over), its text layer's file in folder; a part with its
+// error where it cannot be made.
+std::unique_ptr<PdfPagePart> pdfPagePart(tesseract::TessBaseAPI* api, PagePicture& picture, const std::string& folder,
+                                         int index);
+
+// The PDF file, written page by page as the parts come in order: each
+// picture at its size, the text layer laid over it scaled to the page.
+class PdfWriter
+{
+public:
+    PdfWriter();
+    ~PdfWriter();
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    // Each false with the reason in *error.
+    bool begin(const std::string& path, const std::string& title, std::string* error);
+    // A part made (no error).
+    bool add(const PdfPagePart& part, std::string* error);
+    bool finish(std::string* error);
+
+private:
+    struct Document;
+    std::unique_ptr<Document> m_document;
+};
 
 // Text as XML 1.0 may carry it: characters it forbids (control characters
 // other than tab, line feed and carriage return; U+FFFE, U+FFFF) dropped.

@@ -32,6 +32,8 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
+
 #define OCRENGINE_API __attribute__((visibility("default")))
 
 namespace ocrengine {
@@ -71,7 +73,12 @@ enum FailureKind : int {
     FailureLanguageMissing = 3,   // subject: the engine name of the language whose data is not installed
     FailureDataMissing = 4,       // subject: the recognition data folder, which does not exist
     FailurePictureUnreadable = 5, // subject: the file of the page that could not be read
+    FailurePictureRefused = 6,    // subject: the file of the page the recogniser does not take
 };
+
+// The longest side of a page the recogniser takes, in pixels; a page with a
+// longer one fails with FailurePictureRefused.
+constexpr int kMaxPictureSide = 32767;
 
 // Parts of the engine that PrepareModule readies ahead of the first run.
 enum Module : int {
@@ -83,7 +90,10 @@ enum Module : int {
 
 // Output formats of Document::Export.
 enum ExportFormat : int {
-    ExportPdf = 4,  // each page's picture with an invisible text layer
+    // Each page's picture with an invisible text layer, the page as large as
+    // its resolution across and down says. The picture is the pixels given,
+    // without loss, or a JPEG file's own data where the caller gives it.
+    ExportPdf = 4,
     ExportText = 6, // UTF-8, one line per recognised line
     ExportDocx = 8, // one paragraph per recognised line
     ExportXlsx = 9, // one sheet per page, one row per recognised line
@@ -160,7 +170,8 @@ public:
     virtual Status Prepare(ImagePreparationSettings* settings) = 0;
     // Recognises the page with the languages of params and keeps its lines;
     // fails (FailurePictureUnreadable, the subject the page's file) where
-    // the caller cannot read its picture.
+    // the caller cannot read its picture, and (FailurePictureRefused) where
+    // the recogniser does not take it.
     virtual Status Analyze(PageProcessingParams* params) = 0;
 };
 
@@ -182,6 +193,11 @@ struct PagePixels {
     // page's preparation settings say then).
     int xDotsPerInch = 0;
     int yDotsPerInch = 0;
+    // The JPEG file whose decoding these pixels are as they stand (not
+    // turned, nor otherwise changed), where a PDF reader decodes it the
+    // same: a PDF carries it as its page's picture. Null for none.
+    const unsigned char* jpeg = nullptr;
+    size_t jpegSize = 0;
 };
 
 // Pages whose pixels the caller reads (Document::AddPages). The engine asks
@@ -219,8 +235,9 @@ public:
     virtual Status AddPages(PageSource* source, const char* name, const int* pages, int count,
                             ImagePreparationSettings* settings) = 0;
     // Leaves out a page whose recognition failed because its picture could
-    // not be read (FailurePictureUnreadable): processing and exporting go on
-    // without it. Refused for any other page.
+    // not be read or the recogniser does not take it
+    // (FailurePictureUnreadable, FailurePictureRefused): processing and
+    // exporting go on without it. Refused for any other page.
     virtual Status LeaveOutPage(int index) = 0;
     virtual Status GetPageCount(int* count) = 0;
     virtual Status GetPage(int index, Page** page) = 0;

@@ -119,6 +119,14 @@
         <source>%1 of %2 pages were written without part of what their files held:</source>
         <translation>%2 頁中有 %1 頁寫入時未保留其檔案所含的部分內容：</translation>
     </message>
+    <message>
+        <source>text recognition could not read it</source>
+        <translation>文字辨識無法讀取該圖片</translation>
+    </message>
+    <message>
+        <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
+        <translation>文字辨識無法讀取邊長超過 %1 像素的圖片：此圖片為 %2 像素</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -119,6 +119,14 @@
         <source>%1 of %2 pages were written without part of what their files held:</source>
         <translation>%1 of %2 pages were written without part of what their files held:</translation>
     </message>
+    <message>
+        <source>text recognition could not read it</source>
+        <translation>text recognition could not read it</translation>
+    </message>
+    <message>
+        <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
+        <translation>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

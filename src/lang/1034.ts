@@ -119,6 +119,14 @@
         <source>%1 of %2 pages were written without part of what their files held:</source>
         <translation>%1 de %2 páginas se escribieron sin parte de lo que contenían sus archivos:</translation>
     </message>
+    <message>
+        <source>text recognition could not read it</source>
+        <translation>el reconocimiento de texto no pudo leerla</translation>
+    </message>
+    <message>
+        <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
+        <translation>el reconocimiento de texto no puede leer una imagen con un lado de más de %1 píxeles: esta mide %2 píxeles</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -119,6 +119,14 @@
         <source>%1 of %2 pages were written without part of what their files held:</source>
         <translation>%1 pages sur %2 ont été écrites sans une partie de ce que contenaient leurs fichiers :</translation>
     </message>
+    <message>
+        <source>text recognition could not read it</source>
+        <translation>la reconnaissance de texte n&apos;a pas pu la lire</translation>
+    </message>
+    <message>
+        <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
+        <translation>la reconnaissance de texte ne peut pas lire une image dont un côté dépasse %1 pixels : celle-ci mesure %2 pixels</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -119,6 +119,14 @@
         <source>%1 of %2 pages were written without part of what their files held:</source>
         <translation>%1 pagine su %2 sono state scritte senza parte di ciò che contenevano i loro file:</translation>
     </message>
+    <message>
+        <source>text recognition could not read it</source>
+        <translation>il riconoscimento del testo non è riuscito a leggerla</translation>
+    </message>
+    <message>
+        <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
+        <translation>il riconoscimento del testo non può leggere un&apos;immagine con un lato di oltre %1 pixel: questa misura %2 pixel</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -119,6 +119,14 @@
         <source>%1 of %2 pages were written without part of what their files held:</source>
         <translation>%2 ページ中 %1 ページは、ファイルが持っていた内容の一部を残さずに書き込まれました:</translation>
     </message>
+    <message>
+        <source>text recognition could not read it</source>
+        <translation>文字認識で読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
+        <translation>文字認識では一辺が %1 ピクセルを超える画像を読み取れません：この画像は %2 ピクセルです</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -119,6 +119,14 @@
         <source>%1 of %2 pages were written without part of what their files held:</source>
         <translation>%1 из %2 страниц записаны без части того, что содержали их файлы:</translation>
     </message>
+    <message>
+        <source>text recognition could not read it</source>
+        <translation>распознаванию текста не удалось его прочитать</translation>
+    </message>
+    <message>
+        <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
+        <translation>распознавание текста не читает изображения со стороной больше %1 пикселей: у этого %2 пикселей</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

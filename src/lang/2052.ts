@@ -119,6 +119,14 @@
         <source>%1 of %2 pages were written without part of what their files held:</source>
         <translation>%2 页中有 %1 页写入时未保留其文件所含的部分内容：</translation>
     </message>
+    <message>
+        <source>text recognition could not read it</source>
+        <translation>文字识别无法读取该图片</translation>
+    </message>
+    <message>
+        <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
+        <translation>文字识别无法读取边长超过 %1 像素的图片：此图片为 %2 像素</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>

@@ -1,8 +1,10 @@
 // The Updater's journal as another user, or a damaged disk, may leave it:
 // read and settled in a small program folder made afresh for every input.
 // In the input "@P@", "@U@" and "@O@" stand for the program folder, the
-// update folder and a folder outside both, so that the seeds name real
-// files wherever the run's temporary folder lies. Beside the sanitizers'
+// update folder and a folder outside both, and "@ID:<name>@" for the
+// identity ("device:inode:owner") of a file of the program folder as made
+// for the input, so that the seeds name real files wherever the run's
+// temporary folder lies. Beside the sanitizers'
 // findings, settling must leave the folder outside as it was.
 #include "updatecopy.h"
 #include "updaterlog.h"
@@ -123,6 +125,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     journal.replace("@P@", QFile::encodeName(programFolder()))
         .replace("@U@", QFile::encodeName(updateFolder()))
         .replace("@O@", QFile::encodeName(outsideFolder()));
+    for (int at = journal.indexOf("@ID:"); at >= 0; at = journal.indexOf("@ID:", at + 1)) {
+        const int end = journal.indexOf('@', at + 4);
+        if (end < 0)
+            break;
+        struct stat st;
+        const QByteArray name = journal.mid(at + 4, end - at - 4);
+        const QByteArray id =
+            ::lstat(QFile::encodeName(programFolder() + "/").append(name).constData(), &st) == 0
+                ? QByteArray::number(quint64(st.st_dev)) + ":" + QByteArray::number(quint64(st.st_ino)) +
+                      ":" + QByteArray::number(quint32(st.st_uid))
+                : QByteArray("0:0:0");
+        journal.replace(at, end - at + 1, id);
+    }
     writeFile(programFolder() + "/updater.journal", journal);
 
     const UpdaterLog log("app");

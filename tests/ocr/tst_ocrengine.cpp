@@ -466,6 +466,97 @@ QByteArray withJfif201(QByteArray jpeg)
     return jpeg;
 }
 
+// The columns pdfimages lists for the first picture of a PDF's first page
+// (page, num, type, width, height, color, comp, bpc, enc, interp, object,
+// ID, x-ppi, y-ppi, size, ratio); empty where there is none.
+QStringList firstPictureListed(const QString &document)
+{
+    const QStringList lines =
+        QString::fromUtf8(runTool("pdfimages", {"-f", "1", "-l", "1", "-list", document})).split('\n');
+    return lines.size() > 2 ? lines.at(2).simplified().split(' ') : QStringList();
+}
+
+// How far two pictures of one size lie apart: the largest difference of a
+// channel and the share of pixels more than 8 apart; empty where they are
+// the same.
+QString levelsApart(const QImage &got, const QImage &want)
+{
+    const QImage a = got.convertToFormat(QImage::Format_RGB32),
+                 b = want.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    qint64 far = 0;
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int apart = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(largest, apart);
+            far += apart > 8 ? 1 : 0;
+        }
+    }
+    if (largest == 0)
+        return QString();
+    return QString("up to %1 levels apart, %2% of the pixels by more than 8")
+        .arg(largest)
+        .arg(100.0 * double(far) / (double(b.width()) * b.height()), 0, 'f', 1);
+}
+
+// How the picture of a PDF's first page, as pdfimages takes it out, differs
+// from the page as the program shows it: where jpeg is given, the picture
+// must be that JPEG file's data as it stands; any other, the same pixels.
+// Empty where it is as it should be.
+QString carriedPictureDiffers(const QString &document, const QImage &shown, const QByteArray &jpeg)
+{
+    QTemporaryDir pictures;
+    runTool("pdfimages", {"-j", "-png", "-f", "1", "-l", "1", document, pictures.filePath("page")});
+    const QString asJpeg = pictures.filePath("page-000.jpg");
+    const bool isJpeg = QFile::exists(asJpeg);
+    if (isJpeg && !jpeg.isEmpty() && readAll(asJpeg) == jpeg)
+        return QString();
+    const QImage carried(isJpeg ? asJpeg : pictures.filePath("page-000.png"));
+    if (carried.size() != shown.size())
+        return QString("a picture of %1 x %2 carried").arg(carried.width()).arg(carried.height());
+    const QString apart = levelsApart(carried, shown);
+    if (!jpeg.isEmpty())
+        return "not the file's own data" + (apart.isEmpty() ? QString() : ": " + apart);
+    return apart.isEmpty() ? QString() : (isJpeg ? "a JPEG, " : "") + apart;
+}
+
+// The words of a PDF's first page with their boxes as pdftotext -bbox gives
+// them (points from the top left).
+struct PlacedWord
+{
+    QString text;
+    QRectF box;
+};
+QList<PlacedWord> placedWords(const QString &document)
+{
+    QList<PlacedWord> words;
+    const QString html =
+        QString::fromUtf8(runTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", document, "-"}));
+    const QRegularExpression word(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words << PlacedWord{m.captured(5),
+                            QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+    }
+    return words;
+}
+
+// Where a page's ink lies: the box of its pixels darker than mid-grey.
+QRect inkOf(const QImage &page)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    QRect ink;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (grey.constScanLine(y)[x] < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 // A picture of the layout that shows shown (grey) upright by orientation,
 // each pixel at the level of its grey; a palette a grey ramp.
 kvtest::TiffPicture tiffShowing(const QImage &shown, const kvtest::TiffLayout &layout, quint16 orientation)
@@ -702,6 +793,10 @@ private slots:
     void picturesRecognisedAsShown();
     void pagesOfOneTiff_data();
     void pagesOfOneTiff();
+    void pdfPagesOfTheirOwnSize_data();
+    void pdfPagesOfTheirOwnSize();
+    void pagesTheRecogniserCannotTake_data();
+    void pagesTheRecogniserCannotTake();
     void largeTablesCostNothing();
     void oneCoreAsFastAsOneThread();
     void unloadDuringRunWaitsForIt();
@@ -1587,9 +1682,10 @@ void TestOcrEngine::picturesRecognisedAsShown_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("suffix");
-    QTest::addColumn<QString>("output");  // "txt" or "pdf"
-    QTest::addColumn<int>("dotsPerInch"); // of the PDF's page
-    QTest::addColumn<int>("bits");        // of a sample of the PDF's picture
+    QTest::addColumn<QString>("output");   // "txt" or "pdf"
+    QTest::addColumn<int>("dotsPerInch");  // of the PDF's page
+    QTest::addColumn<int>("bits");         // of a sample of the PDF's picture
+    QTest::addColumn<QString>("encoding"); // of the PDF's picture, as pdfimages names it
     const QImage page = ocrpages::renderPage({kTextLine}, 1000);
     const auto level = [page](int x, int y) { return int(page.constScanLine(y)[x]); };
     std::vector<png_color> greys;
@@ -1604,44 +1700,78 @@ void TestOcrEngine::picturesRecognisedAsShown_data()
                             size_t(colour.bytesPerLine()));
     cv::Mat bgr;
     cv::cvtColor(colourMat, bgr, cv::COLOR_BGRA2BGR);
+    // Dark blue letters on cream paper, the letters' edges between.
+    const auto tinted = [&](int x, int y, int s) {
+        const int paper[] = {250, 240, 200}, ink[] = {20, 40, 160};
+        return (ink[s] * (255 - level(x, y)) + paper[s] * level(x, y) + 127) / 255;
+    };
+    QImage tintedPage(page.size(), QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            tintedPage.setPixel(x, y, qRgb(tinted(x, y, 0), tinted(x, y, 1), tinted(x, y, 2)));
+    kvtest::TiffPicture bilevel =
+        tiffShowing(page, kvtest::layout(1, 1, PHOTOMETRIC_MINISWHITE), ORIENTATION_TOPLEFT);
+    bilevel.dotsPerInch = 200;
+    const QString bilevelPath = QDir(m_dir.path()).filePath("bilevel-source.tif");
+    QVERIFY(kvtest::writeTiffPicture(bilevelPath, bilevel));
     // clang-format off
     QTest::newRow("16-bit grey PNG at 200 dpi, PDF")
         << pngOf(page.size(), PNG_COLOR_TYPE_GRAY, 16, false, 200,
                  [&](int x, int y, int) { return level(x, y) * 257; })
-        << "png" << "pdf" << 200 << 8;
+        << "png" << "pdf" << 200 << 8 << "image";
     // The page's white a palette entry of clear black.
     QTest::newRow("palette PNG, white a clear black, at 150 dpi, PDF")
         << pngOf(page.size(), PNG_COLOR_TYPE_PALETTE, 8, false, 150,
                  [&](int x, int y, int) { return level(x, y); }, greys, clear)
-        << "png" << "pdf" << 150 << 8;
+        << "png" << "pdf" << 150 << 8 << "image";
     // Black everywhere, the letters alone opaque.
     QTest::newRow("grey and alpha PNG, letters alone opaque")
         << pngOf(page.size(), PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, 0,
                  [&](int x, int y, int s) { return s == 0 ? 0 : 255 - level(x, y); })
-        << "png" << "txt" << 0 << 0;
+        << "png" << "txt" << 0 << 0 << "";
     QTest::newRow("BMP in runs of 8 bits")
         << bmpOf(page.size(), 8, 1, bmpPalette(256, [](int i) { return qRgb(i, i, i); }),
                  runsOf(page.size(), 8, level), 0)
-        << "bmp" << "txt" << 0 << 0;
+        << "bmp" << "txt" << 0 << 0 << "";
     QTest::newRow("CMYK JPEG, PDF") << cmykJpeg(page.size(), [&](int x, int y, uchar *cmyk) {
                                            cmyk[0] = cmyk[1] = cmyk[2] = 255;
                                            cmyk[3] = uchar(level(x, y));
                                        })
-                                    << "jpg" << "pdf" << 300 << 8;
-    QTest::newRow("JPEG turned by its EXIF, PDF") << kvtest::turnedPhoto(bgr, 8) << "jpg" << "pdf" << 300 << 8;
+                                    << "jpg" << "pdf" << 300 << 8 << "image";
+    QTest::newRow("JPEG turned by its EXIF, PDF") << kvtest::turnedPhoto(bgr, 8) << "jpg" << "pdf" << 300 << 8
+                                                  << "image";
     // Black and white in one bit, kept so in the PDF.
     QTest::newRow("1-bit grey PNG, PDF")
         << pngOf(page.size(), PNG_COLOR_TYPE_GRAY, 1, false, 0, [&](int x, int y, int) { return level(x, y) < 128 ? 0 : 1; })
-        << "png" << "pdf" << 300 << 1;
+        << "png" << "pdf" << 300 << 1 << "ccitt";
+    QTest::newRow("bilevel TIFF at 200 dpi, PDF") << readAll(bilevelPath) << "tif" << "pdf" << 200 << 1 << "ccitt";
+    QTest::newRow("colour PNG at 300 dpi, PDF")
+        << pngOf(page.size(), PNG_COLOR_TYPE_RGB, 8, false, 300, tinted) << "png" << "pdf" << 300 << 8 << "image";
+    QTest::newRow("grey PNG at 300 dpi, PDF")
+        << pngOf(page.size(), PNG_COLOR_TYPE_GRAY, 8, false, 300, [&](int x, int y, int) { return level(x, y); })
+        << "png" << "pdf" << 300 << 8 << "image";
+    // Cream paper half see-through, the letters opaque.
+    QTest::newRow("RGBA PNG, PDF")
+        << pngOf(page.size(), PNG_COLOR_TYPE_RGBA, 8, false, 0,
+                 [&](int x, int y, int s) { return s == 3 ? 128 + (255 - level(x, y)) / 2 : tinted(x, y, s); })
+        << "png" << "pdf" << 300 << 8 << "image";
+    // A JPEG shown as it is stored goes in as the file's own data.
+    QTest::newRow("colour JPEG at 200 dpi, PDF") << jpegWithDensity(tintedPage, 1, 200) << "jpg" << "pdf" << 200
+                                                 << 8 << "jpeg";
+    QTest::newRow("grey JPEG at 150 dpi, PDF") << jpegWithDensity(page, 1, 150) << "jpg" << "pdf" << 150 << 8
+                                               << "jpeg";
     // clang-format on
 }
 
 // A line of text in pictures of other formats than TIFF, recognised as the
 // program shows them; a PDF's page is of the size its resolution gives and
-// carries the picture the program shows (the engine refused the BMP, read
-// the letters of the PNGs with transparency on the colour under it, and
-// put the CMYK JPEG's stored samples, which a PDF's page cannot carry, or
-// the palette PNG's colours without its transparency into the PDF).
+// carries the page as the program shows it without loss (a JPEG shown as
+// stored: the file's own data; it carried every grey or colour page as a
+// new JPEG, a JPEG page compressed again), read back by pdfimages (the
+// engine refused the BMP, read the letters of the PNGs with transparency on
+// the colour under it, and put the CMYK JPEG's stored samples, which a
+// PDF's page cannot carry, or the palette PNG's colours without its
+// transparency into the PDF).
 void TestOcrEngine::picturesRecognisedAsShown()
 {
     QFETCH(QByteArray, bytes);
@@ -1649,6 +1779,7 @@ void TestOcrEngine::picturesRecognisedAsShown()
     QFETCH(QString, output);
     QFETCH(int, dotsPerInch);
     QFETCH(int, bits);
+    QFETCH(QString, encoding);
     const QString path = m_dir.filePath("line." + suffix);
     const QImage shown = writtenAndShown(path, bytes);
     QVERIFY(!shown.isNull());
@@ -1671,23 +1802,12 @@ void TestOcrEngine::picturesRecognisedAsShown()
     QVERIFY2(std::abs(pageSize.captured(1).toDouble() - shown.width() * 72.0 / dotsPerInch) < 0.01 &&
                  std::abs(pageSize.captured(2).toDouble() - shown.height() * 72.0 / dotsPerInch) < 0.01,
              qPrintable(info));
-    // The page's picture, as compressed into the PDF: the program's within
-    // what a JPEG's loss costs.
-    const QStringList listed = QString::fromUtf8(runTool("pdfimages", {"-list", document})).split('\n');
-    QVERIFY2(listed.size() > 2, qPrintable(listed.join('\n')));
-    QCOMPARE(listed.at(2).simplified().section(' ', 7, 7).toInt(), bits);
-    QTemporaryDir pictures;
-    runTool("pdfimages", {"-png", "-f", "1", "-l", "1", document, pictures.filePath("page")});
-    const QImage carried =
-        QImage(pictures.filePath("page-000.png")).convertToFormat(QImage::Format_Grayscale8);
-    QCOMPARE(carried.size(), shown.size());
-    const QImage want = shown.convertToFormat(QImage::Format_Grayscale8);
-    qint64 difference = 0;
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            difference += std::abs(int(carried.constScanLine(y)[x]) - int(want.constScanLine(y)[x]));
-    const double mean = double(difference) / (double(want.width()) * want.height());
-    QVERIFY2(mean < 4, qPrintable(QString("mean difference %1").arg(mean)));
+    const QStringList listed = firstPictureListed(document);
+    QVERIFY2(listed.size() > 8, qPrintable(listed.join(' ')));
+    QCOMPARE(listed.at(7).toInt(), bits);
+    QCOMPARE(listed.at(8), encoding);
+    const QString differs = carriedPictureDiffers(document, shown, encoding == "jpeg" ? bytes : QByteArray());
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void TestOcrEngine::tiffLayoutsRecognised_data()
@@ -1837,6 +1957,165 @@ void TestOcrEngine::pagesOfOneTiff()
                 qPrintable(info));
         }
     }
+}
+
+void TestOcrEngine::pdfPagesOfTheirOwnSize_data()
+{
+    QTest::addColumn<QSize>("dotsPerInch"); // across and down
+    QTest::newRow("300 dpi") << QSize(300, 300);
+    QTest::newRow("300 x 150 dpi") << QSize(300, 150);
+    QTest::newRow("150 x 300 dpi") << QSize(150, 300);
+    QTest::newRow("fax, 204 x 98 dpi") << QSize(204, 98);
+    QTest::newRow("50 dpi") << QSize(50, 50);
+    QTest::newRow("2401 dpi") << QSize(2401, 2401);
+    QTest::newRow("4800 dpi") << QSize(4800, 4800);
+    QTest::newRow("20000 dpi") << QSize(20000, 20000);
+}
+
+// A line of text on a page of its own resolution across and down, or of
+// one the recogniser does not believe: the PDF's page is as large as its
+// own resolution says each way, its picture fills it, and the words of its
+// text layer lie where the picture has them (the page was sized by the
+// resolution down alone, by 70 dpi outside 70 to 2400).
+void TestOcrEngine::pdfPagesOfTheirOwnSize()
+{
+    QFETCH(QSize, dotsPerInch);
+    const QImage page = ocrpages::renderPage({kTextLine}, 1000);
+    kvtest::TiffPicture picture = tiffShowing(page, kvtest::layout(1, 8), ORIENTATION_TOPLEFT);
+    picture.dotsPerInch = quint16(dotsPerInch.width());
+    picture.yDotsPerInch = quint16(dotsPerInch.height());
+    const QString path = m_dir.filePath("sized.tif");
+    QVERIFY(kvtest::writeTiffPicture(path, picture));
+    const QString document = QDir(m_out).filePath("sized.pdf");
+
+    const int run = start({path}, document, 0, "English");
+    OcrRunRecorder::drain();
+    QCOMPARE(m_recorder->errorsOf(run), QStringList());
+    // Points a pixel, across and down.
+    const QSizeF points(72.0 / dotsPerInch.width(), 72.0 / dotsPerInch.height());
+    const auto near = [](double got, double want) {
+        return std::abs(got - want) <= std::max(0.005, want / 1000);
+    };
+    const QString info = QString::fromUtf8(runTool("pdfinfo", {document}));
+    const QRegularExpressionMatch pageSize =
+        QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+) pts").match(info);
+    QVERIFY2(pageSize.hasMatch(), qPrintable(info));
+    QVERIFY2(near(pageSize.captured(1).toDouble(), page.width() * points.width()) &&
+                 near(pageSize.captured(2).toDouble(), page.height() * points.height()),
+             qPrintable(QString("%1 x %2 pt wanted; %3")
+                            .arg(page.width() * points.width())
+                            .arg(page.height() * points.height())
+                            .arg(info)));
+    // The picture fills the page: as many pixels an inch as the page's.
+    const QStringList listed = firstPictureListed(document);
+    QVERIFY2(listed.size() > 13, qPrintable(listed.join(' ')));
+    QCOMPARE(QSize(listed.at(12).toInt(), listed.at(13).toInt()), dotsPerInch);
+    // The words over the picture's letters, in its pixels.
+    const QList<PlacedWord> words = placedWords(document);
+    QString text;
+    for (const PlacedWord &word : words)
+        text += word.text;
+    QCOMPARE(text, withoutBlanks(kTextLine));
+    const QRect ink = inkOf(page);
+    const auto inPixels = [&](const QRectF &box) {
+        return QRectF(box.left() / points.width(), box.top() / points.height(), box.width() / points.width(),
+                      box.height() / points.height());
+    };
+    const QRectF first = inPixels(words.first().box), last = inPixels(words.last().box);
+    const QString where = QString("ink %1,%2 to %3,%4; words %5,%6 to %7,%8 (pixels)")
+                              .arg(ink.left())
+                              .arg(ink.top())
+                              .arg(ink.right())
+                              .arg(ink.bottom())
+                              .arg(first.left(), 0, 'f', 1)
+                              .arg(first.top(), 0, 'f', 1)
+                              .arg(last.right(), 0, 'f', 1)
+                              .arg(last.bottom(), 0, 'f', 1);
+    QVERIFY2(std::abs(first.left() - ink.left()) <= 8 && std::abs(last.right() - ink.right() - 1) <= 8,
+             qPrintable(where));
+    for (const PlacedWord &word : words) {
+        const double middle = inPixels(word.box).center().y();
+        QVERIFY2(middle >= ink.top() && middle <= ink.bottom(), qPrintable(word.text + ": " + where));
+    }
+}
+
+void TestOcrEngine::pagesTheRecogniserCannotTake_data()
+{
+    // Of wide.tif: P a page of text, W a page of 33000 x 40 pixels, T one of
+    // 40 x 33000, D a page of text damaged.
+    QTest::addColumn<QString>("structure");
+    QTest::addColumn<QString>("suffix");    // of the document: "txt" or "pdf"
+    QTest::addColumn<QString>("language");  // the program's catalogue; empty for English
+    QTest::addColumn<QStringList>("texts"); // of the document's pages
+    QTest::addColumn<QString>("said");      // %1: the document
+    const QString saved = "%1 was saved.\n";
+    const QString tooLarge =
+        "wide.tif, page %1 - text recognition cannot read a picture with a side of more than "
+        "32767 pixels: this one is %2 pixels";
+    // clang-format off
+    QTest::newRow("a page too wide between two text pages") << "P W P" << "txt" << ""
+        << QStringList{"Alpha", "Charlie"}
+        << saved + "1 of 3 pages could not be processed:\n" + tooLarge.arg(2).arg("33000 x 40");
+    QTest::newRow("a page too wide between two text pages, PDF") << "P W P" << "pdf" << ""
+        << QStringList{"Alpha", "Charlie"}
+        << saved + "1 of 3 pages could not be processed:\n" + tooLarge.arg(2).arg("33000 x 40");
+    QTest::newRow("a page too tall last, PDF") << "P P T" << "pdf" << ""
+        << QStringList{"Alpha", "Bravo"}
+        << saved + "1 of 3 pages could not be processed:\n" + tooLarge.arg(3).arg("40 x 33000");
+    // Named by the page of its file, not by the pages handed over.
+    QTest::newRow("a damaged page before it") << "P D P W P" << "txt" << ""
+        << QStringList{"Alpha", "Charlie", "Echo"}
+        << saved + "2 of 5 pages could not be processed:\nwide.tif, page 2 - the picture is damaged or incomplete\n"
+           + tooLarge.arg(4).arg("33000 x 40");
+    QTest::newRow("a page too wide, in Russian") << "P W P" << "txt" << "1049"
+        << QStringList{"Alpha", "Charlie"}
+        << QString::fromUtf8("Файл %1 сохранён.\nНе удалось обработать 1 из 3 стр.:\nwide.tif, стр. 2 - "
+                             "распознавание текста не читает изображения со стороной больше 32767 пикселей: "
+                             "у этого 33000 x 40 пикселей");
+    // clang-format on
+}
+
+// A page of a TIFF that the recogniser cannot take, a side longer than
+// 32767 pixels, among pages of text: left out and named by its file and
+// page, as a page that cannot be read, and the document written with the
+// others (the run ended with "Page 2 could not be recognised.", numbered
+// by the pages handed over, and no document).
+void TestOcrEngine::pagesTheRecogniserCannotTake()
+{
+    QFETCH(QString, structure);
+    QFETCH(QString, suffix);
+    QFETCH(QString, language);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, said);
+    const kvtest::ProgramLanguage inLanguage(language);
+    QVERIFY(inLanguage.isLoaded());
+    const QStringList words{"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+    const QStringList kinds = structure.split(' ');
+    QList<kvtest::TiffPicture> pictures;
+    for (int i = 0; i < kinds.size(); ++i) {
+        QImage shown;
+        if (kinds.at(i) == "W" || kinds.at(i) == "T") {
+            shown = QImage(33000, 40, QImage::Format_Grayscale8);
+            shown.fill(255);
+            for (int y = 10; y < 30; ++y)
+                std::fill(shown.scanLine(y) + 100, shown.scanLine(y) + 32900, 0);
+            if (kinds.at(i) == "T")
+                shown = shown.transformed(QTransform().rotate(90));
+        } else {
+            shown = ocrpages::renderPage({"Page " + words.at(i)}, 800);
+        }
+        pictures << tiffShowing(shown, kvtest::layout(1, 8), ORIENTATION_TOPLEFT);
+        pictures.last().dotsPerInch = 300;
+    }
+    const QString tiff = m_dir.filePath("wide.tif");
+    QVERIFY(writeTiffPages(tiff, pictures));
+    if (kinds.contains("D"))
+        QVERIFY(damageTiffPage(tiff, int(kinds.indexOf("D"))));
+    const QString output = QDir(m_out).filePath("wide." + suffix);
+
+    const int run = start({tiff}, output, suffix == "pdf" ? 0 : 3, "English");
+    OcrRunRecorder::drain();
+    compareTextPages(run, output, texts, said);
 }
 
 // Two pages among 300 previews whose strip tables of a million entries

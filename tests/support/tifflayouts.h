@@ -83,6 +83,8 @@ struct TiffPicture
     std::vector<quint16> extraKinds;
     // Dots per inch the file gives; 0: none.
     quint16 dotsPerInch = 0;
+    // Down, where it differs from dotsPerInch across; 0: the same.
+    quint16 yDotsPerInch = 0;
 
     double &at(quint32 x, quint32 y, int s)
     {
@@ -261,7 +263,8 @@ inline bool writeTiffPicture(const QString &path, const TiffPicture &p, int page
         if (p.dotsPerInch > 0) {
             TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(p.dotsPerInch));
-            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(p.dotsPerInch));
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION,
+                         float(p.yDotsPerInch > 0 ? p.yDotsPerInch : p.dotsPerInch));
         }
         if (!p.extraKinds.empty())
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, quint16(p.extraKinds.size()), p.extraKinds.data());

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -375,6 +377,15 @@ private slots:
     void rootsUpdateBelongsToTheFolderOwner();
     void logIsWrittenOnlyAsItsOwnFile_data();
     void logIsWrittenOnlyAsItsOwnFile();
+    void undoMovesOnlyWhatItsRunMade_data();
+    void undoMovesOnlyWhatItsRunMade();
+    void setUserIdHolderIsJudgedByWhoStartedIt_data();
+    void setUserIdHolderIsJudgedByWhoStartedIt();
+    void membersUnsearchableJournalStopsNoOwner_data();
+    void membersUnsearchableJournalStopsNoOwner();
+    void unsettledJournalIsSaidOnce();
+    void namesAMemberTakesFirst_data();
+    void namesAMemberTakesFirst();
 };
 
 void TestUpdater::missingArgument()
@@ -1051,7 +1062,9 @@ void TestUpdater::interruptedFailingUpdate_data()
 {
     QTest::addColumn<QString>("stopAt"); // the first run is killed right after this log line
     QTest::newRow("while staging") << "Staged: f030";
-    QTest::newRow("between swaps") << "Updated: f060";
+    // Every old file is kept before the first is swapped: an update that
+    // cannot keep one swaps none.
+    QTest::newRow("every file staged") << "Staged: g019";
     QTest::newRow("before undoing its failure") << "ERROR: Cannot remove or rename locked file: g010";
 }
 
@@ -1566,6 +1579,11 @@ void TestUpdater::journalNamingOtherPathsIsNotActedOn_data()
     QTest::newRow("new folder outside")
         << R"({"destination": "<program>/new.txt", "staged": "<program>/new.txt.updater-new", "existed": false})"
         << "<outside>/empty" << false << "<outside>/empty";
+    // Qt's parser loses the first array of a key given twice: not reported
+    // as a leak of the Updater's under the address sanitizer.
+    QTest::newRow("a key given twice, its first value an array")
+        << R"({"destination": "../outside/thesis.txt", "staged": "notes.txt", "existed": false, "x": [1], "x": [2]})"
+        << "../outside/thesis.txt" << false << "";
 }
 // clang-format on
 
@@ -2564,18 +2582,29 @@ void TestUpdater::journalGivesNoMoreThanItsWriterCould_data()
 {
     QTest::addColumn<QString>("file");    // what stands under the backup name
     QTest::addColumn<int>("written");     // the mode the journal gives it
+    QTest::addColumn<int>("journal");     // the journal's own mode
     QTest::addColumn<QString>("settler"); // "root" or "first"
+    QTest::addColumn<bool>("putBack");    // whether it goes back in place of the second's file
     QTest::addColumn<int>("expected");    // its mode after the settling
+    QTest::addColumn<QString>("refused"); // why the mode is not given: the "file"'s owner or the "journal"'s
     QTest::newRow("root's file with the second's program written in, 4755, root settles")
-        << "root's" << 04755 << "root" << 0664;
+        << "root's" << 04755 << 0664 << "root" << true << 0664 << "file";
+    // A kept old file of a journal that notes no identity (an earlier
+    // Updater's) goes back only where it is a file of one name, of the
+    // journal's writer, root, or the owner of the file in its place.
     QTest::newRow("the third's file outside, linked in by the second, 6755, root settles")
-        << "third's outside" << 06755 << "root" << 0660;
+        << "third's outside" << 06755 << 0664 << "root" << false << 0660 << "";
     QTest::newRow("the first's 0600 file renamed by the second, 0666, the first settles")
-        << "first's" << 0666 << "first" << 0600;
+        << "first's" << 0666 << 0664 << "first" << false << 0600 << "";
     QTest::newRow("the first's 0600 file renamed by the second, 0666, root settles")
-        << "first's" << 0666 << "root" << 0600;
+        << "first's" << 0666 << 0664 << "root" << false << 0600 << "";
     // Its own file, in a journal only it wrote: the mode, but no set-ID bit.
-    QTest::newRow("the first's own file, its own journal, 4750") << "own" << 04750 << "first" << 0750;
+    QTest::newRow("the first's own file, its own journal, 4750")
+        << "own" << 04750 << 0644 << "first" << true << 0750 << "";
+    // Its own file, but a journal its group may write (as in a shared
+    // folder): no mode, and the log says why.
+    QTest::newRow("the first's own file, its own journal its group may write, 0777")
+        << "own" << 0777 << 0664 << "first" << true << 0600 << "journal";
 }
 
 // A journal another member wrote gives a file no more than that member
@@ -2584,13 +2613,18 @@ void TestUpdater::journalGivesNoMoreThanItsWriterCould_data()
 // the second) set-ID the third, and the first's own 0600 file 0666 for
 // every reader. No set-ID bit comes from a journal, and a mode only to a
 // file of whoever alone wrote it; the file is put back with its own mode,
-// and the log names it. Real users (needs root).
+// and the log names it with its reason. A kept old file that is not
+// provably its run's (a second name of a file elsewhere, another user's)
+// is not put back at all. Real users (needs root).
 void TestUpdater::journalGivesNoMoreThanItsWriterCould()
 {
     QFETCH(QString, file);
     QFETCH(int, written);
+    QFETCH(int, journal);
     QFETCH(QString, settler);
+    QFETCH(bool, putBack);
     QFETCH(int, expected);
+    QFETCH(QString, refused);
     if (::geteuid() != 0)
         QSKIP("needs root to run the Updater as other users");
     // A plain stand-in: its start would hand the journal over.
@@ -2617,23 +2651,37 @@ void TestUpdater::journalGivesNoMoreThanItsWriterCould()
     writeFile(tool, "the second's\n", 0755);
     giveTo(tool, kSecond, kGroup);
     const bool own = file == "own";
-    writeJournalOf(f, own ? kFirst : kSecond, own ? 0644 : 0664,
+    writeJournalOf(f, own ? kFirst : kSecond, mode_t(journal),
                    journalEntry(shared.updateOf(kSecond) + "/tool", tool, backup, written));
 
     QCOMPARE(shared.run(settler == "root" ? 0 : kFirst, 022), 0);
     const QStringList lines = shared.lines();
-    QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
+    QVERIFY2(lines.contains(putBack ? "Interrupted update undone: every file is the old one again."
+                                    : "Interrupted update undone, but for the files named above, which are "
+                                      "left as they are."),
              qPrintable(lines.join('\n')));
-    QCOMPARE(readFile(tool), content);
-    QCOMPARE(modeOf(tool), expected);
+    QCOMPARE(lines.contains("ERROR: Not put back, it is not the old file the update kept: " + backup),
+             !putBack);
+    QCOMPARE(readFile(tool), putBack ? content : QByteArray("the second's\n"));
+    QCOMPARE(modeOf(putBack ? tool : backup), expected);
+    if (!putBack)
+        QCOMPARE(readFile(backup), content);
     if (file == "third's outside")
         QCOMPARE(modeOf(outside), 0660);
-    const QString refused = QString("ERROR: The journal's mode %1 is not given to a file that is not its "
-                                    "writer's (it keeps %2): %3")
-                                .arg(written, 4, 8, QChar('0'))
-                                .arg(expected, 4, 8, QChar('0'))
-                                .arg(backup);
-    QCOMPARE(lines.contains(refused), !own);
+    const QStringList modeLines = lines.filter(QRegularExpression("^ERROR: The journal's mode "));
+    const QString mode = QString("%1").arg(written, 4, 8, QChar('0'));
+    const QString kept = QString("%1").arg(expected, 4, 8, QChar('0'));
+    if (refused == "file")
+        QCOMPARE(modeLines, QStringList("ERROR: The journal's mode " + mode +
+                                        " is not given to a file that is not its writer's (it keeps " + kept +
+                                        "): " + backup));
+    else if (refused == "journal")
+        QCOMPARE(modeLines, QStringList("ERROR: The journal's mode " + mode +
+                                        " is not given, as others than its writer may write the journal (the "
+                                        "file keeps " +
+                                        kept + "): " + backup));
+    else
+        QCOMPARE(modeLines, QStringList());
     QCOMPARE(f.programNow().value("data.txt"), SharedFolder::dataOf(settler == "root" ? 0 : kFirst));
 }
 
@@ -2713,8 +2761,8 @@ void TestUpdater::journalNamesStayInTheFolder()
 // root's Updater undoes them (held at its 10,000th file operation). Root's
 // Updater removed root's file there; now the name is reached from the
 // program folder anew and the link is not gone through: root's file stays,
-// the log names the entry, and the journal is kept. Real users (needs
-// root).
+// the log names the folder once (it said so once for each of its 100
+// names), and the journal is kept. Real users (needs root).
 void TestUpdater::undoMeetsAFolderSwappedForALink()
 {
     if (::geteuid() != 0)
@@ -2727,7 +2775,14 @@ void TestUpdater::undoMeetsAFolderSwappedForALink()
     writeFile(sub + "/victim", "the second's\n", 0644);
     const QString roots = f.root + "/roots";
     writeFile(roots + "/victim", "root's\n", 0600);
-    QStringList entries{journalEntry(QString(), sub + "/victim")};
+    // The second's other new files in that folder, undone after the victim:
+    // the folder is said once, not once a file.
+    QStringList entries;
+    for (int i = 0; i < 99; ++i) {
+        writeFile(QString("%1/more-%2").arg(sub).arg(i), "the second's\n", 0644);
+        entries << journalEntry(QString(), QString("%1/more-%2").arg(sub).arg(i));
+    }
+    entries << journalEntry(QString(), sub + "/victim");
     // In folders of a hundred files each: the second's harmless new files.
     for (int i = 0; i < 20000; ++i) {
         const QString name = QString("%1/harmless-%2/f%3").arg(f.program).arg(i / 100).arg(i % 100);
@@ -2764,12 +2819,13 @@ void TestUpdater::undoMeetsAFolderSwappedForALink()
     QCOMPARE(readFile(roots + "/victim"), QByteArray("root's\n"));
     QCOMPARE(updater->exitCode(), 1);
     const QStringList lines = shared.lines();
-    QVERIFY2(
-        lines.contains("ERROR: Not acted on, a folder on its way is a link or no folder: " + sub + "/victim"),
-        qPrintable(lines.mid(lines.size() - 20).join('\n')));
+    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Not acted on")),
+             QStringList("ERROR: Not acted on, a folder on its way is a link or no folder: " + sub +
+                         "/victim (and 99 more names below " + sub + ")"));
     QVERIFY(lines.contains("ERROR: The interrupted update could not be undone; its journal is kept: " +
                            f.program + "/updater.journal"));
     QCOMPARE(readFile(f.program + "/sub-away/victim"), QByteArray("the second's\n"));
+    QCOMPARE(QDir(f.program + "/sub-away").entryList({"more-*"}).size(), 99);
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
 }
 
@@ -3024,6 +3080,341 @@ void TestUpdater::logIsWrittenOnlyAsItsOwnFile()
         QVERIFY2(own.contains("Copy successful."), qPrintable(own.join('\n')));
         QCOMPARE(QFileInfo(f.log).isSymLink(), log == "link");
     }
+}
+
+// A program of the second member's: it says, in the fixture's record, that
+// it ran and as whom.
+QByteArray membersProgram(const Fixture &f)
+{
+    return "#!/bin/sh\necho \"PWNED-by-B running as $(id -u)\" >> " + f.record.toUtf8() + "\n";
+}
+
+// clang-format off
+void TestUpdater::undoMovesOnlyWhatItsRunMade_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("killed");  // whose run was killed once its journal was in place: "first", "root", or "earlier" (a journal of an earlier Updater, the first's)
+    QTest::addColumn<QString>("planted"); // the name the second takes first: the program's "kept old file", a "new file"
+    QTest::addColumn<QString>("settler"); // "first" or "root"
+    QTest::addColumn<QString>("then");    // its update folder: "given", "gone", or one whose copy "fails"
+    QTest::newRow("1775, the first killed, the first settles") << 01775 << "first" << "kept old file" << "first" << "given";
+    QTest::newRow("1777, the first killed, root settles") << 01777 << "first" << "kept old file" << "root" << "given";
+    QTest::newRow("1775, root killed, root settles, no update folder") << 01775 << "root" << "kept old file" << "root" << "gone";
+    QTest::newRow("1775, the first killed, the first settles, its copy fails") << 01775 << "first" << "kept old file" << "first" << "fails";
+    QTest::newRow("1777, root killed, root settles, its copy fails") << 01777 << "root" << "kept old file" << "root" << "fails";
+    QTest::newRow("1775, an earlier Updater's journal, the first settles") << 01775 << "earlier" << "kept old file" << "first" << "given";
+    QTest::newRow("1775, a new file's name, root settles, no update folder") << 01775 << "first" << "new file" << "root" << "gone";
+}
+// clang-format on
+
+// In a sticky shared folder another member reads the journal of a killed
+// run (readable by all) and makes a file of its own under a name it gives:
+// the program's kept old file, which the undo moved over the program and
+// the Updater started, as the folder's owner or as root, or a new file,
+// which the undo removed. An undo puts in place, and removes, only what
+// its run made (noted in the journal by device, inode and owner); another
+// file under such a name is named and left, the program's file stays its
+// owner's, and nothing of the member's is started. Real users (needs
+// root).
+void TestUpdater::undoMovesOnlyWhatItsRunMade()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, killed);
+    QFETCH(QString, planted);
+    QFETCH(QString, settler);
+    QFETCH(QString, then);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    // A plain stand-in: the Updater is run as the program would hand over.
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, mode_t(folderMode));
+    const QString app = f.program + "/app";
+    QString name;
+    if (killed == "earlier") {
+        // As an Updater before identities were noted wrote it.
+        name = app + ".old_1";
+        writeJournalOf(f, kFirst, 0644,
+                       journalEntry(f.update + "/app", app, name, 0755) + "," +
+                           journalEntry(f.update + "/extra.dat", f.program + "/extra.dat"));
+    } else {
+        // Killed once its journal is in place, before the old program is kept.
+        QCOMPARE(shared.run(killed == "root" ? 0 : kFirst, 022, 0, "name:updater.journal"), -1);
+        const QJsonObject journal =
+            QJsonDocument::fromJson(readFile(f.program + "/updater.journal")).object();
+        for (const QJsonValue &entry : journal.value("files").toArray()) {
+            const QJsonObject file = entry.toObject();
+            if (file.value("destination").toString() ==
+                (planted == "new file" ? f.program + "/extra.dat" : app))
+                name = planted == "new file" ? file.value("destination").toString()
+                                             : file.value("backup").toString();
+        }
+    }
+    QVERIFY(!name.isEmpty());
+    const QByteArray members = membersProgram(f);
+    writeFile(name, members, 0755);
+    giveTo(name, kSecond, kGroup);
+    const QByteArray oldApp = readFile(app);
+
+    const uid_t uid = settler == "root" ? 0 : kFirst;
+    if (then == "gone")
+        QVERIFY(QDir(shared.updateOf(uid)).removeRecursively());
+    else if (then == "fails")
+        writeFile(f.program + "/extra.dat/inside", "in the way\n", 0644); // a folder is not replaced
+    const int result = shared.run(uid, 022);
+    const QStringList lines = shared.lines();
+    QCOMPARE(result, then == "given" ? 0 : 1);
+    // Nothing of the member's ran; the program is the owner's, old or new.
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    QVERIFY2(!readFile(f.record).contains("PWNED"), readFile(f.record).constData());
+    QCOMPARE(QFileInfo(app).ownerId(), kFirst);
+    QCOMPARE(readFile(app), then == "given" ? f.newFiles.value("app") : oldApp);
+    QCOMPARE(modeOf(app), 0755);
+    // The member's file is named and left.
+    QCOMPARE(readFile(name), members);
+    QCOMPARE(QFileInfo(name).ownerId(), kSecond);
+    const QString said = killed == "earlier" ? "ERROR: Not put back, it is not the old file the update kept: "
+                                             : "ERROR: Not removed, it is not a file the Updater made: ";
+    QVERIFY2(lines.count(said + name) == 1, qPrintable(lines.join('\n')));
+    if (then != "given")
+        QVERIFY2(lines.contains(
+                     QString("ERROR: Update not applied; the program ") +
+                     (killed == "earlier" ? "may hold old and new files" : "is unchanged") +
+                     (then == "gone" ? ", there is no update folder: " : ", the update folder is kept: ") +
+                     shared.updateOf(uid)),
+                 qPrintable(lines.join('\n')));
+    // Nothing of the runs is left but the member's file.
+    QStringList left = leftovers(f.program);
+    left.removeAll(name);
+    QCOMPARE(left, QStringList());
+}
+
+// clang-format off
+void TestUpdater::setUserIdHolderIsJudgedByWhoStartedIt_data()
+{
+    QTest::addColumn<QString>("runner"); // who updates: "first" (the folder's owner), "third" (a member), "root"
+    QTest::newRow("the folder's owner updates") << "first";
+    QTest::newRow("a member updates") << "third";
+    QTest::newRow("root updates") << "root";
+}
+// clang-format on
+
+// Someone outside the group of a shared program folder shares a lock on
+// the lock file an earlier Updater made readable by all, and runs a
+// set-user-ID program of root's that keeps the descriptor: the holder's
+// file-system user was root's, so every Updater took it for one who may
+// change the folder, waited and gave up after 40 s (exit 255), and the lock
+// file was never replaced. A holder is judged by the user that started it.
+// Real users and a set-user-ID copy of sleep (needs root, and a file
+// system that honours set-user-ID).
+void TestUpdater::setUserIdHolderIsJudgedByWhoStartedIt()
+{
+    QFETCH(QString, runner);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users and make a set-user-ID program");
+    Fixture f(false, true);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    QCOMPARE(shared.run(kFirst, 022), 0);
+    const QString lockFile = f.program + "/updater.lock";
+    // As an Updater before this version made it.
+    QVERIFY(::chmod(QFile::encodeName(lockFile).constData(), 0644) == 0);
+    struct statvfs mount;
+    QVERIFY(::statvfs(QFile::encodeName(f.root).constData(), &mount) == 0);
+    if (mount.f_flag & ST_NOSUID)
+        QSKIP("the temporary folder's file system ignores set-user-ID programs (nosuid)");
+    const QString sleep = QStandardPaths::findExecutable("sleep");
+    QVERIFY(!sleep.isEmpty());
+    const QString holder = f.root + "/setuid/holder";
+    QVERIFY(QDir().mkpath(QFileInfo(holder).path()));
+    QVERIFY(QFile::copy(sleep, holder));
+    QVERIFY(::chown(QFile::encodeName(holder).constData(), 0, 0) == 0);
+    QVERIFY(::chmod(QFile::encodeName(holder).constData(), 04755) == 0);
+
+    // flock takes the lock and becomes the holder, which keeps it.
+    AsUser outsider(kOutsider, kOutsiderGroup, 022);
+    outsider.start("flock", {"-n", "-s", "-F", lockFile, holder, "600"});
+    QVERIFY(outsider.waitForStarted(kRunLimitMs));
+    const QString process = QString("/proc/%1/").arg(outsider.processId());
+    QTRY_VERIFY_WITH_TIMEOUT(outsider.state() == QProcess::NotRunning ||
+                                 QFileInfo(process + "exe").symLinkTarget() == holder,
+                             kRunLimitMs);
+    QVERIFY2(outsider.state() == QProcess::Running, "the outsider could not hold the lock file");
+    // Its real user the outsider's, its effective and file-system ones root's.
+    const QStringList users = QString::fromLatin1(readFile(process + "status"))
+                                  .split('\n')
+                                  .filter(QRegularExpression("^Uid:"))
+                                  .value(0)
+                                  .split(QRegularExpression("\\s+"));
+    QCOMPARE(users.value(1), QString::number(kOutsider));
+    if (users.value(4) != "0")
+        QSKIP("set-user-ID programs take no effect here");
+
+    const uid_t uid = runner == "root" ? 0 : runner == "third" ? kThird : kFirst;
+    QByteArray expected = SharedFolder::dataOf(uid);
+    if (uid == kFirst) {
+        expected = "newer data\n";
+        f.addNew("data.txt", expected, 0644);
+        giveTo(f.update, kFirst, kGroup);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const int result = shared.run(uid, 022);
+    const qint64 took = clock.elapsed();
+    ::kill(pid_t(outsider.processId()), SIGKILL);
+    QVERIFY(outsider.waitForFinished(kRunLimitMs));
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(f.program + "/data.txt"), expected);
+    QVERIFY2(!lines.contains("Another Updater is at work in the program folder; waiting for it to end..."),
+             qPrintable(lines.join('\n')));
+    // Well within the 30 s it waits for an Updater.
+    QVERIFY2(took < 25000, qPrintable(QString::number(took)));
+    // Replaced by one only those who may change the folder open.
+    QCOMPARE(modeOf(lockFile), 0660);
+}
+
+void TestUpdater::membersUnsearchableJournalStopsNoOwner_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::newRow("sticky folder") << 01775;
+    QTest::newRow("setgid folder") << 02775;
+}
+
+// A member makes a folder of its own (0700) in the shared folder and leaves
+// a journal naming a new file below it: the owner's Updater could not
+// search it, kept the journal and refused every update of the owner ("Not
+// acted on, a folder on its way is a link or no folder", "the program may
+// hold old and new files", both untrue) until root settled it. The
+// owner's run sets it aside with its true reason and applies its update.
+// Real users (needs root).
+void TestUpdater::membersUnsearchableJournalStopsNoOwner()
+{
+    QFETCH(int, folderMode);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    // A plain stand-in: its start would hand the journal over.
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, mode_t(folderMode));
+    const QString own = f.program + "/own", named = own + "/sub/x";
+    writeFile(named, "the second's\n", 0644);
+    giveTo(own, kSecond, kGroup);
+    QVERIFY(::chmod(QFile::encodeName(own).constData(), 0700) == 0);
+    writeJournalOf(f, kSecond, (folderMode & 01000) ? 0644 : 0664,
+                   journalEntry(shared.updateOf(kSecond) + "/x", named));
+
+    const int result = shared.run(kFirst, 022);
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QCOMPARE(f.programNow().value("data.txt"), SharedFolder::dataOf(kFirst));
+    QVERIFY2(!lines
+                  .filter("ERROR: The journal of an interrupted update names a path below a folder this user "
+                          "may not search (" +
+                          named + "); nothing is done for it; set aside as: " + f.program +
+                          "/updater.journal.unreadable_")
+                  .isEmpty(),
+             qPrintable(lines.join('\n')));
+    for (const QString &line : lines)
+        QVERIFY2(!line.contains("is a link or no folder") && !line.contains("may hold old and new files"),
+                 qPrintable(line));
+    QCOMPARE(readFile(named), QByteArray("the second's\n"));
+}
+
+// An Updater that may not settle a killed run's journal (another member's
+// in a sticky folder) started the program again, which handed the same
+// journal straight back: the program started twice, the Updater ran twice
+// and said its refusal twice. It is said once, and the program, told so,
+// starts on its files as they are. Real users (needs root).
+void TestUpdater::unsettledJournalIsSaidOnce()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    // The stand-in that starts as the program does.
+    Fixture f(false, true);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 01775);
+    // Ended before there is anything to hand over.
+    const qint64 pid = f.endedProgram();
+    QCOMPARE(shared.run(kFirst, 022, 0, "name:updater.journal"), -1);
+    const QStringList killedLines = shared.lines();
+
+    // As the program starts it, with its update.
+    std::unique_ptr<QProcess> updater = shared.as(kThird, 022);
+    f.start(*updater, 0, {QString::number(pid), f.program, shared.updateOf(kThird), "app"});
+    QVERIFY(updater->waitForFinished(kRunLimitMs));
+    QCOMPARE(updater->exitCode(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    const QStringList lines = shared.lines().mid(killedLines.size());
+    QVERIFY2(lines.count("=== Updater Started ===") == 1, qPrintable(lines.join('\n')));
+    QCOMPARE(
+        lines.filter(QRegularExpression("^ERROR: The interrupted update cannot be settled by this user "))
+            .size(),
+        1);
+    const QStringList record = logLines(f.record);
+    QCOMPARE(record.filter(QRegularExpression("^stand-in: start")).size(), 1);
+    QCOMPARE(record.count("stand-in: handed over"), 0);
+    QCOMPARE(record.filter(QRegularExpression("^stand-in: told ")),
+             QStringList("stand-in: told An interrupted update could not be finished or undone; the program "
+                         "starts as it is (see updater.log)."));
+}
+
+void TestUpdater::namesAMemberTakesFirst_data()
+{
+    QTest::addColumn<QString>("name"); // below the program folder
+    QTest::addColumn<bool>("folder");  // a folder of the member's, else a program of its
+    // Not to be removed by the owner: every update of the owner failed
+    // ("Copy failed: app", "Cannot write the journal").
+    QTest::newRow("a folder under the program's staged name") << "app.updater-new" << true;
+    QTest::newRow("a folder under the journal's temporary name") << "updater.journal.tmp" << true;
+    // With the program gone, root's Updater took it for the program an
+    // earlier Updater's probe renamed, put it back and started it.
+    QTest::newRow("a program under the probe's name, the program gone") << "app.test_rename" << false;
+}
+
+// A member of a sticky shared folder makes a file or folder of its own
+// first under a name the Updater uses: it is neither trusted nor in the
+// way. The owner's update is applied, staged or journalled under a name of
+// its own; a file under the probe's name is not taken for the program.
+// Real users (needs root).
+void TestUpdater::namesAMemberTakesFirst()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 01775);
+    const QString path = f.program + "/" + name, app = f.program + "/app";
+    const qint64 pid = f.endedProgram();
+    const QByteArray members = membersProgram(f);
+    writeFile(folder ? path + "/inside" : path, members, 0755);
+    giveTo(path, kSecond, kGroup);
+    if (folder)
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0700) == 0);
+    else
+        QVERIFY(QFile::remove(app));
+    // Root's Updater where the program is gone, the owner's else.
+    const uid_t uid = folder ? kFirst : 0;
+    std::unique_ptr<QProcess> updater = shared.as(uid, 022);
+    f.start(*updater, 0, {QString::number(pid), f.program, shared.updateOf(uid), "app"});
+    QVERIFY(updater->waitForFinished(kRunLimitMs));
+    const QStringList lines = shared.lines();
+    if (folder) {
+        QVERIFY2(updater->exitCode() == 0, qPrintable(lines.join('\n')));
+        QCOMPARE(readFile(app), f.newFiles.value("app"));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    } else {
+        // No program to wait for: nothing is done.
+        QCOMPARE(updater->exitCode(), 255);
+        QVERIFY2(lines.contains("ERROR: Not restored, it is another user's file: " + path),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(!QFileInfo::exists(app));
+    }
+    QVERIFY(!readFile(f.record).contains("PWNED"));
+    QCOMPARE(readFile(folder ? path + "/inside" : path), members);
+    QCOMPARE(QFileInfo(path).ownerId(), kSecond);
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

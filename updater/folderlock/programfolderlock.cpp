@@ -440,8 +440,10 @@ Taken refusal(int folder, int error)
     return unwritable ? Taken::Unwritable : Taken::Refused;
 }
 
-// Whether process pid may write in the folder found as dir, by its
-// file-system user and groups; *known: whether that could be told.
+// Whether process pid may write in the folder found as dir, by the user
+// and groups that started it (its real ones): a set-user-ID program an
+// outsider runs has the rights of its owner, not of who holds the lock;
+// *known: whether that could be told.
 bool processMayWrite(long pid, const struct stat &dir, bool *known)
 {
     *known = false;
@@ -456,9 +458,9 @@ bool processMayWrite(long pid, const struct stat &dir, bool *known)
     while (std::fgets(line, sizeof(line), status)) {
         long real, effective, saved, fs;
         if (std::sscanf(line, "Uid: %ld %ld %ld %ld", &real, &effective, &saved, &fs) == 4) {
-            uid = fs;
+            uid = real;
         } else if (std::sscanf(line, "Gid: %ld %ld %ld %ld", &real, &effective, &saved, &fs) == 4) {
-            gid = fs;
+            gid = real;
         } else if (std::strncmp(line, "Groups:", 7) == 0) {
             char *at = line + 7, *end = nullptr;
             for (long group = std::strtol(at, &end, 10); end != at; group = std::strtol(at, &end, 10)) {

@@ -275,6 +275,8 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
             PictureChecks checks(pages);
             // The program's page of each of the engine's pages.
             std::vector<int> pageOf;
+            // The size of each page read, as shown.
+            std::vector<QSize> shownSize(size_t(pages.pages().size()));
             for (int f = 0; f < parameter.images.size(); ++f) {
                 const QString &image = parameter.images.at(f);
                 stopCheck();
@@ -284,12 +286,14 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                     // is looked at between them.
                     stopCheck();
                     const PicturePages::Page &page = pages.pages().at(i);
-                    if (!skipped.checkPicture(image, checks.check(i), page.number)) {
+                    const PictureCheck check = checks.check(i);
+                    if (!skipped.checkPicture(image, check, page.number)) {
                         noteSkipped(2 * i);
                         qDebug() << "OCR page left out:" << image << page.number;
                         continue;
                     }
                     read.push_back(i);
+                    shownSize[size_t(i)] = check.size;
                 }
                 if (!read.empty())
                     checkResult(document->AddPages(&programPages, toEnginePath(image).constData(),
@@ -317,8 +321,8 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                 qDebug() << "no images";
 
             // A page the program cannot read when the engine comes to it (a
-            // file changed since its check) is left out and named as any
-            // other.
+            // file changed since its check), or that the recogniser does not
+            // take (a side too long), is left out and named as any other.
             int recognised = 0;
             for (int i = 0; i < pageCount; ++i) {
                 stopCheck();
@@ -332,7 +336,10 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                     continue;
                 }
                 stopCheck();
-                if (engineFailureKind() != ocrengine::FailurePictureUnreadable || size_t(i) >= pageOf.size())
+                const int kind = engineFailureKind();
+                if ((kind != ocrengine::FailurePictureUnreadable &&
+                     kind != ocrengine::FailurePictureRefused) ||
+                    size_t(i) >= pageOf.size())
                     checkResult(status);
                 const int at = pageOf[size_t(i)];
                 const PicturePages::Page &unread = pages.pages().at(at);
@@ -340,8 +347,19 @@ void IOcrEngine::slOcrStart(const OcrParameter &parameter, int run)
                                    << takeEngineError();
                 checkResult(document->LeaveOutPage(i));
                 BatchReport one;
-                if (one.checkPicture(pages.path(at), programPages.failureOf(at), unread.number))
+                if (kind == ocrengine::FailurePictureRefused) {
+                    const QSize size = shownSize[size_t(at)];
+                    const bool tooLong = std::max(size.width(), size.height()) > ocrengine::kMaxPictureSide;
+                    one.skip(pages.path(at), BatchReport::NotRecognised,
+                             tooLong ? QString("%1 x %2;%3")
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(ocrengine::kMaxPictureSide)
+                                     : QString(),
+                             unread.number);
+                } else if (one.checkPicture(pages.path(at), programPages.failureOf(at), unread.number)) {
                     one.skip(pages.path(at), BatchReport::Unreadable, QString(), unread.number);
+                }
                 // In its place among those named already.
                 const auto later = std::upper_bound(skippedAt.begin(), skippedAt.end(), 2 * at);
                 const int place = int(later - skippedAt.begin());

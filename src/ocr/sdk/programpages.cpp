@@ -7,6 +7,7 @@
 #include <tiffio.h>
 
 #include "iimagefile.h"
+#include "ipdfdocumentwriter.h"
 #include "pagemetadata.h"
 #include "picturescale.h"
 #include "tiffread.h"
@@ -39,6 +40,21 @@ void pageResolution(const QString &path, qint64 directoryAt, ocrengine::PagePixe
         pixels->xDotsPerInch = wholeDpi(meta.xDpi);
         pixels->yDotsPerInch = wholeDpi(meta.yDpi);
     }
+}
+
+// The bytes of the JPEG file at path where the page shown is their
+// decoding as it stands (not turned by the photo's EXIF) and a PDF reader
+// decodes them alike; empty for any other picture.
+QByteArray jpegAsShown(const QString &path, const QSize &shown)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.peek(3) != QByteArray("\xFF\xD8\xFF", 3) ||
+        photoTurn(path) != QImageIOHandler::TransformationNone)
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    QSize size;
+    int components = 0;
+    return pdfEmbeddableJpeg(bytes, &size, &components) && size == shown ? bytes : QByteArray();
 }
 
 } // namespace
@@ -81,17 +97,22 @@ bool ProgramPages::ReadPage(int page, ocrengine::PagePixels *pixels)
                                                                    : ocrengine::PixelsRgb32;
     pixels->data = picture.constBits();
     pageResolution(path, directoryAt, pixels);
+    const QByteArray jpeg = directoryAt < 0 ? jpegAsShown(path, picture.size()) : QByteArray();
+    if (!jpeg.isEmpty()) {
+        pixels->jpeg = reinterpret_cast<const unsigned char *>(jpeg.constData());
+        pixels->jpegSize = size_t(jpeg.size());
+    }
     std::lock_guard<std::mutex> lock(m_lock);
-    m_held[page] = picture;
+    m_held[page] = Held{picture, jpeg};
     return true;
 }
 
 void ProgramPages::DonePage(int page)
 {
-    QImage picture;
+    Held held;
     std::lock_guard<std::mutex> lock(m_lock);
     // Freed outside the lock.
-    std::swap(picture, m_held[page]);
+    std::swap(held, m_held[page]);
     m_held.erase(page);
 }
 

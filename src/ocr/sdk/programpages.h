@@ -14,7 +14,9 @@
 // each decoded as the view decodes it (every layout the picture check
 // passes, upright by its orientation, transparency laid on white), with the
 // resolution the program reads, when the engine recognises it, and let go
-// once recognised. The engine never reads a picture file itself.
+// once recognised. The engine never reads a picture file itself; a JPEG
+// shown as it is stored also goes with its file's bytes, which a PDF
+// carries as they are.
 class ProgramPages final : public ocrengine::PageSource
 {
 public:
@@ -35,7 +37,12 @@ public:
 private:
     const PicturePages &m_pages;
     mutable std::mutex m_lock;
-    std::map<int, QImage> m_held;
+    struct Held
+    {
+        QImage picture;
+        QByteArray jpeg;
+    };
+    std::map<int, Held> m_held;
     std::map<int, PictureCheck> m_failures;
 };
 
