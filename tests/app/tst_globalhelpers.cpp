@@ -1607,7 +1607,8 @@ private slots:
     // A page whose strip or tile table lies past the file's end (libtiff's
     // own tiffinfo refuses it) is damaged on every road: the check, the
     // view, the thumbnail, the decoding of the page jobs and documents and
-    // Pagefix's reading; the other pages read as they are.
+    // Pagefix's reading, and it does not open; the other pages read as
+    // they are.
     void pagesWithTablesPastTheEnd()
     {
         QFETCH(QString, structure);
@@ -1626,6 +1627,13 @@ private slots:
         for (int i = 0; i < pages.count(); ++i) {
             const int number = expected.numbers.at(i);
             const bool sound = number != damaged;
+            // Its tables are read with its directory, not at the first
+            // decode: the damaged page does not open at all.
+            TIFF *opened =
+                tiffread::openPage(QFile::encodeName(path).constData(), quint64(pages.offsets.at(i)));
+            QCOMPARE(opened != nullptr, sound);
+            if (opened)
+                TIFFClose(opened);
             PictureCheck check;
             const cv::Mat page = readPictureMat(path, cv::IMREAD_GRAYSCALE, &check, pages.offsets.at(i));
             QCOMPARE(int(check.fault), int(sound ? PictureFault::None : PictureFault::Damaged));
@@ -1701,6 +1709,10 @@ private slots:
             << int(TiffNote::OldJpegGrey) << false << false;
         QTest::newRow("old-style JPEG, YCbCr 2x1, no subsampling tag")
             << int(TiffNote::OldJpegUntagged) << false << false;
+        QTest::newRow("old-style JPEG, YCbCr 2x1, a subsampling tag of 2x2")
+            << int(TiffNote::OldJpegMistagged) << false << false;
+        QTest::newRow("old-style JPEG, YCbCr 1x2, its subsampling tag so")
+            << int(TiffNote::OldJpegTall) << false << false;
         QTest::newRow("old-style JPEG, its scan cut short") << int(TiffNote::OldJpeg) << true << true;
         QTest::newRow("JPEG, the last strip coded full height")
             << int(TiffNote::JpegLastStripFull) << false << false;
@@ -1720,8 +1732,9 @@ private slots:
         QTest::newRow("JPEG, an unknown Adobe transform") << int(TiffNote::JpegAdobeUnknown) << false << true;
         QTest::newRow("LZW, old-style codes") << int(TiffNote::LzwOldStyle) << false << false;
     }
-    // What libtiff only notes while it decodes (old-style JPEG and its
-    // subsampling tag set right, a last JPEG strip coded full height,
+    // What libtiff only notes while it decodes (old-style JPEG, its
+    // subsampling tag set right from the JPEG data, or that data's 1x2
+    // that TIFF has no name for; a last JPEG strip coded full height,
     // progressive strips, a JFIF header's unknown revision, stray bytes
     // before a marker, old-style LZW) costs no pixel: sound on every road,
     // each showing what libtiff's own reading shows. A JPEG strip is judged
