@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QImageReader>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -54,7 +53,7 @@ bool needsBigTiff(const PicturePages &pages, int compression)
     qint64 bytes = 0;
     for (int i = 0; i < pages.pages().size(); ++i) {
         const PicturePages::Page &page = pages.pages().at(i);
-        const QSize size = page.directory >= 0 ? page.size : QImageReader(pages.path(i)).size();
+        const QSize size = page.directory >= 0 ? page.size : storedPictureSize(pages.path(i));
         // Pages over the limit are left out.
         if (tooLargePicture(size))
             continue;

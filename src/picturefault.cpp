@@ -18,9 +18,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <png.h>
+#include <picturelimit.h>
 #include <tiffio.h>
 
-#include "iglobals.h"
 #include "jpegerrors.h"
 #include "filenametext.h"
 #include "picturescale.h"
@@ -92,7 +92,132 @@ void skipInFile(j_decompress_ptr info, long count)
     }
 }
 
-void readFromFile(jpeg_decompress_struct &info, FileSource &source, QFile &file)
+// The APP1 segments of a JPEG's header, one after the other, as the header
+// is read. Every segment is passed by as it comes: a reader that keeps
+// the segments in libjpeg's list, walked to its end at each new one (Qt's,
+// OpenCV's), takes time that grows with their number squared.
+struct HeaderApp1
+{
+    QByteArray data;
+    // Past the header (or past data that can give no orientation), later
+    // segments are skipped.
+    bool reading = true;
+};
+
+// A photo's EXIF fits one segment (64 kB). Past this much a header's APP1
+// data (more segments: extended XMP, or filler) is not kept, so that a
+// file of nothing but such segments costs no more memory and time than
+// this: an orientation whose directories would lie past it is none.
+constexpr int kMaxHeaderApp1 = 1 << 20;
+
+JOCTET nextByte(j_decompress_ptr info)
+{
+    jpeg_source_mgr *source = info->src;
+    // Never suspends: at the file's end it gives an end marker.
+    if (source->bytes_in_buffer == 0)
+        source->fill_input_buffer(info);
+    --source->bytes_in_buffer;
+    return *source->next_input_byte++;
+}
+
+boolean keepApp1(j_decompress_ptr info)
+{
+    auto *app1 = static_cast<HeaderApp1 *>(info->client_data);
+    long length = long(nextByte(info)) << 8;
+    length += nextByte(info);
+    // The length counts its own two bytes; a shorter one holds nothing.
+    length -= 2;
+    if (length <= 0)
+        return TRUE;
+    if (app1->reading && app1->data.size() + length > kMaxHeaderApp1)
+        app1->reading = false;
+    if (!app1->reading) {
+        info->src->skip_input_data(info, length);
+        return TRUE;
+    }
+    jpeg_source_mgr *source = info->src;
+    while (length > 0) {
+        if (source->bytes_in_buffer == 0)
+            source->fill_input_buffer(info);
+        const size_t part = std::min(size_t(length), source->bytes_in_buffer);
+        app1->data.append(reinterpret_cast<const char *>(source->next_input_byte), int(part));
+        source->next_input_byte += part;
+        source->bytes_in_buffer -= part;
+        length -= long(part);
+    }
+    if (app1->data.size() >= 6 && !app1->data.startsWith(QByteArray("Exif\0\0", 6))) {
+        app1->data.clear();
+        app1->reading = false;
+    }
+    return TRUE;
+}
+
+// The turn of a photo whose header's APP1 data is app1, read as Qt's JPEG
+// reader reads it, so that photos turn as they always have: the data opens
+// with "Exif\0\0" and a TIFF header, and the first orientation field of its
+// first ten directories, each lying past the one before, gives the turn;
+// none where the data breaks off first, or that field is not a single
+// SHORT of 1 to 8.
+QImageIOHandler::Transformations exifTurn(const QByteArray &app1)
+{
+    constexpr qint64 tiffAt = 6;
+    if (!app1.startsWith(QByteArray("Exif\0\0", 6)))
+        return QImageIOHandler::TransformationNone;
+    qint64 at = tiffAt;
+    bool whole = true;
+    bool little = false;
+    // A field of bytes; 0 from the end of the data on.
+    const auto read = [&](int bytes) {
+        quint32 value = 0;
+        if (!whole || at + bytes > app1.size()) {
+            whole = false;
+            at = app1.size();
+            return value;
+        }
+        for (int i = 0; i < bytes; ++i)
+            value |= quint32(uchar(app1.at(int(at + i)))) << (8 * (little ? i : bytes - 1 - i));
+        at += bytes;
+        return value;
+    };
+    const quint32 order = read(2);
+    if (order != 0x4949 && order != 0x4D4D)
+        return QImageIOHandler::TransformationNone;
+    little = order == 0x4949;
+    if (read(2) != 0x2A)
+        return QImageIOHandler::TransformationNone;
+    quint32 offset = read(4);
+    for (int directory = 0; directory < 10; ++directory) {
+        if (offset < at - tiffAt || tiffAt + offset >= app1.size())
+            return QImageIOHandler::TransformationNone;
+        at = tiffAt + offset;
+        for (quint32 entries = read(2); entries > 0 && whole; --entries) {
+            const quint32 tag = read(2), type = read(2), count = read(4), value = read(2);
+            read(2);
+            if (tag != 0x0112)
+                continue;
+            if (count != 1 || type != 3 || value < 1 || value > 8)
+                return QImageIOHandler::TransformationNone;
+            static const QImageIOHandler::Transformations turns[] = {
+                QImageIOHandler::TransformationNone,
+                QImageIOHandler::TransformationMirror,
+                QImageIOHandler::TransformationRotate180,
+                QImageIOHandler::TransformationFlip,
+                QImageIOHandler::TransformationFlipAndRotate90,
+                QImageIOHandler::TransformationRotate90,
+                QImageIOHandler::TransformationMirrorAndRotate90,
+                QImageIOHandler::TransformationRotate270};
+            return turns[value - 1];
+        }
+        offset = read(4);
+        if (!whole || offset == 0)
+            return QImageIOHandler::TransformationNone;
+    }
+    return QImageIOHandler::TransformationNone;
+}
+
+// A decompressor reading file, keeping the APP1 data of its header in
+// app1; every other segment is skipped.
+void readFromFile(jpeg_decompress_struct &info, FileSource &source, QFile &file, HeaderApp1 &app1)
 {
     source.file = &file;
     source.manager.init_source = [](j_decompress_ptr) {};
@@ -103,6 +228,50 @@ void readFromFile(jpeg_decompress_struct &info, FileSource &source, QFile &file)
     source.manager.bytes_in_buffer = 0;
     source.manager.next_input_byte = nullptr;
     info.src = &source.manager;
+    info.client_data = &app1;
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 1, keepApp1);
+}
+
+// The turn of the header just read; later APP1 segments are skipped.
+QImageIOHandler::Transformations headerTurn(HeaderApp1 &app1)
+{
+    const QImageIOHandler::Transformations turn = exifTurn(app1.data);
+    app1.data.clear();
+    app1.reading = false;
+    return turn;
+}
+
+struct JpegHeader
+{
+    QSize stored;
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
+};
+
+// The header of the JPEG at path, read up to its first scan; false where
+// the file is no JPEG or its header cannot be read.
+bool readJpegHeader(const QString &path, JpegHeader *header)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    const auto source = std::make_unique<FileSource>();
+    // Before the jump point: nothing made after it may need its destructor.
+    HeaderApp1 app1;
+    setQuietJpegErrors(info, errors);
+    jpeg_create_decompress(&info);
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    readFromFile(info, *source, file, app1);
+    jpeg_read_header(&info, TRUE);
+    header->stored = QSize(int(std::min<JDIMENSION>(info.image_width, INT_MAX)),
+                           int(std::min<JDIMENSION>(info.image_height, INT_MAX)));
+    header->turn = headerTurn(app1);
+    jpeg_destroy_decompress(&info);
+    return true;
 }
 
 // libjpeg's warnings count only once its first scan has begun: data it had to
@@ -157,14 +326,48 @@ QImage turnedUpright(const QImage &picture, QImageIOHandler::Transformations tur
     return turned;
 }
 
+// CMYK rows as libjpeg gives an Adobe file's inks (stored inverted, as
+// Adobe's programs write them) in the colours the program has always shown
+// and written them in: Qt's reader's for a picture, OpenCV's for a cv::Mat
+// (the two round a level apart).
+void inksToRgb32(const JSAMPLE *inks, uchar *to, JDIMENSION width)
+{
+    auto *pixels = reinterpret_cast<QRgb *>(to);
+    for (JDIMENSION x = 0; x < width; ++x, inks += 4) {
+        const int k = inks[3];
+        pixels[x] = qRgb(k * inks[0] / 255, k * inks[1] / 255, k * inks[2] / 255);
+    }
+}
+
+int inkLevel(int ink, int k)
+{
+    return k - ((255 - ink) * k >> 8);
+}
+
+void inksToMat(const JSAMPLE *inks, uchar *to, JDIMENSION width, int channels)
+{
+    for (JDIMENSION x = 0; x < width; ++x, inks += 4) {
+        const int k = inks[3];
+        const int red = inkLevel(inks[0], k), green = inkLevel(inks[1], k), blue = inkLevel(inks[2], k);
+        if (channels == 1) {
+            // Rec. 601 weights of 2^14, rounded.
+            to[x] = uchar((blue * 1868 + green * 9617 + red * 4899 + (1 << 13)) >> 14);
+        } else {
+            to[3 * x] = uchar(blue);
+            to[3 * x + 1] = uchar(green);
+            to[3 * x + 2] = uchar(red);
+        }
+    }
+}
+
 // Decodes to the end, turned upright as its EXIF orientation says. Without
 // anything wanted at an eighth of the size in grey (every block is still
-// read, at a fraction of a full decode's cost); a picture at the smallest of
-// libjpeg's sizes that still covers box; a cv::Mat whole. Pictures other
-// than grey or colour (CMYK and the like) are checked, not decoded:
-// *decoded stays false and Qt's or OpenCV's reader, which know their
-// inversions, decode them.
-PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, bool *decoded)
+// read, at a fraction of a full decode's cost); a picture of grey or
+// colour at the smallest of libjpeg's sizes that still covers box; a
+// cv::Mat, and a picture of inks (CMYK, or YCCK that libjpeg gives as
+// CMYK), whole. A picture of other channels is read by no decoder here:
+// damaged where it is wanted decoded.
+PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
@@ -174,15 +377,16 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
     jpeg_create_decompress(&info);
     QSize full;
     // Before the jump point: nothing made after it may need its destructor.
+    HeaderApp1 app1;
     QImage decodedPicture;
     cv::Mat decodedMat;
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&info);
         return fault(PictureFault::Damaged);
     }
-    readFromFile(info, *source, file);
+    readFromFile(info, *source, file, app1);
     jpeg_read_header(&info, TRUE);
-    const QImageIOHandler::Transformations turn = photoTurn(path);
+    const QImageIOHandler::Transformations turn = headerTurn(app1);
     // As stored, and as shown.
     full = QSize(int(info.image_width), int(info.image_height));
     const QSize shown = turnsAQuarter(turn) ? full.transposed() : full;
@@ -191,14 +395,22 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
         return fault(PictureFault::TooLarge, shown);
     }
     const bool grey = info.num_components == 1;
-    const bool decode = wanted.any() && (grey || info.num_components == 3);
+    const bool inks = info.num_components == 4;
+    const bool decode = wanted.any();
+    if (decode && !grey && !inks && info.num_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return fault(PictureFault::Damaged, shown);
+    }
     // The Mat's channels: grey stays grey unless colour is asked, colour
     // becomes grey where grey is.
     const bool greyOut = wanted.mat && wanted.flags >= 0 && !(wanted.flags & cv::IMREAD_COLOR);
     const bool greyMat =
         wanted.mat && (greyOut || (grey && (wanted.flags < 0 || (wanted.flags & cv::IMREAD_ANYCOLOR))));
     unsigned int denom = 8;
-    if (decode && wanted.picture) {
+    if (decode && inks) {
+        denom = 1;
+        info.out_color_space = JCS_CMYK;
+    } else if (decode && wanted.picture) {
         const QSize target = targetSize(shown, wanted.box, wanted.mode);
         const QSize stored = turnsAQuarter(turn) ? target.transposed() : target;
         const auto covers = [&](unsigned int d) {
@@ -225,6 +437,12 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
     info.scale_num = 1;
     info.scale_denom = denom;
     jpeg_start_decompress(&info);
+    // In libjpeg's own pool, freed with the decoder however it ends: the
+    // rows decoded into nothing, or the inks of a row before their colours.
+    JSAMPARRAY rows = nullptr;
+    if (!decode || inks)
+        rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                         info.output_width * JDIMENSION(info.output_components), 1);
     if (decode && wanted.picture) {
         decodedPicture = QImage(int(info.output_width), int(info.output_height),
                                 grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
@@ -233,8 +451,11 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
             return noMemory(shown);
         }
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = decodedPicture.scanLine(int(info.output_scanline));
+            uchar *to = decodedPicture.scanLine(int(info.output_scanline));
+            JSAMPROW row = inks ? rows[0] : to;
             jpeg_read_scanlines(&info, &row, 1);
+            if (inks)
+                inksToRgb32(row, to, info.output_width);
         }
     } else if (decode) {
         try {
@@ -244,14 +465,13 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
             return noMemory(shown);
         }
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = decodedMat.ptr<JSAMPLE>(int(info.output_scanline));
+            uchar *to = decodedMat.ptr<uchar>(int(info.output_scanline));
+            JSAMPROW row = inks ? rows[0] : to;
             jpeg_read_scanlines(&info, &row, 1);
+            if (inks)
+                inksToMat(row, to, info.output_width, decodedMat.channels());
         }
     } else {
-        // In libjpeg's own pool, freed with the decoder however it ends.
-        JSAMPARRAY rows =
-            (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                      info.output_width * JDIMENSION(info.output_components), 1);
         while (info.output_scanline < info.output_height)
             jpeg_read_scanlines(&info, rows, 1);
     }
@@ -276,7 +496,6 @@ PictureCheck checkJpeg(QFile &file, const QString &path, const Wanted &wanted, b
         } catch (const cv::Exception &) { // no memory for it
             return noMemory(shown);
         }
-        *decoded = true;
     }
     return fault(PictureFault::None, shown);
 }
@@ -659,16 +878,11 @@ bool isTiff(const QByteArray &magic)
            magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4));
 }
 
-// A picture file decoded by OpenCV as cv::imread's flags ask, a photo
-// turned upright as its EXIF orientation says; empty when it cannot be.
-// Read from the file as it is decoded: a copy of a large page's bytes
-// first cost a fifth of its decode.
-cv::Mat decodedByOpenCv(const QString &path, int flags, bool photo, PictureCheck &verdict)
+// A picture file decoded by OpenCV as cv::imread's flags ask; empty when
+// it cannot be. Read from the file as it is decoded: a copy of a large
+// page's bytes first cost a fifth of its decode.
+cv::Mat decodedByOpenCv(const QString &path, int flags, PictureCheck &verdict)
 {
-    // OpenCV turns a photo only where the flags ask for less than it is;
-    // a JPEG has no more.
-    if (flags < 0 && photo)
-        flags = cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR;
     cv::Mat decoded;
     try {
         decoded = cv::imread(QFile::encodeName(path).toStdString(), flags);
@@ -743,8 +957,10 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
         return fault(PictureFault::Unopenable);
     PictureCheck check;
     bool decoded = false;
-    if (magic.startsWith("\xFF\xD8\xFF")) {
-        check = checkJpeg(file, path, wanted, &decoded);
+    // Every file Qt's reader takes for a JPEG (no other format opens so).
+    if (magic.startsWith("\xFF\xD8")) {
+        check = checkJpeg(file, wanted);
+        decoded = true;
     } else if (magic.startsWith("\x89PNG\r\n\x1A\n")) {
         check = checkPng(file, wanted, &decoded);
     } else if (magic.startsWith("BM")) {
@@ -761,7 +977,7 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
     file.close();
     // A sound picture that the check did not decode, decoded for the caller.
     if (check.fault == PictureFault::None && wanted.mat && !decoded)
-        *wanted.mat = decodedByOpenCv(path, wanted.flags, magic.startsWith("\xFF\xD8\xFF"), check);
+        *wanted.mat = decodedByOpenCv(path, wanted.flags, check);
     else if (check.fault == PictureFault::None && wanted.picture && !decoded &&
              checkByDecoding(path, wanted.picture, wanted.box, wanted.mode).fault != PictureFault::None)
         check.fault = PictureFault::Damaged;
@@ -783,7 +999,7 @@ PictureCheck checkPictureFile(const QString &path, QImage *picture, const QSize 
 
 bool tooLargePicture(const QSize &size)
 {
-    return qint64(size.width()) * size.height() > kMaxPicturePixels;
+    return qint64(size.width()) * size.height() > pagefix::kMaxPicturePixels;
 }
 
 QString pictureText(const char *text)
@@ -798,9 +1014,18 @@ PictureFault pictureFault(const QString &path)
 
 QImageIOHandler::Transformations photoTurn(const QString &path)
 {
-    // As Qt's JPEG reader tells it from the header alone.
-    QImageReader reader(path, "jpeg");
-    return reader.canRead() ? reader.transformation() : QImageIOHandler::TransformationNone;
+    JpegHeader header;
+    return readJpegHeader(path, &header) ? header.turn : QImageIOHandler::TransformationNone;
+}
+
+QSize storedPictureSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(2).startsWith("\xFF\xD8"))
+        return QImageReader(path).size();
+    file.close();
+    JpegHeader header;
+    return readJpegHeader(path, &header) ? header.stored : QSize();
 }
 
 TiffPages tiffPages(const QString &path)

@@ -104,8 +104,13 @@ cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nul
 cv::Mat readPictureMat(const QString &path, int flags, const PictureCheck &known,
                        PictureCheck *check = nullptr, qint64 directoryAt = -1);
 // How a photo's EXIF orientation turns it to show it upright (mirrored,
-// flipped, then turned a quarter clockwise); none for other files.
+// flipped, then turned a quarter clockwise); none for other files. Read
+// from the JPEG's header alone, in time that grows with the file however
+// many segments it holds, as every JPEG here is read.
 QImageIOHandler::Transformations photoTurn(const QString &path);
+// The picture's size as stored, from its header alone; invalid where that
+// cannot be read.
+QSize storedPictureSize(const QString &path);
 // The pages of a TIFF as every reader of the program takes them
 // (tiffread::pagesOf): the directory and the stored size of each, and
 // whether its chain of pages could be followed to its end. No directory for

@@ -45,7 +45,9 @@ const Note kNotes[] = {
      "Deprecated and troublesome old-style JPEG compression mode, please convert to new-style "
      "JPEG compression and notify vendor of writing software"},
     // An old-style JPEG's subsampling tag ignored, or set from the JPEG
-    // data's own, before a pixel is decoded.
+    // data's own, before a pixel is decoded. In YCbCr libtiff says so at
+    // the first question for the page's subsampling, which its colour
+    // conversion asks before any block here is decoded and counted.
     {"OJPEGSubsamplingCorrect",
      "Subsampling tag not appropriate for this Photometric and/or SamplesPerPixel"},
     {"OJPEGSubsamplingCorrect",
@@ -55,6 +57,8 @@ const Note kNotes[] = {
     {"OJPEGSubsamplingCorrect",
      "Subsampling inside JPEG data [%" PRIu8 ",%" PRIu8 "] does not match subsampling tag values [%" PRIu8
      ",%" PRIu8 "]; assuming subsampling inside JPEG data is correct"},
+    // These two are followed by libtiff 4.5's own failure to decode (it
+    // checks the data's factors against the ones it put in their place).
     {"OJPEGSubsamplingCorrect",
      "Subsampling tag is not set, yet subsampling inside JPEG data does not match default "
      "values [2,2] (nor any other values allowed in TIFF); assuming subsampling inside "

@@ -23,12 +23,14 @@
 #include "filesizelimit.h"
 #include "iglobals.h"
 #include "iimagetansformthread.h"
+#include "jpegsegments.h"
 #include "logcollector.h"
 #include "ofdoperation/iofdoperation.h"
 #include "ofdpackage.h"
 #include "pipelinerig.h"
 #include "tiffchains.h"
 #include "tiffpatched.h"
+#include "timeratio.h"
 #include "tifflayouts.h"
 #include "transparentsheet.h"
 
@@ -368,6 +370,8 @@ private slots:
     void picturesAsFormatsShowThem();
     void photosShowUprightEverywhere_data();
     void photosShowUprightEverywhere();
+    void exportsOfJpegsOfManySegments_data();
+    void exportsOfJpegsOfManySegments();
     void pictureNames_data();
     void pictureNames();
     void longJobsNeverFallBackToZero_data();
@@ -940,6 +944,79 @@ void TestBatchExports::photosShowUprightEverywhere()
     }
     const QString differs = quartersDiffer(result, shown);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+void TestBatchExports::exportsOfJpegsOfManySegments_data()
+{
+    addExportKinds();
+}
+
+// Every export of a photo of 60,000 small APP2 segments (7 MB) beside its
+// pixels takes at most ten times what one of the same bytes in 108
+// segments of 64 kB takes (a reader that keeps every segment, a hundred
+// times and more), and shows the photo alone, upright (the TIF export uncompressed,
+// which sizes its pages first, from their headers; the PDF's picture its
+// JPEG as it is).
+void TestBatchExports::exportsOfJpegsOfManySegments()
+{
+    QFETCH(QString, kind);
+    const QByteArray plain = kvtest::withExifOrientation(
+        kvtest::jpegOf(detailedPicture(QSize(600, 450)), kvtest::JpegKind::Colour), 6);
+    const QString alone = m_folder + "alone.jpg", many = m_folder + "many.jpg", few = m_folder + "few.jpg";
+    QVERIFY(kvtest::writeBytes(alone, plain));
+    QVERIFY(kvtest::writeBytes(many, kvtest::withSegments(plain, 0xE2, 60000)));
+    QVERIFY(kvtest::writeBytes(few, kvtest::withSegments(plain, 0xE2, 108, 65000)));
+    // The page exported into a folder of its own; the job alone is timed.
+    const auto outputOf = [&](const QString &page) {
+        return m_folder + QFileInfo(page).completeBaseName() + "/";
+    };
+    const auto exported = [&](const QString &page) {
+        const QString out = outputOf(page);
+        QDir().mkpath(out);
+        IImageTansformThread thread(nullptr, nullptr);
+        if (kind == "pdf")
+            thread.setPdfJob(out + "out.pdf", {page}, 2);
+        else if (kind == "tif")
+            thread.setTifJob(out + "out.tif", {page}, 1);
+        else if (kind == "ofd")
+            thread.setOfdJob(out + "out.ofd", {page});
+        else
+            thread.setPictureJob(out, {page}, "png");
+        return pipelinerig::drain(thread);
+    };
+    // What it shows, as poppler, libtiff (through OpenCV), an OFD reader or
+    // OpenCV's PNG reader shows it.
+    const auto shown = [&](const QString &page) {
+        const QString out = outputOf(page);
+        QString picture = out + "out.tif";
+        if (kind == "pdf") {
+            run("pdftoppm", {"-r", "72", "-png", "-singlefile", out + "out.pdf", out + "page"});
+            picture = out + "page.png";
+        } else if (kind == "ofd") {
+            QDir(out + "unzipped").removeRecursively();
+            const kvtest::OfdPackage package(out + "out.ofd", out + "unzipped");
+            const QList<kvtest::OfdElement> media = package.elements("Doc_0/PublicRes.xml", "ofd:MediaFile");
+            picture = media.size() == 1 ? package.path("Doc_0/Res/" + media.first().text) : QString();
+        } else if (kind == "pictures") {
+            picture = out + QFileInfo(page).completeBaseName() + ".png";
+        }
+        return cv::imread(picture.toStdString(), cv::IMREAD_COLOR);
+    };
+    QVERIFY(exported(alone));
+    const cv::Mat expected = shown(alone);
+    QVERIFY(!expected.empty());
+    // Upright: taller than wide.
+    QVERIFY(expected.rows > expected.cols);
+    bool done = true;
+    const QString slower = kvtest::withinRatio([&] { done = exported(many) && done; },
+                                               [&] { done = exported(few) && done; }, 10);
+    QVERIFY(done);
+    QVERIFY2(slower.isEmpty(), qPrintable(slower));
+    for (const QString &page : {many, few}) {
+        const cv::Mat result = shown(page);
+        QCOMPARE(QSize(result.cols, result.rows), QSize(expected.cols, expected.rows));
+        QCOMPARE(cv::norm(result, expected, cv::NORM_INF), 0.0);
+    }
 }
 
 void TestBatchExports::pictures()

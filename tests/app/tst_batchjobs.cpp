@@ -10,9 +10,12 @@
 #include <opencv2/imgproc.hpp>
 
 #include "algorithm/ialgorithmapi.h"
+#include "badpictures.h"
+#include "exifphoto.h"
 #include "iglobals.h"
 #include "iimagefile.h"
 #include "iimagetansformthread.h"
+#include "jpegsegments.h"
 #include "kvscene.h"
 #include "logcollector.h"
 #include "opencv/iopencvapi.h"
@@ -21,6 +24,7 @@
 #include "tiffchains.h"
 #include "tifflayouts.h"
 #include "tilebombs.h"
+#include "timeratio.h"
 #include "toolrun.h"
 #include "transparentsheet.h"
 
@@ -206,6 +210,8 @@ private slots:
     void cropReadsEveryPictureLayout();
     void rotation_data();
     void rotation();
+    void turnsOfJpegsOfManySegments_data();
+    void turnsOfJpegsOfManySegments();
     void pagesKeepTheirLayout_data();
     void pagesKeepTheirLayout();
     void colourJobsLayTransparencyOnWhite_data();
@@ -444,6 +450,48 @@ void TestBatchJobs::rotation()
     const QPointF turned(corner.x() * std::cos(a) - corner.y() * std::sin(a),
                          corner.x() * std::sin(a) + corner.y() * std::cos(a));
     QCOMPARE(result.pixelColor((centre + turned).toPoint()), QColor(Qt::red));
+}
+
+void TestBatchJobs::turnsOfJpegsOfManySegments_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<int>("orientation"); // EXIF's; 0 none
+    QTest::newRow("APP2") << 0xE2 << 0;
+    QTest::newRow("APP1, a photo stored on its side") << 0xE1 << 6;
+    QTest::newRow("COM") << 0xFE << 0;
+}
+
+// A quarter turn of a JPEG of 60,000 small segments (7 MB) beside its
+// pixels takes at most ten times what one of the same bytes in 108
+// segments of 64 kB takes (a reader that keeps every segment, a hundred
+// times and more), and turns the picture alone.
+void TestBatchJobs::turnsOfJpegsOfManySegments()
+{
+    QFETCH(int, marker);
+    QFETCH(int, orientation);
+    QByteArray plain = kvtest::jpegOf(kvtest::patternSheet(QSize(1200, 900)), kvtest::JpegKind::Colour);
+    if (orientation)
+        plain = kvtest::withExifOrientation(plain, orientation);
+    const QString alone = m_folder + "alone.jpg", many = m_folder + "many.jpg", few = m_folder + "few.jpg";
+    QVERIFY(kvtest::writeBytes(alone, plain));
+    QVERIFY(kvtest::writeBytes(many, kvtest::withSegments(plain, marker, 60000)));
+    QVERIFY(kvtest::writeBytes(few, kvtest::withSegments(plain, marker, 108, 65000)));
+    const auto turned = [](const QString &page) {
+        BatchReport report;
+        const QString folder = turnedClockwise(page, &report);
+        return folder.isEmpty() || !report.complete() ? cv::Mat()
+                                                      : readBack(folder + "/" + QFileInfo(page).fileName());
+    };
+    const cv::Mat expected = turned(alone);
+    QCOMPARE(QSize(expected.cols, expected.rows), orientation ? QSize(1200, 900) : QSize(900, 1200));
+    cv::Mat ofMany, ofFew;
+    const QString slower =
+        kvtest::withinRatio([&] { ofMany = turned(many); }, [&] { ofFew = turned(few); }, 10);
+    QVERIFY2(slower.isEmpty(), qPrintable(slower));
+    for (const cv::Mat &result : {ofMany, ofFew}) {
+        QCOMPARE(QSize(result.cols, result.rows), QSize(expected.cols, expected.rows));
+        QCOMPARE(cv::norm(result, expected, cv::NORM_INF), 0.0);
+    }
 }
 
 void TestBatchJobs::pagesKeepTheirLayout_data()

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPainter>
@@ -14,7 +15,9 @@
 #include <QtTest>
 
 #include "badpictures.h"
+#include "exifphoto.h"
 #include "iglobals.h"
+#include "jpegsegments.h"
 #include "picturefault.h"
 #include "processmemory.h"
 #include "tiffblocks.h"
@@ -23,6 +26,7 @@
 #include "tifflayouts.h"
 #include "tiffread.h"
 #include "tiffshown.h"
+#include "timeratio.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -306,6 +310,121 @@ bool writeSubsampledYCbCr(const QString &path, quint32 width, quint32 height, qu
     return written;
 }
 
+// A picture, a decoded page or a header's answer as bytes to compare: its
+// shape and every pixel.
+QByteArray imageBytes(const QImage &image)
+{
+    QByteArray bytes = QByteArray::number(image.width()) + "x" + QByteArray::number(image.height()) + " " +
+                       QByteArray::number(int(image.format())) + ":";
+    for (int y = 0; y < image.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(image.constScanLine(y)),
+                     image.width() * image.depth() / 8);
+    return bytes;
+}
+
+QByteArray matBytes(const cv::Mat &mat)
+{
+    QByteArray bytes = QByteArray::number(mat.cols) + "x" + QByteArray::number(mat.rows) + " " +
+                       QByteArray::number(mat.type()) + ":";
+    for (int y = 0; y < mat.rows; ++y)
+        bytes.append(reinterpret_cast<const char *>(mat.ptr(y)), int(mat.cols * mat.elemSize()));
+    return bytes;
+}
+
+QByteArray sizeBytes(const QSize &size)
+{
+    return QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+}
+
+// Each of the program's roads that reads a picture file: the check alone
+// (every list's and export's check), the view, a list's thumbnail, the
+// page jobs' decoding as stored and in grey, a photo's turn (the PDF's and
+// the metadata's) and its size as stored (the TIF export's); what each
+// makes of the file at path.
+struct PictureRoad
+{
+    const char *name;
+    std::function<QByteArray(const QString &)> read;
+};
+
+QList<PictureRoad> pictureRoads()
+{
+    return {
+        {"check",
+         [](const QString &path) {
+             const PictureCheck check = checkPictureFile(path);
+             return QByteArray::number(int(check.fault)) + " " + sizeBytes(check.size);
+         }},
+        {"view", [](const QString &path) { return imageBytes(loadLocalImage(path)); }},
+        {"thumbnail", [](const QString &path) { return imageBytes(loadLocalImage(path, QSize(150, 120))); }},
+        {"page", [](const QString &path) { return matBytes(readPictureMat(path, cv::IMREAD_UNCHANGED)); }},
+        {"grey page",
+         [](const QString &path) { return matBytes(readPictureMat(path, cv::IMREAD_GRAYSCALE)); }},
+        {"photo turn", [](const QString &path) { return QByteArray::number(int(photoTurn(path))); }},
+        {"stored size", [](const QString &path) { return sizeBytes(storedPictureSize(path)); }},
+    };
+}
+
+// An APP1 segment of data.
+QByteArray app1Segment(const QByteArray &data)
+{
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((data.size() + 2) >> 8);
+    segment += char((data.size() + 2) & 0xFF);
+    return segment + data;
+}
+
+// A small TIFF structure of EXIF (after "Exif\0\0"): a header of the byte
+// order given, then directories at the offsets given, each of the fields
+// given (tag, type, count, value; little or big as the header says).
+struct ExifField
+{
+    quint16 tag, type;
+    quint32 count;
+    quint16 value;
+};
+
+QByteArray exifOf(bool little, const QList<QPair<quint32, QList<ExifField>>> &directories,
+                  quint32 firstAt = 8)
+{
+    const auto put = [little](QByteArray &to, int at, quint32 value, int bytes) {
+        if (to.size() < at + bytes)
+            to.append(QByteArray(at + bytes - to.size(), '\0'));
+        for (int i = 0; i < bytes; ++i)
+            to[at + i] = char(value >> (8 * (little ? i : bytes - 1 - i)));
+    };
+    QByteArray tiff;
+    put(tiff, 0, little ? 0x4949 : 0x4D4D, 2);
+    put(tiff, 2, 0x2A, 2);
+    put(tiff, 4, firstAt, 4);
+    for (int d = 0; d < directories.size(); ++d) {
+        const quint32 at = directories.at(d).first;
+        const QList<ExifField> &fields = directories.at(d).second;
+        put(tiff, int(at), quint32(fields.size()), 2);
+        for (int i = 0; i < fields.size(); ++i) {
+            const int entry = int(at) + 2 + 12 * i;
+            put(tiff, entry, fields.at(i).tag, 2);
+            put(tiff, entry + 2, fields.at(i).type, 2);
+            put(tiff, entry + 4, fields.at(i).count, 4);
+            put(tiff, entry + 8, fields.at(i).value, 2);
+            put(tiff, entry + 10, 0, 2);
+        }
+        const quint32 next = d + 1 < directories.size() ? directories.at(d + 1).first : 0;
+        put(tiff, int(at) + 2 + 12 * fields.size(), next, 4);
+    }
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+// jpeg (JFIF) with these APP1 segments after its JFIF header.
+QByteArray withApp1(const QByteArray &jpeg, const QList<QByteArray> &segments)
+{
+    const int app0 = 4 + ((uchar(jpeg.at(4)) << 8) | uchar(jpeg.at(5)));
+    QByteArray all;
+    for (const QByteArray &data : segments)
+        all += app1Segment(data);
+    return jpeg.left(app0) + all + jpeg.mid(app0);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(kvtest::TiffLayout)
@@ -314,6 +433,32 @@ class TestGlobalHelpers : public QObject
 {
     Q_OBJECT
 private:
+    // On every road (pictureRoads), the JPEG at many (its picture beside
+    // many small segments) and at few (beside the same bytes in a few
+    // large ones) read as the one at alone (the picture alone), all the
+    // roads of many within ten times the time of those of few: a reader
+    // that keeps every segment takes thousands of times as long on one
+    // road, whereas a road's own costs (a picture's memory first touched)
+    // may vary by more than that alone.
+    void segmentsCostTheirBytes(const QString &alone, const QString &many, const QString &few)
+    {
+        const QList<PictureRoad> roads = pictureRoads();
+        const auto readAll = [&roads](const QString &path) {
+            QByteArrayList read;
+            for (const PictureRoad &road : roads)
+                read << road.read(path);
+            return read;
+        };
+        const QByteArrayList expected = readAll(alone);
+        QByteArrayList ofMany, ofFew;
+        const QString slower =
+            kvtest::withinRatio([&] { ofMany = readAll(many); }, [&] { ofFew = readAll(few); }, 10);
+        QVERIFY2(slower.isEmpty(), qPrintable(slower));
+        for (int i = 0; i < roads.size(); ++i) {
+            QVERIFY2(ofMany.at(i) == expected.at(i), roads.at(i).name);
+            QVERIFY2(ofFew.at(i) == expected.at(i), roads.at(i).name);
+        }
+    }
     QString tmp() const { return QString::fromLocal8Bit(qgetenv("KV_TEST_TMP")); }
     // A TIFF of 64 x 48 written in layout l, its first page's tag (when not
     // 0) set to value afterwards.
@@ -566,6 +711,142 @@ private slots:
         QVERIFY(unreadableReason(loadThumbnail(path, QSize(150, 120))).isEmpty());
         // The whole picture when asked for.
         QCOMPARE(loadLocalImage(path).size(), QSize(6000, 4000));
+    }
+
+    void jpegSegmentsCostTheirBytes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("orientation"); // EXIF's; 0 none
+        QTest::addColumn<int>("marker");      // of the segments
+        const auto row = [](const char *name, kvtest::JpegKind kind, int orientation, int marker) {
+            QTest::newRow(name) << int(kind) << orientation << marker;
+        };
+        row("colour, APP2", kvtest::JpegKind::Colour, 0, 0xE2);
+        row("colour stored on its side, APP1", kvtest::JpegKind::Colour, 6, 0xE1);
+        row("colour mirrored on its side, COM", kvtest::JpegKind::Colour, 5, 0xFE);
+        row("grey, APP2", kvtest::JpegKind::Grey, 0, 0xE2);
+        row("progressive upside down, APP1", kvtest::JpegKind::Progressive, 3, 0xE1);
+        row("CMYK stored on its side, APP1", kvtest::JpegKind::Inks, 8, 0xE1);
+        row("CMYK, COM", kvtest::JpegKind::Inks, 0, 0xFE);
+        row("YCCK, APP2", kvtest::JpegKind::InksAsYcck, 0, 0xE2);
+    }
+
+    // A JPEG of 60,000 small segments (7 MB) beside its pixels is read on
+    // every road at the cost of its bytes, as the picture alone is read;
+    // the picture alone is read as Qt's and OpenCV's readers read it
+    // (turned as its EXIF says, CMYK's inks in each one's colours).
+    void jpegSegmentsCostTheirBytes()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, orientation);
+        QFETCH(int, marker);
+        QByteArray plain = kvtest::jpegOf(kvtest::patternSheet(QSize(1200, 900)), kvtest::JpegKind(kind));
+        if (orientation)
+            plain = kvtest::withExifOrientation(plain, orientation);
+        const QString alonePath = tmp() + "/alone.jpg", manyPath = tmp() + "/many.jpg",
+                      fewPath = tmp() + "/few.jpg";
+        QVERIFY(kvtest::writeBytes(alonePath, plain));
+        QVERIFY(kvtest::writeBytes(manyPath, kvtest::withSegments(plain, marker, 60000)));
+        QVERIFY(kvtest::writeBytes(fewPath, kvtest::withSegments(plain, marker, 108, 65000)));
+
+        QImageReader qt(alonePath);
+        qt.setAutoTransform(true);
+        const QImage byQt = qt.read();
+        QVERIFY(!byQt.isNull());
+        QCOMPARE(imageBytes(loadLocalImage(alonePath)), imageBytes(byQt));
+        const std::string native = alonePath.toStdString();
+        QCOMPARE(matBytes(readPictureMat(alonePath, cv::IMREAD_UNCHANGED)),
+                 matBytes(cv::imread(native, cv::IMREAD_ANYCOLOR | cv::IMREAD_ANYDEPTH)));
+        QCOMPARE(matBytes(readPictureMat(alonePath, cv::IMREAD_GRAYSCALE)),
+                 matBytes(cv::imread(native, cv::IMREAD_GRAYSCALE)));
+        QCOMPARE(int(photoTurn(alonePath)), int(QImageReader(alonePath).transformation()));
+        QCOMPARE(storedPictureSize(alonePath), QImageReader(alonePath).size());
+
+        segmentsCostTheirBytes(alonePath, manyPath, fewPath);
+    }
+
+    // A JPEG with stray bytes after its start, before its first marker
+    // (which Qt's reader and libjpeg pass over: the view showed it), is a
+    // JPEG on every road, read as Qt's reader reads it, its segments at the
+    // cost of their bytes; the page jobs took it for no picture.
+    void strayBytesAfterTheStartReadOnEveryRoad()
+    {
+        const QByteArray plain =
+            kvtest::jpegOf(kvtest::patternSheet(QSize(400, 300)), kvtest::JpegKind::Colour);
+        const auto stray = [](const QByteArray &jpeg) {
+            return jpeg.left(2) + QByteArray(2, '\0') + jpeg.mid(2);
+        };
+        const QString alonePath = tmp() + "/alone.jpg", manyPath = tmp() + "/many.jpg",
+                      fewPath = tmp() + "/few.jpg";
+        QVERIFY(kvtest::writeBytes(alonePath, stray(plain)));
+        QVERIFY(kvtest::writeBytes(manyPath, stray(kvtest::withSegments(plain, 0xE2, 60000))));
+        QVERIFY(kvtest::writeBytes(fewPath, stray(kvtest::withSegments(plain, 0xE2, 108, 65000))));
+        const QString plainPath = tmp() + "/plain.jpg";
+        QVERIFY(kvtest::writeBytes(plainPath, plain));
+        QCOMPARE(imageBytes(loadLocalImage(alonePath)), imageBytes(QImage(alonePath)));
+        QCOMPARE(matBytes(readPictureMat(alonePath, cv::IMREAD_UNCHANGED)),
+                 matBytes(readPictureMat(plainPath, cv::IMREAD_UNCHANGED)));
+        segmentsCostTheirBytes(alonePath, manyPath, fewPath);
+    }
+
+    void photoTurnsAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArrayList>("app1"); // the segments' data, in order
+        QTest::addColumn<int>("turn");
+        const QList<ExifField> six{{0x0112, 3, 1, 6}};
+        const QList<ExifField> maker{{0x010F, 2, 4, 0}};
+        QTest::newRow("6, little-endian")
+            << QByteArrayList{exifOf(true, {{8, six}})} << int(QImageIOHandler::TransformationRotate90);
+        QTest::newRow("8, big-endian") << QByteArrayList{exifOf(false, {{8, {{0x0112, 3, 1, 8}}}})}
+                                       << int(QImageIOHandler::TransformationRotate270);
+        QTest::newRow("7, after another field")
+            << QByteArrayList{exifOf(true, {{8, {maker.first(), {0x0112, 3, 1, 7}}}})}
+            << int(QImageIOHandler::TransformationMirrorAndRotate90);
+        QTest::newRow("3, in the second directory")
+            << QByteArrayList{exifOf(false, {{8, maker}, {40, {{0x0112, 3, 1, 3}}}})}
+            << int(QImageIOHandler::TransformationRotate180);
+        QTest::newRow("9") << QByteArrayList{exifOf(true, {{8, {{0x0112, 3, 1, 9}}}})}
+                           << int(QImageIOHandler::TransformationNone);
+        QTest::newRow("6 as a long") << QByteArrayList{exifOf(true, {{8, {{0x0112, 4, 1, 6}}}})}
+                                     << int(QImageIOHandler::TransformationNone);
+        QTest::newRow("6 of two values") << QByteArrayList{exifOf(true, {{8, {{0x0112, 3, 2, 6}}}})}
+                                         << int(QImageIOHandler::TransformationNone);
+        QTest::newRow("6, in a directory lying before the one naming it")
+            << QByteArrayList{exifOf(true, {{40, maker}, {8, six}}, 40)}
+            << int(QImageIOHandler::TransformationNone);
+        QList<QPair<quint32, QList<ExifField>>> eleven;
+        for (quint32 d = 0; d < 11; ++d)
+            eleven.append({8 + 20 * d, d == 10 ? six : maker});
+        QTest::newRow("6, in the eleventh directory")
+            << QByteArrayList{exifOf(true, eleven)} << int(QImageIOHandler::TransformationNone);
+        QTest::newRow("6, after XMP")
+            << QByteArrayList{QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41),
+                              exifOf(true, {{8, six}})}
+            << int(QImageIOHandler::TransformationNone);
+        const QByteArray whole = exifOf(true, {{8, six}});
+        QTest::newRow("6, over two segments")
+            << QByteArrayList{whole.left(20), whole.mid(20)} << int(QImageIOHandler::TransformationRotate90);
+        QTest::newRow("6, the directory cut after the value")
+            << QByteArrayList{whole.left(whole.size() - 6)} << int(QImageIOHandler::TransformationRotate90);
+        QTest::newRow("6, the directory cut in the value")
+            << QByteArrayList{whole.left(whole.size() - 7)} << int(QImageIOHandler::TransformationNone);
+    }
+
+    // A photo's turn is its EXIF orientation read as Qt's JPEG reader reads
+    // it (the reader the view had), and the view shows it so.
+    void photoTurnsAsQtReadsThem()
+    {
+        QFETCH(QByteArrayList, app1);
+        QFETCH(int, turn);
+        const QString path = tmp() + "/turned.jpg";
+        QVERIFY(kvtest::writeBytes(
+            path,
+            withApp1(kvtest::jpegOf(kvtest::patternSheet(QSize(64, 48)), kvtest::JpegKind::Colour), app1)));
+        QCOMPARE(int(QImageReader(path).transformation()), turn);
+        QCOMPARE(int(photoTurn(path)), turn);
+        QImageReader qt(path);
+        qt.setAutoTransform(true);
+        QCOMPARE(imageBytes(loadLocalImage(path)), imageBytes(qt.read()));
     }
 
     void tiledAndStripedTiffs_data()
@@ -1326,7 +1607,8 @@ private slots:
     // A page whose strip or tile table lies past the file's end (libtiff's
     // own tiffinfo refuses it) is damaged on every road: the check, the
     // view, the thumbnail, the decoding of the page jobs and documents and
-    // Pagefix's reading; the other pages read as they are.
+    // Pagefix's reading, and it does not open; the other pages read as
+    // they are.
     void pagesWithTablesPastTheEnd()
     {
         QFETCH(QString, structure);
@@ -1345,6 +1627,13 @@ private slots:
         for (int i = 0; i < pages.count(); ++i) {
             const int number = expected.numbers.at(i);
             const bool sound = number != damaged;
+            // Its tables are read with its directory, not at the first
+            // decode: the damaged page does not open at all.
+            TIFF *opened =
+                tiffread::openPage(QFile::encodeName(path).constData(), quint64(pages.offsets.at(i)));
+            QCOMPARE(opened != nullptr, sound);
+            if (opened)
+                TIFFClose(opened);
             PictureCheck check;
             const cv::Mat page = readPictureMat(path, cv::IMREAD_GRAYSCALE, &check, pages.offsets.at(i));
             QCOMPARE(int(check.fault), int(sound ? PictureFault::None : PictureFault::Damaged));
@@ -1420,6 +1709,10 @@ private slots:
             << int(TiffNote::OldJpegGrey) << false << false;
         QTest::newRow("old-style JPEG, YCbCr 2x1, no subsampling tag")
             << int(TiffNote::OldJpegUntagged) << false << false;
+        QTest::newRow("old-style JPEG, YCbCr 2x1, a subsampling tag of 2x2")
+            << int(TiffNote::OldJpegMistagged) << false << false;
+        QTest::newRow("old-style JPEG, YCbCr 1x2, its subsampling tag so")
+            << int(TiffNote::OldJpegTall) << false << false;
         QTest::newRow("old-style JPEG, its scan cut short") << int(TiffNote::OldJpeg) << true << true;
         QTest::newRow("JPEG, the last strip coded full height")
             << int(TiffNote::JpegLastStripFull) << false << false;
@@ -1439,8 +1732,9 @@ private slots:
         QTest::newRow("JPEG, an unknown Adobe transform") << int(TiffNote::JpegAdobeUnknown) << false << true;
         QTest::newRow("LZW, old-style codes") << int(TiffNote::LzwOldStyle) << false << false;
     }
-    // What libtiff only notes while it decodes (old-style JPEG and its
-    // subsampling tag set right, a last JPEG strip coded full height,
+    // What libtiff only notes while it decodes (old-style JPEG, its
+    // subsampling tag set right from the JPEG data, or that data's 1x2
+    // that TIFF has no name for; a last JPEG strip coded full height,
     // progressive strips, a JFIF header's unknown revision, stray bytes
     // before a marker, old-style LZW) costs no pixel: sound on every road,
     // each showing what libtiff's own reading shows. A JPEG strip is judged

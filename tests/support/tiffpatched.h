@@ -155,6 +155,8 @@ enum class TiffNote {
     JpegStrayBytes,    // grey JPEG strips with two stray bytes before their quantisation table
     JpegAdobeUnknown,  // colour JPEG strips whose Adobe marker names transform 7
     LzwOldStyle,       // grey, LZW in the old bit-reversed codes
+    OldJpegMistagged,  // old-style JPEG, YCbCr 2x1, its subsampling tag saying 2x2
+    OldJpegTall,       // old-style JPEG, YCbCr 1x2 (no TIFF subsampling), its tag saying so
 };
 
 // tiffWithNote's page's pixel at x, y: its grey, or its colour's sample c
@@ -167,17 +169,17 @@ inline unsigned char notedPagePixel(int x, int y, int c, bool colour)
     return (unsigned char)(c == 0 ? x * 255 / 199 : c == 1 ? std::min(255, y * 255 / 149) : 128);
 }
 
-// Whether tiffWithNote's page is in colour, not grey.
-inline bool colourNoted(TiffNote note)
-{
-    return note == TiffNote::OldJpeg || note == TiffNote::OldJpegUntagged ||
-           note == TiffNote::JpegAdobeUnknown;
-}
-
 // Whether tiffWithNote's file is in old-style JPEG.
 inline bool oldJpegNoted(TiffNote note)
 {
-    return note == TiffNote::OldJpeg || note == TiffNote::OldJpegGrey || note == TiffNote::OldJpegUntagged;
+    return note == TiffNote::OldJpeg || note == TiffNote::OldJpegGrey || note == TiffNote::OldJpegUntagged ||
+           note == TiffNote::OldJpegMistagged || note == TiffNote::OldJpegTall;
+}
+
+// Whether tiffWithNote's page is in colour, not grey.
+inline bool colourNoted(TiffNote note)
+{
+    return (oldJpegNoted(note) && note != TiffNote::OldJpegGrey) || note == TiffNote::JpegAdobeUnknown;
 }
 
 namespace detail {
@@ -213,8 +215,11 @@ inline QByteArray notedJpeg(TiffNote note, int left, int top, int width, int hei
         info.write_JFIF_header = FALSE;
         info.write_Adobe_marker = TRUE;
     }
-    if (note == TiffNote::OldJpegUntagged)
+    // libjpeg's colour default: luma 2x2, chroma 1x1.
+    if (note == TiffNote::OldJpegUntagged || note == TiffNote::OldJpegMistagged)
         info.comp_info[0].v_samp_factor = 1;
+    if (note == TiffNote::OldJpegTall)
+        info.comp_info[0].h_samp_factor = 1;
     if (tables) {
         jpeg_write_tables(&info);
         *tables = QByteArray(reinterpret_cast<const char *>(memory), int(size));
@@ -364,7 +369,9 @@ inline QByteArray tiffWithNote(const QString &path, TiffNote note, bool damaged)
             {TIFFTAG_JPEGPROC, TIFF_SHORT, {JPEGPROC_BASELINE}},
             {TIFFTAG_JPEGIFOFFSET, TIFF_LONG, {detail::kStripAt}},
             {TIFFTAG_JPEGIFBYTECOUNT, TIFF_LONG, {quint32(jpeg.size())}}};
-        if (note != TiffNote::OldJpegUntagged)
+        if (note == TiffNote::OldJpegTall)
+            entries.push_back({TIFFTAG_YCBCRSUBSAMPLING, TIFF_SHORT, {1, 2}});
+        else if (note != TiffNote::OldJpegUntagged)
             entries.push_back({TIFFTAG_YCBCRSUBSAMPLING, TIFF_SHORT, {2, 2}});
         return detail::handMadeTiff(entries, jpeg);
     }
