@@ -44,30 +44,14 @@ const Note kNotes[] = {
     {"OJPEGSetupDecode",
      "Deprecated and troublesome old-style JPEG compression mode, please convert to new-style "
      "JPEG compression and notify vendor of writing software"},
-    // An old-style JPEG's subsampling tag ignored, or set from the JPEG
-    // data's own, before a pixel is decoded. In YCbCr libtiff says so at
-    // the first question for the page's subsampling, which its colour
-    // conversion asks before any block here is decoded and counted.
+    // An old-style JPEG's subsampling tag ignored, before a pixel is
+    // decoded. libtiff's other subsampling notes concern YCbCr pages only,
+    // and come at the first question for the page's subsampling, which
+    // the colour conversion asks before any block here is decoded and
+    // counted (or they are followed by libtiff's own failure to decode):
+    // none of them reaches this table.
     {"OJPEGSubsamplingCorrect",
      "Subsampling tag not appropriate for this Photometric and/or SamplesPerPixel"},
-    {"OJPEGSubsamplingCorrect",
-     "Subsampling tag is not set, yet subsampling inside JPEG data [%" PRIu8 ",%" PRIu8
-     "] does not match default values [2,2]; assuming subsampling inside JPEG data is "
-     "correct"},
-    {"OJPEGSubsamplingCorrect",
-     "Subsampling inside JPEG data [%" PRIu8 ",%" PRIu8 "] does not match subsampling tag values [%" PRIu8
-     ",%" PRIu8 "]; assuming subsampling inside JPEG data is correct"},
-    // These two are followed by libtiff 4.5's own failure to decode (it
-    // checks the data's factors against the ones it put in their place).
-    {"OJPEGSubsamplingCorrect",
-     "Subsampling tag is not set, yet subsampling inside JPEG data does not match default "
-     "values [2,2] (nor any other values allowed in TIFF); assuming subsampling inside "
-     "JPEG data is correct and desubsampling inside JPEG decompression"},
-    {"OJPEGSubsamplingCorrect",
-     "Subsampling inside JPEG data does not match subsampling tag values [%" PRIu8 ",%" PRIu8
-     "] (nor any other values allowed in TIFF); assuming subsampling inside JPEG data is "
-     "correct and desubsampling inside JPEG decompression"},
-    {"OJPEGSubsamplingCorrect", "Subsampling values [%" PRIu8 ",%" PRIu8 "] are not allowed in TIFF"},
     // Old bit-reversed LZW codes, which libtiff decodes with a decoder of
     // their own.
     {"LZWPreDecode", "Old-style LZW codes, convert file"},
