@@ -2906,6 +2906,19 @@ void TestUpdater::onlyWritersHoldTheLock()
     // The outsider holds what it can open for as long as the test runs.
     const QString ready = f.root + "/outsider-ready", release = f.root + "/outsider-release";
     AsUser outsider(kOutsider, kOutsiderGroup, 022);
+    // Let go however the test ends: a failed check left the outsider's loop
+    // running for good (killing flock leaves the shell it started).
+    struct Release
+    {
+        ~Release()
+        {
+            writeFile(file, "", 0644);
+            if (process.state() != QProcess::NotRunning && !process.waitForFinished(kRunLimitMs))
+                qWarning("the outsider did not let go");
+        }
+        const QString &file;
+        QProcess &process;
+    } letGo{release, outsider};
     outsider.start("flock", {"-n", how, held == "file" ? lockFile : f.program, "sh", "-c",
                              "touch " + ready + " && until [ -e " + release + " ]; do sleep 0.1; done"});
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready) || outsider.state() == QProcess::NotRunning,
