@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPair>
 #include <QStringList>
+#include <QThread>
 
 class OcrRunRecorder : public QObject
 {
@@ -54,8 +55,12 @@ public:
     // its signals have arrived here.
     static void drain()
     {
-        QMetaObject::invokeMethod(
-            IOcrEngine::instance(), [] {}, Qt::BlockingQueuedConnection);
+        // An engine made while no thread could be had lives on this thread
+        // until a run starts its own: waiting for it here would never end.
+        IOcrEngine *engine = IOcrEngine::instance();
+        if (engine->thread() != QThread::currentThread())
+            QMetaObject::invokeMethod(
+                engine, [] {}, Qt::BlockingQueuedConnection);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }

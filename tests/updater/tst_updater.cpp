@@ -1579,6 +1579,18 @@ void TestUpdater::journalNamingOtherPathsIsNotActedOn_data()
     QTest::newRow("new folder outside")
         << R"({"destination": "<program>/new.txt", "staged": "<program>/new.txt.updater-new", "existed": false})"
         << "<outside>/empty" << false << "<outside>/empty";
+    // "." and ".." as the last name, and an empty one first, reach no
+    // further than the folder they stand in: only the name's own check
+    // refuses them.
+    QTest::newRow("destination the program folder itself, by \".\"")
+        << R"({"destination": "<program>/.", "staged": "<program>/..updater-new", "existed": false})"
+        << "<program>/." << false << "";
+    QTest::newRow("destination the folder above, by \"..\"")
+        << R"({"destination": "<program>/..", "staged": "<program>/...updater-new", "existed": false})"
+        << "<program>/.." << false << "";
+    QTest::newRow("destination the user's file, after an empty name")
+        << R"({"destination": "<program>//notes.txt", "staged": "<program>//notes.txt.updater-new", "existed": false})"
+        << "<program>//notes.txt" << false << "";
     // Qt's parser loses the first array of a key given twice: not reported
     // as a leak of the Updater's under the address sanitizer.
     QTest::newRow("a key given twice, its first value an array")
@@ -2691,17 +2703,22 @@ void TestUpdater::journalNamesStayInTheFolder_data()
     // The new file another member's journal names, for the undo to remove;
     // <program>, <linked> (a link to it outside) and <outside> stand for the
     // folders; "self" in the program folder is a link to it, "out" one to
-    // <outside>.
+    // <outside>. <closed> (0755) and <sticky> (1777) are folders of the
+    // third's in the program folder, each with a file of the third's.
     QTest::addColumn<QString>("named");
-    QTest::newRow("the lock file through a link in the folder to it") << "<program>/self/updater.lock";
-    QTest::newRow("the log through a link in the folder to it") << "<program>/self/updater.log";
-    QTest::newRow("the Updater through a link in the folder to it") << "<program>/self/Updater";
-    QTest::newRow("the lock file through a link to the folder outside it") << "<linked>/updater.lock";
-    QTest::newRow("the log by its name") << "<program>/updater.log";
-    QTest::newRow("the Updater by its name") << "<program>/Updater";
-    QTest::newRow("the lock file, doubled slashes") << "<program>//updater.lock";
-    QTest::newRow("the lock file, up and down") << "<program>/self/../updater.lock";
-    QTest::newRow("a file outside, through a linked folder") << "<program>/out/thesis.txt";
+    QTest::addColumn<QString>("why"); // the path is "not the update's", or one "its writer may not change"
+    QTest::newRow("the lock file through a link in the folder to it") << "<program>/self/updater.lock" << "not the update's";
+    QTest::newRow("the log through a link in the folder to it") << "<program>/self/updater.log" << "not the update's";
+    QTest::newRow("the Updater through a link in the folder to it") << "<program>/self/Updater" << "not the update's";
+    QTest::newRow("the lock file through a link to the folder outside it") << "<linked>/updater.lock" << "not the update's";
+    QTest::newRow("the log by its name") << "<program>/updater.log" << "not the update's";
+    QTest::newRow("the Updater by its name") << "<program>/Updater" << "not the update's";
+    QTest::newRow("the lock file, doubled slashes") << "<program>//updater.lock" << "not the update's";
+    QTest::newRow("the lock file, up and down") << "<program>/self/../updater.lock" << "not the update's";
+    QTest::newRow("a file outside, through a linked folder") << "<program>/out/thesis.txt" << "not the update's";
+    // The third may remove these, the second, who wrote the journal, not.
+    QTest::newRow("the settler's file in its folder the writer may not change") << "<closed>/notes.txt" << "its writer may not change";
+    QTest::newRow("the settler's file in its sticky folder") << "<sticky>/notes.txt" << "its writer may not change";
 }
 // clang-format on
 
@@ -2714,6 +2731,7 @@ void TestUpdater::journalNamesStayInTheFolder_data()
 void TestUpdater::journalNamesStayInTheFolder()
 {
     QFETCH(QString, named);
+    QFETCH(QString, why);
     if (::geteuid() != 0)
         QSKIP("needs root to run the Updater as other users");
     // A plain stand-in: its start would hand the journal over.
@@ -2722,6 +2740,17 @@ void TestUpdater::journalNamesStayInTheFolder()
     SharedFolder shared(f, 02775);
     // The first's update makes the lock file and the log.
     QCOMPARE(shared.run(kFirst, 022), 0);
+    const QByteArray notes = "the third's notes\n";
+    for (const auto &[name, mode] :
+         {std::make_pair(QString("closed"), 0755), std::make_pair(QString("sticky"), 01777)}) {
+        if (!named.contains("<" + name + ">"))
+            continue;
+        const QString folder = f.program + "/" + name;
+        writeFile(folder + "/notes.txt", notes, 0644);
+        giveTo(folder, kThird, kGroup);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0);
+        named.replace("<" + name + ">", folder);
+    }
     const QString outside = f.root + "/outside";
     writeFile(outside + "/thesis.txt", "the user's thesis\n", 0644);
     QVERIFY(QFile::link(".", f.program + "/self"));
@@ -2742,8 +2771,10 @@ void TestUpdater::journalNamesStayInTheFolder()
     QVERIFY2(
         !lines
              .filter(QRegularExpression(
-                 "^ERROR: The journal of an interrupted update names a path that is not the update's \\(" +
-                 QRegularExpression::escape(named) + "\\); nothing is done for it; set aside as: "))
+                 "^ERROR: The journal of an interrupted update names a path " +
+                 QRegularExpression::escape(why == "not the update's" ? "that is not the update's"
+                                                                      : "its writer may not change") +
+                 " \\(" + QRegularExpression::escape(named) + "\\); nothing is done for it; set aside as: "))
              .isEmpty(),
         qPrintable(lines.join('\n')));
     struct stat lockAfter;
@@ -2752,6 +2783,8 @@ void TestUpdater::journalNamesStayInTheFolder()
     QVERIFY(readFile(f.log).startsWith(log));
     QCOMPARE(readFile(f.program + "/Updater"), updater);
     QCOMPARE(contents(outside), Files({{"thesis.txt", "the user's thesis\n"}}));
+    if (why != "not the update's")
+        QCOMPARE(readFile(named), notes);
     QCOMPARE(f.programNow().value("data.txt"), SharedFolder::dataOf(kThird));
 }
 
@@ -2873,6 +2906,19 @@ void TestUpdater::onlyWritersHoldTheLock()
     // The outsider holds what it can open for as long as the test runs.
     const QString ready = f.root + "/outsider-ready", release = f.root + "/outsider-release";
     AsUser outsider(kOutsider, kOutsiderGroup, 022);
+    // Let go however the test ends: a failed check left the outsider's loop
+    // running for good (killing flock leaves the shell it started).
+    struct Release
+    {
+        ~Release()
+        {
+            writeFile(file, "", 0644);
+            if (process.state() != QProcess::NotRunning && !process.waitForFinished(kRunLimitMs))
+                qWarning("the outsider did not let go");
+        }
+        const QString &file;
+        QProcess &process;
+    } letGo{release, outsider};
     outsider.start("flock", {"-n", how, held == "file" ? lockFile : f.program, "sh", "-c",
                              "touch " + ready + " && until [ -e " + release + " ]; do sleep 0.1; done"});
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready) || outsider.state() == QProcess::NotRunning,
