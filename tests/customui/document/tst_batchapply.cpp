@@ -4,6 +4,7 @@
 // The screenshots show the previews on the board and the results.
 #include <QtTest>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -40,6 +41,7 @@
 #include "customui/utils/iimglist.h"
 #include "customui/utils/iimglistitem.h"
 #include "customui/document/idocumentitem.h"
+#include "exifphoto.h"
 #include "filedialoganswer.h"
 #include "jpegquality.h"
 #include "iglobals.h"
@@ -294,6 +296,7 @@ private slots:
     void watermarkFitsInsideThePage();
     void skippedPagesAreNamed_data();
     void skippedPagesAreNamed();
+    void damagedExifFieldCostsOnlyItself();
     void fineTurnOfAHugePageIsRefusedInWords_data();
     void fineTurnOfAHugePageIsRefusedInWords();
     void tiffPagesConverted_data();
@@ -1302,6 +1305,37 @@ void TestBatchApply::skippedPagesAreNamed()
         QCOMPARE(QImage(target + "/a.jpg").size(), QSize(400, 300));
     }
     QVERIFY(!m_batch->isRunning());
+}
+
+// A camera's EXIF whole but for one field whose value lies past its end,
+// as editors leave a PrintIM: the turned page keeps the rest, and the box
+// names what was left out.
+void TestBatchApply::damagedExifFieldCostsOnlyItself()
+{
+    QBuffer encoded;
+    QVERIFY(encoded.open(QIODevice::WriteOnly) && renderedPage().save(&encoded, "JPG"));
+    // Little-endian IFD0 of two fields: Make "Camera", and PrintIM, 200
+    // bytes said to lie far past the EXIF's end.
+    QByteArray tiff("II*\0\x08\0\0\0\x02\0", 10);
+    tiff += QByteArray("\x0f\x01\x02\0\x07\0\0\0\x26\0\0\0", 12);
+    tiff += QByteArray("\xa5\xc4\x07\0\xc8\0\0\0\0\0\x01\0", 12);
+    tiff += QByteArray(4, '\0');
+    tiff += QByteArray("Camera\0", 7);
+    QFile page(m_photo + "camera.jpg");
+    QVERIFY(page.open(QIODevice::WriteOnly) && page.write(kvtest::withExif(encoded.data(), tiff)) > 0);
+    page.close();
+    listPages({"camera.jpg"});
+    openPage(12);
+    chooseClockwise(m_batch);
+    const QString notice = applyAndWait({}, [] { kvtest::grabScreen("batch-exif-field-damaged"); });
+    QVERIFY2(notice.startsWith("1 of 1 pages were written without part of what their files held:"),
+             qPrintable(notice));
+    QVERIFY2(notice.contains("camera.jpg - part of its EXIF is left out: it is damaged"), qPrintable(notice));
+    const QString kept =
+        kvtest::runTool("exiftool", {"-s", "-EXIF:Make", "-PrintIM", m_photo + "camera.jpg"});
+    QVERIFY2(kept.contains(QRegularExpression("Make\\s+: Camera")), qPrintable(kept));
+    QVERIFY2(!kept.contains("PrintIM"), qPrintable(kept));
+    QCOMPARE(QImage(m_photo + "camera.jpg").size(), QSize(300, 400));
 }
 
 void TestBatchApply::fineTurnOfAHugePageIsRefusedInWords_data()
