@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -163,19 +164,23 @@ public:
     std::unique_ptr<PdfPagePart> preparePage(tesseract::TessBaseAPI* api, PagePicture& picture, int index)
     {
         std::string folder;
+        int error = 0;
         {
             std::lock_guard<std::mutex> lock(m_folderMutex);
             if (m_folder.empty()) {
                 const char* tmp = std::getenv("TMPDIR");
-                std::string made = std::string(tmp && *tmp ? tmp : "/tmp") + "/ocrengine-XXXXXX";
-                if (::mkdtemp(made.data()))
-                    m_folder = made;
+                folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/ocrengine-XXXXXX";
+                if (::mkdtemp(folder.data()))
+                    m_folder = folder;
+                else
+                    error = errno;
             }
-            folder = m_folder;
+            if (error == 0)
+                folder = m_folder;
         }
-        if (folder.empty()) {
+        if (error != 0) {
             auto part = std::make_unique<PdfPagePart>();
-            part->error = "No temporary folder for the PDF.";
+            part->failure = {FailureFileNotCreated, folder, error};
             return part;
         }
         return pdfPagePart(api, picture, folder, index);
@@ -184,48 +189,47 @@ public:
     // The pages come in order (DocumentState takes them in turn).
     void addPage(const PdfPagePart& part, int index, const std::string& title)
     {
-        if (!m_error.empty())
+        if (m_failure.happened())
             return;
         if (m_finished) {
-            m_error = "Pages were added after the PDF was finished.";
+            m_failure.description = "Pages were added after the PDF was finished.";
             return;
         }
-        if (!part.error.empty()) {
-            m_error = "The PDF page " + std::to_string(index + 1) + " could not be made: " + part.error;
+        const std::string page = "The PDF page " + std::to_string(index + 1);
+        if (part.failure.happened()) {
+            m_failure = part.failure;
+            m_failure.description = page + " could not be made: " + part.failure.description;
             return;
         }
-        std::string error;
         if (!m_writer) {
             m_writer = std::make_unique<PdfWriter>();
-            if (!m_writer->begin(documentPath(), title, &error)) {
-                m_error = error;
+            if (!m_writer->begin(documentPath(), title, &m_failure))
                 return;
-            }
         }
-        if (!m_writer->add(part, &error)) {
-            m_error = "The PDF page " + std::to_string(index + 1) + " could not be written: " + error;
+        if (!m_writer->add(part, &m_failure)) {
+            m_failure.description = page + " could not be written: " + m_failure.description;
             return;
         }
         ++m_pages;
     }
 
-    // The finished file of pageCount pages, or empty with the reason in
-    // *error.
-    std::string finish(int pageCount, std::string* error)
+    // The finished file of pageCount pages in *file, or a failure with its
+    // description left.
+    Status finish(int pageCount, std::string* file)
     {
-        if (m_error.empty() && m_pages != pageCount)
-            m_error = "The PDF does not hold every page.";
-        if (m_error.empty() && !m_finished) {
+        if (!m_failure.happened() && m_pages != pageCount)
+            m_failure.description = "The PDF does not hold every page.";
+        if (!m_failure.happened() && !m_finished) {
             m_finished = true;
-            std::string reason;
-            if (!m_writer || !m_writer->finish(&reason))
-                m_error = "The PDF could not be finished: " + reason;
+            if (!m_writer)
+                m_failure.description = "The PDF was not started.";
+            else
+                m_writer->finish(&m_failure);
         }
-        if (!m_error.empty()) {
-            *error = m_error;
-            return {};
-        }
-        return documentPath();
+        if (m_failure.happened())
+            return m_failure.reported();
+        *file = documentPath();
+        return Ok;
     }
 
     void discard()
@@ -251,7 +255,7 @@ private:
     std::unique_ptr<PdfWriter> m_writer; // started by the first page in its turn
     int m_pages = 0;
     bool m_finished = false;
-    std::string m_error;
+    PdfFailure m_failure;
 };
 
 std::string baseName(const std::string& path)
@@ -597,9 +601,9 @@ struct DocumentState {
         case ExportPdf: {
             if (!pdfError.empty())
                 return fail(WrongState, pdfError);
-            std::string error;
-            const std::string file = pdf.finish(pageCount, &error);
-            return file.empty() ? fail(Failed, error) : copyFile(file, path);
+            std::string file;
+            const Status made = pdf.finish(pageCount, &file);
+            return failed(made) ? made : copyFile(file, path);
         }
         case ExportText:
             return writeText(path, text, options.pageBreaks, options.byteOrderMark);

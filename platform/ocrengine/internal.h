@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Pix;
@@ -128,6 +129,10 @@ Status writeText(const std::string& path, const std::vector<PageLines>& pages, b
 Status writeDocx(const std::string& path, const std::vector<PageLines>& pages, bool pageBreaks);
 Status writeXlsx(const std::string& path, const std::vector<PageLines>& pages);
 Status copyFile(const std::string& from, const std::string& to);
+// A file that could not be created, or written whole (then removed); error:
+// the system's error number, EIO for none.
+Status createFailed(const std::string& path, int error);
+Status writeFailed(const std::string& path, int error);
 
 // ---- the searchable PDF ------------------------------------------------------
 struct PixDeleter {
@@ -144,6 +149,24 @@ struct PagePicture {
     int yDotsPerInch = 0;
 };
 
+// Why the PDF cannot be made: a file that could not be created or written
+// (kind FailureFileNotCreated or FailureFileNotWritten, with the system's
+// error number), or what else went wrong.
+struct PdfFailure {
+    PdfFailure() = default;
+    explicit PdfFailure(std::string what) : description(std::move(what)) {}
+    PdfFailure(FailureKind why, std::string of, int error) : kind(why), file(std::move(of)), systemError(error) {}
+
+    std::string description; // of a failure of no file; empty for none
+    FailureKind kind = FailureOther;
+    std::string file;
+    int systemError = 0;
+
+    bool happened() const { return kind != FailureOther || !description.empty(); }
+    // The failure for the calling thread, a file's worded as every writer's.
+    Status reported() const;
+};
+
 // A recognised page as the PDF carries it, made on the page's own thread:
 // its picture encoded, its size and Tesseract's text layer of it.
 struct PdfPagePart {
@@ -152,7 +175,7 @@ struct PdfPagePart {
     PdfPagePart& operator=(const PdfPagePart&) = delete;
     ~PdfPagePart(); // removes the text layer's file
 
-    std::string error; // why the part could not be made; empty when it was
+    PdfFailure failure; // why the part could not be made
     // Tesseract's PDF of the text layer alone, in points of the one
     // resolution the recogniser took the page at.
     std::string textLayer;
@@ -187,11 +210,13 @@ public:
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
-    // Each false with the reason in *error.
-    bool begin(const std::string& path, const std::string& title, std::string* error);
-    // A part made (no error).
-    bool add(const PdfPagePart& part, std::string* error);
-    bool finish(std::string* error);
+    // Each false with the reason in *failure. Every byte goes to the file
+    // whole or the writer fails: finish flushes the file to the disk and
+    // holds it to the length written.
+    bool begin(const std::string& path, const std::string& title, PdfFailure* failure);
+    // A part made (no failure).
+    bool add(const PdfPagePart& part, PdfFailure* failure);
+    bool finish(PdfFailure* failure);
 
 private:
     struct Document;

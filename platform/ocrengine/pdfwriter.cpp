@@ -11,10 +11,15 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/renderer.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <iomanip>
 #include <locale>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ocrengine::detail {
@@ -66,6 +71,100 @@ std::string pdfErrorText(const PoDoFo::PdfError& error)
     return text ? text : "PoDoFo error " + std::to_string(int(error.GetError()));
 }
 
+// The document's file for PoDoFo, whose own file device looks at no
+// write's result (a full disk left a cut file called finished). The first
+// write, flush or close the system refuses keeps its reason, and nothing is
+// written after it.
+class CheckedDevice final : public PoDoFo::PdfOutputDevice
+{
+public:
+    explicit CheckedDevice(const std::string& path) : m_file(std::fopen(path.c_str(), "wb"))
+    {
+        if (!m_file)
+            m_error = errno;
+    }
+    ~CheckedDevice() override
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    CheckedDevice(const CheckedDevice&) = delete;
+    CheckedDevice& operator=(const CheckedDevice&) = delete;
+
+    void Write(const char* data, size_t size) override
+    {
+        if (m_error == 0 && std::fwrite(data, 1, size, m_file) != size)
+            failed();
+        m_position += size;
+        m_ulLength = std::max(m_ulLength, m_position);
+    }
+    void PrintV(const char* format, long bytes, va_list arguments) override
+    {
+        std::vector<char> text(size_t(bytes) + 1);
+        std::vsnprintf(text.data(), text.size(), format, arguments);
+        Write(text.data(), size_t(bytes));
+    }
+    size_t Tell() const override { return m_position; }
+    void Flush() override
+    {
+        if (m_error == 0 && std::fflush(m_file) != 0)
+            failed();
+    }
+    // PoDoFo goes back now and then to write over what it wrote last.
+    void Seek(size_t offset) override
+    {
+        if (m_error == 0 && fseeko(m_file, off_t(offset), SEEK_SET) != 0)
+            failed();
+        m_position = offset;
+    }
+    size_t Read(char*, size_t) override { PODOFO_RAISE_ERROR(PoDoFo::ePdfError_InvalidDeviceOperation); }
+
+    // Flushed to the disk and closed, the file as long as what was written:
+    // 0, else the system's reason.
+    int close()
+    {
+        if (!m_file)
+            return m_error;
+        struct stat written {
+        };
+        const int fd = fileno(m_file);
+        if (m_error == 0 && (std::fflush(m_file) != 0 || ::fsync(fd) != 0 || ::fstat(fd, &written) != 0))
+            failed();
+        else if (m_error == 0 && written.st_size != off_t(m_ulLength))
+            m_error = EIO;
+        if (std::fclose(m_file) != 0 && m_error == 0)
+            failed();
+        m_file = nullptr;
+        return m_error;
+    }
+    int error() const { return m_error; }
+
+private:
+    void failed() { m_error = errno != 0 ? errno : EIO; }
+
+    std::FILE* m_file;
+    size_t m_position = 0;
+    int m_error = 0;
+};
+
+// Why the disk took only part of Tesseract's text layer in folder, whose
+// renderer looks at no write's result (the layer then reads as no PDF): a
+// write of our own there now, as large as a page's layer may be. 0 where
+// the system takes it.
+int refusedWrite(const std::string& folder)
+{
+    const std::string path = folder + "/room";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return errno;
+    const std::vector<char> bytes(64 * 1024);
+    const bool taken = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int error = taken ? 0 : errno != 0 ? errno : EIO;
+    std::fclose(file);
+    ::unlink(path.c_str());
+    return error;
+}
+
 } // namespace
 
 PdfPagePart::~PdfPagePart()
@@ -83,7 +182,7 @@ std::unique_ptr<PdfPagePart> pdfPagePart(tesseract::TessBaseAPI* api, PagePictur
     const int recognisedAt = api->GetSourceYResolution();
     if (recognisedAt <= 0 || picture.xDotsPerInch <= 0 || picture.yDotsPerInch <= 0 ||
         !encodePicture(picture, part.get())) {
-        part->error = "The picture of page " + std::to_string(index + 1) + " could not be compressed.";
+        part->failure = PdfFailure{"The picture of page " + std::to_string(index + 1) + " could not be compressed."};
         return part;
     }
     part->width = part->pixelsWide * 72.0 / picture.xDotsPerInch;
@@ -99,12 +198,12 @@ std::unique_ptr<PdfPagePart> pdfPagePart(tesseract::TessBaseAPI* api, PagePictur
                   renderer.happy();
     }
     if (!written)
-        part->error = "The text of page " + std::to_string(index + 1) + " could not be laid out.";
+        part->failure = PdfFailure{"The text of page " + std::to_string(index + 1) + " could not be laid out."};
     return part;
 }
 
 struct PdfWriter::Document {
-    explicit Document(const std::string& path) : pdf(path.c_str()) {}
+    explicit Document(const std::string& path) : file(path), device(path), pdf(&device) {}
 
     // A value of a document read, with every object it refers to copied
     // into this one, each once (copied holds their new references); a
@@ -151,6 +250,8 @@ struct PdfWriter::Document {
         return reference;
     }
 
+    std::string file;
+    CheckedDevice device;
     PoDoFo::PdfStreamedDocument pdf;
     // Tesseract's font of the text layer, the same on every page: copied
     // from the first page's layer.
@@ -165,35 +266,49 @@ struct PdfWriter::Document {
 PdfWriter::PdfWriter() = default;
 PdfWriter::~PdfWriter() = default;
 
-bool PdfWriter::begin(const std::string& path, const std::string& title, std::string* error)
+bool PdfWriter::begin(const std::string& path, const std::string& title, PdfFailure* failure)
 {
     PoDoFo::PdfError::EnableLogging(false);
     PoDoFo::PdfError::EnableDebug(false);
     try {
         m_document = std::make_unique<Document>(path);
+        if (const int error = m_document->device.error()) {
+            m_document.reset();
+            *failure = PdfFailure{FailureFileNotCreated, path, error};
+            return false;
+        }
         m_document->pdf.GetInfo()->SetTitle(
             PoDoFo::PdfString(reinterpret_cast<const PoDoFo::pdf_utf8*>(title.c_str())));
     } catch (const PoDoFo::PdfError& e) {
         m_document.reset();
-        *error = "The PDF could not be started: " + pdfErrorText(e);
+        *failure = PdfFailure{"The PDF could not be started: " + pdfErrorText(e)};
         return false;
     }
     return true;
 }
 
-bool PdfWriter::add(const PdfPagePart& part, std::string* error)
+bool PdfWriter::add(const PdfPagePart& part, PdfFailure* failure)
 {
     Document& document = *m_document;
     try {
-        PoDoFo::PdfMemDocument layer(part.textLayer.c_str());
+        PoDoFo::PdfMemDocument layer;
+        try {
+            layer.Load(part.textLayer.c_str());
+        } catch (const PoDoFo::PdfError& e) {
+            const std::string folder = part.textLayer.substr(0, part.textLayer.find_last_of('/'));
+            const int refused = refusedWrite(folder);
+            *failure =
+                refused != 0 ? PdfFailure{FailureFileNotWritten, part.textLayer, refused} : PdfFailure{pdfErrorText(e)};
+            return false;
+        }
         if (layer.GetPageCount() != 1) {
-            *error = "Tesseract's text layer is not one page.";
+            *failure = PdfFailure{"Tesseract's text layer is not one page."};
             return false;
         }
         PoDoFo::PdfPage* textPage = layer.GetPage(0);
         PoDoFo::PdfObject* textContents = textPage->GetContents();
         if (!textContents || !textContents->HasStream()) {
-            *error = "Tesseract's text layer has no contents.";
+            *failure = PdfFailure{"Tesseract's text layer has no contents."};
             return false;
         }
         char* text = nullptr;
@@ -205,7 +320,7 @@ bool PdfWriter::add(const PdfPagePart& part, std::string* error)
             PoDoFo::PdfObject* resources = textPage->GetResources();
             PoDoFo::PdfObject* fonts = resources ? resources->GetIndirectKey("Font") : nullptr;
             if (!fonts || !fonts->IsDictionary()) {
-                *error = "Tesseract's text layer has no font.";
+                *failure = PdfFailure{"Tesseract's text layer has no font."};
                 return false;
             }
             document.fonts = document.copied(*fonts, layer.GetObjects()).GetDictionary();
@@ -266,20 +381,31 @@ bool PdfWriter::add(const PdfPagePart& part, std::string* error)
         page->GetDictionary().AddKey(PoDoFo::PdfName::KeyContents, drawingReference);
         document.pages.push_back(page);
     } catch (const PoDoFo::PdfError& e) {
-        *error = pdfErrorText(e);
+        *failure = PdfFailure{pdfErrorText(e)};
+        return false;
+    }
+    if (const int error = document.device.error()) {
+        *failure = PdfFailure{FailureFileNotWritten, document.file, error};
         return false;
     }
     return true;
 }
 
-bool PdfWriter::finish(std::string* error)
+bool PdfWriter::finish(PdfFailure* failure)
 {
+    Document& document = *m_document;
     try {
-        Document& document = *m_document;
         document.pdf.GetPagesTree()->InsertPages(PoDoFo::ePdfPageInsertionPoint_InsertBeforeFirstPage, document.pages);
         document.pdf.Close();
     } catch (const PoDoFo::PdfError& e) {
-        *error = pdfErrorText(e);
+        // A write refused is the reason, whatever PoDoFo made of it.
+        if (document.device.error() == 0) {
+            *failure = PdfFailure{"The PDF could not be finished: " + pdfErrorText(e)};
+            return false;
+        }
+    }
+    if (const int error = document.device.close()) {
+        *failure = PdfFailure{FailureFileNotWritten, document.file, error};
         return false;
     }
     return true;

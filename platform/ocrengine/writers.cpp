@@ -17,8 +17,6 @@
 
 namespace ocrengine::detail {
 
-namespace {
-
 // error: the system's error number; a failure it gave none for is an I/O
 // error.
 Status writeFailed(const std::string& path, int error)
@@ -31,9 +29,24 @@ Status writeFailed(const std::string& path, int error)
 
 Status createFailed(const std::string& path, int error)
 {
-    return failAbout(IoError, FailureFileNotCreated, path, error,
-                     "The file " + path + " could not be created (" + std::strerror(error) + ").");
+    const int reason = error != 0 ? error : EIO;
+    return failAbout(IoError, FailureFileNotCreated, path, reason,
+                     "The file " + path + " could not be created (" + std::strerror(reason) + ").");
 }
+
+Status PdfFailure::reported() const
+{
+    switch (kind) {
+    case FailureFileNotCreated:
+        return createFailed(file, systemError);
+    case FailureFileNotWritten:
+        return writeFailed(file, systemError);
+    default:
+        return fail(Failed, description);
+    }
+}
+
+namespace {
 
 Status writeFile(const std::string& path, const std::string& data)
 {

@@ -8,6 +8,7 @@
 #include "badpictures.h"
 #include "dailylog.h"
 #include "exifphoto.h"
+#include "filesizelimit.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
@@ -17,6 +18,7 @@
 #include "picturefault.h"
 #include "picturepages.h"
 #include "programlanguage.h"
+#include "smalldisk.h"
 #include "testpaths.h"
 #include "threadrefusal.h"
 #include "tiffchains.h"
@@ -772,6 +774,8 @@ private slots:
     void stopDuringExportRemovesOutput();
     void writeFailuresAreSaid_data();
     void writeFailuresAreSaid();
+    void fullTemporaryFolderKeepsEarlierDocument_data();
+    void fullTemporaryFolderKeepsEarlierDocument();
     void failures_data();
     void failures();
     void refusedUnloadThenWorkingRequest();
@@ -1225,6 +1229,90 @@ void TestOcrEngine::writeFailuresAreSaid()
     } else {
         QVERIFY(!QFileInfo::exists(output));
     }
+}
+
+void TestOcrEngine::fullTemporaryFolderKeepsEarlierDocument_data()
+{
+    QTest::addColumn<double>("fits"); // the share of the whole document the folder has room for
+    // Else the folder has room, and the file-size limit stops the document
+    // 64 bytes short of its end, as it is closed.
+    QTest::addColumn<bool>("smallDisk");
+    QTest::newRow("full as the run starts") << 0.0 << true;
+    QTest::newRow("room for a twentieth") << 0.05 << true;
+    QTest::newRow("room for half") << 0.5 << true;
+    QTest::newRow("room for all but its last block") << 1.0 << true;
+    QTest::newRow("its last bytes refused as it closes") << 1.0 << false;
+}
+
+// The temporary folder, where the PDF is put together page by page, runs
+// out of room as the run starts or part of the way through (a small tmpfs):
+// the run fails, naming the file there and the system's reason, is not
+// called done, and the user's earlier document stays as it was. (A cut
+// PDF took the document's place and the run was done; a folder full from
+// the start said "This is not a PDF file.")
+void TestOcrEngine::fullTemporaryFolderKeepsEarlierDocument()
+{
+    QFETCH(double, fits);
+    QFETCH(bool, smallDisk);
+    // Three pages of cream paper, each of its own.
+    QStringList pages;
+    for (int i = 0; i < 3; ++i) {
+        QImage paper = ocrpages::renderPage({kTextLine, QString("Page %1").arg(i + 1)})
+                           .convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < paper.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(paper.scanLine(y));
+            for (int x = 0; x < paper.width(); ++x) {
+                if (qGray(row[x]) > 128)
+                    row[x] = qRgb(250, 240 - (x * y + i) % 7, 215 - (x + y) % 5);
+            }
+        }
+        pages << m_dir.filePath(QString("cream%1.png").arg(i));
+        QVERIFY(paper.save(pages.last()));
+    }
+    static qint64 whole = 0;
+    if (whole == 0) {
+        const QString document = QDir(m_out).filePath("whole.pdf");
+        const int run = start(pages, document, 0, "English");
+        OcrRunRecorder::drain();
+        QCOMPARE(m_recorder->errorsOf(run), QStringList());
+        whole = QFileInfo(document).size();
+        QVERIFY(QFile::remove(document));
+    }
+    const QString temporary = m_dir.filePath("tmp");
+    std::unique_ptr<kvtest::SmallDisk> disk;
+    if (smallDisk) {
+        disk = std::make_unique<kvtest::SmallDisk>(temporary, 8 << 20);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->whyNot()));
+        QVERIFY(disk->leaveRoom(std::max<qint64>(0, qint64(fits * double(whole) - 1) / 4096 * 4096)));
+    }
+    QVERIFY(QDir().mkpath(temporary));
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+    const QString output = QDir(m_out).filePath("doc.pdf");
+    QVERIFY(writeEarlierDocument(output));
+
+    int run = 0;
+    {
+        std::unique_ptr<kvtest::FileSizeLimit> limit;
+        if (!smallDisk)
+            limit = std::make_unique<kvtest::FileSizeLimit>(whole - 64);
+        run = start(pages, output, 0, "English");
+        OcrRunRecorder::drain();
+    }
+    const QStringList errors = m_recorder->errorsOf(run);
+    QCOMPARE(errors.size(), 1);
+    const QRegularExpression said(QRegularExpression::anchoredPattern(
+        "The file " + QRegularExpression::escape(temporary) +
+        "/ocrengine-\\w{6}/(text-\\d+|document)\\.pdf could not be written \\(" +
+        (smallDisk ? "No space left on device" : "File too large") + "\\)\\."));
+    QVERIFY2(said.match(errors.first()).hasMatch(), qPrintable(errors.first()));
+    QVERIFY(!m_recorder->progressOf(run).contains(100));
+    QCOMPARE(readAll(output), QByteArray("earlier document"));
+    QCOMPARE(folderEntries(), QStringList{"doc.pdf"});
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             smallDisk ? QStringList{".filler"} : QStringList());
 }
 
 void TestOcrEngine::failures_data()
