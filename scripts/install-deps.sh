@@ -51,8 +51,9 @@ PACKAGES=(
   tesseract-ocr-jpn tesseract-ocr-kor tesseract-ocr-ben tesseract-ocr-vie tesseract-ocr-bul
   tesseract-ocr-est tesseract-ocr-hun tesseract-ocr-lit tesseract-ocr-nor tesseract-ocr-ron
   tesseract-ocr-slv tesseract-ocr-hye tesseract-ocr-por tesseract-ocr-tha tesseract-ocr-ara
-  # The OCR and pipeline tests read the documents with real readers.
-  poppler-utils unzip libtiff-dev libtiff-tools
+  # The OCR and pipeline tests read the documents with real readers: two
+  # PDF renderers (poppler, MuPDF), as they decode a JPEG's colours apart.
+  poppler-utils mupdf-tools unzip libtiff-dev libtiff-tools
   # The page jobs' tests read the EXIF written with a reader of its own.
   libimage-exiftool-perl
   # TLS for the photo-translation service; its tests make a certificate.

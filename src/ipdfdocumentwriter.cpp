@@ -36,7 +36,7 @@ const QSize CentredArea(2479, 3508);
 // Whether the JPEG header that libjpeg reads from the source setSource
 // gives it goes into a PDF as it is (pdfEmbeddableJpeg).
 template <class SetSource>
-bool embeddableHeader(const SetSource &setSource, QSize *size, int *components)
+bool embeddableHeader(const SetSource &setSource, QSize *size, int *components, bool *storedRgb)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
@@ -53,6 +53,8 @@ bool embeddableHeader(const SetSource &setSource, QSize *size, int *components)
                             info.image_height <= INT_MAX;
     *size = QSize(int(info.image_width), int(info.image_height));
     *components = info.num_components;
+    if (storedRgb)
+        *storedRgb = info.num_components == 3 && info.jpeg_color_space == JCS_RGB;
     jpeg_destroy_decompress(&info);
     return embeddable;
 }
@@ -64,7 +66,7 @@ bool startsAsJpeg(const unsigned char *magic)
 
 // pdfEmbeddableJpeg of a file. Only the header is read here: the caller
 // has found the whole picture readable.
-bool embeddableJpeg(const QString &file, QSize *size, int *components)
+bool embeddableJpeg(const QString &file, QSize *size, int *components, bool *storedRgb)
 {
     std::FILE *stream = std::fopen(QFile::encodeName(file).constData(), "rb");
     if (!stream)
@@ -74,7 +76,7 @@ bool embeddableJpeg(const QString &file, QSize *size, int *components)
     if (embeddable) {
         std::rewind(stream);
         embeddable = embeddableHeader([stream](j_decompress_ptr info) { jpeg_stdio_src(info, stream); }, size,
-                                      components);
+                                      components, storedRgb);
     }
     std::fclose(stream);
     return embeddable;
@@ -389,7 +391,7 @@ struct IPdfDocumentWriter::Document
     PoDoFo::pdf_objnum heldEnd = 0;
 };
 
-bool pdfEmbeddableJpeg(const QByteArray &jpeg, QSize *size, int *components)
+bool pdfEmbeddableJpeg(const QByteArray &jpeg, QSize *size, int *components, bool *storedRgb)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(jpeg.constData());
     return jpeg.size() >= 3 && startsAsJpeg(data) &&
@@ -397,7 +399,7 @@ bool pdfEmbeddableJpeg(const QByteArray &jpeg, QSize *size, int *components)
                [&](j_decompress_ptr info) {
                    jpeg_mem_src(info, data, static_cast<unsigned long>(jpeg.size()));
                },
-               size, components);
+               size, components, storedRgb);
 }
 
 IPdfDocumentWriter::Placement IPdfDocumentWriter::placement(const QSize &picture, int mode,
@@ -477,9 +479,10 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directory
         std::unique_ptr<PoDoFo::PdfImage> image;
         QSize size;
         int components = 0;
+        bool storedRgb = false;
         // A photo stored on its side goes in as it is, drawn upright.
         QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
-        if (!file.isEmpty() && directoryAt < 0 && embeddableJpeg(file, &size, &components)) {
+        if (!file.isEmpty() && directoryAt < 0 && embeddableJpeg(file, &size, &components, &storedRgb)) {
             turn = photoTurn(file);
             // As PoDoFo's own LoadFromJpeg stores it, without decoding
             // the header again.
@@ -489,6 +492,12 @@ bool IPdfDocumentWriter::addPage(const QString &file, int mode, qint64 directory
                                                       : PoDoFo::ePdfColorSpace_DeviceRGB);
             image->GetObject()->GetDictionary().AddKey(PoDoFo::PdfName::KeyFilter,
                                                        PoDoFo::PdfName("DCTDecode"));
+            // A reader takes three components for YCbCr unless told otherwise.
+            if (storedRgb) {
+                PoDoFo::PdfDictionary decoding;
+                decoding.AddKey("ColorTransform", PoDoFo::PdfVariant(PoDoFo::pdf_int64(0)));
+                image->GetObject()->GetDictionary().AddKey("DecodeParms", decoding);
+            }
             m_document->startStream(image->GetObject());
             image->SetImageDataRaw(unsigned(size.width()), unsigned(size.height()), 8, &input);
         } else if (!file.isEmpty()) {

@@ -65,7 +65,10 @@ private:
 // program does: 8-bit grey or colour, Huffman coded (CMYK files are left
 // out: writers disagree on whether they store their ink inverted, and the
 // file does not always say). Its size and number of colours go to size and
-// components. Only its header is read.
-bool pdfEmbeddableJpeg(const QByteArray &jpeg, QSize *size, int *components);
+// components; to storedRgb, whether its colours are stored as red, green
+// and blue (libjpeg decodes them so: samples named R, G, B, or an Adobe
+// marker saying so), which a PDF must say, as readers take three samples
+// for YCbCr otherwise. Only its header is read.
+bool pdfEmbeddableJpeg(const QByteArray &jpeg, QSize *size, int *components, bool *storedRgb = nullptr);
 
 #endif // IPDFDOCUMENTWRITER_H

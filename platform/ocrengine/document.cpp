@@ -118,8 +118,10 @@ PagePicture loadPicture(const PageData& page, int resolution)
     PagePixels pixels;
     if (page.source->ReadPage(page.sourcePage, &pixels)) {
         picture.pix = pixOf(pixels);
-        if (picture.pix && pixels.jpeg && pixels.jpegSize > 0)
+        if (picture.pix && pixels.jpeg && pixels.jpegSize > 0) {
             picture.jpeg.assign(pixels.jpeg, pixels.jpeg + pixels.jpegSize);
+            picture.jpegRgb = pixels.jpegRgb;
+        }
         page.source->DonePage(page.sourcePage);
     }
     Pix* pix = picture.pix.get();

@@ -145,6 +145,7 @@ struct PagePicture {
     PixPtr pix; // upright
     // The JPEG file whose decoding pix is, where the caller says so.
     std::vector<unsigned char> jpeg;
+    bool jpegRgb = false; // its samples stored as red, green and blue
     int xDotsPerInch = 0; // the page's own, or those assumed for it
     int yDotsPerInch = 0;
 };
@@ -190,7 +191,8 @@ struct PdfPagePart {
     int bits = 8;
     bool colour = false;
     std::string filter;
-    bool blackIs1 = false; // CCITT only
+    bool blackIs1 = false;  // CCITT only
+    bool storedRgb = false; // JPEG only: no colour transform
     std::vector<unsigned char> data;
 };
 

@@ -198,6 +198,9 @@ struct PagePixels {
     // same: a PDF carries it as its page's picture. Null for none.
     const unsigned char* jpeg = nullptr;
     size_t jpegSize = 0;
+    // Its three samples are stored as red, green and blue (decoded without
+    // a colour transform), which the PDF says for its readers.
+    bool jpegRgb = false;
 };
 
 // Pages whose pixels the caller reads (Document::AddPages). The engine asks

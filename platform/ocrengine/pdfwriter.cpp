@@ -46,6 +46,7 @@ bool encodePicture(PagePicture& picture, PdfPagePart* part)
             part->filter = "DCTDecode";
             part->bits = 8;
             part->colour = samples == 3;
+            part->storedRgb = picture.jpegRgb;
             part->data = std::move(picture.jpeg);
             return true;
         }
@@ -346,6 +347,12 @@ bool PdfWriter::add(const PdfPagePart& part, PdfFailure* failure)
             if (part.blackIs1)
                 fax.AddKey("BlackIs1", PoDoFo::PdfVariant(true));
             imageKeys.AddKey("DecodeParms", fax);
+        }
+        // A reader takes three samples for YCbCr unless told otherwise.
+        if (part.storedRgb) {
+            PoDoFo::PdfDictionary decoding;
+            decoding.AddKey("ColorTransform", PoDoFo::PdfVariant(PoDoFo::pdf_int64(0)));
+            imageKeys.AddKey("DecodeParms", decoding);
         }
         PoDoFo::PdfMemoryInputStream picture(reinterpret_cast<const char*>(part.data.data()),
                                              PoDoFo::pdf_long(part.data.size()));

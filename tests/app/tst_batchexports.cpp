@@ -27,6 +27,7 @@
 #include "logcollector.h"
 #include "ofdoperation/iofdoperation.h"
 #include "ofdpackage.h"
+#include "pdfrenderers.h"
 #include "pipelinerig.h"
 #include "tiffchains.h"
 #include "tiffpatched.h"
@@ -501,6 +502,9 @@ void TestBatchExports::pdfPicturesAsStored_data()
     QTest::newRow("grey JPEG") << "grey jpeg" << 2 << "jpeg" << 300;
     QTest::newRow("progressive JPEG") << "progressive jpeg" << 1 << "jpeg" << 145;
     QTest::newRow("JPEG named .png") << "jpeg named png" << 2 << "jpeg" << 300;
+    // Said so by its samples' names alone: readers take three samples for
+    // YCbCr unless the PDF says otherwise.
+    QTest::newRow("JPEG stored as R, G, B") << "rgb jpeg" << 2 << "jpeg" << 300;
     QTest::newRow("PNG, compressed without loss") << "png" << 1 << "image" << 145;
     QTest::newRow("BMP, compressed without loss") << "bmp" << 2 << "image" << 300;
 }
@@ -518,6 +522,11 @@ void TestBatchExports::pdfPicturesAsStored()
     QStringList files;
     for (int i = 0; i < 2; ++i) {
         files << m_folder + QString("page%1.%2").arg(i).arg(suffix);
+        if (kind == "rgb jpeg") {
+            QVERIFY(kvtest::writeBytes(
+                files.last(), kvtest::jpegOf(source.mirrored(i == 1, false), kvtest::JpegKind::StoredRgb)));
+            continue;
+        }
         QImageWriter writer(files.last(), kind.contains("jpeg") ? "jpeg" : suffix.toLatin1());
         writer.setQuality(80 + i * 10); // two different files
         writer.setProgressiveScanWrite(kind.startsWith("progressive"));
@@ -538,6 +547,11 @@ void TestBatchExports::pdfPicturesAsStored()
         QCOMPARE(pictures.at(i).encoding, encoding);
         QCOMPARE(pictures.at(i).colour, QString(kind.startsWith("grey") ? "gray" : "rgb"));
         QCOMPARE(pictures.at(i).xPpi, ppi);
+        // The page as the program shows the picture, in both readers.
+        if (mode == 2) {
+            const QString apart = kvtest::drawnApart(pdf, i + 1, 300, QImage(files.at(i)), 8);
+            QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        }
         if (encoding == "jpeg") {
             // The file itself, not a copy decoded and encoded again.
             QVERIFY2(fileBytes(extracted.at(i)) == fileBytes(files.at(i)), qPrintable(extracted.at(i)));

@@ -9,12 +9,14 @@
 #include "dailylog.h"
 #include "exifphoto.h"
 #include "filesizelimit.h"
+#include "jpegsegments.h"
 #include "ocr/sdk/frengineloader.h"
 #include "ocr/sdk/iocrengine.h"
 #include "ocrengine/ocrenginehooks.h"
 #include "ocrjob.h"
 #include "ocrpages.h"
 #include "ocrrunrecorder.h"
+#include "pdfrenderers.h"
 #include "picturefault.h"
 #include "picturepages.h"
 #include "programlanguage.h"
@@ -1848,6 +1850,9 @@ void TestOcrEngine::picturesRecognisedAsShown_data()
                                                  << 8 << "jpeg";
     QTest::newRow("grey JPEG at 150 dpi, PDF") << jpegWithDensity(page, 1, 150) << "jpg" << "pdf" << 150 << 8
                                                << "jpeg";
+    // Said so by its samples' names alone: the PDF must say so too.
+    QTest::newRow("colour JPEG stored as R, G, B, PDF")
+        << kvtest::jpegOf(tintedPage, kvtest::JpegKind::StoredRgb) << "jpg" << "pdf" << 300 << 8 << "jpeg";
     // clang-format on
 }
 
@@ -1855,11 +1860,12 @@ void TestOcrEngine::picturesRecognisedAsShown_data()
 // program shows them; a PDF's page is of the size its resolution gives and
 // carries the page as the program shows it without loss (a JPEG shown as
 // stored: the file's own data; it carried every grey or colour page as a
-// new JPEG, a JPEG page compressed again), read back by pdfimages (the
-// engine refused the BMP, read the letters of the PNGs with transparency on
-// the colour under it, and put the CMYK JPEG's stored samples, which a
-// PDF's page cannot carry, or the palette PNG's colours without its
-// transparency into the PDF).
+// new JPEG, a JPEG page compressed again), read back by pdfimages, and
+// drawn by poppler and MuPDF as the program shows it (the engine refused
+// the BMP, read the letters of the PNGs with transparency on the colour
+// under it, and put the CMYK JPEG's stored samples, which a PDF's page
+// cannot carry, or the palette PNG's colours without its transparency into
+// the PDF; MuPDF took a JPEG stored as R, G, B for YCbCr).
 void TestOcrEngine::picturesRecognisedAsShown()
 {
     QFETCH(QByteArray, bytes);
@@ -1896,6 +1902,8 @@ void TestOcrEngine::picturesRecognisedAsShown()
     QCOMPARE(listed.at(8), encoding);
     const QString differs = carriedPictureDiffers(document, shown, encoding == "jpeg" ? bytes : QByteArray());
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    const QString drawn = kvtest::drawnApart(document, 1, dotsPerInch, shown, 8);
+    QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
 }
 
 void TestOcrEngine::tiffLayoutsRecognised_data()

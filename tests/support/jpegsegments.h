@@ -42,13 +42,15 @@ inline QByteArray withSegments(const QByteArray &jpeg, int marker, int count, in
 }
 
 // How libjpeg stores a picture's channels.
-enum class JpegKind { Grey, Colour, Progressive, Inks, InksAsYcck };
+enum class JpegKind { Grey, Colour, Progressive, Inks, InksAsYcck, StoredRgb };
 
 // picture (RGB32) as a JPEG of that kind, written by libjpeg at quality 90:
 // grey, colour (YCbCr, with a JFIF header), colour in progressive scans,
-// or four inks as Adobe's programs store them (with Adobe's marker and no
+// four inks as Adobe's programs store them (with Adobe's marker and no
 // JFIF header; each pixel's red, green and blue as cyan, magenta and
-// yellow beside a black of its own), those coded as YCCK where asked.
+// yellow beside a black of its own), those coded as YCCK where asked, or
+// colour stored as red, green and blue, said by the samples' names alone
+// ('R', 'G', 'B'; no JFIF header, no Adobe marker).
 inline QByteArray jpegOf(const QImage &picture, JpegKind kind)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
@@ -67,6 +69,10 @@ inline QByteArray jpegOf(const QImage &picture, JpegKind kind)
     jpeg_set_defaults(&jpeg);
     if (kind == JpegKind::InksAsYcck)
         jpeg_set_colorspace(&jpeg, JCS_YCCK);
+    if (kind == JpegKind::StoredRgb) {
+        jpeg_set_colorspace(&jpeg, JCS_RGB);
+        jpeg.write_Adobe_marker = FALSE;
+    }
     if (kind == JpegKind::Progressive)
         jpeg_simple_progression(&jpeg);
     jpeg_set_quality(&jpeg, 90, TRUE);

@@ -44,8 +44,9 @@ void pageResolution(const QString &path, qint64 directoryAt, ocrengine::PagePixe
 
 // The bytes of the JPEG file at path where the page shown is their
 // decoding as it stands (not turned by the photo's EXIF) and a PDF reader
-// decodes them alike; empty for any other picture.
-QByteArray jpegAsShown(const QString &path, const QSize &shown)
+// decodes them alike, with whether they are stored as RGB; empty for any
+// other picture.
+QByteArray jpegAsShown(const QString &path, const QSize &shown, bool *storedRgb)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.peek(3) != QByteArray("\xFF\xD8\xFF", 3) ||
@@ -54,7 +55,7 @@ QByteArray jpegAsShown(const QString &path, const QSize &shown)
     const QByteArray bytes = file.readAll();
     QSize size;
     int components = 0;
-    return pdfEmbeddableJpeg(bytes, &size, &components) && size == shown ? bytes : QByteArray();
+    return pdfEmbeddableJpeg(bytes, &size, &components, storedRgb) && size == shown ? bytes : QByteArray();
 }
 
 } // namespace
@@ -97,10 +98,12 @@ bool ProgramPages::ReadPage(int page, ocrengine::PagePixels *pixels)
                                                                    : ocrengine::PixelsRgb32;
     pixels->data = picture.constBits();
     pageResolution(path, directoryAt, pixels);
-    const QByteArray jpeg = directoryAt < 0 ? jpegAsShown(path, picture.size()) : QByteArray();
+    bool storedRgb = false;
+    const QByteArray jpeg = directoryAt < 0 ? jpegAsShown(path, picture.size(), &storedRgb) : QByteArray();
     if (!jpeg.isEmpty()) {
         pixels->jpeg = reinterpret_cast<const unsigned char *>(jpeg.constData());
         pixels->jpegSize = size_t(jpeg.size());
+        pixels->jpegRgb = storedRgb;
     }
     std::lock_guard<std::mutex> lock(m_lock);
     m_held[page] = Held{picture, jpeg};
