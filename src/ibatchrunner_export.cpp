@@ -272,6 +272,8 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
     int added = 0;
     const int count = int(pages.pages().size());
     if (runExportPages(count, count, report, [&](int i) {
+            if (writer->failed())
+                return;
             const PicturePages::Page &page = pages.pages().at(i);
             const QString &path = pages.path(i);
             if (!report.checkPicture(path, checks.check(i), page.number)) {
@@ -284,7 +286,9 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
                     report.skipUnread(path, page.number, page.directoryAt);
                 } else if (!writer->addPage(picture)) {
                     qDebug() << "OFD page not added:" << path << page.number;
-                    report.skip(path, BatchReport::NotAdded, QString(), page.number);
+                    // A document that failed is said as a whole.
+                    if (!writer->failed())
+                        report.skip(path, BatchReport::NotAdded, QString(), page.number);
                 } else {
                     ++added;
                 }
@@ -296,7 +300,7 @@ bool IBatchRunner::exportOfd(const QString &file, const QStringList &files)
         endBatchJob(report);
         return true;
     }
-    if (added == 0) {
+    if (added == 0 && !writer->failed()) {
         writer->discard();
         report.outputError = BatchReport::noPagesRead();
     } else if (!writer->finish()) {

@@ -26,7 +26,7 @@ bool COfdCreator::init(const char *folder, std::string *resourceFolder)
         *resourceFolder = resources;
     if (!creator->createDir((base + "/Doc_0/Pages").c_str()))
         return false;
-    if (!writeOfdXml(base))
+    if (!writeOfdXml(base, &m_writeError))
         return false;
     m_document->setWorkingFolder(base);
     return true;

@@ -24,9 +24,13 @@ public:
     bool writeDocument();
 
     const OfdDocument &document() const { return *m_document; }
+    // The system's error number for the last file that could not be
+    // written; 0 for none.
+    int writeError() const { return m_writeError != 0 ? m_writeError : m_document->writeError(); }
 
 private:
     OfdDocument *m_document;
+    int m_writeError = 0; // of OFD.xml
 };
 
 #endif // COFDCREATOR_H

@@ -1,7 +1,9 @@
 #include "ofdoperation/iofdoperation.h"
 
 #include "ireplacingfile.h"
+#include "ofdoperation/checkedfile.h"
 #include "ofdoperation/cofdcreator.h"
+#include "systemerrortext.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -17,6 +19,20 @@ namespace {
 QString timeStamp()
 {
     return QDateTime::currentDateTime().toString("yyyyMMddhhmmsszzz");
+}
+
+// Zips folder into file through a file that sees every write refused, to
+// the last; false, with the system's error number in *error where a write
+// was refused (0 for any other failure).
+bool zipped(const QString &folder, const QString &file, int *error)
+{
+    CheckedFile package(file);
+    QuaZip zip(&package);
+    const bool ok =
+        zip.open(QuaZip::mdCreate) && JlCompress::compressSubDir(&zip, folder, folder, true, QDir::Filters());
+    zip.close();
+    *error = package.finish();
+    return ok && zip.getZipError() == 0 && *error == 0;
 }
 
 } // namespace
@@ -67,6 +83,7 @@ bool IOfdOperation::begin(const QString &outputPath)
     m_creator = new COfdCreator;
     m_outputPath = outputPath;
     m_broken = false;
+    m_error.clear();
     const QString base = baseFolder();
     if (!QDir().mkpath(base)) {
         qDebug() << "OFD folder not created:" << base;
@@ -80,10 +97,18 @@ bool IOfdOperation::begin(const QString &outputPath)
     m_resourceFolder.clear();
     if (!m_creator->init(QFile::encodeName(m_workingFolder).constData(), &m_resourceFolder)) {
         qDebug() << "OFD document not begun:" << m_workingFolder;
-        m_broken = true;
+        workingFileFailed(m_creator->writeError());
         return false;
     }
     return true;
+}
+
+void IOfdOperation::workingFileFailed(int error)
+{
+    m_broken = true;
+    // Named: it is not the folder the user chose.
+    if (error != 0 && m_error.isEmpty())
+        m_error = QDir::toNativeSeparators(m_workingFolder) + ": " + systemErrorText(error);
 }
 
 QString IOfdOperation::pageFileName() const
@@ -104,7 +129,15 @@ bool IOfdOperation::addPage(const QImage &page)
         return false;
     const QString name = pageFileName();
     const QString path = QFile::decodeName(m_resourceFolder.c_str()) + "/" + name;
-    if (page.isNull() || !page.save(path, "JPG")) {
+    CheckedFile file(path);
+    const bool saved = !page.isNull() && page.save(&file, "JPG");
+    if (const int error = file.finish()) {
+        qDebug() << "OFD page not written:" << path;
+        QFile::remove(path);
+        workingFileFailed(error);
+        return false;
+    }
+    if (!saved) {
         qDebug() << "OFD page not saved:" << path;
         QFile::remove(path);
         return false;
@@ -112,7 +145,7 @@ bool IOfdOperation::addPage(const QImage &page)
     if (!m_creator->addPage(QFile::encodeName(name).constData(), page.width(), page.height())) {
         qDebug() << "OFD page not added:" << path;
         QFile::remove(path);
-        m_broken = true;
+        workingFileFailed(m_creator->writeError());
         return false;
     }
     return true;
@@ -123,14 +156,15 @@ bool IOfdOperation::finish()
     if (!m_creator)
         return false;
     const QString output = packagePath(m_outputPath);
-    m_error.clear();
     bool written = !m_broken && m_creator->writeDocument();
+    if (!m_broken && !written)
+        workingFileFailed(m_creator->writeError());
     if (written) {
         IReplacingFile package(output);
-        written = package.isOpen() && JlCompress::compressDir(package.path(), m_workingFolder, true) &&
-                  package.commit();
+        int error = 0;
+        written = package.isOpen() && zipped(m_workingFolder, package.path(), &error) && package.commit();
         if (!written)
-            m_error = package.errorString();
+            m_error = error != 0 ? systemErrorText(error) : package.errorString();
     }
     if (!written)
         qDebug() << "OFD document not written:" << output;

@@ -29,10 +29,13 @@ public:
     // once the whole package is written. Closes the document and removes its
     // working folder; true when the package was written.
     bool finish();
-    // Why the last finish could not write the package's file: the system's
-    // reason in the program's language; empty when it did, or when the
-    // reason is not the file's.
+    // Why the document could not be written: the system's reason in the
+    // program's language, for a file of the working folder after the
+    // folder's name; empty when it was, or when the reason is not a file's.
     QString errorString() const { return m_error; }
+    // A step of the document failed (a file of the working folder could
+    // not be written): it cannot be whole, and finish writes nothing.
+    bool failed() const { return m_broken; }
     // Closes the document without writing anything and removes its
     // working folder.
     void discard() { closeDocument(); }
@@ -48,6 +51,9 @@ private:
     ~IOfdOperation();
     void closeDocument();
     QString pageFileName() const;
+    // A file of the working folder was not written (error: the system's
+    // error number, 0 for none known).
+    void workingFileFailed(int error);
 
     QString m_outputPath;
     QString m_workingFolder;

@@ -1,9 +1,11 @@
 #include "ofdoperation/ofddocument.h"
 
+#include "ofdoperation/checkedfile.h"
 #include "ofdoperation/clinuxcreator.h"
 #include "ofdoperation/ofduuid.h"
 
 #include <QDate>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,9 +53,15 @@ XMLElement *child(XMLElement *parent, const char *name, const std::string &text 
     return element;
 }
 
-bool save(XMLDocument &doc, const std::string &path)
+// The document not compact, as tinyxml2 saves a file, each write checked:
+// the system's error number, 0 where it is written.
+int saveChecked(XMLDocument &doc, const std::string &path)
 {
-    return doc.SaveFile(path.c_str(), false) == tinyxml2::XML_SUCCESS;
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    doc.Print(&printer);
+    CheckedFile file(QFile::decodeName(path.c_str()));
+    file.write(printer.CStr(), printer.CStrSize() - 1);
+    return file.finish();
 }
 
 std::string today()
@@ -65,6 +73,14 @@ std::string today()
 }
 
 } // namespace
+
+bool OfdDocument::save(XMLDocument &doc, const std::string &path)
+{
+    const int error = saveChecked(doc, path);
+    if (error != 0)
+        lastWriteError = error;
+    return error == 0;
+}
 
 int OfdDocument::pixelsToMillimetres(int pixels)
 {
@@ -161,7 +177,7 @@ bool OfdDocument::writeDocumentXml()
     return save(doc, workingFolder + "/Doc_0/Document.xml");
 }
 
-bool writeOfdXml(const std::string &folder)
+bool writeOfdXml(const std::string &folder, int *writeError)
 {
     OfdUuid id;
     id.generate();
@@ -181,5 +197,6 @@ bool writeOfdXml(const std::string &folder)
     child(info, "ofd:ModDate", today());
     child(info, "ofd:Creator", "Telvo OFDReader");
     child(body, "ofd:DocRoot", "Doc_0/Document.xml");
-    return save(doc, folder + "/OFD.xml");
+    *writeError = saveChecked(doc, folder + "/OFD.xml");
+    return *writeError == 0;
 }

@@ -29,6 +29,7 @@
 #include "ofdpackage.h"
 #include "pdfrenderers.h"
 #include "pipelinerig.h"
+#include "smalldisk.h"
 #include "tiffchains.h"
 #include "tiffpatched.h"
 #include "timeratio.h"
@@ -394,6 +395,8 @@ private slots:
     void closingStopsTheExport();
     void fullDiskLeavesTheOldFile_data();
     void fullDiskLeavesTheOldFile();
+    void fullFoldersLeaveTheOldOfd_data();
+    void fullFoldersLeaveTheOldOfd();
     void tiffPagesInEveryExport_data();
     void tiffPagesInEveryExport();
     void manyPagesOfOneTiff_data();
@@ -1826,6 +1829,99 @@ void TestBatchExports::fullDiskLeavesTheOldFile()
         QCOMPARE(report.outputError, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(fileBytes(document), QByteArray("the user's document"));
     QCOMPARE(pipelinerig::filesIn(m_folder), (QStringList{"keep." + kind, "p0.png", "p1.png", "p2.png"}));
+}
+
+void TestBatchExports::fullFoldersLeaveTheOldOfd_data()
+{
+    QTest::addColumn<bool>("working"); // the OFD writer's working folder fills, else the output folder
+    // The share of what is written there the folder has room for (1: all
+    // but its last block); -1: the package's last 256 bytes are refused as
+    // it closes (a file-size limit; packages differ by a few bytes).
+    QTest::addColumn<double>("fits");
+    QTest::newRow("working folder full as it starts") << true << 0.0;
+    QTest::newRow("working folder with room for half") << true << 0.5;
+    QTest::newRow("working folder with room for all but its last block") << true << 1.0;
+    QTest::newRow("output folder with room for half the package") << false << 0.5;
+    QTest::newRow("the package's last bytes refused as it closes") << false << -1.0;
+}
+
+// The OFD is built in a working folder of the program's data folder and
+// zipped beside the user's earlier file: either folder runs out of room at
+// a point (a small tmpfs), or the package's last byte is refused. The
+// earlier file stays, nothing is called done, no working folder or
+// temporary file is left, and the report gives the system's reason, after
+// the working folder's name where that was full. (A full working folder
+// cut pages and XML files unseen: the earlier file was replaced by a
+// package no reader opens; a full one from the start said none of the
+// pages could be read; a package whose last bytes QFile let go as it
+// closed took the file's place; a full output folder gave no reason.)
+void TestBatchExports::fullFoldersLeaveTheOldOfd()
+{
+    QFETCH(bool, working);
+    QFETCH(double, fits);
+    QStringList pages;
+    for (int i = 0; i < 3; ++i) {
+        pages << m_folder + QString("p%1.png").arg(i);
+        QVERIFY(detailedPicture(QSize(400 + i, 300)).save(pages.last()));
+    }
+    const auto exported = [&](const QString &document) {
+        IImageTansformThread thread(nullptr, nullptr);
+        Recorder recorder(&thread);
+        QSignalSpy reports(&thread, &IImageTansformThread::sgBatchReport);
+        thread.setOfdJob(document, pages);
+        const bool drained = pipelinerig::drain(thread);
+        return std::make_tuple(drained, progress(recorder),
+                               reports.isEmpty() ? BatchReport()
+                                                 : reports.first().first().value<BatchReport>());
+    };
+    // What the whole document takes: the package, and the files of the
+    // working folder, each in whole blocks.
+    const QString whole = m_folder + "whole.ofd";
+    QVERIFY(std::get<0>(exported(whole)));
+    const kvtest::OfdPackage package(whole, m_folder + "unzipped");
+    QVERIFY(package.isValid());
+    qint64 workingFiles = 0;
+    for (const QString &entry : package.files())
+        workingFiles += (QFileInfo(package.path(entry)).size() + 4095) / 4096 * 4096;
+    const qint64 packageSize = QFileInfo(whole).size();
+
+    const QString out = m_folder + "out/";
+    const QString base = IOfdOperation::baseFolder();
+    std::unique_ptr<kvtest::SmallDisk> disk;
+    if (fits >= 0) {
+        disk = std::make_unique<kvtest::SmallDisk>(working ? base : out, 8 << 20);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->whyNot()));
+    }
+    QVERIFY(QDir().mkpath(out));
+    const QString document = out + "keep.ofd";
+    QVERIFY(kvtest::writeBytes(document, "the user's document"));
+    if (disk) {
+        const double need = double(working ? workingFiles : packageSize);
+        QVERIFY(disk->leaveRoom(std::max<qint64>(0, qint64(fits * need - 1) / 4096 * 4096)));
+    }
+    std::unique_ptr<kvtest::FileSizeLimit> limit;
+    if (!disk)
+        limit = std::make_unique<kvtest::FileSizeLimit>(packageSize - 256);
+    const auto [drained, values, report] = exported(document);
+    limit.reset();
+    QVERIFY(drained);
+
+    QCOMPARE(values.last(), 0);
+    QVERIFY(!values.contains(100));
+    const QString reason = QString::fromLocal8Bit(std::strerror(fits < 0 ? EFBIG : ENOSPC));
+    if (working) {
+        const QRegularExpression said(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(base) + "/ofd_[0-9-]+: " + QRegularExpression::escape(reason)));
+        QVERIFY2(said.match(report.outputError).hasMatch(), qPrintable(report.outputError));
+    } else {
+        QCOMPARE(report.outputError, reason);
+    }
+    QCOMPARE(report.skipped.size(), 0);
+    QCOMPARE(fileBytes(document), QByteArray("the user's document"));
+    const QStringList left = disk && !working ? QStringList{".filler", "keep.ofd"} : QStringList{"keep.ofd"};
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), left);
+    QCOMPARE(QDir(base).entryList({"ofd_*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 // A break in a TIFF's chain of pages counts as one page given, for the
