@@ -290,9 +290,6 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
             return Earlier::Unsettled;
         }
         m_log.write("ERROR: The journal of an interrupted update " + why + "; set aside as: " + aside);
-        m_setAside = aside;
-        // A journal may be large: only the newest one set aside is kept.
-        forgetSetAside();
         return Earlier::SetAside;
     }
     // Found before anything is touched: an undo that stopped half-way would
@@ -462,7 +459,7 @@ QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
     static const QRegularExpression stagedName("^\\.updater-new(\\.[0-9A-Za-z]+)?$");
     // The Updater's own files beside the program are never an update's.
     static const QRegularExpression bookkeeping(
-        "^updater\\.(journal(\\.tmp(\\.[0-9A-Za-z]+)?|\\.unreadable_\\d+)?|lock(\\.\\d+\\.\\d+)?|log)$");
+        "^updater\\.(journal(\\.tmp(\\.[0-9A-Za-z]+)?|\\.unreadable_[0-9A-Za-z]+)?|lock(\\.\\d+\\.\\d+)?|log)$");
     // replaced: the Updater itself may be a file an update replaced.
     const auto notOurs = [this](const QString &path, bool replaced) {
         QString name;
@@ -1170,13 +1167,6 @@ QStringList UpdateCopy::sourcesElsewhere() const
 void UpdateCopy::forgetJournal()
 {
     m_journal.remove();
-    forgetSetAside();
-}
-
-void UpdateCopy::forgetSetAside()
-{
-    for (const QString &path : m_journal.removeSetAside(m_setAside))
-        m_log.write("Removed the journal an earlier run set aside: " + path);
 }
 
 void UpdateCopy::syncFolders(const QStringList &paths) const

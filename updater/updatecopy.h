@@ -194,8 +194,6 @@ private:
     // Writes plan to the journal; says why not in the log.
     bool note(const UpdatePlan &plan);
     void fail();
-    // Removes the journals earlier runs set aside, but not this run's.
-    void forgetSetAside();
     void syncFolders(const QStringList &paths) const;
     // The sources of the plan that lie in this run's update folder as the
     // file system reaches them (in: true), or the others.
@@ -209,7 +207,6 @@ private:
     UpdateJournal m_journal;
     QString m_updaterName;
     std::vector<struct stat> m_protected;
-    QString m_setAside; // the journal this run set aside
     bool m_earlierWhole = false;
     bool m_leftMixed = false;
     QSet<QString> m_named; // the files under the Updater's names left, and said

@@ -4,8 +4,6 @@
 #include "posixfile.h"
 #include "programfolderlock.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -225,16 +223,10 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
 QString UpdateJournal::setAside() const
 {
     const QByteArray from = nativePath(m_path);
-    QString aside;
-    struct stat st;
-    qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    do
-        aside = m_path + kSetAsideInfix + QString::number(ms++);
-    while (::lstat(nativePath(aside).constData(), &st) == 0);
-    // Renamed, never over a file of that name: a second name for another
-    // user's file is refused by the kernel (protected hard links). Where
-    // the file system has no such rename, the name was free just now, and
-    // only the holder of the lock names files so.
+    // A fresh name, never over a file of that name: a second name for
+    // another user's file is refused by the kernel (protected hard links).
+    // Where the file system has no such rename, nobody could foresee it.
+    const QString aside = freshName(m_path, kSetAsideInfix);
     const QByteArray to = nativePath(aside);
     int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (renamed != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
@@ -246,27 +238,6 @@ QString UpdateJournal::setAside() const
     m_known = false;
     syncFolder(QFileInfo(m_path).path());
     return aside;
-}
-
-QStringList UpdateJournal::removeSetAside(const QString &keep) const
-{
-    const QFileInfo journal(m_path);
-    const QString prefix = journal.fileName() + kSetAsideInfix;
-    const QRegularExpression ours(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(prefix) + "[0-9]+"));
-    const QString kept = QFileInfo(keep).fileName();
-    QStringList removed;
-    const QDir folder = journal.dir();
-    for (const QString &name : folder.entryList({prefix + "*"}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString path = folder.filePath(name);
-        struct stat st;
-        if (name == kept || !ours.match(name).hasMatch() || ::lstat(nativePath(path).constData(), &st) != 0 ||
-            !S_ISREG(st.st_mode))
-            continue;
-        if (::unlink(nativePath(path).constData()) == 0)
-            removed << path;
-    }
-    return removed;
 }
 
 bool UpdateJournal::remove() const

@@ -75,12 +75,10 @@ public:
     // The journal as read or written (another file under its name stays),
     // and the temporary it names where its writer made it.
     bool remove() const;
-    // Renames a journal that cannot be read out of the way, beside it, so
-    // that it stops no later run. The new path, empty when it failed.
+    // Renames a journal that cannot be read out of the way, beside it under
+    // a fresh name, so that it stops no later run; it is kept (a file of
+    // such a name may be another user's). The new path, empty when it failed.
     QString setAside() const;
-    // Removes the journals set aside (regular files of the name setAside
-    // gives, nothing else), all but keep; the paths removed.
-    QStringList removeSetAside(const QString &keep = QString()) const;
 
 private:
     QString m_path;

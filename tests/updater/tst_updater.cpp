@@ -349,7 +349,7 @@ private slots:
     void programNameLeavingItsFolder();
     void killPointThenProgramStart_data();
     void killPointThenProgramStart();
-    void onlyTheNewestJournalSetAsideIsKept();
+    void journalsSetAsideAreKept();
     void journalNamingOtherPathsIsNotActedOn_data();
     void journalNamingOtherPathsIsNotActedOn();
     void completedJournalLeavesSourcesElsewhere_data();
@@ -1529,51 +1529,57 @@ void TestUpdater::killPointThenProgramStart()
     }
 }
 
-// A journal that cannot be read is set aside; of those only the newest is
-// kept (one may be large), and it goes once a later update has completed.
-// Files that only look alike, and links, are not the Updater's and stay.
-void TestUpdater::onlyTheNewestJournalSetAsideIsKept()
+// A journal that cannot be read is set aside under a fresh name and kept:
+// files under names like it, whoever made them, are not the Updater's to
+// remove, and stay through this update and the next.
+void TestUpdater::journalsSetAsideAreKept()
 {
     Fixture f;
     const QString aside = "updater.journal.unreadable_";
-    writeFile(f.program + "/" + aside + "1000", QByteArray(1 << 20, 'x'), 0600);
-    writeFile(f.program + "/" + aside + "2000", "{\"swa", 0600);
-    writeFile(f.program + "/" + aside + "3000.txt", "the user's", 0644);
-    writeFile(f.root + "/outside", "outside", 0644);
-    QVERIFY(QFile::link(f.root + "/outside", f.program + "/" + aside + "4000"));
+    const Files before{{aside + "1000", QByteArray(1 << 20, 'x')},
+                       {aside + "2000", "{\"swa"},
+                       {aside + "3000.txt", "the user's"}};
+    for (auto it = before.begin(); it != before.end(); ++it)
+        writeFile(f.program + "/" + it.key(), it.value(), 0600);
     writeFile(f.program + "/updater.journal", "{\"swapped\":fal", 0600);
-    const QStringList notOurs{aside + "3000.txt", aside + "4000"};
     const auto setAside = [&] {
-        return QDir(f.program).entryList({aside + "*"}, QDir::Files | QDir::System | QDir::Hidden,
-                                         QDir::Name);
+        Files now;
+        for (const QString &name : QDir(f.program).entryList({aside + "*"}, QDir::Files | QDir::Hidden))
+            now.insert(name, readFile(f.program + "/" + name));
+        return now;
     };
 
     QProcess updater;
     f.start(updater, f.endedProgram());
     QVERIFY(updater.waitForFinished(kRunLimitMs));
     QCOMPARE(updater.exitCode(), 0);
-    QStringList now = setAside();
-    for (const QString &name : notOurs)
-        QVERIFY2(now.removeOne(name), qPrintable(name));
-    QCOMPARE(now.size(), 1);
-    QVERIFY(now.first() != aside + "1000" && now.first() != aside + "2000");
+    Files now = setAside();
+    QCOMPARE(now.size(), before.size() + 1);
+    const QStringList made = QSet<QString>(now.keyBegin(), now.keyEnd())
+                                 .subtract(QSet<QString>(before.keyBegin(), before.keyEnd()))
+                                 .values();
+    QCOMPARE(made.size(), 1);
+    QVERIFY2(
+        QRegularExpression("^updater\\.journal\\.unreadable_[0-9A-Za-z]{8}$").match(made.first()).hasMatch(),
+        qPrintable(made.first()));
+    QCOMPARE(now.take(made.first()), QByteArray("{\"swapped\":fal"));
+    QCOMPARE(now, before);
     QVERIFY(updaterLines(f.log).contains("ERROR: The journal of an interrupted update cannot be read; set "
                                          "aside as: " +
-                                         f.program + "/" + now.first()));
-    QVERIFY(updaterLines(f.log).contains("Removed the journal an earlier run set aside: " + f.program + "/" +
-                                         aside + "1000"));
+                                         f.program + "/" + made.first()));
     QCOMPARE(f.programNow().value("data.txt"), QByteArray("new data\n"));
 
-    // The next update completes: the one set aside goes too.
+    // The next update completes and leaves them as they are.
     f.addNew("data.txt", "newer data\n", 0644);
     QProcess next;
     f.start(next, f.endedProgram());
     QVERIFY(next.waitForFinished(kRunLimitMs));
     QCOMPARE(next.exitCode(), 0);
     QCOMPARE(f.programNow().value("data.txt"), QByteArray("newer data\n"));
-    QCOMPARE(setAside(), notOurs);
-    QCOMPARE(readFile(f.program + "/" + aside + "3000.txt"), QByteArray("the user's"));
-    QCOMPARE(readFile(f.root + "/outside"), QByteArray("outside"));
+    now = setAside();
+    QCOMPARE(now.take(made.first()), QByteArray("{\"swapped\":fal"));
+    QCOMPARE(now, before);
+    QVERIFY(updaterLines(f.log).filter("set aside: ").isEmpty());
 }
 
 // clang-format off
@@ -3032,7 +3038,7 @@ void TestUpdater::completedJournalIsCheckedFirst()
              .isEmpty(),
         qPrintable(lines.join('\n')));
     QVERIFY(!lines.contains("Interrupted update completed: every file is the new one."));
-    // The journal set aside is kept until a later update completes.
+    // The journal set aside is kept.
     Files now = f.programNow();
     const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"});
     QCOMPARE(aside.size(), 1);
