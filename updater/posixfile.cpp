@@ -1,6 +1,7 @@
 #include "posixfile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -35,6 +36,18 @@ void syncFolder(const QString &folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+QString freshName(const QString &path, const char *infix)
+{
+    static const char kLetters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    constexpr quint64 kCount = sizeof(kLetters) - 1;
+    // Eight of 62 letters: 62^8 names, from one 64-bit draw.
+    quint64 draw = QRandomGenerator::system()->generate64();
+    QString name = path + QLatin1String(infix);
+    for (int i = 0; i < 8; ++i, draw /= kCount)
+        name += QLatin1Char(kLetters[draw % kCount]);
+    return name;
 }
 
 QString errorText(int error)

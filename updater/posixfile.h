@@ -14,6 +14,10 @@ bool writeAll(int fd, const char *data, qint64 size);
 // Makes the renames and removals in a folder durable.
 void syncFolder(const QString &folder);
 
+// A name nobody can foresee, to be made afresh (never over a file): path,
+// infix and random letters and digits, as mkstemp makes them.
+QString freshName(const QString &path, const char *infix);
+
 // The system's text for an error, in English whatever the user's language,
 // as the rest of the log.
 QString errorText(int error);

@@ -4,7 +4,6 @@
 #include "posixfile.h"
 #include "updaterlog.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -142,16 +141,27 @@ bool changeMode(const Place &at, mode_t mode, Allowed allowed)
     return ::chmod(proc, mode) == 0;
 }
 
-// A name for the old file that no file has yet: ".old_" and the time.
-QString backupPath(const Place &at, const QString &destination)
+// The owner of the file in place (now), or where there is none, of the
+// folder at lies in: whom root gives what it puts there.
+uid_t ownerBeside(const Place &at, const struct stat *now)
 {
-    struct stat st;
-    qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    QString path;
-    do
-        path = destination + ".old_" + QString::number(ms++);
-    while (at.valid() && ::fstatat(at.folder.get(), leafOf(path).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0);
-    return path;
+    struct stat folder;
+    if (now)
+        return now->st_uid;
+    return at.valid() && ::fstat(at.folder.get(), &folder) == 0 ? folder.st_uid : uid_t(-1);
+}
+
+// Renames from to to, never over a file there. Where the file system has
+// no such rename, to was a fresh name just now.
+bool renameFresh(const Place &from, const Place &to)
+{
+    if (!from.valid() || !to.valid())
+        return false;
+    if (::renameat2(from.folder.get(), from.leaf.constData(), to.folder.get(), to.leaf.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    return (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) &&
+           ::renameat(from.folder.get(), from.leaf.constData(), to.folder.get(), to.leaf.constData()) == 0;
 }
 
 // Another name in the folder of at.
@@ -179,11 +189,6 @@ UpdateCopy::UpdateCopy(const QString &source, const QString &destination, const 
     : m_log(log), m_tree(destination), m_sourceTree(source), m_source(m_sourceTree.path()),
       m_destination(m_tree.path()), m_journal(m_destination)
 {}
-
-QString UpdateCopy::stagedPath(const QString &destination)
-{
-    return destination + ".updater-new";
-}
 
 Place UpdateCopy::at(const QString &path, QString *stop) const
 {
@@ -231,44 +236,6 @@ bool UpdateCopy::removeAt(const Place &at, const QString &path) const
     return ::unlinkat(at.folder.get(), at.leaf.constData(), 0) == 0 || errno == ENOENT;
 }
 
-QStringList UpdateCopy::oldCopies(const QString &path) const
-{
-    const QString folder = QFileInfo(path).path();
-    auto listed = m_listed.find(folder);
-    if (listed == m_listed.end()) {
-        QMultiHash<QByteArray, QByteArray> found;
-        const Place place = at(path);
-        Fd readable = place.openFolder();
-        DIR *dir = readable.valid() ? ::fdopendir(readable.get()) : nullptr;
-        if (dir) {
-            readable.release();
-            static const QByteArray infix(".old_");
-            while (const dirent *entry = ::readdir(dir)) {
-                const QByteArray name(entry->d_name);
-                const int split = name.lastIndexOf(infix);
-                if (split <= 0 || split + infix.size() == name.size())
-                    continue;
-                bool digits = true;
-                for (int i = split + infix.size(); i < name.size(); ++i)
-                    digits = digits && name.at(i) >= '0' && name.at(i) <= '9';
-                struct stat st;
-                if (digits && entry->d_type != DT_DIR &&
-                    (entry->d_type != DT_UNKNOWN ||
-                     (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      !S_ISDIR(st.st_mode))))
-                    found.insert(name.left(split), name);
-            }
-            ::closedir(dir);
-        }
-        listed = m_listed.insert(folder, found);
-    }
-    QStringList paths;
-    for (const QByteArray &name : listed->values(leafOf(path)))
-        paths << folder + "/" + QFile::decodeName(name);
-    paths.sort();
-    return paths;
-}
-
 UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
 {
     if (!m_journal.exists())
@@ -276,7 +243,6 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     UpdatePlan plan;
     struct stat written;
     const bool readable = m_journal.read(&plan, &written);
-    m_listed.clear();
     // A journal that names what is not the update's is not acted on at all:
     // it is not one this program wrote. Nor is one that tells what its
     // writer could not have done (another user's file in a sticky folder),
@@ -324,9 +290,6 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
             return Earlier::Unsettled;
         }
         m_log.write("ERROR: The journal of an interrupted update " + why + "; set aside as: " + aside);
-        m_setAside = aside;
-        // A journal may be large: only the newest one set aside is kept.
-        forgetSetAside();
         return Earlier::SetAside;
     }
     // Found before anything is touched: an undo that stopped half-way would
@@ -368,8 +331,8 @@ QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan, uid_t writer) const
         struct stat now, st;
         const bool nowThere = destination.stat(&now);
         const auto made = [&](const QString &path) {
-            if (sibling(destination, path).stat(&st) && !S_ISDIR(st.st_mode) &&
-                madeByRun(p, st, writer, nowThere ? &now : nullptr))
+            if (!path.isEmpty() && sibling(destination, path).stat(&st) && !S_ISDIR(st.st_mode) &&
+                madeByRun(p, path, st, destination, writer, nowThere ? &now : nullptr))
                 names << path;
         };
         if (!plan.swapped) {
@@ -379,19 +342,20 @@ QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan, uid_t writer) const
                     names << p.backup;
                 else if (nowThere && p.old.is(now))
                     made(p.backup);
-                else if (keptGoesBack(plan, p, st, nowThere ? &now : nullptr, writer))
+                else if (keptGoesBack(plan, p, st, nowThere ? &now : nullptr, destination, writer))
                     names << p.backup << p.destination;
             } else if (!p.existed && nowThere && (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode)) &&
                        newFileMade(plan, p, now, destination, writer)) {
                 names << p.destination;
             }
-            if (p.existed)
+            // A copy an earlier Updater was making.
+            if (p.existed && !plan.identities)
                 made(p.backup + ".part");
             made(p.staged);
+        } else if (p.existed) {
+            made(p.backup);
         }
-        for (const QString &old : oldCopies(p.destination))
-            if (old != p.backup || plan.swapped)
-                made(old);
+        made(p.aside);
     }
     struct stat st;
     if (!plan.swapped)
@@ -417,27 +381,37 @@ QString UpdateCopy::unreachable(const UpdatePlan &plan) const
     return QString();
 }
 
-bool UpdateCopy::madeByRun(const PlannedFile &p, const struct stat &st, uid_t writer,
-                           const struct stat *beside) const
+bool UpdateCopy::madeByRun(const PlannedFile &p, const QString &path, const struct stat &st, const Place &at,
+                           uid_t writer, const struct stat *beside) const
 {
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return false;
-    if (p.old.is(st) || p.kept.is(st) || p.made.is(st))
+    // A second name of the old file.
+    if ((path == p.backup || path == p.aside) && p.old.is(st))
         return true;
-    const uid_t owner = st.st_uid;
-    return owner == writer || owner == ::geteuid() ||
-           (p.old.noted ? owner == p.old.owner : beside && owner == beside->st_uid);
+    FileId noted;
+    if (path == p.staged)
+        noted = p.made;
+    else if (path == p.backup)
+        noted = p.kept;
+    else if (path == p.aside)
+        noted = p.old;
+    if (noted.noted)
+        return noted.is(st);
+    return st.st_uid == writer ||
+           (writer == 0 &&
+            st.st_uid == (p.old.noted ? p.old.owner : ownerBeside(at, p.existed ? beside : nullptr)));
 }
 
 bool UpdateCopy::keptGoesBack(const UpdatePlan &plan, const PlannedFile &p, const struct stat &kept,
-                              const struct stat *now, uid_t writer) const
+                              const struct stat *now, const Place &at, uid_t writer) const
 {
     if (!S_ISREG(kept.st_mode) && !S_ISLNK(kept.st_mode))
         return false;
     if (plan.identities)
         return p.old.is(kept) || p.kept.is(kept);
     return kept.st_nlink == 1 &&
-           (kept.st_uid == writer || kept.st_uid == 0 || (now && kept.st_uid == now->st_uid));
+           (kept.st_uid == writer || kept.st_uid == 0 || kept.st_uid == ownerBeside(at, now));
 }
 
 bool UpdateCopy::newFileMade(const UpdatePlan &plan, const PlannedFile &p, const struct stat &st,
@@ -445,18 +419,17 @@ bool UpdateCopy::newFileMade(const UpdatePlan &plan, const PlannedFile &p, const
 {
     if (plan.identities)
         return p.made.is(st);
-    struct stat folder;
-    return st.st_nlink == 1 && (st.st_uid == writer || st.st_uid == 0 ||
-                                (::fstat(at.folder.get(), &folder) == 0 && st.st_uid == folder.st_uid));
+    return st.st_nlink == 1 &&
+           (st.st_uid == writer || st.st_uid == 0 || st.st_uid == ownerBeside(at, nullptr));
 }
 
 void UpdateCopy::removeMade(const Place &at, const QString &path, const PlannedFile &p, uid_t writer,
                             const struct stat *beside)
 {
     struct stat st;
-    if (m_named.contains(path) || !at.stat(&st) || S_ISDIR(st.st_mode))
+    if (path.isEmpty() || m_named.contains(path) || !at.stat(&st) || S_ISDIR(st.st_mode))
         return;
-    if (madeByRun(p, st, writer, beside))
+    if (madeByRun(p, path, st, at, writer, beside))
         removeAt(at, path);
     else
         nameLeft(path);
@@ -481,11 +454,12 @@ void UpdateCopy::nameLeft(const QString &path)
 // since the killed run. Empty when there is none.
 QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
 {
-    static const QRegularExpression backupSuffix("^\\.old_\\d+$");
-    static const QRegularExpression stagedName("^\\.updater-new(\\.\\d+)?$");
+    // Fresh names, and those of earlier Updaters (a number).
+    static const QRegularExpression backupSuffix("^\\.old_[0-9A-Za-z]+$");
+    static const QRegularExpression stagedName("^\\.updater-new(\\.[0-9A-Za-z]+)?$");
     // The Updater's own files beside the program are never an update's.
     static const QRegularExpression bookkeeping(
-        "^updater\\.(journal(\\.tmp(\\.\\d+)?|\\.unreadable_\\d+)?|lock(\\.\\d+\\.\\d+)?|log)$");
+        "^updater\\.(journal(\\.tmp(\\.[0-9A-Za-z]+)?|\\.unreadable_[0-9A-Za-z]+)?|lock(\\.\\d+\\.\\d+)?|log)$");
     // replaced: the Updater itself may be a file an update replaced.
     const auto notOurs = [this](const QString &path, bool replaced) {
         QString name;
@@ -505,10 +479,11 @@ QString UpdateCopy::notTheUpdates(const UpdatePlan &plan) const
         if (!stagedName.match(p.staged.mid(p.destination.size())).hasMatch() ||
             !p.staged.startsWith(p.destination) || isOwn(at(p.staged)))
             return p.staged;
-        if (p.existed && (!(p.backup.startsWith(p.destination) &&
-                            backupSuffix.match(p.backup.mid(p.destination.size())).hasMatch()) ||
-                          isOwn(at(p.backup))))
-            return p.backup;
+        for (const QString &old : {p.existed ? p.backup : QString(), p.aside})
+            if (!old.isEmpty() && (!(old.startsWith(p.destination) &&
+                                     backupSuffix.match(old.mid(p.destination.size())).hasMatch()) ||
+                                   isOwn(at(old))))
+                return old;
     }
     for (const QString &folder : plan.newFolders)
         if (notOurs(folder, false))
@@ -542,7 +517,6 @@ UpdateCopy::Pass UpdateCopy::run()
     m_newFolders.clear();
     m_plan = UpdatePlan();
     m_planWriter = ::geteuid();
-    m_listed.clear();
     // Never over a journal that still names old files to put back.
     if (m_journal.exists()) {
         m_log.write("ERROR: An interrupted update is not settled: " + m_journal.path());
@@ -565,13 +539,11 @@ UpdateCopy::Pass UpdateCopy::run()
         return Pass::Refused;
     }
     m_plan = currentPlan();
-    if (!m_journal.write(m_plan)) {
-        m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
+    if (!note(m_plan))
         return Pass::Failed;
-    }
     for (const QString &folder : qAsConst(m_newFolders)) {
         if (!makeFolder(folder)) {
-            m_log.write("ERROR: Cannot create folder: " + folder);
+            m_log.write("ERROR: Cannot create folder: " + folder + " (" + errorText(errno) + ")");
             fail();
             return Pass::Failed;
         }
@@ -590,8 +562,7 @@ UpdateCopy::Pass UpdateCopy::run()
     }
     // What this pass made, noted before any file of the program changes.
     m_plan = currentPlan();
-    if (!m_journal.write(m_plan)) {
-        m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
+    if (!note(m_plan)) {
         fail();
         return Pass::Failed;
     }
@@ -606,8 +577,7 @@ UpdateCopy::Pass UpdateCopy::run()
         folders << QFileInfo(entry.plan.destination).path();
     syncFolders(folders);
     m_plan.swapped = true;
-    if (!m_journal.write(m_plan)) {
-        m_log.write("ERROR: Cannot write the journal: " + m_journal.path());
+    if (!note(m_plan)) {
         fail();
         return Pass::Failed;
     }
@@ -676,24 +646,16 @@ bool UpdateCopy::plan()
         const QString folder = QFileInfo(p.destination).path();
         if (!planFolders(folder))
             return false;
-        p.staged = stagedPath(p.destination);
+        p.staged = freshName(p.destination, ".updater-new.");
         if (m_newFolders.contains(folder))
             continue;
         const Place place = at(p.destination);
         struct stat st;
-        // What another user put under the staged name first, and this run
-        // may not remove (a folder, another's file in a sticky folder), is
-        // left: the file is staged under a name of its own.
-        for (int n = 1; n < 100 && sibling(place, p.staged).stat(&st) &&
-                        ((!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) ||
-                         !filerights::whyNot(sibling(place, p.staged), p.staged).isEmpty());
-             ++n)
-            p.staged = stagedPath(p.destination) + "." + QString::number(n);
         if (place.stat(&st)) {
             p.existed = true;
             p.oldMode = st.st_mode & 07777;
             p.old = FileId::of(st);
-            p.backup = backupPath(place, p.destination);
+            p.backup = freshName(p.destination, ".old_");
             entry.isLink = S_ISLNK(st.st_mode);
         } else if (!place.valid() || errno != ENOENT) {
             m_log.write("ERROR: Copy failed: " + entry.name);
@@ -750,10 +712,7 @@ QString UpdateCopy::cannotReplace() const
         if (m_newFolders.contains(QFileInfo(p.destination).path()))
             continue;
         const Place place = at(p.destination);
-        QString why = filerights::whyNot(place, p.destination);
-        const Place staged = sibling(place, p.staged);
-        if (why.isEmpty() && staged.stat(&st))
-            why = filerights::whyNot(staged, p.staged);
+        const QString why = filerights::whyNot(place, p.destination);
         if (!why.isEmpty())
             return why;
         // The old file is kept under a second name, or as a copy.
@@ -816,20 +775,27 @@ UpdatePlan UpdateCopy::currentPlan() const
     return plan;
 }
 
+bool UpdateCopy::note(const UpdatePlan &plan)
+{
+    QString why;
+    if (m_journal.write(plan, &why))
+        return true;
+    m_log.write("ERROR: Cannot write the journal: " + m_journal.path() + " (" + why + ")");
+    return false;
+}
+
+// The staged name is fresh: a file there is another's, made since the
+// journal gave the name, and it is left.
 bool UpdateCopy::stage(Entry &entry)
 {
     const Place destination = at(entry.plan.destination);
     const Place staged = sibling(destination, entry.plan.staged);
-    struct stat st;
-    // Left by an earlier run that was interrupted.
-    if (staged.stat(&st) && removeAt(staged, entry.plan.staged))
-        m_log.write("Removed leftover: " + entry.plan.staged);
-
     QString name;
     const Fd in =
         openRegular(m_sourceTree.nameOf(entry.plan.source, &name) ? m_sourceTree.place(name) : Place());
     struct stat source, old, folder;
     bool ok = in.valid() && staged.valid() && ::fstat(in.get(), &source) == 0;
+    QString why = in.valid() ? QString() : entry.plan.source + ": " + errorText(errno);
     if (ok) {
         // A replaced file keeps its mode (a downloaded file has no execute
         // bit), its owner and group where root replaces it; a new one keeps
@@ -856,18 +822,20 @@ bool UpdateCopy::stage(Entry &entry)
         ok = copyInto(in.get(), staged.folder.get(), staged.leaf, made, &file);
         if (ok)
             entry.plan.made = FileId::of(file);
+        else
+            why = entry.plan.staged + ": " + errorText(errno);
     }
     if (!ok) {
-        m_log.write("ERROR: Copy failed: " + entry.name);
+        m_log.write("ERROR: Copy failed: " + entry.name + (why.isEmpty() ? QString() : " (" + why + ")"));
         return false;
     }
     m_log.write("Staged: " + entry.name);
     return true;
 }
 
-// Keeps the file about to be replaced under its backup name: a second name
-// for the same file where the file system allows, else a synced copy that
-// takes the name only once it is whole.
+// Keeps the file about to be replaced under its backup name, made afresh:
+// a second name for the same file where the file system allows, else a
+// synced copy (the journal notes it only once it is whole).
 bool UpdateCopy::keepOld(Entry &entry)
 {
     const PlannedFile &p = entry.plan;
@@ -891,9 +859,6 @@ bool UpdateCopy::keepOld(Entry &entry)
             ok = ::symlinkat(target, backup.folder.get(), backup.leaf.constData()) == 0 && backup.stat(&kept);
         }
     } else if (destination.valid()) {
-        const QString part = p.backup + ".part";
-        const Place partial = sibling(destination, part);
-        removeAt(partial, part);
         const Fd in = openRegular(destination);
         struct stat old;
         Made made;
@@ -902,16 +867,13 @@ bool UpdateCopy::keepOld(Entry &entry)
             made.uid = old.st_uid;
             made.gid = old.st_gid;
         }
-        ok = in.valid() && copyInto(in.get(), partial.folder.get(), partial.leaf, made, &kept) &&
-             ::renameat(partial.folder.get(), partial.leaf.constData(), backup.folder.get(),
-                        backup.leaf.constData()) == 0;
-        if (!ok)
-            removeAt(partial, part);
+        ok = in.valid() && copyInto(in.get(), backup.folder.get(), backup.leaf, made, &kept);
     }
     if (ok)
         entry.plan.kept = FileId::of(kept);
     else
-        m_log.write("ERROR: Cannot keep the old file: " + entry.name);
+        m_log.write("ERROR: Cannot keep the old file: " + entry.name + " (" + p.backup + ": " +
+                    errorText(errno) + ")");
     return ok;
 }
 
@@ -936,7 +898,8 @@ bool UpdateCopy::keep(Entry &entry)
     }
     // Changed since the plan: the journal would not tell how to undo it.
     if (exists != p.existed) {
-        m_log.write("ERROR: Copy failed: " + entry.name);
+        m_log.write("ERROR: Copy failed: " + entry.name + " (" + p.destination +
+                    (exists ? " was made" : " was removed") + " since the update was planned)");
         return false;
     }
     return !exists || keepOld(entry);
@@ -980,15 +943,16 @@ bool UpdateCopy::replaceLocked(Entry &entry)
             QThread::msleep(300);
     }
     if (!removed) {
-        const QString aside = backupPath(destination, p.destination);
-        const Place asidePlace = sibling(destination, aside);
-        if (!destination.valid() || ::renameat(destination.folder.get(), destination.leaf.constData(),
-                                               asidePlace.folder.get(), asidePlace.leaf.constData()) != 0) {
-            m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name);
+        // Under a fresh name the journal gives first.
+        entry.plan.aside = freshName(p.destination, ".old_");
+        if (!note(currentPlan()))
+            return false;
+        if (!renameFresh(destination, sibling(destination, p.aside))) {
+            m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name + " (" +
+                        errorText(errno) + ")");
             return false;
         }
-        entry.aside = aside;
-        m_log.write("File locked, renamed to: " + aside);
+        m_log.write("File locked, renamed to: " + p.aside);
     }
     entry.replaced = true;
     const Place staged = sibling(destination, p.staged);
@@ -1009,7 +973,6 @@ bool UpdateCopy::replaceLocked(Entry &entry)
 bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
 {
     bool ok = true;
-    m_listed.clear();
     const uid_t by = writer ? writer->st_uid : ::geteuid();
     QStringList folders;
     // Folders on the way that are links or cannot be searched: one line
@@ -1056,7 +1019,7 @@ bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
                 // the killed run found there.
                 const bool oldInPlace = !same && nowThere && p.old.is(now);
                 const bool goesBack =
-                    !oldInPlace && keptGoesBack(plan, p, backup, nowThere ? &now : nullptr, by);
+                    !oldInPlace && keptGoesBack(plan, p, backup, nowThere ? &now : nullptr, destination, by);
                 // Never through a link put there meanwhile.
                 if (!S_ISLNK(backup.st_mode) &&
                     (goesBack || (same && (!plan.identities || p.old.is(backup)))))
@@ -1077,13 +1040,12 @@ bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
                     continue;
                 }
             }
-            const QString part = p.backup + ".part";
+            // A copy an earlier Updater was making.
+            const QString part = plan.identities ? QString() : p.backup + ".part";
             removeMade(sibling(destination, part), part, p, by, nowThere ? &now : nullptr);
-            // The old file is in place: what else bears its ".old_" name is
-            // a copy set aside.
+            // The old file is in place: renamed aside, it had a name more.
             const bool oldThere = destination.stat(&now);
-            for (const QString &old : oldCopies(p.destination))
-                removeMade(sibling(destination, old), old, p, by, oldThere ? &now : nullptr);
+            removeMade(sibling(destination, p.aside), p.aside, p, by, oldThere ? &now : nullptr);
         } else if (nowThere && (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode))) {
             // Only the new file its run put there.
             if (!newFileMade(plan, p, now, destination, by)) {
@@ -1159,17 +1121,15 @@ void UpdateCopy::removeBackups()
     removeBackupsOf(m_plan);
 }
 
-// The backups of the plan, asides, and what an interrupted earlier pass
-// left beside the same files.
+// The backups and asides the plan names.
 void UpdateCopy::removeBackupsOf(const UpdatePlan &plan)
 {
-    m_listed.clear();
     QStringList folders;
     for (const PlannedFile &p : plan.files) {
         const Place destination = at(p.destination);
         struct stat now;
         const bool nowThere = destination.stat(&now);
-        for (const QString &old : oldCopies(p.destination))
+        for (const QString &old : {p.existed ? p.backup : QString(), p.aside})
             removeMade(sibling(destination, old), old, p, m_planWriter, nowThere ? &now : nullptr);
         folders << QFileInfo(p.destination).path();
     }
@@ -1207,13 +1167,6 @@ QStringList UpdateCopy::sourcesElsewhere() const
 void UpdateCopy::forgetJournal()
 {
     m_journal.remove();
-    forgetSetAside();
-}
-
-void UpdateCopy::forgetSetAside()
-{
-    for (const QString &path : m_journal.removeSetAside(m_setAside))
-        m_log.write("Removed the journal an earlier run set aside: " + path);
 }
 
 void UpdateCopy::syncFolders(const QStringList &paths) const

@@ -3,8 +3,10 @@
 // the process is killed:
 //   1. plan: the journal (updatejournal.h) names every file, its staged
 //      copy, the backup name of the file it replaces and the folders to
-//      make, before anything is written;
-//   2. stage: every file is copied to a temporary name beside its
+//      make, before anything is written; the staged and backup names are
+//      fresh ones nobody can foresee, each made afresh (never over a file),
+//      so no name another user made first is in the way;
+//   2. stage: every file is copied to its staged name beside its
 //      destination (same folder, so the later rename is atomic), written,
 //      synced, with the mode of the file it replaces (a downloaded file
 //      carries none) or, for a new file, its own; the program is untouched;
@@ -19,7 +21,8 @@
 // Another user may make a file under a name the journal gives: only what
 // the killed run made is put in place or removed (an earlier Updater's
 // journal notes no identity: see keptGoesBack), another file is named in
-// the log and left.
+// the log and left. Only the names a journal gives are looked at: other
+// files beside the program, whatever their names, cost nothing.
 // Only regular files and folders are copied: a symbolic link or special
 // file in the update folder is skipped, so nothing outside it is pulled in,
 // and nothing is written through a sub-folder of the program that is a
@@ -32,8 +35,6 @@
 #include "folderwalk.h"
 #include "updatejournal.h"
 
-#include <QHash>
-#include <QMultiHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -97,10 +98,10 @@ public:
     Pass run();
 
     // After a successful pass (or a completed earlier one): removes the
-    // backups, and those an interrupted earlier pass left beside the same
-    // files. The journal goes with forgetJournal, once the update folder has
-    // gone too, and with it the journals set aside by earlier runs (one this
-    // run set aside is kept: it tells what the killed run left).
+    // kept old files the plan names. The journal goes with forgetJournal,
+    // once the update folder has gone too, and with it the journals set
+    // aside by earlier runs (one this run set aside is kept: it tells what
+    // the killed run left).
     void removeBackups();
     void forgetJournal();
     // The files of the update folder that this pass (or the completed
@@ -112,15 +113,11 @@ public:
     // folder: it was given another one.
     QStringList sourcesElsewhere() const;
 
-    // Temporary name of a file being staged for a destination.
-    static QString stagedPath(const QString &destination);
-
 private:
     struct Entry
     {
         QString name; // for the log
         PlannedFile plan;
-        QString aside; // the old file renamed aside when it could not be removed
         bool isLink = false;
         bool replaced = false; // the destination name no longer holds the old file
     };
@@ -134,9 +131,6 @@ private:
     // Removes the name at (not a folder, not the Updater's own: path names
     // it in the log); whether it is gone.
     bool removeAt(const Place &at, const QString &path) const;
-    // The backups and asides beside path's file ("<name>.old_<digits>"), as
-    // paths; each folder is listed once until m_listed is cleared.
-    QStringList oldCopies(const QString &path) const;
     QString notTheUpdates(const UpdatePlan &plan) const;
     // The first file a plan that had every file in place names that is not
     // the new one: one whose source in this run's update folder differs.
@@ -146,23 +140,27 @@ private:
     QStringList namesGivenUp(const UpdatePlan &plan, uid_t writer) const;
     // The first name of the plan below a folder this user may not search.
     QString unreachable(const UpdatePlan &plan) const;
-    // Whether the file found as st under one of the names of p (a kept old
-    // file, a staged file, a copy in the making, an old copy beside it) is
-    // one the run of writer's plan made: noted so, or, where nothing of it
-    // was noted (made before its run noted it, or by an earlier Updater), a
-    // file of its writer's, this user's, or of the owner of the file it
-    // stands beside (root gives what it makes that owner; beside: the file
-    // now in place of p's, where the old one is not noted). Another user's
-    // file put under the name is not.
-    bool madeByRun(const PlannedFile &p, const struct stat &st, uid_t writer,
-                   const struct stat *beside) const;
+    // Whether the file found as st under path, one of the names of p (a
+    // kept old file, a staged file, an old file renamed aside; at: a name
+    // in its folder), is one the run of writer's plan made: where the
+    // journal notes what its run made under that name, that file alone (or
+    // a second name of the old file); where it notes none yet (made before
+    // its run noted it, or by an earlier Updater), a file its writer made:
+    // the writer's, or where the writer is root, of whom root gives what it
+    // makes there (the owner of the file it replaces, as noted, else of the
+    // file now in place, beside; for a new file, of the folder). Another
+    // user's file put under the name is not.
+    bool madeByRun(const PlannedFile &p, const QString &path, const struct stat &st, const Place &at,
+                   uid_t writer, const struct stat *beside) const;
     // Whether the kept old file found as kept goes back in place of its
-    // file (now: the file in its place, where there is one): the file its
-    // run kept, as the journal notes it. An earlier Updater's journal notes
-    // none: then a file of one name, of the journal's writer, root, or the
-    // owner of the file in its place (root keeps a replaced file's owner).
+    // file (now: the file in its place, where there is one; at: the
+    // file's place): the file its run kept, as the journal notes it. An
+    // earlier Updater's journal notes none: then a file of one name, of the
+    // journal's writer, root, or the owner of the file in its place (root
+    // keeps a replaced file's owner), or where nothing is in its place, of
+    // the folder's owner.
     bool keptGoesBack(const UpdatePlan &plan, const PlannedFile &p, const struct stat &kept,
-                      const struct stat *now, uid_t writer) const;
+                      const struct stat *now, const Place &at, uid_t writer) const;
     // Whether the file at a new file's name (at) is the one its run put
     // there; in an earlier Updater's journal, one of one name, of the
     // writer, root, or the owner of its folder (root's new files are).
@@ -193,9 +191,9 @@ private:
     void restoreMode(const Place &at, const QString &path, mode_t mode, const struct stat *writer) const;
     void removeBackupsOf(const UpdatePlan &plan);
     UpdatePlan currentPlan() const;
+    // Writes plan to the journal; says why not in the log.
+    bool note(const UpdatePlan &plan);
     void fail();
-    // Removes the journals earlier runs set aside, but not this run's.
-    void forgetSetAside();
     void syncFolders(const QStringList &paths) const;
     // The sources of the plan that lie in this run's update folder as the
     // file system reaches them (in: true), or the others.
@@ -209,7 +207,6 @@ private:
     UpdateJournal m_journal;
     QString m_updaterName;
     std::vector<struct stat> m_protected;
-    QString m_setAside; // the journal this run set aside
     bool m_earlierWhole = false;
     bool m_leftMixed = false;
     QSet<QString> m_named; // the files under the Updater's names left, and said
@@ -217,5 +214,4 @@ private:
     QStringList m_newFolders;
     UpdatePlan m_plan; // of this pass, or of the earlier run it completes
     uid_t m_planWriter = uid_t(-1);
-    mutable QHash<QString, QMultiHash<QByteArray, QByteArray>> m_listed;
 };

@@ -1,10 +1,9 @@
 #include "updatejournal.h"
 
+#include "folderwalk.h"
 #include "posixfile.h"
 #include "programfolderlock.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -89,12 +88,16 @@ bool UpdateJournal::exists() const
     return ::lstat(nativePath(m_path).constData(), &st) == 0;
 }
 
-bool UpdateJournal::write(const UpdatePlan &plan) const
+bool UpdateJournal::write(const UpdatePlan &plan, QString *why) const
 {
+    const QString folderPath = QFileInfo(m_path).path();
+    const QString next = QFileInfo(freshName(m_path, ".tmp.")).fileName();
     QJsonArray files;
     for (const PlannedFile &f : plan.files) {
         QJsonObject file{{"source", f.source}, {"destination", f.destination}, {"staged", f.staged},
                          {"backup", f.backup}, {"existed", f.existed},         {"mode", int(f.oldMode)}};
+        if (!f.aside.isEmpty())
+            file.insert(QLatin1String("aside"), f.aside);
         for (const auto &id : {std::make_pair("old", &f.old), std::make_pair("kept", &f.kept),
                                std::make_pair("made", &f.made)})
             if (id.second->noted)
@@ -104,41 +107,52 @@ bool UpdateJournal::write(const UpdatePlan &plan) const
     const QByteArray data =
         QJsonDocument(QJsonObject{{"swapped", plan.swapped},
                                   {"identities", true},
+                                  {"next", next},
                                   {"folders", QJsonArray::fromStringList(plan.newFolders)},
                                   {"files", files}})
             .toJson(QJsonDocument::Compact);
 
     // Made as the lock file is, so that whoever takes the lock next, another
-    // user too, reads it and may settle what it tells; never over a file of
-    // its name (one a killed run of another user left may not be
-    // writable).
-    const QString temporary = m_path + ".tmp";
-    const QByteArray folderPath = nativePath(QFileInfo(m_path).path());
-    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return false;
-    QByteArray temporaryName = nativePath(QFileInfo(temporary).fileName());
+    // user too, reads it and may settle what it tells; never over a file.
+    const Fd folder(::open(nativePath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const QByteArray name = nativePath(QFileInfo(m_path).fileName());
-    ::unlinkat(folder, temporaryName.constData(), 0);
+    const QByteArray temporary = nativePath(m_next);
+    const QString made = m_next.isEmpty() ? m_path : folderPath + "/" + m_next;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::openat(folder, temporaryName.constData(), flags, 0600);
-    // What another user put there first and this run may not remove (a
-    // folder) is left: a name of its own.
-    for (int n = 1; fd < 0 && errno == EEXIST && n < 100; ++n) {
-        temporaryName = nativePath(QFileInfo(temporary).fileName() + "." + QString::number(n));
-        fd = ::openat(folder, temporaryName.constData(), flags, 0600);
+    Fd fd;
+    bool unnamed = false;
+    if (folder.valid() && m_next.isEmpty()) {
+        fd = Fd(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        unnamed = fd.valid();
+        if (!unnamed)
+            fd = Fd(::openat(folder.get(), name.constData(), flags, 0600));
+    } else if (folder.valid()) {
+        fd = Fd(::openat(folder.get(), temporary.constData(), flags, 0600));
     }
-    bool ok = fd >= 0 && ::fchmod(fd, programfolder::sharedMode(folder, fd)) == 0 &&
-              writeAll(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
-    ok = ok && ::renameat(folder, temporaryName.constData(), folder, name.constData()) == 0;
-    if (!ok && fd >= 0)
-        ::unlinkat(folder, temporaryName.constData(), 0);
-    if (ok)
-        ::fsync(folder);
-    ::close(folder);
-    return ok;
+    struct stat st;
+    bool ok = fd.valid() && ::fchmod(fd.get(), programfolder::sharedMode(folder.get(), fd.get())) == 0 &&
+              writeAll(fd.get(), data.constData(), data.size()) && ::fsync(fd.get()) == 0 &&
+              ::fstat(fd.get(), &st) == 0;
+    if (ok && unnamed) {
+        char proc[64];
+        std::snprintf(proc, sizeof(proc), "/proc/self/fd/%d", fd.get());
+        ok = ::linkat(AT_FDCWD, proc, folder.get(), name.constData(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    if (ok && !m_next.isEmpty())
+        ok = ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) == 0;
+    const int error = errno;
+    if (!ok && fd.valid() && !unnamed)
+        ::unlinkat(folder.get(), m_next.isEmpty() ? name.constData() : temporary.constData(), 0);
+    if (!ok) {
+        if (why)
+            *why = (folder.valid() ? made : folderPath) + ": " + errorText(error);
+        return false;
+    }
+    ::fsync(folder.get());
+    m_next = next;
+    m_file = st;
+    m_known = true;
+    return true;
 }
 
 bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
@@ -175,6 +189,11 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
         return false;
     const QJsonObject root = doc.object();
     UpdatePlan out;
+    // The temporary of the next write: a fresh name beside the journal.
+    const QString next = root.value("next").toString();
+    static const QRegularExpression nextName("^updater\\.journal\\.tmp\\.[0-9A-Za-z]{8}$");
+    if (!next.isEmpty() && !nextName.match(next).hasMatch())
+        return false;
     out.swapped = root.value("swapped").toBool();
     out.identities = root.value("identities").toBool();
     for (const QJsonValue &v : root.value("folders").toArray())
@@ -187,6 +206,7 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
         f.staged = o.value("staged").toString();
         f.backup = o.value("backup").toString();
         f.existed = o.value("existed").toBool();
+        f.aside = o.value("aside").toString();
         f.oldMode = mode_t(o.value("mode").toInt());
         if (f.destination.isEmpty() || f.staged.isEmpty() || (f.existed && f.backup.isEmpty()) ||
             !readId(o, "old", &f.old) || !readId(o, "kept", &f.kept) || !readId(o, "made", &f.made))
@@ -194,56 +214,52 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
         out.files.push_back(f);
     }
     *plan = out;
+    m_next = next;
+    m_file = st;
+    m_known = true;
     return true;
 }
 
 QString UpdateJournal::setAside() const
 {
     const QByteArray from = nativePath(m_path);
-    QString aside;
-    struct stat st;
-    qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    do
-        aside = m_path + kSetAsideInfix + QString::number(ms++);
-    while (::lstat(nativePath(aside).constData(), &st) == 0);
-    // Renamed, never over a file of that name: a second name for another
-    // user's file is refused by the kernel (protected hard links). Where
-    // the file system has no such rename, the name was free just now, and
-    // only the holder of the lock names files so.
+    // A fresh name, never over a file of that name: a second name for
+    // another user's file is refused by the kernel (protected hard links).
+    // Where the file system has no such rename, nobody could foresee it.
+    const QString aside = freshName(m_path, kSetAsideInfix);
     const QByteArray to = nativePath(aside);
     int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (renamed != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
         renamed = ::rename(from.constData(), to.constData());
     if (renamed != 0)
         return QString();
+    // Nothing it names is acted on.
+    m_next.clear();
+    m_known = false;
     syncFolder(QFileInfo(m_path).path());
     return aside;
 }
 
-QStringList UpdateJournal::removeSetAside(const QString &keep) const
-{
-    const QFileInfo journal(m_path);
-    const QString prefix = journal.fileName() + kSetAsideInfix;
-    const QRegularExpression ours(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(prefix) + "[0-9]+"));
-    const QString kept = QFileInfo(keep).fileName();
-    QStringList removed;
-    const QDir folder = journal.dir();
-    for (const QString &name : folder.entryList({prefix + "*"}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString path = folder.filePath(name);
-        struct stat st;
-        if (name == kept || !ours.match(name).hasMatch() || ::lstat(nativePath(path).constData(), &st) != 0 ||
-            !S_ISREG(st.st_mode))
-            continue;
-        if (::unlink(nativePath(path).constData()) == 0)
-            removed << path;
-    }
-    return removed;
-}
-
 bool UpdateJournal::remove() const
 {
-    const bool ok = ::unlink(nativePath(m_path).constData()) == 0 || errno == ENOENT;
-    syncFolder(QFileInfo(m_path).path());
+    const QString folderPath = QFileInfo(m_path).path();
+    const Fd folder(::open(nativePath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray name = nativePath(QFileInfo(m_path).fileName());
+    struct stat st;
+    bool ok = folder.valid();
+    if (ok && ::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        ok = m_known && sameFile(st, m_file) && ::unlinkat(folder.get(), name.constData(), 0) == 0;
+    else
+        ok = ok && errno == ENOENT;
+    // The temporary of a write that was killed: a file its writer made.
+    const QByteArray temporary = nativePath(m_next);
+    if (ok && !m_next.isEmpty() &&
+        ::fstatat(folder.get(), temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_uid == m_file.st_uid)
+        ::unlinkat(folder.get(), temporary.constData(), 0);
+    m_next.clear();
+    m_known = false;
+    if (folder.valid())
+        ::fsync(folder.get());
     return ok;
 }

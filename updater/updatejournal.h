@@ -3,9 +3,11 @@
 // which file replaces which, where each old file is kept, which folders
 // are new, and whether every file had been swapped. "updater.journal" in
 // the program folder, JSON, replaced atomically; removed when the pass is
-// wholly done or wholly undone. Each file the pass makes (a kept old file,
-// a staged new one) is noted by its identity once it is made, so that a
-// later run moves into place only what that run made.
+// wholly done or wholly undone. Every name the pass makes is a fresh one
+// (posixfile.h) that the journal gives before the file can exist, and each
+// file the pass makes (a kept old file, a staged new one) is noted by its
+// identity once it is made, so that a later run moves into place or
+// removes only what that run made, and looks at no other name.
 #pragma once
 
 #include <QString>
@@ -35,6 +37,7 @@ struct PlannedFile
     QString destination;
     QString staged; // the new file, written beside its destination
     QString backup; // where the old file is kept until the pass is done
+    QString aside;  // where the old file was renamed, when it could not be replaced
     bool existed = false;
     mode_t oldMode = 0;
     FileId old;  // the file replaced, as planned (its kept name is a second name of it)
@@ -59,19 +62,27 @@ public:
 
     QString path() const { return m_path; }
     bool exists() const;
-    // Written to a temporary name, synced, then renamed over the journal.
-    bool write(const UpdatePlan &plan) const;
+    // Written whole, synced, then given the journal's name: the first time
+    // an unnamed file linked to it (never over a file; where the file system
+    // has no unnamed files, made there), after that the temporary the
+    // journal there names, made afresh and renamed over it. Each journal
+    // names the temporary of the next write, so a run killed while writing
+    // leaves no name its journal does not give. why: what failed.
+    bool write(const UpdatePlan &plan, QString *why = nullptr) const;
     // False when there is none or it cannot be read whole. written: the
     // file as it was read (its owner and mode tell who may have written it).
     bool read(UpdatePlan *plan, struct stat *written = nullptr) const;
+    // The journal as read or written (another file under its name stays),
+    // and the temporary it names where its writer made it.
     bool remove() const;
-    // Renames a journal that cannot be read out of the way, beside it, so
-    // that it stops no later run. The new path, empty when it failed.
+    // Renames a journal that cannot be read out of the way, beside it under
+    // a fresh name, so that it stops no later run; it is kept (a file of
+    // such a name may be another user's). The new path, empty when it failed.
     QString setAside() const;
-    // Removes the journals set aside (regular files of the name setAside
-    // gives, nothing else), all but keep; the paths removed.
-    QStringList removeSetAside(const QString &keep = QString()) const;
 
 private:
     QString m_path;
+    mutable QString m_next;          // the temporary the journal names, in its folder
+    mutable struct stat m_file = {}; // the journal as read or written
+    mutable bool m_known = false;
 };

@@ -50,17 +50,21 @@ void writeFile(const QString &path, const QByteArray &data, mode_t mode = 0644)
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
-// The program of a killed run: an old file kept, a new one staged, a
-// sub-folder, a link to the folder outside, and the update folder it came
-// from.
+// The program of a killed run: an old file kept, a new one staged, the
+// journal's temporary of a write cut short, a sub-folder, a link to the folder outside, and the update folder
+// it came from.
 void makeFolders()
 {
     QDir(programFolder()).removeRecursively();
     QDir(updateFolder()).removeRecursively();
     const QString program = programFolder();
     writeFile(program + "/app", "old app", 0755);
-    writeFile(program + "/app.old_1", "old app", 0755);
-    writeFile(UpdateCopy::stagedPath(program + "/app"), "new app", 0755);
+    // Named as an earlier Updater named them, and as a fresh name is.
+    for (const char *kept : {"/app.old_1", "/app.old_Fz8kQ2aB"})
+        writeFile(program + kept, "old app", 0755);
+    for (const char *staged : {"/app.updater-new", "/app.updater-new.Fz8kQ2aB"})
+        writeFile(program + staged, "new app", 0755);
+    writeFile(program + "/updater.journal.tmp.Fz8kQ2aB", "{\"swapped\":");
     writeFile(program + "/lang/1033.qm", "old catalogue");
     if (!QFile::link(outsideFolder(), program + "/linked"))
         std::abort();

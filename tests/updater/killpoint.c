@@ -1,8 +1,10 @@
 /* Preloaded into the Updater by its tests only: ends the process with
  * SIGKILL right after it has written the text given in KV_KILL_AFTER (a
  * whole log line), or right after it has given a file a name ending in
- * KV_KILL_AFTER_NAME (by rename or link), so a test can interrupt it at an
- * exact point of its work on a machine of any speed. With KV_HOLD_AFTER it
+ * KV_KILL_AFTER_NAME (by rename or link), or right after it has made (opened
+ * to be created) a file whose name begins with KV_KILL_AFTER_MAKING, so a
+ * test can interrupt it at an exact point of its work on a machine of any
+ * speed. With KV_HOLD_AFTER it
  * holds instead, after writing that text, until the file KV_HOLD_UNTIL
  * exists (60 s at most).
  * KV_KILL_AT_LOCK_STEP=<n>: killed right after its n-th step on the
@@ -162,6 +164,15 @@ ssize_t write(int fd, const void *buffer, size_t size)
     return written;
 }
 
+static void killIfMade(int fd, const char *path)
+{
+    const char *stop = getenv("KV_KILL_AFTER_MAKING");
+    const char *slash = path ? strrchr(path, '/') : NULL;
+    const char *name = slash ? slash + 1 : path;
+    if (fd >= 0 && stop && *stop && name && strncmp(name, stop, strlen(stop)) == 0)
+        kill(getpid(), SIGKILL);
+}
+
 static void killIfNamed(int result, const char *name)
 {
     const char *stop = getenv("KV_KILL_AFTER_NAME");
@@ -197,8 +208,10 @@ int openat(int dirfd, const char *path, int flags, ...)
     if (fd >= 0 && tmpfile && unnamedCount < (int)(sizeof(unnamed) / sizeof(unnamed[0])))
         unnamed[unnamedCount++] = fd;
     lockStep(tmpfile || lockPath(path));
-    if (flags & O_CREAT)
+    if (flags & O_CREAT) {
         fileStep(fd, path);
+        killIfMade(fd, path);
+    }
     const char *hold = getenv("KV_HOLD_AFTER_CREATING");
     if (fd >= 0 && (flags & O_CREAT) && hold && *hold) {
         const char *slash = strrchr(path, '/');
@@ -282,8 +295,10 @@ int open(const char *path, int flags, ...)
     REAL(open);
     OPEN_MODE(flags);
     const int fd = real_open(path, flags, mode);
-    if (flags & O_CREAT)
+    if (flags & O_CREAT) {
         fileStep(fd, path);
+        killIfMade(fd, path);
+    }
     return fd;
 }
 

@@ -179,7 +179,8 @@ struct Fixture
     // Starts the Updater from the program folder; its stand-in program
     // records into record (the log unless told otherwise). With killAfter
     // the Updater is killed right after it has logged that line, or with
-    // "name:<end>" right after it gave a file a name ending so.
+    // "name:<end>" right after it gave a file a name ending so, or with
+    // "made:<start>" right after it made a file of a name beginning so.
     void start(QProcess &updater, qint64 pid, QStringList args = {},
                const QString &killAfter = QString()) const
     {
@@ -195,6 +196,9 @@ struct Fixture
         if (killAfter.startsWith("name:")) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
             env.insert("KV_KILL_AFTER_NAME", killAfter.mid(5));
+        } else if (killAfter.startsWith("made:")) {
+            env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+            env.insert("KV_KILL_AFTER_MAKING", killAfter.mid(5));
         } else if (!killAfter.isEmpty()) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
             env.insert("KV_KILL_AFTER", " | " + killAfter + "\n");
@@ -258,8 +262,9 @@ QStringList leftovers(const QString &folder)
     QStringList found;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    static const QRegularExpression pattern("\\.old_\\d+(\\.part)?$|\\.updater-new$|\\.test_rename$|/"
-                                            "updater\\.journal(\\.tmp)?$|/updater\\.lock\\.\\d+\\.\\d+$");
+    static const QRegularExpression pattern(
+        "\\.old_[0-9A-Za-z]+(\\.part)?$|\\.updater-new(\\.[0-9A-Za-z]+)?$|\\.test_rename$|/"
+        "updater\\.journal(\\.tmp(\\.[0-9A-Za-z]+)?)?$|/updater\\.lock\\.\\d+\\.\\d+$");
     while (it.hasNext()) {
         const QString path = it.next();
         if (pattern.match(path).hasMatch())
@@ -344,7 +349,7 @@ private slots:
     void programNameLeavingItsFolder();
     void killPointThenProgramStart_data();
     void killPointThenProgramStart();
-    void onlyTheNewestJournalSetAsideIsKept();
+    void journalsSetAsideAreKept();
     void journalNamingOtherPathsIsNotActedOn_data();
     void journalNamingOtherPathsIsNotActedOn();
     void completedJournalLeavesSourcesElsewhere_data();
@@ -386,6 +391,16 @@ private slots:
     void unsettledJournalIsSaidOnce();
     void namesAMemberTakesFirst_data();
     void namesAMemberTakesFirst();
+    void manyNamesTakenFirst_data();
+    void manyNamesTakenFirst();
+    void killedRootRunIsSettledByAnyone_data();
+    void killedRootRunIsSettledByAnyone();
+    void undoActsOnlyOnWhatItsJournalNotes_data();
+    void undoActsOnlyOnWhatItsJournalNotes();
+    void othersFilesUnderTheUpdatersNamesCostNothing_data();
+    void othersFilesUnderTheUpdatersNamesCostNothing();
+    void earlierJournalPutsBackTheOwnersOldFile_data();
+    void earlierJournalPutsBackTheOwnersOldFile();
 };
 
 void TestUpdater::missingArgument()
@@ -1440,6 +1455,9 @@ void TestUpdater::killPointThenProgramStart_data()
         QTest::newRow(qPrintable(line)) << line << journalWritten;
     }
     QTest::newRow("inside the unlock probe") << "name:.test_rename" << false;
+    // Its temporary made, not yet renamed over the journal: the journal
+    // names it.
+    QTest::newRow("inside a write of the journal") << "made:updater.journal.tmp." << true;
     // Not killed: the journal of an earlier run is damaged, and that run
     // left a staged file.
     QTest::newRow("damaged journal") << QString() << true;
@@ -1495,6 +1513,10 @@ void TestUpdater::killPointThenProgramStart()
                                          "aside as: " +
                                          f.program + "/" + aside.first()));
         QVERIFY(QFile::remove(f.program + "/" + aside.first()));
+        // Not named by a journal that can be read, the staged file is not
+        // provably the Updater's: it stays as it is.
+        QCOMPARE(readFile(f.program + "/data.txt.updater-new"), QByteArray("new da"));
+        QVERIFY(QFile::remove(f.program + "/data.txt.updater-new"));
     }
     QVERIFY(!QFileInfo::exists(f.program + "/updater.journal"));
     if (expectNew) {
@@ -1507,51 +1529,57 @@ void TestUpdater::killPointThenProgramStart()
     }
 }
 
-// A journal that cannot be read is set aside; of those only the newest is
-// kept (one may be large), and it goes once a later update has completed.
-// Files that only look alike, and links, are not the Updater's and stay.
-void TestUpdater::onlyTheNewestJournalSetAsideIsKept()
+// A journal that cannot be read is set aside under a fresh name and kept:
+// files under names like it, whoever made them, are not the Updater's to
+// remove, and stay through this update and the next.
+void TestUpdater::journalsSetAsideAreKept()
 {
     Fixture f;
     const QString aside = "updater.journal.unreadable_";
-    writeFile(f.program + "/" + aside + "1000", QByteArray(1 << 20, 'x'), 0600);
-    writeFile(f.program + "/" + aside + "2000", "{\"swa", 0600);
-    writeFile(f.program + "/" + aside + "3000.txt", "the user's", 0644);
-    writeFile(f.root + "/outside", "outside", 0644);
-    QVERIFY(QFile::link(f.root + "/outside", f.program + "/" + aside + "4000"));
+    const Files before{{aside + "1000", QByteArray(1 << 20, 'x')},
+                       {aside + "2000", "{\"swa"},
+                       {aside + "3000.txt", "the user's"}};
+    for (auto it = before.begin(); it != before.end(); ++it)
+        writeFile(f.program + "/" + it.key(), it.value(), 0600);
     writeFile(f.program + "/updater.journal", "{\"swapped\":fal", 0600);
-    const QStringList notOurs{aside + "3000.txt", aside + "4000"};
     const auto setAside = [&] {
-        return QDir(f.program).entryList({aside + "*"}, QDir::Files | QDir::System | QDir::Hidden,
-                                         QDir::Name);
+        Files now;
+        for (const QString &name : QDir(f.program).entryList({aside + "*"}, QDir::Files | QDir::Hidden))
+            now.insert(name, readFile(f.program + "/" + name));
+        return now;
     };
 
     QProcess updater;
     f.start(updater, f.endedProgram());
     QVERIFY(updater.waitForFinished(kRunLimitMs));
     QCOMPARE(updater.exitCode(), 0);
-    QStringList now = setAside();
-    for (const QString &name : notOurs)
-        QVERIFY2(now.removeOne(name), qPrintable(name));
-    QCOMPARE(now.size(), 1);
-    QVERIFY(now.first() != aside + "1000" && now.first() != aside + "2000");
+    Files now = setAside();
+    QCOMPARE(now.size(), before.size() + 1);
+    const QStringList made = QSet<QString>(now.keyBegin(), now.keyEnd())
+                                 .subtract(QSet<QString>(before.keyBegin(), before.keyEnd()))
+                                 .values();
+    QCOMPARE(made.size(), 1);
+    QVERIFY2(
+        QRegularExpression("^updater\\.journal\\.unreadable_[0-9A-Za-z]{8}$").match(made.first()).hasMatch(),
+        qPrintable(made.first()));
+    QCOMPARE(now.take(made.first()), QByteArray("{\"swapped\":fal"));
+    QCOMPARE(now, before);
     QVERIFY(updaterLines(f.log).contains("ERROR: The journal of an interrupted update cannot be read; set "
                                          "aside as: " +
-                                         f.program + "/" + now.first()));
-    QVERIFY(updaterLines(f.log).contains("Removed the journal an earlier run set aside: " + f.program + "/" +
-                                         aside + "1000"));
+                                         f.program + "/" + made.first()));
     QCOMPARE(f.programNow().value("data.txt"), QByteArray("new data\n"));
 
-    // The next update completes: the one set aside goes too.
+    // The next update completes and leaves them as they are.
     f.addNew("data.txt", "newer data\n", 0644);
     QProcess next;
     f.start(next, f.endedProgram());
     QVERIFY(next.waitForFinished(kRunLimitMs));
     QCOMPARE(next.exitCode(), 0);
     QCOMPARE(f.programNow().value("data.txt"), QByteArray("newer data\n"));
-    QCOMPARE(setAside(), notOurs);
-    QCOMPARE(readFile(f.program + "/" + aside + "3000.txt"), QByteArray("the user's"));
-    QCOMPARE(readFile(f.root + "/outside"), QByteArray("outside"));
+    now = setAside();
+    QCOMPARE(now.take(made.first()), QByteArray("{\"swapped\":fal"));
+    QCOMPARE(now, before);
+    QVERIFY(updaterLines(f.log).filter("set aside: ").isEmpty());
 }
 
 // clang-format off
@@ -2386,7 +2414,7 @@ void TestUpdater::filesAMemberAddsAreReadByTheGroup()
 void TestUpdater::membersSettleAKilledRun_data()
 {
     QTest::addColumn<int>("folderMode");
-    QTest::addColumn<QString>("killed"); // "first": at each step; "second": settling the first's, at each step
+    QTest::addColumn<QString>("killed"); // "first" or "root": at each step; "second": settling the first's, at each step
     QTest::addColumn<QString>("next");   // who runs after the kill: "second", "root", "third"
     QTest::addColumn<int>("firstMask");
     QTest::newRow("setgid folder, the first (umask 077) killed, the second settles") << 02775 << "first" << "second" << 077;
@@ -2394,6 +2422,9 @@ void TestUpdater::membersSettleAKilledRun_data()
     QTest::newRow("sticky folder, the first killed, the second refuses, the first settles") << 01775 << "first" << "second" << 022;
     QTest::newRow("setgid folder, the first killed, root settles") << 02775 << "first" << "root" << 022;
     QTest::newRow("setgid folder, the second (umask 077) killed settling the first's, a third settles") << 02775 << "second" << "third" << 022;
+    // What root's run makes is the folder owner's: made before its journal
+    // notes it, it is known as root's run's all the same.
+    QTest::newRow("setgid folder, root killed, a third settles") << 02775 << "root" << "third" << 022;
 }
 // clang-format on
 
@@ -2434,13 +2465,13 @@ void TestUpdater::membersSettleAKilledRun()
         SharedFolder shared(f, mode_t(folderMode));
         const QString at = QString("killed after step %1").arg(step);
         int result;
-        if (killed == "first") {
-            result = shared.run(kFirst, mode_t(firstMask), step);
+        if (killed != "second") {
+            result = shared.run(killed == "root" ? 0 : kFirst, mode_t(firstMask), step);
         } else {
             QCOMPARE(shared.run(kFirst, mode_t(firstMask), 0, "Updated: app"), -1);
             result = shared.run(kSecond, 077, step);
         }
-        const uid_t killedUid = killed == "first" ? kFirst : kSecond;
+        const uid_t killedUid = killed == "first" ? kFirst : killed == "root" ? 0 : kSecond;
         if (result != -1) {
             QVERIFY2(result == 0, qPrintable(at + ": " + shared.lines().join('\n')));
             QCOMPARE(f.programNow(), shared.programOf(killedUid));
@@ -2475,6 +2506,9 @@ void TestUpdater::membersSettleAKilledRun()
             QVERIFY2(settled == 0, qPrintable(at + ": " + lines.join('\n')));
             QVERIFY2(f.programNow() == shared.programOf(nextUid), qPrintable(at + ": " + lines.join('\n')));
             QVERIFY2(!QFileInfo::exists(shared.updateOf(nextUid)), qPrintable(at));
+            // Whatever the killed run made is known as its own.
+            QVERIFY2(lines.filter(QRegularExpression("^ERROR: Not ")).isEmpty(),
+                     qPrintable(at + ": " + lines.join('\n')));
         }
         QVERIFY2(leftovers(f.program).isEmpty(), qPrintable(at + ": " + leftovers(f.program).join(", ")));
         QVERIFY2(tooOpen(f.program).isEmpty(), qPrintable(at + ": " + tooOpen(f.program)));
@@ -3004,7 +3038,7 @@ void TestUpdater::completedJournalIsCheckedFirst()
              .isEmpty(),
         qPrintable(lines.join('\n')));
     QVERIFY(!lines.contains("Interrupted update completed: every file is the new one."));
-    // The journal set aside is kept until a later update completes.
+    // The journal set aside is kept.
     Files now = f.programNow();
     const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"});
     QCOMPARE(aside.size(), 1);
@@ -3128,6 +3162,17 @@ void TestUpdater::logIsWrittenOnlyAsItsOwnFile()
     }
 }
 
+// The path a journal gives for a file of the program: its "staged" or
+// "backup" name.
+QString journalName(const Fixture &f, const QString &file, const char *key)
+{
+    const QJsonObject journal = QJsonDocument::fromJson(readFile(f.program + "/updater.journal")).object();
+    for (const QJsonValue &entry : journal.value("files").toArray())
+        if (entry.toObject().value("destination").toString() == f.program + "/" + file)
+            return entry.toObject().value(QLatin1String(key)).toString();
+    return QString();
+}
+
 // A program of the second member's: it says, in the fixture's record, that
 // it ran and as whom.
 QByteArray membersProgram(const Fixture &f)
@@ -3186,15 +3231,8 @@ void TestUpdater::undoMovesOnlyWhatItsRunMade()
     } else {
         // Killed once its journal is in place, before the old program is kept.
         QCOMPARE(shared.run(killed == "root" ? 0 : kFirst, 022, 0, "name:updater.journal"), -1);
-        const QJsonObject journal =
-            QJsonDocument::fromJson(readFile(f.program + "/updater.journal")).object();
-        for (const QJsonValue &entry : journal.value("files").toArray()) {
-            const QJsonObject file = entry.toObject();
-            if (file.value("destination").toString() ==
-                (planted == "new file" ? f.program + "/extra.dat" : app))
-                name = planted == "new file" ? file.value("destination").toString()
-                                             : file.value("backup").toString();
-        }
+        name = planted == "new file" ? journalName(f, "extra.dat", "destination")
+                                     : journalName(f, "app", "backup");
     }
     QVERIFY(!name.isEmpty());
     const QByteArray members = membersProgram(f);
@@ -3461,6 +3499,320 @@ void TestUpdater::namesAMemberTakesFirst()
     QVERIFY(!readFile(f.record).contains("PWNED"));
     QCOMPARE(readFile(folder ? path + "/inside" : path), members);
     QCOMPARE(QFileInfo(path).ownerId(), kSecond);
+}
+
+// The program folder but for the names given.
+Files programBut(const Fixture &f, const QStringList &names)
+{
+    Files files = f.programNow();
+    for (auto it = files.begin(); it != files.end();) {
+        bool other = false;
+        for (const QString &name : names)
+            other = other || it.key() == name || it.key().startsWith(name + "/");
+        it = other ? files.erase(it) : it + 1;
+    }
+    return files;
+}
+
+// clang-format off
+void TestUpdater::manyNamesTakenFirst_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("owner");  // of the program folder and its files: "first" or "root"
+    QTest::addColumn<QString>("runner"); // who updates: "first" or "root"
+    QTest::newRow("sticky folder, its owner updates") << 01775 << "first" << "first";
+    QTest::newRow("sticky folder, root updates") << 01775 << "first" << "root";
+    QTest::newRow("setgid folder, its owner updates") << 02775 << "first" << "first";
+    QTest::newRow("setgid folder, root updates") << 02775 << "first" << "root";
+    QTest::newRow("root's folder open to all, root updates") << 01777 << "root" << "root";
+}
+// clang-format on
+
+// A member makes, before an update, a folder of its own under each of 101
+// names an Updater took one after the other (the staged names of two
+// files, the journal's temporary: "app.updater-new", "app.updater-new.1"
+// ... ".100"), each with a file only it may read, so that nobody but root
+// may remove them: every update by the folder's owner and by root failed
+// ("Copy failed: app", "Failed to copy some files! Maybe access denied."
+// twice, none of the folders named). The Updater makes every name of its
+// own afresh, under a name nobody can foresee: none of them is in the way,
+// and they are left as they are. Real users (needs root).
+void TestUpdater::manyNamesTakenFirst()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, owner);
+    QFETCH(QString, runner);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, mode_t(folderMode), owner == "root" ? 0 : kFirst);
+    QStringList taken;
+    for (int n = 0; n <= 100; ++n)
+        for (const char *name : {"app.updater-new", "data.txt.updater-new", "updater.journal.tmp"})
+            taken << QString(name) + (n == 0 ? QString() : "." + QString::number(n));
+    for (const QString &name : qAsConst(taken)) {
+        writeFile(f.program + "/" + name + "/inside", "the second's\n", 0700);
+        giveTo(f.program + "/" + name, kSecond, kGroup);
+    }
+
+    const uid_t uid = runner == "root" ? 0 : kFirst;
+    const int result = shared.run(uid, 022);
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.filter("ERROR"), QStringList());
+    QCOMPARE(programBut(f, taken), shared.programOf(uid));
+    QCOMPARE(modeOf(f.program + "/app"), 0755);
+    for (const QString &name : qAsConst(taken)) {
+        QCOMPARE(QFileInfo(f.program + "/" + name).ownerId(), kSecond);
+        QCOMPARE(readFile(f.program + "/" + name + "/inside"), QByteArray("the second's\n"));
+    }
+}
+
+// clang-format off
+void TestUpdater::killedRootRunIsSettledByAnyone_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("killAfter"); // root's run is killed right after this log line
+    QTest::addColumn<QString>("settler");   // "root", the folder's owner ("first"), a member ("third")
+    QTest::newRow("setgid folder, every file staged, root settles") << 02775 << "Staged: x.dat" << "root";
+    QTest::newRow("setgid folder, every file staged, the folder's owner settles") << 02775 << "Staged: x.dat" << "first";
+    QTest::newRow("setgid folder, every file staged, a member settles") << 02775 << "Staged: x.dat" << "third";
+    QTest::newRow("sticky folder, every file staged, root settles") << 01775 << "Staged: x.dat" << "root";
+    QTest::newRow("sticky folder, every file staged, the folder's owner settles") << 01775 << "Staged: x.dat" << "first";
+    QTest::newRow("setgid folder, a file swapped, a member settles") << 02775 << "Updated: app" << "third";
+    QTest::newRow("sticky folder, a file swapped, root settles") << 01775 << "Updated: app" << "root";
+}
+// clang-format on
+
+// Root's update of a member's shared folder, killed once its files are
+// staged (new ones too, in new folders: lang/de.qm, newdir/x.dat), before
+// its journal notes them, or later, then settled by root, the folder's
+// owner or another member, whose update folder is gone (the temporary
+// folder of a download may differ from one start to the next). What root's
+// run made is the folder owner's, and was left ("Not removed, it is not a
+// file the Updater made") with the new folders, while the log said that
+// every file was the old one again. Whoever settles removes all of it, and
+// nothing else. Real users (needs root).
+void TestUpdater::killedRootRunIsSettledByAnyone()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, killAfter);
+    QFETCH(QString, settler);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    f.addNew("newdir/x.dat", "new x\n", 0644);
+    SharedFolder shared(f, mode_t(folderMode));
+    QCOMPARE(shared.run(0, 022, 0, killAfter), -1);
+    QCOMPARE(shared.lines().last(), killAfter);
+
+    const uid_t uid = settler == "root" ? 0 : settler == "first" ? kFirst : kThird;
+    QVERIFY(QDir(shared.updateOf(uid)).removeRecursively());
+    const int before = shared.lines().size();
+    QCOMPARE(shared.run(uid, 022), 1);
+    const QStringList lines = shared.lines().mid(before);
+    QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
+             qPrintable(lines.join('\n')));
+    QVERIFY2(
+        lines.contains("ERROR: Update not applied; the program is unchanged, there is no update folder: " +
+                       shared.updateOf(uid)),
+        qPrintable(lines.join('\n')));
+    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Not ")), QStringList());
+    QCOMPARE(f.programNow(), f.oldProgram());
+    for (auto it = f.oldModes.begin(); it != f.oldModes.end(); ++it)
+        QCOMPARE(modeOf(f.program + "/" + it.key()), it.value());
+    QCOMPARE(leftovers(f.program), QStringList());
+    QVERIFY(!QFileInfo::exists(f.program + "/newdir"));
+    QVERIFY(!QFileInfo::exists(f.program + "/lang"));
+}
+
+// clang-format off
+void TestUpdater::undoActsOnlyOnWhatItsJournalNotes_data()
+{
+    QTest::addColumn<QString>("killAfter"); // the first's run is killed right after this log line, or giving this name
+    QTest::addColumn<QString>("name");      // where the file is put: the "kept old program" or the "staged data"
+    QTest::addColumn<QString>("file");      // what is put there: "the first's notes" (renamed by another member), or the "settler's own"
+    QTest::addColumn<QString>("settler");   // "first", "root" or "third"
+    // Once the journal notes what its run made under a name, only that file
+    // is its run's: one of the journal's writer put there since is not.
+    QTest::newRow("the first's file over the kept old program, noted, the first settles") << "Updated: app" << "kept old program" << "the first's notes" << "first";
+    QTest::newRow("the first's file over a staged file, noted, root settles") << "Updated: app" << "staged data" << "the first's notes" << "root";
+    // Before it is noted, a file of the settler's own is not the run's.
+    QTest::newRow("the settler's own file under a staged name, a member settles") << "name:updater.journal" << "staged data" << "settler's own" << "third";
+    QTest::newRow("the settler's own file under the kept old program's name, a member settles") << "name:updater.journal" << "kept old program" << "settler's own" << "third";
+}
+// clang-format on
+
+// The first member's update of its setgid shared folder is killed; a file
+// stands under a name its journal gives when the next run undoes it. The
+// undo acts only on what the killed run made: the file is named in the log
+// and left, and the update is applied afresh. Before, a file of the
+// journal's writer under a name whose file the journal noted (one the
+// folder's group may rename there) was put in place of the program or
+// removed, and a file of the settler's own was removed. Real users (needs
+// root).
+void TestUpdater::undoActsOnlyOnWhatItsJournalNotes()
+{
+    QFETCH(QString, killAfter);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(QString, settler);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    QCOMPARE(shared.run(kFirst, 022, 0, killAfter), -1);
+    const QString path =
+        name == "kept old program" ? journalName(f, "app", "backup") : journalName(f, "data.txt", "staged");
+    QVERIFY(path.startsWith(f.program + "/"));
+    const uid_t uid = settler == "root" ? 0 : settler == "first" ? kFirst : kThird;
+    QByteArray content = "the first's notes\n";
+    uid_t owner = kFirst;
+    if (file == "the first's notes") {
+        const QString notes = f.program + "/notes.txt";
+        writeFile(notes, content, 0644);
+        giveTo(notes, kFirst, kGroup);
+        QVERIFY(::rename(QFile::encodeName(notes).constData(), QFile::encodeName(path).constData()) == 0);
+    } else {
+        content = "the settler's own\n";
+        owner = uid;
+        writeFile(path, content, 0644);
+        giveTo(path, uid, kGroup);
+    }
+
+    const int before = shared.lines().size();
+    const int result = shared.run(uid, 022);
+    const QStringList lines = shared.lines().mid(before);
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(path), content);
+    QCOMPARE(QFileInfo(path).ownerId(), owner);
+    const QString said = killAfter.startsWith("Updated") && name == "kept old program"
+                             ? "ERROR: Not put back, it is not the old file the update kept: "
+                             : "ERROR: Not removed, it is not a file the Updater made: ";
+    QVERIFY2(lines.count(said + path) == 1, qPrintable(lines.join('\n')));
+    const QString relative = QDir(f.program).relativeFilePath(path);
+    QCOMPARE(programBut(f, {relative}), shared.programOf(uid));
+    QCOMPARE(leftovers(f.program), QStringList(path));
+}
+
+// clang-format off
+void TestUpdater::othersFilesUnderTheUpdatersNamesCostNothing_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("runner");    // who updates: the folder's owner ("first") or "root"
+    QTest::addColumn<QString>("killAfter"); // its run before is killed right after this log line (none: no run before)
+    QTest::newRow("sticky folder, its owner updates") << 01775 << "first" << "";
+    QTest::newRow("setgid folder, its owner updates") << 02775 << "first" << "";
+    QTest::newRow("sticky folder, root updates") << 01775 << "root" << "";
+    QTest::newRow("sticky folder, its owner's run killed between swaps, then run again") << 01775 << "first" << "Updated: data.txt";
+}
+// clang-format on
+
+// Another member's files under names like the Updater's (3,000 of them:
+// "<file>.old_<n>", "<file>.updater-new.<n>", "updater.journal.tmp.<n>")
+// cost an update nothing: each ".old_" one added a line "Not removed, it is
+// not a file the Updater made" to every update, for good (and an earlier
+// Updater removed them). The Updater looks only at the names its journal
+// gives: the log of the update is what it is without them, and every one
+// of them stays. Real users (needs root).
+void TestUpdater::othersFilesUnderTheUpdatersNamesCostNothing()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, runner);
+    QFETCH(QString, killAfter);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, mode_t(folderMode));
+    QStringList others;
+    for (int n = 0; n < 500; ++n)
+        for (const char *name : {"app.old_", "data.txt.old_", "helper.old_", "app.updater-new.",
+                                 "data.txt.updater-new.", "updater.journal.tmp."})
+            others << QString(name) + QString::number(n);
+    for (const QString &name : qAsConst(others)) {
+        writeFile(f.program + "/" + name, "the second's\n", 0644);
+        giveTo(f.program + "/" + name, kSecond, kGroup);
+    }
+
+    const uid_t uid = runner == "root" ? 0 : kFirst;
+    if (!killAfter.isEmpty())
+        QCOMPARE(shared.run(uid, 022, 0, killAfter), -1);
+    const int before = shared.lines().size();
+    const int result = shared.run(uid, 022);
+    const QStringList lines = shared.lines().mid(before);
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    if (killAfter.isEmpty()) {
+        QCOMPARE(lines, successLog(f.program));
+    } else {
+        QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(lines.filter("ERROR"), QStringList());
+    }
+    QCOMPARE(programBut(f, others), shared.programOf(uid));
+    for (const QString &name : qAsConst(others)) {
+        QCOMPARE(readFile(f.program + "/" + name), QByteArray("the second's\n"));
+        QCOMPARE(QFileInfo(f.program + "/" + name).ownerId(), kSecond);
+    }
+}
+
+// clang-format off
+void TestUpdater::earlierJournalPutsBackTheOwnersOldFile_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("kept");    // the kept old file: "the owner's", "the owner's, of two names", "the second's"
+    QTest::addColumn<QString>("settler"); // "first" (the folder's owner) or "root"
+    QTest::addColumn<bool>("putBack");
+    QTest::newRow("0755 folder, the owner's old file, the owner settles") << 0755 << "the owner's" << "first" << true;
+    QTest::newRow("0755 folder, the owner's old file, root settles") << 0755 << "the owner's" << "root" << true;
+    QTest::newRow("0755 folder, the owner's old file of two names") << 0755 << "the owner's, of two names" << "first" << false;
+    QTest::newRow("setgid folder, another member's old file") << 02775 << "the second's" << "first" << false;
+}
+// clang-format on
+
+// A journal of an earlier Updater (it notes no identities), written by
+// root, names data.txt, whose kept old file data.txt.old_1 is there and
+// data.txt is not: the old file of the folder's owner, of one name, went
+// back before identities were noted, and was then left missing ("Not put
+// back, it is not the old file the update kept"). Where nothing is in its
+// place, a kept old file of one name goes back where it is the folder
+// owner's, the journal's writer's or root's; another's, or one of two
+// names, does not. Real users (needs root).
+void TestUpdater::earlierJournalPutsBackTheOwnersOldFile()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, kept);
+    QFETCH(QString, settler);
+    QFETCH(bool, putBack);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, mode_t(folderMode));
+    const QString data = f.program + "/data.txt", old = data + ".old_1";
+    QVERIFY(QFile::remove(data));
+    writeFile(old, "old data\n", 0644);
+    giveTo(old, kept == "the second's" ? kSecond : kFirst, kGroup);
+    if (kept == "the owner's, of two names")
+        QVERIFY(::link(QFile::encodeName(old).constData(),
+                       QFile::encodeName(f.root + "/second name").constData()) == 0);
+    writeJournalOf(f, 0, 0644, journalEntry(f.update + "/data.txt", data, old));
+
+    const uid_t uid = settler == "root" ? 0 : kFirst;
+    QVERIFY(QDir(shared.updateOf(uid)).removeRecursively());
+    QCOMPARE(shared.run(uid, 022), 1);
+    const QStringList lines = shared.lines();
+    QVERIFY2(lines.contains(putBack ? "Interrupted update undone: every file is the old one again."
+                                    : "Interrupted update undone, but for the files named above, which are "
+                                      "left as they are."),
+             qPrintable(lines.join('\n')));
+    QCOMPARE(lines.contains("ERROR: Not put back, it is not the old file the update kept: " + old), !putBack);
+    QCOMPARE(QFileInfo::exists(data), putBack);
+    QCOMPARE(readFile(putBack ? data : old), QByteArray("old data\n"));
+    QCOMPARE(QFileInfo::exists(old), !putBack);
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
