@@ -98,12 +98,45 @@ int swapUnit(uint16_t type)
     return type == 5 || type == 10 ? 4 : typeSize(type);
 }
 
-// values (whole units of type) turned between little- and big-endian.
-void swapUnits(QByteArray &values, uint16_t type)
+// The whole units of unit bytes of values from at to end turned between
+// little- and big-endian.
+void swapUnits(QByteArray &values, int unit, int at = 0, int end = std::numeric_limits<int>::max())
 {
-    const int unit = swapUnit(type);
-    for (int at = 0; unit > 1 && at + unit <= values.size(); at += unit)
+    end = std::min(end, int(values.size()));
+    for (; unit > 1 && at + unit <= end; at += unit)
         std::reverse(values.begin() + at, values.begin() + at + unit);
+}
+
+constexpr uint16_t kOecf = 0x8828;
+constexpr uint16_t kSpatialFrequencyResponse = 0xa20c;
+constexpr uint16_t kCfaPattern = 0xa302;
+constexpr uint16_t kDeviceSettingDescription = 0xa40b;
+
+// A field's value turned between little- and big-endian (bigEndian: the
+// order it is in): the units of its type, and the numbers inside the EXIF's
+// fields of bytes that hold them. Each of those begins with two SHORTs (a
+// table's columns and rows); a CFA pattern's bytes follow, a device's
+// settings in UCS-2, or the columns' names (each ending in a zero) and the
+// rationals of an OECF or a spatial frequency response.
+void swapOrder(QByteArray &value, uint16_t tag, uint16_t type, bool bigEndian)
+{
+    swapUnits(value, swapUnit(type));
+    const bool table = tag == kOecf || tag == kSpatialFrequencyResponse;
+    if (type != TIFF_UNDEFINED || value.size() < 4 ||
+        !(table || tag == kCfaPattern || tag == kDeviceSettingDescription))
+        return;
+    int columns = bigEndian ? qFromBigEndian<quint16>(value.constData())
+                            : qFromLittleEndian<quint16>(value.constData());
+    swapUnits(value, 2, 0, 4);
+    if (tag == kDeviceSettingDescription) {
+        swapUnits(value, 2, 4);
+    } else if (table) {
+        int at = 4;
+        for (; columns > 0 && at > 0; --columns)
+            at = value.indexOf('\0', at) + 1;
+        if (at > 0)
+            swapUnits(value, 4, at);
+    }
 }
 
 // What a field costs an EXIF written as a classic TIFF structure: its entry,
@@ -172,7 +205,7 @@ private:
 
     // The value of a field of size bytes, little-endian; false where it
     // lies outside the structure.
-    bool value(const char *field, uint16_t type, qint64 size, QByteArray *bytes)
+    bool value(const char *field, uint16_t tag, uint16_t type, qint64 size, QByteArray *bytes)
     {
         const int inline_ = m_big ? 8 : 4;
         if (size <= inline_) {
@@ -186,7 +219,7 @@ private:
                 return false;
         }
         if (m_bigEndian)
-            swapUnits(*bytes, type);
+            swapOrder(*bytes, tag, type, true);
         return true;
     }
 
@@ -269,7 +302,7 @@ private:
             if (kind == ExifEntry::Image && (tag == 0x011a || tag == 0x011b) && type == TIFF_RATIONAL &&
                 count == 1) {
                 QByteArray bytes;
-                if (!value(field, type, 8, &bytes)) {
+                if (!value(field, tag, type, 8, &bytes)) {
                     damaged = true;
                     continue;
                 }
@@ -305,7 +338,7 @@ private:
                 continue;
             }
             QByteArray bytes;
-            if (!value(field, type, size, &bytes)) {
+            if (!value(field, tag, type, size, &bytes)) {
                 damaged = true;
                 continue;
             }
@@ -835,6 +868,9 @@ void PageMetadata::turned(double angle)
     const double quarters = angle / 90;
     if (quarters == std::floor(quarters) && std::fmod(std::fabs(quarters), 2) == 1)
         std::swap(xDpi, yDpi);
+    // The pixels are written as turned: an orientation kept with a page
+    // shown as stored (a PNG's) would turn them further.
+    setUpright(exif);
 }
 
 QByteArray PageMetadata::iccFor(int channels) const
@@ -943,7 +979,7 @@ private:
     {
         QByteArray value = entry.value;
         if (m_bigEndian)
-            swapUnits(value, entry.type);
+            swapOrder(value, entry.tag, entry.type, false);
         return value;
     }
 

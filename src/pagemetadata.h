@@ -76,8 +76,9 @@ struct PageMetadata
     static PageMetadata ofResolution(struct tiff *tiff);
 
     bool hasResolution() const { return xDpi > 0 && yDpi > 0; }
-    // The page turned by angle degrees clockwise: an odd number of quarters
-    // swaps the two resolutions.
+    // The page turned by angle degrees clockwise (or flipped) and written
+    // as turned: an odd number of quarters swaps the two resolutions, and
+    // the EXIF's orientation is upright.
     void turned(double angle);
     // The profile where a picture of these channels takes it (grey for one,
     // RGB for three or four); empty otherwise.
