@@ -68,6 +68,8 @@ bool describesPixels(uint16_t tag)
 }
 
 constexpr uint16_t kOrientation = 0x0112;
+constexpr uint16_t kXmp = 0x02bc;
+constexpr uint16_t kIptc = 0x83bb;
 constexpr uint16_t kExifPointer = 0x8769;
 constexpr uint16_t kGpsPointer = 0x8825;
 constexpr uint16_t kInteropPointer = 0xa005;
@@ -186,6 +188,8 @@ public:
     bool damaged = false;    // a field, pointer or directory that cannot be read
     bool beyondKept = false; // a field past what the program keeps
     bool wide = false;       // a field of 8-byte integers
+    bool xmp = false;        // the page's XMP, and its IPTC, in its fields
+    bool iptc = false;
     // IFD0's resolution in dots per inch, 0 for none.
     double xDpi = 0, yDpi = 0;
 
@@ -315,6 +319,8 @@ private:
                 unit = int(number(field, 2));
                 continue;
             }
+            if (kind == ExifEntry::Image && count != 0 && (tag == kXmp || tag == kIptc))
+                (tag == kXmp ? xmp : iptc) = true;
             // Maker notes hold offsets into the old file; offsets (of an
             // IFD's type too) mean nothing in the new one; a field of no
             // values holds nothing.
@@ -398,6 +404,10 @@ void keepExif(ExifWalk &walk, PageMetadata &meta)
         omit(meta, PageMetadata::ExifWideIntegers);
     if (walk.beyondKept)
         omit(meta, walk.kept.empty() ? PageMetadata::ExifBeyondKept : PageMetadata::ExifPartBeyondKept);
+    if (walk.xmp)
+        omit(meta, PageMetadata::XmpLeftOut);
+    if (walk.iptc)
+        omit(meta, PageMetadata::IptcLeftOut);
     meta.exif = std::move(walk.kept);
 }
 
@@ -550,6 +560,13 @@ void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
             } else if (!piecesDamaged) {
                 pieces[number] = reader.bytes(at + 4 + 14, size - 14);
             }
+        } else if (code == 0xE1 &&
+                   reader.bytes(at + 4, qMin(size, 29)) == QByteArray("http://ns.adobe.com/xap/1.0/\0", 29)) {
+            omit(meta, PageMetadata::XmpLeftOut);
+        } else if (code == 0xED && head.startsWith(QByteArray("Photoshop 3.0\0", 14)) &&
+                   reader.bytes(at + 4, size).contains(QByteArray("8BIM\x04\x04", 6))) {
+            // IPTC among Photoshop's resources.
+            omit(meta, PageMetadata::IptcLeftOut);
         }
         at += 2 + length;
     }
@@ -636,14 +653,14 @@ void readPngExif(QFile &file, ForwardReader &reader, qint64 data, quint32 length
 }
 
 // The chunks of a PNG: the header, pHYs and the first iCCP before the
-// picture data, and the first eXIf wherever it is (libpng reads it after
-// the picture data too); a profile larger than what could be kept of it is
-// not read.
+// picture data, the first eXIf wherever it is (libpng reads it after the
+// picture data too) and whether its texts hold XMP or IPTC; a profile
+// larger than what could be kept of it is not read.
 void readPng(QFile &file, PageMetadata &meta)
 {
     ForwardReader reader(file);
     bool profileSeen = false, exifSeen = false, pixels = false;
-    for (qint64 at = 8; !(pixels && exifSeen);) {
+    for (qint64 at = 8;;) {
         const QByteArray head = reader.bytes(at, 8);
         if (head.size() < 8)
             return;
@@ -653,7 +670,15 @@ void readPng(QFile &file, PageMetadata &meta)
             return;
         const qint64 data = at + 8;
         bool bad = false;
-        if (type == "IDAT") {
+        if (type == "iTXt" || type == "zTXt" || type == "tEXt") {
+            // Where exiftool and ImageMagick write them.
+            const QByteArray keyword = reader.bytes(data, qMin<qint64>(length, 22));
+            if (keyword.startsWith(QByteArray("XML:com.adobe.xmp\0", 18)) ||
+                keyword.startsWith(QByteArray("Raw profile type xmp\0", 21)))
+                omit(meta, PageMetadata::XmpLeftOut);
+            else if (keyword.startsWith(QByteArray("Raw profile type iptc\0", 22)))
+                omit(meta, PageMetadata::IptcLeftOut);
+        } else if (type == "IDAT") {
             pixels = true;
         } else if (pixels) {
             if (type == "eXIf" && !exifSeen) {
@@ -859,6 +884,12 @@ QString PageMetadata::omissionText(Omission omission)
     case ProfileUnreadable:
         return QCoreApplication::translate("PageMetadata",
                                            "its colour profile is left out: it cannot be read");
+    case XmpLeftOut:
+        return QCoreApplication::translate("PageMetadata",
+                                           "its XMP is left out: the program does not keep XMP");
+    case IptcLeftOut:
+        return QCoreApplication::translate("PageMetadata",
+                                           "its IPTC is left out: the program does not keep IPTC");
     }
     return QString();
 }

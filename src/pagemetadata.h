@@ -40,7 +40,9 @@ struct PageMetadata
         ExifPartUnreadable, // some of its fields or directories are damaged
         ExifBeyondKept,     // the EXIF is larger than the program keeps
         ExifPartBeyondKept, // some of its fields are past that
-        ExifWideIntegers    // fields of 8-byte integers (a BigTIFF's)
+        ExifWideIntegers,   // fields of 8-byte integers (a BigTIFF's)
+        XmpLeftOut,         // XMP, which the program does not keep
+        IptcLeftOut         // IPTC, which it does not keep either
     };
     // Where an EXIF is written: a JPEG's segment holds at most 64 KB of it,
     // a PNG's chunk (and a TIFF) all the program keeps.

@@ -1357,6 +1357,8 @@ void TestPageMetadata::metadataIsKeptApart_data()
                                                         << "huge dpi";
     QTest::newRow("jpg, XMP before an EXIF on its side") << "jpg"
                                                          << "xmp first";
+    for (const char *format : {"jpg", "png", "tif"})
+        QTest::addRow("%s, XMP and IPTC", format) << format << "xmp and iptc";
 }
 
 // The resolution, the profile and the EXIF are each read on their own, all
@@ -1364,7 +1366,8 @@ void TestPageMetadata::metadataIsKeptApart_data()
 // metadata is written for: a profile that cannot be read costs the EXIF
 // nothing and is said; a preview's tags are not the page's; a BigTIFF's
 // EXIF is kept; a resolution a JPEG cannot hold is written as near as it
-// can, never 0; a photo the program shows as stored keeps its resolution.
+// can, never 0; a photo the program shows as stored keeps its resolution;
+// XMP and IPTC, which the program does not keep, are said.
 void TestPageMetadata::metadataIsKeptApart()
 {
     QFETCH(QString, format);
@@ -1437,6 +1440,17 @@ void TestPageMetadata::metadataIsKeptApart()
         QCOMPARE(int(photoTurn(page)), int(QImageIOHandler::TransformationNone));
         job = "colour parameters";
         expectedProfile.clear();
+        said = "its XMP is left out: the program does not keep XMP";
+    } else if (build == "xmp and iptc") {
+        // As a photo editor leaves them: keywords and a rating, a caption,
+        // a by-line and a copyright notice.
+        QVERIFY(cv::imwrite(page.toStdString(), colour));
+        QVERIFY(setTags(page, {"-EXIF:Make=Kestatest", "-XMP:Subject=page", "-XMP:Rating=3",
+                               "-IPTC:Caption-Abstract=A page", "-IPTC:By-line=A. Tester",
+                               "-IPTC:CopyrightNotice=(c) Kestavon"}));
+        expectedProfile.clear();
+        said = "its XMP is left out: the program does not keep XMP; "
+               "its IPTC is left out: the program does not keep IPTC";
     } else {
         QVERIFY(writeFile(page, encoded(colour, ".jpg")));
         const QString dpi = build == "fifth dpi" ? "0.2" : "4294967295";
@@ -1454,8 +1468,11 @@ void TestPageMetadata::metadataIsKeptApart()
     const QJsonObject tags = tagsOf(written);
     QVERIFY(report.skipped.isEmpty());
     QCOMPARE(report.complete(), said.isEmpty());
-    QVERIFY2(said.isEmpty() || report.problemsText().contains("page." + format + " - " + said),
-             qPrintable(report.problemsText()));
+    // Each loss on the page's line, in the order the file holds them.
+    for (const QString &loss : said.split("; ", Qt::SkipEmptyParts))
+        QVERIFY2(report.problemsText().contains(QRegularExpression("page\\." + format + " - (.+; )?" +
+                                                                   QRegularExpression::escape(loss))),
+                 qPrintable(report.problemsText()));
     QCOMPARE(iccOf(written), expectedProfile);
     if (build != "xmp first")
         QCOMPARE(tags.value("IFD0:Make").toString(), QString("Kestatest"));
@@ -1463,6 +1480,10 @@ void TestPageMetadata::metadataIsKeptApart()
         QVERIFY(!tags.contains("IFD0:Artist"));
         QVERIFY(!tags.contains("IFD0:ImageDescription"));
         QVERIFY(near(resolutionOf(written, tags), QSizeF(300, 300)));
+    }
+    if (build == "xmp and iptc") {
+        QVERIFY(!tags.contains("XMP-dc:Subject"));
+        QVERIFY(!tags.contains("IPTC:By-line"));
     }
     if (build == "bigtiff")
         QCOMPARE(tags.value("ExifIFD:DateTimeOriginal").toString(), QString("2021:05:06 07:08:09"));
