@@ -131,6 +131,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     g_folder = new QTemporaryDir(QDir::tempPath() + "/fuzz_pagemetadata.XXXXXX");
     if (!g_folder->isValid())
         fail("no temporary folder");
+    // Gone when the run ends well, as every replay of the corpus does.
+    std::atexit([] { delete g_folder; });
     // libtiff's notes on what it reads go nowhere.
     TIFFSetWarningHandler(nullptr);
     TIFFSetErrorHandler(nullptr);
