@@ -13,7 +13,7 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 SANITIZE_TYPE ?= RelWithDebInfo
 # The fuzz build (clang, libFuzzer, both sanitizers) and how long each fuzz
-# target runs in `make fuzz`.
+# test runs in `make fuzz`.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 120
 # Tests `make sanitize` leaves out, as a ctest regular expression (empty: it
@@ -95,8 +95,9 @@ sanitize: deps
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) \
 	  $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
 
-# Every fuzz target (tests/fuzz) runs FUZZ_SECONDS from its seed corpus; a
-# fault fails it, and the input is kept in $(FUZZ_BUILD)/fuzz-findings/.
+# Every fuzz target (tests/fuzz) runs FUZZ_SECONDS from its seed corpus, a
+# target with a run on short inputs once more on long ones; a fault fails
+# it, and the input is kept in $(FUZZ_BUILD)/fuzz-findings/.
 fuzz: deps
 	@if [ ! -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
 	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(SANITIZE_TYPE) -DKV_FUZZ=ON; \

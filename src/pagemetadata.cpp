@@ -68,6 +68,8 @@ bool describesPixels(uint16_t tag)
 }
 
 constexpr uint16_t kOrientation = 0x0112;
+constexpr uint16_t kXmp = 0x02bc;
+constexpr uint16_t kIptc = 0x83bb;
 constexpr uint16_t kExifPointer = 0x8769;
 constexpr uint16_t kGpsPointer = 0x8825;
 constexpr uint16_t kInteropPointer = 0xa005;
@@ -98,12 +100,45 @@ int swapUnit(uint16_t type)
     return type == 5 || type == 10 ? 4 : typeSize(type);
 }
 
-// values (whole units of type) turned between little- and big-endian.
-void swapUnits(QByteArray &values, uint16_t type)
+// The whole units of unit bytes of values from at to end turned between
+// little- and big-endian.
+void swapUnits(QByteArray &values, int unit, int at = 0, int end = std::numeric_limits<int>::max())
 {
-    const int unit = swapUnit(type);
-    for (int at = 0; unit > 1 && at + unit <= values.size(); at += unit)
+    end = std::min(end, int(values.size()));
+    for (; unit > 1 && at + unit <= end; at += unit)
         std::reverse(values.begin() + at, values.begin() + at + unit);
+}
+
+constexpr uint16_t kOecf = 0x8828;
+constexpr uint16_t kSpatialFrequencyResponse = 0xa20c;
+constexpr uint16_t kCfaPattern = 0xa302;
+constexpr uint16_t kDeviceSettingDescription = 0xa40b;
+
+// A field's value turned between little- and big-endian (bigEndian: the
+// order it is in): the units of its type, and the numbers inside the EXIF's
+// fields of bytes that hold them. Each of those begins with two SHORTs (a
+// table's columns and rows); a CFA pattern's bytes follow, a device's
+// settings in UCS-2, or the columns' names (each ending in a zero) and the
+// rationals of an OECF or a spatial frequency response.
+void swapOrder(QByteArray &value, uint16_t tag, uint16_t type, bool bigEndian)
+{
+    swapUnits(value, swapUnit(type));
+    const bool table = tag == kOecf || tag == kSpatialFrequencyResponse;
+    if (type != TIFF_UNDEFINED || value.size() < 4 ||
+        !(table || tag == kCfaPattern || tag == kDeviceSettingDescription))
+        return;
+    int columns = bigEndian ? qFromBigEndian<quint16>(value.constData())
+                            : qFromLittleEndian<quint16>(value.constData());
+    swapUnits(value, 2, 0, 4);
+    if (tag == kDeviceSettingDescription) {
+        swapUnits(value, 2, 4);
+    } else if (table) {
+        int at = 4;
+        for (; columns > 0 && at > 0; --columns)
+            at = value.indexOf('\0', at) + 1;
+        if (at > 0)
+            swapUnits(value, 4, at);
+    }
 }
 
 // What a field costs an EXIF written as a classic TIFF structure: its entry,
@@ -153,6 +188,8 @@ public:
     bool damaged = false;    // a field, pointer or directory that cannot be read
     bool beyondKept = false; // a field past what the program keeps
     bool wide = false;       // a field of 8-byte integers
+    bool xmp = false;        // the page's XMP, and its IPTC, in its fields
+    bool iptc = false;
     // IFD0's resolution in dots per inch, 0 for none.
     double xDpi = 0, yDpi = 0;
 
@@ -172,7 +209,7 @@ private:
 
     // The value of a field of size bytes, little-endian; false where it
     // lies outside the structure.
-    bool value(const char *field, uint16_t type, qint64 size, QByteArray *bytes)
+    bool value(const char *field, uint16_t tag, uint16_t type, qint64 size, QByteArray *bytes)
     {
         const int inline_ = m_big ? 8 : 4;
         if (size <= inline_) {
@@ -186,7 +223,7 @@ private:
                 return false;
         }
         if (m_bigEndian)
-            swapUnits(*bytes, type);
+            swapOrder(*bytes, tag, type, true);
         return true;
     }
 
@@ -269,7 +306,7 @@ private:
             if (kind == ExifEntry::Image && (tag == 0x011a || tag == 0x011b) && type == TIFF_RATIONAL &&
                 count == 1) {
                 QByteArray bytes;
-                if (!value(field, type, 8, &bytes)) {
+                if (!value(field, tag, type, 8, &bytes)) {
                     damaged = true;
                     continue;
                 }
@@ -282,6 +319,8 @@ private:
                 unit = int(number(field, 2));
                 continue;
             }
+            if (kind == ExifEntry::Image && count != 0 && (tag == kXmp || tag == kIptc))
+                (tag == kXmp ? xmp : iptc) = true;
             // Maker notes hold offsets into the old file; offsets (of an
             // IFD's type too) mean nothing in the new one; a field of no
             // values holds nothing.
@@ -305,7 +344,7 @@ private:
                 continue;
             }
             QByteArray bytes;
-            if (!value(field, type, size, &bytes)) {
+            if (!value(field, tag, type, size, &bytes)) {
                 damaged = true;
                 continue;
             }
@@ -365,6 +404,10 @@ void keepExif(ExifWalk &walk, PageMetadata &meta)
         omit(meta, PageMetadata::ExifWideIntegers);
     if (walk.beyondKept)
         omit(meta, walk.kept.empty() ? PageMetadata::ExifBeyondKept : PageMetadata::ExifPartBeyondKept);
+    if (walk.xmp)
+        omit(meta, PageMetadata::XmpLeftOut);
+    if (walk.iptc)
+        omit(meta, PageMetadata::IptcLeftOut);
     meta.exif = std::move(walk.kept);
 }
 
@@ -517,6 +560,13 @@ void readJpeg(QFile &file, PageMetadata &meta, bool *app1)
             } else if (!piecesDamaged) {
                 pieces[number] = reader.bytes(at + 4 + 14, size - 14);
             }
+        } else if (code == 0xE1 &&
+                   reader.bytes(at + 4, qMin(size, 29)) == QByteArray("http://ns.adobe.com/xap/1.0/\0", 29)) {
+            omit(meta, PageMetadata::XmpLeftOut);
+        } else if (code == 0xED && head.startsWith(QByteArray("Photoshop 3.0\0", 14)) &&
+                   reader.bytes(at + 4, size).contains(QByteArray("8BIM\x04\x04", 6))) {
+            // IPTC among Photoshop's resources.
+            omit(meta, PageMetadata::IptcLeftOut);
         }
         at += 2 + length;
     }
@@ -603,14 +653,14 @@ void readPngExif(QFile &file, ForwardReader &reader, qint64 data, quint32 length
 }
 
 // The chunks of a PNG: the header, pHYs and the first iCCP before the
-// picture data, and the first eXIf wherever it is (libpng reads it after
-// the picture data too); a profile larger than what could be kept of it is
-// not read.
+// picture data, the first eXIf wherever it is (libpng reads it after the
+// picture data too) and whether its texts hold XMP or IPTC; a profile
+// larger than what could be kept of it is not read.
 void readPng(QFile &file, PageMetadata &meta)
 {
     ForwardReader reader(file);
     bool profileSeen = false, exifSeen = false, pixels = false;
-    for (qint64 at = 8; !(pixels && exifSeen);) {
+    for (qint64 at = 8;;) {
         const QByteArray head = reader.bytes(at, 8);
         if (head.size() < 8)
             return;
@@ -620,7 +670,15 @@ void readPng(QFile &file, PageMetadata &meta)
             return;
         const qint64 data = at + 8;
         bool bad = false;
-        if (type == "IDAT") {
+        if (type == "iTXt" || type == "zTXt" || type == "tEXt") {
+            // Where exiftool and ImageMagick write them.
+            const QByteArray keyword = reader.bytes(data, qMin<qint64>(length, 22));
+            if (keyword.startsWith(QByteArray("XML:com.adobe.xmp\0", 18)) ||
+                keyword.startsWith(QByteArray("Raw profile type xmp\0", 21)))
+                omit(meta, PageMetadata::XmpLeftOut);
+            else if (keyword.startsWith(QByteArray("Raw profile type iptc\0", 22)))
+                omit(meta, PageMetadata::IptcLeftOut);
+        } else if (type == "IDAT") {
             pixels = true;
         } else if (pixels) {
             if (type == "eXIf" && !exifSeen) {
@@ -826,6 +884,12 @@ QString PageMetadata::omissionText(Omission omission)
     case ProfileUnreadable:
         return QCoreApplication::translate("PageMetadata",
                                            "its colour profile is left out: it cannot be read");
+    case XmpLeftOut:
+        return QCoreApplication::translate("PageMetadata",
+                                           "its XMP is left out: the program does not keep XMP");
+    case IptcLeftOut:
+        return QCoreApplication::translate("PageMetadata",
+                                           "its IPTC is left out: the program does not keep IPTC");
     }
     return QString();
 }
@@ -835,6 +899,9 @@ void PageMetadata::turned(double angle)
     const double quarters = angle / 90;
     if (quarters == std::floor(quarters) && std::fmod(std::fabs(quarters), 2) == 1)
         std::swap(xDpi, yDpi);
+    // The pixels are written as turned: an orientation kept with a page
+    // shown as stored (a PNG's) would turn them further.
+    setUpright(exif);
 }
 
 QByteArray PageMetadata::iccFor(int channels) const
@@ -943,7 +1010,7 @@ private:
     {
         QByteArray value = entry.value;
         if (m_bigEndian)
-            swapUnits(value, entry.type);
+            swapOrder(value, entry.tag, entry.type, false);
         return value;
     }
 

@@ -40,7 +40,9 @@ struct PageMetadata
         ExifPartUnreadable, // some of its fields or directories are damaged
         ExifBeyondKept,     // the EXIF is larger than the program keeps
         ExifPartBeyondKept, // some of its fields are past that
-        ExifWideIntegers    // fields of 8-byte integers (a BigTIFF's)
+        ExifWideIntegers,   // fields of 8-byte integers (a BigTIFF's)
+        XmpLeftOut,         // XMP, which the program does not keep
+        IptcLeftOut         // IPTC, which it does not keep either
     };
     // Where an EXIF is written: a JPEG's segment holds at most 64 KB of it,
     // a PNG's chunk (and a TIFF) all the program keeps.
@@ -76,8 +78,9 @@ struct PageMetadata
     static PageMetadata ofResolution(struct tiff *tiff);
 
     bool hasResolution() const { return xDpi > 0 && yDpi > 0; }
-    // The page turned by angle degrees clockwise: an odd number of quarters
-    // swaps the two resolutions.
+    // The page turned by angle degrees clockwise (or flipped) and written
+    // as turned: an odd number of quarters swaps the two resolutions, and
+    // the EXIF's orientation is upright.
     void turned(double angle);
     // The profile where a picture of these channels takes it (grey for one,
     // RGB for three or four); empty otherwise.

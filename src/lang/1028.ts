@@ -3596,6 +3596,14 @@ Release Notes:
         <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
         <translation>其色彩描述檔未保留：它大於程式所保留的 16 MB</translation>
     </message>
+    <message>
+        <source>its XMP is left out: the program does not keep XMP</source>
+        <translation>其 XMP 未保留：程式不保留 XMP</translation>
+    </message>
+    <message>
+        <source>its IPTC is left out: the program does not keep IPTC</source>
+        <translation>其 IPTC 未保留：程式不保留 IPTC</translation>
+    </message>
 </context>
 <context>
     <name>PictureFile</name>

@@ -3596,6 +3596,14 @@ Release Notes:
         <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
         <translation>its colour profile is left out: it is larger than the 16 MB the program keeps</translation>
     </message>
+    <message>
+        <source>its XMP is left out: the program does not keep XMP</source>
+        <translation>its XMP is left out: the program does not keep XMP</translation>
+    </message>
+    <message>
+        <source>its IPTC is left out: the program does not keep IPTC</source>
+        <translation>its IPTC is left out: the program does not keep IPTC</translation>
+    </message>
 </context>
 <context>
     <name>PictureFile</name>

@@ -3596,6 +3596,14 @@ Notas de la versión:
         <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
         <translation>se omite su perfil de color: es mayor que los 16 MB que guarda el programa</translation>
     </message>
+    <message>
+        <source>its XMP is left out: the program does not keep XMP</source>
+        <translation>se omite su XMP: el programa no conserva XMP</translation>
+    </message>
+    <message>
+        <source>its IPTC is left out: the program does not keep IPTC</source>
+        <translation>se omite su IPTC: el programa no conserva IPTC</translation>
+    </message>
 </context>
 <context>
     <name>PictureFile</name>

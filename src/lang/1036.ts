@@ -3596,6 +3596,14 @@ Notes de version :
         <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
         <translation>son profil de couleur est omis : il est plus grand que les 16 Mo que le programme conserve</translation>
     </message>
+    <message>
+        <source>its XMP is left out: the program does not keep XMP</source>
+        <translation>son XMP est omis : le programme ne conserve pas le XMP</translation>
+    </message>
+    <message>
+        <source>its IPTC is left out: the program does not keep IPTC</source>
+        <translation>son IPTC est omis : le programme ne conserve pas l&apos;IPTC</translation>
+    </message>
 </context>
 <context>
     <name>PictureFile</name>

@@ -3596,6 +3596,14 @@ Note di rilascio:
         <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
         <translation>il suo profilo colore è omesso: è più grande dei 16 MB che il programma conserva</translation>
     </message>
+    <message>
+        <source>its XMP is left out: the program does not keep XMP</source>
+        <translation>il suo XMP è omesso: il programma non conserva XMP</translation>
+    </message>
+    <message>
+        <source>its IPTC is left out: the program does not keep IPTC</source>
+        <translation>il suo IPTC è omesso: il programma non conserva IPTC</translation>
+    </message>
 </context>
 <context>
     <name>PictureFile</name>

@@ -3596,6 +3596,14 @@ Release Notes:
         <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
         <translation>カラープロファイルは残されません: プログラムが保持する 16 MB を超えています</translation>
     </message>
+    <message>
+        <source>its XMP is left out: the program does not keep XMP</source>
+        <translation>XMP は残されません: このプログラムは XMP を保持しません</translation>
+    </message>
+    <message>
+        <source>its IPTC is left out: the program does not keep IPTC</source>
+        <translation>IPTC は残されません: このプログラムは IPTC を保持しません</translation>
+    </message>
 </context>
 <context>
     <name>PictureFile</name>

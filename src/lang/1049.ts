@@ -3596,6 +3596,14 @@ Release Notes:
         <source>its colour profile is left out: it is larger than the 16 MB the program keeps</source>
         <translation>её цветовой профиль не сохранён: он больше 16 МБ, которые сохраняет программа</translation>
     </message>
+    <message>
+        <source>its XMP is left out: the program does not keep XMP</source>
+        <translation>её XMP не сохранён: программа не сохраняет XMP</translation>
+    </message>
+    <message>
+        <source>its IPTC is left out: the program does not keep IPTC</source>
+        <translation>её IPTC не сохранён: программа не сохраняет IPTC</translation>
+    </message>
 </context>
 <context>
     <name>PictureFile</name>

@@ -445,7 +445,9 @@ struct stat statOf(const QString &path)
 // A field of a crafted EXIF: its tag, type, count and value (little-endian,
 // after its directory where over 4 bytes); or a pointer to the directory
 // of index points; or a value said to lie at offset, where nothing of it
-// is. expected: what a page written anew holds of it.
+// is. expected: what a page written anew holds of it. bigEndianValue: the
+// value as a big-endian EXIF stores it, where that is not the units of its
+// type turned (numbers inside a field of bytes).
 struct Crafted
 {
     enum Expected { Kept, Lost, Unchecked };
@@ -456,6 +458,7 @@ struct Crafted
     Expected expected = Kept;
     int points = -1;
     qint64 offset = -1;
+    QByteArray bigEndianValue = QByteArray();
 };
 
 // A directory of a crafted EXIF, by the name exiftool gives it.
@@ -470,10 +473,16 @@ Crafted ascii(quint16 tag, const QByteArray &text)
     return Crafted{tag, 2, quint32(text.size() + 1), text + '\0'};
 }
 
-Crafted numbers(quint16 tag, quint16 type, const QVector<qint64> &values)
+// Bytes of the numbers a value of a TIFF type is made of (a rational's two).
+int unitOf(quint16 type)
 {
     static const int sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
-    const int size = type == 5 || type == 10 ? 4 : sizes[type];
+    return type == 5 || type == 10 ? 4 : sizes[type];
+}
+
+Crafted numbers(quint16 tag, quint16 type, const QVector<qint64> &values)
+{
+    const int size = unitOf(type);
     QByteArray bytes;
     for (const qint64 value : values)
         for (int i = 0; i < size; ++i)
@@ -485,6 +494,14 @@ Crafted numbers(quint16 tag, quint16 type, const QVector<qint64> &values)
 Crafted bytesOf(quint16 tag, quint16 type, const QByteArray &bytes)
 {
     return Crafted{tag, type, quint32(bytes.size()), bytes};
+}
+
+// A field of bytes holding numbers, little-endian and big-endian (in hex).
+Crafted laidOut(quint16 tag, const char *little, const char *big)
+{
+    Crafted field = bytesOf(tag, 7, QByteArray::fromHex(little));
+    field.bigEndianValue = QByteArray::fromHex(big);
+    return field;
 }
 
 Crafted pointerTo(quint16 tag, int directory, quint16 type = 4)
@@ -500,11 +517,25 @@ Crafted with(Crafted field, Crafted::Expected expected)
     return field;
 }
 
-// bytes (a little-endian TIFF header and what follows it) with directories
-// after them, the first the one the header points to; each directory's
-// fields in the order of their tags.
+// bytes (a TIFF header and what follows it) with directories after them,
+// in the header's byte order, the first the one the header points to; each
+// directory's fields in the order of their tags.
 QByteArray withDirectories(QByteArray bytes, QVector<CraftedDirectory> directories)
 {
+    const bool big = bytes.startsWith("MM");
+    const auto put = [big](QByteArray &to, quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            to.append(char((value >> (8 * (big ? size - 1 - i : i))) & 0xFF));
+    };
+    const auto stored = [big](const Crafted &field) {
+        if (!big || !field.bigEndianValue.isEmpty())
+            return big ? field.bigEndianValue : field.value;
+        QByteArray value = field.value;
+        const int unit = unitOf(field.type);
+        for (int at = 0; unit > 1 && at + unit <= value.size(); at += unit)
+            std::reverse(value.begin() + at, value.begin() + at + unit);
+        return value;
+    };
     QVector<quint32> at;
     quint32 end = quint32(bytes.size());
     for (CraftedDirectory &directory : directories) {
@@ -522,28 +553,30 @@ QByteArray withDirectories(QByteArray bytes, QVector<CraftedDirectory> directori
             bytes.append('\0');
         const quint32 valuesAt = at[i] + quint32(2 + 12 * directories[i].fields.size() + 4);
         QByteArray values;
-        put16(bytes, quint16(directories[i].fields.size()));
+        put(bytes, quint32(directories[i].fields.size()), 2);
         for (const Crafted &field : directories[i].fields) {
-            put16(bytes, field.tag);
-            put16(bytes, field.type);
-            put32(bytes, field.count);
+            put(bytes, field.tag, 2);
+            put(bytes, field.type, 2);
+            put(bytes, field.count, 4);
             if (field.points >= 0) {
-                put32(bytes, at[field.points]);
+                put(bytes, at[field.points], 4);
             } else if (field.offset >= 0) {
-                put32(bytes, quint32(field.offset));
+                put(bytes, quint32(field.offset), 4);
             } else if (field.value.size() <= 4) {
-                bytes += field.value.leftJustified(4, '\0');
+                bytes += stored(field).leftJustified(4, '\0');
             } else {
-                put32(bytes, valuesAt + quint32(values.size()));
-                values += field.value;
+                put(bytes, valuesAt + quint32(values.size()), 4);
+                values += stored(field);
                 if (values.size() & 1)
                     values += '\0';
             }
         }
-        put32(bytes, 0);
+        put(bytes, 0, 4);
         bytes += values;
     }
-    bytes.replace(4, 4, QByteArray(reinterpret_cast<const char *>(&at[0]), 4));
+    QByteArray first;
+    put(first, at[0], 4);
+    bytes.replace(4, 4, first);
     return bytes;
 }
 
@@ -559,16 +592,17 @@ QVector<Crafted> pageFields()
 }
 
 // The page of format (jpg, png, tif; png after: its eXIf after the picture
-// data) holding the crafted EXIF; a TIFF's own fields are added to the
-// page's directory.
-QByteArray pageWithExif(const QString &format, QVector<CraftedDirectory> directories)
+// data) holding the crafted EXIF, little-endian or big-endian; a TIFF's own
+// fields are added to the page's directory.
+QByteArray pageWithExif(const QString &format, QVector<CraftedDirectory> directories, bool bigEndian = false)
 {
     const cv::Mat grey(40, 64, CV_8UC1, cv::Scalar(90));
+    const QByteArray header = bigEndian ? QByteArray("MM\0*\0\0\0\0", 8) : QByteArray("II*\0\0\0\0\0", 8);
     if (format == "tif") {
         directories[0].fields += pageFields();
-        return withDirectories(QByteArray("II*\0\0\0\0\0", 8) + QByteArray(64 * 40, char(90)), directories);
+        return withDirectories(header + QByteArray(64 * 40, char(90)), directories);
     }
-    const QByteArray exif = withDirectories(QByteArray("II*\0\0\0\0\0", 8), directories);
+    const QByteArray exif = withDirectories(header, directories);
     if (format == "jpg")
         return kvtest::withExif(encoded(grey, ".jpg"), exif);
     const QByteArray png = encoded(grey, ".png");
@@ -671,7 +705,12 @@ QString exifDifferences(const QString &path, const QVector<CraftedDirectory> &di
 // in lowest terms, 0/0;
 // "pointers elsewhere": the GPS pointer in the EXIF directory, the
 // interoperability pointer in the page's;
-// "exif pointer at ifd0": the EXIF pointer at the page's own directory.
+// "exif pointer at ifd0": the EXIF pointer at the page's own directory;
+// "on its right side": orientation 6;
+// "big-endian": fields of bytes holding numbers in the EXIF's byte order (a
+// CFA pattern of 2 x 2, an OECF and a spatial frequency response of two
+// columns of rationals, a device's settings in UCS-2), for a big-endian
+// EXIF.
 QVector<CraftedDirectory> cameraExif(const QString &build)
 {
     CraftedDirectory page{"IFD0",
@@ -731,6 +770,37 @@ QVector<CraftedDirectory> cameraExif(const QString &build)
         own[10].points = 0;
         for (Crafted &field : photo)
             field.expected = field.expected == Crafted::Kept ? Crafted::Lost : field.expected;
+    } else if (build == "on its right side") {
+        own[2] = with(numbers(0x0112, 3, {6}), Crafted::Unchecked);
+    } else if (build == "big-endian") {
+        photo << laidOut(0xa302,
+                         "02000200"
+                         "00010102",
+                         "00020002"
+                         "00010102")
+              << laidOut(0x8828,
+                         "02000100"
+                         "6100626300"
+                         "feffffff03000000"
+                         "0500000007000000",
+                         "00020001"
+                         "6100626300"
+                         "fffffffe00000003"
+                         "0000000500000007")
+              << laidOut(0xa20c,
+                         "02000100"
+                         "68007600"
+                         "0100000002000000"
+                         "0300000004000000",
+                         "00020001"
+                         "68007600"
+                         "0000000100000002"
+                         "0000000300000004")
+              << laidOut(0xa40b,
+                         "01000100"
+                         "480069000000",
+                         "00010001"
+                         "004800690000");
     }
     if (build == "pointer typed rational")
         directories.removeLast(); // no GPS
@@ -1287,6 +1357,8 @@ void TestPageMetadata::metadataIsKeptApart_data()
                                                         << "huge dpi";
     QTest::newRow("jpg, XMP before an EXIF on its side") << "jpg"
                                                          << "xmp first";
+    for (const char *format : {"jpg", "png", "tif"})
+        QTest::addRow("%s, XMP and IPTC", format) << format << "xmp and iptc";
 }
 
 // The resolution, the profile and the EXIF are each read on their own, all
@@ -1294,7 +1366,8 @@ void TestPageMetadata::metadataIsKeptApart_data()
 // metadata is written for: a profile that cannot be read costs the EXIF
 // nothing and is said; a preview's tags are not the page's; a BigTIFF's
 // EXIF is kept; a resolution a JPEG cannot hold is written as near as it
-// can, never 0; a photo the program shows as stored keeps its resolution.
+// can, never 0; a photo the program shows as stored keeps its resolution;
+// XMP and IPTC, which the program does not keep, are said.
 void TestPageMetadata::metadataIsKeptApart()
 {
     QFETCH(QString, format);
@@ -1367,6 +1440,17 @@ void TestPageMetadata::metadataIsKeptApart()
         QCOMPARE(int(photoTurn(page)), int(QImageIOHandler::TransformationNone));
         job = "colour parameters";
         expectedProfile.clear();
+        said = "its XMP is left out: the program does not keep XMP";
+    } else if (build == "xmp and iptc") {
+        // As a photo editor leaves them: keywords and a rating, a caption,
+        // a by-line and a copyright notice.
+        QVERIFY(cv::imwrite(page.toStdString(), colour));
+        QVERIFY(setTags(page, {"-EXIF:Make=Kestatest", "-XMP:Subject=page", "-XMP:Rating=3",
+                               "-IPTC:Caption-Abstract=A page", "-IPTC:By-line=A. Tester",
+                               "-IPTC:CopyrightNotice=(c) Kestavon"}));
+        expectedProfile.clear();
+        said = "its XMP is left out: the program does not keep XMP; "
+               "its IPTC is left out: the program does not keep IPTC";
     } else {
         QVERIFY(writeFile(page, encoded(colour, ".jpg")));
         const QString dpi = build == "fifth dpi" ? "0.2" : "4294967295";
@@ -1384,8 +1468,11 @@ void TestPageMetadata::metadataIsKeptApart()
     const QJsonObject tags = tagsOf(written);
     QVERIFY(report.skipped.isEmpty());
     QCOMPARE(report.complete(), said.isEmpty());
-    QVERIFY2(said.isEmpty() || report.problemsText().contains("page." + format + " - " + said),
-             qPrintable(report.problemsText()));
+    // Each loss on the page's line, in the order the file holds them.
+    for (const QString &loss : said.split("; ", Qt::SkipEmptyParts))
+        QVERIFY2(report.problemsText().contains(QRegularExpression("page\\." + format + " - (.+; )?" +
+                                                                   QRegularExpression::escape(loss))),
+                 qPrintable(report.problemsText()));
     QCOMPARE(iccOf(written), expectedProfile);
     if (build != "xmp first")
         QCOMPARE(tags.value("IFD0:Make").toString(), QString("Kestatest"));
@@ -1393,6 +1480,10 @@ void TestPageMetadata::metadataIsKeptApart()
         QVERIFY(!tags.contains("IFD0:Artist"));
         QVERIFY(!tags.contains("IFD0:ImageDescription"));
         QVERIFY(near(resolutionOf(written, tags), QSizeF(300, 300)));
+    }
+    if (build == "xmp and iptc") {
+        QVERIFY(!tags.contains("XMP-dc:Subject"));
+        QVERIFY(!tags.contains("IPTC:By-line"));
     }
     if (build == "bigtiff")
         QCOMPARE(tags.value("ExifIFD:DateTimeOriginal").toString(), QString("2021:05:06 07:08:09"));
@@ -1449,6 +1540,19 @@ void TestPageMetadata::exifIsKeptFieldByField_data()
         QTest::addRow("%s, a comment of 100 KB", format) << format << "user comment"
                                                          << "90 clockwise" << QString() << QSizeF();
     }
+    // A big-endian EXIF written little-endian: the numbers inside its
+    // fields of bytes too.
+    for (const char *format : {"jpg", "png", "tif"})
+        QTest::addRow("%s, a big-endian EXIF's fields of bytes", format)
+            << format << "big-endian"
+            << "90 clockwise" << QString() << QSizeF();
+    // A PNG, shown as stored, turned: written upright, in every format.
+    for (const char *format : {"png", "png as jpg"})
+        QTest::addRow("%s, on its right side", format) << format << "on its right side"
+                                                       << "90 clockwise" << QString() << QSizeF();
+    QTest::newRow("png, on its right side, flipped") << "png"
+                                                     << "on its right side"
+                                                     << "flip vertically" << QString() << QSizeF();
     // A PNG named .jpg is written as a JPEG.
     QTest::newRow("png written as jpg, a comment of 100 KB")
         << "png as jpg"
@@ -1470,7 +1574,8 @@ void TestPageMetadata::exifIsKeptFieldByField_data()
 // pointer's type or one that points back is left out and said, the rest
 // kept, the resolution too; pointers are followed wherever they are and
 // never copied as numbers; what a format holds is kept, past what is left
-// out anyway (the maker note); an eXIf after the picture data is read.
+// out anyway (the maker note); an eXIf after the picture data is read; the
+// page written turned says it is upright.
 void TestPageMetadata::exifIsKeptFieldByField()
 {
     QFETCH(QString, format);
@@ -1481,7 +1586,7 @@ void TestPageMetadata::exifIsKeptFieldByField()
     const QString suffix = format.endsWith("jpg") ? "jpg" : format.left(3);
     const QString page = m_folder + "page." + suffix;
     const QVector<CraftedDirectory> directories = cameraExif(build);
-    QVERIFY(writeFile(page, pageWithExif(format, directories)));
+    QVERIFY(writeFile(page, pageWithExif(format, directories, build == "big-endian")));
     QVERIFY(!cv::imread(page.toStdString(), cv::IMREAD_UNCHANGED).empty());
 
     if (job == "tif document") {
@@ -1508,6 +1613,8 @@ void TestPageMetadata::exifIsKeptFieldByField()
     }
     // Readers find every directory where it says it is, none twice.
     const QJsonObject tags = tagsOf(written);
+    QVERIFY2(tags.value("IFD0:Orientation").toInt(1) == 1,
+             qPrintable(QString::number(tags.value("IFD0:Orientation").toInt())));
     for (auto tag = tags.begin(); tag != tags.end(); ++tag)
         QVERIFY2(!tag.key().endsWith("Warning") ||
                      !tag.value().toString().contains(

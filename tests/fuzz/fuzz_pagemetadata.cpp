@@ -88,12 +88,12 @@ const unsigned char kPng[] = {
     0x00, 0x00, 0x0a, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0x60, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01,
     0xe2, 0x21, 0xbc, 0x33, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-// A grey page of size as libtiff writes it, with the resolution and
-// profile of meta.
-std::vector<uchar> tiffPage(const cv::Size &size, const PageMetadata &meta)
+// A grey page of size as libtiff writes it, little-endian or big-endian,
+// with the resolution and profile of meta.
+std::vector<uchar> tiffPage(const cv::Size &size, const PageMetadata &meta, bool bigEndian)
 {
     const QString path = pathOf("libtiff.tif");
-    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), bigEndian ? "wb" : "wl");
     if (!tiff)
         fail("no TIFF written");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(size.width));
@@ -131,6 +131,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     g_folder = new QTemporaryDir(QDir::tempPath() + "/fuzz_pagemetadata.XXXXXX");
     if (!g_folder->isValid())
         fail("no temporary folder");
+    // Gone when the run ends well, as every replay of the corpus does.
+    std::atexit([] { delete g_folder; });
     // libtiff's notes on what it reads go nowhere.
     TIFFSetWarningHandler(nullptr);
     TIFFSetErrorHandler(nullptr);
@@ -170,8 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("the PNG could not be written");
     readsBack(pngPath, meta.exif, false, pixels);
 
-    // Added to a TIFF page.
-    std::vector<uchar> tiff = tiffPage(pixels, meta);
+    // Added to a TIFF page of either byte order (the EXIF's numbers turned
+    // to it, those inside its fields of bytes too).
+    std::vector<uchar> tiff = tiffPage(pixels, meta, size & 1);
     if (!meta.addTiffExif(tiff, pixels))
         fail("the EXIF is not added to a TIFF page");
     const QString tiffPath = pathOf("written.tif");

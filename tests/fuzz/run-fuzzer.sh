@@ -21,5 +21,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 # Leaks wholly inside system libraries are known (as in `make sanitize`).
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/../support" && pwd)/lsan.supp:print_suppressions=0}"
 # New inputs go to the copy; the seeds are read from the tree as they are.
-"$fuzzer" -max_total_time="${KV_FUZZ_SECONDS:-120}" -timeout=30 -rss_limit_mb=3072 \
+# One input may take 120 s: the largest the targets' bounds let through
+# take up to 3 s under the sanitizers alone, and ten to forty times that on
+# a busy machine; an input past 120 s is a finding (a loop, or a cost out of
+# proportion to the bounds), not the machine's load.
+"$fuzzer" -max_total_time="${KV_FUZZ_SECONDS:-120}" -timeout=120 -rss_limit_mb=3072 \
   -print_final_stats=1 -artifact_prefix="$findings/" "$@" "$work/corpus" "$corpus"

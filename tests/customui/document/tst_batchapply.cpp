@@ -297,6 +297,7 @@ private slots:
     void skippedPagesAreNamed_data();
     void skippedPagesAreNamed();
     void damagedExifFieldCostsOnlyItself();
+    void xmpAndIptcLeftOutAreSaid();
     void fineTurnOfAHugePageIsRefusedInWords_data();
     void fineTurnOfAHugePageIsRefusedInWords();
     void tiffPagesConverted_data();
@@ -1336,6 +1337,35 @@ void TestBatchApply::damagedExifFieldCostsOnlyItself()
     QVERIFY2(kept.contains(QRegularExpression("Make\\s+: Camera")), qPrintable(kept));
     QVERIFY2(!kept.contains("PrintIM"), qPrintable(kept));
     QCOMPARE(QImage(m_photo + "camera.jpg").size(), QSize(300, 400));
+}
+
+// A photo an editor gave XMP (keywords, a rating) and IPTC (a caption, a
+// by-line, a copyright notice), turned: its EXIF is kept, and the box names
+// the page and what was left out.
+void TestBatchApply::xmpAndIptcLeftOutAreSaid()
+{
+    const QString path = m_photo + "edited.jpg";
+    QVERIFY(renderedPage().save(path));
+    kvtest::runTool("exiftool", {"-q", "-overwrite_original", "-EXIF:Make=Camera", "-XMP:Subject=page",
+                                 "-XMP:Rating=3", "-IPTC:Caption-Abstract=A page", "-IPTC:By-line=A. Tester",
+                                 "-IPTC:CopyrightNotice=(c) Kestavon", path});
+    const QString given = kvtest::runTool("exiftool", {"-s", "-XMP:Subject", "-IPTC:By-line", path});
+    QVERIFY2(given.contains("Subject") && given.contains("By-line"), qPrintable(given));
+    listPages({"edited.jpg"});
+    openPage(12);
+    chooseClockwise(m_batch);
+    const QString notice = applyAndWait({}, [] { kvtest::grabScreen("batch-xmp-iptc-left-out"); });
+    QVERIFY2(notice.startsWith("1 of 1 pages were written without part of what their files held:"),
+             qPrintable(notice));
+    // Both on the page's line, as the file holds them.
+    for (const char *loss : {"its XMP is left out: the program does not keep XMP",
+                             "its IPTC is left out: the program does not keep IPTC"})
+        QVERIFY2(
+            notice.contains(QRegularExpression("edited\\.jpg - (.+; )?" + QRegularExpression::escape(loss))),
+            qPrintable(notice));
+    const QString kept = kvtest::runTool("exiftool", {"-s", "-EXIF:Make", "-XMP:All", "-IPTC:All", path});
+    QVERIFY2(kept.contains(QRegularExpression("^Make\\s+: Camera\\s*$")), qPrintable(kept));
+    QCOMPARE(QImage(path).size(), QSize(300, 400));
 }
 
 void TestBatchApply::fineTurnOfAHugePageIsRefusedInWords_data()
