@@ -168,8 +168,9 @@ struct JpegJudge
 
 // A JPEG stream (after its tables, where it has them apart) judged by the
 // rule for a JPEG file: patched where libjpeg warns once its first scan
-// has begun, or fails. Its first rows of rows are decoded, as libtiff
-// decodes the page's rows of a strip.
+// has begun (but of stray bytes before a marker, which it passes over), or
+// fails. Its first rows of rows are decoded, as libtiff decodes the page's
+// rows of a strip.
 bool patchedJpegStream(const unsigned char* tables, unsigned long tablesBytes, const unsigned char* data,
                        unsigned long bytes, JDIMENSION rows)
 {
@@ -180,7 +181,8 @@ bool patchedJpegStream(const unsigned char* tables, unsigned long tablesBytes, c
         std::longjmp(reinterpret_cast<JpegJudge*>(common->err)->jump, 1);
     };
     judge.manager.emit_message = [](j_common_ptr common, int level) {
-        if (level < 0 && reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
+        if (level < 0 && common->err->msg_code != JWRN_EXTRANEOUS_DATA &&
+            reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
             reinterpret_cast<JpegJudge*>(common->err)->patched = true;
     };
     jpeg_create_decompress(&info);
