@@ -968,7 +968,8 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
 
 // The check of the picture at path, decoding what is wanted with it: a
 // JPEG and a TIFF once, the check and the decode one pass; a PNG's header
-// read here and the rest inflated once by the decoder.
+// read here and the rest inflated once by the decoder; a BMP by both its
+// decoders.
 PictureCheck inspect(const QString &path, const Wanted &wanted)
 {
     if (wanted.picture)
@@ -998,6 +999,19 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
         check = checkPng(file, wanted, &decoded);
     } else if (magic.startsWith("BM")) {
         check = checkBmp(file);
+        file.close();
+        // Read whole by both its decoders on every road, Qt's (a picture)
+        // and OpenCV's (a cv::Mat): its header tells too little of what
+        // either refuses, and one either refuses is refused on each.
+        if (check.fault == PictureFault::None) {
+            const cv::Mat mat =
+                decodedByOpenCv(path, wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED, check);
+            if (check.fault == PictureFault::None)
+                check = checkByDecoding(path, wanted.picture, wanted.box, wanted.mode);
+            if (wanted.mat)
+                *wanted.mat = mat;
+            decoded = true;
+        }
     } else if (isTiff(magic)) {
         file.close();
         check = checkTiff(path, wanted);

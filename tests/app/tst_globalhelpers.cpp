@@ -1377,6 +1377,16 @@ private slots:
             << storedDeflateTiff(path, 64, 3000) << "The picture is damaged or incomplete." << QColor();
         QTest::newRow("a deflate strip of its rows cut inside a stored block")
             << storedDeflateTiff(path, 48, 1000) << "The picture is damaged or incomplete." << QColor();
+        // BMPs whole by their header that neither decoder reads.
+        QByteArray bmp =
+            kvtest::encoded(kvtest::patternSheet(QSize(20, 14)).convertToFormat(QImage::Format_Mono), "BMP");
+        bmp.replace(46, 4, QByteArray("\x00\x2E\x23\x00", 4)); // colours used
+        QTest::newRow("a one-bit BMP of a table of 2305536 colours")
+            << bmp << "The picture is damaged or incomplete." << QColor();
+        bmp = kvtest::encoded(kvtest::patternSheet(QSize(20, 14)), "BMP");
+        bmp.replace(30, 4, QByteArray("\xFC\xFF\xFF\xFF", 4)); // compression
+        QTest::newRow("a BMP of an unknown compression")
+            << bmp << "The picture is damaged or incomplete." << QColor();
     }
     // The picture check and every decoder judge a file alike: the check,
     // the thumbnail, the view and the page jobs' decoding all show it or all
@@ -1387,7 +1397,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QColor, colour);
         QVERIFY(!bytes.isEmpty());
-        const QString path = tmp() + "/agree.tif";
+        const QString path = tmp() + (bytes.startsWith("BM") ? "/agree.bmp" : "/agree.tif");
         QVERIFY(kvtest::writeBytes(path, bytes));
         QCOMPARE(pictureFaultText(checkPictureFile(path)), fault);
         QString failure;
@@ -2033,7 +2043,6 @@ private slots:
         QTest::newRow("TIFF in a compression libtiff lacks")
             << layoutFile(plain, 259, 34712) << "jp2k.tif"
             << "This TIFF's layout cannot be read: its compression (34712) is not supported.";
-        // Damaged stays damaged, whatever its layout.
         // JPEGs coded as libjpeg here does not decode: said so, not damaged.
         const QByteArray jpeg = kvtest::jpegOf(kvtest::patternSheet(QSize(64, 48)), kvtest::JpegKind::Colour);
         QTest::newRow("12-bit JPEG") << kvtest::withFrame(jpeg, 0xC1, 12) << "twelve.jpg"
@@ -2044,6 +2053,7 @@ private slots:
                                        << "The picture is a lossless JPEG, which is not supported.";
         QTest::newRow("lossless JPEG, arithmetic-coded") << kvtest::withFrame(jpeg, 0xCB, 16) << "lossless.jpg"
                                                          << "The picture is a lossless JPEG, which is not supported.";
+        // Damaged stays damaged, whatever its layout.
         QTest::newRow("TIFF cut short") << kvtest::tiffInBlocks(false, 64, 48, 64, 48, 10) << "cut.tif"
                                         << "The picture is damaged or incomplete.";
         kvtest::TiffLayout nibbles = layout(1, 4);
