@@ -1332,14 +1332,31 @@ Layout layoutOf(TIFF* tiff)
     return {};
 }
 
+// Whether every strip or tile of tiff's page has a place in the file: a
+// table of fewer than the page's blocks libtiff fills up with offset 0,
+// where the file's header lies. Old-style JPEG may have none: its data is
+// where its JPEGInterchangeFormat says.
+bool blocksPlaced(TIFF* tiff)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const uint32_t blocks = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (uint32_t block = 0; block < blocks && compression != COMPRESSION_OJPEG; ++block) {
+        if (TIFFGetStrileOffset(tiff, block) == 0)
+            return false;
+    }
+    return true;
+}
+
 TIFF* openPage(const char* path, uint64_t offset)
 {
     // The header alone, then the page's own directory: read whole, as
     // libtiff reads a directory, so a table it cannot read makes the page
     // unreadable (deferred, a table past the file's end was read as zeros
-    // and the page's data taken from the file's first bytes).
+    // and the page's data taken from the file's first bytes), as does a
+    // table that lacks blocks.
     TIFF* tiff = path && offset > 0 ? openQuietlyAs(path, "rh") : nullptr;
-    if (tiff && !TIFFSetSubDirectory(tiff, offset)) {
+    if (tiff && (!TIFFSetSubDirectory(tiff, offset) || !blocksPlaced(tiff))) {
         TIFFClose(tiff);
         return nullptr;
     }

@@ -2053,6 +2053,15 @@ private slots:
                                        << "The picture is a lossless JPEG, which is not supported.";
         QTest::newRow("lossless JPEG, arithmetic-coded") << kvtest::withFrame(jpeg, 0xCB, 16) << "lossless.jpg"
                                                          << "The picture is a lossless JPEG, which is not supported.";
+        // A strip table of 2 of its 4 strips: libtiff reads the others from the file's start.
+        const QByteArray rows(16, '\x80');
+        QTest::newRow("TIFF, a strip table lacking strips") << kvtest::detail::handMadeTiff({
+            {TIFFTAG_IMAGEWIDTH, TIFF_LONG, {8}}, {TIFFTAG_IMAGELENGTH, TIFF_LONG, {8}},
+            {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, {8}}, {TIFFTAG_COMPRESSION, TIFF_SHORT, {COMPRESSION_NONE}},
+            {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, {PHOTOMETRIC_MINISBLACK}},
+            {TIFFTAG_STRIPOFFSETS, TIFF_LONG, {kvtest::detail::kStripAt, kvtest::detail::kStripAt}},
+            {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, {1}}, {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, {2}},
+            {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, {16, 16, 16, 16}}}, rows) << "short.tif" << "The picture is damaged or incomplete.";
         // Damaged stays damaged, whatever its layout.
         QTest::newRow("TIFF cut short") << kvtest::tiffInBlocks(false, 64, 48, 64, 48, 10) << "cut.tif"
                                         << "The picture is damaged or incomplete.";
