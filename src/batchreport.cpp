@@ -63,7 +63,10 @@ bool BatchReport::checkPicture(const QString &page, const PictureCheck &check, i
                  number);
         break;
     case PictureFault::Unsupported:
-        skip(page, Unsupported, tiffLayoutText(check.layout), number);
+        if (check.jpeg != UnreadJpeg::None)
+            skip(page, UnsupportedJpeg, unreadJpegText(check.jpeg), number);
+        else
+            skip(page, Unsupported, tiffLayoutText(check.layout), number);
         break;
     case PictureFault::Stopped:
         skip(page, Unreadable, QString(), number);
@@ -130,6 +133,8 @@ QString BatchReport::reasonText(Problem problem, const QString &detail)
             .arg(detail.section(';', 0, 0), detail.section(';', 1, 1));
     case Unsupported:
         return tr("this TIFF's layout cannot be read: %1").arg(detail);
+    case UnsupportedJpeg:
+        return tr("the picture is %1, which is not supported").arg(detail);
     case ManyPages:
         return tr("it is a TIFF of %1 pages and is left as it is: this job changes single pages only")
             .arg(detail);

@@ -44,7 +44,8 @@ public:
         NotProcessed, // the job's work on it failed (detail: the reason)
         // Text recognition does not take it (detail: its size, ';', the
         // longest side recognition takes, where a side is longer; else empty).
-        NotRecognised
+        NotRecognised,
+        UnsupportedJpeg // a JPEG coded as no decoder here reads (detail: what kind)
     };
     struct Skipped
     {

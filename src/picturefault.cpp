@@ -274,16 +274,48 @@ bool readJpegHeader(const QString &path, JpegHeader *header)
     return true;
 }
 
-// libjpeg's warnings count only once its first scan has begun: data it had to
-// patch up there (cut short, corrupt) costs pixels; what it notes in the
+// libjpeg's warnings count only once its first scan has begun: data it has
+// to patch up there (cut short, corrupt) costs pixels, and the decoding
+// stops at the first, however large the picture. What it notes in the
 // header before (an unknown JFIF revision, stray bytes before a marker)
-// costs none.
-void countScanWarnings(j_common_ptr common, int level)
+// costs none, nor do stray bytes after a scan's data, before its next
+// marker (a restart marker, the next scan, the end), as cameras' MJPEG
+// frames carry them: libjpeg passes over them and decodes every row.
+void stopAtDamage(j_common_ptr common, int level)
 {
-    if (level >= 0)
-        return;
-    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
-        ++common->err->num_warnings;
+    if (level < 0 && common->err->msg_code != JWRN_EXTRANEOUS_DATA &&
+        reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
+        jumpOnJpegError(common);
+}
+
+// How a JPEG's decoding failed: damaged, or coded as libjpeg here does not
+// decode (12-bit samples; a lossless process, of SOF3, 7, 11 or 15).
+PictureCheck jpegFailure(const jpeg_error_mgr &error)
+{
+    PictureCheck check = fault(PictureFault::Unsupported);
+    if (error.msg_code == JERR_BAD_PRECISION && error.msg_parm.i[0] == 12)
+        check.jpeg = UnreadJpeg::TwelveBit;
+    else if (error.msg_code == JERR_SOF_UNSUPPORTED && (error.msg_parm.i[0] & 3) == 3)
+        check.jpeg = UnreadJpeg::Lossless;
+    else
+        check.fault = PictureFault::Damaged;
+    return check;
+}
+
+// Whether the first scan, just begun, codes more blocks than the rest of
+// the file can hold: a Huffman code takes a bit at least, and a block two
+// (its DC difference and the end of its coefficients), one in a
+// progressive DC scan. Such a scan ends short, so the claimed size is
+// refused before it is allocated. Arithmetic coding has no such least.
+bool scanTooLargeForFile(const jpeg_decompress_struct &info, qint64 bytesLeft)
+{
+    if (info.arith_code)
+        return false;
+    const int bitsPerBlock = !info.progressive_mode ? 2 : info.Ss == 0 && info.Ah == 0 ? 1 : 0;
+    qint64 blocks = 0;
+    for (int c = 0; c < info.comps_in_scan; ++c)
+        blocks += qint64(info.cur_comp_info[c]->width_in_blocks) * info.cur_comp_info[c]->height_in_blocks;
+    return bytesLeft * 8 < blocks * bitsPerBlock;
 }
 
 // What a check decodes besides: a picture scaled into box, or a cv::Mat in
@@ -360,12 +392,12 @@ void inksToMat(const JSAMPLE *inks, uchar *to, JDIMENSION width, int channels)
     }
 }
 
-// Decodes to the end, turned upright as its EXIF orientation says. Without
-// anything wanted at an eighth of the size in grey (every block is still
-// read, at a fraction of a full decode's cost); a picture of grey or
-// colour at the smallest of libjpeg's sizes that still covers box; a
-// cv::Mat, and a picture of inks (CMYK, or YCCK that libjpeg gives as
-// CMYK), whole. A picture of other channels is read by no decoder here:
+// Decodes to the end (or the first damage), turned upright as its EXIF
+// orientation says. Without anything wanted at an eighth of the size in
+// grey (every block is still read, at a fraction of a full decode's
+// cost); a picture of grey or colour at the smallest of libjpeg's sizes
+// that still covers box; a cv::Mat, and a picture of inks (CMYK, or YCCK
+// that libjpeg gives as CMYK), whole. A picture of other channels is read by no decoder here:
 // damaged where it is wanted decoded.
 PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
 {
@@ -373,7 +405,7 @@ PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
     JpegErrors errors;
     const auto source = std::make_unique<FileSource>();
     setQuietJpegErrors(info, errors);
-    errors.manager.emit_message = countScanWarnings;
+    errors.manager.emit_message = stopAtDamage;
     jpeg_create_decompress(&info);
     QSize full;
     // Before the jump point: nothing made after it may need its destructor.
@@ -382,7 +414,7 @@ PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
     cv::Mat decodedMat;
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&info);
-        return fault(PictureFault::Damaged);
+        return jpegFailure(errors.manager);
     }
     readFromFile(info, *source, file, app1);
     jpeg_read_header(&info, TRUE);
@@ -393,6 +425,10 @@ PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
     if (tooLargePicture(full)) {
         jpeg_destroy_decompress(&info);
         return fault(PictureFault::TooLarge, shown);
+    }
+    if (scanTooLargeForFile(info, file.size() - file.pos() + qint64(source->manager.bytes_in_buffer))) {
+        jpeg_destroy_decompress(&info);
+        return fault(PictureFault::Damaged, shown);
     }
     const bool grey = info.num_components == 1;
     const bool inks = info.num_components == 4;
@@ -476,10 +512,7 @@ PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
             jpeg_read_scanlines(&info, rows, 1);
     }
     jpeg_finish_decompress(&info);
-    const bool patched = errors.manager.num_warnings > 0;
     jpeg_destroy_decompress(&info);
-    if (patched)
-        return fault(PictureFault::Damaged, shown);
     if (decode) {
         try {
             if (wanted.picture) {
@@ -935,7 +968,8 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
 
 // The check of the picture at path, decoding what is wanted with it: a
 // JPEG and a TIFF once, the check and the decode one pass; a PNG's header
-// read here and the rest inflated once by the decoder.
+// read here and the rest inflated once by the decoder; a BMP by both its
+// decoders.
 PictureCheck inspect(const QString &path, const Wanted &wanted)
 {
     if (wanted.picture)
@@ -965,6 +999,19 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
         check = checkPng(file, wanted, &decoded);
     } else if (magic.startsWith("BM")) {
         check = checkBmp(file);
+        file.close();
+        // Read whole by both its decoders on every road, Qt's (a picture)
+        // and OpenCV's (a cv::Mat): its header tells too little of what
+        // either refuses, and one either refuses is refused on each.
+        if (check.fault == PictureFault::None) {
+            const cv::Mat mat =
+                decodedByOpenCv(path, wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED, check);
+            if (check.fault == PictureFault::None)
+                check = checkByDecoding(path, wanted.picture, wanted.box, wanted.mode);
+            if (wanted.mat)
+                *wanted.mat = mat;
+            decoded = true;
+        }
     } else if (isTiff(magic)) {
         file.close();
         check = checkTiff(path, wanted);
@@ -1106,6 +1153,19 @@ QString tiffLayoutText(const tiffread::Layout &layout)
     return QString();
 }
 
+QString unreadJpegText(UnreadJpeg kind)
+{
+    switch (kind) {
+    case UnreadJpeg::None:
+        break;
+    case UnreadJpeg::TwelveBit:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "a 12-bit JPEG"));
+    case UnreadJpeg::Lossless:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "a lossless JPEG"));
+    }
+    return QString();
+}
+
 QString pictureFaultText(const PictureCheck &check)
 {
     switch (check.fault) {
@@ -1141,6 +1201,9 @@ QString pictureFaultText(const PictureCheck &check)
             .arg(check.size.width())
             .arg(check.size.height());
     case PictureFault::Unsupported:
+        if (check.jpeg != UnreadJpeg::None)
+            return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture is %1, which is not supported."))
+                .arg(unreadJpegText(check.jpeg));
         return pictureText(QT_TRANSLATE_NOOP("PictureFile", "This TIFF's layout cannot be read: %1."))
             .arg(tiffLayoutText(check.layout));
     case PictureFault::Stopped:

@@ -23,7 +23,10 @@
 // a JPEG whose scan data libjpeg has to patch up, a PNG, TIFF or BMP whose
 // data stops short or does not decode. What a decoder merely notes before
 // the pixel data (an unknown JFIF revision, stray bytes between the header's
-// markers) costs no pixel and does not count. A picture of more than
+// markers) costs no pixel and does not count, nor do stray bytes libjpeg
+// passes over between a JPEG's scan data and its next marker. A JPEG whose
+// header claims more blocks than its data can code is damaged before its
+// size is allocated. A picture of more than
 // kMaxPicturePixels is not decoded at all, nor one whose decoders would
 // hold a block costing more than the limits allow (a TIFF's tile or strip:
 // pagefix::blockTooLarge), and no memory a decoding lacks ends the program:
@@ -45,9 +48,12 @@ enum class PictureFault {
     TooLarge,
     BadName,
     Unopenable,
-    Unsupported, // a TIFF's layout neither OpenCV nor libtiff reads (layout)
+    Unsupported, // a TIFF's layout neither OpenCV nor libtiff reads (layout), or a JPEG's coding (jpeg)
     Stopped      // the check was stopped (PictureReadStop)
 };
+
+// A JPEG coded as libjpeg here does not decode: sound, but not read.
+enum class UnreadJpeg { None, TwelveBit, Lossless };
 
 struct PictureCheck
 {
@@ -62,6 +68,8 @@ struct PictureCheck
     bool noMemory = false;
     // With Unsupported: what of the TIFF's layout cannot be read.
     tiffread::Layout layout = {};
+    // With Unsupported of a JPEG: its coding.
+    UnreadJpeg jpeg = UnreadJpeg::None;
     // A TIFF of more than one page, or one whose chain of pages breaks off
     // after the page read (tiffPages): the program shows its first.
     bool morePages = false;
@@ -135,6 +143,9 @@ bool tooLargePicture(const QSize &size);
 QString pictureText(const char *text);
 // Why a TIFF's layout cannot be read (Unsupported), translated.
 QString tiffLayoutText(const tiffread::Layout &layout);
+// What kind of JPEG it is that is not read (Unsupported), translated: "a
+// 12-bit JPEG".
+QString unreadJpegText(UnreadJpeg kind);
 // The reason a check failed, as the tile, the view and the log give it;
 // empty for a sound picture.
 QString pictureFaultText(const PictureCheck &check);

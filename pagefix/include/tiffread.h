@@ -51,7 +51,8 @@ Layout layoutOf(TIFF* tiff);
 // read whole as libtiff reads a directory, its strip or tile tables with
 // it, and no other directory of the file; messages kept off stderr. Null
 // when the file does not open or the directory or its tables cannot be
-// read whole (a table past the file's end): such a page is damaged.
+// read whole (a table past the file's end, or one of fewer blocks than the
+// page has): such a page is damaged.
 TIFF* openPage(const char* path, uint64_t offset);
 
 // The same at its first page (pagesOf), where its first directory is no

@@ -168,8 +168,9 @@ struct JpegJudge
 
 // A JPEG stream (after its tables, where it has them apart) judged by the
 // rule for a JPEG file: patched where libjpeg warns once its first scan
-// has begun, or fails. Its first rows of rows are decoded, as libtiff
-// decodes the page's rows of a strip.
+// has begun (but of stray bytes before a marker, which it passes over), or
+// fails. Its first rows of rows are decoded, as libtiff decodes the page's
+// rows of a strip.
 bool patchedJpegStream(const unsigned char* tables, unsigned long tablesBytes, const unsigned char* data,
                        unsigned long bytes, JDIMENSION rows)
 {
@@ -180,7 +181,8 @@ bool patchedJpegStream(const unsigned char* tables, unsigned long tablesBytes, c
         std::longjmp(reinterpret_cast<JpegJudge*>(common->err)->jump, 1);
     };
     judge.manager.emit_message = [](j_common_ptr common, int level) {
-        if (level < 0 && reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
+        if (level < 0 && common->err->msg_code != JWRN_EXTRANEOUS_DATA &&
+            reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > 0)
             reinterpret_cast<JpegJudge*>(common->err)->patched = true;
     };
     jpeg_create_decompress(&info);
@@ -1330,14 +1332,31 @@ Layout layoutOf(TIFF* tiff)
     return {};
 }
 
+// Whether every strip or tile of tiff's page has a place in the file: a
+// table of fewer than the page's blocks libtiff fills up with offset 0,
+// where the file's header lies. Old-style JPEG may have none: its data is
+// where its JPEGInterchangeFormat says.
+bool blocksPlaced(TIFF* tiff)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const uint32_t blocks = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (uint32_t block = 0; block < blocks && compression != COMPRESSION_OJPEG; ++block) {
+        if (TIFFGetStrileOffset(tiff, block) == 0)
+            return false;
+    }
+    return true;
+}
+
 TIFF* openPage(const char* path, uint64_t offset)
 {
     // The header alone, then the page's own directory: read whole, as
     // libtiff reads a directory, so a table it cannot read makes the page
     // unreadable (deferred, a table past the file's end was read as zeros
-    // and the page's data taken from the file's first bytes).
+    // and the page's data taken from the file's first bytes), as does a
+    // table that lacks blocks.
     TIFF* tiff = path && offset > 0 ? openQuietlyAs(path, "rh") : nullptr;
-    if (tiff && !TIFFSetSubDirectory(tiff, offset)) {
+    if (tiff && (!TIFFSetSubDirectory(tiff, offset) || !blocksPlaced(tiff))) {
         TIFFClose(tiff);
         return nullptr;
     }

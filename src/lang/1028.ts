@@ -127,6 +127,10 @@
         <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
         <translation>文字辨識無法讀取邊長超過 %1 像素的圖片：此圖片為 %2 像素</translation>
     </message>
+    <message>
+        <source>the picture is %1, which is not supported</source>
+        <translation>圖片為%1，不受支援</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3670,6 +3674,18 @@ Release Notes:
     <message>
         <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
         <translation>圖片（%1 x %2 像素）超出現有記憶體的容量。</translation>
+    </message>
+    <message>
+        <source>a 12-bit JPEG</source>
+        <translation>12 位元 JPEG</translation>
+    </message>
+    <message>
+        <source>a lossless JPEG</source>
+        <translation>無損 JPEG</translation>
+    </message>
+    <message>
+        <source>The picture is %1, which is not supported.</source>
+        <translation>圖片為%1，不受支援。</translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
         <translation>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</translation>
     </message>
+    <message>
+        <source>the picture is %1, which is not supported</source>
+        <translation>the picture is %1, which is not supported</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3670,6 +3674,18 @@ Release Notes:
     <message>
         <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
         <translation>The picture (%1 x %2 pixels) does not fit in the memory there is.</translation>
+    </message>
+    <message>
+        <source>a 12-bit JPEG</source>
+        <translation>a 12-bit JPEG</translation>
+    </message>
+    <message>
+        <source>a lossless JPEG</source>
+        <translation>a lossless JPEG</translation>
+    </message>
+    <message>
+        <source>The picture is %1, which is not supported.</source>
+        <translation>The picture is %1, which is not supported.</translation>
     </message>
 </context>
 <context>

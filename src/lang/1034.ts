@@ -127,6 +127,10 @@
         <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
         <translation>el reconocimiento de texto no puede leer una imagen con un lado de más de %1 píxeles: esta mide %2 píxeles</translation>
     </message>
+    <message>
+        <source>the picture is %1, which is not supported</source>
+        <translation>la imagen es %1, que no es compatible</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3670,6 +3674,18 @@ Notas de la versión:
     <message>
         <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
         <translation>La imagen (%1 x %2 píxeles) no cabe en la memoria disponible.</translation>
+    </message>
+    <message>
+        <source>a 12-bit JPEG</source>
+        <translation>un JPEG de 12 bits</translation>
+    </message>
+    <message>
+        <source>a lossless JPEG</source>
+        <translation>un JPEG sin pérdida</translation>
+    </message>
+    <message>
+        <source>The picture is %1, which is not supported.</source>
+        <translation>La imagen es %1, que no es compatible.</translation>
     </message>
 </context>
 <context>

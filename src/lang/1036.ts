@@ -127,6 +127,10 @@
         <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
         <translation>la reconnaissance de texte ne peut pas lire une image dont un côté dépasse %1 pixels : celle-ci mesure %2 pixels</translation>
     </message>
+    <message>
+        <source>the picture is %1, which is not supported</source>
+        <translation>l&apos;image est %1, qui n&apos;est pas pris en charge</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3670,6 +3674,18 @@ Notes de version :
     <message>
         <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
         <translation>L&apos;image (%1 x %2 pixels) ne tient pas dans la mémoire disponible.</translation>
+    </message>
+    <message>
+        <source>a 12-bit JPEG</source>
+        <translation>un JPEG 12 bits</translation>
+    </message>
+    <message>
+        <source>a lossless JPEG</source>
+        <translation>un JPEG sans perte</translation>
+    </message>
+    <message>
+        <source>The picture is %1, which is not supported.</source>
+        <translation>L&apos;image est %1, qui n&apos;est pas pris en charge.</translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
         <translation>il riconoscimento del testo non può leggere un&apos;immagine con un lato di oltre %1 pixel: questa misura %2 pixel</translation>
     </message>
+    <message>
+        <source>the picture is %1, which is not supported</source>
+        <translation>l&apos;immagine è %1, che non è supportato</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3670,6 +3674,18 @@ Note di rilascio:
     <message>
         <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
         <translation>L&apos;immagine (%1 x %2 pixel) non entra nella memoria disponibile.</translation>
+    </message>
+    <message>
+        <source>a 12-bit JPEG</source>
+        <translation>un JPEG a 12 bit</translation>
+    </message>
+    <message>
+        <source>a lossless JPEG</source>
+        <translation>un JPEG senza perdita</translation>
+    </message>
+    <message>
+        <source>The picture is %1, which is not supported.</source>
+        <translation>L&apos;immagine è %1, che non è supportato.</translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
         <translation>文字認識では一辺が %1 ピクセルを超える画像を読み取れません：この画像は %2 ピクセルです</translation>
     </message>
+    <message>
+        <source>the picture is %1, which is not supported</source>
+        <translation>画像は%1で、サポートされていません</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3670,6 +3674,18 @@ Release Notes:
     <message>
         <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
         <translation>画像（%1 x %2 ピクセル）が使用できるメモリに収まりません。</translation>
+    </message>
+    <message>
+        <source>a 12-bit JPEG</source>
+        <translation>12 ビット JPEG</translation>
+    </message>
+    <message>
+        <source>a lossless JPEG</source>
+        <translation>ロスレス JPEG</translation>
+    </message>
+    <message>
+        <source>The picture is %1, which is not supported.</source>
+        <translation>画像は%1で、サポートされていません。</translation>
     </message>
 </context>
 <context>

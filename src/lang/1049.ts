@@ -127,6 +127,10 @@
         <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
         <translation>распознавание текста не читает изображения со стороной больше %1 пикселей: у этого %2 пикселей</translation>
     </message>
+    <message>
+        <source>the picture is %1, which is not supported</source>
+        <translation>изображение — %1, который не поддерживается</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3670,6 +3674,18 @@ Release Notes:
     <message>
         <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
         <translation>Изображение (%1 x %2 пикселей) не помещается в доступную память.</translation>
+    </message>
+    <message>
+        <source>a 12-bit JPEG</source>
+        <translation>12-битный JPEG</translation>
+    </message>
+    <message>
+        <source>a lossless JPEG</source>
+        <translation>JPEG без потерь</translation>
+    </message>
+    <message>
+        <source>The picture is %1, which is not supported.</source>
+        <translation>Изображение — %1, который не поддерживается.</translation>
     </message>
 </context>
 <context>

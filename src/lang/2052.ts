@@ -127,6 +127,10 @@
         <source>text recognition cannot read a picture with a side of more than %1 pixels: this one is %2 pixels</source>
         <translation>文字识别无法读取边长超过 %1 像素的图片：此图片为 %2 像素</translation>
     </message>
+    <message>
+        <source>the picture is %1, which is not supported</source>
+        <translation>图片为%1，不受支持</translation>
+    </message>
 </context>
 <context>
     <name>IAutoPreviewFrame</name>
@@ -3670,6 +3674,18 @@ Release Notes:
     <message>
         <source>The picture (%1 x %2 pixels) does not fit in the memory there is.</source>
         <translation>图片（%1 x %2 像素）超出现有内存的容量。</translation>
+    </message>
+    <message>
+        <source>a 12-bit JPEG</source>
+        <translation>12 位 JPEG</translation>
+    </message>
+    <message>
+        <source>a lossless JPEG</source>
+        <translation>无损 JPEG</translation>
+    </message>
+    <message>
+        <source>The picture is %1, which is not supported.</source>
+        <translation>图片为%1，不受支持。</translation>
     </message>
 </context>
 <context>

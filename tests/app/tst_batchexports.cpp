@@ -1630,8 +1630,9 @@ void TestBatchExports::oneRuleForEveryExport_data()
 
 // Pictures from other programs and cameras: every export and the list's
 // tile judge each alike. A picture whose pixel data decodes to its end goes
-// in, whatever its header says before; one cut short or too large is left
-// out of each, for the reason the tile gives.
+// in, whatever its header says before and whatever stray bytes follow its
+// scan data; one cut short, too large or of a JPEG coding that is not read
+// (12 bits, lossless) is left out of each, for the reason the tile gives.
 void TestBatchExports::oneRuleForEveryExport()
 {
     QFETCH(int, row);
@@ -1665,6 +1666,8 @@ void TestBatchExports::oneRuleForEveryExport()
         QCOMPARE(failure, QString("The picture is too large to show: %1 x %2 pixels.")
                               .arg(kvtest::kLargeWidth)
                               .arg(kvtest::kLargeHeight));
+    else if (picture.problem == BatchReport::UnsupportedJpeg)
+        QCOMPARE(failure, QString("The picture is %1, which is not supported.").arg(picture.detail));
 }
 
 void TestBatchExports::namesNotTextNamedAlikeEverywhere_data()

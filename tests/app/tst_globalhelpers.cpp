@@ -17,6 +17,7 @@
 #include "badpictures.h"
 #include "exifphoto.h"
 #include "iglobals.h"
+#include "jpegcodings.h"
 #include "jpegsegments.h"
 #include "picturefault.h"
 #include "processmemory.h"
@@ -32,6 +33,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <zlib.h>
+
+#include <functional>
 
 namespace {
 
@@ -789,6 +792,147 @@ private slots:
         segmentsCostTheirBytes(alonePath, manyPath, fewPath);
     }
 
+    void strayBytesInTheScanReadOnEveryRoad_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("plain"); // the same JPEG without its stray bytes; empty: damaged
+        const QImage sheet = kvtest::patternSheet(QSize(400, 300));
+        kvtest::JpegCoding restarts;
+        restarts.restartRows = 1;
+        const QByteArray intervals = kvtest::jpegOf(sheet, kvtest::JpegKind::Colour, restarts);
+        const QByteArray grey = kvtest::jpegOf(sheet, kvtest::JpegKind::Grey);
+        const QByteArray progressive = kvtest::jpegOf(sheet, kvtest::JpegKind::Progressive);
+        const QByteArray stray("\x12\x34\x56", 3);
+        const QByteArray strayIntervals = kvtest::withStrayBytes(intervals, kvtest::kRestartMarkers, stray);
+        QTest::newRow("before each restart marker") << strayIntervals << intervals;
+        QTest::newRow("zeros before the end marker")
+            << kvtest::withStrayBytes(grey, kvtest::kEndMarker, QByteArray(32, '\0')) << grey;
+        QTest::newRow("before each later progressive scan and the end marker")
+            << kvtest::withStrayBytes(progressive, kvtest::kScanMarker + kvtest::kEndMarker, stray)
+            << progressive;
+        // Beside data libjpeg has to patch up.
+        QTest::newRow("before each restart marker, an interval cut short")
+            << kvtest::withDamagedInterval(strayIntervals, 3, true) << QByteArray();
+        QTest::newRow("before each restart marker, a bad code in an interval")
+            << kvtest::withDamagedInterval(strayIntervals, 3, false) << QByteArray();
+    }
+    // A whole JPEG with stray bytes after a scan's data, before the marker
+    // that follows it (as cameras' MJPEG frames carry them), is read on
+    // every road as libjpeg reads it, through Qt's reader and OpenCV's
+    // alike: every pixel that of the same JPEG without them. Scan data
+    // libjpeg has to patch up is damaged, stray bytes or not.
+    void strayBytesInTheScanReadOnEveryRoad()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, plain);
+        QVERIFY(!bytes.isEmpty());
+        const QString path = tmp() + "/stray.jpg", plainPath = tmp() + "/plain.jpg";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        const QString reason = plain.isEmpty() ? "The picture is damaged or incomplete." : QString();
+        QCOMPARE(pictureFaultText(checkPictureFile(path)), reason);
+        QString failure;
+        const QImage view = loadLocalImage(path, QSize(), Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure, reason);
+        QCOMPARE(unreadableReason(loadThumbnail(path, QSize(150, 120))), reason);
+        PictureCheck check;
+        const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
+        QCOMPARE(pictureFaultText(check), reason);
+        const cv::Mat grey = readPictureMat(path, cv::IMREAD_GRAYSCALE, &check);
+        QCOMPARE(pictureFaultText(check), reason);
+        if (plain.isEmpty())
+            return;
+        QVERIFY(kvtest::writeBytes(plainPath, plain));
+        const std::string native = QFile::encodeName(path).toStdString();
+        QCOMPARE(imageBytes(view), imageBytes(QImage(path)));
+        QCOMPARE(imageBytes(view), imageBytes(loadLocalImage(plainPath)));
+        QCOMPARE(matBytes(page), matBytes(cv::imread(native, cv::IMREAD_ANYCOLOR | cv::IMREAD_ANYDEPTH)));
+        QCOMPARE(matBytes(page), matBytes(readPictureMat(plainPath, cv::IMREAD_UNCHANGED)));
+        QCOMPARE(matBytes(grey), matBytes(cv::imread(native, cv::IMREAD_GRAYSCALE)));
+    }
+
+    void claimedSizesCostOnlyTheirData_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size"); // of a sound picture; empty: damaged
+        // Whether the claim is refused before anything of its size is
+        // allocated (its blocks need more bits than the file holds), not
+        // only at the damage.
+        QTest::addColumn<bool>("unallocated");
+        // About 30 kB each.
+        const QImage photo = kvtest::patternSheet(QSize(400, 300));
+        const auto claimed = [](const QByteArray &jpeg) {
+            return kvtest::withClaimedSize(jpeg, 14000, 14000);
+        };
+        QTest::newRow("baseline, 14000 x 14000 claimed")
+            << claimed(kvtest::jpegOf(photo, kvtest::JpegKind::Colour)) << QSize() << true;
+        QTest::newRow("progressive, 14000 x 14000 claimed")
+            << claimed(kvtest::jpegOf(photo, kvtest::JpegKind::Progressive)) << QSize() << true;
+        // Grey noise of 1.2 MB: bits enough for the least the claimed
+        // blocks take, not for what they hold.
+        QImage noise(1300, 1300, QImage::Format_RGB32);
+        QRandomGenerator random(119);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb(0, 0, 0) | random.bounded(256) * 0x010101u);
+        QTest::newRow("grey, 14000 x 14000 claimed by more than its blocks' least")
+            << claimed(kvtest::jpegOf(noise, kvtest::JpegKind::Grey)) << QSize() << false;
+        // A plain sheet in the fewest bits a block can take is whole.
+        QImage sheet(3000, 2000, QImage::Format_RGB32);
+        sheet.fill(QColor(128, 128, 128));
+        kvtest::JpegCoding fewest;
+        fewest.optimized = true;
+        QTest::newRow("a plain sheet, grey, two bits a block")
+            << kvtest::jpegOf(sheet, kvtest::JpegKind::Grey, fewest) << sheet.size() << true;
+        QTest::newRow("a plain sheet, progressive, a bit a block in its first scan")
+            << kvtest::jpegOf(sheet, kvtest::JpegKind::Progressive, fewest) << sheet.size() << true;
+    }
+    // A JPEG whose header claims a size its data cannot hold costs on no
+    // road the memory of that size, nor a decoding to its end: refused as
+    // damaged before its size is allocated where its scan's blocks need
+    // more bits than the file has, else at the first damage its decoding
+    // meets.
+    void claimedSizesCostOnlyTheirData()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(bool, unallocated);
+        QVERIFY(!bytes.isEmpty());
+        const QString path = tmp() + "/claim.jpg";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        bytes.clear();
+        const QString reason = size.isEmpty() ? "The picture is damaged or incomplete." : QString();
+        // A wide margin: the picture's memory is hundreds of megabytes.
+        const long ceiling = 64 * 1024;
+        const auto road = [&](const QString &name, const std::function<PictureCheck()> &read) {
+            const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+            const PictureCheck check = read();
+            const kvtest::MemoryGrowth grown = kvtest::growthSince(before);
+            QVERIFY2(pictureFaultText(check) == reason, qPrintable(name + ": " + pictureFaultText(check)));
+            if (!size.isEmpty()) {
+                QVERIFY2(check.size == size, qPrintable(name));
+                return;
+            }
+            QVERIFY2(grown.resident < ceiling,
+                     qPrintable(QString("%1: %2 KiB").arg(name).arg(grown.resident)));
+            QVERIFY2(!unallocated || grown.addressSpace < ceiling,
+                     qPrintable(QString("%1: %2 KiB allocated").arg(name).arg(grown.addressSpace)));
+        };
+        road("the check", [&] { return checkPictureFile(path); });
+        road("the view", [&] {
+            QImage picture;
+            return checkPictureFile(path, &picture);
+        });
+        road("a thumbnail", [&] {
+            QImage picture;
+            return checkPictureFile(path, &picture, QSize(150, 120));
+        });
+        road("the page jobs' decoding", [&] {
+            PictureCheck check;
+            readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
+            return check;
+        });
+    }
+
     void photoTurnsAsQtReadsThem_data()
     {
         QTest::addColumn<QByteArrayList>("app1"); // the segments' data, in order
@@ -1233,6 +1377,16 @@ private slots:
             << storedDeflateTiff(path, 64, 3000) << "The picture is damaged or incomplete." << QColor();
         QTest::newRow("a deflate strip of its rows cut inside a stored block")
             << storedDeflateTiff(path, 48, 1000) << "The picture is damaged or incomplete." << QColor();
+        // BMPs whole by their header that neither decoder reads.
+        QByteArray bmp =
+            kvtest::encoded(kvtest::patternSheet(QSize(20, 14)).convertToFormat(QImage::Format_Mono), "BMP");
+        bmp.replace(46, 4, QByteArray("\x00\x2E\x23\x00", 4)); // colours used
+        QTest::newRow("a one-bit BMP of a table of 2305536 colours")
+            << bmp << "The picture is damaged or incomplete." << QColor();
+        bmp = kvtest::encoded(kvtest::patternSheet(QSize(20, 14)), "BMP");
+        bmp.replace(30, 4, QByteArray("\xFC\xFF\xFF\xFF", 4)); // compression
+        QTest::newRow("a BMP of an unknown compression")
+            << bmp << "The picture is damaged or incomplete." << QColor();
     }
     // The picture check and every decoder judge a file alike: the check,
     // the thumbnail, the view and the page jobs' decoding all show it or all
@@ -1243,7 +1397,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QColor, colour);
         QVERIFY(!bytes.isEmpty());
-        const QString path = tmp() + "/agree.tif";
+        const QString path = tmp() + (bytes.startsWith("BM") ? "/agree.bmp" : "/agree.tif");
         QVERIFY(kvtest::writeBytes(path, bytes));
         QCOMPARE(pictureFaultText(checkPictureFile(path)), fault);
         QString failure;
@@ -1727,6 +1881,10 @@ private slots:
         QTest::newRow("JPEG, stray bytes before a table") << int(TiffNote::JpegStrayBytes) << false << false;
         QTest::newRow("JPEG, stray bytes before a table, a scan cut short")
             << int(TiffNote::JpegStrayBytes) << true << true;
+        QTest::newRow("JPEG, stray bytes before the end marker")
+            << int(TiffNote::JpegStrayAtEnd) << false << false;
+        QTest::newRow("JPEG, stray bytes before the end marker, a scan cut short")
+            << int(TiffNote::JpegStrayAtEnd) << true << true;
         // libjpeg notes it once the first scan has begun: damaged, as the
         // same JPEG as a file of its own is.
         QTest::newRow("JPEG, an unknown Adobe transform") << int(TiffNote::JpegAdobeUnknown) << false << true;
@@ -1736,7 +1894,8 @@ private slots:
     // subsampling tag set right from the JPEG data, or that data's 1x2
     // that TIFF has no name for; a last JPEG strip coded full height,
     // progressive strips, a JFIF header's unknown revision, stray bytes
-    // before a marker, old-style LZW) costs no pixel: sound on every road,
+    // before a marker, in the header or after the scan's data, old-style
+    // LZW) costs no pixel: sound on every road,
     // each showing what libtiff's own reading shows. A JPEG strip is judged
     // as the same JPEG as a file of its own is, its scan cut short damaged
     // even after a note (libjpeg tells only its first warning of a strip).
@@ -1884,6 +2043,25 @@ private slots:
         QTest::newRow("TIFF in a compression libtiff lacks")
             << layoutFile(plain, 259, 34712) << "jp2k.tif"
             << "This TIFF's layout cannot be read: its compression (34712) is not supported.";
+        // JPEGs coded as libjpeg here does not decode: said so, not damaged.
+        const QByteArray jpeg = kvtest::jpegOf(kvtest::patternSheet(QSize(64, 48)), kvtest::JpegKind::Colour);
+        QTest::newRow("12-bit JPEG") << kvtest::withFrame(jpeg, 0xC1, 12) << "twelve.jpg"
+                                     << "The picture is a 12-bit JPEG, which is not supported.";
+        QTest::newRow("12-bit progressive JPEG") << kvtest::withFrame(jpeg, 0xC2, 12) << "twelve.jpg"
+                                                 << "The picture is a 12-bit JPEG, which is not supported.";
+        QTest::newRow("lossless JPEG") << kvtest::withFrame(jpeg, 0xC3, 8) << "lossless.jpg"
+                                       << "The picture is a lossless JPEG, which is not supported.";
+        QTest::newRow("lossless JPEG, arithmetic-coded") << kvtest::withFrame(jpeg, 0xCB, 16) << "lossless.jpg"
+                                                         << "The picture is a lossless JPEG, which is not supported.";
+        // A strip table of 2 of its 4 strips: libtiff reads the others from the file's start.
+        const QByteArray rows(16, '\x80');
+        QTest::newRow("TIFF, a strip table lacking strips") << kvtest::detail::handMadeTiff({
+            {TIFFTAG_IMAGEWIDTH, TIFF_LONG, {8}}, {TIFFTAG_IMAGELENGTH, TIFF_LONG, {8}},
+            {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, {8}}, {TIFFTAG_COMPRESSION, TIFF_SHORT, {COMPRESSION_NONE}},
+            {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, {PHOTOMETRIC_MINISBLACK}},
+            {TIFFTAG_STRIPOFFSETS, TIFF_LONG, {kvtest::detail::kStripAt, kvtest::detail::kStripAt}},
+            {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, {1}}, {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, {2}},
+            {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, {16, 16, 16, 16}}}, rows) << "short.tif" << "The picture is damaged or incomplete.";
         // Damaged stays damaged, whatever its layout.
         QTest::newRow("TIFF cut short") << kvtest::tiffInBlocks(false, 64, 48, 64, 48, 10) << "cut.tif"
                                         << "The picture is damaged or incomplete.";

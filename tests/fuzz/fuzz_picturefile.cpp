@@ -4,9 +4,13 @@
 // a thumbnail, the page whole as the view and the page jobs decode it, a
 // photo's turn and stored size, and each page of a TIFF apart. Files of
 // other formats go to Qt's and OpenCV's readers alone and are left out.
-// Whole decodes are made of pictures of up to 16 megapixels only: a claim
-// up to the program's limit (200 megapixels) costs seconds an input, and
-// is read all the same for the thumbnail, a block at a time.
+// Thumbnails and whole decodes are made of pictures of up to 16 megapixels
+// only: larger ones, up to the program's limit (200 megapixels), are only
+// checked, their every pixel converted costing tens of seconds an input
+// under the fuzzer's instrumentation.
+// Every road judges a file as the check does: where it passes a picture,
+// each decoding succeeds at the size the check gives; where it refuses
+// one, each refuses it for the same reason. Anything else stops the run.
 #include "picturefault.h"
 
 #include <QDir>
@@ -16,6 +20,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,10 +42,56 @@ bool programReads(const uint8_t *data, size_t size)
            opens("MM\0*", 4) || opens("II+\0", 4) || opens("MM\0+", 4);
 }
 
-bool small(const PictureCheck &check)
+// A road that judged the picture otherwise than the check did, or decoded
+// one the check passes at another size than wanted (what the road asked
+// for, of the size the check gives): the program's rule broken.
+void expectAsChecked(const char *road, const PictureCheck &check, const PictureCheck &read,
+                     const QSize &decoded, const QSize &wanted)
 {
-    return check.fault == PictureFault::None &&
-           qint64(check.size.width()) * check.size.height() <= kWholeDecodes;
+    const bool agree = read.fault == check.fault && read.jpeg == check.jpeg &&
+                       (check.fault != PictureFault::None || (read.size == check.size && decoded == wanted));
+    if (agree)
+        return;
+    std::fprintf(stderr, "%s: fault %d (%dx%d, decoded %dx%d) where the check says %d (%dx%d, so %dx%d)\n",
+                 road, int(read.fault), read.size.width(), read.size.height(), decoded.width(),
+                 decoded.height(), int(check.fault), check.size.width(), check.size.height(), wanted.width(),
+                 wanted.height());
+    std::abort();
+}
+
+QSize thumbnailOf(const PictureCheck &check, const QSize &box)
+{
+    return check.size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QSize matSize(const cv::Mat &mat)
+{
+    return QSize(mat.cols, mat.rows);
+}
+
+// Every road of the page at directoryAt (-1 the file's first), against its
+// check.
+void readEveryRoad(qint64 directoryAt)
+{
+    const PictureCheck check = checkPictureFile(g_path, nullptr, QSize(), Qt::KeepAspectRatio, directoryAt);
+    if (qint64(check.size.width()) * check.size.height() > kWholeDecodes)
+        return;
+    const QSize box(48, 48);
+    QImage thumbnail;
+    const PictureCheck thumbnailCheck =
+        checkPictureFile(g_path, &thumbnail, box, Qt::KeepAspectRatio, directoryAt);
+    expectAsChecked("the thumbnail", check, thumbnailCheck, thumbnail.size(), thumbnailOf(check, box));
+    if (check.fault != PictureFault::None)
+        return;
+    QImage whole;
+    const PictureCheck wholeCheck =
+        checkPictureFile(g_path, &whole, QSize(), Qt::KeepAspectRatio, directoryAt);
+    expectAsChecked("the view", check, wholeCheck, whole.size(), check.size);
+    for (const int flags : {int(cv::IMREAD_UNCHANGED), int(cv::IMREAD_GRAYSCALE)}) {
+        PictureCheck matCheck;
+        const cv::Mat mat = readPictureMat(g_path, flags, &matCheck, directoryAt);
+        expectAsChecked("the page jobs' decoding", check, matCheck, matSize(mat), check.size);
+    }
 }
 
 } // namespace
@@ -61,24 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     file.close();
 
-    const PictureCheck check = checkPictureFile(g_path);
-    QImage thumbnail;
-    checkPictureFile(g_path, &thumbnail, QSize(48, 48));
+    readEveryRoad(-1);
     photoTurn(g_path);
     storedPictureSize(g_path);
-    if (small(check)) {
-        QImage whole;
-        checkPictureFile(g_path, &whole);
-        readPictureMat(g_path, cv::IMREAD_UNCHANGED);
-        readPictureMat(g_path, cv::IMREAD_GRAYSCALE);
-    }
     const TiffPages pages = tiffPages(g_path);
-    for (int i = 0; i < pages.offsets.size() && i < 4; ++i) {
-        QImage page;
-        const PictureCheck pageCheck =
-            checkPictureFile(g_path, &page, QSize(48, 48), Qt::KeepAspectRatio, pages.offsets.at(i));
-        if (small(pageCheck))
-            readPictureMat(g_path, cv::IMREAD_UNCHANGED, nullptr, pages.offsets.at(i));
-    }
+    for (int i = 0; i < pages.offsets.size() && i < 4; ++i)
+        readEveryRoad(pages.offsets.at(i));
     return 0;
 }

@@ -4,20 +4,27 @@
 // grey, in colour, at 8 bits and into a small picture; a JPEG strip libtiff
 // notes something about judged again with libjpeg), and the first page as
 // Pagefix reads it. Every reading opens the page afresh, as the program
-// does. Whole pages are read up to 16 megapixels only: a claim up to the
-// program's limit (200 megapixels) costs seconds an input, and is read all
-// the same into the small picture, a block at a time.
+// does. Pages of more than 16 megapixels, up to the program's limit (200
+// megapixels), are only checked, every block decoded: made whole or small,
+// their every pixel converted, they cost tens of seconds an input under
+// the fuzzer's instrumentation.
+// A page libtiff's own reading (its conversion to RGBA) reads without a
+// word is a page tiffread reads, as the same picture (asLibtiffReads);
+// anything else stops the run.
 #include "tiffread.h"
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include <tiffio.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -28,13 +35,169 @@ std::string g_path;
 constexpr long long kWholeDecodes = 16 << 20;
 
 // Reads the page at offset once with flags into out (null: the check).
-void readOnce(uint64_t offset, int flags, cv::Mat *out, cv::Size size = cv::Size(), bool eightBits = false)
+tiffread::Outcome readOnce(uint64_t offset, int flags, cv::Mat *out, cv::Size size = cv::Size(),
+                           bool eightBits = false)
 {
     TIFF *tiff = tiffread::openPage(g_path.c_str(), offset);
     if (!tiff)
-        return;
-    tiffread::readPage(tiff, flags, out, nullptr, size, eightBits);
+        return tiffread::Outcome::Damaged;
+    const tiffread::Outcome outcome = tiffread::readPage(tiff, flags, out, nullptr, size, eightBits);
     TIFFClose(tiff);
+    return outcome;
+}
+
+// What libtiff said (an error or a warning) on the handle libtiffReads opened.
+int g_said = 0;
+
+int heard(TIFF *, void *, const char *, const char *, va_list)
+{
+    ++g_said;
+    return 1;
+}
+
+// Whether libtiff's conversion reads the page otherwise than TIFF says, by
+// its own choice or fault: a page without its colour model (none, or one
+// libtiff could not read) taken for grey where its samples are not
+// declared colours (tiffread: three samples or more are RGB); signed
+// samples taken as unsigned; deflate
+// blocks inflated whole by libdeflate, which leaves a block unfilled
+// without a word where its stream is cut short or holds more than the
+// block (tiffread inflates them row by row with zlib); and, in tiles that
+// run past the page's right edge, rows of grey or a palette of more than a
+// byte a pixel (16 bits, or more samples than one) each begun at the wrong
+// place (libtiff 4.5 skips the rest of a tile's row by as many bytes as
+// pixels).
+bool libtiffMisreads(TIFF *tiff, uint32_t width)
+{
+    uint16_t format = SAMPLEFORMAT_UINT, bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
+    uint16_t compression = COMPRESSION_NONE;
+    uint32_t tileWidth = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const bool modelled = TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    const bool oneByte = bits <= 8 && samples == 1;
+    const bool greyOrPalette = photometric == PHOTOMETRIC_MINISBLACK ||
+                               photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_PALETTE;
+    const bool skewed = TIFFIsTiled(tiff) && TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) &&
+                        tileWidth > 0 && width % tileWidth;
+    const bool deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+    return !modelled || format == SAMPLEFORMAT_INT || deflate || (skewed && greyOrPalette && !oneByte);
+}
+
+// The page at offset as libtiff's own conversion reads it (8-bit RGBA,
+// colours multiplied by an alpha it takes), rows as stored (its
+// orientation not applied), where it reads it without a word: no error, no
+// warning once the page's directory is read, and not a page it misreads.
+// Empty otherwise.
+cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation)
+{
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, heard, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, heard, nullptr);
+    TIFF *tiff = TIFFOpenExt(g_path.c_str(), "rh", options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        return cv::Mat();
+    cv::Mat raster;
+    uint32_t width = 0, height = 0;
+    char message[1024] = {};
+    if (TIFFSetSubDirectory(tiff, offset) && TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) &&
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) && width > 0 && height > 0 &&
+        (long long)width * height <= kWholeDecodes && !libtiffMisreads(tiff, width)) {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, orientation);
+        g_said = 0;
+        raster.create(int(height), int(width), CV_8UC4);
+        if (!TIFFRGBAImageOK(tiff, message) ||
+            !TIFFReadRGBAImageOriented(tiff, width, height, raster.ptr<uint32_t>(), *orientation, 1) ||
+            g_said > 0)
+            raster.release();
+    }
+    TIFFClose(tiff);
+    return raster;
+}
+
+// The picture stored in rows as stored, turned upright as its orientation
+// says (TIFF's, as EXIF's: mirrored, turned, or both).
+cv::Mat upright(const cv::Mat &stored, uint16_t orientation)
+{
+    cv::Mat m;
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT:
+        cv::flip(stored, m, 1);
+        break;
+    case ORIENTATION_BOTRIGHT:
+        cv::rotate(stored, m, cv::ROTATE_180);
+        break;
+    case ORIENTATION_BOTLEFT:
+        cv::flip(stored, m, 0);
+        break;
+    case ORIENTATION_LEFTTOP:
+        cv::transpose(stored, m);
+        break;
+    case ORIENTATION_RIGHTTOP:
+        cv::rotate(stored, m, cv::ROTATE_90_CLOCKWISE);
+        break;
+    case ORIENTATION_RIGHTBOT:
+        cv::rotate(stored, m, cv::ROTATE_90_CLOCKWISE);
+        cv::flip(m, m, 1);
+        break;
+    case ORIENTATION_LEFTBOT:
+        cv::rotate(stored, m, cv::ROTATE_90_COUNTERCLOCKWISE);
+        break;
+    default:
+        m = stored;
+        break;
+    }
+    return m;
+}
+
+[[noreturn]] void differs(const char *what, int x, int y, int ours, int libtiffs)
+{
+    std::fprintf(stderr, "tiffread reads the page otherwise than libtiff: %s at %d,%d is %d, libtiff's %d\n",
+                 what, x, y, ours, libtiffs);
+    std::abort();
+}
+
+// Where libtiff reads the page at offset without a word, tiffread reads it
+// too (unless the program's limits refuse it) as the same picture: the
+// same size upright, and every pixel that both hold opaque the same
+// colour, a level apart at most (the two bring 16 bits, palettes and inks
+// to 8 each rounding its own way). Alpha is not compared: libtiff takes an
+// extra sample of no declared kind for alpha, and keeps none of 16-bit
+// grey or a palette.
+// ours: how tiffread read it (as stored, at 8 bits: eightBits).
+void asLibtiffReads(uint64_t offset, tiffread::Outcome outcome, cv::Mat ours)
+{
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    const cv::Mat stored = libtiffReads(offset, &orientation);
+    if (stored.empty())
+        return;
+    if (outcome == tiffread::Outcome::TooLarge)
+        return;
+    if (outcome != tiffread::Outcome::Read)
+        differs("the reading's outcome", 0, 0, int(outcome), int(tiffread::Outcome::Read));
+    const cv::Mat theirs = upright(stored, orientation);
+    if (ours.cols != theirs.cols || ours.rows != theirs.rows)
+        differs("the width (height)", ours.rows, theirs.rows, ours.cols, theirs.cols);
+    if (ours.depth() == CV_16U)
+        ours.convertTo(ours, CV_8U, 1.0 / 257);
+    const int channels = ours.channels();
+    for (int y = 0; y < ours.rows; ++y) {
+        const uint8_t *p = ours.ptr<uint8_t>(y);
+        const uint32_t *q = theirs.ptr<uint32_t>(y);
+        for (int x = 0; x < ours.cols; ++x, p += channels) {
+            if (TIFFGetA(q[x]) != 255 || (channels == 4 && p[3] != 255))
+                continue;
+            const int libtiffs[3] = {int(TIFFGetB(q[x])), int(TIFFGetG(q[x])), int(TIFFGetR(q[x]))};
+            for (int c = 0; c < 3; ++c) {
+                const int mine = p[channels == 1 ? 0 : c];
+                if (std::abs(mine - libtiffs[c]) > 1)
+                    differs(c == 0 ? "blue" : c == 1 ? "green" : "red", x, y, mine, libtiffs[c]);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -64,16 +227,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         tiffread::layoutOf(tiff);
         const cv::Size block = tiffread::blockOf(tiff);
         TIFFClose(tiff);
-        cv::Mat page;
-        readOnce(offset, cv::IMREAD_UNCHANGED, &page, cv::Size(40, 30), true);
-        readOnce(offset, cv::IMREAD_GRAYSCALE, &page, cv::Size(30, 40));
+        readOnce(offset, cv::IMREAD_UNCHANGED, nullptr);
         const cv::Size stored = pages.sizes[i];
         if ((long long)stored.width * stored.height > kWholeDecodes ||
             (long long)block.width * block.height > kWholeDecodes)
             continue;
-        readOnce(offset, cv::IMREAD_UNCHANGED, nullptr);
+        cv::Mat page;
+        readOnce(offset, cv::IMREAD_UNCHANGED, &page, cv::Size(40, 30), true);
+        readOnce(offset, cv::IMREAD_GRAYSCALE, &page, cv::Size(30, 40));
         readOnce(offset, cv::IMREAD_UNCHANGED, &page);
-        readOnce(offset, cv::IMREAD_UNCHANGED, &page, cv::Size(), true);
+        const tiffread::Outcome outcome = readOnce(offset, cv::IMREAD_UNCHANGED, &page, cv::Size(), true);
+        asLibtiffReads(offset, outcome, page);
         readOnce(offset, cv::IMREAD_GRAYSCALE, &page);
         readOnce(offset, cv::IMREAD_COLOR, &page);
         readOnce(offset, cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR, &page);

@@ -1498,7 +1498,9 @@ void TestOcrEngine::onePictureRuleAsEveryExport()
         expected.pages = 2;
         expected.output = output;
         expected.skip(path, BatchReport::Problem(picture.problem),
-                      QString("%1 x %2").arg(kvtest::kLargeWidth).arg(kvtest::kLargeHeight));
+                      picture.detail.isEmpty()
+                          ? QString("%1 x %2").arg(kvtest::kLargeWidth).arg(kvtest::kLargeHeight)
+                          : picture.detail);
         QCOMPARE(m_recorder->errorsOf(run), QStringList{expected.outcomeText()});
     }
     QVERIFY2(withoutBlanks(QString::fromUtf8(readAll(output))).contains("Kestavonreadsthispage"),

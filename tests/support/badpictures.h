@@ -20,6 +20,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "batchreport.h"
+#include "jpegcodings.h"
+#include "jpegsegments.h"
 
 namespace kvtest {
 
@@ -190,6 +192,7 @@ struct PictureRow
     const char *name;
     QByteArray bytes; // empty with a large picture: writeLargeJpeg
     int problem;
+    QString detail = QString(); // of the problem, where it is not the large picture's size
 };
 
 inline QList<PictureRow> pictureRows()
@@ -198,10 +201,20 @@ inline QList<PictureRow> pictureRows()
     const QByteArray bmp = encoded(sheet, "BMP");
     const QByteArray png = encoded(sheet, "PNG");
     const QByteArray tif = tiffOf(sheet);
+    JpegCoding restarts;
+    restarts.restartRows = 1;
+    const QByteArray intervals = jpegOf(sheet, JpegKind::Colour, restarts);
+    // As cameras' MJPEG frames carry them: before restart markers, zeros before the end.
+    const QByteArray strayInScan =
+        withStrayBytes(withStrayBytes(intervals, kRestartMarkers, QByteArray("\x12\x34", 2)), kEndMarker,
+                       QByteArray(32, '\0'));
     return {
         {"whole.jpg", jpegSheet(QSize(640, 480), QColor(40, 90, 200)), -1},
         {"jfif201.jpg", jfif201Jpeg(), -1},
         {"stray.jpg", strayBytesJpeg(), -1},
+        {"strayinscan.jpg", strayInScan, -1},
+        {"twelvebit.jpg", withFrame(intervals, 0xC1, 12), BatchReport::UnsupportedJpeg, "a 12-bit JPEG"},
+        {"lossless.jpg", withFrame(intervals, 0xC3, 8), BatchReport::UnsupportedJpeg, "a lossless JPEG"},
         {"cut.jpg", cutJpeg(), BatchReport::Damaged},
         {"noise.jpg", jpegThenNoise(), BatchReport::Damaged},
         {"whole.bmp", bmp, -1},

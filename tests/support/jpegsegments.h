@@ -44,6 +44,16 @@ inline QByteArray withSegments(const QByteArray &jpeg, int marker, int count, in
 // How libjpeg stores a picture's channels.
 enum class JpegKind { Grey, Colour, Progressive, Inks, InksAsYcck, StoredRgb };
 
+// How its blocks are coded besides: a restart marker every restartRows
+// rows of blocks, arithmetic coding, or Huffman tables made for the
+// picture (the fewest bits: two a block of a plain sheet).
+struct JpegCoding
+{
+    int restartRows = 0;
+    bool arithmetic = false;
+    bool optimized = false;
+};
+
 // picture (RGB32) as a JPEG of that kind, written by libjpeg at quality 90:
 // grey, colour (YCbCr, with a JFIF header), colour in progressive scans,
 // four inks as Adobe's programs store them (with Adobe's marker and no
@@ -51,7 +61,7 @@ enum class JpegKind { Grey, Colour, Progressive, Inks, InksAsYcck, StoredRgb };
 // yellow beside a black of its own), those coded as YCCK where asked, or
 // colour stored as red, green and blue, said by the samples' names alone
 // ('R', 'G', 'B'; no JFIF header, no Adobe marker).
-inline QByteArray jpegOf(const QImage &picture, JpegKind kind)
+inline QByteArray jpegOf(const QImage &picture, JpegKind kind, const JpegCoding &coding = {})
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const bool inks = kind == JpegKind::Inks || kind == JpegKind::InksAsYcck;
@@ -76,6 +86,9 @@ inline QByteArray jpegOf(const QImage &picture, JpegKind kind)
     if (kind == JpegKind::Progressive)
         jpeg_simple_progression(&jpeg);
     jpeg_set_quality(&jpeg, 90, TRUE);
+    jpeg.restart_in_rows = coding.restartRows;
+    jpeg.arith_code = coding.arithmetic ? TRUE : FALSE;
+    jpeg.optimize_coding = coding.optimized ? TRUE : FALSE;
     jpeg_start_compress(&jpeg, TRUE);
     std::vector<uchar> row(size_t(rgb.width()) * 4);
     while (jpeg.next_scanline < jpeg.image_height) {

@@ -153,6 +153,7 @@ enum class TiffNote {
     JpegJfif201,       // grey JPEG strips whose JFIF header names revision 2.01
     JpegJfif201Tiles,  // grey JPEG tiles of 64 x 64 sharing their tables (JPEGTables), the same header
     JpegStrayBytes,    // grey JPEG strips with two stray bytes before their quantisation table
+    JpegStrayAtEnd,    // grey JPEG strips with 32 stray zeros before their end marker
     JpegAdobeUnknown,  // colour JPEG strips whose Adobe marker names transform 7
     LzwOldStyle,       // grey, LZW in the old bit-reversed codes
     OldJpegMistagged,  // old-style JPEG, YCbCr 2x1, its subsampling tag saying 2x2
@@ -243,6 +244,8 @@ inline QByteArray notedJpeg(TiffNote note, int left, int top, int width, int hei
     std::free(memory);
     if (note == TiffNote::JpegStrayBytes)
         bytes.insert(bytes.indexOf("\xFF\xDB"), QByteArray(2, '\0'));
+    if (note == TiffNote::JpegStrayAtEnd)
+        bytes.insert(bytes.size() - 2, QByteArray(32, '\0'));
     // Adobe's APP14: length, "Adobe", version, two flags, then the transform.
     const int adobe = bytes.indexOf("\xFF\xEE");
     if (note == TiffNote::JpegAdobeUnknown && adobe >= 0)
