@@ -195,8 +195,9 @@ void TestCaptureThread::failures()
     Rig rig;
     rig.cam->init(wrongPath ? path + QStringLiteral("-gone") : path, stillCapture);
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{result}, kOpenTimeout);
+    // A failure's line may be logged after its result is sent.
     for (const QString &text : logs)
-        QVERIFY2(logHas(text), qPrintable(text));
+        QTRY_VERIFY2_WITH_TIMEOUT(logHas(text), qPrintable(text), kOpenTimeout);
     QVERIFY(!logHas(QStringLiteral("preview success.")) || result == 3);
     if (threadEnds) {
         QTRY_VERIFY(rig.threadEnded());
@@ -372,8 +373,9 @@ void TestCaptureThread::formatFallbackStillStreams()
     rig.cam->setResolution(CameraResolution(320, 240));
     rig.cam->init(path, false);
     QTRY_COMPARE_WITH_TIMEOUT(rig.results, QList<int>{0}, kOpenTimeout);
+    // A failure's line may be logged after its result is sent.
     for (const QString &text : logs)
-        QVERIFY2(logHas(text), qPrintable(text));
+        QTRY_VERIFY2_WITH_TIMEOUT(logHas(text), qPrintable(text), kOpenTimeout);
     if (refusals == 1)
         QVERIFY(!logHas(QStringLiteral("resolution2")));
     QTRY_VERIFY(rig.previews >= 2);

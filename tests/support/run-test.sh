@@ -26,6 +26,10 @@ export KV_VIRTUAL_CAMERA="${KV_VIRTUAL_CAMERA-virtual}"
 output="$tmp/output"
 if [ "$mode" = xvfb ]; then
   unset QT_QPA_PLATFORM
+  # No GL for the windows, as the program's own start has it (raster
+  # widgets): Mesa's driver, loaded for GLX and unloaded at exit, leaves an
+  # allocation the sanitizers' leak check reports.
+  export QT_XCB_GL_INTEGRATION=none
   # Start the free-display search at a number of our own, so tests started
   # at the same moment do not race for the same display.
   # KV_XVFB_SCREEN: a test of the window on a smaller screen.
