@@ -64,7 +64,7 @@ bool BatchReport::checkPicture(const QString &page, const PictureCheck &check, i
         break;
     case PictureFault::Unsupported:
         if (check.jpeg != UnreadJpeg::None)
-            skip(page, UnsupportedJpeg, unreadJpegText(check.jpeg), number);
+            skip(page, UnsupportedJpeg, unreadJpegText(check), number);
         else
             skip(page, Unsupported, tiffLayoutText(check.layout), number);
         break;

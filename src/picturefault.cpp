@@ -397,8 +397,9 @@ void inksToMat(const JSAMPLE *inks, uchar *to, JDIMENSION width, int channels)
 // grey (every block is still read, at a fraction of a full decode's
 // cost); a picture of grey or colour at the smallest of libjpeg's sizes
 // that still covers box; a cv::Mat, and a picture of inks (CMYK, or YCCK
-// that libjpeg gives as CMYK), whole. A picture of other channels is read by no decoder here:
-// damaged where it is wanted decoded.
+// that libjpeg gives as CMYK), whole. A picture of other channels is
+// shown by no decoder here: refused as not supported on every road,
+// before anything of its size is allocated.
 PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
 {
     jpeg_decompress_struct info;
@@ -422,6 +423,13 @@ PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
     // As stored, and as shown.
     full = QSize(int(info.image_width), int(info.image_height));
     const QSize shown = turnsAQuarter(turn) ? full.transposed() : full;
+    if (info.num_components != 1 && info.num_components != 3 && info.num_components != 4) {
+        PictureCheck check = fault(PictureFault::Unsupported, shown);
+        check.jpeg = UnreadJpeg::Channels;
+        check.channels = info.num_components;
+        jpeg_destroy_decompress(&info);
+        return check;
+    }
     if (tooLargePicture(full)) {
         jpeg_destroy_decompress(&info);
         return fault(PictureFault::TooLarge, shown);
@@ -433,10 +441,6 @@ PictureCheck checkJpeg(QFile &file, const Wanted &wanted)
     const bool grey = info.num_components == 1;
     const bool inks = info.num_components == 4;
     const bool decode = wanted.any();
-    if (decode && !grey && !inks && info.num_components != 3) {
-        jpeg_destroy_decompress(&info);
-        return fault(PictureFault::Damaged, shown);
-    }
     // The Mat's channels: grey stays grey unless colour is asked, colour
     // becomes grey where grey is.
     const bool greyOut = wanted.mat && wanted.flags >= 0 && !(wanted.flags & cv::IMREAD_COLOR);
@@ -1153,15 +1157,18 @@ QString tiffLayoutText(const tiffread::Layout &layout)
     return QString();
 }
 
-QString unreadJpegText(UnreadJpeg kind)
+QString unreadJpegText(const PictureCheck &check)
 {
-    switch (kind) {
+    switch (check.jpeg) {
     case UnreadJpeg::None:
         break;
     case UnreadJpeg::TwelveBit:
         return pictureText(QT_TRANSLATE_NOOP("PictureFile", "a 12-bit JPEG"));
     case UnreadJpeg::Lossless:
         return pictureText(QT_TRANSLATE_NOOP("PictureFile", "a lossless JPEG"));
+    case UnreadJpeg::Channels:
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "a JPEG of %1 colour channels"))
+            .arg(check.channels);
     }
     return QString();
 }
@@ -1203,7 +1210,7 @@ QString pictureFaultText(const PictureCheck &check)
     case PictureFault::Unsupported:
         if (check.jpeg != UnreadJpeg::None)
             return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture is %1, which is not supported."))
-                .arg(unreadJpegText(check.jpeg));
+                .arg(unreadJpegText(check));
         return pictureText(QT_TRANSLATE_NOOP("PictureFile", "This TIFF's layout cannot be read: %1."))
             .arg(tiffLayoutText(check.layout));
     case PictureFault::Stopped:

@@ -52,8 +52,9 @@ enum class PictureFault {
     Stopped      // the check was stopped (PictureReadStop)
 };
 
-// A JPEG coded as libjpeg here does not decode: sound, but not read.
-enum class UnreadJpeg { None, TwelveBit, Lossless };
+// A JPEG coded as libjpeg here does not decode, or of channels (not 1, 3
+// or 4) no reader here shows: sound, but not read.
+enum class UnreadJpeg { None, TwelveBit, Lossless, Channels };
 
 struct PictureCheck
 {
@@ -68,8 +69,9 @@ struct PictureCheck
     bool noMemory = false;
     // With Unsupported: what of the TIFF's layout cannot be read.
     tiffread::Layout layout = {};
-    // With Unsupported of a JPEG: its coding.
+    // With Unsupported of a JPEG: its coding, and with Channels how many.
     UnreadJpeg jpeg = UnreadJpeg::None;
+    int channels = 0;
     // A TIFF of more than one page, or one whose chain of pages breaks off
     // after the page read (tiffPages): the program shows its first.
     bool morePages = false;
@@ -145,7 +147,7 @@ QString pictureText(const char *text);
 QString tiffLayoutText(const tiffread::Layout &layout);
 // What kind of JPEG it is that is not read (Unsupported), translated: "a
 // 12-bit JPEG".
-QString unreadJpegText(UnreadJpeg kind);
+QString unreadJpegText(const PictureCheck &check);
 // The reason a check failed, as the tile, the view and the log give it;
 // empty for a sound picture.
 QString pictureFaultText(const PictureCheck &check);

@@ -3687,6 +3687,10 @@ Release Notes:
         <source>The picture is %1, which is not supported.</source>
         <translation>The picture is %1, which is not supported.</translation>
     </message>
+    <message>
+        <source>a JPEG of %1 colour channels</source>
+        <translation>a JPEG of %1 colour channels</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -3687,6 +3687,10 @@ Notas de la versión:
         <source>The picture is %1, which is not supported.</source>
         <translation>La imagen es %1, que no es compatible.</translation>
     </message>
+    <message>
+        <source>a JPEG of %1 colour channels</source>
+        <translation>un JPEG de %1 canales de color</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

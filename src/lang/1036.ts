@@ -3687,6 +3687,10 @@ Notes de version :
         <source>The picture is %1, which is not supported.</source>
         <translation>L&apos;image est %1, qui n&apos;est pas pris en charge.</translation>
     </message>
+    <message>
+        <source>a JPEG of %1 colour channels</source>
+        <translation>un JPEG à %1 canaux de couleur</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

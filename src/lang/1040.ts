@@ -3687,6 +3687,10 @@ Note di rilascio:
         <source>The picture is %1, which is not supported.</source>
         <translation>L&apos;immagine è %1, che non è supportato.</translation>
     </message>
+    <message>
+        <source>a JPEG of %1 colour channels</source>
+        <translation>un JPEG a %1 canali di colore</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

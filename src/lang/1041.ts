@@ -3687,6 +3687,10 @@ Release Notes:
         <source>The picture is %1, which is not supported.</source>
         <translation>画像は%1で、サポートされていません。</translation>
     </message>
+    <message>
+        <source>a JPEG of %1 colour channels</source>
+        <translation>カラーチャンネルが %1 個の JPEG</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

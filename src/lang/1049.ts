@@ -3687,6 +3687,10 @@ Release Notes:
         <source>The picture is %1, which is not supported.</source>
         <translation>Изображение — %1, который не поддерживается.</translation>
     </message>
+    <message>
+        <source>a JPEG of %1 colour channels</source>
+        <translation>JPEG с %1 цветовыми каналами</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

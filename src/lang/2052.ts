@@ -3687,6 +3687,10 @@ Release Notes:
         <source>The picture is %1, which is not supported.</source>
         <translation>图片为%1，不受支持。</translation>
     </message>
+    <message>
+        <source>a JPEG of %1 colour channels</source>
+        <translation>%1 个颜色通道的 JPEG</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

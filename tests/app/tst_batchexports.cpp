@@ -1631,8 +1631,9 @@ void TestBatchExports::oneRuleForEveryExport_data()
 // Pictures from other programs and cameras: every export and the list's
 // tile judge each alike. A picture whose pixel data decodes to its end goes
 // in, whatever its header says before and whatever stray bytes follow its
-// scan data; one cut short, too large or of a JPEG coding that is not read
-// (12 bits, lossless) is left out of each, for the reason the tile gives.
+// scan data; one cut short, too large, of a JPEG coding that is not read
+// (12 bits, lossless) or of channels no reader here shows (2, 5) is left
+// out of each, for the reason the tile gives.
 void TestBatchExports::oneRuleForEveryExport()
 {
     QFETCH(int, row);

@@ -2043,7 +2043,8 @@ private slots:
         QTest::newRow("TIFF in a compression libtiff lacks")
             << layoutFile(plain, 259, 34712) << "jp2k.tif"
             << "This TIFF's layout cannot be read: its compression (34712) is not supported.";
-        // JPEGs coded as libjpeg here does not decode: said so, not damaged.
+        // JPEGs coded as libjpeg here does not decode, or of channels no
+        // reader here shows: said so, not damaged.
         const QByteArray jpeg = kvtest::jpegOf(kvtest::patternSheet(QSize(64, 48)), kvtest::JpegKind::Colour);
         QTest::newRow("12-bit JPEG") << kvtest::withFrame(jpeg, 0xC1, 12) << "twelve.jpg"
                                      << "The picture is a 12-bit JPEG, which is not supported.";
@@ -2053,6 +2054,10 @@ private slots:
                                        << "The picture is a lossless JPEG, which is not supported.";
         QTest::newRow("lossless JPEG, arithmetic-coded") << kvtest::withFrame(jpeg, 0xCB, 16) << "lossless.jpg"
                                                          << "The picture is a lossless JPEG, which is not supported.";
+        for (const int channels : {2, 5})
+            QTest::addRow("JPEG of %d channels", channels)
+                << kvtest::jpegOf(kvtest::patternSheet(QSize(64, 48)), kvtest::JpegKind::Unnamed, {}, channels)
+                << "channels.jpg" << QString("The picture is a JPEG of %1 colour channels, which is not supported.").arg(channels);
         // A strip table of 2 of its 4 strips: libtiff reads the others from the file's start.
         const QByteArray rows(16, '\x80');
         QTest::newRow("TIFF, a strip table lacking strips") << kvtest::detail::handMadeTiff({
@@ -2074,8 +2079,9 @@ private slots:
     }
     // clang-format on
 
-    // Each is refused with its reason; its thumbnail is the tile that says
-    // so and carries the reason. The huge picture is never decoded.
+    // Each is refused with its reason, by the check alone as by every
+    // decoding; its thumbnail is the tile that says so and carries the
+    // reason. The huge picture is never decoded.
     void unreadablePictures()
     {
         QFETCH(QByteArray, bytes);
@@ -2084,6 +2090,7 @@ private slots:
         const QString path = tmp() + "/" + name;
         QVERIFY(kvtest::writeBytes(path, bytes));
         const qint64 before = peakMemoryKb();
+        QCOMPARE(pictureFaultText(checkPictureFile(path)), reason);
         QString failure;
         QVERIFY(loadLocalImage(path, QSize(150, 120), Qt::KeepAspectRatio, &failure).isNull());
         QCOMPARE(failure, reason);

@@ -42,7 +42,7 @@ inline QByteArray withSegments(const QByteArray &jpeg, int marker, int count, in
 }
 
 // How libjpeg stores a picture's channels.
-enum class JpegKind { Grey, Colour, Progressive, Inks, InksAsYcck, StoredRgb };
+enum class JpegKind { Grey, Colour, Progressive, Inks, InksAsYcck, StoredRgb, Unnamed };
 
 // How its blocks are coded besides: a restart marker every restartRows
 // rows of blocks, arithmetic coding, or Huffman tables made for the
@@ -60,8 +60,10 @@ struct JpegCoding
 // JFIF header; each pixel's red, green and blue as cyan, magenta and
 // yellow beside a black of its own), those coded as YCCK where asked, or
 // colour stored as red, green and blue, said by the samples' names alone
-// ('R', 'G', 'B'; no JFIF header, no Adobe marker).
-inline QByteArray jpegOf(const QImage &picture, JpegKind kind, const JpegCoding &coding = {})
+// ('R', 'G', 'B'; no JFIF header, no Adobe marker), or channels of no
+// colour model, as many as unnamed says (each a pixel's red, green, blue
+// in turn).
+inline QByteArray jpegOf(const QImage &picture, JpegKind kind, const JpegCoding &coding = {}, int unnamed = 0)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const bool inks = kind == JpegKind::Inks || kind == JpegKind::InksAsYcck;
@@ -74,8 +76,11 @@ inline QByteArray jpegOf(const QImage &picture, JpegKind kind, const JpegCoding 
     jpeg_mem_dest(&jpeg, &out, &outSize);
     jpeg.image_width = JDIMENSION(rgb.width());
     jpeg.image_height = JDIMENSION(rgb.height());
-    jpeg.input_components = kind == JpegKind::Grey ? 1 : inks ? 4 : 3;
-    jpeg.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_RGB;
+    jpeg.input_components = kind == JpegKind::Grey ? 1 : inks ? 4 : kind == JpegKind::Unnamed ? unnamed : 3;
+    jpeg.in_color_space = kind == JpegKind::Grey      ? JCS_GRAYSCALE
+                          : inks                      ? JCS_CMYK
+                          : kind == JpegKind::Unnamed ? JCS_UNKNOWN
+                                                      : JCS_RGB;
     jpeg_set_defaults(&jpeg);
     if (kind == JpegKind::InksAsYcck)
         jpeg_set_colorspace(&jpeg, JCS_YCCK);
@@ -85,12 +90,20 @@ inline QByteArray jpegOf(const QImage &picture, JpegKind kind, const JpegCoding 
     }
     if (kind == JpegKind::Progressive)
         jpeg_simple_progression(&jpeg);
+    // A scan holds at most four channels: one a channel.
+    std::vector<jpeg_scan_info> scans;
+    for (int c = 0; kind == JpegKind::Unnamed && c < unnamed; ++c)
+        scans.push_back({1, {c}, 0, 63, 0, 0});
+    if (!scans.empty()) {
+        jpeg.scan_info = scans.data();
+        jpeg.num_scans = int(scans.size());
+    }
     jpeg_set_quality(&jpeg, 90, TRUE);
     jpeg.restart_in_rows = coding.restartRows;
     jpeg.arith_code = coding.arithmetic ? TRUE : FALSE;
     jpeg.optimize_coding = coding.optimized ? TRUE : FALSE;
     jpeg_start_compress(&jpeg, TRUE);
-    std::vector<uchar> row(size_t(rgb.width()) * 4);
+    std::vector<uchar> row(size_t(rgb.width()) * size_t(jpeg.input_components));
     while (jpeg.next_scanline < jpeg.image_height) {
         const int y = int(jpeg.next_scanline);
         const auto *pixels = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
@@ -100,11 +113,10 @@ inline QByteArray jpegOf(const QImage &picture, JpegKind kind, const JpegCoding 
                 to[0] = uchar(qGray(pixels[x]));
                 continue;
             }
-            to[0] = uchar(qRed(pixels[x]));
-            to[1] = uchar(qGreen(pixels[x]));
-            to[2] = uchar(qBlue(pixels[x]));
-            if (inks)
-                to[3] = uchar(96 + (x * 7 + y * 3) % 160);
+            const uchar samples[] = {uchar(qRed(pixels[x])), uchar(qGreen(pixels[x])),
+                                     uchar(qBlue(pixels[x])), uchar(96 + (x * 7 + y * 3) % 160)};
+            for (int c = 0; c < jpeg.input_components; ++c)
+                to[c] = samples[inks ? c : c % 3];
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&jpeg, rows, 1);
