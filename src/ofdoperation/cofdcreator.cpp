@@ -2,6 +2,7 @@
 
 #include "ofdoperation/clinuxcreator.h"
 
+#include <cerrno>
 #include <memory>
 
 COfdCreator::COfdCreator() : m_document(new OfdDocument) {}
@@ -16,15 +17,22 @@ bool COfdCreator::init(const char *folder, std::string *resourceFolder)
     if (!folder)
         return false;
     std::unique_ptr<CCreateDir> creator(new CLinuxCreator);
+    // A folder not made keeps the system's reason.
+    const auto made = [&](const std::string &path) {
+        const bool ok = creator->createDir(path.c_str());
+        if (!ok)
+            m_writeError = errno;
+        return ok;
+    };
     const std::string base(folder);
-    if (!creator->createDir(folder))
+    if (!made(base))
         return false;
     const std::string resources = base + "/Doc_0/Res";
-    if (!creator->createDir(resources.c_str()))
+    if (!made(resources))
         return false;
     if (resourceFolder)
         *resourceFolder = resources;
-    if (!creator->createDir((base + "/Doc_0/Pages").c_str()))
+    if (!made(base + "/Doc_0/Pages"))
         return false;
     if (!writeOfdXml(base, &m_writeError))
         return false;

@@ -30,7 +30,7 @@ public:
 
 private:
     OfdDocument *m_document;
-    int m_writeError = 0; // of OFD.xml
+    int m_writeError = 0; // of the folders and OFD.xml
 };
 
 #endif // COFDCREATOR_H

@@ -84,12 +84,9 @@ bool IOfdOperation::begin(const QString &outputPath)
     m_outputPath = outputPath;
     m_broken = false;
     m_error.clear();
+    // The base folder is made with the working folder: where either cannot
+    // be, the working folder is named with the system's reason.
     const QString base = baseFolder();
-    if (!QDir().mkpath(base)) {
-        qDebug() << "OFD folder not created:" << base;
-        m_broken = true;
-        return false;
-    }
     m_workingFolder = base + "/ofd_" + timeStamp();
     // Two documents begun in one millisecond get folders of their own.
     for (int n = 1; QFileInfo::exists(m_workingFolder); ++n)

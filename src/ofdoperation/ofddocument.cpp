@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -99,7 +100,11 @@ bool OfdDocument::addPage(const char *fileName, int widthPixels, int heightPixel
     std::unique_ptr<CCreateDir> creator(new CLinuxCreator);
     // A page whose Content.xml is missing would point the reader nowhere:
     // it is not listed.
-    if (!creator->createDir(pageFolder.c_str()) || !writeContent(pageFolder, page))
+    if (!creator->createDir(pageFolder.c_str())) {
+        lastWriteError = errno;
+        return false;
+    }
+    if (!writeContent(pageFolder, page))
         return false;
     pageAreaWidth = std::max(pageAreaWidth, page.width);
     pageAreaHeight = std::max(pageAreaHeight, page.height);

@@ -28,8 +28,8 @@ public:
     // 96 pixels make one inch, whatever the picture's own resolution.
     static int pixelsToMillimetres(int pixels);
 
-    // The system's error number for the last XML file that could not be
-    // written; 0 for none.
+    // The system's error number for the last XML file or page folder that
+    // could not be written; 0 for none.
     int writeError() const { return lastWriteError; }
 
 private:

@@ -1840,13 +1840,15 @@ void TestBatchExports::fullFoldersLeaveTheOldOfd_data()
     QTest::addColumn<bool>("working"); // the OFD writer's working folder fills, else the output folder
     // The share of what is written there the folder has room for (1: all
     // but its last block); -1: the package's last 256 bytes are refused as
-    // it closes (a file-size limit; packages differ by a few bytes).
+    // it closes (a file-size limit; packages differ by a few bytes); -2: a
+    // file stands where the working folders go, so none can be made.
     QTest::addColumn<double>("fits");
     QTest::newRow("working folder full as it starts") << true << 0.0;
     QTest::newRow("working folder with room for half") << true << 0.5;
     QTest::newRow("working folder with room for all but its last block") << true << 1.0;
     QTest::newRow("output folder with room for half the package") << false << 0.5;
     QTest::newRow("the package's last bytes refused as it closes") << false << -1.0;
+    QTest::newRow("a file where the working folders go") << true << -2.0;
 }
 
 // The OFD is built in a working folder of the program's data folder and
@@ -1858,7 +1860,8 @@ void TestBatchExports::fullFoldersLeaveTheOldOfd_data()
 // cut pages and XML files unseen: the earlier file was replaced by a
 // package no reader opens; a full one from the start said none of the
 // pages could be read; a package whose last bytes QFile let go as it
-// closed took the file's place; a full output folder gave no reason.)
+// closed took the file's place; a full output folder, or a working folder
+// that could not be made, gave no reason.)
 void TestBatchExports::fullFoldersLeaveTheOldOfd()
 {
     QFETCH(bool, working);
@@ -1905,15 +1908,27 @@ void TestBatchExports::fullFoldersLeaveTheOldOfd()
         QVERIFY(disk->leaveRoom(std::max<qint64>(0, qint64(fits * need - 1) / 4096 * 4096)));
     }
     std::unique_ptr<kvtest::FileSizeLimit> limit;
-    if (!disk)
+    if (fits == -1)
         limit = std::make_unique<kvtest::FileSizeLimit>(packageSize - 256);
+    // The base folder, emptied by the export before, is the test's own.
+    const bool blocked = fits < -1;
+    if (blocked) {
+        QVERIFY(QDir().rmdir(base));
+        QVERIFY(kvtest::writeBytes(base, "not a folder"));
+    }
+    const auto unblock = qScopeGuard([&] {
+        if (blocked && QFile::remove(base))
+            QDir().mkpath(base);
+    });
     const auto [drained, values, report] = exported(document);
     limit.reset();
     QVERIFY(drained);
 
     QCOMPARE(values.last(), 0);
     QVERIFY(!values.contains(100));
-    const QString reason = QString::fromLocal8Bit(std::strerror(fits < 0 ? EFBIG : ENOSPC));
+    const QString reason = QString::fromLocal8Bit(std::strerror(blocked    ? ENOTDIR
+                                                                : fits < 0 ? EFBIG
+                                                                           : ENOSPC));
     if (working) {
         const QRegularExpression said(QRegularExpression::anchoredPattern(
             QRegularExpression::escape(base) + "/ofd_[0-9-]+: " + QRegularExpression::escape(reason)));
