@@ -99,9 +99,7 @@ public:
 
     // After a successful pass (or a completed earlier one): removes the
     // kept old files the plan names. The journal goes with forgetJournal,
-    // once the update folder has gone too, and with it the journals set
-    // aside by earlier runs (one this run set aside is kept: it tells what
-    // the killed run left).
+    // once the update folder has gone too (a journal set aside stays).
     void removeBackups();
     void forgetJournal();
     // The files of the update folder that this pass (or the completed

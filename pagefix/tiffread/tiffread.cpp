@@ -1340,8 +1340,10 @@ bool blocksPlaced(TIFF* tiff)
 {
     uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_OJPEG)
+        return true;
     const uint32_t blocks = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    for (uint32_t block = 0; block < blocks && compression != COMPRESSION_OJPEG; ++block) {
+    for (uint32_t block = 0; block < blocks; ++block) {
         if (TIFFGetStrileOffset(tiff, block) == 0)
             return false;
     }

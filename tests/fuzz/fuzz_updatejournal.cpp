@@ -51,8 +51,8 @@ void writeFile(const QString &path, const QByteArray &data, mode_t mode = 0644)
 }
 
 // The program of a killed run: an old file kept, a new one staged, the
-// journal's temporary of a write cut short, a sub-folder, a link to the folder outside, and the update folder
-// it came from.
+// journal's temporary of a write cut short, a sub-folder, a link to the
+// folder outside, and the update folder it came from.
 void makeFolders()
 {
     QDir(programFolder()).removeRecursively();
