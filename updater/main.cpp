@@ -42,8 +42,7 @@
 // every file was in place where one of this run's update folder is not, or
 // (to the program folder's owner or root) another user's that names what
 // lies below a folder it may not search, is set aside without acting on
-// any of it, and the update is done again over every file; only the newest
-// journal set aside is kept, until a later update completes. A journal
+// any of it, and kept, and the update is done again over every file. A journal
 // gives no file a set-ID bit, nor a mode to a file that is not its
 // writer's, and what it names is put in place or removed only where its
 // run made it (another user may make a file under such a name first).
@@ -324,12 +323,17 @@ int main(int argc, char *argv[])
         log.write("Start copying files from Temp...");
         // A pass refused before it changed anything would be refused again:
         // said once, with its reason, and not tried again.
+        // A name made first by another who reads the journal is said as such.
+        const auto failed = [&] {
+            log.write(copy.takenFirst().isEmpty() ? "ERROR: Failed to copy some files! Maybe access denied."
+                                                  : "ERROR: Failed to copy some files: " + copy.takenFirst());
+        };
         UpdateCopy::Pass pass = copy.run();
         if (pass == UpdateCopy::Pass::Failed) {
-            log.write("ERROR: Failed to copy some files! Maybe access denied.");
+            failed();
             pass = copy.run();
             if (pass == UpdateCopy::Pass::Failed)
-                log.write("ERROR: Failed to copy some files! Maybe access denied.");
+                failed();
         }
         updated = pass == UpdateCopy::Pass::Done;
         if (updated)
@@ -349,8 +353,10 @@ int main(int argc, char *argv[])
             log.write("Interrupted update done again: every file of the update is "
                       "the new one.");
     } else if (!nothingLeft) {
+        // Nothing of a journal set aside was done: the program is as this
+        // run found it.
         log.write(notAppliedLine((earlier == UpdateCopy::Earlier::Unsettled && !copy.earlierWhole()) ||
-                                     earlier == UpdateCopy::Earlier::SetAside || copy.leftMixed(),
+                                     copy.leftMixed(),
                                  folderThere, updateFolder));
     }
 

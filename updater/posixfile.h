@@ -15,8 +15,11 @@ bool writeAll(int fd, const char *data, qint64 size);
 void syncFolder(const QString &folder);
 
 // A name nobody can foresee, to be made afresh (never over a file): path,
-// infix and random letters and digits, as mkstemp makes them.
+// infix and random letters and digits, as mkstemp makes them. Empty, with
+// errno, where the system gives no random bytes: no name is made then.
 QString freshName(const QString &path, const char *infix);
+// Why freshName made no name (its errno), for the log.
+QString noFreshName(int error);
 
 // The system's text for an error, in English whatever the user's language,
 // as the rest of the log.

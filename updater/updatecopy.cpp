@@ -18,6 +18,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,7 +139,16 @@ bool changeMode(const Place &at, mode_t mode, Allowed allowed)
         return false;
     char proc[64];
     std::snprintf(proc, sizeof(proc), "/proc/self/fd/%d", file.get());
-    return ::chmod(proc, mode) == 0;
+    if (::chmod(proc, mode) == 0)
+        return true;
+    // No /proc: changed through an opening for reading, where it is still
+    // the file judged.
+    const Fd readable(errno == ENOENT ? ::openat(at.folder.get(), at.leaf.constData(),
+                                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                                      : -1);
+    struct stat now;
+    return readable.valid() && ::fstat(readable.get(), &now) == 0 && sameFile(now, st) &&
+           ::fchmod(readable.get(), mode) == 0;
 }
 
 // The owner of the file in place (now), or where there is none, of the
@@ -238,8 +248,12 @@ bool UpdateCopy::removeAt(const Place &at, const QString &path) const
 
 UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
 {
-    if (!m_journal.exists())
+    if (!m_journal.exists()) {
+        const QString left = m_journal.removeEarlierTemporary();
+        if (!left.isEmpty())
+            m_log.write("Removed leftover: " + left);
         return Earlier::None;
+    }
     UpdatePlan plan;
     struct stat written;
     const bool readable = m_journal.read(&plan, &written);
@@ -280,9 +294,12 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
     if (!readable || !foreign.isEmpty()) {
         if (!readable)
             why = QString("cannot be read");
-        const QString aside = m_journal.setAside();
+        QString noName;
+        const QString aside = m_journal.setAside(&noName);
         if (aside.isEmpty()) {
-            const QString cause = filerights::whyNot(at(m_journal.path()), m_journal.path());
+            QString cause = filerights::whyNot(at(m_journal.path()), m_journal.path());
+            if (cause.isEmpty())
+                cause = noName;
             m_log.write(
                 (readable ? "ERROR: The journal of an interrupted update " + why + ": " + m_journal.path()
                           : "ERROR: Cannot read the journal of an interrupted update: " + m_journal.path()) +
@@ -316,9 +333,9 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
         return Earlier::Unsettled;
     }
     m_journal.remove();
-    m_log.write(m_leftMixed ? "Interrupted update undone, but for the files named above, which are left as "
-                              "they are."
-                            : "Interrupted update undone: every file is the old one again.");
+    m_log.write(m_leftMixed || m_foldersLeft
+                    ? "Interrupted update undone, but for the files named above, which are left as they are."
+                    : "Interrupted update undone: every file is the old one again.");
     return Earlier::RolledBack;
 }
 
@@ -349,7 +366,7 @@ QStringList UpdateCopy::namesGivenUp(const UpdatePlan &plan, uid_t writer) const
                 names << p.destination;
             }
             // A copy an earlier Updater was making.
-            if (p.existed && !plan.identities)
+            if (p.existed && plan.earlier)
                 made(p.backup + ".part");
             made(p.staged);
         } else if (p.existed) {
@@ -517,6 +534,7 @@ UpdateCopy::Pass UpdateCopy::run()
     m_newFolders.clear();
     m_plan = UpdatePlan();
     m_planWriter = ::geteuid();
+    m_takenFirst.clear();
     // Never over a journal that still names old files to put back.
     if (m_journal.exists()) {
         m_log.write("ERROR: An interrupted update is not settled: " + m_journal.path());
@@ -543,7 +561,10 @@ UpdateCopy::Pass UpdateCopy::run()
         return Pass::Failed;
     for (const QString &folder : qAsConst(m_newFolders)) {
         if (!makeFolder(folder)) {
-            m_log.write("ERROR: Cannot create folder: " + folder + " (" + errorText(errno) + ")");
+            const int error = errno;
+            m_log.write("ERROR: Cannot create folder: " + folder + " (" + errorText(error) + ")");
+            if (error == EEXIST)
+                madeFirst(folder);
             fail();
             return Pass::Failed;
         }
@@ -647,6 +668,10 @@ bool UpdateCopy::plan()
         if (!planFolders(folder))
             return false;
         p.staged = freshName(p.destination, ".updater-new.");
+        if (p.staged.isEmpty()) {
+            m_log.write("ERROR: Copy failed: " + entry.name + " (" + noFreshName(errno) + ")");
+            return false;
+        }
         if (m_newFolders.contains(folder))
             continue;
         const Place place = at(p.destination);
@@ -657,6 +682,10 @@ bool UpdateCopy::plan()
             p.old = FileId::of(st);
             p.backup = freshName(p.destination, ".old_");
             entry.isLink = S_ISLNK(st.st_mode);
+            if (p.backup.isEmpty()) {
+                m_log.write("ERROR: Copy failed: " + entry.name + " (" + noFreshName(errno) + ")");
+                return false;
+            }
         } else if (!place.valid() || errno != ENOENT) {
             m_log.write("ERROR: Copy failed: " + entry.name);
             return false;
@@ -777,11 +806,24 @@ UpdatePlan UpdateCopy::currentPlan() const
 
 bool UpdateCopy::note(const UpdatePlan &plan)
 {
-    QString why;
-    if (m_journal.write(plan, &why))
+    QString why, taken;
+    if (m_journal.write(plan, &why, &taken))
         return true;
     m_log.write("ERROR: Cannot write the journal: " + m_journal.path() + " (" + why + ")");
+    if (!taken.isEmpty())
+        madeFirst(taken);
     return false;
+}
+
+void UpdateCopy::madeFirst(const QString &path)
+{
+    struct stat st;
+    if (!m_takenFirst.isEmpty() || !at(path).stat(&st))
+        return;
+    const passwd *user = ::getpwuid(st.st_uid);
+    m_takenFirst = QString("%1 was made first by another (user %2, id %3)")
+                       .arg(path, user ? QFile::decodeName(user->pw_name) : QString("unknown"))
+                       .arg(st.st_uid);
 }
 
 // The staged name is fresh: a file there is another's, made since the
@@ -820,10 +862,13 @@ bool UpdateCopy::stage(Entry &entry)
         }
         struct stat file;
         ok = copyInto(in.get(), staged.folder.get(), staged.leaf, made, &file);
+        const int error = errno;
         if (ok)
             entry.plan.made = FileId::of(file);
         else
-            why = entry.plan.staged + ": " + errorText(errno);
+            why = entry.plan.staged + ": " + errorText(error);
+        if (!ok && error == EEXIST)
+            madeFirst(entry.plan.staged);
     }
     if (!ok) {
         m_log.write("ERROR: Copy failed: " + entry.name + (why.isEmpty() ? QString() : " (" + why + ")"));
@@ -871,9 +916,12 @@ bool UpdateCopy::keepOld(Entry &entry)
     }
     if (ok)
         entry.plan.kept = FileId::of(kept);
-    else
+    const int error = errno;
+    if (!ok)
         m_log.write("ERROR: Cannot keep the old file: " + entry.name + " (" + p.backup + ": " +
-                    errorText(errno) + ")");
+                    errorText(error) + ")");
+    if (!ok && error == EEXIST)
+        madeFirst(p.backup);
     return ok;
 }
 
@@ -945,11 +993,19 @@ bool UpdateCopy::replaceLocked(Entry &entry)
     if (!removed) {
         // Under a fresh name the journal gives first.
         entry.plan.aside = freshName(p.destination, ".old_");
+        if (p.aside.isEmpty()) {
+            m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name + " (" +
+                        noFreshName(errno) + ")");
+            return false;
+        }
         if (!note(currentPlan()))
             return false;
         if (!renameFresh(destination, sibling(destination, p.aside))) {
+            const int error = errno;
             m_log.write("ERROR: Cannot remove or rename locked file: " + entry.name + " (" +
-                        errorText(errno) + ")");
+                        errorText(error) + ")");
+            if (error == EEXIST)
+                madeFirst(p.aside);
             return false;
         }
         m_log.write("File locked, renamed to: " + p.aside);
@@ -1041,7 +1097,7 @@ bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
                 }
             }
             // A copy an earlier Updater was making.
-            const QString part = plan.identities ? QString() : p.backup + ".part";
+            const QString part = plan.earlier ? p.backup + ".part" : QString();
             removeMade(sibling(destination, part), part, p, by, nowThere ? &now : nullptr);
             // The old file is in place: renamed aside, it had a name more.
             const bool oldThere = destination.stat(&now);
@@ -1065,11 +1121,16 @@ bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
             stop->first +
             (stop->count > 1 ? QString(" (and %1 more names below %2)").arg(stop->count - 1).arg(stop.key())
                              : QString()));
-    // Folders made for new files, deepest first; only empty ones go.
+    // Folders made for new files, deepest first; only empty ones go: one
+    // holding another's file is named and left.
     for (auto it = plan.newFolders.crbegin(); it != plan.newFolders.crend(); ++it) {
         const Place folder = at(*it);
-        if (folder.valid())
-            ::unlinkat(folder.folder.get(), folder.leaf.constData(), AT_REMOVEDIR);
+        if (folder.valid() && ::unlinkat(folder.folder.get(), folder.leaf.constData(), AT_REMOVEDIR) != 0 &&
+            (errno == ENOTEMPTY || errno == EEXIST) && !m_named.contains(*it)) {
+            m_named.insert(*it);
+            m_foldersLeft = true;
+            m_log.write("ERROR: Not removed, the folder holds what the Updater did not make: " + *it);
+        }
     }
     syncFolders(folders);
     return ok;

@@ -96,6 +96,10 @@ public:
     // program that is a link), said once in the log.
     enum class Pass { Done, Failed, Refused };
     Pass run();
+    // Where the last pass failed because a name it was to make was made
+    // first (another user who reads the journal may make the names it
+    // gives): that name and its owner; empty else.
+    QString takenFirst() const { return m_takenFirst; }
 
     // After a successful pass (or a completed earlier one): removes the
     // kept old files the plan names. The journal goes with forgetJournal,
@@ -170,6 +174,8 @@ private:
                     const struct stat *beside);
     // Names, once, a file under one of the Updater's names that it leaves.
     void nameLeft(const QString &path);
+    // Notes the first name the pass found made first by another (takenFirst).
+    void madeFirst(const QString &path);
     // Why this user may not replace every file of the planned pass; empty
     // where it may.
     QString cannotReplace() const;
@@ -207,7 +213,9 @@ private:
     std::vector<struct stat> m_protected;
     bool m_earlierWhole = false;
     bool m_leftMixed = false;
-    QSet<QString> m_named; // the files under the Updater's names left, and said
+    bool m_foldersLeft = false; // a folder an undo left, holding another's file
+    QSet<QString> m_named;      // the files under the Updater's names left, and said
+    QString m_takenFirst;
     std::vector<Entry> m_entries;
     QStringList m_newFolders;
     UpdatePlan m_plan; // of this pass, or of the earlier run it completes

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,19 @@
 namespace {
 
 const char kSetAsideInfix[] = ".unreadable_";
+
+// A journal's text as a JSON document. QtCore's parser (5.15) loses the
+// array or object of a key given twice in an object, as a journal another
+// user wrote may give it: a fault of Qt's, of a few bytes a run, not
+// reported as the Updater's own leak (tests/support/lsan.supp names it,
+// but a sanitizer's stack of the Updater stops at Qt's first frame).
+QJsonDocument parsed(const QByteArray &text, QJsonParseError *error)
+{
+#ifdef KV_LEAKS_CHECKED
+    const __lsan::ScopedDisabler qtParser;
+#endif
+    return QJsonDocument::fromJson(text, error);
+}
 
 // "device:inode:owner", in decimal.
 QString idText(const FileId &id)
@@ -88,10 +102,16 @@ bool UpdateJournal::exists() const
     return ::lstat(nativePath(m_path).constData(), &st) == 0;
 }
 
-bool UpdateJournal::write(const UpdatePlan &plan, QString *why) const
+bool UpdateJournal::write(const UpdatePlan &plan, QString *why, QString *taken) const
 {
     const QString folderPath = QFileInfo(m_path).path();
-    const QString next = QFileInfo(freshName(m_path, ".tmp.")).fileName();
+    const QString fresh = freshName(m_path, ".tmp.");
+    if (fresh.isEmpty()) {
+        if (why)
+            *why = noFreshName(errno);
+        return false;
+    }
+    const QString next = QFileInfo(fresh).fileName();
     QJsonArray files;
     for (const PlannedFile &f : plan.files) {
         QJsonObject file{{"source", f.source}, {"destination", f.destination}, {"staged", f.staged},
@@ -119,33 +139,59 @@ bool UpdateJournal::write(const UpdatePlan &plan, QString *why) const
     const QByteArray temporary = nativePath(m_next);
     const QString made = m_next.isEmpty() ? m_path : folderPath + "/" + m_next;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    // The step that failed, for the log.
+    const char *call = "open";
+    struct stat st;
+    const auto fill = [&](int fd) {
+        call = "chmod";
+        if (::fchmod(fd, programfolder::sharedMode(folder.get(), fd)) != 0)
+            return false;
+        call = "write";
+        if (!writeAll(fd, data.constData(), data.size()))
+            return false;
+        call = "fsync";
+        if (::fsync(fd) != 0)
+            return false;
+        call = "stat";
+        return ::fstat(fd, &st) == 0;
+    };
     Fd fd;
-    bool unnamed = false;
+    bool ok = false, named = false; // named: a file of the journal's or its temporary's name made here
     if (folder.valid() && m_next.isEmpty()) {
         fd = Fd(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-        unnamed = fd.valid();
-        if (!unnamed)
+        bool linkRefused = false;
+        if (fd.valid() && fill(fd.get())) {
+            char proc[64];
+            std::snprintf(proc, sizeof(proc), "/proc/self/fd/%d", fd.get());
+            call = "link";
+            ok = ::linkat(AT_FDCWD, proc, folder.get(), name.constData(), AT_SYMLINK_FOLLOW) == 0;
+            linkRefused = !ok && errno != EEXIST;
+        }
+        // Where the unnamed file cannot be named (no /proc, no second names
+        // on this file system), made there, as where there are no unnamed
+        // files.
+        if (!fd.valid() || linkRefused) {
+            call = "open";
             fd = Fd(::openat(folder.get(), name.constData(), flags, 0600));
+            named = fd.valid();
+            ok = named && fill(fd.get());
+        }
     } else if (folder.valid()) {
         fd = Fd(::openat(folder.get(), temporary.constData(), flags, 0600));
+        named = fd.valid();
+        ok = named && fill(fd.get());
+        call = ok ? "rename" : call;
+        ok = ok && ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) == 0;
     }
-    struct stat st;
-    bool ok = fd.valid() && ::fchmod(fd.get(), programfolder::sharedMode(folder.get(), fd.get())) == 0 &&
-              writeAll(fd.get(), data.constData(), data.size()) && ::fsync(fd.get()) == 0 &&
-              ::fstat(fd.get(), &st) == 0;
-    if (ok && unnamed) {
-        char proc[64];
-        std::snprintf(proc, sizeof(proc), "/proc/self/fd/%d", fd.get());
-        ok = ::linkat(AT_FDCWD, proc, folder.get(), name.constData(), AT_SYMLINK_FOLLOW) == 0;
-    }
-    if (ok && !m_next.isEmpty())
-        ok = ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) == 0;
     const int error = errno;
-    if (!ok && fd.valid() && !unnamed)
+    if (!ok && named)
         ::unlinkat(folder.get(), m_next.isEmpty() ? name.constData() : temporary.constData(), 0);
     if (!ok) {
         if (why)
-            *why = (folder.valid() ? made : folderPath) + ": " + errorText(error);
+            *why = folder.valid() ? made + ": " + call + ": " + errorText(error)
+                                  : folderPath + ": " + errorText(error);
+        if (taken && folder.valid() && error == EEXIST)
+            *taken = made;
         return false;
     }
     ::fsync(folder.get());
@@ -174,17 +220,7 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
     if (written)
         *written = st;
     QJsonParseError error;
-    // QtCore's parser (5.15) loses the array or object of a key given twice
-    // in an object, as a journal another user wrote may give it: a fault of
-    // Qt's, of a few bytes a run, not reported as the Updater's own leak
-    // (tests/support/lsan.supp names it, but a sanitizer's stack of the
-    // Updater stops at Qt's first frame).
-    const QJsonDocument doc = [&] {
-#ifdef KV_LEAKS_CHECKED
-        const __lsan::ScopedDisabler qtParser;
-#endif
-        return QJsonDocument::fromJson(text, &error);
-    }();
+    const QJsonDocument doc = parsed(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject root = doc.object();
@@ -196,6 +232,7 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
         return false;
     out.swapped = root.value("swapped").toBool();
     out.identities = root.value("identities").toBool();
+    out.earlier = !root.contains(QLatin1String("next"));
     for (const QJsonValue &v : root.value("folders").toArray())
         out.newFolders << v.toString();
     for (const QJsonValue &v : root.value("files").toArray()) {
@@ -214,19 +251,24 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
         out.files.push_back(f);
     }
     *plan = out;
-    m_next = next;
+    m_next = out.earlier ? QFileInfo(m_path).fileName() + ".tmp" : next;
     m_file = st;
     m_known = true;
     return true;
 }
 
-QString UpdateJournal::setAside() const
+QString UpdateJournal::setAside(QString *why) const
 {
     const QByteArray from = nativePath(m_path);
     // A fresh name, never over a file of that name: a second name for
     // another user's file is refused by the kernel (protected hard links).
     // Where the file system has no such rename, nobody could foresee it.
     const QString aside = freshName(m_path, kSetAsideInfix);
+    if (aside.isEmpty()) {
+        if (why)
+            *why = noFreshName(errno);
+        return QString();
+    }
     const QByteArray to = nativePath(aside);
     int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (renamed != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
@@ -238,6 +280,37 @@ QString UpdateJournal::setAside() const
     m_known = false;
     syncFolder(QFileInfo(m_path).path());
     return aside;
+}
+
+QString UpdateJournal::removeEarlierTemporary() const
+{
+    const QString path = m_path + ".tmp";
+    const Fd folder(
+        ::open(nativePath(QFileInfo(m_path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray name = nativePath(QFileInfo(path).fileName());
+    const Fd fd(folder.valid()
+                    ? ::openat(folder.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                    : -1);
+    struct stat st, now;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        st.st_uid != ::geteuid() || st.st_size > 16 * 1024 * 1024)
+        return QString();
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly))
+        return QString();
+    const QByteArray text = file.readAll();
+    file.close();
+    QJsonParseError error;
+    const QJsonObject root = parsed(text, &error).object();
+    if (!text.isEmpty() && (error.error != QJsonParseError::NoError || !root.value("files").isArray() ||
+                            root.contains(QLatin1String("next"))))
+        return QString();
+    // Still the file read.
+    if (::fstatat(folder.get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, st) ||
+        ::unlinkat(folder.get(), name.constData(), 0) != 0)
+        return QString();
+    ::fsync(folder.get());
+    return path;
 }
 
 bool UpdateJournal::remove() const

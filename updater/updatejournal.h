@@ -53,6 +53,10 @@ struct UpdatePlan
     // The journal notes what its run made (one of an earlier Updater does
     // not).
     bool identities = false;
+    // Written by an earlier Updater, whose names were not all fresh: its
+    // journal's temporary was "updater.journal.tmp", and an old file it
+    // copied to keep was "<backup>.part" until whole.
+    bool earlier = false;
 };
 
 class UpdateJournal
@@ -64,21 +68,29 @@ public:
     bool exists() const;
     // Written whole, synced, then given the journal's name: the first time
     // an unnamed file linked to it (never over a file; where the file system
-    // has no unnamed files, made there), after that the temporary the
+    // has no unnamed files, or one cannot be linked, as without /proc or
+    // second names, made there), after that the temporary the
     // journal there names, made afresh and renamed over it. Each journal
     // names the temporary of the next write, so a run killed while writing
-    // leaves no name its journal does not give. why: what failed.
-    bool write(const UpdatePlan &plan, QString *why = nullptr) const;
+    // leaves no name its journal does not give. why: what failed; taken:
+    // the name it was to make, where another made it first.
+    bool write(const UpdatePlan &plan, QString *why = nullptr, QString *taken = nullptr) const;
     // False when there is none or it cannot be read whole. written: the
     // file as it was read (its owner and mode tell who may have written it).
     bool read(UpdatePlan *plan, struct stat *written = nullptr) const;
+    // An earlier Updater killed in its first write left its temporary
+    // ("updater.journal.tmp") and no journal: removed where it is this
+    // user's, of one name, and empty or a whole journal of such an Updater.
+    // Its path, where it was.
+    QString removeEarlierTemporary() const;
     // The journal as read or written (another file under its name stays),
     // and the temporary it names where its writer made it.
     bool remove() const;
     // Renames a journal that cannot be read out of the way, beside it under
     // a fresh name, so that it stops no later run; it is kept (a file of
-    // such a name may be another user's). The new path, empty when it failed.
-    QString setAside() const;
+    // such a name may be another user's). The new path, empty when it failed
+    // (why: where no fresh name could be made).
+    QString setAside(QString *why = nullptr) const;
 
 private:
     QString m_path;

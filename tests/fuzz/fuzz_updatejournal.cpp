@@ -64,7 +64,11 @@ void makeFolders()
         writeFile(program + kept, "old app", 0755);
     for (const char *staged : {"/app.updater-new", "/app.updater-new.Fz8kQ2aB"})
         writeFile(program + staged, "new app", 0755);
-    writeFile(program + "/updater.journal.tmp.Fz8kQ2aB", "{\"swapped\":");
+    // The temporary of a write cut short, and the copy of an old file in
+    // the making, as an earlier Updater named them and as a fresh name is.
+    for (const char *temporary : {"/updater.journal.tmp", "/updater.journal.tmp.Fz8kQ2aB"})
+        writeFile(program + temporary, "{\"swapped\":");
+    writeFile(program + "/app.old_1.part", "old a", 0755);
     writeFile(program + "/lang/1033.qm", "old catalogue");
     if (!QFile::link(outsideFolder(), program + "/linked"))
         std::abort();

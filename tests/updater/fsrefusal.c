@@ -8,9 +8,14 @@
  *   links and rename flags (exFAT through FUSE): in or below it link fails
  *   with EPERM, renameat2 with a flag (RENAME_NOREPLACE) with EINVAL, and an
  *   unnamed file (O_TMPFILE) with EOPNOTSUPP; a plain rename works.
+ *   With KV_NOLINKS_UNNAMED=1 it makes unnamed files all the same (as
+ *   FUSE can), which cannot be given a name either.
  * - KV_READONLY_FOLDER=<folder>: the folder is a read-only mount: whatever
  *   would make, change, rename or remove something in it or below it fails
- *   with EROFS (root, who passes any permission bits, meets it too). */
+ *   with EROFS (root, who passes any permission bits, meets it too).
+ * - KV_NO_RANDOM=1: the system gives no random bytes (getrandom and
+ *   getentropy fail with ENOSYS, as under a filter); =2: nor is there a
+ *   /dev/urandom. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -22,6 +27,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,10 +91,15 @@ static int noLinks(int dirfd, const char *path)
     return inFolder("KV_NOLINKS_FOLDER", dirfd, path);
 }
 
+static int set(const char *variable, const char *value)
+{
+    const char *given = getenv(variable);
+    return given && strcmp(given, value) == 0;
+}
+
 static int nfs(void)
 {
-    const char *value = getenv("KV_NFS");
-    return value && strcmp(value, "1") == 0;
+    return set("KV_NFS", "1");
 }
 
 static int fail(int error)
@@ -105,7 +116,26 @@ static int refuse(void)
 /* An unnamed file where the file system has none. */
 static int noUnnamedFile(int dirfd, const char *path, int flags)
 {
-    return (flags & O_TMPFILE) == O_TMPFILE && (nfs() || noLinks(dirfd, path));
+    return (flags & O_TMPFILE) == O_TMPFILE &&
+           (nfs() || (noLinks(dirfd, path) && !set("KV_NOLINKS_UNNAMED", "1")));
+}
+
+/* The random device where there is none. */
+static int noRandomDevice(const char *path)
+{
+    return set("KV_NO_RANDOM", "2") && strcmp(path, "/dev/urandom") == 0;
+}
+
+ssize_t getrandom(void *buffer, size_t size, unsigned int flags)
+{
+    REAL(getrandom);
+    return getenv("KV_NO_RANDOM") ? fail(ENOSYS) : real_getrandom(buffer, size, flags);
+}
+
+int getentropy(void *buffer, size_t size)
+{
+    REAL(getentropy);
+    return getenv("KV_NO_RANDOM") ? fail(ENOSYS) : real_getentropy(buffer, size);
 }
 
 static int writes(int flags)
@@ -120,6 +150,8 @@ int open(const char *path, int flags, ...)
     OPEN_MODE(flags);
     if (noUnnamedFile(AT_FDCWD, path, flags))
         return fail(EOPNOTSUPP);
+    if (noRandomDevice(path))
+        return fail(ENOENT);
     return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open(path, flags, mode);
 }
 
@@ -129,6 +161,8 @@ int open64(const char *path, int flags, ...)
     OPEN_MODE(flags);
     if (noUnnamedFile(AT_FDCWD, path, flags))
         return fail(EOPNOTSUPP);
+    if (noRandomDevice(path))
+        return fail(ENOENT);
     return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open64(path, flags, mode);
 }
 
@@ -138,6 +172,8 @@ int openat(int dirfd, const char *path, int flags, ...)
     OPEN_MODE(flags);
     if (noUnnamedFile(dirfd, path, flags))
         return fail(EOPNOTSUPP);
+    if (noRandomDevice(path))
+        return fail(ENOENT);
     return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat(dirfd, path, flags, mode);
 }
 
@@ -147,6 +183,8 @@ int openat64(int dirfd, const char *path, int flags, ...)
     OPEN_MODE(flags);
     if (noUnnamedFile(dirfd, path, flags))
         return fail(EOPNOTSUPP);
+    if (noRandomDevice(path))
+        return fail(ENOENT);
     return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat64(dirfd, path, flags, mode);
 }
 

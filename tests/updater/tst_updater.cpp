@@ -180,13 +180,16 @@ struct Fixture
     // records into record (the log unless told otherwise). With killAfter
     // the Updater is killed right after it has logged that line, or with
     // "name:<end>" right after it gave a file a name ending so, or with
-    // "made:<start>" right after it made a file of a name beginning so.
+    // "made:<start>" right after it made a file of a name beginning so, or
+    // with "wrote:<text>" right after it wrote that text to any file.
     void start(QProcess &updater, qint64 pid, QStringList args = {},
                const QString &killAfter = QString()) const
     {
-        updater.setProgram(program + "/Updater");
-        updater.setArguments(args.isEmpty() ? QStringList{QString::number(pid), program, update, "app"}
-                                            : args);
+        if (args.isEmpty())
+            args = QStringList{QString::number(pid), program, update, "app"};
+        updater.setProgram(launcher.isEmpty() ? program + "/Updater" : launcher.first());
+        updater.setArguments(launcher.isEmpty() ? args
+                                                : launcher.mid(1) + QStringList(program + "/Updater") + args);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KV_UPDATER_RECORD", record.isEmpty() ? log : record);
         for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
@@ -199,6 +202,9 @@ struct Fixture
         } else if (killAfter.startsWith("made:")) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
             env.insert("KV_KILL_AFTER_MAKING", killAfter.mid(5));
+        } else if (killAfter.startsWith("wrote:")) {
+            env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+            env.insert("KV_KILL_AFTER", killAfter.mid(6));
         } else if (!killAfter.isEmpty()) {
             env.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
             env.insert("KV_KILL_AFTER", " | " + killAfter + "\n");
@@ -225,6 +231,7 @@ struct Fixture
     QTemporaryDir dir;
     QString root, program, update, log, record;
     QMap<QString, QString> extraEnvironment; // for the Updater
+    QStringList launcher;                    // a program and its arguments that start the Updater
     QStringList removedEnvironment;          // not passed on to it
     Files oldFiles, newFiles;
     QMap<QString, int> oldModes;
@@ -297,6 +304,21 @@ QString notWhollyOld(const Fixture &f)
     if (contents(f.update) != f.newFiles)
         return "the update folder is not whole";
     return QString();
+}
+
+// Has the fixture start its Updater where /proc is not mounted (as in a
+// chroot): in a mount namespace of its own. False where none can be made.
+bool withoutProc(Fixture &f)
+{
+    QProcess probe;
+    probe.start("unshare",
+                {"-m", "--propagation", "private", "sh", "-c", "umount -l /proc && test ! -e /proc/self"});
+    if (!probe.waitForFinished(kRunLimitMs) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        return false;
+    f.launcher = QStringList{
+        "unshare", "-m", "--propagation", "private", "sh", "-c", "umount -l /proc && exec \"$0\" \"$@\""};
+    return true;
 }
 
 // The stand-in was started without arguments after the Updater said so.
@@ -401,6 +423,14 @@ private slots:
     void othersFilesUnderTheUpdatersNamesCostNothing();
     void earlierJournalPutsBackTheOwnersOldFile_data();
     void earlierJournalPutsBackTheOwnersOldFile();
+    void firstJournalWhereItCannotBeNamed_data();
+    void firstJournalWhereItCannotBeNamed();
+    void namesWithoutTheSystemsRandomSource_data();
+    void namesWithoutTheSystemsRandomSource();
+    void earlierUpdatersKilledRunLeavesNothing_data();
+    void earlierUpdatersKilledRunLeavesNothing();
+    void namesMadeFirstWhileTheUpdaterRuns_data();
+    void namesMadeFirstWhileTheUpdaterRuns();
 };
 
 void TestUpdater::missingArgument()
@@ -1458,6 +1488,9 @@ void TestUpdater::killPointThenProgramStart_data()
     // Its temporary made, not yet renamed over the journal: the journal
     // names it.
     QTest::newRow("inside a write of the journal") << "made:updater.journal.tmp." << true;
+    // Its first journal written whole but not yet named: nothing of the run
+    // is seen (written in place, it was taken for a killed run).
+    QTest::newRow("inside the first write of the journal") << "wrote:\"swapped\":false" << false;
     // Not killed: the journal of an earlier run is damaged, and that run
     // left a staged file.
     QTest::newRow("damaged journal") << QString() << true;
@@ -2651,6 +2684,10 @@ void TestUpdater::journalGivesNoMoreThanItsWriterCould_data()
     // folder): no mode, and the log says why.
     QTest::newRow("the first's own file, its own journal its group may write, 0777")
         << "own" << 0777 << 0664 << "first" << true << 0600 << "journal";
+    // Given through /proc, where there is none, the mode was not given,
+    // and nothing said so.
+    QTest::newRow("root's own file, its own journal, 0750, root settles where /proc is not mounted")
+        << "root's own" << 0750 << 0644 << "root without /proc" << true << 0750 << "";
 }
 
 // A journal another member wrote gives a file no more than that member
@@ -2680,7 +2717,13 @@ void TestUpdater::journalGivesNoMoreThanItsWriterCould()
     const QString tool = f.program + "/tool", backup = tool + ".old_1";
     const QString outside = f.root + "/outside/tool";
     QByteArray content = "the first's\n";
-    if (file == "root's") {
+    if (settler == "root without /proc" && !withoutProc(f))
+        QSKIP("no mount namespace to leave /proc out of");
+    if (file == "root's own") {
+        content = "root's own\n";
+        writeFile(backup, content, 0600);
+        giveTo(backup, 0, kGroup);
+    } else if (file == "root's") {
         content = "the second's program\n";
         writeFile(backup, content, 0664);
         giveTo(backup, 0, kGroup);
@@ -2697,10 +2740,14 @@ void TestUpdater::journalGivesNoMoreThanItsWriterCould()
     writeFile(tool, "the second's\n", 0755);
     giveTo(tool, kSecond, kGroup);
     const bool own = file == "own";
-    writeJournalOf(f, own ? kFirst : kSecond, mode_t(journal),
-                   journalEntry(shared.updateOf(kSecond) + "/tool", tool, backup, written));
+    writeJournalOf(f,
+                   own                    ? kFirst
+                   : file == "root's own" ? 0
+                                          : kSecond,
+                   mode_t(journal), journalEntry(shared.updateOf(kSecond) + "/tool", tool, backup, written));
 
-    QCOMPARE(shared.run(settler == "root" ? 0 : kFirst, 022), 0);
+    const bool root = settler.startsWith("root");
+    QCOMPARE(shared.run(root ? 0 : kFirst, 022), 0);
     const QStringList lines = shared.lines();
     QVERIFY2(lines.contains(putBack ? "Interrupted update undone: every file is the old one again."
                                     : "Interrupted update undone, but for the files named above, which are "
@@ -2728,7 +2775,7 @@ void TestUpdater::journalGivesNoMoreThanItsWriterCould()
                                         kept + "): " + backup));
     else
         QCOMPARE(modeLines, QStringList());
-    QCOMPARE(f.programNow().value("data.txt"), SharedFolder::dataOf(settler == "root" ? 0 : kFirst));
+    QCOMPARE(f.programNow().value("data.txt"), SharedFolder::dataOf(root ? 0 : kFirst));
 }
 
 // clang-format off
@@ -3632,8 +3679,8 @@ void TestUpdater::killedRootRunIsSettledByAnyone()
 void TestUpdater::undoActsOnlyOnWhatItsJournalNotes_data()
 {
     QTest::addColumn<QString>("killAfter"); // the first's run is killed right after this log line, or giving this name
-    QTest::addColumn<QString>("name");      // where the file is put: the "kept old program" or the "staged data"
-    QTest::addColumn<QString>("file");      // what is put there: "the first's notes" (renamed by another member), or the "settler's own"
+    QTest::addColumn<QString>("name");      // where the file is put: the "kept old program", the "staged data", or a "new folder" the run made
+    QTest::addColumn<QString>("file");      // what is put there: "the first's notes" (renamed by another member), the "settler's own", or "the second's"
     QTest::addColumn<QString>("settler");   // "first", "root" or "third"
     // Once the journal notes what its run made under a name, only that file
     // is its run's: one of the journal's writer put there since is not.
@@ -3642,6 +3689,9 @@ void TestUpdater::undoActsOnlyOnWhatItsJournalNotes_data()
     // Before it is noted, a file of the settler's own is not the run's.
     QTest::newRow("the settler's own file under a staged name, a member settles") << "name:updater.journal" << "staged data" << "settler's own" << "third";
     QTest::newRow("the settler's own file under the kept old program's name, a member settles") << "name:updater.journal" << "kept old program" << "settler's own" << "third";
+    // A folder the run made holds another member's file: it stays, and the
+    // undo says so (it said every file was the old one again).
+    QTest::newRow("another member's file in a folder the run made, the first settles") << "Updated: app" << "new folder" << "the second's" << "first";
 }
 // clang-format on
 
@@ -3665,8 +3715,9 @@ void TestUpdater::undoActsOnlyOnWhatItsJournalNotes()
     f.record = f.root + "/record.txt";
     SharedFolder shared(f, 02775);
     QCOMPARE(shared.run(kFirst, 022, 0, killAfter), -1);
-    const QString path =
-        name == "kept old program" ? journalName(f, "app", "backup") : journalName(f, "data.txt", "staged");
+    const QString path = name == "kept old program" ? journalName(f, "app", "backup")
+                         : name == "staged data"    ? journalName(f, "data.txt", "staged")
+                                                    : f.program + "/lang/notes.txt";
     QVERIFY(path.startsWith(f.program + "/"));
     const uid_t uid = settler == "root" ? 0 : settler == "first" ? kFirst : kThird;
     QByteArray content = "the first's notes\n";
@@ -3677,10 +3728,10 @@ void TestUpdater::undoActsOnlyOnWhatItsJournalNotes()
         giveTo(notes, kFirst, kGroup);
         QVERIFY(::rename(QFile::encodeName(notes).constData(), QFile::encodeName(path).constData()) == 0);
     } else {
-        content = "the settler's own\n";
-        owner = uid;
+        content = file == "the second's" ? "the second's\n" : "the settler's own\n";
+        owner = file == "the second's" ? kSecond : uid;
         writeFile(path, content, 0644);
-        giveTo(path, uid, kGroup);
+        giveTo(path, owner, kGroup);
     }
 
     const int before = shared.lines().size();
@@ -3689,13 +3740,20 @@ void TestUpdater::undoActsOnlyOnWhatItsJournalNotes()
     QVERIFY2(result == 0, qPrintable(lines.join('\n')));
     QCOMPARE(readFile(path), content);
     QCOMPARE(QFileInfo(path).ownerId(), owner);
-    const QString said = killAfter.startsWith("Updated") && name == "kept old program"
-                             ? "ERROR: Not put back, it is not the old file the update kept: "
-                             : "ERROR: Not removed, it is not a file the Updater made: ";
-    QVERIFY2(lines.count(said + path) == 1, qPrintable(lines.join('\n')));
+    const QString said =
+        name == "new folder"
+            ? "ERROR: Not removed, the folder holds what the Updater did not make: " + QFileInfo(path).path()
+        : killAfter.startsWith("Updated") && name == "kept old program"
+            ? "ERROR: Not put back, it is not the old file the update kept: " + path
+            : "ERROR: Not removed, it is not a file the Updater made: " + path;
+    QVERIFY2(lines.count(said) == 1, qPrintable(lines.join('\n')));
+    if (name == "new folder")
+        QVERIFY2(lines.contains("Interrupted update undone, but for the files named above, which are left as "
+                                "they are."),
+                 qPrintable(lines.join('\n')));
     const QString relative = QDir(f.program).relativeFilePath(path);
     QCOMPARE(programBut(f, {relative}), shared.programOf(uid));
-    QCOMPARE(leftovers(f.program), QStringList(path));
+    QCOMPARE(leftovers(f.program), name == "new folder" ? QStringList() : QStringList(path));
 }
 
 // clang-format off
@@ -3813,6 +3871,323 @@ void TestUpdater::earlierJournalPutsBackTheOwnersOldFile()
     QCOMPARE(QFileInfo::exists(data), putBack);
     QCOMPARE(readFile(putBack ? data : old), QByteArray("old data\n"));
     QCOMPARE(QFileInfo::exists(old), !putBack);
+}
+
+// clang-format off
+void TestUpdater::firstJournalWhereItCannotBeNamed_data()
+{
+    QTest::addColumn<QString>("refused"); // "proc": no /proc mounted; "links": no second names, unnamed files made
+    QTest::addColumn<bool>("killed");     // killed having made its first journal, then run again
+    QTest::addColumn<bool>("folder");     // the run again has its update folder
+    QTest::newRow("no /proc") << "proc" << false << true;
+    QTest::newRow("no second names") << "links" << false << true;
+    QTest::newRow("no second names, killed in the first write, run again") << "links" << true << true;
+    QTest::newRow("no second names, killed in the first write, run again without its folder") << "links" << true << false;
+}
+// clang-format on
+
+// The first journal is an unnamed file given its name through /proc: where
+// that name cannot be given (no /proc, as in a chroot; a file system that
+// makes unnamed files but refuses second names, as exFAT through FUSE),
+// every update failed ("Cannot write the journal"). It is made in place
+// then, as where there are no unnamed files; a run killed while writing it
+// leaves it cut short, and the next one sets it aside and says the program
+// is unchanged (it said "may hold old and new files", though nothing had
+// been changed).
+void TestUpdater::firstJournalWhereItCannotBeNamed()
+{
+    QFETCH(QString, refused);
+    QFETCH(bool, killed);
+    QFETCH(bool, folder);
+    Fixture f;
+    if (refused == "proc") {
+        if (!withoutProc(f))
+            QSKIP("needs a mount namespace (root) to leave /proc out of");
+    } else {
+        f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH") + " " +
+                                                    kvtest::testPath("KV_KILLPOINT_PATH"));
+        f.extraEnvironment.insert("KV_NOLINKS_FOLDER", f.root);
+        f.extraEnvironment.insert("KV_NOLINKS_UNNAMED", "1");
+        if (killed)
+            f.extraEnvironment.insert("KV_KILL_AFTER_MAKING", "updater.journal");
+    }
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    if (!killed) {
+        QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(updater.exitCode() == 0, qPrintable(updaterLines(f.log).join('\n')));
+        QCOMPARE(updaterLines(f.log), successLog(f));
+        QCOMPARE(f.programNow(), f.newProgram());
+        QCOMPARE(modeOf(f.program + "/app"), 0755);
+        QCOMPARE(leftovers(f.root), QStringList());
+        return;
+    }
+    QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readFile(f.program + "/updater.journal"), QByteArray());
+
+    f.extraEnvironment.clear();
+    if (!folder)
+        QVERIFY(QDir(f.update).removeRecursively());
+    const int before = updaterLines(f.log).size();
+    QProcess again;
+    f.start(again, f.endedProgram());
+    QVERIFY(again.waitForFinished(kRunLimitMs));
+    const QStringList lines = updaterLines(f.log).mid(before);
+    QVERIFY2(again.exitCode() == (folder ? 0 : 1), qPrintable(lines.join('\n')));
+    const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readFile(f.program + "/" + aside.first()), QByteArray());
+    QVERIFY2(lines.contains("ERROR: The journal of an interrupted update cannot be read; set aside as: " +
+                            f.program + "/" + aside.first()),
+             qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains(folder
+                                ? "Interrupted update done again: every file of the update is the new one."
+                                : "ERROR: Update not applied; the program is unchanged, there is no update "
+                                  "folder: " +
+                                      f.update),
+             qPrintable(lines.join('\n')));
+    Files expected = folder ? f.newProgram() : f.oldProgram();
+    expected.insert(aside.first(), QByteArray());
+    QCOMPARE(f.programNow(), expected);
+    QCOMPARE(leftovers(f.root), QStringList());
+}
+
+// The names of an update's journal (its staged and kept old files and its
+// next temporary) as the journal at path gives them.
+QStringList journalNames(const QString &path)
+{
+    const QJsonObject journal = QJsonDocument::fromJson(readFile(path)).object();
+    QStringList names{journal.value("next").toString()};
+    for (const QJsonValue &entry : journal.value("files").toArray())
+        for (const char *key : {"staged", "backup"})
+            if (!entry.toObject().value(QLatin1String(key)).toString().isEmpty())
+                names << entry.toObject().value(QLatin1String(key)).toString();
+    return names;
+}
+
+void TestUpdater::namesWithoutTheSystemsRandomSource_data()
+{
+    QTest::addColumn<bool>("device"); // /dev/urandom answers
+    QTest::newRow("its call refused, /dev/urandom answers") << true;
+    QTest::newRow("no random source") << false;
+}
+
+// Where the system's call for random bytes is refused (a filter, an older
+// kernel) and the processor has none of its own, Qt's generator handed out
+// what was in memory: every run made the same names ("….00000000"), which
+// anyone could make first. The names come from /dev/urandom then, and
+// where no source answers, no name is made and nothing is applied.
+void TestUpdater::namesWithoutTheSystemsRandomSource()
+{
+    QFETCH(bool, device);
+    Fixture f;
+    f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH") + " " +
+                                                kvtest::testPath("KV_KILLPOINT_PATH"));
+    f.extraEnvironment.insert("KV_NO_RANDOM", device ? "1" : "2");
+    // Not the processor's own source either.
+    f.extraEnvironment.insert("QT_NO_CPU_FEATURE", "rdrnd");
+    if (!device) {
+        QProcess updater;
+        f.start(updater, f.endedProgram());
+        QVERIFY(updater.waitForFinished(kRunLimitMs));
+        const QStringList lines = updaterLines(f.log);
+        QVERIFY2(updater.exitCode() == 1, qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("ERROR: Copy failed: app (no name nobody can foresee can be made, the system "
+                                "gives no random bytes (No such file or directory))"),
+                 qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is "
+                                "kept: " +
+                                f.update),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(notWhollyOld(f), QString());
+        return;
+    }
+    // Two runs, each killed once every file is staged: no two of their
+    // names end alike. What was in memory differed from run to run in its
+    // low bytes alone: names of a run ended in the same five letters or
+    // more. Drawn at random, two of the 22 end alike once in millions.
+    QSet<QString> drawn;
+    int names = 0;
+    for (int run = 0; run < 2; ++run) {
+        QProcess updater;
+        f.extraEnvironment.insert("KV_KILL_AFTER", " | Staged: de.qm\n");
+        f.start(updater, f.endedProgram());
+        QVERIFY(updater.waitForFinished(kRunLimitMs));
+        QCOMPARE(updater.exitStatus(), QProcess::CrashExit);
+        const QStringList given = journalNames(f.program + "/updater.journal");
+        QCOMPARE(given.size(), 11); // six staged, four kept, the next temporary
+        for (const QString &name : given) {
+            ++names;
+            drawn.insert(name.right(5));
+        }
+        QProcess settle;
+        f.extraEnvironment.remove("KV_KILL_AFTER");
+        f.start(settle, f.endedProgram(),
+                {QString::number(f.endedProgram()), f.program, f.root + "/none", "app"});
+        QVERIFY(settle.waitForFinished(kRunLimitMs));
+        QCOMPARE(notWhollyOld(f), QString());
+    }
+    QCOMPARE(drawn.size(), names);
+    QProcess updater;
+    f.start(updater, f.endedProgram());
+    QVERIFY(updater.waitForFinished(kRunLimitMs));
+    QCOMPARE(updater.exitCode(), 0);
+    QCOMPARE(f.programNow(), f.newProgram());
+    QCOMPARE(leftovers(f.root), QStringList());
+}
+
+// clang-format off
+void TestUpdater::earlierUpdatersKilledRunLeavesNothing_data()
+{
+    QTest::addColumn<QString>("left");    // what the earlier Updater's killed run left beside its journal
+    QTest::addColumn<QString>("killed");  // whose run it was: "first" (the folder's owner) or "second"
+    QTest::addColumn<QString>("settler"); // "first" or "third"
+    QTest::addColumn<bool>("stays");      // the leftover is not this settler's to remove
+    QTest::newRow("its journal's temporary, its writer settles") << "temporary" << "first" << "first" << false;
+    QTest::newRow("its journal's temporary, a member settles") << "temporary" << "second" << "third" << false;
+    QTest::newRow("a copy of the old program it was keeping, a member settles") << "copy" << "second" << "third" << false;
+    QTest::newRow("its first journal's temporary, no journal, its writer settles") << "first temporary" << "first" << "first" << false;
+    QTest::newRow("its first journal's temporary, no journal, a member settles") << "first temporary" << "second" << "third" << true;
+}
+// clang-format on
+
+// An Updater before this one, killed in a member's setgid shared folder,
+// settled by this one. Its journal gave no temporary: its own was always
+// "updater.journal.tmp"; and an old file it could not give a second name
+// (another member's) it copied under "<kept name>.part" first. Taken for
+// this Updater's own, such a journal was settled leaving both. They are
+// settled as that Updater would, and only where its run made them; a
+// temporary it left before it had a journal is removed by its writer's
+// next run alone (nothing but its name shows whose it is). Real users
+// (needs root).
+void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, killed);
+    QFETCH(QString, settler);
+    QFETCH(bool, stays);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, 02775);
+    const uid_t writer = killed == "first" ? kFirst : kSecond;
+    const QString app = f.program + "/app", kept = app + ".old_1797539901426";
+    const QString temporary = f.program + "/updater.journal.tmp";
+    // As that Updater wrote it once every file was staged: the identity of
+    // the file each replaces noted, none of what it made.
+    QString files;
+    for (const QString &name : {QString("app"), QString("data.txt")}) {
+        const QString destination = f.program + "/" + name;
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(destination).constData(), &st) == 0);
+        QJsonObject entry{{"source", f.update + "/" + name},
+                          {"destination", destination},
+                          {"staged", destination + ".updater-new"},
+                          {"backup", name == "app" ? kept : destination + ".old_1797539901427"},
+                          {"existed", true},
+                          {"mode", int(st.st_mode & 07777)},
+                          {"old", QString("%1:%2:%3").arg(st.st_dev).arg(st.st_ino).arg(st.st_uid)}};
+        files += (files.isEmpty() ? "" : ",") +
+                 QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
+        writeFile(destination + ".updater-new", f.newFiles.value(name), 0644);
+        giveTo(destination + ".updater-new", writer, kGroup);
+    }
+    const QByteArray journal =
+        QString(R"({"swapped":false,"identities":true,"folders":[],"files":[%1]})").arg(files).toUtf8();
+    if (left == "first temporary") {
+        for (const QString &name : {QString("app"), QString("data.txt")})
+            QVERIFY(QFile::remove(f.program + "/" + name + ".updater-new"));
+        writeFile(temporary, "", 0644);
+        giveTo(temporary, writer, kGroup);
+    } else {
+        writeFile(f.program + "/updater.journal", journal, 0664);
+        giveTo(f.program + "/updater.journal", writer, kGroup);
+        if (left == "temporary") {
+            writeFile(temporary, journal, 0664);
+            giveTo(temporary, writer, kGroup);
+        } else {
+            writeFile(kept + ".part", readFile(app).left(1000), 0755);
+            giveTo(kept + ".part", writer, kGroup);
+        }
+    }
+
+    const uid_t uid = settler == "first" ? kFirst : kThird;
+    const int result = shared.run(uid, 022);
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Not ")), QStringList());
+    const QStringList remaining = leftovers(f.program);
+    QCOMPARE(remaining, stays ? QStringList(temporary) : QStringList());
+    QCOMPARE(programBut(f, remaining.isEmpty() ? QStringList() : QStringList("updater.journal.tmp")),
+             shared.programOf(uid));
+    if (left == "first temporary")
+        QCOMPARE(lines.contains("Removed leftover: " + temporary), !stays);
+    else
+        QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
+                 qPrintable(lines.join('\n')));
+}
+
+// clang-format off
+void TestUpdater::namesMadeFirstWhileTheUpdaterRuns_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("runner"); // "first" (the folder's owner) or "root"
+    QTest::newRow("sticky folder, its owner updates") << 01775 << "first";
+    QTest::newRow("setgid folder, root updates") << 02775 << "root";
+}
+// clang-format on
+
+// A member who reads the journal (as every member may, to settle a killed
+// run) makes a name it gives before the Updater does: the pass fails and
+// the log said "Failed to copy some files! Maybe access denied.", though
+// nothing was denied. It names the name and who made it; the old program
+// stays whole, nothing of the member's is put in place or removed, and the
+// next pass, under names of its own, applies the update. Real users
+// (needs root).
+void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, runner);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    SharedFolder shared(f, mode_t(folderMode));
+    const uid_t uid = runner == "root" ? 0 : kFirst;
+    const QString go = f.root + "/go";
+    std::unique_ptr<QProcess> updater = shared.as(uid, 022);
+    f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
+    f.extraEnvironment.insert("KV_HOLD_AFTER", "| Staged: app\n");
+    f.extraEnvironment.insert("KV_HOLD_UNTIL", go);
+    f.start(*updater, 0, {QString::number(f.endedProgram()), f.program, shared.updateOf(uid), "app"});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        shared.lines().contains("Staged: app") || updater->state() == QProcess::NotRunning, kRunLimitMs);
+    const QString taken = journalName(f, "data.txt", "staged");
+    QVERIFY2(taken.startsWith(f.program + "/data.txt.updater-new."), qPrintable(taken));
+    const QByteArray members = membersProgram(f);
+    writeFile(taken, members, 0755);
+    giveTo(taken, kSecond, kGroup);
+    writeFile(go, "", 0644);
+    QVERIFY(updater->waitForFinished(kRunLimitMs));
+    const QStringList lines = shared.lines();
+    QVERIFY2(updater->exitCode() == 0, qPrintable(lines.join('\n')));
+    const passwd *second = ::getpwuid(kSecond);
+    QVERIFY2(
+        lines.contains(QString("ERROR: Failed to copy some files: %1 was made first by another (user %2, "
+                               "id %3)")
+                           .arg(taken, second ? QString(second->pw_name) : QString("unknown"))
+                           .arg(kSecond)),
+        qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter("Maybe access denied").isEmpty(), qPrintable(lines.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
+    QVERIFY(!readFile(f.record).contains("PWNED"));
+    QCOMPARE(readFile(taken), members);
+    QCOMPARE(QFileInfo(taken).ownerId(), kSecond);
+    const QString relative = QDir(f.program).relativeFilePath(taken);
+    QCOMPARE(programBut(f, {relative}), shared.programOf(uid));
+    QCOMPARE(leftovers(f.program), QStringList(taken));
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
