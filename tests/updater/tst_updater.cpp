@@ -307,18 +307,23 @@ QString notWhollyOld(const Fixture &f)
 }
 
 // Has the fixture start its Updater where /proc is not mounted (as in a
-// chroot): in a mount namespace of its own. False where none can be made.
-bool withoutProc(Fixture &f)
+// chroot): in a mount namespace of its own. Why it cannot, where it
+// cannot; empty else.
+QString withoutProc(Fixture &f)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Their runtimes read their options and a process's threads there.
+    return "the sanitizers' runtimes need /proc";
+#endif
     QProcess probe;
     probe.start("unshare",
                 {"-m", "--propagation", "private", "sh", "-c", "umount -l /proc && test ! -e /proc/self"});
     if (!probe.waitForFinished(kRunLimitMs) || probe.exitStatus() != QProcess::NormalExit ||
         probe.exitCode() != 0)
-        return false;
+        return "no mount namespace (it needs root) to leave /proc out of";
     f.launcher = QStringList{
         "unshare", "-m", "--propagation", "private", "sh", "-c", "umount -l /proc && exec \"$0\" \"$@\""};
-    return true;
+    return QString();
 }
 
 // The stand-in was started without arguments after the Updater said so.
@@ -2717,8 +2722,9 @@ void TestUpdater::journalGivesNoMoreThanItsWriterCould()
     const QString tool = f.program + "/tool", backup = tool + ".old_1";
     const QString outside = f.root + "/outside/tool";
     QByteArray content = "the first's\n";
-    if (settler == "root without /proc" && !withoutProc(f))
-        QSKIP("no mount namespace to leave /proc out of");
+    const QString noProc = settler == "root without /proc" ? withoutProc(f) : QString();
+    if (!noProc.isEmpty())
+        QSKIP(qPrintable(noProc));
     if (file == "root's own") {
         content = "root's own\n";
         writeFile(backup, content, 0600);
@@ -3901,8 +3907,9 @@ void TestUpdater::firstJournalWhereItCannotBeNamed()
     QFETCH(bool, folder);
     Fixture f;
     if (refused == "proc") {
-        if (!withoutProc(f))
-            QSKIP("needs a mount namespace (root) to leave /proc out of");
+        const QString noProc = withoutProc(f);
+        if (!noProc.isEmpty())
+            QSKIP(qPrintable(noProc));
     } else {
         f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH") + " " +
                                                     kvtest::testPath("KV_KILLPOINT_PATH"));
