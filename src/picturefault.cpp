@@ -794,44 +794,144 @@ PictureCheck checkTiff(const QString &path, const Wanted &wanted)
 
 // ---- BMP -------------------------------------------------------------------------
 
-// Qt's reader fills what a cut BMP lacks with black: the file must hold the
-// rows its header promises.
-PictureCheck checkBmp(QFile &file)
+// Whether Qt's reader takes 8-bit run-length data read from the file's
+// position on: it refuses only a run of literal pixels that stops short,
+// once cut to what its row holds (the end of the picture's first row, as
+// it counts it). Walked as it reads it, without pixels.
+bool qtTakesRle8(QFile &file, qint64 width, qint64 height)
 {
-    const QByteArray header = file.read(54);
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    qint64 have = 0, at = 0;
+    const auto next = [&](int *byte) {
+        if (at == have) {
+            have = file.read(buffer.data(), buffer.size());
+            at = 0;
+            if (have <= 0)
+                return false;
+        }
+        *byte = uchar(buffer.at(int(at++)));
+        return true;
+    };
+    const qint64 line = (width + 3) / 4 * 4;
+    const qint64 end = (height - 1) * line + width;
+    qint64 x = 0, y = 0, p = end - width;
+    int b = 0, skipped = 0;
+    while (y < height) {
+        if (!next(&b))
+            return true;
+        if (b == 0) {
+            if (!next(&b) || b == 1)
+                return true;
+            if (b == 0) {
+                x = 0;
+                p = (height - ++y - 1) * line;
+            } else if (b == 2) {
+                int dx = 0, dy = 0;
+                next(&dx);
+                next(&dy);
+                x = std::min(x + dx, width - 1);
+                y = std::min(y + dy, height - 1);
+                p = (height - y - 1) * line + x;
+            } else {
+                b = int(std::min<qint64>(b, end - p));
+                for (int i = 0; i < b; ++i)
+                    if (!next(&skipped))
+                        return false;
+                if (b & 1)
+                    next(&skipped);
+                x += b;
+                p += b;
+            }
+        } else {
+            b = int(std::min<qint64>(b, end - p));
+            next(&skipped);
+            x += b;
+            p += b;
+        }
+    }
+    return true;
+}
+
+// A BMP either of its decoders refuses (Qt's reader, OpenCV's) is damaged,
+// and so is one they would read at other sizes: what each refuses is told
+// here from the headers as each reads them, so that only run-length data
+// (runLength) needs decoding to be judged. Qt's reader fills what a cut
+// BMP lacks with black: the file must hold the rows its header promises.
+PictureCheck checkBmp(QFile &file, bool *runLength)
+{
+    // The file's header, the largest DIB header and the masks OpenCV reads
+    // after any.
+    const QByteArray header = file.read(14 + 124 + 12);
     if (header.size() < 26)
         return fault(PictureFault::Damaged);
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(header.constData() + at); };
-    const auto u32 = [&](int at) {
+    const auto u16 = [&](qint64 at) {
+        return at + 2 <= header.size() ? qFromLittleEndian<quint16>(header.constData() + at) : 0;
+    };
+    const auto u32 = [&](qint64 at) {
         return at + 4 <= header.size() ? qFromLittleEndian<quint32>(header.constData() + at) : 0u;
     };
     const qint64 offset = u32(10);
     const quint32 dibSize = u32(14);
+    const bool os2 = dibSize == 12;
     qint64 width = 0, height = 0;
-    int bits = 0;
-    quint32 compression = 0, dataSize = 0;
-    if (dibSize == 12) { // OS/2
+    int planes = 0, bits = 0;
+    quint32 compression = 0, dataSize = 0, colours = 0;
+    if (os2) {
         width = u16(18);
         height = u16(20);
+        planes = u16(22);
         bits = u16(24);
     } else {
         width = qint32(u32(18));
         height = std::abs(qint64(qint32(u32(22))));
-        bits = header.size() >= 30 ? u16(28) : 0;
+        planes = u16(26);
+        bits = u16(28);
         compression = u32(30);
         dataSize = u32(34);
+        colours = u32(46);
     }
     const QSize size(int(std::clamp<qint64>(width, 0, INT_MAX)), int(std::clamp<qint64>(height, 0, INT_MAX)));
     if (size.isEmpty() || bits == 0)
         return fault(PictureFault::Damaged, size);
     if (tooLargePicture(size))
         return fault(PictureFault::TooLarge, size);
-    qint64 needed = offset;
-    if (compression == 0 || compression == 3 || compression == 6)
-        needed += (width * bits + 31) / 32 * 4 * height;
-    else
-        needed += dataSize;
-    if (file.size() < needed)
+    const bool fields = compression == 3 && (bits == 16 || bits == 32);
+    *runLength = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+    const bool plain =
+        compression == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    // Qt reads a DIB header of another size as an OS/2 one, OpenCV one of
+    // 36 bytes or more as Windows' (they never agree); Qt takes an OS/2
+    // one's sizes signed, OpenCV unsigned and no 16-bit pixels in it. Qt
+    // wants one plane, OpenCV no more than 2^20 pixels a side.
+    if ((!os2 && dibSize != 40 && dibSize != 64 && dibSize != 108 && dibSize != 124) || planes != 1 ||
+        !(fields || *runLength || plain) || (os2 && (bits == 16 || width > SHRT_MAX || height > SHRT_MAX)) ||
+        width > (1 << 20) || height > (1 << 20))
+        return fault(PictureFault::Damaged, size);
+    const qint64 entries = bits > 8 ? 0 : colours ? colours : 1 << bits;
+    if (entries > 256)
+        return fault(PictureFault::Damaged, size);
+    // Qt reads the masks after a header of fewer than 108 bytes, else in
+    // it, and refuses one of all 32 bits; OpenCV reads 16-bit ones after
+    // the header whatever its size, and takes only 5-5-5 and 5-6-5 bits.
+    const qint64 after = 14 + dibSize + entries * (os2 ? 3 : 4);
+    qint64 qtTables = after, openCvTables = after;
+    if (fields) {
+        for (int i = 0; i < (dibSize >= 108 ? 4 : 3); ++i)
+            if (u32((dibSize >= 108 ? 54 : after) + 4 * i) == 0xFFFFFFFFu)
+                return fault(PictureFault::Damaged, size);
+        const quint32 red = u32(after), green = u32(after + 4), blue = u32(after + 8);
+        if (bits == 16 &&
+            (blue != 0x1F || !((red == 0x7C00 && green == 0x3E0) || (red == 0xF800 && green == 0x7E0))))
+            return fault(PictureFault::Damaged, size);
+        qtTables += dibSize < 108 ? 12 : 0;
+        openCvTables += bits == 16 ? 12 : 0;
+    }
+    // OpenCV reads the pixels at the offset, Qt past its tables where the
+    // offset lies in them, and wants a byte past its tables.
+    const qint64 start = std::max(offset, qtTables);
+    const qint64 pixels = *runLength ? std::max<qint64>(dataSize, 1) : (width * bits + 31) / 32 * 4 * height;
+    if (file.size() < std::max(start + pixels, openCvTables) ||
+        (*runLength && bits == 8 && !(file.seek(start) && qtTakesRle8(file, width, height))))
         return fault(PictureFault::Damaged, size);
     return fault(PictureFault::None, size);
 }
@@ -972,8 +1072,9 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
 
 // The check of the picture at path, decoding what is wanted with it: a
 // JPEG and a TIFF once, the check and the decode one pass; a PNG's header
-// read here and the rest inflated once by the decoder; a BMP by both its
-// decoders.
+// read here and the rest inflated once by the decoder; a BMP's headers
+// read here (run-length data decoded by OpenCV besides) and the picture
+// decoded once by the decoder of the road.
 PictureCheck inspect(const QString &path, const Wanted &wanted)
 {
     if (wanted.picture)
@@ -1002,19 +1103,18 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
     } else if (magic.startsWith("\x89PNG\r\n\x1A\n")) {
         check = checkPng(file, wanted, &decoded);
     } else if (magic.startsWith("BM")) {
-        check = checkBmp(file);
+        bool runLength = false;
+        check = checkBmp(file, &runLength);
         file.close();
-        // Read whole by both its decoders on every road, Qt's (a picture)
-        // and OpenCV's (a cv::Mat): its header tells too little of what
-        // either refuses, and one either refuses is refused on each.
-        if (check.fault == PictureFault::None) {
-            const cv::Mat mat =
-                decodedByOpenCv(path, wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED, check);
-            if (check.fault == PictureFault::None)
-                check = checkByDecoding(path, wanted.picture, wanted.box, wanted.mode);
-            if (wanted.mat)
+        // What OpenCV makes of run-length data shows only as it decodes it:
+        // once, into the cv::Mat where one is wanted, else let go before a
+        // picture is decoded.
+        if (check.fault == PictureFault::None && runLength) {
+            cv::Mat mat = decodedByOpenCv(path, wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED, check);
+            if (wanted.mat) {
                 *wanted.mat = mat;
-            decoded = true;
+                decoded = true;
+            }
         }
     } else if (isTiff(magic)) {
         file.close();

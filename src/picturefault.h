@@ -38,7 +38,10 @@
 // where its directory lies, so no page is reached through the others). A
 // page is read with its own directory's strip or tile tables whole: one
 // that cannot be (a table past the file's end) is damaged. A photo is
-// shown and decoded upright, as its EXIF orientation says.
+// shown and decoded upright, as its EXIF orientation says. A BMP that Qt's
+// reader or OpenCV's refuses is damaged on every road, whichever of the two
+// it decodes with: told from its headers, and of run-length data by
+// OpenCV's decoding.
 enum class PictureFault {
     None,
     Missing,
@@ -102,10 +105,11 @@ private:
 // only as the check above passes it: every road that decodes a user's
 // picture into a cv::Mat comes here, so no file the check refuses is ever
 // handed to a decoder. The check and the decode are one pass where the
-// format allows (a JPEG, a TIFF; a PNG is inflated once). A TIFF's first
-// page as tiffread::readPage gives it; a photo upright as its EXIF
-// orientation says, whatever the flags. Empty when the check or the decode
-// fails; the verdict in *check. Of a TIFF, directoryAt names the page.
+// format allows (a JPEG, a TIFF; a PNG is inflated once, a BMP decoded
+// once). A TIFF's first page as tiffread::readPage gives it; a photo
+// upright as its EXIF orientation says, whatever the flags. Empty when the
+// check or the decode fails; the verdict in *check. Of a TIFF, directoryAt
+// names the page.
 cv::Mat readPictureMat(const QString &path, int flags, PictureCheck *check = nullptr,
                        qint64 directoryAt = -1);
 // The same where the file's check is made already (a document checks its

@@ -126,6 +126,29 @@ QByteArray storedDeflateTiff(const QString &path, quint32 dataRows, long kept)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A BMP of a 40-byte header, what lies between it and the pixels (a colour
+// table, masks) and its pixel data.
+QByteArray bmpFile(qint32 width, qint32 height, quint16 bits, quint32 compression, const QByteArray &tables,
+                   const QByteArray &pixels)
+{
+    QByteArray bmp(54, '\0');
+    const auto put = [&](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char(value >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, quint32(54 + tables.size() + pixels.size()));
+    put(10, quint32(54 + tables.size()));
+    put(14, 40);
+    put(18, quint32(width));
+    put(22, quint32(height));
+    put(26, 1 | quint32(bits) << 16); // planes, bits
+    put(30, compression);
+    put(34, quint32(pixels.size()));
+    return bmp + tables + pixels;
+}
+
 // How a picture differs from the one it should be, both of one size, as
 // they show over black (colours times alpha) and in alpha: empty when no
 // channel of any pixel is more than tolerance levels (of 255) off, else
@@ -1387,6 +1410,56 @@ private slots:
         bmp.replace(30, 4, QByteArray("\xFC\xFF\xFF\xFF", 4)); // compression
         QTest::newRow("a BMP of an unknown compression")
             << bmp << "The picture is damaged or incomplete." << QColor();
+        // BMPs one decoder refuses (OpenCV's, or Qt's) where the other reads
+        // them, and as a control ones both read: refused, or read, on every
+        // road alike.
+        const QColor colour(200, 100, 50);
+        const auto u32s = [](std::initializer_list<quint32> values) {
+            QByteArray bytes;
+            for (const quint32 value : values)
+                for (int i = 0; i < 4; ++i)
+                    bytes += char(value >> (8 * i));
+            return bytes;
+        };
+        // 8 x 6 pixels of the colour in 5-6-5 bits.
+        const QByteArray rows = QByteArray("\x26\xCB", 2).repeated(8 * 6);
+        QTest::newRow("a 16-bit BMP of 5-6-5 bit fields")
+            << bmpFile(8, 6, 16, 3, u32s({0xF800, 0x7E0, 0x1F}), rows) << "" << colour;
+        QTest::newRow("a 16-bit BMP of 4-4-4 bit fields, which OpenCV refuses")
+            << bmpFile(8, 6, 16, 3, u32s({0xF00, 0xF0, 0xF}), rows) << "The picture is damaged or incomplete."
+            << QColor();
+        QTest::newRow("a 32-bit BMP of a mask of all 32 bits, which Qt refuses")
+            << bmpFile(8, 6, 32, 3, u32s({0xFFFFFFFF, 0xFF00, 0xFF}), QByteArray(8 * 6 * 4, '\x60'))
+            << "The picture is damaged or incomplete." << QColor();
+        bmp = kvtest::encoded(kvtest::patternSheet(QSize(20, 14)), "BMP");
+        QTest::newRow("a BMP of two planes, which Qt refuses")
+            << QByteArray(bmp).replace(26, 1, "\x02") << "The picture is damaged or incomplete." << QColor();
+        QTest::newRow("a BMP of a 56-byte header, which Qt reads as an OS/2 one")
+            << QByteArray(bmp).replace(14, 1, "\x38") << "The picture is damaged or incomplete." << QColor();
+        QTest::newRow("a BMP 2^20 + 1 pixels wide, which OpenCV refuses")
+            << bmpFile((1 << 20) + 1, 1, 1, 0, u32s({0, 0xFFFFFF}),
+                       QByteArray(((1 << 20) + 32) / 32 * 4, '\0'))
+            << "The picture is damaged or incomplete." << QColor();
+        QByteArray os2 = QByteArray("BM") + u32s({0, 0, 26, 12}) + QByteArray("\x08\0\x06\0\x01\0\x10\0", 8);
+        QTest::newRow("an OS/2 BMP of 16-bit pixels, which OpenCV refuses")
+            << os2 + QByteArray(8 * 6 * 2, '\x10') << "The picture is damaged or incomplete." << QColor();
+        // Run-length coded, 8 x 6 of palette colour 1: a run of 8 and the
+        // row's end, the bitmap's end after the last.
+        const QByteArray palette =
+            u32s({0, quint32(colour.blue() | colour.green() << 8 | colour.red() << 16)});
+        QByteArray runs = QByteArray("\x08\x01\x00\x00", 4).repeated(6) + QByteArray("\x00\x01", 2);
+        QTest::newRow("a run-length BMP")
+            << bmpFile(8, 6, 8, 1, palette, runs).replace(46, 1, "\x02") << "" << colour;
+        runs = QByteArray("\x09\x01\x00\x00", 4).repeated(6) + QByteArray("\x00\x01", 2);
+        QTest::newRow("a run-length BMP of runs past their row's end, which OpenCV refuses")
+            << bmpFile(8, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
+            << "The picture is damaged or incomplete." << QColor();
+        // A move down past the last row ends OpenCV's reading; Qt's stays on
+        // that row and meets a run of 5 literal pixels that stops at 2.
+        runs = QByteArray("\x08\x01\x00\x02\x00\x0A\x00\x05\x01\x01", 10);
+        QTest::newRow("a run-length BMP that moves past its last row to a cut run, which Qt refuses")
+            << bmpFile(8, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
+            << "The picture is damaged or incomplete." << QColor();
     }
     // The picture check and every decoder judge a file alike: the check,
     // the thumbnail, the view and the page jobs' decoding all show it or all
@@ -1416,6 +1489,42 @@ private slots:
         const cv::Mat page = readPictureMat(path, cv::IMREAD_COLOR, &check);
         QCOMPARE(pictureFaultText(check), fault);
         QCOMPARE(QSize(page.cols, page.rows), view.size());
+    }
+
+    // A sound BMP of uncompressed rows is judged by its headers: the check
+    // decodes nothing, and the view and the page jobs each decode it once,
+    // never holding two copies. 10000 x 10000 of 24 bits, its 300 MB of
+    // rows a sparse file's zeros.
+    void bmpRoadsDecodeOnce()
+    {
+        const qint32 side = 10000;
+        const QString path = tmp() + "/large.bmp";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray header = bmpFile(side, side, 24, 0, QByteArray(), QByteArray());
+        QCOMPARE(file.write(header), qint64(header.size()));
+        QVERIFY(file.resize(header.size() + qint64(side) * side * 3));
+        file.close();
+        // The picture as the road holds it once, and a wide margin.
+        const auto road = [&](const QString &name, qint64 pictureBytes,
+                              const std::function<PictureCheck()> &read) {
+            const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+            const PictureCheck check = read();
+            const kvtest::MemoryGrowth grown = kvtest::growthSince(before);
+            QVERIFY2(check.fault == PictureFault::None && check.size == QSize(side, side), qPrintable(name));
+            QVERIFY2(grown.resident < pictureBytes / 1024 + 128 * 1024,
+                     qPrintable(QString("%1: %2 KiB").arg(name).arg(grown.resident)));
+        };
+        road("the check", 0, [&] { return checkPictureFile(path); });
+        road("the view", qint64(side) * side * 4, [&] {
+            QImage picture;
+            return checkPictureFile(path, &picture);
+        });
+        road("the page jobs' decoding", qint64(side) * side * 3, [&] {
+            PictureCheck check;
+            readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
+            return check;
+        });
     }
 
     void shortMemoryRefusesTheLargePicture_data()
