@@ -11,6 +11,7 @@
 // A page libtiff's own reading (its conversion to RGBA) reads without a
 // word is a page tiffread reads, as the same picture (asLibtiffReads);
 // anything else stops the run.
+#include "picturelimit.h"
 #include "tiffread.h"
 
 #include <opencv2/core.hpp>
@@ -59,20 +60,14 @@ int heard(TIFF *, void *, const char *, const char *, va_list)
 // its own choice or fault: a page without its colour model (none, or one
 // libtiff could not read) taken for grey where its samples are not
 // declared colours (tiffread: three samples or more are RGB); signed
-// samples taken as unsigned; deflate
-// blocks inflated whole by libdeflate, which leaves a block unfilled
-// without a word where its stream is cut short or holds more than the
-// block (tiffread inflates them row by row with zlib); and, in tiles that
-// run past the page's right edge, rows of grey or a palette of more than a
-// byte a pixel (16 bits, or more samples than one) each begun at the wrong
-// place (libtiff 4.5 skips the rest of a tile's row by as many bytes as
-// pixels).
+// samples taken as unsigned; and, in tiles that run past the page's right
+// edge, rows of grey or a palette of more than a byte a pixel (16 bits, or
+// more samples than one) each begun at the wrong place (libtiff 4.5 skips
+// the rest of a tile's row by as many bytes as pixels).
 bool libtiffMisreads(TIFF *tiff, uint32_t width)
 {
     uint16_t format = SAMPLEFORMAT_UINT, bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
-    uint16_t compression = COMPRESSION_NONE;
     uint32_t tileWidth = 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
@@ -82,18 +77,19 @@ bool libtiffMisreads(TIFF *tiff, uint32_t width)
                                photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_PALETTE;
     const bool skewed = TIFFIsTiled(tiff) && TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) &&
                         tileWidth > 0 && width % tileWidth;
-    const bool deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
-    return !modelled || format == SAMPLEFORMAT_INT || deflate || (skewed && greyOrPalette && !oneByte);
+    return !modelled || format == SAMPLEFORMAT_INT || (skewed && greyOrPalette && !oneByte);
 }
 
 // The page at offset as libtiff's own conversion reads it (8-bit RGBA,
 // colours multiplied by an alpha it takes), rows as stored (its
 // orientation not applied), where it reads it without a word: no error, no
 // warning once the page's directory is read, and not a page it misreads.
-// Empty otherwise.
+// Empty otherwise. It may allocate at once no more than the program lets a
+// decoder hold for a block: more is an error of its own.
 cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation)
 {
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(pagefix::kMaxBlockBytes));
     TIFFOpenOptionsSetErrorHandlerExtR(options, heard, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, heard, nullptr);
     TIFF *tiff = TIFFOpenExt(g_path.c_str(), "rh", options);
@@ -107,6 +103,12 @@ cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation)
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) && width > 0 && height > 0 &&
         (long long)width * height <= kWholeDecodes && !libtiffMisreads(tiff, width)) {
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, orientation);
+        // Deflate blocks inflated by zlib, as tiffread inflates them, which
+        // says where a stream is cut short and fills a block from a longer
+        // one: libdeflate, libtiff's default, leaves such blocks unfilled
+        // without a word. (A page of another coding refuses the tag, before
+        // anything said counts.)
+        TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB);
         g_said = 0;
         raster.create(int(height), int(width), CV_8UC4);
         if (!TIFFRGBAImageOK(tiff, message) ||
@@ -141,7 +143,7 @@ cv::Mat upright(const cv::Mat &stored, uint16_t orientation)
         break;
     case ORIENTATION_RIGHTBOT:
         cv::rotate(stored, m, cv::ROTATE_90_CLOCKWISE);
-        cv::flip(m, m, 1);
+        cv::flip(m, m, 0);
         break;
     case ORIENTATION_LEFTBOT:
         cv::rotate(stored, m, cv::ROTATE_90_COUNTERCLOCKWISE);
@@ -170,11 +172,11 @@ cv::Mat upright(const cv::Mat &stored, uint16_t orientation)
 // ours: how tiffread read it (as stored, at 8 bits: eightBits).
 void asLibtiffReads(uint64_t offset, tiffread::Outcome outcome, cv::Mat ours)
 {
+    if (outcome == tiffread::Outcome::TooLarge)
+        return;
     uint16_t orientation = ORIENTATION_TOPLEFT;
     const cv::Mat stored = libtiffReads(offset, &orientation);
     if (stored.empty())
-        return;
-    if (outcome == tiffread::Outcome::TooLarge)
         return;
     if (outcome != tiffread::Outcome::Read)
         differs("the reading's outcome", 0, 0, int(outcome), int(tiffread::Outcome::Read));
