@@ -59,11 +59,11 @@ int heard(TIFF *, void *, const char *, const char *, va_list)
 // Whether libtiff's conversion reads the page otherwise than TIFF says, by
 // its own choice or fault: a page without its colour model (none, or one
 // libtiff could not read) taken for grey where its samples are not
-// declared colours (tiffread: three samples or more are RGB); signed
-// samples taken as unsigned; and, in tiles that run past the page's right
-// edge, rows of grey or a palette of more than a byte a pixel (16 bits, or
-// more samples than one) each begun at the wrong place (libtiff 4.5 skips
-// the rest of a tile's row by as many bytes as pixels).
+// declared colours (tiffread: three samples or more are RGB); signed or
+// complex samples taken as unsigned; and, in tiles that run past the
+// page's right edge, rows of grey or a palette of more than a byte a pixel
+// (16 bits, or more samples than one) each begun at the wrong place
+// (libtiff 4.5 skips the rest of a tile's row by as many bytes as pixels).
 bool libtiffMisreads(TIFF *tiff, uint32_t width)
 {
     uint16_t format = SAMPLEFORMAT_UINT, bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
@@ -77,7 +77,9 @@ bool libtiffMisreads(TIFF *tiff, uint32_t width)
                                photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_PALETTE;
     const bool skewed = TIFFIsTiled(tiff) && TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) &&
                         tileWidth > 0 && width % tileWidth;
-    return !modelled || format == SAMPLEFORMAT_INT || (skewed && greyOrPalette && !oneByte);
+    const bool plain =
+        format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID || format == SAMPLEFORMAT_IEEEFP;
+    return !modelled || !plain || (skewed && greyOrPalette && !oneByte);
 }
 
 // The page at offset as libtiff's own conversion reads it (8-bit RGBA,
