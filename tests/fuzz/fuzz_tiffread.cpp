@@ -87,8 +87,10 @@ bool libtiffMisreads(TIFF *tiff, uint32_t width)
 // orientation not applied), where it reads it without a word: no error, no
 // warning once the page's directory is read, and not a page it misreads.
 // Empty otherwise. It may allocate at once no more than the program lets a
-// decoder hold for a block: more is an error of its own.
-cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation)
+// decoder hold for a block: more is an error of its own. Deflate blocks are
+// inflated as subcodec says (a page of another coding refuses the tag,
+// before anything said counts); deflate: whether the page is one.
+cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation, int subcodec, bool *deflate)
 {
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(pagefix::kMaxBlockBytes));
@@ -105,12 +107,10 @@ cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation)
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) && width > 0 && height > 0 &&
         (long long)width * height <= kWholeDecodes && !libtiffMisreads(tiff, width)) {
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, orientation);
-        // Deflate blocks inflated by zlib, as tiffread inflates them, which
-        // says where a stream is cut short and fills a block from a longer
-        // one: libdeflate, libtiff's default, leaves such blocks unfilled
-        // without a word. (A page of another coding refuses the tag, before
-        // anything said counts.)
-        TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB);
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        *deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+        TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, subcodec);
         g_said = 0;
         raster.create(int(height), int(width), CV_8UC4);
         if (!TIFFRGBAImageOK(tiff, message) ||
@@ -177,9 +177,19 @@ void asLibtiffReads(uint64_t offset, tiffread::Outcome outcome, cv::Mat ours)
     if (outcome == tiffread::Outcome::TooLarge)
         return;
     uint16_t orientation = ORIENTATION_TOPLEFT;
-    const cv::Mat stored = libtiffReads(offset, &orientation);
+    bool deflate = false;
+    const cv::Mat stored = libtiffReads(offset, &orientation, DEFLATE_SUBCODEC_ZLIB, &deflate);
     if (stored.empty())
         return;
+    // libtiff reads a deflate page two ways where its stream holds more than
+    // a block: zlib (a block read row by row) fills the block, libdeflate
+    // (a block read whole, its default) leaves it unfilled without a word.
+    // tiffread reads it as libtiff does, one way or the other by its layout.
+    if (deflate) {
+        const cv::Mat whole = libtiffReads(offset, &orientation, DEFLATE_SUBCODEC_LIBDEFLATE, &deflate);
+        if (whole.empty() || std::memcmp(whole.data, stored.data, stored.total() * stored.elemSize()) != 0)
+            return;
+    }
     if (outcome != tiffread::Outcome::Read)
         differs("the reading's outcome", 0, 0, int(outcome), int(tiffread::Outcome::Read));
     const cv::Mat theirs = upright(stored, orientation);
