@@ -916,6 +916,22 @@ private slots:
     // meets.
     void claimedSizesCostOnlyTheirData()
     {
+        // A process's address-space peak is its whole life's: each row runs
+        // alone in a process of its own (this test again), so that no peak
+        // an earlier row reached hides what the row allocates.
+        if (!qEnvironmentVariableIsSet("KV_ROW_ALONE")) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("KV_ROW_ALONE", "1");
+            QProcess row;
+            row.setProcessEnvironment(environment);
+            row.setProcessChannelMode(QProcess::MergedChannels);
+            row.start(QCoreApplication::applicationFilePath(),
+                      {QString("claimedSizesCostOnlyTheirData:") + QTest::currentDataTag()});
+            QVERIFY(row.waitForFinished(300000));
+            const QByteArray said = row.readAll();
+            QVERIFY2(row.exitStatus() == QProcess::NormalExit && row.exitCode() == 0, said.constData());
+            return;
+        }
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         QFETCH(bool, unallocated);

@@ -11,6 +11,7 @@
 // A page libtiff's own reading (its conversion to RGBA) reads without a
 // word is a page tiffread reads, as the same picture (asLibtiffReads);
 // anything else stops the run.
+#include "picturelimit.h"
 #include "tiffread.h"
 
 #include <opencv2/core.hpp>
@@ -58,21 +59,15 @@ int heard(TIFF *, void *, const char *, const char *, va_list)
 // Whether libtiff's conversion reads the page otherwise than TIFF says, by
 // its own choice or fault: a page without its colour model (none, or one
 // libtiff could not read) taken for grey where its samples are not
-// declared colours (tiffread: three samples or more are RGB); signed
-// samples taken as unsigned; deflate
-// blocks inflated whole by libdeflate, which leaves a block unfilled
-// without a word where its stream is cut short or holds more than the
-// block (tiffread inflates them row by row with zlib); and, in tiles that
-// run past the page's right edge, rows of grey or a palette of more than a
-// byte a pixel (16 bits, or more samples than one) each begun at the wrong
-// place (libtiff 4.5 skips the rest of a tile's row by as many bytes as
-// pixels).
+// declared colours (tiffread: three samples or more are RGB); signed or
+// complex samples taken as unsigned; and, in tiles that run past the
+// page's right edge, rows of grey or a palette of more than a byte a pixel
+// (16 bits, or more samples than one) each begun at the wrong place
+// (libtiff 4.5 skips the rest of a tile's row by as many bytes as pixels).
 bool libtiffMisreads(TIFF *tiff, uint32_t width)
 {
     uint16_t format = SAMPLEFORMAT_UINT, bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
-    uint16_t compression = COMPRESSION_NONE;
     uint32_t tileWidth = 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
@@ -82,18 +77,23 @@ bool libtiffMisreads(TIFF *tiff, uint32_t width)
                                photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_PALETTE;
     const bool skewed = TIFFIsTiled(tiff) && TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) &&
                         tileWidth > 0 && width % tileWidth;
-    const bool deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
-    return !modelled || format == SAMPLEFORMAT_INT || deflate || (skewed && greyOrPalette && !oneByte);
+    const bool plain =
+        format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID || format == SAMPLEFORMAT_IEEEFP;
+    return !modelled || !plain || (skewed && greyOrPalette && !oneByte);
 }
 
 // The page at offset as libtiff's own conversion reads it (8-bit RGBA,
 // colours multiplied by an alpha it takes), rows as stored (its
 // orientation not applied), where it reads it without a word: no error, no
 // warning once the page's directory is read, and not a page it misreads.
-// Empty otherwise.
-cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation)
+// Empty otherwise. It may allocate at once no more than the program lets a
+// decoder hold for a block: more is an error of its own. Deflate blocks are
+// inflated as subcodec says (a page of another coding refuses the tag,
+// before anything said counts); deflate: whether the page is one.
+cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation, int subcodec, bool *deflate)
 {
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(pagefix::kMaxBlockBytes));
     TIFFOpenOptionsSetErrorHandlerExtR(options, heard, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, heard, nullptr);
     TIFF *tiff = TIFFOpenExt(g_path.c_str(), "rh", options);
@@ -107,6 +107,10 @@ cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation)
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) && width > 0 && height > 0 &&
         (long long)width * height <= kWholeDecodes && !libtiffMisreads(tiff, width)) {
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, orientation);
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        *deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+        TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, subcodec);
         g_said = 0;
         raster.create(int(height), int(width), CV_8UC4);
         if (!TIFFRGBAImageOK(tiff, message) ||
@@ -141,7 +145,7 @@ cv::Mat upright(const cv::Mat &stored, uint16_t orientation)
         break;
     case ORIENTATION_RIGHTBOT:
         cv::rotate(stored, m, cv::ROTATE_90_CLOCKWISE);
-        cv::flip(m, m, 1);
+        cv::flip(m, m, 0);
         break;
     case ORIENTATION_LEFTBOT:
         cv::rotate(stored, m, cv::ROTATE_90_COUNTERCLOCKWISE);
@@ -170,12 +174,22 @@ cv::Mat upright(const cv::Mat &stored, uint16_t orientation)
 // ours: how tiffread read it (as stored, at 8 bits: eightBits).
 void asLibtiffReads(uint64_t offset, tiffread::Outcome outcome, cv::Mat ours)
 {
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-    const cv::Mat stored = libtiffReads(offset, &orientation);
-    if (stored.empty())
-        return;
     if (outcome == tiffread::Outcome::TooLarge)
         return;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    bool deflate = false;
+    const cv::Mat stored = libtiffReads(offset, &orientation, DEFLATE_SUBCODEC_ZLIB, &deflate);
+    if (stored.empty())
+        return;
+    // libtiff reads a deflate page two ways where its stream holds more than
+    // a block: zlib (a block read row by row) fills the block, libdeflate
+    // (a block read whole, its default) leaves it unfilled without a word.
+    // tiffread reads it as libtiff does, one way or the other by its layout.
+    if (deflate) {
+        const cv::Mat whole = libtiffReads(offset, &orientation, DEFLATE_SUBCODEC_LIBDEFLATE, &deflate);
+        if (whole.empty() || std::memcmp(whole.data, stored.data, stored.total() * stored.elemSize()) != 0)
+            return;
+    }
     if (outcome != tiffread::Outcome::Read)
         differs("the reading's outcome", 0, 0, int(outcome), int(tiffread::Outcome::Read));
     const cv::Mat theirs = upright(stored, orientation);
