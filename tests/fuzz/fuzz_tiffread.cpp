@@ -7,9 +7,13 @@
 // does. Pages of more than 16 megapixels, up to the program's limit (200
 // megapixels), are only checked, every block decoded: made whole or small,
 // their every pixel converted, they cost tens of seconds an input under
-// the fuzzer's instrumentation.
+// the fuzzer's instrumentation. So are pages whose rows (or tiles) are
+// larger than such a page's block of 8-bit RGBA (64 MB; thousands of
+// samples a pixel): each reading clears one, some seconds under the
+// sanitizers' allocator.
 // A page libtiff's own reading (its conversion to RGBA) reads without a
-// word is a page tiffread reads, as the same picture (asLibtiffReads);
+// word is a page tiffread reads, as the same picture (asLibtiffReads),
+// unless libtiff errs on a block of it its conversion leaves unread;
 // anything else stops the run.
 #include "picturelimit.h"
 #include "tiffread.h"
@@ -19,6 +23,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -60,14 +65,18 @@ int heard(TIFF *, void *, const char *, const char *, va_list)
 // its own choice or fault: a page without its colour model (none, or one
 // libtiff could not read) taken for grey where its samples are not
 // declared colours (tiffread: three samples or more are RGB); signed or
-// complex samples taken as unsigned; and, in tiles that run past the
-// page's right edge, rows of grey or a palette of more than a byte a pixel
-// (16 bits, or more samples than one) each begun at the wrong place
-// (libtiff 4.5 skips the rest of a tile's row by as many bytes as pixels).
+// complex samples taken as unsigned; white-is-zero grey in separate planes
+// taken as black-is-zero (libtiff 4.5 reads such planes as RGB); and, in
+// tiles that run past the page's right edge, rows of grey or a palette of
+// more than a byte a pixel (16 bits, or more samples than one) each begun
+// at the wrong place (libtiff 4.5 skips the rest of a tile's row by as
+// many bytes as pixels).
 bool libtiffMisreads(TIFF *tiff, uint32_t width)
 {
     uint16_t format = SAMPLEFORMAT_UINT, bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
+    uint16_t planar = PLANARCONFIG_CONTIG;
     uint32_t tileWidth = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
@@ -79,7 +88,26 @@ bool libtiffMisreads(TIFF *tiff, uint32_t width)
                         tileWidth > 0 && width % tileWidth;
     const bool plain =
         format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID || format == SAMPLEFORMAT_IEEEFP;
-    return !modelled || !plain || (skewed && greyOrPalette && !oneByte);
+    const bool whiteIsZeroPlanes =
+        photometric == PHOTOMETRIC_MINISWHITE && planar == PLANARCONFIG_SEPARATE && samples > 1;
+    return !modelled || !plain || whiteIsZeroPlanes || (skewed && greyOrPalette && !oneByte);
+}
+
+// The file at the page at offset, opened with the program's block limit and
+// what libtiff says heard (g_said); null where it cannot be read so far.
+TIFF *openHeard(uint64_t offset)
+{
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(pagefix::kMaxBlockBytes));
+    TIFFOpenOptionsSetErrorHandlerExtR(options, heard, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, heard, nullptr);
+    TIFF *tiff = TIFFOpenExt(g_path.c_str(), "rh", options);
+    TIFFOpenOptionsFree(options);
+    if (tiff && !TIFFSetSubDirectory(tiff, offset)) {
+        TIFFClose(tiff);
+        return nullptr;
+    }
+    return tiff;
 }
 
 // The page at offset as libtiff's own conversion reads it (8-bit RGBA,
@@ -92,20 +120,15 @@ bool libtiffMisreads(TIFF *tiff, uint32_t width)
 // before anything said counts); deflate: whether the page is one.
 cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation, int subcodec, bool *deflate)
 {
-    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(pagefix::kMaxBlockBytes));
-    TIFFOpenOptionsSetErrorHandlerExtR(options, heard, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, heard, nullptr);
-    TIFF *tiff = TIFFOpenExt(g_path.c_str(), "rh", options);
-    TIFFOpenOptionsFree(options);
+    TIFF *tiff = openHeard(offset);
     if (!tiff)
         return cv::Mat();
     cv::Mat raster;
     uint32_t width = 0, height = 0;
     char message[1024] = {};
-    if (TIFFSetSubDirectory(tiff, offset) && TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) &&
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) && width > 0 && height > 0 &&
-        (long long)width * height <= kWholeDecodes && !libtiffMisreads(tiff, width)) {
+    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) && TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) &&
+        width > 0 && height > 0 && (long long)width * height <= kWholeDecodes &&
+        !libtiffMisreads(tiff, width)) {
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, orientation);
         uint16_t compression = COMPRESSION_NONE;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
@@ -120,6 +143,34 @@ cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation, int subcodec, bool 
     }
     TIFFClose(tiff);
     return raster;
+}
+
+// Whether libtiff errs on a block of the page at offset, each read whole
+// (a deflate one inflated as zlib and as libdeflate do): the data libtiff
+// calls damaged itself, though its conversion may not read it (a plane of
+// a sample no colour nor alpha, which tiffread reads as every plane).
+bool libtiffErrsOnABlock(uint64_t offset)
+{
+    bool errs = false;
+    for (const int subcodec : {DEFLATE_SUBCODEC_ZLIB, DEFLATE_SUBCODEC_LIBDEFLATE}) {
+        TIFF *tiff = openHeard(offset);
+        if (!tiff)
+            return true;
+        TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, subcodec);
+        const bool tiled = TIFFIsTiled(tiff);
+        const tmsize_t size = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
+        std::vector<uint8_t> block(size_t(std::max<tmsize_t>(size, 1)));
+        g_said = 0;
+        const uint32_t blocks = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+        for (uint32_t i = 0; i < blocks && !errs; ++i)
+            errs = (tiled ? TIFFReadEncodedTile(tiff, i, block.data(), size)
+                          : TIFFReadEncodedStrip(tiff, i, block.data(), size)) < 0 ||
+                   g_said > 0;
+        TIFFClose(tiff);
+        if (errs)
+            break;
+    }
+    return errs;
 }
 
 // The picture stored in rows as stored, turned upright as its orientation
@@ -165,12 +216,12 @@ cv::Mat upright(const cv::Mat &stored, uint16_t orientation)
 }
 
 // Where libtiff reads the page at offset without a word, tiffread reads it
-// too (unless the program's limits refuse it) as the same picture: the
-// same size upright, and every pixel that both hold opaque the same
-// colour, a level apart at most (the two bring 16 bits, palettes and inks
-// to 8 each rounding its own way). Alpha is not compared: libtiff takes an
-// extra sample of no declared kind for alpha, and keeps none of 16-bit
-// grey or a palette.
+// too (unless the program's limits refuse it, or it calls damaged a block
+// libtiff errs on) as the same picture: the same size upright, and every
+// pixel that both hold opaque the same colour, a level apart at most (the
+// two bring 16 bits, palettes and inks to 8 each rounding its own way).
+// Alpha is not compared: libtiff takes an extra sample of no declared kind
+// for alpha, and keeps none of 16-bit grey or a palette.
 // ours: how tiffread read it (as stored, at 8 bits: eightBits).
 void asLibtiffReads(uint64_t offset, tiffread::Outcome outcome, cv::Mat ours)
 {
@@ -190,6 +241,8 @@ void asLibtiffReads(uint64_t offset, tiffread::Outcome outcome, cv::Mat ours)
         if (whole.empty() || std::memcmp(whole.data, stored.data, stored.total() * stored.elemSize()) != 0)
             return;
     }
+    if (outcome == tiffread::Outcome::Damaged && libtiffErrsOnABlock(offset))
+        return;
     if (outcome != tiffread::Outcome::Read)
         differs("the reading's outcome", 0, 0, int(outcome), int(tiffread::Outcome::Read));
     const cv::Mat theirs = upright(stored, orientation);
@@ -240,11 +293,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         tiffread::layoutOf(tiff);
         const cv::Size block = tiffread::blockOf(tiff);
+        // What a reading holds of the block at once: a tile, or a row.
+        const long long held = TIFFIsTiled(tiff) ? TIFFTileSize(tiff) : TIFFScanlineSize(tiff);
         TIFFClose(tiff);
         readOnce(offset, cv::IMREAD_UNCHANGED, nullptr);
         const cv::Size stored = pages.sizes[i];
         if ((long long)stored.width * stored.height > kWholeDecodes ||
-            (long long)block.width * block.height > kWholeDecodes)
+            (long long)block.width * block.height > kWholeDecodes || held > kWholeDecodes * 4)
             continue;
         cv::Mat page;
         readOnce(offset, cv::IMREAD_UNCHANGED, &page, cv::Size(40, 30), true);
