@@ -65,6 +65,19 @@ QList<qint64> processesOf(const QString &path)
     return found;
 }
 
+// Whether the window at rect is drawn on the screen shot: most of its
+// pixels other than the bare screen's black. A single pixel may fall on a
+// glyph of its text, black as well, wherever a path in it moves the words.
+bool drawn(const QImage &shot, const QRect &rect)
+{
+    const QImage part = shot.copy(rect);
+    qint64 black = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            black += part.pixelColor(x, y) == Qt::black;
+    return !part.isNull() && black * 2 < qint64(part.width()) * part.height();
+}
+
 // The environment the program is started in: it finds the build's libraries.
 QProcessEnvironment programEnvironment()
 {
@@ -299,10 +312,8 @@ void TestUnfinishedUpdate::toldInAWindowFirst()
                  QString("box %1x%2 at %3,%4").arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y())));
     // As the user sees it, once it is drawn.
     QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage()).pixelColor(box.center()) !=
-            Qt::black,
-        30000);
+    QTRY_VERIFY_WITH_TIMEOUT(drawn(shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage(), box),
+                             30000);
     shot.save(screenFolder() + "/unfinished-update-" +
               QString(QTest::currentDataTag()).replace(' ', '-').replace(",", "") + ".png");
     kvtest::requestClose(display, windows.first().id);
@@ -416,7 +427,7 @@ void TestUnfinishedUpdate::startWhileTheUpdaterWorks()
                 box.size() == 1
                     ? QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(box.first().geometry)
                     : QImage();
-            return !boxAlone.isNull() && boxAlone.pixelColor(boxAlone.rect().center()) != Qt::black;
+            return drawn(boxAlone, boxAlone.rect());
         }(),
         30000);
     if (closedFirst) {
@@ -580,9 +591,8 @@ void TestUnfinishedUpdate::notAppliedOnlyFromTheUpdater()
                 .arg(folder + "/updater.lock", log);
         QTRY_VERIFY(QString::fromUtf8(readFile(programLog())).contains(toldLine + told));
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT((shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage())
-                                         .pixelColor(window.geometry.center()) != Qt::black,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            drawn(shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage(), window.geometry), 30000);
         shot.save(screenFolder() + "/update-not-applied-told-as-it-stands.png");
         // The key the Updater gave it, which a child of it would inherit.
         QByteArray key;
@@ -668,9 +678,9 @@ void TestUnfinishedUpdate::comesUpWithoutARuntimeFolder()
         QString::fromUtf8("无法完成或撤销中断的更新；程序将按现状启动（请参阅 updater.log）。");
     QTRY_VERIFY(QString::fromUtf8(readFile(programLog())).contains("Told at start: " + told));
     QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT((shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage())
-                                     .pixelColor(windows.first().geometry.center()) != Qt::black,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        drawn(shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage(), windows.first().geometry),
+        30000);
     shot.save(screenFolder() + "/update-not-settled-without-a-runtime-folder.png");
     kvtest::requestClose(display, windows.first().id);
     // Its main window follows; no Updater was started again.
