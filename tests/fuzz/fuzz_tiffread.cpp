@@ -146,9 +146,10 @@ cv::Mat libtiffReads(uint64_t offset, uint16_t *orientation, int subcodec, bool 
 }
 
 // Whether libtiff errs on a block of the page at offset, each read whole
-// (a deflate one inflated as zlib and as libdeflate do): the data libtiff
-// calls damaged itself, though its conversion may not read it (a plane of
-// a sample no colour nor alpha, which tiffread reads as every plane).
+// (a deflate one inflated as zlib and as libdeflate do; a page of another
+// coding, refusing the choice, read once): the data libtiff calls damaged
+// itself, though its conversion may not read it (a plane of a sample no
+// colour nor alpha, which tiffread reads as every plane).
 bool libtiffErrsOnABlock(uint64_t offset)
 {
     bool errs = false;
@@ -156,7 +157,7 @@ bool libtiffErrsOnABlock(uint64_t offset)
         TIFF *tiff = openHeard(offset);
         if (!tiff)
             return true;
-        TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, subcodec);
+        const bool deflate = TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, subcodec);
         const bool tiled = TIFFIsTiled(tiff);
         const tmsize_t size = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
         std::vector<uint8_t> block(size_t(std::max<tmsize_t>(size, 1)));
@@ -167,7 +168,7 @@ bool libtiffErrsOnABlock(uint64_t offset)
                           : TIFFReadEncodedStrip(tiff, i, block.data(), size)) < 0 ||
                    g_said > 0;
         TIFFClose(tiff);
-        if (errs)
+        if (errs || !deflate)
             break;
     }
     return errs;
