@@ -63,8 +63,8 @@ bool BatchReport::checkPicture(const QString &page, const PictureCheck &check, i
                  number);
         break;
     case PictureFault::Unsupported:
-        if (check.jpeg != UnreadJpeg::None)
-            skip(page, UnsupportedJpeg, unreadJpegText(check), number);
+        if (check.jpeg != UnreadJpeg::None || check.bmp != UnreadBmp::None)
+            skip(page, UnsupportedJpeg, unreadPictureText(check), number);
         else
             skip(page, Unsupported, tiffLayoutText(check.layout), number);
         break;

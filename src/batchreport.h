@@ -45,7 +45,7 @@ public:
         // Text recognition does not take it (detail: its size, ';', the
         // longest side recognition takes, where a side is longer; else empty).
         NotRecognised,
-        UnsupportedJpeg // a JPEG coded as no decoder here reads (detail: what kind)
+        UnsupportedJpeg // a JPEG or BMP coded as no decoder here reads (detail: what kind)
     };
     struct Skipped
     {

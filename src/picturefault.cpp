@@ -794,12 +794,44 @@ PictureCheck checkTiff(const QString &path, const Wanted &wanted)
 
 // ---- BMP -------------------------------------------------------------------------
 
-// Whether Qt's reader takes 8-bit run-length data read from the file's
-// position on: it refuses only a run of literal pixels that stops short,
-// once cut to what its row holds (the end of the picture's first row, as
-// it counts it). Walked as it reads it, without pixels.
-bool qtTakesRle8(QFile &file, qint64 width, qint64 height)
+// Which of its decoders shows a sound BMP as its file holds it (as the
+// reference readers show it). Where only one does, every road decodes it
+// with that one, so that no road shows another picture.
+enum class BmpDecoder { Both, Qt, OpenCv };
+
+struct BmpRoad
 {
+    BmpDecoder decoder = BmpDecoder::Both;
+    bool runLength = false;
+    // Of a 12-byte header: OpenCV decodes it as grey unless colour is asked.
+    bool os2 = false;
+    // What Qt's reader decodes it into.
+    QImage::Format qtFormat = QImage::Format_Invalid;
+};
+
+// What a run-length stream codes, walked from the file's position on as
+// Qt's reader reads it, without pixels.
+struct RunWalk
+{
+    // Qt refuses it: a run of literal 8-bit pixels stops short.
+    bool refused = false;
+    // It stops before its picture ends: Qt shows the rest as it found it.
+    bool cut = false;
+    // Qt shows other pixels than the runs code: a run past its row's
+    // padding (into the row before), a literal run past the first row's end
+    // (cut there, its rest read as codes), a move it stops at the edge.
+    bool qtMisreads = false;
+    // OpenCV shows other pixels, or refuses: a run past its row's end
+    // (ImageMagick codes each row to its padded width), which it carries
+    // on into the next row; of 4-bit pixels, a move down, which it takes
+    // for a move across, and the bitmap's end before the last row, which
+    // it takes for a row's end.
+    bool openCvMisreads = false;
+};
+
+RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
+{
+    RunWalk walk;
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     qint64 have = 0, at = 0;
     const auto next = [&](int *byte) {
@@ -812,52 +844,75 @@ bool qtTakesRle8(QFile &file, qint64 width, qint64 height)
         *byte = uchar(buffer.at(int(at++)));
         return true;
     };
+    // Qt's rows hold a byte a pixel, padded to 4, the last row first; it
+    // cuts a run only at the end of that row (the picture's first).
     const qint64 line = (width + 3) / 4 * 4;
     const qint64 end = (height - 1) * line + width;
     qint64 x = 0, y = 0, p = end - width;
     int b = 0, skipped = 0;
+    // A run of n pixels at x: how many Qt writes.
+    const auto run = [&](qint64 n, bool literal) {
+        const qint64 kept = std::min(n, end - p);
+        walk.openCvMisreads |= x + n > width;
+        walk.qtMisreads |= x + kept > line || (literal && kept < n);
+        x += kept;
+        p += kept;
+        return kept;
+    };
     while (y < height) {
-        if (!next(&b))
-            return true;
-        if (b == 0) {
-            if (!next(&b) || b == 1)
-                return true;
-            if (b == 0) {
-                x = 0;
-                p = (height - ++y - 1) * line;
-            } else if (b == 2) {
-                int dx = 0, dy = 0;
-                next(&dx);
-                next(&dy);
-                x = std::min(x + dx, width - 1);
-                y = std::min(y + dy, height - 1);
-                p = (height - y - 1) * line + x;
-            } else {
-                b = int(std::min<qint64>(b, end - p));
-                for (int i = 0; i < b; ++i)
-                    if (!next(&skipped))
-                        return false;
-                if (b & 1)
-                    next(&skipped);
-                x += b;
-                p += b;
-            }
-        } else {
-            b = int(std::min<qint64>(b, end - p));
+        if (!next(&b)) {
+            walk.cut = true;
+            break;
+        }
+        if (b != 0) {
+            run(b, false);
             next(&skipped);
-            x += b;
-            p += b;
+            continue;
+        }
+        if (!next(&b)) {
+            walk.cut = true;
+            break;
+        }
+        if (b == 0) {
+            x = 0;
+            p = (height - ++y - 1) * line;
+        } else if (b == 1) {
+            walk.openCvMisreads |= fourBits && y + 1 < height;
+            break;
+        } else if (b == 2) {
+            int dx = 0, dy = 0;
+            next(&dx);
+            next(&dy);
+            walk.qtMisreads |= x + dx >= width || y + dy >= height;
+            walk.openCvMisreads |= fourBits && dy > 0;
+            x = std::min(x + dx, width - 1);
+            y = std::min(y + dy, height - 1);
+            p = (height - y - 1) * line + x;
+        } else {
+            // Literal pixels, two a byte of 4 bits, padded to a word.
+            const qint64 kept = run(b, true);
+            const qint64 bytes =
+                fourBits ? (kept + 1) / 2 + ((kept & 3) == 1 || (kept & 3) == 2) : kept + (kept & 1);
+            for (qint64 i = 0; i < bytes; ++i) {
+                if (!next(&skipped)) {
+                    walk.refused = !fourBits && i < kept;
+                    walk.cut = true;
+                    return walk;
+                }
+            }
         }
     }
-    return true;
+    return walk;
 }
 
 // A BMP either of its decoders refuses (Qt's reader, OpenCV's) is damaged,
 // and so is one they would read at other sizes: what each refuses is told
 // here from the headers as each reads them, so that only run-length data
-// (runLength) needs decoding to be judged. Qt's reader fills what a cut
+// OpenCV reads needs decoding to be judged. Qt's reader fills what a cut
 // BMP lacks with black: the file must hold the rows its header promises.
-PictureCheck checkBmp(QFile &file, bool *runLength)
+// Where one decoder misreads a kind of BMP, the other decodes it on every
+// road (road); where both do, it is not supported.
+PictureCheck checkBmp(QFile &file, BmpRoad *road)
 {
     // The file's header, the largest DIB header and the masks OpenCV reads
     // after any.
@@ -875,7 +930,7 @@ PictureCheck checkBmp(QFile &file, bool *runLength)
     const bool os2 = dibSize == 12;
     qint64 width = 0, height = 0;
     int planes = 0, bits = 0;
-    quint32 compression = 0, dataSize = 0, colours = 0;
+    quint32 compression = 0, colours = 0;
     if (os2) {
         width = u16(18);
         height = u16(20);
@@ -887,7 +942,6 @@ PictureCheck checkBmp(QFile &file, bool *runLength)
         planes = u16(26);
         bits = u16(28);
         compression = u32(30);
-        dataSize = u32(34);
         colours = u32(46);
     }
     const QSize size(int(std::clamp<qint64>(width, 0, INT_MAX)), int(std::clamp<qint64>(height, 0, INT_MAX)));
@@ -896,7 +950,7 @@ PictureCheck checkBmp(QFile &file, bool *runLength)
     if (tooLargePicture(size))
         return fault(PictureFault::TooLarge, size);
     const bool fields = compression == 3 && (bits == 16 || bits == 32);
-    *runLength = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+    road->runLength = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
     const bool plain =
         compression == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
     // Qt reads a DIB header of another size as an OS/2 one, OpenCV one of
@@ -904,8 +958,9 @@ PictureCheck checkBmp(QFile &file, bool *runLength)
     // one's sizes signed, OpenCV unsigned and no 16-bit pixels in it. Qt
     // wants one plane, OpenCV no more than 2^20 pixels a side.
     if ((!os2 && dibSize != 40 && dibSize != 64 && dibSize != 108 && dibSize != 124) || planes != 1 ||
-        !(fields || *runLength || plain) || (os2 && (bits == 16 || width > SHRT_MAX || height > SHRT_MAX)) ||
-        width > (1 << 20) || height > (1 << 20))
+        !(fields || road->runLength || plain) ||
+        (os2 && (bits == 16 || width > SHRT_MAX || height > SHRT_MAX)) || width > (1 << 20) ||
+        height > (1 << 20))
         return fault(PictureFault::Damaged, size);
     const qint64 entries = bits > 8 ? 0 : colours ? colours : 1 << bits;
     if (entries > 256)
@@ -914,26 +969,95 @@ PictureCheck checkBmp(QFile &file, bool *runLength)
     // it, and refuses one of all 32 bits; OpenCV reads 16-bit ones after
     // the header whatever its size, and takes only 5-5-5 and 5-6-5 bits.
     const qint64 after = 14 + dibSize + entries * (os2 ? 3 : 4);
+    const qint64 masksAt = dibSize >= 108 ? 54 : after;
+    const quint32 red = u32(masksAt), green = u32(masksAt + 4), blue = u32(masksAt + 8);
+    const quint32 alpha = dibSize >= 108 ? u32(66) : 0;
     qint64 qtTables = after, openCvTables = after;
+    bool needsQt = false, needsOpenCv = false;
     if (fields) {
-        for (int i = 0; i < (dibSize >= 108 ? 4 : 3); ++i)
-            if (u32((dibSize >= 108 ? 54 : after) + 4 * i) == 0xFFFFFFFFu)
+        for (const quint32 mask : {red, green, blue, alpha})
+            if (mask == 0xFFFFFFFFu)
                 return fault(PictureFault::Damaged, size);
-        const quint32 red = u32(after), green = u32(after + 4), blue = u32(after + 8);
         if (bits == 16 &&
             (blue != 0x1F || !((red == 0x7C00 && green == 0x3E0) || (red == 0xF800 && green == 0x7E0))))
             return fault(PictureFault::Damaged, size);
         qtTables += dibSize < 108 ? 12 : 0;
         openCvTables += bits == 16 ? 12 : 0;
     }
-    // OpenCV reads the pixels at the offset, Qt past its tables where the
-    // offset lies in them, and wants a byte past its tables.
-    const qint64 start = std::max(offset, qtTables);
-    const qint64 pixels = *runLength ? std::max<qint64>(dataSize, 1) : (width * bits + 31) / 32 * 4 * height;
-    if (file.size() < std::max(start + pixels, openCvTables) ||
-        (*runLength && bits == 8 && !(file.seek(start) && qtTakesRle8(file, width, height))))
+    if (fields && bits == 16) {
+        // OpenCV finds no masks after a header that holds them (ImageMagick's).
+        needsQt = u32(after) != red || u32(after + 4) != green || u32(after + 8) != blue;
+    } else if (fields) {
+        // Qt scales each mask's bits to 8, right only for 8 (it shows a
+        // wider one black); OpenCV takes the bytes as BGRA, masked only as a
+        // header of 56 bytes or more gives the masks.
+        const auto eightBits = [](quint32 mask) {
+            return mask && mask >> qCountTrailingZeroBits(mask) == 0xFF;
+        };
+        if (!eightBits(red) || !eightBits(green) || !eightBits(blue) || (alpha && !eightBits(alpha))) {
+            PictureCheck check = fault(PictureFault::Unsupported, size);
+            check.bmp = UnreadBmp::Masks;
+            return check;
+        }
+        needsQt = dibSize < 108 || red != 0xFF0000 || green != 0xFF00 || blue != 0xFF ||
+                  (alpha && alpha != 0xFF000000u);
+    }
+    // OpenCV reads the pixels at the offset, as the reference readers do;
+    // Qt past its tables where the offset lies in them, and where it is 0,
+    // as they do.
+    needsQt |= offset == 0;
+    needsOpenCv |= offset != 0 && offset < qtTables;
+    const qint64 start = offset ? offset : qtTables;
+    const qint64 pixels = road->runLength ? 1 : (width * bits + 31) / 32 * 4 * height;
+    if (file.size() < std::max(start + pixels, openCvTables))
         return fault(PictureFault::Damaged, size);
+    if (road->runLength) {
+        if (!file.seek(start))
+            return fault(PictureFault::Damaged, size);
+        const RunWalk walk = walkRuns(file, width, height, bits == 4);
+        if (walk.refused)
+            return fault(PictureFault::Damaged, size);
+        needsQt |= walk.openCvMisreads;
+        needsOpenCv |= walk.qtMisreads || walk.cut;
+    }
+    // Neither shows it as it is coded.
+    if (needsQt && needsOpenCv)
+        return fault(PictureFault::Damaged, size);
+    road->decoder = needsQt ? BmpDecoder::Qt : needsOpenCv ? BmpDecoder::OpenCv : BmpDecoder::Both;
+    road->qtFormat = bits == 1         ? QImage::Format_Mono
+                     : bits <= 8       ? QImage::Format_Indexed8
+                     : fields && alpha ? QImage::Format_ARGB32
+                                       : QImage::Format_RGB32;
+    road->os2 = os2;
     return fault(PictureFault::None, size);
+}
+
+// A sound BMP as Qt's reader decodes it, into a picture of its format
+// made here: the pixels a run-length stream skips are the palette's first
+// colour, as OpenCV and the reference readers show them, not what memory
+// held before. Values past a short colour table show black, as OpenCV
+// shows them, not transparent. Null, the reason in check, where it cannot
+// be.
+QImage bmpByQt(const QString &path, const BmpRoad &road, PictureCheck &check)
+{
+    QImage picture(check.size, road.qtFormat);
+    if (picture.isNull()) {
+        check = noMemory(check.size);
+        return picture;
+    }
+    if (road.runLength)
+        picture.fill(0);
+    QImageReader reader(path, "bmp");
+    if (!reader.read(&picture)) {
+        check.fault = PictureFault::Damaged;
+        return QImage();
+    }
+    if (picture.colorCount() > 0 && picture.colorCount() < 1 << picture.depth()) {
+        QVector<QRgb> table = picture.colorTable();
+        table.insert(table.size(), (1 << picture.depth()) - table.size(), qRgb(0, 0, 0));
+        picture.setColorTable(table);
+    }
+    return picture;
 }
 
 // ---- the rest --------------------------------------------------------------------
@@ -1023,7 +1147,13 @@ cv::Mat decodedByOpenCv(const QString &path, int flags, PictureCheck &verdict)
     cv::Mat decoded;
     try {
         decoded = cv::imread(QFile::encodeName(path).toStdString(), flags);
-    } catch (const cv::Exception &) {
+    } catch (const cv::Exception &e) {
+        // No memory for the picture it decodes into: too large here, as
+        // every other road says, not damaged.
+        if (e.code == cv::Error::StsNoMem) {
+            verdict = noMemory(verdict.size);
+            return cv::Mat();
+        }
         decoded = cv::Mat();
     }
     if (decoded.empty())
@@ -1070,11 +1200,83 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
     }
 }
 
+// A picture Qt decoded as cv::imread's flags have OpenCV give it: grey
+// where asked, or as stored of a grey palette; with alpha as stored where
+// it has it; else BGR. Empty where there is no memory for it.
+cv::Mat matOfPicture(const QImage &picture, int flags)
+{
+    int channels = picture.hasAlphaChannel() ? 4 : picture.colorCount() > 0 && picture.allGray() ? 1 : 3;
+    if (flags != cv::IMREAD_UNCHANGED)
+        channels = (flags & cv::IMREAD_COLOR) || ((flags & cv::IMREAD_ANYCOLOR) && channels > 1) ? 3 : 1;
+    cv::Mat mat;
+    try {
+        mat.create(picture.height(), picture.width(), channels == 4 ? CV_8UC4 : CV_8UC3);
+        for (int y = 0; y < mat.rows; ++y) {
+            uchar *to = mat.ptr<uchar>(y);
+            for (int x = 0; x < mat.cols; ++x, to += mat.channels()) {
+                const QRgb colour = picture.pixel(x, y);
+                to[0] = uchar(qBlue(colour));
+                to[1] = uchar(qGreen(colour));
+                to[2] = uchar(qRed(colour));
+                if (channels == 4)
+                    to[3] = uchar(qAlpha(colour));
+            }
+        }
+        if (channels == 1)
+            cv::cvtColor(mat, mat, cv::COLOR_BGR2GRAY);
+    } catch (const cv::Exception &) {
+        return cv::Mat();
+    }
+    return mat;
+}
+
+// A sound BMP decoded for what is wanted, once, by the decoder that shows
+// it as its file holds it (of both, Qt's for a picture and OpenCV's for a
+// cv::Mat). Run-length data that OpenCV reads is judged by its decoding
+// also where nothing is wanted, let go before Qt decodes the picture.
+void decodeBmp(const QString &path, const BmpRoad &road, const Wanted &wanted, PictureCheck &check)
+{
+    const bool openCv =
+        road.decoder == BmpDecoder::OpenCv || (road.decoder == BmpDecoder::Both && wanted.mat);
+    if ((openCv && wanted.any()) || (road.runLength && road.decoder != BmpDecoder::Qt)) {
+        int flags = wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED;
+        if (road.os2 && flags == cv::IMREAD_UNCHANGED)
+            flags = cv::IMREAD_COLOR;
+        const cv::Mat mat = decodedByOpenCv(path, flags, check);
+        if (openCv && wanted.mat) {
+            *wanted.mat = mat;
+        } else if (openCv && wanted.picture && !mat.empty()) {
+            try {
+                *wanted.picture = matPicture(mat, wanted.box, wanted.mode);
+            } catch (const cv::Exception &) { // no memory for it
+            }
+            if (wanted.picture->isNull())
+                check = noMemory(check.size);
+        }
+        if (openCv || check.fault != PictureFault::None)
+            return;
+    }
+    if (!wanted.any())
+        return;
+    const QImage picture = bmpByQt(path, road, check);
+    if (picture.isNull())
+        return;
+    if (wanted.mat) {
+        *wanted.mat = matOfPicture(picture, wanted.flags);
+        if (wanted.mat->empty())
+            check = noMemory(check.size);
+    } else {
+        *wanted.picture = smoothScaled(picture, targetSize(picture.size(), wanted.box, wanted.mode));
+        if (wanted.picture->isNull())
+            check = noMemory(check.size);
+    }
+}
+
 // The check of the picture at path, decoding what is wanted with it: a
 // JPEG and a TIFF once, the check and the decode one pass; a PNG's header
 // read here and the rest inflated once by the decoder; a BMP's headers
-// read here (run-length data decoded by OpenCV besides) and the picture
-// decoded once by the decoder of the road.
+// (and run-length data) read here and the picture decoded once, by the
+// decoder of the road or the one that reads it right (decodeBmp).
 PictureCheck inspect(const QString &path, const Wanted &wanted)
 {
     if (wanted.picture)
@@ -1103,19 +1305,12 @@ PictureCheck inspect(const QString &path, const Wanted &wanted)
     } else if (magic.startsWith("\x89PNG\r\n\x1A\n")) {
         check = checkPng(file, wanted, &decoded);
     } else if (magic.startsWith("BM")) {
-        bool runLength = false;
-        check = checkBmp(file, &runLength);
+        BmpRoad road;
+        check = checkBmp(file, &road);
         file.close();
-        // What OpenCV makes of run-length data shows only as it decodes it:
-        // once, into the cv::Mat where one is wanted, else let go before a
-        // picture is decoded.
-        if (check.fault == PictureFault::None && runLength) {
-            cv::Mat mat = decodedByOpenCv(path, wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED, check);
-            if (wanted.mat) {
-                *wanted.mat = mat;
-                decoded = true;
-            }
-        }
+        if (check.fault == PictureFault::None)
+            decodeBmp(path, road, wanted, check);
+        decoded = true;
     } else if (isTiff(magic)) {
         file.close();
         check = checkTiff(path, wanted);
@@ -1257,8 +1452,10 @@ QString tiffLayoutText(const tiffread::Layout &layout)
     return QString();
 }
 
-QString unreadJpegText(const PictureCheck &check)
+QString unreadPictureText(const PictureCheck &check)
 {
+    if (check.bmp == UnreadBmp::Masks)
+        return pictureText(QT_TRANSLATE_NOOP("PictureFile", "a BMP whose colour masks are not 8 bits each"));
     switch (check.jpeg) {
     case UnreadJpeg::None:
         break;
@@ -1308,9 +1505,9 @@ QString pictureFaultText(const PictureCheck &check)
             .arg(check.size.width())
             .arg(check.size.height());
     case PictureFault::Unsupported:
-        if (check.jpeg != UnreadJpeg::None)
+        if (check.jpeg != UnreadJpeg::None || check.bmp != UnreadBmp::None)
             return pictureText(QT_TRANSLATE_NOOP("PictureFile", "The picture is %1, which is not supported."))
-                .arg(unreadJpegText(check));
+                .arg(unreadPictureText(check));
         return pictureText(QT_TRANSLATE_NOOP("PictureFile", "This TIFF's layout cannot be read: %1."))
             .arg(tiffLayoutText(check.layout));
     case PictureFault::Stopped:

@@ -41,7 +41,10 @@
 // shown and decoded upright, as its EXIF orientation says. A BMP that Qt's
 // reader or OpenCV's refuses is damaged on every road, whichever of the two
 // it decodes with: told from its headers, and of run-length data by
-// OpenCV's decoding.
+// walking it and by OpenCV's decoding. Where one of the two misreads a
+// kind of BMP (ImageMagick's run-length rows, colour masks OpenCV passes
+// over, pixels that start inside the tables), every road decodes it with
+// the other; one neither reads (masks other than 8 bits) is not supported.
 enum class PictureFault {
     None,
     Missing,
@@ -58,6 +61,9 @@ enum class PictureFault {
 // A JPEG coded as libjpeg here does not decode, or of channels (not 1, 3
 // or 4) no reader here shows: sound, but not read.
 enum class UnreadJpeg { None, TwelveBit, Lossless, Channels };
+// A BMP of 32-bit pixels whose colour masks neither decoder here reads
+// right (other than 8 bits each): sound, but not read.
+enum class UnreadBmp { None, Masks };
 
 struct PictureCheck
 {
@@ -75,6 +81,8 @@ struct PictureCheck
     // With Unsupported of a JPEG: its coding, and with Channels how many.
     UnreadJpeg jpeg = UnreadJpeg::None;
     int channels = 0;
+    // With Unsupported of a BMP: what it holds that is not read.
+    UnreadBmp bmp = UnreadBmp::None;
     // A TIFF of more than one page, or one whose chain of pages breaks off
     // after the page read (tiffPages): the program shows its first.
     bool morePages = false;
@@ -149,9 +157,9 @@ bool tooLargePicture(const QSize &size);
 QString pictureText(const char *text);
 // Why a TIFF's layout cannot be read (Unsupported), translated.
 QString tiffLayoutText(const tiffread::Layout &layout);
-// What kind of JPEG it is that is not read (Unsupported), translated: "a
-// 12-bit JPEG".
-QString unreadJpegText(const PictureCheck &check);
+// What kind of JPEG or BMP it is that is not read (Unsupported),
+// translated: "a 12-bit JPEG".
+QString unreadPictureText(const PictureCheck &check);
 // The reason a check failed, as the tile, the view and the log give it;
 // empty for a sound picture.
 QString pictureFaultText(const PictureCheck &check);

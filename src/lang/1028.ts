@@ -3691,6 +3691,10 @@ Release Notes:
         <source>a JPEG of %1 colour channels</source>
         <translation>%1 個色彩通道的 JPEG</translation>
     </message>
+    <message>
+        <source>a BMP whose colour masks are not 8 bits each</source>
+        <translation>色彩遮罩不是各 8 位元的 BMP</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

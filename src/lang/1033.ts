@@ -3691,6 +3691,10 @@ Release Notes:
         <source>a JPEG of %1 colour channels</source>
         <translation>a JPEG of %1 colour channels</translation>
     </message>
+    <message>
+        <source>a BMP whose colour masks are not 8 bits each</source>
+        <translation>a BMP whose colour masks are not 8 bits each</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

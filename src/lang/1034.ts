@@ -3691,6 +3691,10 @@ Notas de la versión:
         <source>a JPEG of %1 colour channels</source>
         <translation>un JPEG de %1 canales de color</translation>
     </message>
+    <message>
+        <source>a BMP whose colour masks are not 8 bits each</source>
+        <translation>un BMP cuyas máscaras de color no son de 8 bits cada una</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -3691,6 +3691,10 @@ Notes de version :
         <source>a JPEG of %1 colour channels</source>
         <translation>un JPEG à %1 canaux de couleur</translation>
     </message>
+    <message>
+        <source>a BMP whose colour masks are not 8 bits each</source>
+        <translation>un BMP dont les masques de couleur ne font pas 8 bits chacun</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -3691,6 +3691,10 @@ Note di rilascio:
         <source>a JPEG of %1 colour channels</source>
         <translation>un JPEG a %1 canali di colore</translation>
     </message>
+    <message>
+        <source>a BMP whose colour masks are not 8 bits each</source>
+        <translation>un BMP le cui maschere di colore non sono di 8 bit ciascuna</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

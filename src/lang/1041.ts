@@ -3691,6 +3691,10 @@ Release Notes:
         <source>a JPEG of %1 colour channels</source>
         <translation>カラーチャンネルが %1 個の JPEG</translation>
     </message>
+    <message>
+        <source>a BMP whose colour masks are not 8 bits each</source>
+        <translation>色マスクが各 8 ビットでない BMP</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

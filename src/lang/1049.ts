@@ -3691,6 +3691,10 @@ Release Notes:
         <source>a JPEG of %1 colour channels</source>
         <translation>JPEG с %1 цветовыми каналами</translation>
     </message>
+    <message>
+        <source>a BMP whose colour masks are not 8 bits each</source>
+        <translation>BMP с цветовыми масками не по 8 бит</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

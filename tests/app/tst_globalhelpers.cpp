@@ -21,6 +21,7 @@
 #include "jpegsegments.h"
 #include "picturefault.h"
 #include "processmemory.h"
+#include "processreads.h"
 #include "tiffblocks.h"
 #include "tiffchains.h"
 #include "tiffpatched.h"
@@ -126,27 +127,64 @@ QByteArray storedDeflateTiff(const QString &path, quint32 dataRows, long kept)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A BMP as a writer lays it out: a DIB header of headerSize bytes (12: an
+// OS/2 one; from 108 the masks in it), what lies between it and the pixels
+// (a colour table, masks), and the pixels, at offset (-1: right after).
+struct BmpLayout
+{
+    qint32 width = 0, height = 0;
+    quint16 bits = 24;
+    quint32 compression = 0;
+    QByteArray tables, pixels;
+    quint32 headerSize = 40;
+    quint32 colours = 0;
+    QVector<quint32> masks; // in a header of 108 bytes or more
+    qint64 offset = -1;
+    qint64 imageSize = -1; // as the header claims it; -1: the pixels'
+};
+
+QByteArray bmpLaidOut(const BmpLayout &layout)
+{
+    QByteArray bmp(14 + int(layout.headerSize), '\0');
+    const auto put = [&](int at, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp[at + i] = char(value >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, quint32(bmp.size() + layout.tables.size() + layout.pixels.size()), 4);
+    put(10, quint32(layout.offset < 0 ? bmp.size() + layout.tables.size() : layout.offset), 4);
+    put(14, layout.headerSize, 4);
+    if (layout.headerSize == 12) {
+        put(18, quint32(layout.width), 2);
+        put(20, quint32(layout.height), 2);
+        put(22, 1 | quint32(layout.bits) << 16, 4);
+        return bmp + layout.tables + layout.pixels;
+    }
+    put(18, quint32(layout.width), 4);
+    put(22, quint32(layout.height), 4);
+    put(26, 1 | quint32(layout.bits) << 16, 4); // planes, bits
+    put(30, layout.compression, 4);
+    put(34, quint32(layout.imageSize < 0 ? layout.pixels.size() : layout.imageSize), 4);
+    put(46, layout.colours, 4);
+    for (int i = 0; i < layout.masks.size() && layout.headerSize >= 108; ++i)
+        put(54 + 4 * i, layout.masks.at(i), 4);
+    return bmp + layout.tables + layout.pixels;
+}
+
 // A BMP of a 40-byte header, what lies between it and the pixels (a colour
 // table, masks) and its pixel data.
 QByteArray bmpFile(qint32 width, qint32 height, quint16 bits, quint32 compression, const QByteArray &tables,
                    const QByteArray &pixels)
 {
-    QByteArray bmp(54, '\0');
-    const auto put = [&](int at, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = char(value >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put(2, quint32(54 + tables.size() + pixels.size()));
-    put(10, quint32(54 + tables.size()));
-    put(14, 40);
-    put(18, quint32(width));
-    put(22, quint32(height));
-    put(26, 1 | quint32(bits) << 16); // planes, bits
-    put(30, compression);
-    put(34, quint32(pixels.size()));
-    return bmp + tables + pixels;
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bits = bits;
+    layout.compression = compression;
+    layout.tables = tables;
+    layout.pixels = pixels;
+    return bmpLaidOut(layout);
 }
 
 // How a picture differs from the one it should be, both of one size, as
@@ -231,6 +269,23 @@ QImage shownMat(const cv::Mat &m)
         }
     }
     return shown;
+}
+
+// How the view and the page jobs' decoding of the picture at path show
+// other than want (shownDifferences), or refuse it, the road named; empty
+// where both show it.
+QString roadsDiffer(const QString &path, const QImage &want, double tolerance)
+{
+    QString failure;
+    const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
+    QString differs = failure.isEmpty() ? shownDifferences(view, want, tolerance) : failure;
+    if (!differs.isEmpty())
+        return "the view: " + differs;
+    PictureCheck check;
+    const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
+    differs = check.fault == PictureFault::None ? shownDifferences(shownMat(page), want, tolerance)
+                                                : pictureFaultText(check);
+    return differs.isEmpty() ? QString() : "the page jobs' decoding: " + differs;
 }
 
 // What the roads of the program gave of a page (readOnEveryRoad).
@@ -1383,16 +1438,8 @@ private slots:
                                      rowsPerStrip ? quint32(rowsPerStrip) : quint32(size.height())));
         const QImage want = kvtest::libtiffShownPicture(path);
         QVERIFY(!want.isNull());
-        QString failure;
-        const QImage view = loadLocalImage(path, QSize(0, 0), Qt::KeepAspectRatio, &failure);
-        QCOMPARE(failure, QString());
-        QString differs = shownDifferences(view, want, 0);
-        QVERIFY2(differs.isEmpty(), qPrintable(QString("the view: %1").arg(differs)));
-        PictureCheck check;
-        const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
-        QCOMPARE(int(check.fault), int(PictureFault::None));
-        differs = shownDifferences(shownMat(page), want, 0);
-        QVERIFY2(differs.isEmpty(), qPrintable(QString("the page jobs' decoding: %1").arg(differs)));
+        const QString differs = roadsDiffer(path, want, 0);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void checkAndDecodersAgree_data()
@@ -1476,6 +1523,70 @@ private slots:
         QTest::newRow("a run-length BMP that moves past its last row to a cut run, which Qt refuses")
             << bmpFile(8, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
             << "The picture is damaged or incomplete." << QColor();
+        // A literal run past the first row's end: OpenCV carries it on to
+        // the next row, Qt cuts it there and reads its rest as runs.
+        runs = QByteArray("\x00\x0A", 2) + QByteArray(10, '\x01') +
+               QByteArray("\x08\x01\x00\x00", 4).repeated(5) + QByteArray("\x00\x01", 2);
+        QTest::newRow("a run-length BMP of a literal run past its first row's end, which neither reads")
+            << bmpFile(8, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
+            << "The picture is damaged or incomplete." << QColor();
+        // Rows coded to their padded width (7 wide), which OpenCV carries on
+        // into the next row: cut short, or with a move past the row's end,
+        // which Qt stops at its edge.
+        runs = QByteArray("\x08\x01\x00\x00", 4).repeated(3);
+        QTest::newRow("a run-length BMP of rows coded to their padding, cut short")
+            << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
+            << "The picture is damaged or incomplete." << QColor();
+        runs = QByteArray("\x08\x01\x00\x00\x04\x01\x00\x02\x0A\x00\x00\x00", 12) +
+               QByteArray("\x08\x01\x00\x00", 4).repeated(4) + QByteArray("\x00\x01", 2);
+        QTest::newRow("a run-length BMP of rows coded to their padding, a move past a row's end")
+            << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
+            << "The picture is damaged or incomplete." << QColor();
+        // Headers one decoder reads otherwise, or refuses.
+        BmpLayout layout;
+        layout.width = 40000;
+        layout.height = 1;
+        layout.bits = 1;
+        layout.headerSize = 12;
+        layout.tables = QByteArray(6, '\xFF');
+        layout.pixels = QByteArray(5000, '\0');
+        QTest::newRow("an OS/2 BMP 40000 pixels wide, which Qt takes for a negative width")
+            << bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+        layout.width = 1;
+        layout.height = (1 << 20) + 1;
+        layout.headerSize = 40;
+        layout.tables = u32s({0, 0xFFFFFF});
+        layout.pixels = QByteArray(4 * layout.height, '\0');
+        QTest::newRow("a BMP 2^20 + 1 pixels high, which OpenCV refuses")
+            << bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+        layout.width = 8;
+        layout.height = 6;
+        layout.bits = 8;
+        layout.colours = 257;
+        layout.tables = QByteArray(257 * 4, '\x40');
+        layout.pixels = QByteArray(8 * 6, '\0');
+        QTest::newRow("an 8-bit BMP of a table of 257 colours, which both refuse")
+            << bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+        layout.bits = 32;
+        layout.compression = 3;
+        layout.colours = 0;
+        layout.headerSize = 124;
+        layout.tables.clear();
+        layout.masks = {0xFF0000, 0xFF00, 0xFF, 0xFFFFFFFF};
+        layout.pixels = QByteArray(8 * 6 * 4, '\x60');
+        QTest::newRow("a V5 BMP of an alpha mask of all 32 bits, which Qt refuses")
+            << bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+        // Masks neither decoder reads: Qt shows a mask of more than 8 bits
+        // black and scales one of fewer wrong, OpenCV cuts them to a byte.
+        for (const QVector<quint32> &masks :
+             {QVector<quint32>{0x3FF00000, 0xFFC00, 0x3FF, 0},
+              QVector<quint32>{0xFFE00000, 0x1FFC00, 0x3FF, 0}, QVector<quint32>{0xF800, 0x7E0, 0x1F, 0}}) {
+            layout.masks = masks;
+            QTest::addRow("a 32-bit BMP of masks %x, %x, %x", masks[0], masks[1], masks[2])
+                << bmpLaidOut(layout)
+                << "The picture is a BMP whose colour masks are not 8 bits each, which is not supported."
+                << QColor();
+        }
     }
     // The picture check and every decoder judge a file alike: the check,
     // the thumbnail, the view and the page jobs' decoding all show it or all
@@ -1507,6 +1618,267 @@ private slots:
         QCOMPARE(QSize(page.cols, page.rows), view.size());
     }
 
+    void bmpShowsItsPicture_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QImage>("want"); // as the file holds it
+        // Rows stored bottom-up, each padded to 4 bytes, of the values a
+        // pixel holds (up to 8 bits, first pixel highest; else little-endian).
+        const auto rows = [](int width, int height, int bits, const std::function<quint32(int, int)> &value) {
+            QByteArray stored;
+            for (int y = height - 1; y >= 0; --y) {
+                QByteArray row((width * bits + 31) / 32 * 4, '\0');
+                for (int x = 0; x < width; ++x) {
+                    const quint32 v = value(x, y);
+                    if (bits < 8)
+                        row[x * bits / 8] = char(row.at(x * bits / 8) | v << (8 - bits - x * bits % 8));
+                    for (int i = 0; bits >= 8 && i < bits / 8; ++i)
+                        row[x * bits / 8 + i] = char(v >> (8 * i));
+                }
+                stored += row;
+            }
+            return stored;
+        };
+        const auto picture = [](int width, int height, const std::function<QRgb(int, int)> &colour) {
+            QImage want(width, height, QImage::Format_ARGB32);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    want.setPixel(x, y, colour(x, y));
+            return want;
+        };
+        const auto table = [](const QVector<QRgb> &colours, int entryBytes) {
+            QByteArray bytes;
+            for (const QRgb c : colours)
+                bytes += QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c)) +
+                         QByteArray(entryBytes - 3, '\0');
+            return bytes;
+        };
+        const auto u32s = [](const QVector<quint32> &values) {
+            QByteArray bytes;
+            for (const quint32 value : values)
+                for (int i = 0; i < 4; ++i)
+                    bytes += char(value >> (8 * i));
+            return bytes;
+        };
+        QVector<QRgb> colours;
+        for (int i = 0; i < 256; ++i)
+            colours << qRgb(i * 37 % 256, i * 91 % 256, (i * 13 + 60) % 256);
+
+        // ImageMagick's palette BMPs are run-length coded, each row to its
+        // padded width (the padding index 0), in runs of up to 255.
+        const auto imageMagickRuns = [](int width, int height, const std::function<int(int, int)> &index) {
+            const int padded = (width + 3) / 4 * 4;
+            const auto at = [&](int x, int y) { return x < width ? index(x, y) : 0; };
+            QByteArray runs;
+            for (int y = height - 1; y >= 0; --y) {
+                for (int x = 0, n = 1; x < padded; x += n, n = 1) {
+                    while (x + n < padded && n < 255 && at(x + n, y) == at(x, y))
+                        ++n;
+                    runs += char(n);
+                    runs += char(at(x, y));
+                }
+                runs += QByteArray("\0\0", 2);
+            }
+            return runs + QByteArray("\0\1", 2);
+        };
+        for (const int width : {127, 130}) {
+            const auto index = [](int x, int y) { return (x / 5 + y / 3 * 3) % 256; };
+            BmpLayout magick;
+            magick.width = width;
+            magick.height = 24;
+            magick.bits = 8;
+            magick.compression = 1;
+            magick.colours = 256;
+            magick.tables = table(colours, 4);
+            magick.pixels = imageMagickRuns(width, 24, index);
+            QTest::addRow("ImageMagick's run-length palette BMP %d wide", width)
+                << bmpLaidOut(magick)
+                << picture(width, 24, [&](int x, int y) { return colours[index(x, y)]; });
+        }
+
+        // 32-bit pixels of colour masks; with an alpha mask, half transparent
+        // in places.
+        const auto red = [](int x, int) { return x * 9 % 256; };
+        const auto green = [](int, int y) { return y * 7 % 256; };
+        const auto blue = [](int x, int y) { return x * y % 256; };
+        const auto alpha = [](int x, int y) { return (x + y) % 3 ? 255 : 128; };
+        struct Masks
+        {
+            const char *name;
+            quint32 headerSize;
+            QVector<quint32> masks; // red, green, blue, alpha
+            quint32 fourthByte;     // where no mask covers it
+        };
+        const Masks maskRows[] = {
+            {"the public suite's rgb32bf: masks ff000000, ff0000, ff00 after a 40-byte header",
+             40,
+             {0xFF000000, 0xFF0000, 0xFF00},
+             0},
+            {"masks ff, ff00, ff0000 in a V5 header", 124, {0xFF, 0xFF00, 0xFF0000, 0}, 0x55},
+            {"masks ff, ff00, ff0000 and alpha ff000000 in a V4 header",
+             108,
+             {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+             0},
+            {"BGR masks after a 40-byte header, the fourth byte 0", 40, {0xFF0000, 0xFF00, 0xFF}, 0},
+            {"BGRA masks in a V5 header", 124, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0},
+        };
+        for (const Masks &row : maskRows) {
+            const bool alphaMasked = row.masks.value(3) != 0;
+            BmpLayout fields;
+            fields.width = 13;
+            fields.height = 9;
+            fields.bits = 32;
+            fields.compression = 3;
+            fields.headerSize = row.headerSize;
+            if (row.headerSize >= 108)
+                fields.masks = row.masks;
+            else
+                fields.tables = u32s(row.masks);
+            fields.pixels = rows(13, 9, 32, [&](int x, int y) {
+                const int values[] = {red(x, y), green(x, y), blue(x, y), alpha(x, y)};
+                quint32 v = alphaMasked ? 0 : row.fourthByte << 24;
+                for (int i = 0; i < row.masks.size(); ++i)
+                    v |= row.masks.at(i) ? quint32(values[i]) << qCountTrailingZeroBits(row.masks.at(i)) : 0;
+                return v;
+            });
+            QTest::addRow("32 bits, %s", row.name) << bmpLaidOut(fields) << picture(13, 9, [&](int x, int y) {
+                return qRgba(red(x, y), green(x, y), blue(x, y), alphaMasked ? alpha(x, y) : 255);
+            });
+        }
+
+        // Pixels that start inside the tables one decoder reads: OS/2's
+        // colour table has no count, and ends where the pixels begin.
+        const auto sixteen = [](int x, int y) { return (x + y * 3) % 16; };
+        const QImage sixteenShown = picture(61, 37, [&](int x, int y) { return colours[sixteen(x, y)]; });
+        BmpLayout inTable;
+        inTable.width = 61;
+        inTable.height = 37;
+        inTable.bits = 8;
+        inTable.headerSize = 12;
+        inTable.tables = table(colours.mid(0, 16), 3);
+        inTable.pixels = rows(61, 37, 8, sixteen);
+        QTest::newRow("OS/2, 8 bits, its pixels after 16 colours, not the 256 Qt reads")
+            << bmpLaidOut(inTable) << sixteenShown;
+        inTable.headerSize = 40;
+        inTable.colours = 256;
+        inTable.tables = table(colours.mid(0, 16), 4);
+        QTest::newRow("8 bits, 256 colours claimed, its pixels after 16")
+            << bmpLaidOut(inTable) << sixteenShown;
+        BmpLayout full = inTable;
+        full.tables = table(colours, 4);
+        full.offset = 0;
+        QTest::newRow("8 bits, a pixel offset of 0") << bmpLaidOut(full) << sixteenShown;
+
+        // Values past a short colour table show black.
+        BmpLayout shortTable;
+        shortTable.width = 21;
+        shortTable.height = 6;
+        shortTable.bits = 1;
+        shortTable.colours = 1;
+        shortTable.tables = table({qRgb(200, 100, 50)}, 4);
+        shortTable.pixels = rows(21, 6, 1, [](int x, int y) { return quint32(x + y) % 2; });
+        QTest::newRow("1 bit, a table of one colour")
+            << bmpLaidOut(shortTable)
+            << picture(21, 6, [](int x, int y) { return (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(200, 100, 50); });
+        shortTable.bits = 8;
+        shortTable.colours = 16;
+        shortTable.tables = table(colours.mid(0, 16), 4);
+        const auto value = [](int x, int y) { return (x * 13 + y) % 256; };
+        shortTable.pixels = rows(21, 6, 8, value);
+        QTest::newRow("8 bits, a table of 16 colours, values up to 255")
+            << bmpLaidOut(shortTable) << picture(21, 6, [&](int x, int y) {
+                   return value(x, y) < 16 ? colours[value(x, y)] : qRgb(0, 0, 0);
+               });
+
+        // OS/2's 12-byte header, which OpenCV reads as grey unless asked
+        // for colour, and its table of 3-byte colours.
+        const auto rgb = [](int x, int y) { return qRgb(x * 11 % 256, y * 40 % 256, x * y * 5 % 256); };
+        BmpLayout os2;
+        os2.width = 23;
+        os2.height = 7;
+        os2.headerSize = 12;
+        os2.pixels = rows(23, 7, 24, [&](int x, int y) { return quint32(rgb(x, y) & 0xFFFFFF); });
+        QTest::newRow("OS/2, 24 bits") << bmpLaidOut(os2) << picture(23, 7, rgb);
+        const auto index = [](int x, int y) { return (x * 7 + y) % 256; };
+        os2.width = 8;
+        os2.height = 6;
+        os2.bits = 8;
+        os2.tables = table(colours, 3);
+        os2.pixels = rows(8, 6, 8, index);
+        QTest::newRow("OS/2, 8 bits")
+            << bmpLaidOut(os2) << picture(8, 6, [&](int x, int y) { return colours[index(x, y)]; });
+
+        // Run-length pixels a stream skips (a row's end, a move, the
+        // bitmap's end) are the palette's first colour.
+        BmpLayout runs;
+        runs.width = 20;
+        runs.height = 6;
+        runs.bits = 8;
+        runs.compression = 1;
+        runs.colours = 4;
+        runs.tables = table(colours.mid(0, 4), 4);
+        // Stored row 0: 5 of 1; a move 3 across and 1 down to row 2: 4 of
+        // 2; row 3 whole of 3; then the end.
+        runs.pixels =
+            QByteArray("\x05\x01\x00\x00\x00\x02\x03\x01\x04\x02\x00\x00\x14\x03\x00\x00\x00\x01", 18);
+        const QImage skipped = picture(20, 6, [&](int x, int y) {
+            const int row = 5 - y;
+            return colours[row == 0 && x < 5 ? 1 : row == 2 && x >= 3 && x < 7 ? 2 : row == 3 ? 3 : 0];
+        });
+        QTest::newRow("run-length 8 bits skipping pixels") << bmpLaidOut(runs) << skipped;
+        runs.imageSize = runs.pixels.size() + 64;
+        QTest::newRow("run-length 8 bits, its data claimed larger than its runs")
+            << bmpLaidOut(runs) << skipped;
+        // Of 4 bits, which OpenCV reads otherwise: a move down (it moves
+        // across), and the bitmap's end before the last row (it reads on).
+        // Row 0 whole of 1, 2 in turn; a move 3 down to row 4: whole of 3;
+        // row 5 whole of 2, 1.
+        runs.imageSize = -1;
+        runs.bits = 4;
+        runs.compression = 2;
+        runs.pixels = QByteArray("\x14\x12\x00\x00\x00\x02\x00\x03\x14\x33\x00\x00\x14\x21\x00\x00", 16);
+        QTest::newRow("run-length 4 bits, a move down")
+            << bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
+                   const int row = 5 - y;
+                   return colours[row == 0 ? 1 + x % 2 : row == 4 ? 3 : row == 5 ? 2 - x % 2 : 0];
+               });
+        // Row 0 whole of 1, 2 in turn; 6 of 3; the end.
+        runs.pixels = QByteArray("\x14\x12\x00\x00\x06\x33\x00\x01", 8);
+        QTest::newRow("run-length 4 bits, the bitmap's end before its last row")
+            << bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
+                   const int row = 5 - y;
+                   return colours[row == 0 ? 1 + x % 2 : row == 1 && x < 6 ? 3 : 0];
+               });
+
+        // ImageMagick's 16-bit BMPs keep their masks in a V5 header only.
+        const auto rgb565 = [](int x, int y) { return qRgb(x * 8 % 256, y * 36 % 256, (x + y) * 8 % 256); };
+        BmpLayout magick565;
+        magick565.width = 23;
+        magick565.height = 7;
+        magick565.bits = 16;
+        magick565.compression = 3;
+        magick565.headerSize = 124;
+        magick565.masks = {0xF800, 0x7E0, 0x1F, 0};
+        magick565.pixels = rows(23, 7, 16, [&](int x, int y) {
+            const QRgb c = rgb565(x, y);
+            return quint32(qRed(c) >> 3 << 11 | qGreen(c) >> 2 << 5 | qBlue(c) >> 3);
+        });
+        QTest::newRow("ImageMagick's 16-bit 5-6-5 BMP") << bmpLaidOut(magick565) << picture(23, 7, rgb565);
+    }
+    // A BMP shows one picture on every road, the one its file holds: the
+    // view and the page jobs' decoding, which are Qt's reader and OpenCV's
+    // where both read the file right, and the one that does where only one
+    // does.
+    void bmpShowsItsPicture()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QImage, want);
+        const QString path = tmp() + "/shown.bmp";
+        QVERIFY(kvtest::writeBytes(path, bytes));
+        const QString differs = roadsDiffer(path, want, 2);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
     // A sound BMP of uncompressed rows is judged by its headers: the check
     // decodes nothing, and the view and the page jobs each decode it once,
     // never holding two copies. 10000 x 10000 of 24 bits, its 300 MB of
@@ -1521,22 +1893,29 @@ private slots:
         QCOMPARE(file.write(header), qint64(header.size()));
         QVERIFY(file.resize(header.size() + qint64(side) * side * 3));
         file.close();
-        // The picture as the road holds it once, and a wide margin.
-        const auto road = [&](const QString &name, qint64 pictureBytes,
+        // The picture as the road holds it once, and a wide margin; the
+        // file read as the road's decoder reads it once (a second decoding,
+        // one copy at a time, holds no more but reads it again). OpenCV's
+        // reader reads a BMP's every block twice (it seeks to each anew).
+        const auto road = [&](const QString &name, qint64 pictureBytes, int readings,
                               const std::function<PictureCheck()> &read) {
             const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+            const kvtest::ReadsCount readsBefore = kvtest::readsSoFar();
             const PictureCheck check = read();
+            const qint64 fileRead = kvtest::readsSoFar().bytes - readsBefore.bytes;
             const kvtest::MemoryGrowth grown = kvtest::growthSince(before);
             QVERIFY2(check.fault == PictureFault::None && check.size == QSize(side, side), qPrintable(name));
             QVERIFY2(grown.resident < pictureBytes / 1024 + 128 * 1024,
                      qPrintable(QString("%1: %2 KiB").arg(name).arg(grown.resident)));
+            QVERIFY2(fileRead < readings * file.size() + (1 << 20),
+                     qPrintable(QString("%1: %2 bytes read of %3").arg(name).arg(fileRead).arg(file.size())));
         };
-        road("the check", 0, [&] { return checkPictureFile(path); });
-        road("the view", qint64(side) * side * 4, [&] {
+        road("the check", 0, 0, [&] { return checkPictureFile(path); });
+        road("the view", qint64(side) * side * 4, 1, [&] {
             QImage picture;
             return checkPictureFile(path, &picture);
         });
-        road("the page jobs' decoding", qint64(side) * side * 3, [&] {
+        road("the page jobs' decoding", qint64(side) * side * 3, 2, [&] {
             PictureCheck check;
             readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
             return check;
@@ -1568,10 +1947,19 @@ private slots:
         QTest::newRow("12-bit RGB in strips of a row, 600 MiB: not the picture")
             << kvtest::tiffInBlocks(false, 20000, 9000, 20000, 1, -1, 90, 3, 12) << 600
             << QList<int>{none, tooLarge, none, tooLarge};
+        // A BMP of 10000 x 10000 colour palette pixels (its rows written as
+        // a sparse file's zeros): 95 MiB as Qt holds it, 286 MiB as OpenCV
+        // decodes it for the page jobs.
+        QByteArray palette;
+        for (int i = 0; i < 256; ++i)
+            palette += QByteArray(1, char(i)) + char(255 - i) + char(i / 2) + '\0';
+        QTest::newRow("a BMP of 8-bit colour pixels, 250 MiB: not the page jobs' picture")
+            << bmpFile(10000, 10000, 8, 0, palette, QByteArray()) << 250
+            << QList<int>{none, none, none, tooLarge};
     }
-    // Large TIFFs read where memory is short: a road that cannot hold what
-    // it decodes refuses the page, saying it does not fit in the memory
-    // there is, and the program goes on. With the memory, it is shown.
+    // Large TIFFs and BMPs read where memory is short: a road that cannot
+    // hold what it decodes refuses the page, saying it does not fit in the
+    // memory there is, and the program goes on. With the memory, it is shown.
     void shortMemoryRefusesTheLargePicture()
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -1580,15 +1968,24 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, megabytes);
         QFETCH(QList<int>, faults);
-        const QString path = tmp() + "/large.tif";
+        const bool bmp = bytes.startsWith("BM");
+        const QString path = tmp() + (bmp ? "/large.bmp" : "/large.tif");
         QVERIFY(kvtest::writeBytes(path, bytes));
-        bytes.clear();
         quint32 width = 0, height = 0;
-        TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
-        QVERIFY(tiff);
-        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-        TIFFClose(tiff);
+        if (bmp) {
+            // Its rows the zeros of a sparse file past its tables.
+            width = qFromLittleEndian<quint32>(bytes.constData() + 18);
+            height = qFromLittleEndian<quint32>(bytes.constData() + 22);
+            const quint16 bits = qFromLittleEndian<quint16>(bytes.constData() + 28);
+            QVERIFY(QFile::resize(path, bytes.size() + qint64(width * bits + 31) / 32 * 4 * height));
+        } else {
+            TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+            QVERIFY(tiff);
+            TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+            TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+            TIFFClose(tiff);
+        }
+        bytes.clear();
         QProcess reader;
         reader.start(qEnvironmentVariable("KV_PICTUREREADER_PATH"), {path, QString::number(megabytes)});
         QVERIFY(reader.waitForFinished(300000));
