@@ -29,6 +29,7 @@
 namespace {
 
 QString g_path;
+bool g_bmp = false;
 
 constexpr qint64 kWholeDecodes = 16 << 20;
 
@@ -57,6 +58,33 @@ void expectAsChecked(const char *road, const PictureCheck &check, const PictureC
                  decoded.height(), int(check.fault), check.size.width(), check.size.height(), wanted.width(),
                  wanted.height());
     std::abort();
+}
+
+// A BMP's page as the page jobs decode it shows the picture the view
+// shows, each pixel within 2 levels (of 255) as they show over black, and
+// in alpha: the two decoders a BMP has never give two pictures.
+void expectViewShown(const QImage &view, const cv::Mat &page)
+{
+    for (int y = 0; y < page.rows; ++y) {
+        const uchar *row = page.ptr<uchar>(y);
+        for (int x = 0; x < page.cols; ++x) {
+            const uchar *at = row + x * page.channels();
+            const QRgb shown = view.pixel(x, y);
+            const int alpha = page.channels() == 4 ? at[3] : 255;
+            const int pageColour[] = {at[page.channels() == 1 ? 0 : 2], at[page.channels() == 1 ? 0 : 1],
+                                      at[0]};
+            const int viewColour[] = {qRed(shown), qGreen(shown), qBlue(shown)};
+            bool same = std::abs(alpha - qAlpha(shown)) <= 2;
+            for (int i = 0; i < 3; ++i)
+                same = same && std::abs(pageColour[i] * alpha - viewColour[i] * qAlpha(shown)) <= 2 * 255;
+            if (same)
+                continue;
+            std::fprintf(stderr,
+                         "the page jobs' decoding shows %d,%d,%d,%d at %d, %d where the view shows %08x\n",
+                         pageColour[0], pageColour[1], pageColour[2], alpha, x, y, shown);
+            std::abort();
+        }
+    }
 }
 
 QSize thumbnailOf(const PictureCheck &check, const QSize &box)
@@ -91,6 +119,8 @@ void readEveryRoad(qint64 directoryAt)
         PictureCheck matCheck;
         const cv::Mat mat = readPictureMat(g_path, flags, &matCheck, directoryAt);
         expectAsChecked("the page jobs' decoding", check, matCheck, matSize(mat), check.size);
+        if (flags == cv::IMREAD_UNCHANGED && g_bmp)
+            expectViewShown(whole, mat);
     }
 }
 
@@ -112,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     file.close();
 
+    g_bmp = size >= 2 && data[0] == 'B' && data[1] == 'M';
     readEveryRoad(-1);
     photoTurn(g_path);
     storedPictureSize(g_path);
