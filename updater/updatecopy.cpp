@@ -559,12 +559,15 @@ UpdateCopy::Pass UpdateCopy::run()
     m_plan = currentPlan();
     if (!note(m_plan))
         return Pass::Failed;
-    for (const QString &folder : qAsConst(m_newFolders)) {
+    for (int made = 0; made < m_newFolders.size(); ++made) {
+        const QString folder = m_newFolders.at(made);
         if (!makeFolder(folder)) {
             const int error = errno;
             m_log.write("ERROR: Cannot create folder: " + folder + " (" + errorText(error) + ")");
             if (error == EEXIST)
                 madeFirst(folder);
+            // The undo removes only the folders this pass made.
+            m_newFolders = m_newFolders.mid(0, made);
             fail();
             return Pass::Failed;
         }
@@ -724,6 +727,15 @@ bool UpdateCopy::planFolders(const QString &folder)
     }
     if (!S_ISDIR(st.st_mode)) {
         m_log.write("ERROR: Cannot create folder: " + folder);
+        return false;
+    }
+    // Another's, which would let one who may not replace the files beside
+    // it (a member in a sticky folder, an outsider) replace what is put in
+    // it: a name made first.
+    struct stat dir;
+    if (::fstat(place.folder.get(), &dir) == 0 && !filerights::givesNoOneMore(st, dir)) {
+        madeFirst(folder);
+        m_log.write("ERROR: Failed to copy some files: " + m_takenFirst);
         return false;
     }
     return true;

@@ -93,12 +93,14 @@ public:
     // same (this user may not replace every file it must: another user's in
     // a sticky folder, a folder it may not write, an old file it can neither
     // read nor give a second name; a name that is not UTF-8, a folder of the
-    // program that is a link), said once in the log.
+    // program that is a link, a folder it brings that another made first,
+    // who could then replace what is put in it), said once in the log.
     enum class Pass { Done, Failed, Refused };
     Pass run();
     // Where the last pass failed because a name it was to make was made
     // first (another user who reads the journal may make the names it
-    // gives): that name and its owner; empty else.
+    // gives), or was refused for such a folder: that name and its owner;
+    // empty else.
     QString takenFirst() const { return m_takenFirst; }
 
     // After a successful pass (or a completed earlier one): removes the

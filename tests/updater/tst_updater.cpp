@@ -436,6 +436,8 @@ private slots:
     void earlierUpdatersKilledRunLeavesNothing();
     void namesMadeFirstWhileTheUpdaterRuns_data();
     void namesMadeFirstWhileTheUpdaterRuns();
+    void folderMadeFirstByAnotherHoldsNothingOfTheProgram_data();
+    void folderMadeFirstByAnotherHoldsNothingOfTheProgram();
 };
 
 void TestUpdater::missingArgument()
@@ -4141,8 +4143,21 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns_data()
 {
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<QString>("runner"); // "first" (the folder's owner) or "root"
-    QTest::newRow("sticky folder, its owner updates") << 01775 << "first";
-    QTest::newRow("setgid folder, root updates") << 02775 << "root";
+    QTest::addColumn<QString>("name");   // made first: the "staged data", the "kept program", the journal's "temporary", the "journal", the "new folder", the program's "aside" name
+    QTest::addColumn<bool>("applied");   // by the next pass
+    QTest::newRow("sticky folder, its owner updates") << 01775 << "first" << "staged data" << true;
+    QTest::newRow("setgid folder, root updates") << 02775 << "root" << "staged data" << true;
+    QTest::newRow("sticky folder, its owner updates, the kept program") << 01775 << "first" << "kept program" << true;
+    QTest::newRow("setgid folder, root updates, the journal's temporary") << 02775 << "root" << "temporary" << true;
+    // The next pass finds the journal there, another's.
+    QTest::newRow("sticky folder, its owner updates, the journal") << 01775 << "first" << "journal" << false;
+    // The next pass finds the folder there: another member's, who in a
+    // sticky folder may not replace the program's files.
+    QTest::newRow("sticky folder, its owner updates, a new folder") << 01775 << "first" << "new folder" << false;
+    QTest::newRow("setgid folder, root updates, a new folder") << 02775 << "root" << "new folder" << true;
+    // The program cannot be replaced (immutable) and is renamed aside: the
+    // next pass meets the same.
+    QTest::newRow("sticky folder, root updates, the program's aside name") << 01775 << "root" << "aside" << false;
 }
 // clang-format on
 
@@ -4157,29 +4172,64 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
 {
     QFETCH(int, folderMode);
     QFETCH(QString, runner);
+    QFETCH(QString, name);
+    QFETCH(bool, applied);
     if (::geteuid() != 0)
         QSKIP("needs root to run the Updater as other users");
     Fixture f(false, false);
     f.record = f.root + "/record.txt";
+    f.addNew("newdir/x.dat", "new x\n", 0644);
     SharedFolder shared(f, mode_t(folderMode));
     const uid_t uid = runner == "root" ? 0 : kFirst;
+    const QString app = f.program + "/app";
+    if (name == "aside") {
+        QProcess immutable;
+        immutable.start("chattr", {"+i", app});
+        if (!immutable.waitForFinished(kRunLimitMs) || immutable.exitCode() != 0)
+            QSKIP("the file system keeps no file from being replaced (chattr +i)");
+    }
+    const auto mutableAgain = qScopeGuard([&] { QProcess::execute("chattr", {"-i", app}); });
     const QString go = f.root + "/go";
     std::unique_ptr<QProcess> updater = shared.as(uid, 022);
     f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
-    f.extraEnvironment.insert("KV_HOLD_AFTER", "| Staged: app\n");
+    // Held once the name is given, before it is made.
+    const QString heldAfter = name == "journal" || name == "new folder" ? "\"swapped\":false"
+                              : name == "aside"                         ? "\"aside\":\""
+                                                                        : "| Staged: app\n";
+    f.extraEnvironment.insert("KV_HOLD_AFTER", heldAfter);
     f.extraEnvironment.insert("KV_HOLD_UNTIL", go);
+    const QString held = f.root + "/held";
+    f.extraEnvironment.insert("KV_HELD_SIGNAL", held);
     f.start(*updater, 0, {QString::number(f.endedProgram()), f.program, shared.updateOf(uid), "app"});
-    QTRY_VERIFY_WITH_TIMEOUT(
-        shared.lines().contains("Staged: app") || updater->state() == QProcess::NotRunning, kRunLimitMs);
-    const QString taken = journalName(f, "data.txt", "staged");
-    QVERIFY2(taken.startsWith(f.program + "/data.txt.updater-new."), qPrintable(taken));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(held) || updater->state() == QProcess::NotRunning,
+                             kRunLimitMs);
+    const QString journal = f.program + "/updater.journal";
+    // The journal's next temporary.
+    const QString next =
+        f.program + "/" + QJsonDocument::fromJson(readFile(journal)).object().value("next").toString();
+    QString taken = name == "staged data"    ? journalName(f, "data.txt", "staged")
+                    : name == "kept program" ? journalName(f, "app", "backup")
+                    : name == "temporary"    ? next
+                    : name == "journal"      ? journal
+                    : name == "new folder"   ? f.program + "/newdir"
+                                             : QString();
+    // Given in the journal's next writing, not yet in its place.
+    for (const QJsonValue &entry : QJsonDocument::fromJson(readFile(next)).object().value("files").toArray())
+        if (name == "aside" && entry.toObject().value("destination").toString() == app)
+            taken = entry.toObject().value("aside").toString();
+    QVERIFY2(taken.startsWith(f.program + "/"), qPrintable(taken + "\n" + shared.lines().join('\n')));
     const QByteArray members = membersProgram(f);
-    writeFile(taken, members, 0755);
+    if (name == "new folder") {
+        QVERIFY(QDir().mkdir(taken));
+        QVERIFY(::chmod(QFile::encodeName(taken).constData(), 02775) == 0);
+    } else {
+        writeFile(taken, members, 0755);
+    }
     giveTo(taken, kSecond, kGroup);
     writeFile(go, "", 0644);
     QVERIFY(updater->waitForFinished(kRunLimitMs));
     const QStringList lines = shared.lines();
-    QVERIFY2(updater->exitCode() == 0, qPrintable(lines.join('\n')));
+    QVERIFY2(updater->exitCode() == (applied ? 0 : 1), qPrintable(lines.join('\n')));
     const passwd *second = ::getpwuid(kSecond);
     QVERIFY2(
         lines.contains(QString("ERROR: Failed to copy some files: %1 was made first by another (user %2, "
@@ -4187,14 +4237,101 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
                            .arg(taken, second ? QString(second->pw_name) : QString("unknown"))
                            .arg(kSecond)),
         qPrintable(lines.join('\n')));
-    QVERIFY2(lines.filter("Maybe access denied").isEmpty(), qPrintable(lines.join('\n')));
+    // The next pass of the aside name fails as the file cannot be renamed.
+    QVERIFY2(lines.filter("Maybe access denied").size() == (name == "aside" ? 1 : 0),
+             qPrintable(lines.join('\n')));
+    if (name == "journal")
+        QVERIFY2(lines.contains("ERROR: Cannot write the journal: " + journal + " (" + journal +
+                                ": link: File exists)"),
+                 qPrintable(lines.join('\n')));
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
     QVERIFY(!readFile(f.record).contains("PWNED"));
-    QCOMPARE(readFile(taken), members);
     QCOMPARE(QFileInfo(taken).ownerId(), kSecond);
+    if (name != "new folder")
+        QCOMPARE(readFile(taken), members);
     const QString relative = QDir(f.program).relativeFilePath(taken);
-    QCOMPARE(programBut(f, {relative}), shared.programOf(uid));
-    QCOMPARE(leftovers(f.program), QStringList(taken));
+    Files expected = applied ? shared.programOf(uid) : f.oldProgram();
+    if (name == "new folder")
+        expected.remove("newdir/x.dat");
+    QCOMPARE(programBut(f, {relative}), expected);
+    if (name == "new folder" && applied)
+        QCOMPARE(readFile(taken + "/x.dat"), QByteArray("new x\n"));
+    QCOMPARE(leftovers(f.program), name == "new folder" ? QStringList() : QStringList(taken));
+}
+
+// clang-format off
+void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("owner");  // of the program folder: "first" or "root"
+    QTest::addColumn<QString>("maker");  // who made the folder the update brings: "second" (a member) or "outsider"
+    QTest::addColumn<int>("madeMode");   // its mode
+    QTest::addColumn<QString>("runner"); // who updates: "first" or "root"
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("sticky folder, a member's folder, its owner updates") << 01775 << "first" << "second" << 0777 << "first" << true;
+    QTest::newRow("sticky folder, a member's folder, root updates") << 01775 << "first" << "second" << 0777 << "root" << true;
+    QTest::newRow("root's folder open to all, an outsider's folder, root updates") << 01777 << "root" << "outsider" << 0777 << "root" << true;
+    // The members may replace each other's files there already; the others
+    // may not.
+    QTest::newRow("setgid folder, a member's folder, its owner updates") << 02775 << "first" << "second" << 02775 << "first" << false;
+    QTest::newRow("setgid folder, a member's folder open to all, root updates") << 02775 << "first" << "second" << 0777 << "root" << true;
+}
+// clang-format on
+
+// Before an update that brings a new folder (newdir, with newdir/x.dat), a
+// member, or an outsider where all may add names, makes that folder. The
+// update wrote x.dat into it (root's update even gave x.dat to its maker),
+// who could then rename a file of its own over it: a file of the program
+// was theirs to change. Such a folder is taken for a name made first: the
+// update is not applied, the log names the folder and its owner, and the
+// folder is left as it is. Real users (needs root).
+void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, owner);
+    QFETCH(QString, maker);
+    QFETCH(int, madeMode);
+    QFETCH(QString, runner);
+    QFETCH(bool, refused);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    f.addNew("newdir/x.dat", "new x\n", 0644);
+    SharedFolder shared(f, mode_t(folderMode), owner == "root" ? 0 : kFirst);
+    const QString made = f.program + "/newdir";
+    const uid_t madeBy = maker == "outsider" ? kOutsider : kSecond;
+    QVERIFY(QDir().mkdir(made));
+    QVERIFY(::chown(QFile::encodeName(made).constData(), madeBy,
+                    maker == "outsider" ? kOutsiderGroup : kGroup) == 0);
+    QVERIFY(::chmod(QFile::encodeName(made).constData(), mode_t(madeMode)) == 0);
+
+    const uid_t uid = runner == "root" ? 0 : kFirst;
+    const int result = shared.run(uid, 022);
+    const QStringList lines = shared.lines();
+    QCOMPARE(QFileInfo(made).ownerId(), madeBy);
+    QCOMPARE(modeOf(made), madeMode);
+    if (!refused) {
+        QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+        QCOMPARE(f.programNow(), shared.programOf(uid));
+        return;
+    }
+    QVERIFY2(result == 1, qPrintable(lines.join('\n')));
+    const passwd *user = ::getpwuid(madeBy);
+    QVERIFY2(
+        lines.count(QString("ERROR: Failed to copy some files: %1 was made first by another (user %2, id %3)")
+                        .arg(made, user ? QString(user->pw_name) : QString("unknown"))
+                        .arg(madeBy)) == 1,
+        qPrintable(lines.join('\n')));
+    QVERIFY2(
+        lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
+                       shared.updateOf(uid)),
+        qPrintable(lines.join('\n')));
+    QCOMPARE(f.programNow(), f.oldProgram());
+    QCOMPARE(QDir(made).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(leftovers(f.program), QStringList());
+    QVERIFY(QFileInfo::exists(shared.updateOf(uid) + "/newdir/x.dat"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
