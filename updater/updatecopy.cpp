@@ -292,6 +292,7 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
                   " is not the new one; nothing is done for it";
     }
     if (!readable || !foreign.isEmpty()) {
+        m_earlierUntouched = !readable && m_journal.cutShort();
         if (!readable)
             why = QString("cannot be read");
         QString noName;

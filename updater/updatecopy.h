@@ -82,6 +82,9 @@ public:
     Earlier settleEarlierRun();
     // Whether the unsettled earlier run had put every new file in place.
     bool earlierWhole() const { return m_earlierWhole; }
+    // Whether the journal that could not be read (set aside, or not
+    // settled) was a first one cut short: nothing of the program had changed.
+    bool earlierUntouched() const { return m_earlierUntouched; }
     // Whether an undo left a file as it was, its kept old file not the one
     // its run kept (another user's file under that name): the program may
     // hold old and new files.
@@ -214,6 +217,7 @@ private:
     QString m_updaterName;
     std::vector<struct stat> m_protected;
     bool m_earlierWhole = false;
+    bool m_earlierUntouched = false;
     bool m_leftMixed = false;
     bool m_foldersLeft = false; // a folder an undo left, holding another's file
     QSet<QString> m_named;      // the files under the Updater's names left, and said

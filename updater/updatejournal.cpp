@@ -203,6 +203,7 @@ bool UpdateJournal::write(const UpdatePlan &plan, QString *why, QString *taken) 
 
 bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
 {
+    m_cutShort = false;
     // A regular file only: never through a link another user may have put
     // there, never waiting on a pipe.
     const int fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -221,8 +222,16 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
         *written = st;
     QJsonParseError error;
     const QJsonDocument doc = parsed(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        // Cut short: as a journal begins (its keys in order) and ending
+        // before its end, noting no file made. A byte added after its end,
+        // or what names a file its run made, is not.
+        static const QByteArray start("{\"files\":[");
+        m_cutShort = (text.startsWith(start) || start.startsWith(text)) &&
+                     error.error != QJsonParseError::NoError &&
+                     error.error != QJsonParseError::GarbageAtEnd && !text.contains("\"made\":");
         return false;
+    }
     const QJsonObject root = doc.object();
     UpdatePlan out;
     // The temporary of the next write: a fresh name beside the journal.

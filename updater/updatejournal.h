@@ -78,6 +78,10 @@ public:
     // False when there is none or it cannot be read whole. written: the
     // file as it was read (its owner and mode tell who may have written it).
     bool read(UpdatePlan *plan, struct stat *written = nullptr) const;
+    // Whether the journal the last read could not read is a first one whose
+    // writing in place was cut short: it ends before its end and notes no
+    // file its run made, so nothing of the program had changed.
+    bool cutShort() const { return m_cutShort; }
     // An earlier Updater killed in its first write left its temporary
     // ("updater.journal.tmp") and no journal: removed where it is this
     // user's, of one name, and empty or a whole journal of such an Updater.
@@ -97,4 +101,5 @@ private:
     mutable QString m_next;          // the temporary the journal names, in its folder
     mutable struct stat m_file = {}; // the journal as read or written
     mutable bool m_known = false;
+    mutable bool m_cutShort = false;
 };

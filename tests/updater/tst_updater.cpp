@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -377,6 +378,8 @@ private slots:
     void killPointThenProgramStart_data();
     void killPointThenProgramStart();
     void journalsSetAsideAreKept();
+    void journalSetAsideLeavesTheProgramAsItWas_data();
+    void journalSetAsideLeavesTheProgramAsItWas();
     void journalNamingOtherPathsIsNotActedOn_data();
     void journalNamingOtherPathsIsNotActedOn();
     void completedJournalLeavesSourcesElsewhere_data();
@@ -1620,6 +1623,76 @@ void TestUpdater::journalsSetAsideAreKept()
     QCOMPARE(now.take(made.first()), QByteArray("{\"swapped\":fal"));
     QCOMPARE(now, before);
     QVERIFY(updaterLines(f.log).filter("set aside: ").isEmpty());
+}
+
+void TestUpdater::journalSetAsideLeavesTheProgramAsItWas_data()
+{
+    QTest::addColumn<QString>("change"); // what is done to the killed run's journal
+    QTest::newRow("a byte added after its end") << "byte";
+    QTest::newRow("a path changed") << "path";
+    QTest::newRow("cut short after what its run made") << "cut";
+    QTest::newRow("other text in its place") << "text";
+    // As an Updater before identities wrote it: it notes nothing made.
+    QTest::newRow("an earlier Updater's, a byte added after its end") << "earlier";
+}
+
+// A run killed with app new and the rest old; its journal (written by the
+// folder's group in a shared folder) is changed, so the next run, without
+// its update folder, sets it aside and acts on none of it. The program is
+// as the killed run left it, mixed: the log said it was unchanged.
+void TestUpdater::journalSetAsideLeavesTheProgramAsItWas()
+{
+    QFETCH(QString, change);
+    Fixture f;
+    QProcess killed;
+    f.start(killed, f.endedProgram(), {}, "Updated: app");
+    QVERIFY(killed.waitForFinished(kRunLimitMs));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    const QString journal = f.program + "/updater.journal";
+    QByteArray text = readFile(journal);
+    if (change == "byte") {
+        text += "x";
+    } else if (change == "cut") {
+        text = text.left(text.lastIndexOf("\"made\":") + 12);
+    } else if (change == "text") {
+        text = "the second's notes\n";
+    } else if (change == "earlier") {
+        QJsonObject earlier = QJsonDocument::fromJson(text).object();
+        QJsonArray files;
+        for (const QJsonValue &entry : earlier.value("files").toArray()) {
+            QJsonObject file = entry.toObject();
+            for (const char *key : {"old", "kept", "made"})
+                file.remove(QLatin1String(key));
+            files.append(file);
+        }
+        earlier.insert("files", files);
+        for (const char *key : {"identities", "next"})
+            earlier.remove(QLatin1String(key));
+        text = QJsonDocument(earlier).toJson(QJsonDocument::Compact) + "x";
+    } else {
+        const QByteArray destination = "\"destination\":\"" + QFile::encodeName(f.program) + "/data.txt\"";
+        QVERIFY(text.contains(destination));
+        text.replace(destination, "\"destination\":\"" + QFile::encodeName(f.root) + "/data.txt\"");
+    }
+    writeFile(journal, text, modeOf(journal));
+    QVERIFY(QDir(f.update).removeRecursively());
+
+    const int before = updaterLines(f.log).size();
+    QProcess again;
+    f.start(again, f.endedProgram());
+    QVERIFY(again.waitForFinished(kRunLimitMs));
+    const QStringList lines = updaterLines(f.log).mid(before);
+    QVERIFY2(again.exitCode() == 1, qPrintable(lines.join('\n')));
+    QCOMPARE(
+        lines.filter(QRegularExpression("^ERROR: The journal of an interrupted update .*; set aside as: "))
+            .size(),
+        1);
+    QVERIFY2(lines.contains("ERROR: Update not applied; the program may hold old and new files, there is no "
+                            "update folder: " +
+                            f.update),
+             qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(f.program + "/app"), f.newFiles.value("app"));
+    QCOMPARE(readFile(f.program + "/data.txt"), f.oldFiles.value("data.txt"));
 }
 
 // clang-format off
@@ -3887,10 +3960,14 @@ void TestUpdater::firstJournalWhereItCannotBeNamed_data()
     QTest::addColumn<QString>("refused"); // "proc": no /proc mounted; "links": no second names, unnamed files made
     QTest::addColumn<bool>("killed");     // killed having made its first journal, then run again
     QTest::addColumn<bool>("folder");     // the run again has its update folder
-    QTest::newRow("no /proc") << "proc" << false << true;
-    QTest::newRow("no second names") << "links" << false << true;
-    QTest::newRow("no second names, killed in the first write, run again") << "links" << true << true;
-    QTest::newRow("no second names, killed in the first write, run again without its folder") << "links" << true << false;
+    QTest::addColumn<bool>("random");     // the run again has a random source
+    QTest::newRow("no /proc") << "proc" << false << true << true;
+    QTest::newRow("no second names") << "links" << false << true << true;
+    QTest::newRow("no second names, killed in the first write, run again") << "links" << true << true << true;
+    QTest::newRow("no second names, killed in the first write, run again without its folder") << "links" << true << false << true;
+    // The journal cannot be set aside (no fresh name): it is kept, and the
+    // log said the program may hold old and new files.
+    QTest::newRow("no second names, killed in the first write, run again without a random source") << "links" << true << true << false;
 }
 // clang-format on
 
@@ -3907,6 +3984,7 @@ void TestUpdater::firstJournalWhereItCannotBeNamed()
     QFETCH(QString, refused);
     QFETCH(bool, killed);
     QFETCH(bool, folder);
+    QFETCH(bool, random);
     Fixture f;
     if (refused == "proc") {
         const QString noProc = withoutProc(f);
@@ -3936,6 +4014,11 @@ void TestUpdater::firstJournalWhereItCannotBeNamed()
     QCOMPARE(readFile(f.program + "/updater.journal"), QByteArray());
 
     f.extraEnvironment.clear();
+    if (!random) {
+        f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
+        f.extraEnvironment.insert("KV_NO_RANDOM", "2");
+        f.extraEnvironment.insert("QT_NO_CPU_FEATURE", "rdrnd");
+    }
     if (!folder)
         QVERIFY(QDir(f.update).removeRecursively());
     const int before = updaterLines(f.log).size();
@@ -3943,7 +4026,23 @@ void TestUpdater::firstJournalWhereItCannotBeNamed()
     f.start(again, f.endedProgram());
     QVERIFY(again.waitForFinished(kRunLimitMs));
     const QStringList lines = updaterLines(f.log).mid(before);
-    QVERIFY2(again.exitCode() == (folder ? 0 : 1), qPrintable(lines.join('\n')));
+    QVERIFY2(again.exitCode() == (folder && random ? 0 : 1), qPrintable(lines.join('\n')));
+    if (!random) {
+        QVERIFY2(
+            lines.contains("ERROR: Cannot read the journal of an interrupted update: " + f.program +
+                           "/updater.journal (no name nobody can foresee can be made, the system gives no "
+                           "random bytes (No such file or directory))"),
+            qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is "
+                                "kept: " +
+                                f.update),
+                 qPrintable(lines.join('\n')));
+        Files expected = f.oldProgram();
+        expected.insert("updater.journal", QByteArray());
+        QCOMPARE(f.programNow(), expected);
+        QCOMPARE(contents(f.update), f.newFiles);
+        return;
+    }
     const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
     QCOMPARE(readFile(f.program + "/" + aside.first()), QByteArray());
