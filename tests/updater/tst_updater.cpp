@@ -4076,33 +4076,54 @@ QStringList journalNames(const QString &path)
 
 void TestUpdater::namesWithoutTheSystemsRandomSource_data()
 {
-    QTest::addColumn<bool>("device"); // /dev/urandom answers
-    QTest::newRow("its call refused, /dev/urandom answers") << true;
-    QTest::newRow("no random source") << false;
+    QTest::addColumn<QString>(
+        "device"); // what stands at /dev/urandom: "the device", "nothing", "a pipe", "a file"
+    QTest::addColumn<QString>("why"); // why no name is made, as the log says it
+    QTest::newRow("its call refused, /dev/urandom answers") << "the device"
+                                                            << "";
+    QTest::newRow("no random source") << "nothing"
+                                      << "No such file or directory";
+    // A pipe nobody writes: the Updater waited for good in its opening,
+    // holding the lock, and never started the program.
+    QTest::newRow("its call refused, /dev/urandom a pipe") << "a pipe"
+                                                           << "No such device";
+    // Bytes anyone may read, and so foresee the names.
+    QTest::newRow("its call refused, /dev/urandom a file") << "a file"
+                                                           << "No such device";
 }
 
 // Where the system's call for random bytes is refused (a filter, an older
 // kernel) and the processor has none of its own, Qt's generator handed out
 // what was in memory: every run made the same names ("….00000000"), which
 // anyone could make first. The names come from /dev/urandom then, and
-// where no source answers, no name is made and nothing is applied.
+// where no source answers (nor is the device there, as in a broken /dev),
+// no name is made and nothing is applied.
 void TestUpdater::namesWithoutTheSystemsRandomSource()
 {
-    QFETCH(bool, device);
+    QFETCH(QString, device);
+    QFETCH(QString, why);
     Fixture f;
     f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH") + " " +
                                                 kvtest::testPath("KV_KILLPOINT_PATH"));
-    f.extraEnvironment.insert("KV_NO_RANDOM", device ? "1" : "2");
+    f.extraEnvironment.insert("KV_NO_RANDOM", device == "nothing" ? "2" : "1");
     // Not the processor's own source either.
     f.extraEnvironment.insert("QT_NO_CPU_FEATURE", "rdrnd");
-    if (!device) {
+    const QString standIn = f.root + "/urandom";
+    if (device == "a pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(standIn).constData(), 0644) == 0);
+    else if (device == "a file")
+        writeFile(standIn, QByteArray(4096, '\0'), 0644);
+    if (device == "a pipe" || device == "a file")
+        f.extraEnvironment.insert("KV_RANDOM_DEVICE", standIn);
+    if (device != "the device") {
         QProcess updater;
         f.start(updater, f.endedProgram());
         QVERIFY(updater.waitForFinished(kRunLimitMs));
         const QStringList lines = updaterLines(f.log);
         QVERIFY2(updater.exitCode() == 1, qPrintable(lines.join('\n')));
         QVERIFY2(lines.contains("ERROR: Copy failed: app (no name nobody can foresee can be made, the system "
-                                "gives no random bytes (No such file or directory))"),
+                                "gives no random bytes (" +
+                                why + "))"),
                  qPrintable(lines.join('\n')));
         QVERIFY2(lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is "
                                 "kept: " +
