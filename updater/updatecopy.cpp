@@ -92,22 +92,30 @@ bool copyInto(int in, int folder, const QByteArray &name, const Made &made, stru
     return ok;
 }
 
-// Whether two open regular files hold the same bytes.
-bool sameContent(int a, int b)
+// Whether the open regular file part holds the first bytes of the open
+// regular file whole, as many as it has.
+bool startOf(int part, int whole)
 {
     struct stat sa, sb;
-    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
-        sa.st_size != sb.st_size)
+    if (::fstat(part, &sa) != 0 || ::fstat(whole, &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+        sa.st_size > sb.st_size)
         return false;
     std::vector<char> one(1 << 16), other(1 << 16);
     for (off_t at = 0; at < sa.st_size;) {
-        const ssize_t n = ::pread(a, one.data(), one.size(), at);
-        if (n <= 0 || ::pread(b, other.data(), size_t(n), at) != n ||
+        const ssize_t n = ::pread(part, one.data(), one.size(), at);
+        if (n <= 0 || ::pread(whole, other.data(), size_t(n), at) != n ||
             std::memcmp(one.data(), other.data(), size_t(n)) != 0)
             return false;
         at += n;
     }
     return true;
+}
+
+// Whether two open regular files hold the same bytes.
+bool sameContent(int a, int b)
+{
+    struct stat sa, sb;
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_size == sb.st_size && startOf(a, b);
 }
 
 // Opens the file at for reading, never through a link, never waiting (a
@@ -249,7 +257,7 @@ bool UpdateCopy::removeAt(const Place &at, const QString &path) const
 UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
 {
     if (!m_journal.exists()) {
-        const QString left = m_journal.removeEarlierTemporary();
+        const QString left = m_journal.removeEarlierTemporary(::geteuid());
         if (!left.isEmpty())
             m_log.write("Removed leftover: " + left);
         return Earlier::None;
@@ -333,7 +341,7 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
                     m_journal.path());
         return Earlier::Unsettled;
     }
-    m_journal.remove();
+    forgetJournal();
     m_log.write(m_leftMixed || m_foldersLeft
                     ? "Interrupted update undone, but for the files named above, which are left as they are."
                     : "Interrupted update undone: every file is the old one again.");
@@ -407,6 +415,14 @@ bool UpdateCopy::madeByRun(const PlannedFile &p, const QString &path, const stru
     // A second name of the old file.
     if ((path == p.backup || path == p.aside) && p.old.is(st))
         return true;
+    // A copy an earlier Updater was making: of one name, and as far as it
+    // goes the old file, which its run had not yet replaced.
+    if (path == p.backup + ".part") {
+        const Fd part = openRegular(sibling(at, path));
+        const Fd old = openRegular(sibling(at, p.destination));
+        if (st.st_nlink != 1 || !part.valid() || !old.valid() || !startOf(part.get(), old.get()))
+            return false;
+    }
     FileId noted;
     if (path == p.staged)
         noted = p.made;
@@ -1240,7 +1256,10 @@ QStringList UpdateCopy::sourcesElsewhere() const
 
 void UpdateCopy::forgetJournal()
 {
-    m_journal.remove();
+    QString left;
+    m_journal.remove(&left);
+    if (!left.isEmpty())
+        m_log.write("Removed leftover: " + left);
 }
 
 void UpdateCopy::syncFolders(const QStringList &paths) const

@@ -291,7 +291,7 @@ QString UpdateJournal::setAside(QString *why) const
     return aside;
 }
 
-QString UpdateJournal::removeEarlierTemporary() const
+QString UpdateJournal::removeEarlierTemporary(uid_t owner) const
 {
     const QString path = m_path + ".tmp";
     const Fd folder(
@@ -302,7 +302,7 @@ QString UpdateJournal::removeEarlierTemporary() const
                     : -1);
     struct stat st, now;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        st.st_uid != ::geteuid() || st.st_size > 16 * 1024 * 1024)
+        st.st_uid != owner || st.st_size > 16 * 1024 * 1024)
         return QString();
     QFile file;
     if (!file.open(fd.get(), QIODevice::ReadOnly))
@@ -322,7 +322,7 @@ QString UpdateJournal::removeEarlierTemporary() const
     return path;
 }
 
-bool UpdateJournal::remove() const
+bool UpdateJournal::remove(QString *leftover) const
 {
     const QString folderPath = QFileInfo(m_path).path();
     const Fd folder(::open(nativePath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -334,11 +334,17 @@ bool UpdateJournal::remove() const
     else
         ok = ok && errno == ENOENT;
     // The temporary of a write that was killed: a file its writer made.
+    // An earlier Updater's name was always the same one: only what it left.
     const QByteArray temporary = nativePath(m_next);
-    if (ok && !m_next.isEmpty() &&
-        ::fstatat(folder.get(), temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_uid == m_file.st_uid)
+    if (ok && m_next == QFileInfo(m_path).fileName() + ".tmp") {
+        const QString left = removeEarlierTemporary(m_file.st_uid);
+        if (leftover)
+            *leftover = left;
+    } else if (ok && !m_next.isEmpty() &&
+               ::fstatat(folder.get(), temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISREG(st.st_mode) && st.st_uid == m_file.st_uid) {
         ::unlinkat(folder.get(), temporary.constData(), 0);
+    }
     m_next.clear();
     m_known = false;
     if (folder.valid())

@@ -83,13 +83,16 @@ public:
     // file its run made, so nothing of the program had changed.
     bool cutShort() const { return m_cutShort; }
     // An earlier Updater killed in its first write left its temporary
-    // ("updater.journal.tmp") and no journal: removed where it is this
-    // user's, of one name, and empty or a whole journal of such an Updater.
-    // Its path, where it was.
-    QString removeEarlierTemporary() const;
+    // ("updater.journal.tmp") and no journal: removed where it is owner's
+    // (this user's; beside that Updater's journal, its writer's), of one
+    // name, and empty or a whole journal of such an Updater. Its path, where
+    // it was.
+    QString removeEarlierTemporary(uid_t owner) const;
     // The journal as read or written (another file under its name stays),
-    // and the temporary it names where its writer made it.
-    bool remove() const;
+    // and the temporary it names where its writer made it; an earlier
+    // Updater's only where it is what that Updater left (leftover: its
+    // path, where it was removed).
+    bool remove(QString *leftover = nullptr) const;
     // Renames a journal that cannot be read out of the way, beside it under
     // a fresh name, so that it stops no later run; it is kept (a file of
     // such a name may be another user's). The new path, empty when it failed

@@ -4169,15 +4169,30 @@ void TestUpdater::namesWithoutTheSystemsRandomSource()
 // clang-format off
 void TestUpdater::earlierUpdatersKilledRunLeavesNothing_data()
 {
-    QTest::addColumn<QString>("left");    // what the earlier Updater's killed run left beside its journal
+    // What the earlier Updater's killed run left beside its journal: its
+    // journal's "temporary", a "copy" of the old program it was keeping;
+    // before its first journal ("first temporary", no journal). Or what
+    // only bears such a name: the writer's "notes" under it, a "second
+    // name" of its file, a "copy in a folder its writer may not write".
+    QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("killed");  // whose run it was: "first" (the folder's owner) or "second"
-    QTest::addColumn<QString>("settler"); // "first" or "third"
+    QTest::addColumn<QString>("settler"); // "first", "third" or "root"
     QTest::addColumn<bool>("stays");      // the leftover is not this settler's to remove
     QTest::newRow("its journal's temporary, its writer settles") << "temporary" << "first" << "first" << false;
     QTest::newRow("its journal's temporary, a member settles") << "temporary" << "second" << "third" << false;
     QTest::newRow("a copy of the old program it was keeping, a member settles") << "copy" << "second" << "third" << false;
     QTest::newRow("its first journal's temporary, no journal, its writer settles") << "first temporary" << "first" << "first" << false;
     QTest::newRow("its first journal's temporary, no journal, a member settles") << "first temporary" << "second" << "third" << true;
+    // The writer's own file under such a name (a member rewrote the journal
+    // beside it) was removed.
+    QTest::newRow("the writer's notes under its journal's temporary's name, its writer settles") << "temporary: notes" << "first" << "first" << true;
+    QTest::newRow("the writer's notes under its journal's temporary's name, root settles") << "temporary: notes" << "first" << "root" << true;
+    QTest::newRow("the writer's notes under its first journal's temporary's name, its writer settles") << "first temporary: notes" << "first" << "first" << true;
+    QTest::newRow("a second name of the writer's file under its first journal's temporary's name") << "first temporary: second name" << "first" << "first" << true;
+    QTest::newRow("the writer's notes under the name of its copy, a member settles") << "copy: notes" << "second" << "third" << true;
+    QTest::newRow("a second name of the writer's file under the name of its copy, a member settles") << "copy: second name" << "second" << "third" << true;
+    // Its writer could not have made it there: the journal is set aside.
+    QTest::newRow("a copy in a folder its writer may not write, the folder's owner settles") << "copy: elsewhere" << "second" << "first" << true;
 }
 // clang-format on
 
@@ -4186,10 +4201,11 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing_data()
 // "updater.journal.tmp"; and an old file it could not give a second name
 // (another member's) it copied under "<kept name>.part" first. Taken for
 // this Updater's own, such a journal was settled leaving both. They are
-// settled as that Updater would, and only where its run made them; a
-// temporary it left before it had a journal is removed by its writer's
-// next run alone (nothing but its name shows whose it is). Real users
-// (needs root).
+// settled as that Updater would, and only where its run made them (a file
+// of one name, empty or what it wrote there: its journal's text, the start
+// of the old file); a temporary it left before it had a journal is removed
+// by its writer's next run alone (nothing but its name shows whose it
+// is). Real users (needs root).
 void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
 {
     QFETCH(QString, left);
@@ -4204,10 +4220,18 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
     const uid_t writer = killed == "first" ? kFirst : kSecond;
     const QString app = f.program + "/app", kept = app + ".old_1797539901426";
     const QString temporary = f.program + "/updater.journal.tmp";
+    // The file of the copy elsewhere, in a folder only the first may write.
+    const QString guide = f.program + "/docs/guide.txt";
+    if (left == "copy: elsewhere") {
+        writeFile(guide, "old guide\n", 0644);
+        giveTo(f.program + "/docs", kFirst, kGroup);
+    }
     // As that Updater wrote it once every file was staged: the identity of
     // the file each replaces noted, none of what it made.
     QString files;
-    for (const QString &name : {QString("app"), QString("data.txt")}) {
+    const QStringList names =
+        left == "copy: elsewhere" ? QStringList{"docs/guide.txt"} : QStringList{"app", "data.txt"};
+    for (const QString &name : names) {
         const QString destination = f.program + "/" + name;
         struct stat st;
         QVERIFY(::stat(QFile::encodeName(destination).constData(), &st) == 0);
@@ -4220,40 +4244,71 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
                           {"old", QString("%1:%2:%3").arg(st.st_dev).arg(st.st_ino).arg(st.st_uid)}};
         files += (files.isEmpty() ? "" : ",") +
                  QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
-        writeFile(destination + ".updater-new", f.newFiles.value(name), 0644);
-        giveTo(destination + ".updater-new", writer, kGroup);
+        if (name != "docs/guide.txt") {
+            writeFile(destination + ".updater-new", f.newFiles.value(name), 0644);
+            giveTo(destination + ".updater-new", writer, kGroup);
+        }
     }
     const QByteArray journal =
         QString(R"({"swapped":false,"identities":true,"folders":[],"files":[%1]})").arg(files).toUtf8();
-    if (left == "first temporary") {
-        for (const QString &name : {QString("app"), QString("data.txt")})
+    const QByteArray notes = "the writer's notes\n";
+    QString leftover = left.startsWith("copy") ? kept + ".part" : temporary;
+    if (left.startsWith("first temporary")) {
+        for (const QString &name : names)
             QVERIFY(QFile::remove(f.program + "/" + name + ".updater-new"));
-        writeFile(temporary, "", 0644);
+        writeFile(temporary, left == "first temporary: notes" ? notes : QByteArray(), 0644);
         giveTo(temporary, writer, kGroup);
+        if (left == "first temporary: second name")
+            QVERIFY(::link(QFile::encodeName(temporary).constData(),
+                           QFile::encodeName(f.root + "/the first's file").constData()) == 0);
     } else {
         writeFile(f.program + "/updater.journal", journal, 0664);
         giveTo(f.program + "/updater.journal", writer, kGroup);
-        if (left == "temporary") {
-            writeFile(temporary, journal, 0664);
-            giveTo(temporary, writer, kGroup);
+        if (left.startsWith("temporary")) {
+            writeFile(temporary, left == "temporary" ? journal : notes, 0664);
+        } else if (left == "copy: elsewhere") {
+            leftover = guide + ".old_1797539901427.part";
+            writeFile(leftover, "old", 0644);
         } else {
-            writeFile(kept + ".part", readFile(app).left(1000), 0755);
-            giveTo(kept + ".part", writer, kGroup);
+            writeFile(kept + ".part",
+                      left == "copy"          ? readFile(app).left(1000)
+                      : left == "copy: notes" ? notes
+                                              : QByteArray(),
+                      0755);
         }
+        giveTo(leftover, writer, kGroup);
+        if (left == "copy: second name")
+            QVERIFY(::link(QFile::encodeName(leftover).constData(),
+                           QFile::encodeName(f.root + "/the writer's file").constData()) == 0);
     }
+    const QByteArray before = readFile(leftover);
 
-    const uid_t uid = settler == "first" ? kFirst : kThird;
+    const uid_t uid = settler == "first" ? kFirst : settler == "root" ? 0 : kThird;
     const int result = shared.run(uid, 022);
     const QStringList lines = shared.lines();
     QVERIFY2(result == 0, qPrintable(lines.join('\n')));
-    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Not ")), QStringList());
+    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Not ")),
+             left == "copy: notes" || left == "copy: second name"
+                 ? QStringList("ERROR: Not removed, it is not a file the Updater made: " + leftover)
+                 : QStringList());
     const QStringList remaining = leftovers(f.program);
-    QCOMPARE(remaining, stays ? QStringList(temporary) : QStringList());
-    QCOMPARE(programBut(f, remaining.isEmpty() ? QStringList() : QStringList("updater.journal.tmp")),
-             shared.programOf(uid));
-    if (left == "first temporary")
+    QCOMPARE(remaining, stays ? QStringList(leftover) : QStringList());
+    if (stays)
+        QCOMPARE(readFile(leftover), before);
+    QStringList other =
+        remaining.isEmpty() ? QStringList() : QStringList(QDir(f.program).relativeFilePath(leftover));
+    if (left == "copy: elsewhere")
+        other << "docs" << QDir(f.program).entryList({"updater.journal.unreadable_*"});
+    QCOMPARE(programBut(f, other), shared.programOf(uid));
+    if (left.startsWith("first temporary") || left.startsWith("temporary"))
         QCOMPARE(lines.contains("Removed leftover: " + temporary), !stays);
-    else
+    if (left == "copy: elsewhere")
+        QVERIFY2(lines.contains("ERROR: The journal of an interrupted update names a path its writer may not "
+                                "change (" +
+                                leftover + "); nothing is done for it; set aside as: " + f.program + "/" +
+                                QDir(f.program).entryList({"updater.journal.unreadable_*"}).value(0)),
+                 qPrintable(lines.join('\n')));
+    else if (!left.startsWith("first temporary"))
         QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
                  qPrintable(lines.join('\n')));
 }
