@@ -99,4 +99,24 @@ bool writerMayGiveMode(const struct stat &written, const struct stat &file)
            (written.st_uid == 0 || written.st_uid == file.st_uid);
 }
 
+bool givesNoOneMore(const struct stat &held, const struct stat &dir)
+{
+    const uid_t owner = held.st_uid;
+    if (owner == 0 || owner == ::geteuid() || owner == dir.st_uid)
+        return true;
+    // Another's: in a sticky folder it may replace only files of its own.
+    if (dir.st_mode & S_ISVTX)
+        return false;
+    bool inGroup = false;
+    for (const gid_t gid : groupsOf(owner, held.st_gid))
+        inGroup = inGroup || gid == dir.st_gid;
+    const auto writes = [&dir](bool ofGroup) { return writable(ofGroup ? dir.st_mode >> 3 : dir.st_mode); };
+    if (!writes(inGroup))
+        return false;
+    if (held.st_mode & S_ISVTX)
+        return true;
+    return (!writable(held.st_mode >> 3) || writes(held.st_gid == dir.st_gid)) &&
+           (!writable(held.st_mode) || writes(false));
+}
+
 } // namespace filerights

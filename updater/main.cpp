@@ -354,10 +354,12 @@ int main(int argc, char *argv[])
                       "the new one.");
     } else if (!nothingLeft) {
         // Nothing of a journal set aside was done: the program is as this
-        // run found it.
-        log.write(notAppliedLine((earlier == UpdateCopy::Earlier::Unsettled && !copy.earlierWhole()) ||
-                                     copy.leftMixed(),
-                                 folderThere, updateFolder));
+        // run found it, which is unchanged only where that journal was a
+        // first one cut short.
+        const bool earlierMixed = (earlier == UpdateCopy::Earlier::Unsettled && !copy.earlierWhole()) ||
+                                  earlier == UpdateCopy::Earlier::SetAside;
+        log.write(notAppliedLine((earlierMixed && !copy.earlierUntouched()) || copy.leftMixed(), folderThere,
+                                 updateFolder));
     }
 
     QProcess program;

@@ -57,7 +57,8 @@ bool randomBytes(unsigned char *buffer, size_t size)
     }
     if (done == size)
         return true;
-    const int fd = ::open("/dev/urandom", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Never waiting: a pipe or a terminal there (a broken /dev) is no source.
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st;
     int error = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : S_ISCHR(st.st_mode) ? 0 : ENODEV;
     for (done = 0; !error && done < size;) {

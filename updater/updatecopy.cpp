@@ -92,22 +92,30 @@ bool copyInto(int in, int folder, const QByteArray &name, const Made &made, stru
     return ok;
 }
 
-// Whether two open regular files hold the same bytes.
-bool sameContent(int a, int b)
+// Whether the open regular file part holds the first bytes of the open
+// regular file whole, as many as it has.
+bool startOf(int part, int whole)
 {
     struct stat sa, sb;
-    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
-        sa.st_size != sb.st_size)
+    if (::fstat(part, &sa) != 0 || ::fstat(whole, &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+        sa.st_size > sb.st_size)
         return false;
     std::vector<char> one(1 << 16), other(1 << 16);
     for (off_t at = 0; at < sa.st_size;) {
-        const ssize_t n = ::pread(a, one.data(), one.size(), at);
-        if (n <= 0 || ::pread(b, other.data(), size_t(n), at) != n ||
+        const ssize_t n = ::pread(part, one.data(), one.size(), at);
+        if (n <= 0 || ::pread(whole, other.data(), size_t(n), at) != n ||
             std::memcmp(one.data(), other.data(), size_t(n)) != 0)
             return false;
         at += n;
     }
     return true;
+}
+
+// Whether two open regular files hold the same bytes.
+bool sameContent(int a, int b)
+{
+    struct stat sa, sb;
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_size == sb.st_size && startOf(a, b);
 }
 
 // Opens the file at for reading, never through a link, never waiting (a
@@ -249,7 +257,7 @@ bool UpdateCopy::removeAt(const Place &at, const QString &path) const
 UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
 {
     if (!m_journal.exists()) {
-        const QString left = m_journal.removeEarlierTemporary();
+        const QString left = m_journal.removeEarlierTemporary(::geteuid());
         if (!left.isEmpty())
             m_log.write("Removed leftover: " + left);
         return Earlier::None;
@@ -292,6 +300,7 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
                   " is not the new one; nothing is done for it";
     }
     if (!readable || !foreign.isEmpty()) {
+        m_earlierUntouched = !readable && m_journal.cutShort();
         if (!readable)
             why = QString("cannot be read");
         QString noName;
@@ -332,7 +341,7 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
                     m_journal.path());
         return Earlier::Unsettled;
     }
-    m_journal.remove();
+    forgetJournal();
     m_log.write(m_leftMixed || m_foldersLeft
                     ? "Interrupted update undone, but for the files named above, which are left as they are."
                     : "Interrupted update undone: every file is the old one again.");
@@ -406,6 +415,14 @@ bool UpdateCopy::madeByRun(const PlannedFile &p, const QString &path, const stru
     // A second name of the old file.
     if ((path == p.backup || path == p.aside) && p.old.is(st))
         return true;
+    // A copy an earlier Updater was making: of one name, and as far as it
+    // goes the old file, which its run had not yet replaced.
+    if (path == p.backup + ".part") {
+        const Fd part = openRegular(sibling(at, path));
+        const Fd old = openRegular(sibling(at, p.destination));
+        if (st.st_nlink != 1 || !part.valid() || !old.valid() || !startOf(part.get(), old.get()))
+            return false;
+    }
     FileId noted;
     if (path == p.staged)
         noted = p.made;
@@ -559,12 +576,15 @@ UpdateCopy::Pass UpdateCopy::run()
     m_plan = currentPlan();
     if (!note(m_plan))
         return Pass::Failed;
-    for (const QString &folder : qAsConst(m_newFolders)) {
+    for (int made = 0; made < m_newFolders.size(); ++made) {
+        const QString folder = m_newFolders.at(made);
         if (!makeFolder(folder)) {
             const int error = errno;
             m_log.write("ERROR: Cannot create folder: " + folder + " (" + errorText(error) + ")");
             if (error == EEXIST)
                 madeFirst(folder);
+            // The undo removes only the folders this pass made.
+            m_newFolders = m_newFolders.mid(0, made);
             fail();
             return Pass::Failed;
         }
@@ -724,6 +744,15 @@ bool UpdateCopy::planFolders(const QString &folder)
     }
     if (!S_ISDIR(st.st_mode)) {
         m_log.write("ERROR: Cannot create folder: " + folder);
+        return false;
+    }
+    // Another's, which would let one who may not replace the files beside
+    // it (a member in a sticky folder, an outsider) replace what is put in
+    // it: a name made first.
+    struct stat dir;
+    if (::fstat(place.folder.get(), &dir) == 0 && !filerights::givesNoOneMore(st, dir)) {
+        madeFirst(folder);
+        m_log.write("ERROR: Failed to copy some files: " + m_takenFirst);
         return false;
     }
     return true;
@@ -1227,7 +1256,10 @@ QStringList UpdateCopy::sourcesElsewhere() const
 
 void UpdateCopy::forgetJournal()
 {
-    m_journal.remove();
+    QString left;
+    m_journal.remove(&left);
+    if (!left.isEmpty())
+        m_log.write("Removed leftover: " + left);
 }
 
 void UpdateCopy::syncFolders(const QStringList &paths) const

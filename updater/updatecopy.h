@@ -82,6 +82,9 @@ public:
     Earlier settleEarlierRun();
     // Whether the unsettled earlier run had put every new file in place.
     bool earlierWhole() const { return m_earlierWhole; }
+    // Whether the journal that could not be read (set aside, or not
+    // settled) was a first one cut short: nothing of the program had changed.
+    bool earlierUntouched() const { return m_earlierUntouched; }
     // Whether an undo left a file as it was, its kept old file not the one
     // its run kept (another user's file under that name): the program may
     // hold old and new files.
@@ -93,12 +96,14 @@ public:
     // same (this user may not replace every file it must: another user's in
     // a sticky folder, a folder it may not write, an old file it can neither
     // read nor give a second name; a name that is not UTF-8, a folder of the
-    // program that is a link), said once in the log.
+    // program that is a link, a folder it brings that another made first,
+    // who could then replace what is put in it), said once in the log.
     enum class Pass { Done, Failed, Refused };
     Pass run();
     // Where the last pass failed because a name it was to make was made
     // first (another user who reads the journal may make the names it
-    // gives): that name and its owner; empty else.
+    // gives), or was refused for such a folder: that name and its owner;
+    // empty else.
     QString takenFirst() const { return m_takenFirst; }
 
     // After a successful pass (or a completed earlier one): removes the
@@ -212,6 +217,7 @@ private:
     QString m_updaterName;
     std::vector<struct stat> m_protected;
     bool m_earlierWhole = false;
+    bool m_earlierUntouched = false;
     bool m_leftMixed = false;
     bool m_foldersLeft = false; // a folder an undo left, holding another's file
     QSet<QString> m_named;      // the files under the Updater's names left, and said

@@ -203,6 +203,7 @@ bool UpdateJournal::write(const UpdatePlan &plan, QString *why, QString *taken) 
 
 bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
 {
+    m_cutShort = false;
     // A regular file only: never through a link another user may have put
     // there, never waiting on a pipe.
     const int fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -221,8 +222,16 @@ bool UpdateJournal::read(UpdatePlan *plan, struct stat *written) const
         *written = st;
     QJsonParseError error;
     const QJsonDocument doc = parsed(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        // Cut short: as a journal begins (its keys in order) and ending
+        // before its end, noting no file made. A byte added after its end,
+        // or what names a file its run made, is not.
+        static const QByteArray start("{\"files\":[");
+        m_cutShort = (text.startsWith(start) || start.startsWith(text)) &&
+                     error.error != QJsonParseError::NoError &&
+                     error.error != QJsonParseError::GarbageAtEnd && !text.contains("\"made\":");
         return false;
+    }
     const QJsonObject root = doc.object();
     UpdatePlan out;
     // The temporary of the next write: a fresh name beside the journal.
@@ -282,7 +291,7 @@ QString UpdateJournal::setAside(QString *why) const
     return aside;
 }
 
-QString UpdateJournal::removeEarlierTemporary() const
+QString UpdateJournal::removeEarlierTemporary(uid_t owner) const
 {
     const QString path = m_path + ".tmp";
     const Fd folder(
@@ -293,7 +302,7 @@ QString UpdateJournal::removeEarlierTemporary() const
                     : -1);
     struct stat st, now;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        st.st_uid != ::geteuid() || st.st_size > 16 * 1024 * 1024)
+        st.st_uid != owner || st.st_size > 16 * 1024 * 1024)
         return QString();
     QFile file;
     if (!file.open(fd.get(), QIODevice::ReadOnly))
@@ -313,7 +322,7 @@ QString UpdateJournal::removeEarlierTemporary() const
     return path;
 }
 
-bool UpdateJournal::remove() const
+bool UpdateJournal::remove(QString *leftover) const
 {
     const QString folderPath = QFileInfo(m_path).path();
     const Fd folder(::open(nativePath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -325,11 +334,17 @@ bool UpdateJournal::remove() const
     else
         ok = ok && errno == ENOENT;
     // The temporary of a write that was killed: a file its writer made.
+    // An earlier Updater's name was always the same one: only what it left.
     const QByteArray temporary = nativePath(m_next);
-    if (ok && !m_next.isEmpty() &&
-        ::fstatat(folder.get(), temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_uid == m_file.st_uid)
+    if (ok && m_next == QFileInfo(m_path).fileName() + ".tmp") {
+        const QString left = removeEarlierTemporary(m_file.st_uid);
+        if (leftover)
+            *leftover = left;
+    } else if (ok && !m_next.isEmpty() &&
+               ::fstatat(folder.get(), temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISREG(st.st_mode) && st.st_uid == m_file.st_uid) {
         ::unlinkat(folder.get(), temporary.constData(), 0);
+    }
     m_next.clear();
     m_known = false;
     if (folder.valid())

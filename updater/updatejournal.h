@@ -78,14 +78,21 @@ public:
     // False when there is none or it cannot be read whole. written: the
     // file as it was read (its owner and mode tell who may have written it).
     bool read(UpdatePlan *plan, struct stat *written = nullptr) const;
+    // Whether the journal the last read could not read is a first one whose
+    // writing in place was cut short: it ends before its end and notes no
+    // file its run made, so nothing of the program had changed.
+    bool cutShort() const { return m_cutShort; }
     // An earlier Updater killed in its first write left its temporary
-    // ("updater.journal.tmp") and no journal: removed where it is this
-    // user's, of one name, and empty or a whole journal of such an Updater.
-    // Its path, where it was.
-    QString removeEarlierTemporary() const;
+    // ("updater.journal.tmp") and no journal: removed where it is owner's
+    // (this user's; beside that Updater's journal, its writer's), of one
+    // name, and empty or a whole journal of such an Updater. Its path, where
+    // it was.
+    QString removeEarlierTemporary(uid_t owner) const;
     // The journal as read or written (another file under its name stays),
-    // and the temporary it names where its writer made it.
-    bool remove() const;
+    // and the temporary it names where its writer made it; an earlier
+    // Updater's only where it is what that Updater left (leftover: its
+    // path, where it was removed).
+    bool remove(QString *leftover = nullptr) const;
     // Renames a journal that cannot be read out of the way, beside it under
     // a fresh name, so that it stops no later run; it is kept (a file of
     // such a name may be another user's). The new path, empty when it failed
@@ -97,4 +104,5 @@ private:
     mutable QString m_next;          // the temporary the journal names, in its folder
     mutable struct stat m_file = {}; // the journal as read or written
     mutable bool m_known = false;
+    mutable bool m_cutShort = false;
 };

@@ -15,7 +15,9 @@
  *   with EROFS (root, who passes any permission bits, meets it too).
  * - KV_NO_RANDOM=1: the system gives no random bytes (getrandom and
  *   getentropy fail with ENOSYS, as under a filter); =2: nor is there a
- *   /dev/urandom. */
+ *   /dev/urandom.
+ * - KV_RANDOM_DEVICE=<path>: what stands at /dev/urandom (a broken /dev, a
+ *   mount namespace): that file is opened in its place. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -126,6 +128,13 @@ static int noRandomDevice(const char *path)
     return set("KV_NO_RANDOM", "2") && strcmp(path, "/dev/urandom") == 0;
 }
 
+/* The file opened for path: what stands at /dev/urandom where told. */
+static const char *standIn(const char *path)
+{
+    const char *device = getenv("KV_RANDOM_DEVICE");
+    return device && *device && path && strcmp(path, "/dev/urandom") == 0 ? device : path;
+}
+
 ssize_t getrandom(void *buffer, size_t size, unsigned int flags)
 {
     REAL(getrandom);
@@ -152,7 +161,7 @@ int open(const char *path, int flags, ...)
         return fail(EOPNOTSUPP);
     if (noRandomDevice(path))
         return fail(ENOENT);
-    return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open(path, flags, mode);
+    return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open(standIn(path), flags, mode);
 }
 
 int open64(const char *path, int flags, ...)
@@ -163,7 +172,7 @@ int open64(const char *path, int flags, ...)
         return fail(EOPNOTSUPP);
     if (noRandomDevice(path))
         return fail(ENOENT);
-    return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open64(path, flags, mode);
+    return writes(flags) && readOnly(AT_FDCWD, path) ? refuse() : real_open64(standIn(path), flags, mode);
 }
 
 int openat(int dirfd, const char *path, int flags, ...)
@@ -174,7 +183,7 @@ int openat(int dirfd, const char *path, int flags, ...)
         return fail(EOPNOTSUPP);
     if (noRandomDevice(path))
         return fail(ENOENT);
-    return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat(dirfd, path, flags, mode);
+    return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat(dirfd, standIn(path), flags, mode);
 }
 
 int openat64(int dirfd, const char *path, int flags, ...)
@@ -185,7 +194,8 @@ int openat64(int dirfd, const char *path, int flags, ...)
         return fail(EOPNOTSUPP);
     if (noRandomDevice(path))
         return fail(ENOENT);
-    return writes(flags) && readOnly(dirfd, path) ? refuse() : real_openat64(dirfd, path, flags, mode);
+    return writes(flags) && readOnly(dirfd, path) ? refuse()
+                                                  : real_openat64(dirfd, standIn(path), flags, mode);
 }
 
 int creat(const char *path, mode_t mode)

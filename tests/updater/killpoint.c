@@ -6,7 +6,8 @@
  * test can interrupt it at an exact point of its work on a machine of any
  * speed. With KV_HOLD_AFTER it
  * holds instead, after writing that text, until the file KV_HOLD_UNTIL
- * exists (60 s at most).
+ * exists (60 s at most). Every hold first makes the file KV_HELD_SIGNAL,
+ * where given.
  * KV_KILL_AT_LOCK_STEP=<n>: killed right after its n-th step on the
  * program folder's lock file: a call that opens, writes, syncs, locks,
  * names, removes or closes "updater.lock", a file whose name starts so (its
@@ -36,6 +37,9 @@
 
 static void holdUntilReleased(void)
 {
+    const char *signal = getenv("KV_HELD_SIGNAL");
+    if (signal && *signal)
+        close(open(signal, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     const char *until = getenv("KV_HOLD_UNTIL");
     for (int i = 0; until && i < 1200 && access(until, F_OK) != 0; ++i)
         usleep(50000);
@@ -134,12 +138,8 @@ static void fileStep(int result, const char *path)
     ++steps;
     if (at && *at && steps == atoi(at))
         kill(getpid(), SIGKILL);
-    if (hold && *hold && steps == atoi(hold)) {
-        const char *signal = getenv("KV_HELD_SIGNAL");
-        if (signal && *signal)
-            close(open(signal, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (hold && *hold && steps == atoi(hold))
         holdUntilReleased();
-    }
 }
 
 static void fileStepOnFd(int result, int fd)

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -377,6 +378,8 @@ private slots:
     void killPointThenProgramStart_data();
     void killPointThenProgramStart();
     void journalsSetAsideAreKept();
+    void journalSetAsideLeavesTheProgramAsItWas_data();
+    void journalSetAsideLeavesTheProgramAsItWas();
     void journalNamingOtherPathsIsNotActedOn_data();
     void journalNamingOtherPathsIsNotActedOn();
     void completedJournalLeavesSourcesElsewhere_data();
@@ -436,6 +439,8 @@ private slots:
     void earlierUpdatersKilledRunLeavesNothing();
     void namesMadeFirstWhileTheUpdaterRuns_data();
     void namesMadeFirstWhileTheUpdaterRuns();
+    void folderMadeFirstByAnotherHoldsNothingOfTheProgram_data();
+    void folderMadeFirstByAnotherHoldsNothingOfTheProgram();
 };
 
 void TestUpdater::missingArgument()
@@ -1618,6 +1623,76 @@ void TestUpdater::journalsSetAsideAreKept()
     QCOMPARE(now.take(made.first()), QByteArray("{\"swapped\":fal"));
     QCOMPARE(now, before);
     QVERIFY(updaterLines(f.log).filter("set aside: ").isEmpty());
+}
+
+void TestUpdater::journalSetAsideLeavesTheProgramAsItWas_data()
+{
+    QTest::addColumn<QString>("change"); // what is done to the killed run's journal
+    QTest::newRow("a byte added after its end") << "byte";
+    QTest::newRow("a path changed") << "path";
+    QTest::newRow("cut short after what its run made") << "cut";
+    QTest::newRow("other text in its place") << "text";
+    // As an Updater before identities wrote it: it notes nothing made.
+    QTest::newRow("an earlier Updater's, a byte added after its end") << "earlier";
+}
+
+// A run killed with app new and the rest old; its journal (written by the
+// folder's group in a shared folder) is changed, so the next run, without
+// its update folder, sets it aside and acts on none of it. The program is
+// as the killed run left it, mixed: the log said it was unchanged.
+void TestUpdater::journalSetAsideLeavesTheProgramAsItWas()
+{
+    QFETCH(QString, change);
+    Fixture f;
+    QProcess killed;
+    f.start(killed, f.endedProgram(), {}, "Updated: app");
+    QVERIFY(killed.waitForFinished(kRunLimitMs));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    const QString journal = f.program + "/updater.journal";
+    QByteArray text = readFile(journal);
+    if (change == "byte") {
+        text += "x";
+    } else if (change == "cut") {
+        text = text.left(text.lastIndexOf("\"made\":") + 12);
+    } else if (change == "text") {
+        text = "the second's notes\n";
+    } else if (change == "earlier") {
+        QJsonObject earlier = QJsonDocument::fromJson(text).object();
+        QJsonArray files;
+        for (const QJsonValue &entry : earlier.value("files").toArray()) {
+            QJsonObject file = entry.toObject();
+            for (const char *key : {"old", "kept", "made"})
+                file.remove(QLatin1String(key));
+            files.append(file);
+        }
+        earlier.insert("files", files);
+        for (const char *key : {"identities", "next"})
+            earlier.remove(QLatin1String(key));
+        text = QJsonDocument(earlier).toJson(QJsonDocument::Compact) + "x";
+    } else {
+        const QByteArray destination = "\"destination\":\"" + QFile::encodeName(f.program) + "/data.txt\"";
+        QVERIFY(text.contains(destination));
+        text.replace(destination, "\"destination\":\"" + QFile::encodeName(f.root) + "/data.txt\"");
+    }
+    writeFile(journal, text, modeOf(journal));
+    QVERIFY(QDir(f.update).removeRecursively());
+
+    const int before = updaterLines(f.log).size();
+    QProcess again;
+    f.start(again, f.endedProgram());
+    QVERIFY(again.waitForFinished(kRunLimitMs));
+    const QStringList lines = updaterLines(f.log).mid(before);
+    QVERIFY2(again.exitCode() == 1, qPrintable(lines.join('\n')));
+    QCOMPARE(
+        lines.filter(QRegularExpression("^ERROR: The journal of an interrupted update .*; set aside as: "))
+            .size(),
+        1);
+    QVERIFY2(lines.contains("ERROR: Update not applied; the program may hold old and new files, there is no "
+                            "update folder: " +
+                            f.update),
+             qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(f.program + "/app"), f.newFiles.value("app"));
+    QCOMPARE(readFile(f.program + "/data.txt"), f.oldFiles.value("data.txt"));
 }
 
 // clang-format off
@@ -3885,10 +3960,14 @@ void TestUpdater::firstJournalWhereItCannotBeNamed_data()
     QTest::addColumn<QString>("refused"); // "proc": no /proc mounted; "links": no second names, unnamed files made
     QTest::addColumn<bool>("killed");     // killed having made its first journal, then run again
     QTest::addColumn<bool>("folder");     // the run again has its update folder
-    QTest::newRow("no /proc") << "proc" << false << true;
-    QTest::newRow("no second names") << "links" << false << true;
-    QTest::newRow("no second names, killed in the first write, run again") << "links" << true << true;
-    QTest::newRow("no second names, killed in the first write, run again without its folder") << "links" << true << false;
+    QTest::addColumn<bool>("random");     // the run again has a random source
+    QTest::newRow("no /proc") << "proc" << false << true << true;
+    QTest::newRow("no second names") << "links" << false << true << true;
+    QTest::newRow("no second names, killed in the first write, run again") << "links" << true << true << true;
+    QTest::newRow("no second names, killed in the first write, run again without its folder") << "links" << true << false << true;
+    // The journal cannot be set aside (no fresh name): it is kept, and the
+    // log said the program may hold old and new files.
+    QTest::newRow("no second names, killed in the first write, run again without a random source") << "links" << true << true << false;
 }
 // clang-format on
 
@@ -3905,6 +3984,7 @@ void TestUpdater::firstJournalWhereItCannotBeNamed()
     QFETCH(QString, refused);
     QFETCH(bool, killed);
     QFETCH(bool, folder);
+    QFETCH(bool, random);
     Fixture f;
     if (refused == "proc") {
         const QString noProc = withoutProc(f);
@@ -3934,6 +4014,11 @@ void TestUpdater::firstJournalWhereItCannotBeNamed()
     QCOMPARE(readFile(f.program + "/updater.journal"), QByteArray());
 
     f.extraEnvironment.clear();
+    if (!random) {
+        f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH"));
+        f.extraEnvironment.insert("KV_NO_RANDOM", "2");
+        f.extraEnvironment.insert("QT_NO_CPU_FEATURE", "rdrnd");
+    }
     if (!folder)
         QVERIFY(QDir(f.update).removeRecursively());
     const int before = updaterLines(f.log).size();
@@ -3941,7 +4026,23 @@ void TestUpdater::firstJournalWhereItCannotBeNamed()
     f.start(again, f.endedProgram());
     QVERIFY(again.waitForFinished(kRunLimitMs));
     const QStringList lines = updaterLines(f.log).mid(before);
-    QVERIFY2(again.exitCode() == (folder ? 0 : 1), qPrintable(lines.join('\n')));
+    QVERIFY2(again.exitCode() == (folder && random ? 0 : 1), qPrintable(lines.join('\n')));
+    if (!random) {
+        QVERIFY2(
+            lines.contains("ERROR: Cannot read the journal of an interrupted update: " + f.program +
+                           "/updater.journal (no name nobody can foresee can be made, the system gives no "
+                           "random bytes (No such file or directory))"),
+            qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is "
+                                "kept: " +
+                                f.update),
+                 qPrintable(lines.join('\n')));
+        Files expected = f.oldProgram();
+        expected.insert("updater.journal", QByteArray());
+        QCOMPARE(f.programNow(), expected);
+        QCOMPARE(contents(f.update), f.newFiles);
+        return;
+    }
     const QStringList aside = QDir(f.program).entryList({"updater.journal.unreadable_*"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
     QCOMPARE(readFile(f.program + "/" + aside.first()), QByteArray());
@@ -3975,33 +4076,54 @@ QStringList journalNames(const QString &path)
 
 void TestUpdater::namesWithoutTheSystemsRandomSource_data()
 {
-    QTest::addColumn<bool>("device"); // /dev/urandom answers
-    QTest::newRow("its call refused, /dev/urandom answers") << true;
-    QTest::newRow("no random source") << false;
+    QTest::addColumn<QString>(
+        "device"); // what stands at /dev/urandom: "the device", "nothing", "a pipe", "a file"
+    QTest::addColumn<QString>("why"); // why no name is made, as the log says it
+    QTest::newRow("its call refused, /dev/urandom answers") << "the device"
+                                                            << "";
+    QTest::newRow("no random source") << "nothing"
+                                      << "No such file or directory";
+    // A pipe nobody writes: the Updater waited for good in its opening,
+    // holding the lock, and never started the program.
+    QTest::newRow("its call refused, /dev/urandom a pipe") << "a pipe"
+                                                           << "No such device";
+    // Bytes anyone may read, and so foresee the names.
+    QTest::newRow("its call refused, /dev/urandom a file") << "a file"
+                                                           << "No such device";
 }
 
 // Where the system's call for random bytes is refused (a filter, an older
 // kernel) and the processor has none of its own, Qt's generator handed out
 // what was in memory: every run made the same names ("….00000000"), which
 // anyone could make first. The names come from /dev/urandom then, and
-// where no source answers, no name is made and nothing is applied.
+// where no source answers (nor is the device there, as in a broken /dev),
+// no name is made and nothing is applied.
 void TestUpdater::namesWithoutTheSystemsRandomSource()
 {
-    QFETCH(bool, device);
+    QFETCH(QString, device);
+    QFETCH(QString, why);
     Fixture f;
     f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_FSREFUSAL_PATH") + " " +
                                                 kvtest::testPath("KV_KILLPOINT_PATH"));
-    f.extraEnvironment.insert("KV_NO_RANDOM", device ? "1" : "2");
+    f.extraEnvironment.insert("KV_NO_RANDOM", device == "nothing" ? "2" : "1");
     // Not the processor's own source either.
     f.extraEnvironment.insert("QT_NO_CPU_FEATURE", "rdrnd");
-    if (!device) {
+    const QString standIn = f.root + "/urandom";
+    if (device == "a pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(standIn).constData(), 0644) == 0);
+    else if (device == "a file")
+        writeFile(standIn, QByteArray(4096, '\0'), 0644);
+    if (device == "a pipe" || device == "a file")
+        f.extraEnvironment.insert("KV_RANDOM_DEVICE", standIn);
+    if (device != "the device") {
         QProcess updater;
         f.start(updater, f.endedProgram());
         QVERIFY(updater.waitForFinished(kRunLimitMs));
         const QStringList lines = updaterLines(f.log);
         QVERIFY2(updater.exitCode() == 1, qPrintable(lines.join('\n')));
         QVERIFY2(lines.contains("ERROR: Copy failed: app (no name nobody can foresee can be made, the system "
-                                "gives no random bytes (No such file or directory))"),
+                                "gives no random bytes (" +
+                                why + "))"),
                  qPrintable(lines.join('\n')));
         QVERIFY2(lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is "
                                 "kept: " +
@@ -4047,15 +4169,30 @@ void TestUpdater::namesWithoutTheSystemsRandomSource()
 // clang-format off
 void TestUpdater::earlierUpdatersKilledRunLeavesNothing_data()
 {
-    QTest::addColumn<QString>("left");    // what the earlier Updater's killed run left beside its journal
+    // What the earlier Updater's killed run left beside its journal: its
+    // journal's "temporary", a "copy" of the old program it was keeping;
+    // before its first journal ("first temporary", no journal). Or what
+    // only bears such a name: the writer's "notes" under it, a "second
+    // name" of its file, a "copy in a folder its writer may not write".
+    QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("killed");  // whose run it was: "first" (the folder's owner) or "second"
-    QTest::addColumn<QString>("settler"); // "first" or "third"
+    QTest::addColumn<QString>("settler"); // "first", "third" or "root"
     QTest::addColumn<bool>("stays");      // the leftover is not this settler's to remove
     QTest::newRow("its journal's temporary, its writer settles") << "temporary" << "first" << "first" << false;
     QTest::newRow("its journal's temporary, a member settles") << "temporary" << "second" << "third" << false;
     QTest::newRow("a copy of the old program it was keeping, a member settles") << "copy" << "second" << "third" << false;
     QTest::newRow("its first journal's temporary, no journal, its writer settles") << "first temporary" << "first" << "first" << false;
     QTest::newRow("its first journal's temporary, no journal, a member settles") << "first temporary" << "second" << "third" << true;
+    // The writer's own file under such a name (a member rewrote the journal
+    // beside it) was removed.
+    QTest::newRow("the writer's notes under its journal's temporary's name, its writer settles") << "temporary: notes" << "first" << "first" << true;
+    QTest::newRow("the writer's notes under its journal's temporary's name, root settles") << "temporary: notes" << "first" << "root" << true;
+    QTest::newRow("the writer's notes under its first journal's temporary's name, its writer settles") << "first temporary: notes" << "first" << "first" << true;
+    QTest::newRow("a second name of the writer's file under its first journal's temporary's name") << "first temporary: second name" << "first" << "first" << true;
+    QTest::newRow("the writer's notes under the name of its copy, a member settles") << "copy: notes" << "second" << "third" << true;
+    QTest::newRow("a second name of the writer's file under the name of its copy, a member settles") << "copy: second name" << "second" << "third" << true;
+    // Its writer could not have made it there: the journal is set aside.
+    QTest::newRow("a copy in a folder its writer may not write, the folder's owner settles") << "copy: elsewhere" << "second" << "first" << true;
 }
 // clang-format on
 
@@ -4064,10 +4201,11 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing_data()
 // "updater.journal.tmp"; and an old file it could not give a second name
 // (another member's) it copied under "<kept name>.part" first. Taken for
 // this Updater's own, such a journal was settled leaving both. They are
-// settled as that Updater would, and only where its run made them; a
-// temporary it left before it had a journal is removed by its writer's
-// next run alone (nothing but its name shows whose it is). Real users
-// (needs root).
+// settled as that Updater would, and only where its run made them (a file
+// of one name, empty or what it wrote there: its journal's text, the start
+// of the old file); a temporary it left before it had a journal is removed
+// by its writer's next run alone (nothing but its name shows whose it
+// is). Real users (needs root).
 void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
 {
     QFETCH(QString, left);
@@ -4082,10 +4220,18 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
     const uid_t writer = killed == "first" ? kFirst : kSecond;
     const QString app = f.program + "/app", kept = app + ".old_1797539901426";
     const QString temporary = f.program + "/updater.journal.tmp";
+    // The file of the copy elsewhere, in a folder only the first may write.
+    const QString guide = f.program + "/docs/guide.txt";
+    if (left == "copy: elsewhere") {
+        writeFile(guide, "old guide\n", 0644);
+        giveTo(f.program + "/docs", kFirst, kGroup);
+    }
     // As that Updater wrote it once every file was staged: the identity of
     // the file each replaces noted, none of what it made.
     QString files;
-    for (const QString &name : {QString("app"), QString("data.txt")}) {
+    const QStringList names =
+        left == "copy: elsewhere" ? QStringList{"docs/guide.txt"} : QStringList{"app", "data.txt"};
+    for (const QString &name : names) {
         const QString destination = f.program + "/" + name;
         struct stat st;
         QVERIFY(::stat(QFile::encodeName(destination).constData(), &st) == 0);
@@ -4098,40 +4244,71 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
                           {"old", QString("%1:%2:%3").arg(st.st_dev).arg(st.st_ino).arg(st.st_uid)}};
         files += (files.isEmpty() ? "" : ",") +
                  QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
-        writeFile(destination + ".updater-new", f.newFiles.value(name), 0644);
-        giveTo(destination + ".updater-new", writer, kGroup);
+        if (name != "docs/guide.txt") {
+            writeFile(destination + ".updater-new", f.newFiles.value(name), 0644);
+            giveTo(destination + ".updater-new", writer, kGroup);
+        }
     }
     const QByteArray journal =
         QString(R"({"swapped":false,"identities":true,"folders":[],"files":[%1]})").arg(files).toUtf8();
-    if (left == "first temporary") {
-        for (const QString &name : {QString("app"), QString("data.txt")})
+    const QByteArray notes = "the writer's notes\n";
+    QString leftover = left.startsWith("copy") ? kept + ".part" : temporary;
+    if (left.startsWith("first temporary")) {
+        for (const QString &name : names)
             QVERIFY(QFile::remove(f.program + "/" + name + ".updater-new"));
-        writeFile(temporary, "", 0644);
+        writeFile(temporary, left == "first temporary: notes" ? notes : QByteArray(), 0644);
         giveTo(temporary, writer, kGroup);
+        if (left == "first temporary: second name")
+            QVERIFY(::link(QFile::encodeName(temporary).constData(),
+                           QFile::encodeName(f.root + "/the first's file").constData()) == 0);
     } else {
         writeFile(f.program + "/updater.journal", journal, 0664);
         giveTo(f.program + "/updater.journal", writer, kGroup);
-        if (left == "temporary") {
-            writeFile(temporary, journal, 0664);
-            giveTo(temporary, writer, kGroup);
+        if (left.startsWith("temporary")) {
+            writeFile(temporary, left == "temporary" ? journal : notes, 0664);
+        } else if (left == "copy: elsewhere") {
+            leftover = guide + ".old_1797539901427.part";
+            writeFile(leftover, "old", 0644);
         } else {
-            writeFile(kept + ".part", readFile(app).left(1000), 0755);
-            giveTo(kept + ".part", writer, kGroup);
+            writeFile(kept + ".part",
+                      left == "copy"          ? readFile(app).left(1000)
+                      : left == "copy: notes" ? notes
+                                              : QByteArray(),
+                      0755);
         }
+        giveTo(leftover, writer, kGroup);
+        if (left == "copy: second name")
+            QVERIFY(::link(QFile::encodeName(leftover).constData(),
+                           QFile::encodeName(f.root + "/the writer's file").constData()) == 0);
     }
+    const QByteArray before = readFile(leftover);
 
-    const uid_t uid = settler == "first" ? kFirst : kThird;
+    const uid_t uid = settler == "first" ? kFirst : settler == "root" ? 0 : kThird;
     const int result = shared.run(uid, 022);
     const QStringList lines = shared.lines();
     QVERIFY2(result == 0, qPrintable(lines.join('\n')));
-    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Not ")), QStringList());
+    QCOMPARE(lines.filter(QRegularExpression("^ERROR: Not ")),
+             left == "copy: notes" || left == "copy: second name"
+                 ? QStringList("ERROR: Not removed, it is not a file the Updater made: " + leftover)
+                 : QStringList());
     const QStringList remaining = leftovers(f.program);
-    QCOMPARE(remaining, stays ? QStringList(temporary) : QStringList());
-    QCOMPARE(programBut(f, remaining.isEmpty() ? QStringList() : QStringList("updater.journal.tmp")),
-             shared.programOf(uid));
-    if (left == "first temporary")
+    QCOMPARE(remaining, stays ? QStringList(leftover) : QStringList());
+    if (stays)
+        QCOMPARE(readFile(leftover), before);
+    QStringList other =
+        remaining.isEmpty() ? QStringList() : QStringList(QDir(f.program).relativeFilePath(leftover));
+    if (left == "copy: elsewhere")
+        other << "docs" << QDir(f.program).entryList({"updater.journal.unreadable_*"});
+    QCOMPARE(programBut(f, other), shared.programOf(uid));
+    if (left.startsWith("first temporary") || left.startsWith("temporary"))
         QCOMPARE(lines.contains("Removed leftover: " + temporary), !stays);
-    else
+    if (left == "copy: elsewhere")
+        QVERIFY2(lines.contains("ERROR: The journal of an interrupted update names a path its writer may not "
+                                "change (" +
+                                leftover + "); nothing is done for it; set aside as: " + f.program + "/" +
+                                QDir(f.program).entryList({"updater.journal.unreadable_*"}).value(0)),
+                 qPrintable(lines.join('\n')));
+    else if (!left.startsWith("first temporary"))
         QVERIFY2(lines.contains("Interrupted update undone: every file is the old one again."),
                  qPrintable(lines.join('\n')));
 }
@@ -4141,8 +4318,21 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns_data()
 {
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<QString>("runner"); // "first" (the folder's owner) or "root"
-    QTest::newRow("sticky folder, its owner updates") << 01775 << "first";
-    QTest::newRow("setgid folder, root updates") << 02775 << "root";
+    QTest::addColumn<QString>("name");   // made first: the "staged data", the "kept program", the journal's "temporary", the "journal", the "new folder", the program's "aside" name
+    QTest::addColumn<bool>("applied");   // by the next pass
+    QTest::newRow("sticky folder, its owner updates") << 01775 << "first" << "staged data" << true;
+    QTest::newRow("setgid folder, root updates") << 02775 << "root" << "staged data" << true;
+    QTest::newRow("sticky folder, its owner updates, the kept program") << 01775 << "first" << "kept program" << true;
+    QTest::newRow("setgid folder, root updates, the journal's temporary") << 02775 << "root" << "temporary" << true;
+    // The next pass finds the journal there, another's.
+    QTest::newRow("sticky folder, its owner updates, the journal") << 01775 << "first" << "journal" << false;
+    // The next pass finds the folder there: another member's, who in a
+    // sticky folder may not replace the program's files.
+    QTest::newRow("sticky folder, its owner updates, a new folder") << 01775 << "first" << "new folder" << false;
+    QTest::newRow("setgid folder, root updates, a new folder") << 02775 << "root" << "new folder" << true;
+    // The program cannot be replaced (immutable) and is renamed aside: the
+    // next pass meets the same.
+    QTest::newRow("sticky folder, root updates, the program's aside name") << 01775 << "root" << "aside" << false;
 }
 // clang-format on
 
@@ -4157,29 +4347,64 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
 {
     QFETCH(int, folderMode);
     QFETCH(QString, runner);
+    QFETCH(QString, name);
+    QFETCH(bool, applied);
     if (::geteuid() != 0)
         QSKIP("needs root to run the Updater as other users");
     Fixture f(false, false);
     f.record = f.root + "/record.txt";
+    f.addNew("newdir/x.dat", "new x\n", 0644);
     SharedFolder shared(f, mode_t(folderMode));
     const uid_t uid = runner == "root" ? 0 : kFirst;
+    const QString app = f.program + "/app";
+    if (name == "aside") {
+        QProcess immutable;
+        immutable.start("chattr", {"+i", app});
+        if (!immutable.waitForFinished(kRunLimitMs) || immutable.exitCode() != 0)
+            QSKIP("the file system keeps no file from being replaced (chattr +i)");
+    }
+    const auto mutableAgain = qScopeGuard([&] { QProcess::execute("chattr", {"-i", app}); });
     const QString go = f.root + "/go";
     std::unique_ptr<QProcess> updater = shared.as(uid, 022);
     f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
-    f.extraEnvironment.insert("KV_HOLD_AFTER", "| Staged: app\n");
+    // Held once the name is given, before it is made.
+    const QString heldAfter = name == "journal" || name == "new folder" ? "\"swapped\":false"
+                              : name == "aside"                         ? "\"aside\":\""
+                                                                        : "| Staged: app\n";
+    f.extraEnvironment.insert("KV_HOLD_AFTER", heldAfter);
     f.extraEnvironment.insert("KV_HOLD_UNTIL", go);
+    const QString held = f.root + "/held";
+    f.extraEnvironment.insert("KV_HELD_SIGNAL", held);
     f.start(*updater, 0, {QString::number(f.endedProgram()), f.program, shared.updateOf(uid), "app"});
-    QTRY_VERIFY_WITH_TIMEOUT(
-        shared.lines().contains("Staged: app") || updater->state() == QProcess::NotRunning, kRunLimitMs);
-    const QString taken = journalName(f, "data.txt", "staged");
-    QVERIFY2(taken.startsWith(f.program + "/data.txt.updater-new."), qPrintable(taken));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(held) || updater->state() == QProcess::NotRunning,
+                             kRunLimitMs);
+    const QString journal = f.program + "/updater.journal";
+    // The journal's next temporary.
+    const QString next =
+        f.program + "/" + QJsonDocument::fromJson(readFile(journal)).object().value("next").toString();
+    QString taken = name == "staged data"    ? journalName(f, "data.txt", "staged")
+                    : name == "kept program" ? journalName(f, "app", "backup")
+                    : name == "temporary"    ? next
+                    : name == "journal"      ? journal
+                    : name == "new folder"   ? f.program + "/newdir"
+                                             : QString();
+    // Given in the journal's next writing, not yet in its place.
+    for (const QJsonValue &entry : QJsonDocument::fromJson(readFile(next)).object().value("files").toArray())
+        if (name == "aside" && entry.toObject().value("destination").toString() == app)
+            taken = entry.toObject().value("aside").toString();
+    QVERIFY2(taken.startsWith(f.program + "/"), qPrintable(taken + "\n" + shared.lines().join('\n')));
     const QByteArray members = membersProgram(f);
-    writeFile(taken, members, 0755);
+    if (name == "new folder") {
+        QVERIFY(QDir().mkdir(taken));
+        QVERIFY(::chmod(QFile::encodeName(taken).constData(), 02775) == 0);
+    } else {
+        writeFile(taken, members, 0755);
+    }
     giveTo(taken, kSecond, kGroup);
     writeFile(go, "", 0644);
     QVERIFY(updater->waitForFinished(kRunLimitMs));
     const QStringList lines = shared.lines();
-    QVERIFY2(updater->exitCode() == 0, qPrintable(lines.join('\n')));
+    QVERIFY2(updater->exitCode() == (applied ? 0 : 1), qPrintable(lines.join('\n')));
     const passwd *second = ::getpwuid(kSecond);
     QVERIFY2(
         lines.contains(QString("ERROR: Failed to copy some files: %1 was made first by another (user %2, "
@@ -4187,14 +4412,101 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
                            .arg(taken, second ? QString(second->pw_name) : QString("unknown"))
                            .arg(kSecond)),
         qPrintable(lines.join('\n')));
-    QVERIFY2(lines.filter("Maybe access denied").isEmpty(), qPrintable(lines.join('\n')));
+    // The next pass of the aside name fails as the file cannot be renamed.
+    QVERIFY2(lines.filter("Maybe access denied").size() == (name == "aside" ? 1 : 0),
+             qPrintable(lines.join('\n')));
+    if (name == "journal")
+        QVERIFY2(lines.contains("ERROR: Cannot write the journal: " + journal + " (" + journal +
+                                ": link: File exists)"),
+                 qPrintable(lines.join('\n')));
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
     QVERIFY(!readFile(f.record).contains("PWNED"));
-    QCOMPARE(readFile(taken), members);
     QCOMPARE(QFileInfo(taken).ownerId(), kSecond);
+    if (name != "new folder")
+        QCOMPARE(readFile(taken), members);
     const QString relative = QDir(f.program).relativeFilePath(taken);
-    QCOMPARE(programBut(f, {relative}), shared.programOf(uid));
-    QCOMPARE(leftovers(f.program), QStringList(taken));
+    Files expected = applied ? shared.programOf(uid) : f.oldProgram();
+    if (name == "new folder")
+        expected.remove("newdir/x.dat");
+    QCOMPARE(programBut(f, {relative}), expected);
+    if (name == "new folder" && applied)
+        QCOMPARE(readFile(taken + "/x.dat"), QByteArray("new x\n"));
+    QCOMPARE(leftovers(f.program), name == "new folder" ? QStringList() : QStringList(taken));
+}
+
+// clang-format off
+void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("owner");  // of the program folder: "first" or "root"
+    QTest::addColumn<QString>("maker");  // who made the folder the update brings: "second" (a member) or "outsider"
+    QTest::addColumn<int>("madeMode");   // its mode
+    QTest::addColumn<QString>("runner"); // who updates: "first" or "root"
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("sticky folder, a member's folder, its owner updates") << 01775 << "first" << "second" << 0777 << "first" << true;
+    QTest::newRow("sticky folder, a member's folder, root updates") << 01775 << "first" << "second" << 0777 << "root" << true;
+    QTest::newRow("root's folder open to all, an outsider's folder, root updates") << 01777 << "root" << "outsider" << 0777 << "root" << true;
+    // The members may replace each other's files there already; the others
+    // may not.
+    QTest::newRow("setgid folder, a member's folder, its owner updates") << 02775 << "first" << "second" << 02775 << "first" << false;
+    QTest::newRow("setgid folder, a member's folder open to all, root updates") << 02775 << "first" << "second" << 0777 << "root" << true;
+}
+// clang-format on
+
+// Before an update that brings a new folder (newdir, with newdir/x.dat), a
+// member, or an outsider where all may add names, makes that folder. The
+// update wrote x.dat into it (root's update even gave x.dat to its maker),
+// who could then rename a file of its own over it: a file of the program
+// was theirs to change. Such a folder is taken for a name made first: the
+// update is not applied, the log names the folder and its owner, and the
+// folder is left as it is. Real users (needs root).
+void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, owner);
+    QFETCH(QString, maker);
+    QFETCH(int, madeMode);
+    QFETCH(QString, runner);
+    QFETCH(bool, refused);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    f.addNew("newdir/x.dat", "new x\n", 0644);
+    SharedFolder shared(f, mode_t(folderMode), owner == "root" ? 0 : kFirst);
+    const QString made = f.program + "/newdir";
+    const uid_t madeBy = maker == "outsider" ? kOutsider : kSecond;
+    QVERIFY(QDir().mkdir(made));
+    QVERIFY(::chown(QFile::encodeName(made).constData(), madeBy,
+                    maker == "outsider" ? kOutsiderGroup : kGroup) == 0);
+    QVERIFY(::chmod(QFile::encodeName(made).constData(), mode_t(madeMode)) == 0);
+
+    const uid_t uid = runner == "root" ? 0 : kFirst;
+    const int result = shared.run(uid, 022);
+    const QStringList lines = shared.lines();
+    QCOMPARE(QFileInfo(made).ownerId(), madeBy);
+    QCOMPARE(modeOf(made), madeMode);
+    if (!refused) {
+        QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+        QCOMPARE(f.programNow(), shared.programOf(uid));
+        return;
+    }
+    QVERIFY2(result == 1, qPrintable(lines.join('\n')));
+    const passwd *user = ::getpwuid(madeBy);
+    QVERIFY2(
+        lines.count(QString("ERROR: Failed to copy some files: %1 was made first by another (user %2, id %3)")
+                        .arg(made, user ? QString(user->pw_name) : QString("unknown"))
+                        .arg(madeBy)) == 1,
+        qPrintable(lines.join('\n')));
+    QVERIFY2(
+        lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
+                       shared.updateOf(uid)),
+        qPrintable(lines.join('\n')));
+    QCOMPARE(f.programNow(), f.oldProgram());
+    QCOMPARE(QDir(made).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(leftovers(f.program), QStringList());
+    QVERIFY(QFileInfo::exists(shared.updateOf(uid) + "/newdir/x.dat"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
