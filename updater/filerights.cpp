@@ -113,7 +113,7 @@ bool givesNoOneMore(const struct stat &held, const struct stat &dir)
     const auto writes = [&dir](bool ofGroup) { return writable(ofGroup ? dir.st_mode >> 3 : dir.st_mode); };
     if (!writes(inGroup))
         return false;
-    if (held.st_mode & S_ISVTX)
+    if (S_ISDIR(held.st_mode) && (held.st_mode & S_ISVTX))
         return true;
     return (!writable(held.st_mode >> 3) || writes(held.st_gid == dir.st_gid)) &&
            (!writable(held.st_mode) || writes(false));

@@ -27,12 +27,13 @@ bool everyWriterMay(const struct stat &written, const Place &at);
 // that nobody but its owner may write tells a mode, of that owner's files.
 bool writerMayGiveMode(const struct stat &written, const struct stat &file);
 
-// Whether what an update puts in the folder found as held, which lies in
-// the folder found as dir, may be replaced only by those who may already
-// replace every file of dir: held is root's, this user's or dir owner's,
-// or dir is not sticky and its owner, and whoever else may write held
-// (unless it is sticky), may write dir (held's group is taken for one of
-// its owner's).
+// Whether what an update puts in the folder found as held (or in its
+// place, of the file found as held, where root keeps its owner), which
+// lies in the folder found as dir, may be replaced only by those who may
+// already replace every file of dir: held is root's, this user's or dir
+// owner's, or dir is not sticky and its owner, and whoever else may write
+// held (unless it is a sticky folder), may write dir (held's group is
+// taken for one of its owner's).
 bool givesNoOneMore(const struct stat &held, const struct stat &dir);
 
 } // namespace filerights

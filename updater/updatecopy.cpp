@@ -300,7 +300,12 @@ UpdateCopy::Earlier UpdateCopy::settleEarlierRun()
                   " is not the new one; nothing is done for it";
     }
     if (!readable || !foreign.isEmpty()) {
-        m_earlierUntouched = !readable && m_journal.cutShort();
+        // A first journal cut short tells that nothing changed only where
+        // nobody else could have cut it so: its writer is this user, root or
+        // the program folder's owner, and it is nobody else's to write.
+        m_earlierUntouched = !readable && m_journal.cutShort() && !(written.st_mode & (S_IWGRP | S_IWOTH)) &&
+                             (written.st_uid == ::geteuid() || written.st_uid == 0 ||
+                              (::fstat(m_tree.fd(), &folder) == 0 && written.st_uid == folder.st_uid));
         if (!readable)
             why = QString("cannot be read");
         QString noName;
@@ -695,8 +700,18 @@ bool UpdateCopy::plan()
         if (m_newFolders.contains(folder))
             continue;
         const Place place = at(p.destination);
-        struct stat st;
+        struct stat st, dir;
         if (place.stat(&st)) {
+            // Root's update keeps a replaced file its owner's: another's file
+            // under a name the update brings would make a file of the program
+            // theirs to change (a member's in a sticky folder): a name made
+            // first.
+            if (::geteuid() == 0 && ::fstat(place.folder.get(), &dir) == 0 &&
+                !filerights::givesNoOneMore(st, dir)) {
+                madeFirst(p.destination);
+                m_log.write("ERROR: Failed to copy some files: " + m_takenFirst);
+                return false;
+            }
             p.existed = true;
             p.oldMode = st.st_mode & 07777;
             p.old = FileId::of(st);
@@ -1151,9 +1166,16 @@ bool UpdateCopy::putBack(const UpdatePlan &plan, const struct stat *writer)
             (stop->count > 1 ? QString(" (and %1 more names below %2)").arg(stop->count - 1).arg(stop.key())
                              : QString()));
     // Folders made for new files, deepest first; only empty ones go: one
-    // holding another's file is named and left.
+    // holding another's file is named and left. A folder of another (made
+    // where its run was killed before it made its own) stays as it is.
     for (auto it = plan.newFolders.crbegin(); it != plan.newFolders.crend(); ++it) {
         const Place folder = at(*it);
+        struct stat st;
+        if (folder.stat(&st) && S_ISDIR(st.st_mode) && st.st_uid != by &&
+            !(by == 0 && st.st_uid == ownerBeside(folder, nullptr))) {
+            m_log.write("ERROR: Not removed, it is another user's folder: " + *it);
+            continue;
+        }
         if (folder.valid() && ::unlinkat(folder.folder.get(), folder.leaf.constData(), AT_REMOVEDIR) != 0 &&
             (errno == ENOTEMPTY || errno == EEXIST) && !m_named.contains(*it)) {
             m_named.insert(*it);

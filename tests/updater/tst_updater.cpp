@@ -441,6 +441,8 @@ private slots:
     void namesMadeFirstWhileTheUpdaterRuns();
     void folderMadeFirstByAnotherHoldsNothingOfTheProgram_data();
     void folderMadeFirstByAnotherHoldsNothingOfTheProgram();
+    void killedRunsFolderMadeByAnotherStays_data();
+    void killedRunsFolderMadeByAnotherStays();
 };
 
 void TestUpdater::missingArgument()
@@ -1634,6 +1636,9 @@ void TestUpdater::journalSetAsideLeavesTheProgramAsItWas_data()
     QTest::newRow("other text in its place") << "text";
     // As an Updater before identities wrote it: it notes nothing made.
     QTest::newRow("an earlier Updater's, a byte added after its end") << "earlier";
+    // As a first journal cut short would be, by one of the group that may
+    // write it: the run cannot know that nothing changed.
+    QTest::newRow("cut to a first journal's start, which others may write") << "first";
 }
 
 // A run killed with app new and the rest old; its journal (written by the
@@ -1650,7 +1655,11 @@ void TestUpdater::journalSetAsideLeavesTheProgramAsItWas()
     QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
     const QString journal = f.program + "/updater.journal";
     QByteArray text = readFile(journal);
-    if (change == "byte") {
+    int mode = modeOf(journal);
+    if (change == "first") {
+        text = text.left(text.indexOf("\"destination\""));
+        mode = 0664;
+    } else if (change == "byte") {
         text += "x";
     } else if (change == "cut") {
         text = text.left(text.lastIndexOf("\"made\":") + 12);
@@ -1674,7 +1683,7 @@ void TestUpdater::journalSetAsideLeavesTheProgramAsItWas()
         QVERIFY(text.contains(destination));
         text.replace(destination, "\"destination\":\"" + QFile::encodeName(f.root) + "/data.txt\"");
     }
-    writeFile(journal, text, modeOf(journal));
+    writeFile(journal, text, mode);
     QVERIFY(QDir(f.update).removeRecursively());
 
     const int before = updaterLines(f.log).size();
@@ -4442,14 +4451,19 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram_data()
     QTest::addColumn<QString>("maker");  // who made the folder the update brings: "second" (a member) or "outsider"
     QTest::addColumn<int>("madeMode");   // its mode
     QTest::addColumn<QString>("runner"); // who updates: "first" or "root"
+    QTest::addColumn<QString>("name");   // the name made: the folder "newdir", the file "extra.dat"
     QTest::addColumn<bool>("refused");
-    QTest::newRow("sticky folder, a member's folder, its owner updates") << 01775 << "first" << "second" << 0777 << "first" << true;
-    QTest::newRow("sticky folder, a member's folder, root updates") << 01775 << "first" << "second" << 0777 << "root" << true;
-    QTest::newRow("root's folder open to all, an outsider's folder, root updates") << 01777 << "root" << "outsider" << 0777 << "root" << true;
+    QTest::newRow("sticky folder, a member's folder, its owner updates") << 01775 << "first" << "second" << 0777 << "first" << "newdir" << true;
+    QTest::newRow("sticky folder, a member's folder, root updates") << 01775 << "first" << "second" << 0777 << "root" << "newdir" << true;
+    QTest::newRow("root's folder open to all, an outsider's folder, root updates") << 01777 << "root" << "outsider" << 0777 << "root" << "newdir" << true;
     // The members may replace each other's files there already; the others
     // may not.
-    QTest::newRow("setgid folder, a member's folder, its owner updates") << 02775 << "first" << "second" << 02775 << "first" << false;
-    QTest::newRow("setgid folder, a member's folder open to all, root updates") << 02775 << "first" << "second" << 0777 << "root" << true;
+    QTest::newRow("setgid folder, a member's folder, its owner updates") << 02775 << "first" << "second" << 02775 << "first" << "newdir" << false;
+    QTest::newRow("setgid folder, a member's folder open to all, root updates") << 02775 << "first" << "second" << 0777 << "root" << "newdir" << true;
+    // A file root replaces keeps its owner.
+    QTest::newRow("sticky folder, a member's file, root updates") << 01775 << "first" << "second" << 0644 << "root" << "extra.dat" << true;
+    QTest::newRow("root's folder open to all, an outsider's file, root updates") << 01777 << "root" << "outsider" << 0644 << "root" << "extra.dat" << true;
+    QTest::newRow("setgid folder, a member's file, root updates") << 02775 << "first" << "second" << 0664 << "root" << "extra.dat" << false;
 }
 // clang-format on
 
@@ -4457,9 +4471,10 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram_data()
 // member, or an outsider where all may add names, makes that folder. The
 // update wrote x.dat into it (root's update even gave x.dat to its maker),
 // who could then rename a file of its own over it: a file of the program
-// was theirs to change. Such a folder is taken for a name made first: the
-// update is not applied, the log names the folder and its owner, and the
-// folder is left as it is. Real users (needs root).
+// was theirs to change. So with a file the update brings (extra.dat), made
+// first, which root's update replaced keeping it its maker's. Such a name
+// is taken for one made first: the update is not applied, the log names it
+// and its owner, and it is left as it is. Real users (needs root).
 void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
 {
     QFETCH(int, folderMode);
@@ -4467,6 +4482,7 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
     QFETCH(QString, maker);
     QFETCH(int, madeMode);
     QFETCH(QString, runner);
+    QFETCH(QString, name);
     QFETCH(bool, refused);
     if (::geteuid() != 0)
         QSKIP("needs root to run the Updater as other users");
@@ -4474,9 +4490,13 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
     f.record = f.root + "/record.txt";
     f.addNew("newdir/x.dat", "new x\n", 0644);
     SharedFolder shared(f, mode_t(folderMode), owner == "root" ? 0 : kFirst);
-    const QString made = f.program + "/newdir";
+    const QString made = f.program + "/" + name;
     const uid_t madeBy = maker == "outsider" ? kOutsider : kSecond;
-    QVERIFY(QDir().mkdir(made));
+    const QByteArray notes = "the maker's notes\n";
+    if (name == "newdir")
+        QVERIFY(QDir().mkdir(made));
+    else
+        writeFile(made, notes, 0644);
     QVERIFY(::chown(QFile::encodeName(made).constData(), madeBy,
                     maker == "outsider" ? kOutsiderGroup : kGroup) == 0);
     QVERIFY(::chmod(QFile::encodeName(made).constData(), mode_t(madeMode)) == 0);
@@ -4491,6 +4511,8 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
         QCOMPARE(f.programNow(), shared.programOf(uid));
         return;
     }
+    if (name != "newdir")
+        QCOMPARE(readFile(made), notes);
     QVERIFY2(result == 1, qPrintable(lines.join('\n')));
     const passwd *user = ::getpwuid(madeBy);
     QVERIFY2(
@@ -4502,11 +4524,53 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
         lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
                        shared.updateOf(uid)),
         qPrintable(lines.join('\n')));
-    QCOMPARE(f.programNow(), f.oldProgram());
+    Files unchanged = f.oldProgram();
+    if (name != "newdir")
+        unchanged.insert(name, notes);
+    QCOMPARE(f.programNow(), unchanged);
     QCOMPARE(QDir(made).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
     QCOMPARE(leftovers(f.program), QStringList());
     QVERIFY(QFileInfo::exists(shared.updateOf(uid) + "/newdir/x.dat"));
+}
+
+void TestUpdater::killedRunsFolderMadeByAnotherStays_data()
+{
+    QTest::addColumn<QString>("runner"); // who updates: "first" (the folder's owner) or "root"
+    QTest::newRow("its owner updates") << "first";
+    QTest::newRow("root updates") << "root";
+}
+
+// A run killed once its journal gives a new folder (newdir), before it
+// makes it; a member makes that folder in the sticky program folder. The
+// next run settling the killed one removed it with the folders its run
+// made. It stays as it is, named, and, made first, stops the update. Real
+// users (needs root).
+void TestUpdater::killedRunsFolderMadeByAnotherStays()
+{
+    QFETCH(QString, runner);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(false, false);
+    f.record = f.root + "/record.txt";
+    f.addNew("newdir/x.dat", "new x\n", 0644);
+    SharedFolder shared(f, 01775);
+    const uid_t uid = runner == "root" ? 0 : kFirst;
+    QCOMPARE(shared.run(uid, 022, 0, "name:updater.journal"), -1);
+    const QString made = f.program + "/newdir";
+    QVERIFY(QFileInfo::exists(f.program + "/updater.journal"));
+    QVERIFY(QDir().mkdir(made));
+    giveTo(made, kSecond, kGroup);
+
+    const int result = shared.run(uid, 022);
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains("ERROR: Not removed, it is another user's folder: " + made),
+             qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter(made + " was made first by another").size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY(QFileInfo(made).isDir());
+    QCOMPARE(QFileInfo(made).ownerId(), kSecond);
+    QCOMPARE(f.programNow(), f.oldProgram());
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)
