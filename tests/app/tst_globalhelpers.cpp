@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "badpictures.h"
+#include "bmpfiles.h"
 #include "exifphoto.h"
 #include "iglobals.h"
 #include "jpegcodings.h"
@@ -127,64 +128,19 @@ QByteArray storedDeflateTiff(const QString &path, quint32 dataRows, long kept)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A BMP as a writer lays it out: a DIB header of headerSize bytes (12: an
-// OS/2 one; from 108 the masks in it), what lies between it and the pixels
-// (a colour table, masks), and the pixels, at offset (-1: right after).
-struct BmpLayout
-{
-    qint32 width = 0, height = 0;
-    quint16 bits = 24;
-    quint32 compression = 0;
-    QByteArray tables, pixels;
-    quint32 headerSize = 40;
-    quint32 colours = 0;
-    QVector<quint32> masks; // in a header of 108 bytes or more
-    qint64 offset = -1;
-    qint64 imageSize = -1; // as the header claims it; -1: the pixels'
-};
-
-QByteArray bmpLaidOut(const BmpLayout &layout)
-{
-    QByteArray bmp(14 + int(layout.headerSize), '\0');
-    const auto put = [&](int at, quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            bmp[at + i] = char(value >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put(2, quint32(bmp.size() + layout.tables.size() + layout.pixels.size()), 4);
-    put(10, quint32(layout.offset < 0 ? bmp.size() + layout.tables.size() : layout.offset), 4);
-    put(14, layout.headerSize, 4);
-    if (layout.headerSize == 12) {
-        put(18, quint32(layout.width), 2);
-        put(20, quint32(layout.height), 2);
-        put(22, 1 | quint32(layout.bits) << 16, 4);
-        return bmp + layout.tables + layout.pixels;
-    }
-    put(18, quint32(layout.width), 4);
-    put(22, quint32(layout.height), 4);
-    put(26, 1 | quint32(layout.bits) << 16, 4); // planes, bits
-    put(30, layout.compression, 4);
-    put(34, quint32(layout.imageSize < 0 ? layout.pixels.size() : layout.imageSize), 4);
-    put(46, layout.colours, 4);
-    for (int i = 0; i < layout.masks.size() && layout.headerSize >= 108; ++i)
-        put(54 + 4 * i, layout.masks.at(i), 4);
-    return bmp + layout.tables + layout.pixels;
-}
-
 // A BMP of a 40-byte header, what lies between it and the pixels (a colour
 // table, masks) and its pixel data.
 QByteArray bmpFile(qint32 width, qint32 height, quint16 bits, quint32 compression, const QByteArray &tables,
                    const QByteArray &pixels)
 {
-    BmpLayout layout;
+    kvtest::BmpLayout layout;
     layout.width = width;
     layout.height = height;
     layout.bits = bits;
     layout.compression = compression;
     layout.tables = tables;
     layout.pixels = pixels;
-    return bmpLaidOut(layout);
+    return kvtest::bmpLaidOut(layout);
 }
 
 // How a picture differs from the one it should be, both of one size, as
@@ -1543,7 +1499,7 @@ private slots:
             << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
             << "The picture is damaged or incomplete." << QColor();
         // Headers one decoder reads otherwise, or refuses.
-        BmpLayout layout;
+        kvtest::BmpLayout layout;
         layout.width = 40000;
         layout.height = 1;
         layout.bits = 1;
@@ -1551,14 +1507,14 @@ private slots:
         layout.tables = QByteArray(6, '\xFF');
         layout.pixels = QByteArray(5000, '\0');
         QTest::newRow("an OS/2 BMP 40000 pixels wide, which Qt takes for a negative width")
-            << bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+            << kvtest::bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
         layout.width = 1;
         layout.height = (1 << 20) + 1;
         layout.headerSize = 40;
         layout.tables = u32s({0, 0xFFFFFF});
         layout.pixels = QByteArray(4 * layout.height, '\0');
         QTest::newRow("a BMP 2^20 + 1 pixels high, which OpenCV refuses")
-            << bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+            << kvtest::bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
         layout.width = 8;
         layout.height = 6;
         layout.bits = 8;
@@ -1566,7 +1522,7 @@ private slots:
         layout.tables = QByteArray(257 * 4, '\x40');
         layout.pixels = QByteArray(8 * 6, '\0');
         QTest::newRow("an 8-bit BMP of a table of 257 colours, which both refuse")
-            << bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+            << kvtest::bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
         layout.bits = 32;
         layout.compression = 3;
         layout.colours = 0;
@@ -1575,7 +1531,7 @@ private slots:
         layout.masks = {0xFF0000, 0xFF00, 0xFF, 0xFFFFFFFF};
         layout.pixels = QByteArray(8 * 6 * 4, '\x60');
         QTest::newRow("a V5 BMP of an alpha mask of all 32 bits, which Qt refuses")
-            << bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+            << kvtest::bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
         // Masks neither decoder reads: Qt shows a mask of more than 8 bits
         // black and scales one of fewer wrong, OpenCV cuts them to a byte.
         for (const QVector<quint32> &masks :
@@ -1583,7 +1539,7 @@ private slots:
               QVector<quint32>{0xFFE00000, 0x1FFC00, 0x3FF, 0}, QVector<quint32>{0xF800, 0x7E0, 0x1F, 0}}) {
             layout.masks = masks;
             QTest::addRow("a 32-bit BMP of masks %x, %x, %x", masks[0], masks[1], masks[2])
-                << bmpLaidOut(layout)
+                << kvtest::bmpLaidOut(layout)
                 << "The picture is a BMP whose colour masks are not 8 bits each, which is not supported."
                 << QColor();
         }
@@ -1664,35 +1620,10 @@ private slots:
         for (int i = 0; i < 256; ++i)
             colours << qRgb(i * 37 % 256, i * 91 % 256, (i * 13 + 60) % 256);
 
-        // ImageMagick's palette BMPs are run-length coded, each row to its
-        // padded width (the padding index 0), in runs of up to 255.
-        const auto imageMagickRuns = [](int width, int height, const std::function<int(int, int)> &index) {
-            const int padded = (width + 3) / 4 * 4;
-            const auto at = [&](int x, int y) { return x < width ? index(x, y) : 0; };
-            QByteArray runs;
-            for (int y = height - 1; y >= 0; --y) {
-                for (int x = 0, n = 1; x < padded; x += n, n = 1) {
-                    while (x + n < padded && n < 255 && at(x + n, y) == at(x, y))
-                        ++n;
-                    runs += char(n);
-                    runs += char(at(x, y));
-                }
-                runs += QByteArray("\0\0", 2);
-            }
-            return runs + QByteArray("\0\1", 2);
-        };
         for (const int width : {127, 130}) {
             const auto index = [](int x, int y) { return (x / 5 + y / 3 * 3) % 256; };
-            BmpLayout magick;
-            magick.width = width;
-            magick.height = 24;
-            magick.bits = 8;
-            magick.compression = 1;
-            magick.colours = 256;
-            magick.tables = table(colours, 4);
-            magick.pixels = imageMagickRuns(width, 24, index);
             QTest::addRow("ImageMagick's run-length palette BMP %d wide", width)
-                << bmpLaidOut(magick)
+                << kvtest::imageMagickPaletteBmp(width, 24, colours, index)
                 << picture(width, 24, [&](int x, int y) { return colours[index(x, y)]; });
         }
 
@@ -1724,7 +1655,7 @@ private slots:
         };
         for (const Masks &row : maskRows) {
             const bool alphaMasked = row.masks.value(3) != 0;
-            BmpLayout fields;
+            kvtest::BmpLayout fields;
             fields.width = 13;
             fields.height = 9;
             fields.bits = 32;
@@ -1741,16 +1672,17 @@ private slots:
                     v |= row.masks.at(i) ? quint32(values[i]) << qCountTrailingZeroBits(row.masks.at(i)) : 0;
                 return v;
             });
-            QTest::addRow("32 bits, %s", row.name) << bmpLaidOut(fields) << picture(13, 9, [&](int x, int y) {
-                return qRgba(red(x, y), green(x, y), blue(x, y), alphaMasked ? alpha(x, y) : 255);
-            });
+            QTest::addRow("32 bits, %s", row.name)
+                << kvtest::bmpLaidOut(fields) << picture(13, 9, [&](int x, int y) {
+                       return qRgba(red(x, y), green(x, y), blue(x, y), alphaMasked ? alpha(x, y) : 255);
+                   });
         }
 
         // Pixels that start inside the tables one decoder reads: OS/2's
         // colour table has no count, and ends where the pixels begin.
         const auto sixteen = [](int x, int y) { return (x + y * 3) % 16; };
         const QImage sixteenShown = picture(61, 37, [&](int x, int y) { return colours[sixteen(x, y)]; });
-        BmpLayout inTable;
+        kvtest::BmpLayout inTable;
         inTable.width = 61;
         inTable.height = 37;
         inTable.bits = 8;
@@ -1758,19 +1690,19 @@ private slots:
         inTable.tables = table(colours.mid(0, 16), 3);
         inTable.pixels = rows(61, 37, 8, sixteen);
         QTest::newRow("OS/2, 8 bits, its pixels after 16 colours, not the 256 Qt reads")
-            << bmpLaidOut(inTable) << sixteenShown;
+            << kvtest::bmpLaidOut(inTable) << sixteenShown;
         inTable.headerSize = 40;
         inTable.colours = 256;
         inTable.tables = table(colours.mid(0, 16), 4);
         QTest::newRow("8 bits, 256 colours claimed, its pixels after 16")
-            << bmpLaidOut(inTable) << sixteenShown;
-        BmpLayout full = inTable;
+            << kvtest::bmpLaidOut(inTable) << sixteenShown;
+        kvtest::BmpLayout full = inTable;
         full.tables = table(colours, 4);
         full.offset = 0;
-        QTest::newRow("8 bits, a pixel offset of 0") << bmpLaidOut(full) << sixteenShown;
+        QTest::newRow("8 bits, a pixel offset of 0") << kvtest::bmpLaidOut(full) << sixteenShown;
 
         // Values past a short colour table show black.
-        BmpLayout shortTable;
+        kvtest::BmpLayout shortTable;
         shortTable.width = 21;
         shortTable.height = 6;
         shortTable.bits = 1;
@@ -1778,7 +1710,7 @@ private slots:
         shortTable.tables = table({qRgb(200, 100, 50)}, 4);
         shortTable.pixels = rows(21, 6, 1, [](int x, int y) { return quint32(x + y) % 2; });
         QTest::newRow("1 bit, a table of one colour")
-            << bmpLaidOut(shortTable)
+            << kvtest::bmpLaidOut(shortTable)
             << picture(21, 6, [](int x, int y) { return (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(200, 100, 50); });
         shortTable.bits = 8;
         shortTable.colours = 16;
@@ -1786,19 +1718,19 @@ private slots:
         const auto value = [](int x, int y) { return (x * 13 + y) % 256; };
         shortTable.pixels = rows(21, 6, 8, value);
         QTest::newRow("8 bits, a table of 16 colours, values up to 255")
-            << bmpLaidOut(shortTable) << picture(21, 6, [&](int x, int y) {
+            << kvtest::bmpLaidOut(shortTable) << picture(21, 6, [&](int x, int y) {
                    return value(x, y) < 16 ? colours[value(x, y)] : qRgb(0, 0, 0);
                });
 
         // OS/2's 12-byte header, which OpenCV reads as grey unless asked
         // for colour, and its table of 3-byte colours.
         const auto rgb = [](int x, int y) { return qRgb(x * 11 % 256, y * 40 % 256, x * y * 5 % 256); };
-        BmpLayout os2;
+        kvtest::BmpLayout os2;
         os2.width = 23;
         os2.height = 7;
         os2.headerSize = 12;
         os2.pixels = rows(23, 7, 24, [&](int x, int y) { return quint32(rgb(x, y) & 0xFFFFFF); });
-        QTest::newRow("OS/2, 24 bits") << bmpLaidOut(os2) << picture(23, 7, rgb);
+        QTest::newRow("OS/2, 24 bits") << kvtest::bmpLaidOut(os2) << picture(23, 7, rgb);
         const auto index = [](int x, int y) { return (x * 7 + y) % 256; };
         os2.width = 8;
         os2.height = 6;
@@ -1806,11 +1738,11 @@ private slots:
         os2.tables = table(colours, 3);
         os2.pixels = rows(8, 6, 8, index);
         QTest::newRow("OS/2, 8 bits")
-            << bmpLaidOut(os2) << picture(8, 6, [&](int x, int y) { return colours[index(x, y)]; });
+            << kvtest::bmpLaidOut(os2) << picture(8, 6, [&](int x, int y) { return colours[index(x, y)]; });
 
         // Run-length pixels a stream skips (a row's end, a move, the
         // bitmap's end) are the palette's first colour.
-        BmpLayout runs;
+        kvtest::BmpLayout runs;
         runs.width = 20;
         runs.height = 6;
         runs.bits = 8;
@@ -1825,10 +1757,10 @@ private slots:
             const int row = 5 - y;
             return colours[row == 0 && x < 5 ? 1 : row == 2 && x >= 3 && x < 7 ? 2 : row == 3 ? 3 : 0];
         });
-        QTest::newRow("run-length 8 bits skipping pixels") << bmpLaidOut(runs) << skipped;
+        QTest::newRow("run-length 8 bits skipping pixels") << kvtest::bmpLaidOut(runs) << skipped;
         runs.imageSize = runs.pixels.size() + 64;
         QTest::newRow("run-length 8 bits, its data claimed larger than its runs")
-            << bmpLaidOut(runs) << skipped;
+            << kvtest::bmpLaidOut(runs) << skipped;
         // Of 4 bits, which OpenCV reads otherwise: a move down (it moves
         // across), and the bitmap's end before the last row (it reads on).
         // Row 0 whole of 1, 2 in turn; a move 3 down to row 4: whole of 3;
@@ -1838,21 +1770,21 @@ private slots:
         runs.compression = 2;
         runs.pixels = QByteArray("\x14\x12\x00\x00\x00\x02\x00\x03\x14\x33\x00\x00\x14\x21\x00\x00", 16);
         QTest::newRow("run-length 4 bits, a move down")
-            << bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
+            << kvtest::bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
                    const int row = 5 - y;
                    return colours[row == 0 ? 1 + x % 2 : row == 4 ? 3 : row == 5 ? 2 - x % 2 : 0];
                });
         // Row 0 whole of 1, 2 in turn; 6 of 3; the end.
         runs.pixels = QByteArray("\x14\x12\x00\x00\x06\x33\x00\x01", 8);
         QTest::newRow("run-length 4 bits, the bitmap's end before its last row")
-            << bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
+            << kvtest::bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
                    const int row = 5 - y;
                    return colours[row == 0 ? 1 + x % 2 : row == 1 && x < 6 ? 3 : 0];
                });
 
         // ImageMagick's 16-bit BMPs keep their masks in a V5 header only.
         const auto rgb565 = [](int x, int y) { return qRgb(x * 8 % 256, y * 36 % 256, (x + y) * 8 % 256); };
-        BmpLayout magick565;
+        kvtest::BmpLayout magick565;
         magick565.width = 23;
         magick565.height = 7;
         magick565.bits = 16;
@@ -1863,7 +1795,8 @@ private slots:
             const QRgb c = rgb565(x, y);
             return quint32(qRed(c) >> 3 << 11 | qGreen(c) >> 2 << 5 | qBlue(c) >> 3);
         });
-        QTest::newRow("ImageMagick's 16-bit 5-6-5 BMP") << bmpLaidOut(magick565) << picture(23, 7, rgb565);
+        QTest::newRow("ImageMagick's 16-bit 5-6-5 BMP")
+            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565);
     }
     // A BMP shows one picture on every road, the one its file holds: the
     // view and the page jobs' decoding, which are Qt's reader and OpenCV's

@@ -26,6 +26,7 @@
 
 #include "apprig.h"
 #include "batchrig.h"
+#include "bmpfiles.h"
 #include "customui/document/ibatchframe.h"
 #include "customui/document/icapturewidget.h"
 #include "customui/document/iconvertwidget.h"
@@ -272,6 +273,7 @@ private slots:
 
     void pageJobs_data();
     void pageJobs();
+    void bmpTurnedAsShown();
     void rename();
     void documentExports_data();
     void documentExports();
@@ -540,6 +542,34 @@ void TestBatchApply::pageJobs()
     QCOMPARE(QDir(m_photo).entryList(QDir::Files), QStringList{"page.png"});
     QCOMPARE(m_batch->currentPage(), pageId);
     kvtest::screenshot(m_frame, "applied-" + tag);
+}
+
+// ImageMagick's palette BMP, 127 wide, its rows run-length coded to their
+// padded width, turned half round: the page written is the picture the
+// view shows, turned. OpenCV read it striped, and the job said it was done.
+void TestBatchApply::bmpTurnedAsShown()
+{
+    QVector<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours << qRgb(i * 37 % 256, i * 91 % 256, (i * 13 + 60) % 256);
+    const QByteArray bmp = kvtest::imageMagickPaletteBmp(
+        127, 90, colours, [](int x, int y) { return (x / 5 + y / 3 * 3) % 256; });
+    QFile file(m_photo + "page.bmp");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bmp), qint64(bmp.size()));
+    file.close();
+    QString failure;
+    const QImage shown = loadLocalImage(m_photo + "page.bmp", QSize(0, 0), Qt::KeepAspectRatio, &failure);
+    QCOMPARE(failure, QString());
+    listPages({"page.bmp"});
+    openPage(12);
+    page<IRotateWidget>(12)->getButton(IRotateWidget::Rotate180)->click();
+    kvtest::screenshot(m_frame, "preview-bmp-half-round");
+    QCOMPARE(applyAndWait(), QString("File Processing Done"));
+    const QImage result(m_photo + "page.bmp");
+    QCOMPARE(result.convertToFormat(QImage::Format_RGB32),
+             shown.convertToFormat(QImage::Format_RGB32).mirrored(true, true));
+    kvtest::screenshot(m_frame, "applied-bmp-half-round");
 }
 
 void TestBatchApply::rename()
