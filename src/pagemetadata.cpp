@@ -338,7 +338,10 @@ private:
                 continue;
             }
             const qint64 size = count > quint64(kExifKept) ? kExifKept + 1 : qint64(count) * typeSize(type);
-            const qint64 cost = fieldCost(size);
+            // The page's orientation, which every TIFF page the program
+            // writes carries of its own, costs none of the room: such a page
+            // written of fields that filled it reads back whole.
+            const qint64 cost = kind == ExifEntry::Image && tag == kOrientation ? 0 : fieldCost(size);
             if (cost > m_room) {
                 beyondKept = true;
                 continue;
