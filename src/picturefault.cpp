@@ -911,7 +911,8 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
 // OpenCV reads needs decoding to be judged. Qt's reader fills what a cut
 // BMP lacks with black: the file must hold the rows its header promises.
 // Where one decoder misreads a kind of BMP, the other decodes it on every
-// road (road); where both do, it is not supported.
+// road (road); where both do, it is refused: colour masks as not
+// supported, run-length data as damaged.
 PictureCheck checkBmp(QFile &file, BmpRoad *road)
 {
     // The file's header, the largest DIB header and the masks OpenCV reads
