@@ -339,9 +339,12 @@ private:
             }
             const qint64 size = count > quint64(kExifKept) ? kExifKept + 1 : qint64(count) * typeSize(type);
             // The page's orientation, which every TIFF page the program
-            // writes carries of its own, costs none of the room: such a page
-            // written of fields that filled it reads back whole.
-            const qint64 cost = kind == ExifEntry::Image && tag == kOrientation ? 0 : fieldCost(size);
+            // writes carries of its own (one SHORT), costs none of the room:
+            // such a page written of fields that filled it reads back whole.
+            // Of any other type or count it costs what its bytes do.
+            const bool ownOrientation =
+                kind == ExifEntry::Image && tag == kOrientation && type == TIFF_SHORT && count == 1;
+            const qint64 cost = ownOrientation ? 0 : fieldCost(size);
             if (cost > m_room) {
                 beyondKept = true;
                 continue;

@@ -1233,6 +1233,9 @@ void TestPageMetadata::metadataIsReadWithinBounds_data()
                                                             << "fields at one block" << exifPart;
     QTest::newRow("png, 250 EXIF fields at one 4 MB block") << "png"
                                                             << "fields at one block" << exifPart;
+    QTest::newRow("png, an orientation of 4 MB after 8 MB of fields")
+        << "png"
+        << "orientation past the room" << exifPart;
     // Past its 255th, a piece is one of a number taken before: damage.
     QTest::newRow("jpg, 30000 profile pieces, none the last")
         << "jpg"
@@ -1271,6 +1274,19 @@ void TestPageMetadata::metadataIsReadWithinBounds()
         grey = cv::Mat(40, 68, CV_8UC1, cv::Scalar(kvtest::chainPageGrey(2)));
     } else if (format == "tif") {
         bytes = tiffWithExifAtOneBlock(250, 4 << 20);
+    } else if (worst == "orientation past the room") {
+        // Two fields fill all but 104 bytes of what is kept; the
+        // orientation after them, 4 MB of LONGs, is no page's own.
+        const quint32 block = (4 << 20) - 64;
+        QByteArray exif("II*\0\x08\0\0\0", 8);
+        const quint32 blockAt = 8 + 2 + 3 * 12 + 4;
+        put16(exif, 3);
+        putEntry(exif, 0x010d, 7, block, blockAt);
+        putEntry(exif, 0x010e, 7, block, blockAt);
+        putEntry(exif, 0x0112, 4, block / 4, blockAt);
+        put32(exif, 0);
+        exif.append(QByteArray(int(block), '\1'));
+        bytes = withPngChunk(encoded(grey, ".png"), pngChunk("eXIf", exif));
     } else if (format == "png") {
         QByteArray exif("II*\0\x08\0\0\0", 8);
         const int pointerAt = exif.size();
