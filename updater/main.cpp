@@ -286,6 +286,7 @@ int main(int argc, char *argv[])
         copy.protect(own);
     if (sameFolder(QCoreApplication::applicationDirPath(), programFolder))
         copy.setUpdaterName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    copy.setProgram(target);
     UpdateCopy::Earlier earlier = copy.settleEarlierRun();
     const UpdateFolder folder(updateFolder, programFolder);
     const QString refusal = folder.refusal();

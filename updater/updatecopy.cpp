@@ -421,11 +421,15 @@ bool UpdateCopy::madeByRun(const PlannedFile &p, const QString &path, const stru
     if ((path == p.backup || path == p.aside) && p.old.is(st))
         return true;
     // A copy an earlier Updater was making: of one name, and as far as it
-    // goes the old file, which its run had not yet replaced.
+    // goes the old file, which its run had not yet replaced. It made it for
+    // its writer alone to read until it was whole: an empty one holds
+    // nothing to compare.
     if (path == p.backup + ".part") {
-        const Fd part = openRegular(sibling(at, path));
-        const Fd old = openRegular(sibling(at, p.destination));
-        if (st.st_nlink != 1 || !part.valid() || !old.valid() || !startOf(part.get(), old.get()))
+        const bool empty = S_ISREG(st.st_mode) && st.st_size == 0;
+        const Fd part = empty ? Fd() : openRegular(sibling(at, path));
+        const Fd old = empty ? Fd() : openRegular(sibling(at, p.destination));
+        if (st.st_nlink != 1 ||
+            (!empty && (!part.valid() || !old.valid() || !startOf(part.get(), old.get()))))
             return false;
     }
     FileId noted;
@@ -687,10 +691,17 @@ bool UpdateCopy::collect(const QString &source, const QString &destination)
 
 bool UpdateCopy::plan()
 {
+    // The program as its folder and executable are now: who may change it
+    // already.
+    filerights::Program program;
+    (void)::fstat(m_tree.fd(), &program.folder);
+    program.hasExecutable = !m_programPath.isEmpty() &&
+                            filerights::grantsAt(at(m_programPath), &program.executable) &&
+                            S_ISREG(program.executable.st.st_mode);
     for (Entry &entry : m_entries) {
         PlannedFile &p = entry.plan;
         const QString folder = QFileInfo(p.destination).path();
-        if (!planFolders(folder))
+        if (!planFolders(folder, program))
             return false;
         p.staged = freshName(p.destination, ".updater-new.");
         if (p.staged.isEmpty()) {
@@ -700,18 +711,14 @@ bool UpdateCopy::plan()
         if (m_newFolders.contains(folder))
             continue;
         const Place place = at(p.destination);
-        struct stat st, dir;
+        struct stat st;
         if (place.stat(&st)) {
-            // Root's update keeps a replaced file its owner's: another's file
-            // under a name the update brings would make a file of the program
-            // theirs to change (a member's in a sticky folder): a name made
-            // first.
-            if (::geteuid() == 0 && ::fstat(place.folder.get(), &dir) == 0 &&
-                !filerights::givesNoOneMore(st, dir)) {
-                madeFirst(p.destination);
-                m_log.write("ERROR: Failed to copy some files: " + m_takenFirst);
+            // Root's update keeps a replaced file its owner and mode: another's
+            // file under a name the update brings could make a file of the
+            // program theirs to change (a member's in a sticky folder). A link
+            // in the way keeps nothing: the new file is the folder's owner's.
+            if (::geteuid() == 0 && !S_ISLNK(st.st_mode) && !mayWriteAt(place, p.destination, program))
                 return false;
-            }
             p.existed = true;
             p.oldMode = st.st_mode & 07777;
             p.old = FileId::of(st);
@@ -732,12 +739,12 @@ bool UpdateCopy::plan()
 // Each folder on the way to a destination: there, or to be made. A
 // sub-folder of the program that is a symbolic link would carry the files
 // out of the program folder.
-bool UpdateCopy::planFolders(const QString &folder)
+bool UpdateCopy::planFolders(const QString &folder, const filerights::Program &program)
 {
     if (folder == m_destination || m_newFolders.contains(folder))
         return true;
     const QString parent = QFileInfo(folder).path();
-    if (!planFolders(parent))
+    if (!planFolders(parent, program))
         return false;
     if (m_newFolders.contains(parent)) {
         m_newFolders << folder;
@@ -763,14 +770,18 @@ bool UpdateCopy::planFolders(const QString &folder)
     }
     // Another's, which would let one who may not replace the files beside
     // it (a member in a sticky folder, an outsider) replace what is put in
-    // it: a name made first.
-    struct stat dir;
-    if (::fstat(place.folder.get(), &dir) == 0 && !filerights::givesNoOneMore(st, dir)) {
-        madeFirst(folder);
-        m_log.write("ERROR: Failed to copy some files: " + m_takenFirst);
-        return false;
-    }
-    return true;
+    // it.
+    return mayWriteAt(place, folder, program);
+}
+
+bool UpdateCopy::mayWriteAt(const Place &place, const QString &path, const filerights::Program &program)
+{
+    const filerights::Gives gives = filerights::givesMore(place, program);
+    if (gives == filerights::Gives::Nothing)
+        return true;
+    madeFirst(path, gives == filerights::Gives::MadeFirst);
+    m_log.write("ERROR: Failed to copy some files: " + m_takenFirst);
+    return false;
 }
 
 // Each name the pass gives up (an old file, a staged one an earlier run
@@ -859,13 +870,15 @@ bool UpdateCopy::note(const UpdatePlan &plan)
     return false;
 }
 
-void UpdateCopy::madeFirst(const QString &path)
+void UpdateCopy::madeFirst(const QString &path, bool couldMake)
 {
     struct stat st;
     if (!m_takenFirst.isEmpty() || !at(path).stat(&st))
         return;
     const passwd *user = ::getpwuid(st.st_uid);
-    m_takenFirst = QString("%1 was made first by another (user %2, id %3)")
+    m_takenFirst = QString(couldMake ? "%1 was made first by another (user %2, id %3)"
+                                     : "%1 is another user's (user %2, id %3): what the update puts there "
+                                       "could be changed by one who may not change the program's files")
                        .arg(path, user ? QFile::decodeName(user->pw_name) : QString("unknown"))
                        .arg(st.st_uid);
 }

@@ -32,6 +32,7 @@
 // own files (its lock file, its log, its journal).
 #pragma once
 
+#include "filerights.h"
 #include "folderwalk.h"
 #include "updatejournal.h"
 
@@ -54,6 +55,9 @@ public:
     // The Updater's own file name in the program folder, where it lies
     // there: a journal may name it only as a file it replaced.
     void setUpdaterName(const QString &name) { m_updaterName = name; }
+    // The program's executable (its path), whose owner and writers may
+    // change the program already.
+    void setProgram(const QString &path) { m_programPath = path; }
 
     // What a killed earlier run left, judged by its journal.
     enum class Earlier { None, RolledBack, Completed, SetAside, Unsettled };
@@ -102,8 +106,10 @@ public:
     Pass run();
     // Where the last pass failed because a name it was to make was made
     // first (another user who reads the journal may make the names it
-    // gives), or was refused for such a folder: that name and its owner;
-    // empty else.
+    // gives), or was refused for a folder or file another holds there,
+    // through which one who could not before could change the program: that
+    // name and its owner (said made first only where its owner could have
+    // made it); empty else.
     QString takenFirst() const { return m_takenFirst; }
 
     // After a successful pass (or a completed earlier one): removes the
@@ -179,15 +185,20 @@ private:
                     const struct stat *beside);
     // Names, once, a file under one of the Updater's names that it leaves.
     void nameLeft(const QString &path);
-    // Notes the first name the pass found made first by another (takenFirst).
-    void madeFirst(const QString &path);
+    // Notes the first name the pass found made first by another, or held by
+    // one who could not have made it (takenFirst).
+    void madeFirst(const QString &path, bool couldMake = true);
+    // Whether the pass may write at place (path names it), where another
+    // holds what is there: not, said, where that gives someone more
+    // (filerights::givesMore).
+    bool mayWriteAt(const Place &place, const QString &path, const filerights::Program &program);
     // Why this user may not replace every file of the planned pass; empty
     // where it may.
     QString cannotReplace() const;
     bool makeFolder(const QString &folder) const;
     bool collect(const QString &source, const QString &destination);
     bool plan();
-    bool planFolders(const QString &folder);
+    bool planFolders(const QString &folder, const filerights::Program &program);
     bool stage(Entry &entry);
     bool keep(Entry &entry);
     bool keepOld(Entry &entry);
@@ -215,6 +226,7 @@ private:
     QString m_destination;
     UpdateJournal m_journal;
     QString m_updaterName;
+    QString m_programPath;
     std::vector<struct stat> m_protected;
     bool m_earlierWhole = false;
     bool m_earlierUntouched = false;

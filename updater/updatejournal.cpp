@@ -297,18 +297,21 @@ QString UpdateJournal::removeEarlierTemporary(uid_t owner) const
     const Fd folder(
         ::open(nativePath(QFileInfo(m_path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const QByteArray name = nativePath(QFileInfo(path).fileName());
-    const Fd fd(folder.valid()
-                    ? ::openat(folder.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                    : -1);
     struct stat st, now;
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        st.st_uid != owner || st.st_size > 16 * 1024 * 1024)
+    if (!folder.valid() || ::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != owner || st.st_size > 16 * 1024 * 1024)
         return QString();
-    QFile file;
-    if (!file.open(fd.get(), QIODevice::ReadOnly))
-        return QString();
-    const QByteArray text = file.readAll();
-    file.close();
+    // Made for its writer alone to read until it was given its mode: an
+    // empty one is told without reading it.
+    QByteArray text;
+    if (st.st_size > 0) {
+        const Fd fd(::openat(folder.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        QFile file;
+        if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || !sameFile(now, st) ||
+            !file.open(fd.get(), QIODevice::ReadOnly))
+            return QString();
+        text = file.readAll();
+    }
     QJsonParseError error;
     const QJsonObject root = parsed(text, &error).object();
     if (!text.isEmpty() && (error.error != QJsonParseError::NoError || !root.value("files").isArray() ||

@@ -26,7 +26,9 @@
 #include <grp.h>
 #include <pwd.h>
 #include <memory>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -342,6 +344,7 @@ class TestUpdater : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void missingArgument();
     void appliesUpdate_data();
     void appliesUpdate();
@@ -441,8 +444,14 @@ private slots:
     void namesMadeFirstWhileTheUpdaterRuns();
     void folderMadeFirstByAnotherHoldsNothingOfTheProgram_data();
     void folderMadeFirstByAnotherHoldsNothingOfTheProgram();
+    void rootUpdatesWhatOthersHoldToNoGain_data();
+    void rootUpdatesWhatOthersHoldToNoGain();
     void killedRunsFolderMadeByAnotherStays_data();
     void killedRunsFolderMadeByAnotherStays();
+
+private:
+    // The test's own passwd and group files (initTestCase).
+    QTemporaryDir m_users;
 };
 
 void TestUpdater::missingArgument()
@@ -1639,6 +1648,8 @@ void TestUpdater::journalSetAsideLeavesTheProgramAsItWas_data()
     // As a first journal cut short would be, by one of the group that may
     // write it: the run cannot know that nothing changed.
     QTest::newRow("cut to a first journal's start, which others may write") << "first";
+    // Nor where it is another user's, who could have cut it so.
+    QTest::newRow("cut to a first journal's start, another user's") << "first, another's";
 }
 
 // A run killed with app new and the rest old; its journal (written by the
@@ -1648,6 +1659,8 @@ void TestUpdater::journalSetAsideLeavesTheProgramAsItWas_data()
 void TestUpdater::journalSetAsideLeavesTheProgramAsItWas()
 {
     QFETCH(QString, change);
+    if (change == "first, another's" && ::geteuid() != 0)
+        QSKIP("needs root to give the journal to another user");
     Fixture f;
     QProcess killed;
     f.start(killed, f.endedProgram(), {}, "Updated: app");
@@ -1656,9 +1669,9 @@ void TestUpdater::journalSetAsideLeavesTheProgramAsItWas()
     const QString journal = f.program + "/updater.journal";
     QByteArray text = readFile(journal);
     int mode = modeOf(journal);
-    if (change == "first") {
+    if (change.startsWith("first")) {
         text = text.left(text.indexOf("\"destination\""));
-        mode = 0664;
+        mode = change == "first" ? 0664 : 0644;
     } else if (change == "byte") {
         text += "x";
     } else if (change == "cut") {
@@ -1684,6 +1697,8 @@ void TestUpdater::journalSetAsideLeavesTheProgramAsItWas()
         text.replace(destination, "\"destination\":\"" + QFile::encodeName(f.root) + "/data.txt\"");
     }
     writeFile(journal, text, mode);
+    if (change == "first, another's")
+        QVERIFY(::chown(QFile::encodeName(journal).constData(), 64002, 64000) == 0);
     QVERIFY(QDir(f.update).removeRecursively());
 
     const int before = updaterLines(f.log).size();
@@ -3036,6 +3051,52 @@ void TestUpdater::undoMeetsAFolderSwappedForALink()
 // Someone outside the group of a shared program folder.
 const uid_t kOutsider = 64004;
 const gid_t kOutsiderGroup = 64005;
+// One who was a member of the program folder's group and has left it.
+const uid_t kLeft = 64006;
+
+// The Updater judges who may write by the groups each user has in the user
+// database. The test's users are put there for this test and what it starts
+// alone: in a mount namespace of the test's own, the system's passwd and
+// group files with the test's users added are bound over the system's
+// (needs root, as the tests with other users do).
+void TestUpdater::initTestCase()
+{
+    if (::geteuid() != 0)
+        return;
+    QVERIFY(m_users.isValid());
+    const QString usersFile = m_users.path() + "/passwd", groupsFile = m_users.path() + "/group";
+    QByteArray users = readFile("/etc/passwd"), groups = readFile("/etc/group");
+    users += users.endsWith('\n') || users.isEmpty() ? "" : "\n";
+    groups += groups.endsWith('\n') || groups.isEmpty() ? "" : "\n";
+    const struct
+    {
+        const char *name;
+        uid_t uid;
+        gid_t gid;
+    } test[] = {{"kvtest-first", kFirst, kGroup},
+                {"kvtest-second", kSecond, kGroup},
+                {"kvtest-third", kThird, kGroup},
+                {"kvtest-outsider", kOutsider, kOutsiderGroup},
+                {"kvtest-left", kLeft, kOutsiderGroup}};
+    for (const auto &user : test)
+        users += QString("%1:x:%2:%3::/nonexistent:/usr/sbin/nologin\n")
+                     .arg(user.name)
+                     .arg(user.uid)
+                     .arg(user.gid)
+                     .toUtf8();
+    groups +=
+        QString("kvtest-group:x:%1:\nkvtest-outsiders:x:%2:\n").arg(kGroup).arg(kOutsiderGroup).toUtf8();
+    writeFile(usersFile, users, 0644);
+    writeFile(groupsFile, groups, 0644);
+    QVERIFY2(::unshare(CLONE_NEWNS) == 0, std::strerror(errno));
+    QVERIFY2(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0, std::strerror(errno));
+    QVERIFY2(::mount(QFile::encodeName(usersFile).constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0,
+             std::strerror(errno));
+    QVERIFY2(::mount(QFile::encodeName(groupsFile).constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0,
+             std::strerror(errno));
+    const passwd *second = ::getpwuid(kSecond);
+    QVERIFY(second && QByteArray(second->pw_name) == "kvtest-second");
+}
 
 void TestUpdater::onlyWritersHoldTheLock_data()
 {
@@ -4190,6 +4251,11 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing_data()
     QTest::newRow("its journal's temporary, its writer settles") << "temporary" << "first" << "first" << false;
     QTest::newRow("its journal's temporary, a member settles") << "temporary" << "second" << "third" << false;
     QTest::newRow("a copy of the old program it was keeping, a member settles") << "copy" << "second" << "third" << false;
+    // Its writer's alone to read until whole: an empty one tells it is
+    // that Updater's, another that a member may not read does not.
+    QTest::newRow("an empty copy its writer alone may read, a member settles") << "copy: empty, writer's alone" << "second" << "third" << false;
+    QTest::newRow("a copy its writer alone may read, a member settles") << "copy: writer's alone" << "second" << "third" << true;
+    QTest::newRow("its journal's empty temporary its writer alone may read, a member settles") << "temporary: empty, writer's alone" << "second" << "third" << false;
     QTest::newRow("its first journal's temporary, no journal, its writer settles") << "first temporary" << "first" << "first" << false;
     QTest::newRow("its first journal's temporary, no journal, a member settles") << "first temporary" << "second" << "third" << true;
     // The writer's own file under such a name (a member rewrote the journal
@@ -4202,6 +4268,8 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing_data()
     QTest::newRow("a second name of the writer's file under the name of its copy, a member settles") << "copy: second name" << "second" << "third" << true;
     // Its writer could not have made it there: the journal is set aside.
     QTest::newRow("a copy in a folder its writer may not write, the folder's owner settles") << "copy: elsewhere" << "second" << "first" << true;
+    // Its bits let the group write, its ACL does not.
+    QTest::newRow("a copy in a folder whose ACL lets its writer only read, the folder's owner settles") << "copy: elsewhere, ACL" << "second" << "first" << true;
 }
 // clang-format on
 
@@ -4231,15 +4299,20 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
     const QString temporary = f.program + "/updater.journal.tmp";
     // The file of the copy elsewhere, in a folder only the first may write.
     const QString guide = f.program + "/docs/guide.txt";
-    if (left == "copy: elsewhere") {
+    if (left.startsWith("copy: elsewhere")) {
         writeFile(guide, "old guide\n", 0644);
         giveTo(f.program + "/docs", kFirst, kGroup);
+        if (left == "copy: elsewhere, ACL") {
+            QVERIFY(::chmod(QFile::encodeName(f.program + "/docs").constData(), 02775) == 0);
+            QCOMPARE(QProcess::execute("setfacl", {"-m", "g::r-x,u:kvtest-third:rwx", f.program + "/docs"}),
+                     0);
+        }
     }
     // As that Updater wrote it once every file was staged: the identity of
     // the file each replaces noted, none of what it made.
     QString files;
     const QStringList names =
-        left == "copy: elsewhere" ? QStringList{"docs/guide.txt"} : QStringList{"app", "data.txt"};
+        left.startsWith("copy: elsewhere") ? QStringList{"docs/guide.txt"} : QStringList{"app", "data.txt"};
     for (const QString &name : names) {
         const QString destination = f.program + "/" + name;
         struct stat st;
@@ -4273,17 +4346,22 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
     } else {
         writeFile(f.program + "/updater.journal", journal, 0664);
         giveTo(f.program + "/updater.journal", writer, kGroup);
+        const bool writersAlone = left.endsWith("writer's alone");
         if (left.startsWith("temporary")) {
-            writeFile(temporary, left == "temporary" ? journal : notes, 0664);
-        } else if (left == "copy: elsewhere") {
+            writeFile(temporary,
+                      left == "temporary" ? journal
+                      : writersAlone      ? QByteArray()
+                                          : notes,
+                      writersAlone ? 0600 : 0664);
+        } else if (left.startsWith("copy: elsewhere")) {
             leftover = guide + ".old_1797539901427.part";
             writeFile(leftover, "old", 0644);
         } else {
             writeFile(kept + ".part",
-                      left == "copy"          ? readFile(app).left(1000)
-                      : left == "copy: notes" ? notes
-                                              : QByteArray(),
-                      0755);
+                      left == "copy" || left == "copy: writer's alone" ? readFile(app).left(1000)
+                      : left == "copy: notes"                          ? notes
+                                                                       : QByteArray(),
+                      writersAlone ? 0600 : 0755);
         }
         giveTo(leftover, writer, kGroup);
         if (left == "copy: second name")
@@ -4297,7 +4375,7 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
     const QStringList lines = shared.lines();
     QVERIFY2(result == 0, qPrintable(lines.join('\n')));
     QCOMPARE(lines.filter(QRegularExpression("^ERROR: Not ")),
-             left == "copy: notes" || left == "copy: second name"
+             left == "copy: notes" || left == "copy: second name" || left == "copy: writer's alone"
                  ? QStringList("ERROR: Not removed, it is not a file the Updater made: " + leftover)
                  : QStringList());
     const QStringList remaining = leftovers(f.program);
@@ -4306,12 +4384,12 @@ void TestUpdater::earlierUpdatersKilledRunLeavesNothing()
         QCOMPARE(readFile(leftover), before);
     QStringList other =
         remaining.isEmpty() ? QStringList() : QStringList(QDir(f.program).relativeFilePath(leftover));
-    if (left == "copy: elsewhere")
+    if (left.startsWith("copy: elsewhere"))
         other << "docs" << QDir(f.program).entryList({"updater.journal.unreadable_*"});
     QCOMPARE(programBut(f, other), shared.programOf(uid));
     if (left.startsWith("first temporary") || left.startsWith("temporary"))
         QCOMPARE(lines.contains("Removed leftover: " + temporary), !stays);
-    if (left == "copy: elsewhere")
+    if (left.startsWith("copy: elsewhere"))
         QVERIFY2(lines.contains("ERROR: The journal of an interrupted update names a path its writer may not "
                                 "change (" +
                                 leftover + "); nothing is done for it; set aside as: " + f.program + "/" +
@@ -4339,6 +4417,9 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns_data()
     // sticky folder may not replace the program's files.
     QTest::newRow("sticky folder, its owner updates, a new folder") << 01775 << "first" << "new folder" << false;
     QTest::newRow("setgid folder, root updates, a new folder") << 02775 << "root" << "new folder" << true;
+    // The folder's owner, of whom root makes its new folders: the undo
+    // removes only the folders its pass made.
+    QTest::newRow("setgid folder, root updates, a new folder of the folder's owner") << 02775 << "root" << "owner's new folder" << true;
     // The program cannot be replaced (immutable) and is renamed aside: the
     // next pass meets the same.
     QTest::newRow("sticky folder, root updates, the program's aside name") << 01775 << "root" << "aside" << false;
@@ -4377,9 +4458,11 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
     std::unique_ptr<QProcess> updater = shared.as(uid, 022);
     f.extraEnvironment.insert("LD_PRELOAD", kvtest::testPath("KV_KILLPOINT_PATH"));
     // Held once the name is given, before it is made.
-    const QString heldAfter = name == "journal" || name == "new folder" ? "\"swapped\":false"
-                              : name == "aside"                         ? "\"aside\":\""
-                                                                        : "| Staged: app\n";
+    const bool newFolder = name.endsWith("new folder");
+    const uid_t maker = name == "owner's new folder" ? kFirst : kSecond;
+    const QString heldAfter = name == "journal" || newFolder ? "\"swapped\":false"
+                              : name == "aside"              ? "\"aside\":\""
+                                                             : "| Staged: app\n";
     f.extraEnvironment.insert("KV_HOLD_AFTER", heldAfter);
     f.extraEnvironment.insert("KV_HOLD_UNTIL", go);
     const QString held = f.root + "/held";
@@ -4395,7 +4478,7 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
                     : name == "kept program" ? journalName(f, "app", "backup")
                     : name == "temporary"    ? next
                     : name == "journal"      ? journal
-                    : name == "new folder"   ? f.program + "/newdir"
+                    : newFolder              ? f.program + "/newdir"
                                              : QString();
     // Given in the journal's next writing, not yet in its place.
     for (const QJsonValue &entry : QJsonDocument::fromJson(readFile(next)).object().value("files").toArray())
@@ -4403,23 +4486,25 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
             taken = entry.toObject().value("aside").toString();
     QVERIFY2(taken.startsWith(f.program + "/"), qPrintable(taken + "\n" + shared.lines().join('\n')));
     const QByteArray members = membersProgram(f);
-    if (name == "new folder") {
+    if (newFolder) {
         QVERIFY(QDir().mkdir(taken));
         QVERIFY(::chmod(QFile::encodeName(taken).constData(), 02775) == 0);
     } else {
         writeFile(taken, members, 0755);
     }
-    giveTo(taken, kSecond, kGroup);
+    giveTo(taken, maker, kGroup);
+    struct stat made;
+    QVERIFY(::lstat(QFile::encodeName(taken).constData(), &made) == 0);
     writeFile(go, "", 0644);
     QVERIFY(updater->waitForFinished(kRunLimitMs));
     const QStringList lines = shared.lines();
     QVERIFY2(updater->exitCode() == (applied ? 0 : 1), qPrintable(lines.join('\n')));
-    const passwd *second = ::getpwuid(kSecond);
+    const passwd *byMaker = ::getpwuid(maker);
     QVERIFY2(
         lines.contains(QString("ERROR: Failed to copy some files: %1 was made first by another (user %2, "
                                "id %3)")
-                           .arg(taken, second ? QString(second->pw_name) : QString("unknown"))
-                           .arg(kSecond)),
+                           .arg(taken, byMaker ? QString(byMaker->pw_name) : QString("unknown"))
+                           .arg(maker)),
         qPrintable(lines.join('\n')));
     // The next pass of the aside name fails as the file cannot be renamed.
     QVERIFY2(lines.filter("Maybe access denied").size() == (name == "aside" ? 1 : 0),
@@ -4430,17 +4515,21 @@ void TestUpdater::namesMadeFirstWhileTheUpdaterRuns()
                  qPrintable(lines.join('\n')));
     QTRY_VERIFY_WITH_TIMEOUT(logLines(f.record).contains("stand-in: end"), 30000);
     QVERIFY(!readFile(f.record).contains("PWNED"));
-    QCOMPARE(QFileInfo(taken).ownerId(), kSecond);
-    if (name != "new folder")
+    // What was made there is as it was made.
+    struct stat now;
+    QVERIFY(::lstat(QFile::encodeName(taken).constData(), &now) == 0);
+    QVERIFY(now.st_dev == made.st_dev && now.st_ino == made.st_ino);
+    QCOMPARE(QFileInfo(taken).ownerId(), maker);
+    if (!newFolder)
         QCOMPARE(readFile(taken), members);
     const QString relative = QDir(f.program).relativeFilePath(taken);
     Files expected = applied ? shared.programOf(uid) : f.oldProgram();
-    if (name == "new folder")
+    if (newFolder)
         expected.remove("newdir/x.dat");
     QCOMPARE(programBut(f, {relative}), expected);
-    if (name == "new folder" && applied)
+    if (newFolder && applied)
         QCOMPARE(readFile(taken + "/x.dat"), QByteArray("new x\n"));
-    QCOMPARE(leftovers(f.program), name == "new folder" ? QStringList() : QStringList(taken));
+    QCOMPARE(leftovers(f.program), newFolder ? QStringList() : QStringList(taken));
 }
 
 // clang-format off
@@ -4448,42 +4537,58 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram_data()
 {
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<QString>("owner");  // of the program folder: "first" or "root"
-    QTest::addColumn<QString>("maker");  // who made the folder the update brings: "second" (a member) or "outsider"
+    QTest::addColumn<QString>("maker");  // who made the name the update brings: "second" (a member), "outsider", or "left" (a member who has left the group since)
     QTest::addColumn<int>("madeMode");   // its mode
+    QTest::addColumn<QString>("acl");    // an ACL given ("folder:" the program folder's, "made:" the name's); empty: none
     QTest::addColumn<QString>("runner"); // who updates: "first" or "root"
     QTest::addColumn<QString>("name");   // the name made: the folder "newdir", the file "extra.dat"
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("sticky folder, a member's folder, its owner updates") << 01775 << "first" << "second" << 0777 << "first" << "newdir" << true;
-    QTest::newRow("sticky folder, a member's folder, root updates") << 01775 << "first" << "second" << 0777 << "root" << "newdir" << true;
-    QTest::newRow("root's folder open to all, an outsider's folder, root updates") << 01777 << "root" << "outsider" << 0777 << "root" << "newdir" << true;
+    QTest::addColumn<QString>("said");   // why it is refused: "made first" (by its maker), "others" (its maker could not have made it); empty: applied
+    QTest::newRow("sticky folder, a member's folder, its owner updates") << 01775 << "first" << "second" << 0777 << "" << "first" << "newdir" << "made first";
+    QTest::newRow("sticky folder, a member's folder, root updates") << 01775 << "first" << "second" << 0777 << "" << "root" << "newdir" << "made first";
+    QTest::newRow("root's folder open to all, an outsider's folder, root updates") << 01777 << "root" << "outsider" << 0777 << "" << "root" << "newdir" << "made first";
     // The members may replace each other's files there already; the others
     // may not.
-    QTest::newRow("setgid folder, a member's folder, its owner updates") << 02775 << "first" << "second" << 02775 << "first" << "newdir" << false;
-    QTest::newRow("setgid folder, a member's folder open to all, root updates") << 02775 << "first" << "second" << 0777 << "root" << "newdir" << true;
-    // A file root replaces keeps its owner.
-    QTest::newRow("sticky folder, a member's file, root updates") << 01775 << "first" << "second" << 0644 << "root" << "extra.dat" << true;
-    QTest::newRow("root's folder open to all, an outsider's file, root updates") << 01777 << "root" << "outsider" << 0644 << "root" << "extra.dat" << true;
-    QTest::newRow("setgid folder, a member's file, root updates") << 02775 << "first" << "second" << 0664 << "root" << "extra.dat" << false;
+    QTest::newRow("setgid folder, a member's folder, its owner updates") << 02775 << "first" << "second" << 02775 << "" << "first" << "newdir" << "";
+    QTest::newRow("setgid folder, a member's folder open to all, root updates") << 02775 << "first" << "second" << 0777 << "" << "root" << "newdir" << "made first";
+    QTest::newRow("setgid folder, a member's folder its own other group may write, its owner updates") << 02775 << "first" << "second" << 0775 << "" << "first" << "newdir" << "made first";
+    QTest::newRow("setgid folder, a member's sticky folder open to all, its owner updates") << 02775 << "first" << "second" << 01777 << "" << "first" << "newdir" << "";
+    QTest::newRow("setgid folder, an outsider's folder, its owner updates") << 02775 << "first" << "outsider" << 0755 << "" << "first" << "newdir" << "others";
+    // Judged as the system grants it: by an ACL, and by the groups a user
+    // has now.
+    QTest::newRow("setgid folder whose ACL lets its group only read, a member's folder, its owner updates") << 02775 << "first" << "second" << 02775 << "folder:g::r-x,u:kvtest-third:rwx" << "first" << "newdir" << "others";
+    QTest::newRow("setgid folder, a member's folder whose ACL lets an outsider write, root updates") << 02775 << "first" << "second" << 02775 << "made:u:kvtest-outsider:rwx" << "root" << "newdir" << "made first";
+    QTest::newRow("setgid folder, the folder of a member who has left the group, its owner updates") << 02775 << "first" << "left" << 02775 << "" << "first" << "newdir" << "others";
+    // A file root replaces keeps its owner and mode.
+    QTest::newRow("sticky folder, a member's file, root updates") << 01775 << "first" << "second" << 0644 << "" << "root" << "extra.dat" << "made first";
+    QTest::newRow("root's folder open to all, an outsider's file, root updates") << 01777 << "root" << "outsider" << 0644 << "" << "root" << "extra.dat" << "made first";
+    QTest::newRow("setgid folder, a member's file, root updates") << 02775 << "first" << "second" << 0664 << "" << "root" << "extra.dat" << "";
+    QTest::newRow("setgid folder, a member's file all may write, root updates") << 02775 << "first" << "second" << 0666 << "" << "root" << "extra.dat" << "made first";
+    QTest::newRow("setgid folder, a member's file others may write, root updates") << 02775 << "first" << "second" << 0646 << "" << "root" << "extra.dat" << "made first";
 }
 // clang-format on
 
 // Before an update that brings a new folder (newdir, with newdir/x.dat), a
 // member, or an outsider where all may add names, makes that folder. The
 // update wrote x.dat into it (root's update even gave x.dat to its maker),
-// who could then rename a file of its own over it: a file of the program
+// who could then rename a file of their own over it: a file of the program
 // was theirs to change. So with a file the update brings (extra.dat), made
-// first, which root's update replaced keeping it its maker's. Such a name
-// is taken for one made first: the update is not applied, the log names it
-// and its owner, and it is left as it is. Real users (needs root).
+// first, which root's update replaced keeping it its maker's and its mode.
+// Where writing the update there lets one change a file of the program who
+// could not before (its maker, or whoever it or its ACL lets write it), the
+// update is not applied, the log names the name and its owner (as made
+// first only where the owner could have made it), and it is left as it is.
+// Who may write is judged as the system grants it: by the folder's ACL,
+// and the groups a user has now. Real users (needs root).
 void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
 {
     QFETCH(int, folderMode);
     QFETCH(QString, owner);
     QFETCH(QString, maker);
     QFETCH(int, madeMode);
+    QFETCH(QString, acl);
     QFETCH(QString, runner);
     QFETCH(QString, name);
-    QFETCH(bool, refused);
+    QFETCH(QString, said);
     if (::geteuid() != 0)
         QSKIP("needs root to run the Updater as other users");
     Fixture f(false, false);
@@ -4491,22 +4596,27 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
     f.addNew("newdir/x.dat", "new x\n", 0644);
     SharedFolder shared(f, mode_t(folderMode), owner == "root" ? 0 : kFirst);
     const QString made = f.program + "/" + name;
-    const uid_t madeBy = maker == "outsider" ? kOutsider : kSecond;
+    const uid_t madeBy = maker == "outsider" ? kOutsider : maker == "left" ? kLeft : kSecond;
     const QByteArray notes = "the maker's notes\n";
     if (name == "newdir")
         QVERIFY(QDir().mkdir(made));
     else
         writeFile(made, notes, 0644);
-    QVERIFY(::chown(QFile::encodeName(made).constData(), madeBy,
-                    maker == "outsider" ? kOutsiderGroup : kGroup) == 0);
+    // A member's own other group is the outsiders'.
+    const bool otherGroup = maker == "outsider" || madeMode == 0775;
+    QVERIFY(::chown(QFile::encodeName(made).constData(), madeBy, otherGroup ? kOutsiderGroup : kGroup) == 0);
     QVERIFY(::chmod(QFile::encodeName(made).constData(), mode_t(madeMode)) == 0);
+    if (!acl.isEmpty()) {
+        const QString target = acl.startsWith("folder:") ? f.program : made;
+        QCOMPARE(QProcess::execute("setfacl", {"-m", acl.mid(acl.indexOf(':') + 1), target}), 0);
+    }
 
     const uid_t uid = runner == "root" ? 0 : kFirst;
     const int result = shared.run(uid, 022);
     const QStringList lines = shared.lines();
     QCOMPARE(QFileInfo(made).ownerId(), madeBy);
     QCOMPARE(modeOf(made), madeMode);
-    if (!refused) {
+    if (said.isEmpty()) {
         QVERIFY2(result == 0, qPrintable(lines.join('\n')));
         QCOMPARE(f.programNow(), shared.programOf(uid));
         return;
@@ -4515,11 +4625,16 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
         QCOMPARE(readFile(made), notes);
     QVERIFY2(result == 1, qPrintable(lines.join('\n')));
     const passwd *user = ::getpwuid(madeBy);
-    QVERIFY2(
-        lines.count(QString("ERROR: Failed to copy some files: %1 was made first by another (user %2, id %3)")
-                        .arg(made, user ? QString(user->pw_name) : QString("unknown"))
-                        .arg(madeBy)) == 1,
-        qPrintable(lines.join('\n')));
+    const QString why = said == "made first"
+                            ? "%1 was made first by another (user %2, id %3)"
+                            : "%1 is another user's (user %2, id %3): what the update puts there could be "
+                              "changed by one who may not change the program's files";
+    QVERIFY2(lines.count("ERROR: Failed to copy some files: " +
+                         why.arg(made, user ? QString(user->pw_name) : QString("unknown")).arg(madeBy)) == 1,
+             qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter(said == "made first" ? "is another user's (user" : "was made first by another")
+                 .isEmpty(),
+             qPrintable(lines.join('\n')));
     QVERIFY2(
         lines.contains("ERROR: Update not applied; the program is unchanged, the update folder is kept: " +
                        shared.updateOf(uid)),
@@ -4532,6 +4647,78 @@ void TestUpdater::folderMadeFirstByAnotherHoldsNothingOfTheProgram()
              QStringList());
     QCOMPARE(leftovers(f.program), QStringList());
     QVERIFY(QFileInfo::exists(shared.updateOf(uid) + "/newdir/x.dat"));
+}
+
+// clang-format off
+void TestUpdater::rootUpdatesWhatOthersHoldToNoGain_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("install"); // what of the program another holds, as it was installed
+    QTest::newRow("root's folder, the files of an unknown user as tar leaves them") << 0755 << "tar";
+    QTest::newRow("root's sticky folder, a member's install") << 01775 << "member's";
+    QTest::newRow("root's sticky folder open to all, a member's install") << 01777 << "member's";
+    QTest::newRow("root's folder, its language folder given to a user") << 0755 << "lang given";
+    QTest::newRow("the owner's setgid folder, a member's link under a name the update brings") << 02775 << "member's link";
+    QTest::newRow("the owner's folder, root's language folder holding the owner's files") << 0755 << "root's lang";
+    QTest::newRow("the owner's setgid folder, a file given to a user who may not add names there") << 02775 << "file given";
+}
+// clang-format on
+
+// Root's update of an install whose files or folders are another's, where
+// nobody but root or the folder's owner could have made them, or their
+// holder may change the program already (it owns its executable), or what
+// is there keeps nothing (a link): nobody may change a file of the program
+// after it who could not before, and it applies as it did before names
+// made first were looked at; it was refused ("was made first by another"),
+// where that user could not have made the name. Real users (needs root).
+void TestUpdater::rootUpdatesWhatOthersHoldToNoGain()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, install);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the Updater as other users");
+    Fixture f(install.contains("lang"), false);
+    f.record = f.root + "/record.txt";
+    if (install == "root's lang")
+        f.addOld("lang/de.qm", "old de\n", 0644);
+    // Root's folder, or its owner's.
+    const bool rootsFolder = install == "tar" || install == "member's" || install == "lang given";
+    SharedFolder shared(f, mode_t(folderMode), rootsFolder ? 0 : kFirst);
+    const uid_t unknown = 12345;
+    QStringList names = QDir(f.program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    names.removeAll("updater.log");
+    if (install == "tar" || install == "member's") {
+        for (const QString &name : names)
+            giveTo(f.program + "/" + name, install == "tar" ? unknown : kSecond,
+                   install == "tar" ? unknown : kGroup);
+    } else if (install == "lang given") {
+        giveTo(f.program + "/lang", kOutsider, kOutsiderGroup);
+    } else if (install == "file given") {
+        giveTo(f.program + "/data.txt", kOutsider, kOutsiderGroup);
+    } else if (install == "member's link") {
+        QVERIFY(QFile::link("app", f.program + "/extra.dat"));
+        QVERIFY(::lchown(QFile::encodeName(f.program + "/extra.dat").constData(), kSecond, kGroup) == 0);
+    } else {
+        QVERIFY(::chown(QFile::encodeName(f.program + "/lang").constData(), 0, 0) == 0);
+        QVERIFY(::chmod(QFile::encodeName(f.program + "/lang").constData(), 0755) == 0);
+    }
+    const struct stat before = [&] {
+        struct stat st;
+        ::lstat(QFile::encodeName(f.program + "/app").constData(), &st);
+        return st;
+    }();
+
+    const int result = shared.run(0, 022);
+    const QStringList lines = shared.lines();
+    QVERIFY2(result == 0, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter("Failed to copy").isEmpty(), qPrintable(lines.join('\n')));
+    QCOMPARE(f.programNow(), shared.programOf(0));
+    // A replaced file keeps its owner; the link is the folder's owner's file.
+    QCOMPARE(QFileInfo(f.program + "/app").ownerId(), before.st_uid);
+    if (install == "member's link") {
+        QVERIFY(!QFileInfo(f.program + "/extra.dat").isSymLink());
+        QCOMPARE(QFileInfo(f.program + "/extra.dat").ownerId(), kFirst);
+    }
 }
 
 void TestUpdater::killedRunsFolderMadeByAnotherStays_data()
