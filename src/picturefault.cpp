@@ -819,13 +819,15 @@ struct RunWalk
     bool cut = false;
     // Qt shows other pixels than the runs code: a run past its row's
     // padding (into the row before), a literal run past the first row's end
-    // (cut there, its rest read as codes), a move it stops at the edge.
+    // (cut there, its rest read as codes), a run after a move it stopped at
+    // the edge.
     bool qtMisreads = false;
     // OpenCV shows other pixels, or refuses: a run past its row's end
     // (ImageMagick codes each row to its padded width), which it carries
-    // on into the next row; of 4-bit pixels, a move down, which it takes
-    // for a move across, and the bitmap's end before the last row, which
-    // it takes for a row's end.
+    // on into the next row, as it does a move to the row's end or past it,
+    // so that the row's end then skips a row; of 4-bit pixels, a move down,
+    // which it takes for a move across, and the bitmap's end before the
+    // last row, which it takes for a row's end.
     bool openCvMisreads = false;
 };
 
@@ -850,11 +852,14 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
     const qint64 end = (height - 1) * line + width;
     qint64 x = 0, y = 0, p = end - width;
     int b = 0, skipped = 0;
+    // A move took the runs past the row's end or the last row, where Qt
+    // stopped at the edge: harmless unless pixels follow before the row ends.
+    bool astray = false;
     // A run of n pixels at x: how many Qt writes.
     const auto run = [&](qint64 n, bool literal) {
         const qint64 kept = std::min(n, end - p);
         walk.openCvMisreads |= x + n > width;
-        walk.qtMisreads |= x + kept > line || (literal && kept < n);
+        walk.qtMisreads |= astray || x + kept > line || (literal && kept < n);
         x += kept;
         p += kept;
         return kept;
@@ -874,6 +879,8 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
             break;
         }
         if (b == 0) {
+            walk.openCvMisreads |= astray && y + 1 < height;
+            astray = false;
             x = 0;
             p = (height - ++y - 1) * line;
         } else if (b == 1) {
@@ -883,7 +890,7 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
             int dx = 0, dy = 0;
             next(&dx);
             next(&dy);
-            walk.qtMisreads |= x + dx >= width || y + dy >= height;
+            astray |= x + dx >= width || y + dy >= height;
             walk.openCvMisreads |= fourBits && dy > 0;
             x = std::min(x + dx, width - 1);
             y = std::min(y + dy, height - 1);

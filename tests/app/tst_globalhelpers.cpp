@@ -1487,17 +1487,21 @@ private slots:
             << bmpFile(8, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
             << "The picture is damaged or incomplete." << QColor();
         // Rows coded to their padded width (7 wide), which OpenCV carries on
-        // into the next row: cut short, or with a move past the row's end,
-        // which Qt stops at its edge.
+        // into the next row: cut short, or with a run after a move past the
+        // row's end, which Qt stops at its edge. A move past the row's end
+        // that the row's end follows, Qt reads.
         runs = QByteArray("\x08\x01\x00\x00", 4).repeated(3);
         QTest::newRow("a run-length BMP of rows coded to their padding, cut short")
             << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
             << "The picture is damaged or incomplete." << QColor();
-        runs = QByteArray("\x08\x01\x00\x00\x04\x01\x00\x02\x0A\x00\x00\x00", 12) +
+        runs = QByteArray("\x08\x01\x00\x00\x04\x01\x00\x02\x0A\x00\x01\x01\x00\x00", 14) +
                QByteArray("\x08\x01\x00\x00", 4).repeated(4) + QByteArray("\x00\x01", 2);
-        QTest::newRow("a run-length BMP of rows coded to their padding, a move past a row's end")
+        QTest::newRow("a run-length BMP of rows coded to their padding, a run after a move past a row's end")
             << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
             << "The picture is damaged or incomplete." << QColor();
+        runs.remove(10, 2);
+        QTest::newRow("a run-length BMP of rows coded to their padding, a move past a row's end")
+            << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02") << "" << colour;
         // Headers one decoder reads otherwise, or refuses.
         kvtest::BmpLayout layout;
         layout.width = 40000;
@@ -1781,6 +1785,32 @@ private slots:
                    const int row = 5 - y;
                    return colours[row == 0 ? 1 + x % 2 : row == 1 && x < 6 ? 3 : 0];
                });
+
+        // A move to a row's end, or past it, that the row's end follows ends
+        // that row. 8 x 4: rows of 1; of 2 twice, a move across, the row's
+        // end; of 3; of 4.
+        runs.colours = 5;
+        runs.tables = table(colours.mid(0, 5), 4);
+        for (const int bits : {8, 4}) {
+            for (const int move : {6, 7}) {
+                const auto run = [&](int n, int k) {
+                    return QByteArray(1, char(n)) + char(bits == 8 ? k : k * 0x11);
+                };
+                const QByteArray rowEnd("\0\0", 2);
+                runs.width = 8;
+                runs.height = 4;
+                runs.bits = quint16(bits);
+                runs.compression = bits == 8 ? 1 : 2;
+                runs.pixels = run(8, 1) + rowEnd + run(2, 2) + QByteArray("\0\2", 2) + char(move) + '\0' +
+                              rowEnd + run(8, 3) + rowEnd + run(8, 4) + rowEnd + QByteArray("\0\1", 2);
+                QTest::addRow("run-length %d bits, a move %s a row's end, then the row's end", bits,
+                              move == 6 ? "to" : "past")
+                    << kvtest::bmpLaidOut(runs) << picture(8, 4, [&](int x, int y) {
+                           const int row = 3 - y;
+                           return colours[row == 1 ? (x < 2 ? 2 : 0) : row + 1];
+                       });
+            }
+        }
 
         // ImageMagick's 16-bit BMPs keep their masks in a V5 header only.
         const auto rgb565 = [](int x, int y) { return qRgb(x * 8 % 256, y * 36 % 256, (x + y) * 8 % 256); };
