@@ -807,6 +807,8 @@ struct BmpRoad
     bool os2 = false;
     // What Qt's reader decodes it into.
     QImage::Format qtFormat = QImage::Format_Invalid;
+    // A 16-bit pixel's top bit its alpha, which Qt gives as 128.
+    bool alphaBit = false;
 };
 
 // What a run-length stream codes, walked from the file's position on as
@@ -918,8 +920,8 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
 // OpenCV reads needs decoding to be judged. Qt's reader fills what a cut
 // BMP lacks with black: the file must hold the rows its header promises.
 // Where one decoder misreads a kind of BMP, the other decodes it on every
-// road (road); where both do, it is refused: colour masks as not
-// supported, run-length data as damaged.
+// road (road); where both do, it is refused: 32-bit colour masks as not
+// supported, run-length data and 16-bit alpha masks as damaged.
 PictureCheck checkBmp(QFile &file, BmpRoad *road)
 {
     // The file's header, the largest DIB header and the masks OpenCV reads
@@ -993,8 +995,12 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
         openCvTables += bits == 16 ? 12 : 0;
     }
     if (fields && bits == 16) {
-        // OpenCV finds no masks after a header that holds them (ImageMagick's).
-        needsQt = u32(after) != red || u32(after + 4) != green || u32(after + 8) != blue;
+        // OpenCV finds no masks after a header that holds them (ImageMagick's),
+        // and reads no alpha. Qt reads the alpha of 1-5-5-5 (GIMP's A1 R5 G5
+        // B5), and one over a colour's bits or past the pixel's as it is.
+        road->alphaBit = alpha == 0x8000 && red == 0x7C00;
+        needsQt = u32(after) != red || u32(after + 4) != green || u32(after + 8) != blue || road->alphaBit;
+        needsOpenCv = alpha && !road->alphaBit;
     } else if (fields) {
         // Qt scales each mask's bits to 8, right only for 8 (it shows a
         // wider one black); OpenCV takes the bytes as BGRA, masked only as a
@@ -1044,8 +1050,8 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
 // made here: the pixels a run-length stream skips are the palette's first
 // colour, as OpenCV and the reference readers show them, not what memory
 // held before. Values past a short colour table show black, as OpenCV
-// shows them, not transparent. Null, the reason in check, where it cannot
-// be.
+// shows them, not transparent; a 1-bit alpha set is opaque. Null, the
+// reason in check, where it cannot be.
 QImage bmpByQt(const QString &path, const BmpRoad &road, PictureCheck &check)
 {
     QImage picture(check.size, road.qtFormat);
@@ -1064,6 +1070,11 @@ QImage bmpByQt(const QString &path, const BmpRoad &road, PictureCheck &check)
         QVector<QRgb> table = picture.colorTable();
         table.insert(table.size(), (1 << picture.depth()) - table.size(), qRgb(0, 0, 0));
         picture.setColorTable(table);
+    }
+    for (int y = 0; road.alphaBit && y < picture.height(); ++y) {
+        auto *pixels = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            pixels[x] |= qAlpha(pixels[x]) ? 0xFF000000u : 0;
     }
     return picture;
 }

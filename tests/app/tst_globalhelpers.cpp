@@ -1547,6 +1547,18 @@ private slots:
                 << "The picture is a BMP whose colour masks are not 8 bits each, which is not supported."
                 << QColor();
         }
+        // A 16-bit alpha mask other than 1-5-5-5's top bit, in a V5 header
+        // only: OpenCV finds no masks, Qt reads the alpha of a colour's bits,
+        // or of none.
+        layout.bits = 16;
+        layout.pixels = QByteArray(8 * 6 * 2, '\x60');
+        for (const QVector<quint32> &masks : {QVector<quint32>{0xF800, 0x7E0, 0x1F, 0x8000},
+                                              QVector<quint32>{0x7C00, 0x3E0, 0x1F, 0xFF000000}}) {
+            layout.masks = masks;
+            QTest::addRow("a 16-bit BMP of masks %x, %x, %x and alpha %x", masks[0], masks[1], masks[2],
+                          masks[3])
+                << kvtest::bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+        }
     }
     // The picture check and every decoder judge a file alike: the check,
     // the thumbnail, the view and the page jobs' decoding all show it or all
@@ -1827,6 +1839,36 @@ private slots:
         });
         QTest::newRow("ImageMagick's 16-bit 5-6-5 BMP")
             << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565);
+        // An alpha mask over a colour's bits, which OpenCV reads as the
+        // reference readers do: not at all.
+        magick565.masks = {0xF800, 0x7E0, 0x1F, 0x8000};
+        magick565.tables = u32s({0xF800, 0x7E0, 0x1F});
+        QTest::newRow("16 bits, 5-6-5 and an alpha mask of red's top bit, in a V5 header and after it")
+            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565);
+        // 1-5-5-5 in a V5 header (GIMP's A1 R5 G5 B5, ImageMagick's
+        // ARGB1555), the masks after it too as some writers put them: a set
+        // alpha bit is opaque, a clear one transparent.
+        const auto rgb555 = [](int x, int y) { return qRgb(x * 16 % 256, y * 32 % 256, (x + y) * 8 % 256); };
+        kvtest::BmpLayout alphaBit = magick565;
+        alphaBit.width = 16;
+        alphaBit.height = 8;
+        alphaBit.masks = {0x7C00, 0x3E0, 0x1F, 0x8000};
+        for (const bool after : {false, true}) {
+            for (const bool allSet : {true, false}) {
+                const auto opaque = [&](int x, int y) { return allSet || (x + y) % 3 != 0; };
+                alphaBit.tables = after ? u32s({0x7C00, 0x3E0, 0x1F}) : QByteArray();
+                alphaBit.pixels = rows(16, 8, 16, [&](int x, int y) {
+                    const QRgb c = rgb555(x, y);
+                    return quint32(opaque(x, y)) << 15 | qRed(c) >> 3 << 10 | qGreen(c) >> 3 << 5 |
+                           qBlue(c) >> 3;
+                });
+                QTest::addRow("16 bits, 1-5-5-5 in a V5 header%s, %s", after ? " and after it" : "",
+                              allSet ? "every alpha bit set" : "some alpha bits clear")
+                    << kvtest::bmpLaidOut(alphaBit) << picture(16, 8, [&](int x, int y) {
+                           return opaque(x, y) ? rgb555(x, y) : rgb555(x, y) & RGB_MASK;
+                       });
+            }
+        }
     }
     // A BMP shows one picture on every road, the one its file holds: the
     // view and the page jobs' decoding, which are Qt's reader and OpenCV's
