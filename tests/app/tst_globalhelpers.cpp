@@ -1593,7 +1593,8 @@ private slots:
     void bmpShowsItsPicture_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QImage>("want"); // as the file holds it
+        QTest::addColumn<QImage>("want");  // as the file holds it
+        QTest::addColumn<int>("channels"); // of the page jobs' decoding, as OpenCV gives such a file
         // Rows stored bottom-up, each padded to 4 bytes, of the values a
         // pixel holds (up to 8 bits, first pixel highest; else little-endian).
         const auto rows = [](int width, int height, int bits, const std::function<quint32(int, int)> &value) {
@@ -1636,12 +1637,18 @@ private slots:
         for (int i = 0; i < 256; ++i)
             colours << qRgb(i * 37 % 256, i * 91 % 256, (i * 13 + 60) % 256);
 
+        const auto stripes = [](int x, int y) { return (x / 5 + y / 3 * 3) % 256; };
         for (const int width : {127, 130}) {
-            const auto index = [](int x, int y) { return (x / 5 + y / 3 * 3) % 256; };
             QTest::addRow("ImageMagick's run-length palette BMP %d wide", width)
-                << kvtest::imageMagickPaletteBmp(width, 24, colours, index)
-                << picture(width, 24, [&](int x, int y) { return colours[index(x, y)]; });
+                << kvtest::imageMagickPaletteBmp(width, 24, colours, stripes)
+                << picture(width, 24, [&](int x, int y) { return colours[stripes(x, y)]; }) << 3;
         }
+        QVector<QRgb> greys;
+        for (int i = 0; i < 256; ++i)
+            greys << qRgb(i, i, i);
+        QTest::newRow("ImageMagick's run-length palette BMP of greys")
+            << kvtest::imageMagickPaletteBmp(127, 24, greys, stripes)
+            << picture(127, 24, [&](int x, int y) { return greys[stripes(x, y)]; }) << 1;
 
         // 32-bit pixels of colour masks; with an alpha mask, half transparent
         // in places.
@@ -1689,9 +1696,13 @@ private slots:
                 return v;
             });
             QTest::addRow("32 bits, %s", row.name)
-                << kvtest::bmpLaidOut(fields) << picture(13, 9, [&](int x, int y) {
-                       return qRgba(red(x, y), green(x, y), blue(x, y), alphaMasked ? alpha(x, y) : 255);
-                   });
+                << kvtest::bmpLaidOut(fields)
+                << picture(13, 9,
+                           [&](int x, int y) {
+                               return qRgba(red(x, y), green(x, y), blue(x, y),
+                                            alphaMasked ? alpha(x, y) : 255);
+                           })
+                << (alphaMasked ? 4 : 3);
         }
 
         // Pixels that start inside the tables one decoder reads: OS/2's
@@ -1706,16 +1717,16 @@ private slots:
         inTable.tables = table(colours.mid(0, 16), 3);
         inTable.pixels = rows(61, 37, 8, sixteen);
         QTest::newRow("OS/2, 8 bits, its pixels after 16 colours, not the 256 Qt reads")
-            << kvtest::bmpLaidOut(inTable) << sixteenShown;
+            << kvtest::bmpLaidOut(inTable) << sixteenShown << 3;
         inTable.headerSize = 40;
         inTable.colours = 256;
         inTable.tables = table(colours.mid(0, 16), 4);
         QTest::newRow("8 bits, 256 colours claimed, its pixels after 16")
-            << kvtest::bmpLaidOut(inTable) << sixteenShown;
+            << kvtest::bmpLaidOut(inTable) << sixteenShown << 3;
         kvtest::BmpLayout full = inTable;
         full.tables = table(colours, 4);
         full.offset = 0;
-        QTest::newRow("8 bits, a pixel offset of 0") << kvtest::bmpLaidOut(full) << sixteenShown;
+        QTest::newRow("8 bits, a pixel offset of 0") << kvtest::bmpLaidOut(full) << sixteenShown << 3;
 
         // Values past a short colour table show black.
         kvtest::BmpLayout shortTable;
@@ -1727,16 +1738,31 @@ private slots:
         shortTable.pixels = rows(21, 6, 1, [](int x, int y) { return quint32(x + y) % 2; });
         QTest::newRow("1 bit, a table of one colour")
             << kvtest::bmpLaidOut(shortTable)
-            << picture(21, 6, [](int x, int y) { return (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(200, 100, 50); });
+            << picture(21, 6, [](int x, int y) { return (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(200, 100, 50); })
+            << 3;
+        // Of 1 bit at a pixel offset of 0, which Qt decodes on every road: in
+        // colour, and in black and white (grey, as OpenCV gives it).
+        shortTable.colours = 2;
+        shortTable.offset = 0;
+        for (const bool grey : {false, true}) {
+            const QRgb paper = grey ? qRgb(0, 0, 0) : qRgb(200, 100, 50);
+            const QRgb ink = grey ? qRgb(255, 255, 255) : qRgb(30, 60, 200);
+            shortTable.tables = table({paper, ink}, 4);
+            QTest::addRow("1 bit, a pixel offset of 0, %s", grey ? "black and white" : "two colours")
+                << kvtest::bmpLaidOut(shortTable)
+                << picture(21, 6, [&](int x, int y) { return (x + y) % 2 ? ink : paper; }) << (grey ? 1 : 3);
+        }
+        shortTable.offset = -1;
         shortTable.bits = 8;
         shortTable.colours = 16;
         shortTable.tables = table(colours.mid(0, 16), 4);
         const auto value = [](int x, int y) { return (x * 13 + y) % 256; };
         shortTable.pixels = rows(21, 6, 8, value);
         QTest::newRow("8 bits, a table of 16 colours, values up to 255")
-            << kvtest::bmpLaidOut(shortTable) << picture(21, 6, [&](int x, int y) {
-                   return value(x, y) < 16 ? colours[value(x, y)] : qRgb(0, 0, 0);
-               });
+            << kvtest::bmpLaidOut(shortTable)
+            << picture(21, 6,
+                       [&](int x, int y) { return value(x, y) < 16 ? colours[value(x, y)] : qRgb(0, 0, 0); })
+            << 3;
 
         // OS/2's 12-byte header, which OpenCV reads as grey unless asked
         // for colour, and its table of 3-byte colours.
@@ -1746,7 +1772,7 @@ private slots:
         os2.height = 7;
         os2.headerSize = 12;
         os2.pixels = rows(23, 7, 24, [&](int x, int y) { return quint32(rgb(x, y) & 0xFFFFFF); });
-        QTest::newRow("OS/2, 24 bits") << kvtest::bmpLaidOut(os2) << picture(23, 7, rgb);
+        QTest::newRow("OS/2, 24 bits") << kvtest::bmpLaidOut(os2) << picture(23, 7, rgb) << 3;
         const auto index = [](int x, int y) { return (x * 7 + y) % 256; };
         os2.width = 8;
         os2.height = 6;
@@ -1754,7 +1780,8 @@ private slots:
         os2.tables = table(colours, 3);
         os2.pixels = rows(8, 6, 8, index);
         QTest::newRow("OS/2, 8 bits")
-            << kvtest::bmpLaidOut(os2) << picture(8, 6, [&](int x, int y) { return colours[index(x, y)]; });
+            << kvtest::bmpLaidOut(os2) << picture(8, 6, [&](int x, int y) { return colours[index(x, y)]; })
+            << 3;
 
         // Run-length pixels a stream skips (a row's end, a move, the
         // bitmap's end) are the palette's first colour.
@@ -1773,10 +1800,10 @@ private slots:
             const int row = 5 - y;
             return colours[row == 0 && x < 5 ? 1 : row == 2 && x >= 3 && x < 7 ? 2 : row == 3 ? 3 : 0];
         });
-        QTest::newRow("run-length 8 bits skipping pixels") << kvtest::bmpLaidOut(runs) << skipped;
+        QTest::newRow("run-length 8 bits skipping pixels") << kvtest::bmpLaidOut(runs) << skipped << 3;
         runs.imageSize = runs.pixels.size() + 64;
         QTest::newRow("run-length 8 bits, its data claimed larger than its runs")
-            << kvtest::bmpLaidOut(runs) << skipped;
+            << kvtest::bmpLaidOut(runs) << skipped << 3;
         // Of 4 bits, which OpenCV reads otherwise: a move down (it moves
         // across), and the bitmap's end before the last row (it reads on).
         // Row 0 whole of 1, 2 in turn; a move 3 down to row 4: whole of 3;
@@ -1786,17 +1813,23 @@ private slots:
         runs.compression = 2;
         runs.pixels = QByteArray("\x14\x12\x00\x00\x00\x02\x00\x03\x14\x33\x00\x00\x14\x21\x00\x00", 16);
         QTest::newRow("run-length 4 bits, a move down")
-            << kvtest::bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
-                   const int row = 5 - y;
-                   return colours[row == 0 ? 1 + x % 2 : row == 4 ? 3 : row == 5 ? 2 - x % 2 : 0];
-               });
+            << kvtest::bmpLaidOut(runs)
+            << picture(20, 6,
+                       [&](int x, int y) {
+                           const int row = 5 - y;
+                           return colours[row == 0 ? 1 + x % 2 : row == 4 ? 3 : row == 5 ? 2 - x % 2 : 0];
+                       })
+            << 3;
         // Row 0 whole of 1, 2 in turn; 6 of 3; the end.
         runs.pixels = QByteArray("\x14\x12\x00\x00\x06\x33\x00\x01", 8);
         QTest::newRow("run-length 4 bits, the bitmap's end before its last row")
-            << kvtest::bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
-                   const int row = 5 - y;
-                   return colours[row == 0 ? 1 + x % 2 : row == 1 && x < 6 ? 3 : 0];
-               });
+            << kvtest::bmpLaidOut(runs)
+            << picture(20, 6,
+                       [&](int x, int y) {
+                           const int row = 5 - y;
+                           return colours[row == 0 ? 1 + x % 2 : row == 1 && x < 6 ? 3 : 0];
+                       })
+            << 3;
 
         // A move to a row's end, or past it, that the row's end follows ends
         // that row. 8 x 4: rows of 1; of 2 twice, a move across, the row's
@@ -1817,10 +1850,13 @@ private slots:
                               rowEnd + run(8, 3) + rowEnd + run(8, 4) + rowEnd + QByteArray("\0\1", 2);
                 QTest::addRow("run-length %d bits, a move %s a row's end, then the row's end", bits,
                               move == 6 ? "to" : "past")
-                    << kvtest::bmpLaidOut(runs) << picture(8, 4, [&](int x, int y) {
-                           const int row = 3 - y;
-                           return colours[row == 1 ? (x < 2 ? 2 : 0) : row + 1];
-                       });
+                    << kvtest::bmpLaidOut(runs)
+                    << picture(8, 4,
+                               [&](int x, int y) {
+                                   const int row = 3 - y;
+                                   return colours[row == 1 ? (x < 2 ? 2 : 0) : row + 1];
+                               })
+                    << 3;
             }
         }
 
@@ -1838,13 +1874,13 @@ private slots:
             return quint32(qRed(c) >> 3 << 11 | qGreen(c) >> 2 << 5 | qBlue(c) >> 3);
         });
         QTest::newRow("ImageMagick's 16-bit 5-6-5 BMP")
-            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565);
+            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565) << 3;
         // An alpha mask over a colour's bits, which OpenCV reads as the
         // reference readers do: not at all.
         magick565.masks = {0xF800, 0x7E0, 0x1F, 0x8000};
         magick565.tables = u32s({0xF800, 0x7E0, 0x1F});
         QTest::newRow("16 bits, 5-6-5 and an alpha mask of red's top bit, in a V5 header and after it")
-            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565);
+            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565) << 3;
         // 1-5-5-5 in a V5 header (GIMP's A1 R5 G5 B5, ImageMagick's
         // ARGB1555), the masks after it too as some writers put them: a set
         // alpha bit is opaque, a clear one transparent.
@@ -1864,24 +1900,45 @@ private slots:
                 });
                 QTest::addRow("16 bits, 1-5-5-5 in a V5 header%s, %s", after ? " and after it" : "",
                               allSet ? "every alpha bit set" : "some alpha bits clear")
-                    << kvtest::bmpLaidOut(alphaBit) << picture(16, 8, [&](int x, int y) {
-                           return opaque(x, y) ? rgb555(x, y) : rgb555(x, y) & RGB_MASK;
-                       });
+                    << kvtest::bmpLaidOut(alphaBit)
+                    << picture(16, 8,
+                               [&](int x, int y) {
+                                   return opaque(x, y) ? rgb555(x, y) : rgb555(x, y) & RGB_MASK;
+                               })
+                    << 4;
             }
         }
     }
     // A BMP shows one picture on every road, the one its file holds: the
     // view and the page jobs' decoding, which are Qt's reader and OpenCV's
     // where both read the file right, and the one that does where only one
-    // does.
+    // does. The page jobs have it in OpenCV's channels, and in grey as asked.
     void bmpShowsItsPicture()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QImage, want);
+        QFETCH(int, channels);
         const QString path = tmp() + "/shown.bmp";
         QVERIFY(kvtest::writeBytes(path, bytes));
         const QString differs = roadsDiffer(path, want, 2);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        QCOMPARE(readPictureMat(path, cv::IMREAD_UNCHANGED).channels(), channels);
+        // In grey, as OpenCV makes a colour grey.
+        const cv::Mat grey = readPictureMat(path, cv::IMREAD_GRAYSCALE);
+        QCOMPARE(QSize(grey.cols, grey.rows), want.size());
+        QCOMPARE(grey.type(), CV_8UC1);
+        for (int y = 0; y < grey.rows; ++y) {
+            for (int x = 0; x < grey.cols; ++x) {
+                const QRgb c = want.pixel(x, y);
+                const int level = (qRed(c) * 4899 + qGreen(c) * 9617 + qBlue(c) * 1868 + 8192) >> 14;
+                QVERIFY2(std::abs(grey.at<uchar>(y, x) - level) <= 2,
+                         qPrintable(QString("in grey at %1, %2: %3 for %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(grey.at<uchar>(y, x))
+                                        .arg(level)));
+            }
+        }
     }
 
     // A sound BMP of uncompressed rows is judged by its headers: the check
