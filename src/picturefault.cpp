@@ -809,6 +809,8 @@ struct BmpRoad
     QImage::Format qtFormat = QImage::Format_Invalid;
     // A 16-bit pixel's top bit its alpha, which Qt gives as 128.
     bool alphaBit = false;
+    // Its colour table all greys: OpenCV gives it as grey.
+    bool greyTable = false;
 };
 
 // What a run-length stream codes, walked from the file's position on as
@@ -925,8 +927,8 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
 PictureCheck checkBmp(QFile &file, BmpRoad *road)
 {
     // The file's header, the largest DIB header and the masks OpenCV reads
-    // after any.
-    const QByteArray header = file.read(14 + 124 + 12);
+    // after any, or a colour table.
+    const QByteArray header = file.read(14 + 124 + 256 * 4);
     if (header.size() < 26)
         return fault(PictureFault::Damaged);
     const auto u16 = [&](qint64 at) {
@@ -975,6 +977,10 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
     const qint64 entries = bits > 8 ? 0 : colours ? colours : 1 << bits;
     if (entries > 256)
         return fault(PictureFault::Damaged, size);
+    road->greyTable = entries > 0;
+    for (qint64 at = 14 + dibSize; at < 14 + dibSize + entries * (os2 ? 3 : 4); at += os2 ? 3 : 4)
+        road->greyTable &= at + 3 <= header.size() && header[int(at)] == header[int(at + 1)] &&
+                           header[int(at)] == header[int(at + 2)];
     // Qt reads the masks after a header of fewer than 108 bytes, else in
     // it, and refuses one of all 32 bits; OpenCV reads 16-bit ones after
     // the header whatever its size, and takes only 5-5-5 and 5-6-5 bits.
@@ -1046,25 +1052,26 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
     return fault(PictureFault::None, size);
 }
 
-// A sound BMP as Qt's reader decodes it, into a picture of its format
-// made here: the pixels a run-length stream skips are the palette's first
-// colour, as OpenCV and the reference readers show them, not what memory
-// held before. Values past a short colour table show black, as OpenCV
-// shows them, not transparent; a 1-bit alpha set is opaque. Null, the
-// reason in check, where it cannot be.
-QImage bmpByQt(const QString &path, const BmpRoad &road, PictureCheck &check)
+// A sound BMP as Qt's reader decodes it, into picture, of its size and
+// format, made by the caller (Qt's reader decodes into such a picture as it
+// is; one of another size or format is not the picture the check judged):
+// the pixels a run-length stream skips are the palette's first colour, as
+// OpenCV and the reference readers show them, not what memory held before.
+// Values past a short colour table show black, as OpenCV shows them, not
+// transparent; a 1-bit alpha set is opaque. False, the reason in check,
+// where it cannot be.
+bool bmpByQt(const QString &path, const BmpRoad &road, QImage &picture, PictureCheck &check)
 {
-    QImage picture(check.size, road.qtFormat);
     if (picture.isNull()) {
         check = noMemory(check.size);
-        return picture;
+        return false;
     }
     if (road.runLength)
         picture.fill(0);
     QImageReader reader(path, "bmp");
-    if (!reader.read(&picture)) {
+    if (!reader.read(&picture) || picture.size() != check.size || picture.format() != road.qtFormat) {
         check.fault = PictureFault::Damaged;
-        return QImage();
+        return false;
     }
     if (picture.colorCount() > 0 && picture.colorCount() < 1 << picture.depth()) {
         QVector<QRgb> table = picture.colorTable();
@@ -1076,7 +1083,7 @@ QImage bmpByQt(const QString &path, const BmpRoad &road, PictureCheck &check)
         for (int x = 0; x < picture.width(); ++x)
             pixels[x] |= qAlpha(pixels[x]) ? 0xFF000000u : 0;
     }
-    return picture;
+    return true;
 }
 
 // ---- the rest --------------------------------------------------------------------
@@ -1219,32 +1226,66 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
     }
 }
 
-// A picture Qt decoded as cv::imread's flags have OpenCV give it: grey
-// where asked, or as stored of a grey palette; with alpha as stored where
-// it has it; else BGR. Empty where there is no memory for it.
-cv::Mat matOfPicture(const QImage &picture, int flags)
+// A sound BMP Qt's reader decodes, as cv::imread's flags have OpenCV give
+// it: grey where asked, or as stored of a grey colour table; with alpha as
+// stored where it has it; else BGR. Held once: Qt decodes into the
+// matrix's memory (at its end where Qt's rows are the narrower; ARGB32's
+// bytes are BGRA), whose rows are then made the matrix's in place, the
+// first first, so that none reaches a row of Qt's not yet made. Empty, the
+// reason in check, where it cannot be.
+cv::Mat bmpMatByQt(const QString &path, const BmpRoad &road, int flags, PictureCheck &check)
 {
-    int channels = picture.hasAlphaChannel() ? 4 : picture.colorCount() > 0 && picture.allGray() ? 1 : 3;
+    int channels = road.qtFormat == QImage::Format_ARGB32 ? 4 : road.greyTable ? 1 : 3;
     if (flags != cv::IMREAD_UNCHANGED)
         channels = (flags & cv::IMREAD_COLOR) || ((flags & cv::IMREAD_ANYCOLOR) && channels > 1) ? 3 : 1;
-    cv::Mat mat;
+    const int width = check.size.width(), height = check.size.height();
+    const qint64 line = qint64(width) * channels;
+    const qint64 qtLine = (qint64(width) * QImage::toPixelFormat(road.qtFormat).bitsPerPixel() + 31) / 32 * 4;
+    cv::Mat memory, mat;
+    QImage picture;
     try {
-        mat.create(picture.height(), picture.width(), channels == 4 ? CV_8UC4 : CV_8UC3);
-        for (int y = 0; y < mat.rows; ++y) {
-            uchar *to = mat.ptr<uchar>(y);
-            for (int x = 0; x < mat.cols; ++x, to += mat.channels()) {
-                const QRgb colour = picture.pixel(x, y);
-                to[0] = uchar(qBlue(colour));
-                to[1] = uchar(qGreen(colour));
-                to[2] = uchar(qRed(colour));
-                if (channels == 4)
-                    to[3] = uchar(qAlpha(colour));
+        memory.create(int((height * std::max(line, qtLine) + 15 + line - 1) / line), int(line), CV_8UC1);
+        mat = memory.rowRange(0, height).reshape(channels);
+        const qint64 at = line > qtLine ? qint64(memory.total() - height * qtLine) & ~qint64(15) : 0;
+        picture = QImage(memory.data + at, width, height, int(qtLine), road.qtFormat);
+    } catch (const cv::Exception &) { // no memory for it
+    }
+    if (!bmpByQt(path, road, picture, check))
+        return cv::Mat();
+    if (channels == 4 && picture.constBits() == memory.data)
+        return mat;
+    // Qt's colour table (black past its end, bmpByQt) as the matrix's pixels.
+    cv::Mat colours(1, 256, CV_8UC3, cv::Scalar::all(0));
+    const QVector<QRgb> table = picture.colorTable();
+    for (int i = 0; i < table.size() && i < 256; ++i)
+        colours.at<cv::Vec3b>(i) =
+            cv::Vec3b(uchar(qBlue(table[i])), uchar(qGreen(table[i])), uchar(qRed(table[i])));
+    if (channels == 1)
+        cv::cvtColor(colours, colours, cv::COLOR_BGR2GRAY);
+    const int depth = picture.depth();
+    std::vector<uchar> row(size_t(picture.bytesPerLine()));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(row.data(), picture.constScanLine(y), row.size());
+        uchar *to = mat.ptr(y);
+        if (depth == 32) {
+            const cv::Mat from(1, width, CV_8UC4, row.data());
+            cv::Mat into(1, width, mat.type(), to);
+            if (channels == 4)
+                from.copyTo(into);
+            else
+                cv::cvtColor(from, into, channels == 3 ? cv::COLOR_BGRA2BGR : cv::COLOR_BGRA2GRAY);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, to += channels) {
+            const uchar *colour =
+                colours.ptr() +
+                channels * (depth == 8 ? row[size_t(x)] : row[size_t(x) / 8] >> (7 - x % 8) & 1);
+            to[0] = colour[0];
+            if (channels == 3) {
+                to[1] = colour[1];
+                to[2] = colour[2];
             }
         }
-        if (channels == 1)
-            cv::cvtColor(mat, mat, cv::COLOR_BGR2GRAY);
-    } catch (const cv::Exception &) {
-        return cv::Mat();
     }
     return mat;
 }
@@ -1277,18 +1318,16 @@ void decodeBmp(const QString &path, const BmpRoad &road, const Wanted &wanted, P
     }
     if (!wanted.any())
         return;
-    const QImage picture = bmpByQt(path, road, check);
-    if (picture.isNull())
-        return;
     if (wanted.mat) {
-        *wanted.mat = matOfPicture(picture, wanted.flags);
-        if (wanted.mat->empty())
-            check = noMemory(check.size);
-    } else {
-        *wanted.picture = smoothScaled(picture, targetSize(picture.size(), wanted.box, wanted.mode));
-        if (wanted.picture->isNull())
-            check = noMemory(check.size);
+        *wanted.mat = bmpMatByQt(path, road, wanted.flags, check);
+        return;
     }
+    QImage picture(check.size, road.qtFormat);
+    if (!bmpByQt(path, road, picture, check))
+        return;
+    *wanted.picture = smoothScaled(picture, targetSize(picture.size(), wanted.box, wanted.mode));
+    if (wanted.picture->isNull())
+        check = noMemory(check.size);
 }
 
 // The check of the picture at path, decoding what is wanted with it: a

@@ -38,6 +38,8 @@
 
 #include <functional>
 
+#include <malloc.h>
+
 namespace {
 
 // The most memory the process has held so far, in kB.
@@ -51,6 +53,28 @@ qint64 peakMemoryKb()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// A row whose peaks count runs alone in a process of its own (this test
+// again, for that row): a process's peaks are its whole life's, and no peak
+// an earlier row reached may hide what the row allocates. False in the
+// test's own process, the row failed there where its process failed.
+bool rowRunsHere()
+{
+    if (qEnvironmentVariableIsSet("KV_ROW_ALONE"))
+        return true;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KV_ROW_ALONE", "1");
+    QProcess row;
+    row.setProcessEnvironment(environment);
+    row.setProcessChannelMode(QProcess::MergedChannels);
+    row.start(QCoreApplication::applicationFilePath(),
+              {QString(QTest::currentTestFunction()) + ':' + QTest::currentDataTag()});
+    const bool finished = row.waitForFinished(300000);
+    const QByteArray said = row.readAll();
+    QTest::qVerify(finished && row.exitStatus() == QProcess::NormalExit && row.exitCode() == 0,
+                   "the row's process", said.constData(), __FILE__, __LINE__);
+    return false;
 }
 
 // The level of red (0..1) of pixel x, y of a decoded picture.
@@ -927,22 +951,8 @@ private slots:
     // meets.
     void claimedSizesCostOnlyTheirData()
     {
-        // A process's address-space peak is its whole life's: each row runs
-        // alone in a process of its own (this test again), so that no peak
-        // an earlier row reached hides what the row allocates.
-        if (!qEnvironmentVariableIsSet("KV_ROW_ALONE")) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("KV_ROW_ALONE", "1");
-            QProcess row;
-            row.setProcessEnvironment(environment);
-            row.setProcessChannelMode(QProcess::MergedChannels);
-            row.start(QCoreApplication::applicationFilePath(),
-                      {QString("claimedSizesCostOnlyTheirData:") + QTest::currentDataTag()});
-            QVERIFY(row.waitForFinished(300000));
-            const QByteArray said = row.readAll();
-            QVERIFY2(row.exitStatus() == QProcess::NormalExit && row.exitCode() == 0, said.constData());
+        if (!rowRunsHere())
             return;
-        }
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         QFETCH(bool, unallocated);
@@ -1982,6 +1992,89 @@ private slots:
             readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
             return check;
         });
+    }
+
+    void bmpPageJobsHoldOneCopy_data()
+    {
+        QTest::addColumn<QByteArray>("qtRead"); // a BMP Qt decodes on every road
+        QTest::addColumn<QByteArray>("plain");  // of its pixels, which OpenCV decodes
+        QTest::addColumn<double>("most");       // of the page jobs' peak, over the plain one's
+        // 4000 x 3000 (36 to 48 MB decoded), the rows of uncompressed ones
+        // the zeros of a sparse file.
+        kvtest::BmpLayout fields;
+        fields.width = 4000;
+        fields.height = 3000;
+        fields.bits = 32;
+        fields.compression = 3;
+        fields.headerSize = 124;
+        fields.masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+        const QByteArray rgba = kvtest::bmpLaidOut(fields);
+        fields.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+        QTest::newRow("RGBA masks in a V5 header, against BGRA ones")
+            << rgba << kvtest::bmpLaidOut(fields) << 1.15;
+        // Qt's rows are a byte a pixel wider than the matrix's: 4 / 3.
+        fields.headerSize = 40;
+        fields.masks.clear();
+        fields.tables = QByteArray("\0\0\0\xFF\0\0\xFF\0\0\xFF\0\0", 12);
+        const QByteArray rgbx = kvtest::bmpLaidOut(fields);
+        fields.compression = 0;
+        fields.tables.clear();
+        QTest::newRow("masks ff000000, ff0000, ff00 after a 40-byte header, against plain 32-bit rows")
+            << rgbx << kvtest::bmpLaidOut(fields) << 1.5;
+        // ImageMagick's palette BMPs, 3999 wide.
+        for (const bool grey : {false, true}) {
+            QVector<QRgb> colours;
+            for (int i = 0; i < 256; ++i)
+                colours << (grey ? qRgb(i, i, i) : qRgb(i, 255 - i, i / 2));
+            kvtest::BmpLayout plain;
+            plain.width = 3999;
+            plain.height = 3000;
+            plain.bits = 8;
+            for (const QRgb colour : colours)
+                plain.tables +=
+                    QByteArray(1, char(qBlue(colour))) + char(qGreen(colour)) + char(qRed(colour)) + '\0';
+            QTest::addRow("ImageMagick's run-length palette BMP%s, against plain 8-bit rows",
+                          grey ? " of greys" : "")
+                << kvtest::imageMagickPaletteBmp(3999, 3000, colours, [](int, int y) { return y % 256; })
+                << kvtest::bmpLaidOut(plain) << 1.15;
+        }
+    }
+    // The page jobs' decoding of a BMP Qt decodes holds one decoded copy,
+    // as OpenCV's of a plain BMP does: at its peak little more than the
+    // same pixels as a plain BMP cost, however Qt's rows are laid out.
+    void bmpPageJobsHoldOneCopy()
+    {
+        if (!rowRunsHere())
+            return;
+        QFETCH(QByteArray, qtRead);
+        QFETCH(QByteArray, plain);
+        QFETCH(double, most);
+        // Memory let go goes back at once: what one decoding let go never
+        // serves the next.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        // The page jobs' decoding's growth at its peak, in KiB, the second
+        // time (a process's first decoding sets up the decoders' own
+        // tables); -1 where it failed.
+        const auto peak = [&](const QByteArray &bytes, const QString &name) {
+            const QString path = tmp() + '/' + name + ".bmp";
+            if (!kvtest::writeBytes(path, bytes))
+                return -1L;
+            const quint32 compression = qFromLittleEndian<quint32>(bytes.constData() + 30);
+            const qint64 rows = (qint64(qFromLittleEndian<qint32>(bytes.constData() + 18)) *
+                                     qFromLittleEndian<quint16>(bytes.constData() + 28) +
+                                 31) /
+                                32 * 4 * qFromLittleEndian<qint32>(bytes.constData() + 22);
+            if ((compression == 0 || compression == 3) && !QFile::resize(path, bytes.size() + rows))
+                return -1L;
+            readPictureMat(path, cv::IMREAD_UNCHANGED);
+            const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+            const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED);
+            const long grown = kvtest::growthSince(before).resident;
+            return page.empty() ? -1L : grown;
+        };
+        const long qt = peak(qtRead, "qt-read"), openCv = peak(plain, "plain");
+        QVERIFY(qt > 0 && openCv > 0);
+        QVERIFY2(qt <= most * openCv, qPrintable(QString("%1 KiB against %2 KiB").arg(qt).arg(openCv)));
     }
 
     void shortMemoryRefusesTheLargePicture_data()
