@@ -829,9 +829,10 @@ struct RunWalk
     // OpenCV shows other pixels, or refuses: a run past its row's end
     // (ImageMagick codes each row to its padded width), which it carries
     // on into the next row, as it does a move to the row's end or past it,
-    // so that the row's end then skips a row; of 4-bit pixels, a move down,
-    // which it takes for a move across, and the bitmap's end before the
-    // last row, which it takes for a row's end.
+    // so that the row's end then skips a row and what is drawn after stands
+    // a row down; of 4-bit pixels, a move down, which it takes for a move
+    // across, and the bitmap's end before the last row, which it takes for
+    // a row's end.
     bool openCvMisreads = false;
 };
 
@@ -857,12 +858,15 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
     qint64 x = 0, y = 0, p = end - width;
     int b = 0, skipped = 0;
     // A move took the runs past the row's end or the last row, where Qt
-    // stopped at the edge: harmless unless pixels follow before the row ends.
-    bool astray = false;
+    // stopped at the edge: harmless unless pixels follow before the row
+    // ends. Past the last row (gone) nothing more is drawn; OpenCV, a row
+    // down after a row's end that followed such a move (shifted), draws
+    // nothing right.
+    bool astray = false, gone = false, shifted = false;
     // A run of n pixels at x: how many Qt writes.
     const auto run = [&](qint64 n, bool literal) {
         const qint64 kept = std::min(n, end - p);
-        walk.openCvMisreads |= x + n > width;
+        walk.openCvMisreads |= x + n > width || (shifted && !gone);
         walk.qtMisreads |= astray || x + kept > line || (literal && kept < n);
         x += kept;
         p += kept;
@@ -883,7 +887,7 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
             break;
         }
         if (b == 0) {
-            walk.openCvMisreads |= astray && y + 1 < height;
+            shifted |= astray;
             astray = false;
             x = 0;
             p = (height - ++y - 1) * line;
@@ -895,6 +899,7 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
             next(&dx);
             next(&dy);
             astray |= x + dx >= width || y + dy >= height;
+            gone |= y + dy >= height;
             walk.openCvMisreads |= fourBits && dy > 0;
             x = std::min(x + dx, width - 1);
             y = std::min(y + dy, height - 1);

@@ -1869,6 +1869,18 @@ private slots:
                     << 3;
             }
         }
+        // Where nothing is drawn after (a run below the last row), OpenCV's
+        // row down changes nothing: rows of 1; a move past the row's end and
+        // a row down, the row's end; a move below the last row, 2 of 2.
+        runs.width = 8;
+        runs.height = 4;
+        runs.bits = 8;
+        runs.compression = 1;
+        runs.pixels =
+            QByteArray("\x08\x01\x00\x02\x03\x01\x00\x00\x00\x02\x00\x05\x02\x02\x00\x00\x00\x01", 18);
+        QTest::newRow("run-length 8 bits, a move past a row's end, the row's end, a run below the last row")
+            << kvtest::bmpLaidOut(runs) << picture(8, 4, [&](int, int y) { return colours[y == 3 ? 1 : 0]; })
+            << 3;
 
         // ImageMagick's 16-bit BMPs keep their masks in a V5 header only.
         const auto rgb565 = [](int x, int y) { return qRgb(x * 8 % 256, y * 36 % 256, (x + y) * 8 % 256); };
