@@ -803,8 +803,10 @@ struct BmpRoad
 {
     BmpDecoder decoder = BmpDecoder::Both;
     bool runLength = false;
-    // Of a 12-byte header: OpenCV decodes it as grey unless colour is asked.
-    bool os2 = false;
+    // OpenCV reads it right only where colour is asked: of a 12-byte header
+    // it gives grey otherwise, of 32-bit pixels whose BGR masks follow a
+    // 40-byte header it takes their fourth byte for alpha.
+    bool colourAsked = false;
     // What Qt's reader decodes it into.
     QImage::Format qtFormat = QImage::Format_Invalid;
     // A 16-bit pixel's top bit its alpha, which Qt gives as 128.
@@ -1015,7 +1017,8 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
     } else if (fields) {
         // Qt scales each mask's bits to 8, right only for 8 (it shows a
         // wider one black); OpenCV takes the bytes as BGRA, masked only as a
-        // header of 56 bytes or more gives the masks.
+        // header of 56 bytes or more gives the masks (and all channels are
+        // asked).
         const auto eightBits = [](quint32 mask) {
             return mask && mask >> qCountTrailingZeroBits(mask) == 0xFF;
         };
@@ -1024,8 +1027,11 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
             check.bmp = UnreadBmp::Masks;
             return check;
         }
-        needsQt = dibSize < 108 || red != 0xFF0000 || green != 0xFF00 || blue != 0xFF ||
-                  (alpha && alpha != 0xFF000000u);
+        // BGR masks after a 40-byte header are bytes in the order OpenCV
+        // takes them: asked for colour, it reads them as a plain BMP's.
+        const bool bgr = red == 0xFF0000 && green == 0xFF00 && blue == 0xFF;
+        road->colourAsked = bgr && dibSize == 40;
+        needsQt = (dibSize < 108 && !road->colourAsked) || !bgr || (alpha && alpha != 0xFF000000u);
     }
     // OpenCV reads the pixels at the offset, as the reference readers do;
     // Qt past its tables where the offset lies in them, and where it is 0,
@@ -1053,7 +1059,7 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
                      : bits <= 8       ? QImage::Format_Indexed8
                      : fields && alpha ? QImage::Format_ARGB32
                                        : QImage::Format_RGB32;
-    road->os2 = os2;
+    road->colourAsked |= os2;
     return fault(PictureFault::None, size);
 }
 
@@ -1305,7 +1311,7 @@ void decodeBmp(const QString &path, const BmpRoad &road, const Wanted &wanted, P
         road.decoder == BmpDecoder::OpenCv || (road.decoder == BmpDecoder::Both && wanted.mat);
     if ((openCv && wanted.any()) || (road.runLength && road.decoder != BmpDecoder::Qt)) {
         int flags = wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED;
-        if (road.os2 && flags == cv::IMREAD_UNCHANGED)
+        if (road.colourAsked && flags == cv::IMREAD_UNCHANGED)
             flags = cv::IMREAD_COLOR;
         const cv::Mat mat = decodedByOpenCv(path, flags, check);
         if (openCv && wanted.mat) {
