@@ -803,10 +803,16 @@ struct BmpRoad
 {
     BmpDecoder decoder = BmpDecoder::Both;
     bool runLength = false;
-    // Of a 12-byte header: OpenCV decodes it as grey unless colour is asked.
-    bool os2 = false;
+    // OpenCV reads it right only where colour is asked: of a 12-byte header
+    // it gives grey otherwise, of 32-bit pixels whose BGR masks follow a
+    // 40-byte header it takes their fourth byte for alpha.
+    bool colourAsked = false;
     // What Qt's reader decodes it into.
     QImage::Format qtFormat = QImage::Format_Invalid;
+    // A 16-bit pixel's top bit its alpha, which Qt gives as 128.
+    bool alphaBit = false;
+    // Its colour table all greys: OpenCV gives it as grey.
+    bool greyTable = false;
 };
 
 // What a run-length stream codes, walked from the file's position on as
@@ -819,13 +825,16 @@ struct RunWalk
     bool cut = false;
     // Qt shows other pixels than the runs code: a run past its row's
     // padding (into the row before), a literal run past the first row's end
-    // (cut there, its rest read as codes), a move it stops at the edge.
+    // (cut there, its rest read as codes), a run after a move it stopped at
+    // the edge.
     bool qtMisreads = false;
     // OpenCV shows other pixels, or refuses: a run past its row's end
     // (ImageMagick codes each row to its padded width), which it carries
-    // on into the next row; of 4-bit pixels, a move down, which it takes
-    // for a move across, and the bitmap's end before the last row, which
-    // it takes for a row's end.
+    // on into the next row, as it does a move to the row's end or past it,
+    // so that the row's end then skips a row and what is drawn after stands
+    // a row down; of 4-bit pixels, a move down, which it takes for a move
+    // across, and the bitmap's end before the last row, which it takes for
+    // a row's end.
     bool openCvMisreads = false;
 };
 
@@ -850,11 +859,17 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
     const qint64 end = (height - 1) * line + width;
     qint64 x = 0, y = 0, p = end - width;
     int b = 0, skipped = 0;
+    // A move took the runs past the row's end or the last row, where Qt
+    // stopped at the edge: harmless unless pixels follow before the row
+    // ends. Past the last row (gone) nothing more is drawn; OpenCV, a row
+    // down after a row's end that followed such a move (shifted), draws
+    // nothing right.
+    bool astray = false, gone = false, shifted = false;
     // A run of n pixels at x: how many Qt writes.
     const auto run = [&](qint64 n, bool literal) {
         const qint64 kept = std::min(n, end - p);
-        walk.openCvMisreads |= x + n > width;
-        walk.qtMisreads |= x + kept > line || (literal && kept < n);
+        walk.openCvMisreads |= x + n > width || (shifted && !gone);
+        walk.qtMisreads |= astray || x + kept > line || (literal && kept < n);
         x += kept;
         p += kept;
         return kept;
@@ -874,6 +889,8 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
             break;
         }
         if (b == 0) {
+            shifted |= astray;
+            astray = false;
             x = 0;
             p = (height - ++y - 1) * line;
         } else if (b == 1) {
@@ -883,7 +900,8 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
             int dx = 0, dy = 0;
             next(&dx);
             next(&dy);
-            walk.qtMisreads |= x + dx >= width || y + dy >= height;
+            astray |= x + dx >= width || y + dy >= height;
+            gone |= y + dy >= height;
             walk.openCvMisreads |= fourBits && dy > 0;
             x = std::min(x + dx, width - 1);
             y = std::min(y + dy, height - 1);
@@ -911,13 +929,13 @@ RunWalk walkRuns(QFile &file, qint64 width, qint64 height, bool fourBits)
 // OpenCV reads needs decoding to be judged. Qt's reader fills what a cut
 // BMP lacks with black: the file must hold the rows its header promises.
 // Where one decoder misreads a kind of BMP, the other decodes it on every
-// road (road); where both do, it is refused: colour masks as not
-// supported, run-length data as damaged.
+// road (road); where both do, it is refused: 32-bit colour masks as not
+// supported, run-length data and 16-bit alpha masks as damaged.
 PictureCheck checkBmp(QFile &file, BmpRoad *road)
 {
     // The file's header, the largest DIB header and the masks OpenCV reads
-    // after any.
-    const QByteArray header = file.read(14 + 124 + 12);
+    // after any, or a colour table.
+    const QByteArray header = file.read(14 + 124 + 256 * 4);
     if (header.size() < 26)
         return fault(PictureFault::Damaged);
     const auto u16 = [&](qint64 at) {
@@ -966,6 +984,10 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
     const qint64 entries = bits > 8 ? 0 : colours ? colours : 1 << bits;
     if (entries > 256)
         return fault(PictureFault::Damaged, size);
+    road->greyTable = entries > 0;
+    for (qint64 at = 14 + dibSize; at < 14 + dibSize + entries * (os2 ? 3 : 4); at += os2 ? 3 : 4)
+        road->greyTable &= at + 3 <= header.size() && header[int(at)] == header[int(at + 1)] &&
+                           header[int(at)] == header[int(at + 2)];
     // Qt reads the masks after a header of fewer than 108 bytes, else in
     // it, and refuses one of all 32 bits; OpenCV reads 16-bit ones after
     // the header whatever its size, and takes only 5-5-5 and 5-6-5 bits.
@@ -986,12 +1008,17 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
         openCvTables += bits == 16 ? 12 : 0;
     }
     if (fields && bits == 16) {
-        // OpenCV finds no masks after a header that holds them (ImageMagick's).
-        needsQt = u32(after) != red || u32(after + 4) != green || u32(after + 8) != blue;
+        // OpenCV finds no masks after a header that holds them (ImageMagick's),
+        // and reads no alpha. Qt reads the alpha of 1-5-5-5 (GIMP's A1 R5 G5
+        // B5), and one over a colour's bits or past the pixel's as it is.
+        road->alphaBit = alpha == 0x8000 && red == 0x7C00;
+        needsQt = u32(after) != red || u32(after + 4) != green || u32(after + 8) != blue || road->alphaBit;
+        needsOpenCv = alpha && !road->alphaBit;
     } else if (fields) {
         // Qt scales each mask's bits to 8, right only for 8 (it shows a
         // wider one black); OpenCV takes the bytes as BGRA, masked only as a
-        // header of 56 bytes or more gives the masks.
+        // header of 56 bytes or more gives the masks (and all channels are
+        // asked).
         const auto eightBits = [](quint32 mask) {
             return mask && mask >> qCountTrailingZeroBits(mask) == 0xFF;
         };
@@ -1000,8 +1027,11 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
             check.bmp = UnreadBmp::Masks;
             return check;
         }
-        needsQt = dibSize < 108 || red != 0xFF0000 || green != 0xFF00 || blue != 0xFF ||
-                  (alpha && alpha != 0xFF000000u);
+        // BGR masks after a 40-byte header are bytes in the order OpenCV
+        // takes them: asked for colour, it reads them as a plain BMP's.
+        const bool bgr = red == 0xFF0000 && green == 0xFF00 && blue == 0xFF;
+        road->colourAsked = bgr && dibSize == 40;
+        needsQt = (dibSize < 108 && !road->colourAsked) || !bgr || (alpha && alpha != 0xFF000000u);
     }
     // OpenCV reads the pixels at the offset, as the reference readers do;
     // Qt past its tables where the offset lies in them, and where it is 0,
@@ -1029,36 +1059,42 @@ PictureCheck checkBmp(QFile &file, BmpRoad *road)
                      : bits <= 8       ? QImage::Format_Indexed8
                      : fields && alpha ? QImage::Format_ARGB32
                                        : QImage::Format_RGB32;
-    road->os2 = os2;
+    road->colourAsked |= os2;
     return fault(PictureFault::None, size);
 }
 
-// A sound BMP as Qt's reader decodes it, into a picture of its format
-// made here: the pixels a run-length stream skips are the palette's first
-// colour, as OpenCV and the reference readers show them, not what memory
-// held before. Values past a short colour table show black, as OpenCV
-// shows them, not transparent. Null, the reason in check, where it cannot
-// be.
-QImage bmpByQt(const QString &path, const BmpRoad &road, PictureCheck &check)
+// A sound BMP as Qt's reader decodes it, into picture, of its size and
+// format, made by the caller (Qt's reader decodes into such a picture as it
+// is; one of another size or format is not the picture the check judged):
+// the pixels a run-length stream skips are the palette's first colour, as
+// OpenCV and the reference readers show them, not what memory held before.
+// Values past a short colour table show black, as OpenCV shows them, not
+// transparent; a 1-bit alpha set is opaque. False, the reason in check,
+// where it cannot be.
+bool bmpByQt(const QString &path, const BmpRoad &road, QImage &picture, PictureCheck &check)
 {
-    QImage picture(check.size, road.qtFormat);
     if (picture.isNull()) {
         check = noMemory(check.size);
-        return picture;
+        return false;
     }
     if (road.runLength)
         picture.fill(0);
     QImageReader reader(path, "bmp");
-    if (!reader.read(&picture)) {
+    if (!reader.read(&picture) || picture.size() != check.size || picture.format() != road.qtFormat) {
         check.fault = PictureFault::Damaged;
-        return QImage();
+        return false;
     }
     if (picture.colorCount() > 0 && picture.colorCount() < 1 << picture.depth()) {
         QVector<QRgb> table = picture.colorTable();
         table.insert(table.size(), (1 << picture.depth()) - table.size(), qRgb(0, 0, 0));
         picture.setColorTable(table);
     }
-    return picture;
+    for (int y = 0; road.alphaBit && y < picture.height(); ++y) {
+        auto *pixels = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            pixels[x] |= qAlpha(pixels[x]) ? 0xFF000000u : 0;
+    }
+    return true;
 }
 
 // ---- the rest --------------------------------------------------------------------
@@ -1201,32 +1237,66 @@ PictureCheck checkByDecoding(const QString &path, QImage *picture, const QSize &
     }
 }
 
-// A picture Qt decoded as cv::imread's flags have OpenCV give it: grey
-// where asked, or as stored of a grey palette; with alpha as stored where
-// it has it; else BGR. Empty where there is no memory for it.
-cv::Mat matOfPicture(const QImage &picture, int flags)
+// A sound BMP Qt's reader decodes, as cv::imread's flags have OpenCV give
+// it: grey where asked, or as stored of a grey colour table; with alpha as
+// stored where it has it; else BGR. Held once: Qt decodes into the
+// matrix's memory (at its end where Qt's rows are the narrower; ARGB32's
+// bytes are BGRA), whose rows are then made the matrix's in place, the
+// first first, so that none reaches a row of Qt's not yet made. Empty, the
+// reason in check, where it cannot be.
+cv::Mat bmpMatByQt(const QString &path, const BmpRoad &road, int flags, PictureCheck &check)
 {
-    int channels = picture.hasAlphaChannel() ? 4 : picture.colorCount() > 0 && picture.allGray() ? 1 : 3;
+    int channels = road.qtFormat == QImage::Format_ARGB32 ? 4 : road.greyTable ? 1 : 3;
     if (flags != cv::IMREAD_UNCHANGED)
         channels = (flags & cv::IMREAD_COLOR) || ((flags & cv::IMREAD_ANYCOLOR) && channels > 1) ? 3 : 1;
-    cv::Mat mat;
+    const int width = check.size.width(), height = check.size.height();
+    const qint64 line = qint64(width) * channels;
+    const qint64 qtLine = (qint64(width) * QImage::toPixelFormat(road.qtFormat).bitsPerPixel() + 31) / 32 * 4;
+    cv::Mat memory, mat;
+    QImage picture;
     try {
-        mat.create(picture.height(), picture.width(), channels == 4 ? CV_8UC4 : CV_8UC3);
-        for (int y = 0; y < mat.rows; ++y) {
-            uchar *to = mat.ptr<uchar>(y);
-            for (int x = 0; x < mat.cols; ++x, to += mat.channels()) {
-                const QRgb colour = picture.pixel(x, y);
-                to[0] = uchar(qBlue(colour));
-                to[1] = uchar(qGreen(colour));
-                to[2] = uchar(qRed(colour));
-                if (channels == 4)
-                    to[3] = uchar(qAlpha(colour));
+        memory.create(int((height * std::max(line, qtLine) + 15 + line - 1) / line), int(line), CV_8UC1);
+        mat = memory.rowRange(0, height).reshape(channels);
+        const qint64 at = line > qtLine ? qint64(memory.total() - height * qtLine) & ~qint64(15) : 0;
+        picture = QImage(memory.data + at, width, height, int(qtLine), road.qtFormat);
+    } catch (const cv::Exception &) { // no memory for it
+    }
+    if (!bmpByQt(path, road, picture, check))
+        return cv::Mat();
+    if (channels == 4 && picture.constBits() == memory.data)
+        return mat;
+    // Qt's colour table (black past its end, bmpByQt) as the matrix's pixels.
+    cv::Mat colours(1, 256, CV_8UC3, cv::Scalar::all(0));
+    const QVector<QRgb> table = picture.colorTable();
+    for (int i = 0; i < table.size() && i < 256; ++i)
+        colours.at<cv::Vec3b>(i) =
+            cv::Vec3b(uchar(qBlue(table[i])), uchar(qGreen(table[i])), uchar(qRed(table[i])));
+    if (channels == 1)
+        cv::cvtColor(colours, colours, cv::COLOR_BGR2GRAY);
+    const int depth = picture.depth();
+    std::vector<uchar> row(size_t(picture.bytesPerLine()));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(row.data(), picture.constScanLine(y), row.size());
+        uchar *to = mat.ptr(y);
+        if (depth == 32) {
+            const cv::Mat from(1, width, CV_8UC4, row.data());
+            cv::Mat into(1, width, mat.type(), to);
+            if (channels == 4)
+                from.copyTo(into);
+            else
+                cv::cvtColor(from, into, channels == 3 ? cv::COLOR_BGRA2BGR : cv::COLOR_BGRA2GRAY);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, to += channels) {
+            const uchar *colour =
+                colours.ptr() +
+                channels * (depth == 8 ? row[size_t(x)] : row[size_t(x) / 8] >> (7 - x % 8) & 1);
+            to[0] = colour[0];
+            if (channels == 3) {
+                to[1] = colour[1];
+                to[2] = colour[2];
             }
         }
-        if (channels == 1)
-            cv::cvtColor(mat, mat, cv::COLOR_BGR2GRAY);
-    } catch (const cv::Exception &) {
-        return cv::Mat();
     }
     return mat;
 }
@@ -1241,7 +1311,7 @@ void decodeBmp(const QString &path, const BmpRoad &road, const Wanted &wanted, P
         road.decoder == BmpDecoder::OpenCv || (road.decoder == BmpDecoder::Both && wanted.mat);
     if ((openCv && wanted.any()) || (road.runLength && road.decoder != BmpDecoder::Qt)) {
         int flags = wanted.mat ? wanted.flags : cv::IMREAD_UNCHANGED;
-        if (road.os2 && flags == cv::IMREAD_UNCHANGED)
+        if (road.colourAsked && flags == cv::IMREAD_UNCHANGED)
             flags = cv::IMREAD_COLOR;
         const cv::Mat mat = decodedByOpenCv(path, flags, check);
         if (openCv && wanted.mat) {
@@ -1259,18 +1329,16 @@ void decodeBmp(const QString &path, const BmpRoad &road, const Wanted &wanted, P
     }
     if (!wanted.any())
         return;
-    const QImage picture = bmpByQt(path, road, check);
-    if (picture.isNull())
-        return;
     if (wanted.mat) {
-        *wanted.mat = matOfPicture(picture, wanted.flags);
-        if (wanted.mat->empty())
-            check = noMemory(check.size);
-    } else {
-        *wanted.picture = smoothScaled(picture, targetSize(picture.size(), wanted.box, wanted.mode));
-        if (wanted.picture->isNull())
-            check = noMemory(check.size);
+        *wanted.mat = bmpMatByQt(path, road, wanted.flags, check);
+        return;
     }
+    QImage picture(check.size, road.qtFormat);
+    if (!bmpByQt(path, road, picture, check))
+        return;
+    *wanted.picture = smoothScaled(picture, targetSize(picture.size(), wanted.box, wanted.mode));
+    if (wanted.picture->isNull())
+        check = noMemory(check.size);
 }
 
 // The check of the picture at path, decoding what is wanted with it: a

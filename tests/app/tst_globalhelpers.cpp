@@ -38,6 +38,8 @@
 
 #include <functional>
 
+#include <malloc.h>
+
 namespace {
 
 // The most memory the process has held so far, in kB.
@@ -51,6 +53,28 @@ qint64 peakMemoryKb()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// A row whose peaks count runs alone in a process of its own (this test
+// again, for that row): a process's peaks are its whole life's, and no peak
+// an earlier row reached may hide what the row allocates. False in the
+// test's own process, the row failed there where its process failed.
+bool rowRunsHere()
+{
+    if (qEnvironmentVariableIsSet("KV_ROW_ALONE"))
+        return true;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KV_ROW_ALONE", "1");
+    QProcess row;
+    row.setProcessEnvironment(environment);
+    row.setProcessChannelMode(QProcess::MergedChannels);
+    row.start(QCoreApplication::applicationFilePath(),
+              {QString(QTest::currentTestFunction()) + ':' + QTest::currentDataTag()});
+    const bool finished = row.waitForFinished(300000);
+    const QByteArray said = row.readAll();
+    QTest::qVerify(finished && row.exitStatus() == QProcess::NormalExit && row.exitCode() == 0,
+                   "the row's process", said.constData(), __FILE__, __LINE__);
+    return false;
 }
 
 // The level of red (0..1) of pixel x, y of a decoded picture.
@@ -927,22 +951,8 @@ private slots:
     // meets.
     void claimedSizesCostOnlyTheirData()
     {
-        // A process's address-space peak is its whole life's: each row runs
-        // alone in a process of its own (this test again), so that no peak
-        // an earlier row reached hides what the row allocates.
-        if (!qEnvironmentVariableIsSet("KV_ROW_ALONE")) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("KV_ROW_ALONE", "1");
-            QProcess row;
-            row.setProcessEnvironment(environment);
-            row.setProcessChannelMode(QProcess::MergedChannels);
-            row.start(QCoreApplication::applicationFilePath(),
-                      {QString("claimedSizesCostOnlyTheirData:") + QTest::currentDataTag()});
-            QVERIFY(row.waitForFinished(300000));
-            const QByteArray said = row.readAll();
-            QVERIFY2(row.exitStatus() == QProcess::NormalExit && row.exitCode() == 0, said.constData());
+        if (!rowRunsHere())
             return;
-        }
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         QFETCH(bool, unallocated);
@@ -1487,17 +1497,21 @@ private slots:
             << bmpFile(8, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
             << "The picture is damaged or incomplete." << QColor();
         // Rows coded to their padded width (7 wide), which OpenCV carries on
-        // into the next row: cut short, or with a move past the row's end,
-        // which Qt stops at its edge.
+        // into the next row: cut short, or with a run after a move past the
+        // row's end, which Qt stops at its edge. A move past the row's end
+        // that the row's end follows, Qt reads.
         runs = QByteArray("\x08\x01\x00\x00", 4).repeated(3);
         QTest::newRow("a run-length BMP of rows coded to their padding, cut short")
             << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
             << "The picture is damaged or incomplete." << QColor();
-        runs = QByteArray("\x08\x01\x00\x00\x04\x01\x00\x02\x0A\x00\x00\x00", 12) +
+        runs = QByteArray("\x08\x01\x00\x00\x04\x01\x00\x02\x0A\x00\x01\x01\x00\x00", 14) +
                QByteArray("\x08\x01\x00\x00", 4).repeated(4) + QByteArray("\x00\x01", 2);
-        QTest::newRow("a run-length BMP of rows coded to their padding, a move past a row's end")
+        QTest::newRow("a run-length BMP of rows coded to their padding, a run after a move past a row's end")
             << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02")
             << "The picture is damaged or incomplete." << QColor();
+        runs.remove(10, 2);
+        QTest::newRow("a run-length BMP of rows coded to their padding, a move past a row's end")
+            << bmpFile(7, 6, 8, 1, palette, runs).replace(46, 1, "\x02") << "" << colour;
         // Headers one decoder reads otherwise, or refuses.
         kvtest::BmpLayout layout;
         layout.width = 40000;
@@ -1543,6 +1557,18 @@ private slots:
                 << "The picture is a BMP whose colour masks are not 8 bits each, which is not supported."
                 << QColor();
         }
+        // A 16-bit alpha mask other than 1-5-5-5's top bit, in a V5 header
+        // only: OpenCV finds no masks, Qt reads the alpha of a colour's bits,
+        // or of none.
+        layout.bits = 16;
+        layout.pixels = QByteArray(8 * 6 * 2, '\x60');
+        for (const QVector<quint32> &masks : {QVector<quint32>{0xF800, 0x7E0, 0x1F, 0x8000},
+                                              QVector<quint32>{0x7C00, 0x3E0, 0x1F, 0xFF000000}}) {
+            layout.masks = masks;
+            QTest::addRow("a 16-bit BMP of masks %x, %x, %x and alpha %x", masks[0], masks[1], masks[2],
+                          masks[3])
+                << kvtest::bmpLaidOut(layout) << "The picture is damaged or incomplete." << QColor();
+        }
     }
     // The picture check and every decoder judge a file alike: the check,
     // the thumbnail, the view and the page jobs' decoding all show it or all
@@ -1577,7 +1603,8 @@ private slots:
     void bmpShowsItsPicture_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QImage>("want"); // as the file holds it
+        QTest::addColumn<QImage>("want");  // as the file holds it
+        QTest::addColumn<int>("channels"); // of the page jobs' decoding, as OpenCV gives such a file
         // Rows stored bottom-up, each padded to 4 bytes, of the values a
         // pixel holds (up to 8 bits, first pixel highest; else little-endian).
         const auto rows = [](int width, int height, int bits, const std::function<quint32(int, int)> &value) {
@@ -1620,12 +1647,18 @@ private slots:
         for (int i = 0; i < 256; ++i)
             colours << qRgb(i * 37 % 256, i * 91 % 256, (i * 13 + 60) % 256);
 
+        const auto stripes = [](int x, int y) { return (x / 5 + y / 3 * 3) % 256; };
         for (const int width : {127, 130}) {
-            const auto index = [](int x, int y) { return (x / 5 + y / 3 * 3) % 256; };
             QTest::addRow("ImageMagick's run-length palette BMP %d wide", width)
-                << kvtest::imageMagickPaletteBmp(width, 24, colours, index)
-                << picture(width, 24, [&](int x, int y) { return colours[index(x, y)]; });
+                << kvtest::imageMagickPaletteBmp(width, 24, colours, stripes)
+                << picture(width, 24, [&](int x, int y) { return colours[stripes(x, y)]; }) << 3;
         }
+        QVector<QRgb> greys;
+        for (int i = 0; i < 256; ++i)
+            greys << qRgb(i, i, i);
+        QTest::newRow("ImageMagick's run-length palette BMP of greys")
+            << kvtest::imageMagickPaletteBmp(127, 24, greys, stripes)
+            << picture(127, 24, [&](int x, int y) { return greys[stripes(x, y)]; }) << 1;
 
         // 32-bit pixels of colour masks; with an alpha mask, half transparent
         // in places.
@@ -1673,9 +1706,13 @@ private slots:
                 return v;
             });
             QTest::addRow("32 bits, %s", row.name)
-                << kvtest::bmpLaidOut(fields) << picture(13, 9, [&](int x, int y) {
-                       return qRgba(red(x, y), green(x, y), blue(x, y), alphaMasked ? alpha(x, y) : 255);
-                   });
+                << kvtest::bmpLaidOut(fields)
+                << picture(13, 9,
+                           [&](int x, int y) {
+                               return qRgba(red(x, y), green(x, y), blue(x, y),
+                                            alphaMasked ? alpha(x, y) : 255);
+                           })
+                << (alphaMasked ? 4 : 3);
         }
 
         // Pixels that start inside the tables one decoder reads: OS/2's
@@ -1690,16 +1727,16 @@ private slots:
         inTable.tables = table(colours.mid(0, 16), 3);
         inTable.pixels = rows(61, 37, 8, sixteen);
         QTest::newRow("OS/2, 8 bits, its pixels after 16 colours, not the 256 Qt reads")
-            << kvtest::bmpLaidOut(inTable) << sixteenShown;
+            << kvtest::bmpLaidOut(inTable) << sixteenShown << 3;
         inTable.headerSize = 40;
         inTable.colours = 256;
         inTable.tables = table(colours.mid(0, 16), 4);
         QTest::newRow("8 bits, 256 colours claimed, its pixels after 16")
-            << kvtest::bmpLaidOut(inTable) << sixteenShown;
+            << kvtest::bmpLaidOut(inTable) << sixteenShown << 3;
         kvtest::BmpLayout full = inTable;
         full.tables = table(colours, 4);
         full.offset = 0;
-        QTest::newRow("8 bits, a pixel offset of 0") << kvtest::bmpLaidOut(full) << sixteenShown;
+        QTest::newRow("8 bits, a pixel offset of 0") << kvtest::bmpLaidOut(full) << sixteenShown << 3;
 
         // Values past a short colour table show black.
         kvtest::BmpLayout shortTable;
@@ -1711,16 +1748,31 @@ private slots:
         shortTable.pixels = rows(21, 6, 1, [](int x, int y) { return quint32(x + y) % 2; });
         QTest::newRow("1 bit, a table of one colour")
             << kvtest::bmpLaidOut(shortTable)
-            << picture(21, 6, [](int x, int y) { return (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(200, 100, 50); });
+            << picture(21, 6, [](int x, int y) { return (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(200, 100, 50); })
+            << 3;
+        // Of 1 bit at a pixel offset of 0, which Qt decodes on every road: in
+        // colour, and in black and white (grey, as OpenCV gives it).
+        shortTable.colours = 2;
+        shortTable.offset = 0;
+        for (const bool grey : {false, true}) {
+            const QRgb paper = grey ? qRgb(0, 0, 0) : qRgb(200, 100, 50);
+            const QRgb ink = grey ? qRgb(255, 255, 255) : qRgb(30, 60, 200);
+            shortTable.tables = table({paper, ink}, 4);
+            QTest::addRow("1 bit, a pixel offset of 0, %s", grey ? "black and white" : "two colours")
+                << kvtest::bmpLaidOut(shortTable)
+                << picture(21, 6, [&](int x, int y) { return (x + y) % 2 ? ink : paper; }) << (grey ? 1 : 3);
+        }
+        shortTable.offset = -1;
         shortTable.bits = 8;
         shortTable.colours = 16;
         shortTable.tables = table(colours.mid(0, 16), 4);
         const auto value = [](int x, int y) { return (x * 13 + y) % 256; };
         shortTable.pixels = rows(21, 6, 8, value);
         QTest::newRow("8 bits, a table of 16 colours, values up to 255")
-            << kvtest::bmpLaidOut(shortTable) << picture(21, 6, [&](int x, int y) {
-                   return value(x, y) < 16 ? colours[value(x, y)] : qRgb(0, 0, 0);
-               });
+            << kvtest::bmpLaidOut(shortTable)
+            << picture(21, 6,
+                       [&](int x, int y) { return value(x, y) < 16 ? colours[value(x, y)] : qRgb(0, 0, 0); })
+            << 3;
 
         // OS/2's 12-byte header, which OpenCV reads as grey unless asked
         // for colour, and its table of 3-byte colours.
@@ -1730,7 +1782,7 @@ private slots:
         os2.height = 7;
         os2.headerSize = 12;
         os2.pixels = rows(23, 7, 24, [&](int x, int y) { return quint32(rgb(x, y) & 0xFFFFFF); });
-        QTest::newRow("OS/2, 24 bits") << kvtest::bmpLaidOut(os2) << picture(23, 7, rgb);
+        QTest::newRow("OS/2, 24 bits") << kvtest::bmpLaidOut(os2) << picture(23, 7, rgb) << 3;
         const auto index = [](int x, int y) { return (x * 7 + y) % 256; };
         os2.width = 8;
         os2.height = 6;
@@ -1738,7 +1790,8 @@ private slots:
         os2.tables = table(colours, 3);
         os2.pixels = rows(8, 6, 8, index);
         QTest::newRow("OS/2, 8 bits")
-            << kvtest::bmpLaidOut(os2) << picture(8, 6, [&](int x, int y) { return colours[index(x, y)]; });
+            << kvtest::bmpLaidOut(os2) << picture(8, 6, [&](int x, int y) { return colours[index(x, y)]; })
+            << 3;
 
         // Run-length pixels a stream skips (a row's end, a move, the
         // bitmap's end) are the palette's first colour.
@@ -1757,10 +1810,10 @@ private slots:
             const int row = 5 - y;
             return colours[row == 0 && x < 5 ? 1 : row == 2 && x >= 3 && x < 7 ? 2 : row == 3 ? 3 : 0];
         });
-        QTest::newRow("run-length 8 bits skipping pixels") << kvtest::bmpLaidOut(runs) << skipped;
+        QTest::newRow("run-length 8 bits skipping pixels") << kvtest::bmpLaidOut(runs) << skipped << 3;
         runs.imageSize = runs.pixels.size() + 64;
         QTest::newRow("run-length 8 bits, its data claimed larger than its runs")
-            << kvtest::bmpLaidOut(runs) << skipped;
+            << kvtest::bmpLaidOut(runs) << skipped << 3;
         // Of 4 bits, which OpenCV reads otherwise: a move down (it moves
         // across), and the bitmap's end before the last row (it reads on).
         // Row 0 whole of 1, 2 in turn; a move 3 down to row 4: whole of 3;
@@ -1770,17 +1823,64 @@ private slots:
         runs.compression = 2;
         runs.pixels = QByteArray("\x14\x12\x00\x00\x00\x02\x00\x03\x14\x33\x00\x00\x14\x21\x00\x00", 16);
         QTest::newRow("run-length 4 bits, a move down")
-            << kvtest::bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
-                   const int row = 5 - y;
-                   return colours[row == 0 ? 1 + x % 2 : row == 4 ? 3 : row == 5 ? 2 - x % 2 : 0];
-               });
+            << kvtest::bmpLaidOut(runs)
+            << picture(20, 6,
+                       [&](int x, int y) {
+                           const int row = 5 - y;
+                           return colours[row == 0 ? 1 + x % 2 : row == 4 ? 3 : row == 5 ? 2 - x % 2 : 0];
+                       })
+            << 3;
         // Row 0 whole of 1, 2 in turn; 6 of 3; the end.
         runs.pixels = QByteArray("\x14\x12\x00\x00\x06\x33\x00\x01", 8);
         QTest::newRow("run-length 4 bits, the bitmap's end before its last row")
-            << kvtest::bmpLaidOut(runs) << picture(20, 6, [&](int x, int y) {
-                   const int row = 5 - y;
-                   return colours[row == 0 ? 1 + x % 2 : row == 1 && x < 6 ? 3 : 0];
-               });
+            << kvtest::bmpLaidOut(runs)
+            << picture(20, 6,
+                       [&](int x, int y) {
+                           const int row = 5 - y;
+                           return colours[row == 0 ? 1 + x % 2 : row == 1 && x < 6 ? 3 : 0];
+                       })
+            << 3;
+
+        // A move to a row's end, or past it, that the row's end follows ends
+        // that row. 8 x 4: rows of 1; of 2 twice, a move across, the row's
+        // end; of 3; of 4.
+        runs.colours = 5;
+        runs.tables = table(colours.mid(0, 5), 4);
+        for (const int bits : {8, 4}) {
+            for (const int move : {6, 7}) {
+                const auto run = [&](int n, int k) {
+                    return QByteArray(1, char(n)) + char(bits == 8 ? k : k * 0x11);
+                };
+                const QByteArray rowEnd("\0\0", 2);
+                runs.width = 8;
+                runs.height = 4;
+                runs.bits = quint16(bits);
+                runs.compression = bits == 8 ? 1 : 2;
+                runs.pixels = run(8, 1) + rowEnd + run(2, 2) + QByteArray("\0\2", 2) + char(move) + '\0' +
+                              rowEnd + run(8, 3) + rowEnd + run(8, 4) + rowEnd + QByteArray("\0\1", 2);
+                QTest::addRow("run-length %d bits, a move %s a row's end, then the row's end", bits,
+                              move == 6 ? "to" : "past")
+                    << kvtest::bmpLaidOut(runs)
+                    << picture(8, 4,
+                               [&](int x, int y) {
+                                   const int row = 3 - y;
+                                   return colours[row == 1 ? (x < 2 ? 2 : 0) : row + 1];
+                               })
+                    << 3;
+            }
+        }
+        // Where nothing is drawn after (a run below the last row), OpenCV's
+        // row down changes nothing: rows of 1; a move past the row's end and
+        // a row down, the row's end; a move below the last row, 2 of 2.
+        runs.width = 8;
+        runs.height = 4;
+        runs.bits = 8;
+        runs.compression = 1;
+        runs.pixels =
+            QByteArray("\x08\x01\x00\x02\x03\x01\x00\x00\x00\x02\x00\x05\x02\x02\x00\x00\x00\x01", 18);
+        QTest::newRow("run-length 8 bits, a move past a row's end, the row's end, a run below the last row")
+            << kvtest::bmpLaidOut(runs) << picture(8, 4, [&](int, int y) { return colours[y == 3 ? 1 : 0]; })
+            << 3;
 
         // ImageMagick's 16-bit BMPs keep their masks in a V5 header only.
         const auto rgb565 = [](int x, int y) { return qRgb(x * 8 % 256, y * 36 % 256, (x + y) * 8 % 256); };
@@ -1796,20 +1896,71 @@ private slots:
             return quint32(qRed(c) >> 3 << 11 | qGreen(c) >> 2 << 5 | qBlue(c) >> 3);
         });
         QTest::newRow("ImageMagick's 16-bit 5-6-5 BMP")
-            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565);
+            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565) << 3;
+        // An alpha mask over a colour's bits, which OpenCV reads as the
+        // reference readers do: not at all.
+        magick565.masks = {0xF800, 0x7E0, 0x1F, 0x8000};
+        magick565.tables = u32s({0xF800, 0x7E0, 0x1F});
+        QTest::newRow("16 bits, 5-6-5 and an alpha mask of red's top bit, in a V5 header and after it")
+            << kvtest::bmpLaidOut(magick565) << picture(23, 7, rgb565) << 3;
+        // 1-5-5-5 in a V5 header (GIMP's A1 R5 G5 B5, ImageMagick's
+        // ARGB1555), the masks after it too as some writers put them: a set
+        // alpha bit is opaque, a clear one transparent.
+        const auto rgb555 = [](int x, int y) { return qRgb(x * 16 % 256, y * 32 % 256, (x + y) * 8 % 256); };
+        kvtest::BmpLayout alphaBit = magick565;
+        alphaBit.width = 16;
+        alphaBit.height = 8;
+        alphaBit.masks = {0x7C00, 0x3E0, 0x1F, 0x8000};
+        for (const bool after : {false, true}) {
+            for (const bool allSet : {true, false}) {
+                const auto opaque = [&](int x, int y) { return allSet || (x + y) % 3 != 0; };
+                alphaBit.tables = after ? u32s({0x7C00, 0x3E0, 0x1F}) : QByteArray();
+                alphaBit.pixels = rows(16, 8, 16, [&](int x, int y) {
+                    const QRgb c = rgb555(x, y);
+                    return quint32(opaque(x, y)) << 15 | qRed(c) >> 3 << 10 | qGreen(c) >> 3 << 5 |
+                           qBlue(c) >> 3;
+                });
+                QTest::addRow("16 bits, 1-5-5-5 in a V5 header%s, %s", after ? " and after it" : "",
+                              allSet ? "every alpha bit set" : "some alpha bits clear")
+                    << kvtest::bmpLaidOut(alphaBit)
+                    << picture(16, 8,
+                               [&](int x, int y) {
+                                   return opaque(x, y) ? rgb555(x, y) : rgb555(x, y) & RGB_MASK;
+                               })
+                    << 4;
+            }
+        }
     }
     // A BMP shows one picture on every road, the one its file holds: the
     // view and the page jobs' decoding, which are Qt's reader and OpenCV's
     // where both read the file right, and the one that does where only one
-    // does.
+    // does. The page jobs have it in OpenCV's channels, and in grey as asked.
     void bmpShowsItsPicture()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QImage, want);
+        QFETCH(int, channels);
         const QString path = tmp() + "/shown.bmp";
         QVERIFY(kvtest::writeBytes(path, bytes));
         const QString differs = roadsDiffer(path, want, 2);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        QCOMPARE(readPictureMat(path, cv::IMREAD_UNCHANGED).channels(), channels);
+        // In grey, as OpenCV makes a colour grey.
+        const cv::Mat grey = readPictureMat(path, cv::IMREAD_GRAYSCALE);
+        QCOMPARE(QSize(grey.cols, grey.rows), want.size());
+        QCOMPARE(grey.type(), CV_8UC1);
+        for (int y = 0; y < grey.rows; ++y) {
+            for (int x = 0; x < grey.cols; ++x) {
+                const QRgb c = want.pixel(x, y);
+                const int level = (qRed(c) * 4899 + qGreen(c) * 9617 + qBlue(c) * 1868 + 8192) >> 14;
+                QVERIFY2(std::abs(grey.at<uchar>(y, x) - level) <= 2,
+                         qPrintable(QString("in grey at %1, %2: %3 for %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(grey.at<uchar>(y, x))
+                                        .arg(level)));
+            }
+        }
     }
 
     // A sound BMP of uncompressed rows is judged by its headers: the check
@@ -1853,6 +2004,89 @@ private slots:
             readPictureMat(path, cv::IMREAD_UNCHANGED, &check);
             return check;
         });
+    }
+
+    void bmpPageJobsHoldOneCopy_data()
+    {
+        QTest::addColumn<QByteArray>("qtRead"); // a BMP Qt decodes on every road
+        QTest::addColumn<QByteArray>("plain");  // of its pixels, which OpenCV decodes
+        QTest::addColumn<double>("most");       // of the page jobs' peak, over the plain one's
+        // 4000 x 3000 (36 to 48 MB decoded), the rows of uncompressed ones
+        // the zeros of a sparse file.
+        kvtest::BmpLayout fields;
+        fields.width = 4000;
+        fields.height = 3000;
+        fields.bits = 32;
+        fields.compression = 3;
+        fields.headerSize = 124;
+        fields.masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+        const QByteArray rgba = kvtest::bmpLaidOut(fields);
+        fields.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+        QTest::newRow("RGBA masks in a V5 header, against BGRA ones")
+            << rgba << kvtest::bmpLaidOut(fields) << 1.15;
+        // Qt's rows are a byte a pixel wider than the matrix's: 4 / 3.
+        fields.headerSize = 40;
+        fields.masks.clear();
+        fields.tables = QByteArray("\0\0\0\xFF\0\0\xFF\0\0\xFF\0\0", 12);
+        const QByteArray rgbx = kvtest::bmpLaidOut(fields);
+        fields.compression = 0;
+        fields.tables.clear();
+        QTest::newRow("masks ff000000, ff0000, ff00 after a 40-byte header, against plain 32-bit rows")
+            << rgbx << kvtest::bmpLaidOut(fields) << 1.5;
+        // ImageMagick's palette BMPs, 3999 wide.
+        for (const bool grey : {false, true}) {
+            QVector<QRgb> colours;
+            for (int i = 0; i < 256; ++i)
+                colours << (grey ? qRgb(i, i, i) : qRgb(i, 255 - i, i / 2));
+            kvtest::BmpLayout plain;
+            plain.width = 3999;
+            plain.height = 3000;
+            plain.bits = 8;
+            for (const QRgb colour : colours)
+                plain.tables +=
+                    QByteArray(1, char(qBlue(colour))) + char(qGreen(colour)) + char(qRed(colour)) + '\0';
+            QTest::addRow("ImageMagick's run-length palette BMP%s, against plain 8-bit rows",
+                          grey ? " of greys" : "")
+                << kvtest::imageMagickPaletteBmp(3999, 3000, colours, [](int, int y) { return y % 256; })
+                << kvtest::bmpLaidOut(plain) << 1.15;
+        }
+    }
+    // The page jobs' decoding of a BMP Qt decodes holds one decoded copy,
+    // as OpenCV's of a plain BMP does: at its peak little more than the
+    // same pixels as a plain BMP cost, however Qt's rows are laid out.
+    void bmpPageJobsHoldOneCopy()
+    {
+        if (!rowRunsHere())
+            return;
+        QFETCH(QByteArray, qtRead);
+        QFETCH(QByteArray, plain);
+        QFETCH(double, most);
+        // Memory let go goes back at once: what one decoding let go never
+        // serves the next.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        // The page jobs' decoding's growth at its peak, in KiB, the second
+        // time (a process's first decoding sets up the decoders' own
+        // tables); -1 where it failed.
+        const auto peak = [&](const QByteArray &bytes, const QString &name) {
+            const QString path = tmp() + '/' + name + ".bmp";
+            if (!kvtest::writeBytes(path, bytes))
+                return -1L;
+            const quint32 compression = qFromLittleEndian<quint32>(bytes.constData() + 30);
+            const qint64 rows = (qint64(qFromLittleEndian<qint32>(bytes.constData() + 18)) *
+                                     qFromLittleEndian<quint16>(bytes.constData() + 28) +
+                                 31) /
+                                32 * 4 * qFromLittleEndian<qint32>(bytes.constData() + 22);
+            if ((compression == 0 || compression == 3) && !QFile::resize(path, bytes.size() + rows))
+                return -1L;
+            readPictureMat(path, cv::IMREAD_UNCHANGED);
+            const kvtest::ProcessMemory before = kvtest::memoryBeforeCall();
+            const cv::Mat page = readPictureMat(path, cv::IMREAD_UNCHANGED);
+            const long grown = kvtest::growthSince(before).resident;
+            return page.empty() ? -1L : grown;
+        };
+        const long qt = peak(qtRead, "qt-read"), openCv = peak(plain, "plain");
+        QVERIFY(qt > 0 && openCv > 0);
+        QVERIFY2(qt <= most * openCv, qPrintable(QString("%1 KiB against %2 KiB").arg(qt).arg(openCv)));
     }
 
     void shortMemoryRefusesTheLargePicture_data()
