@@ -273,6 +273,7 @@ private slots:
 
     void pageJobs_data();
     void pageJobs();
+    void bmpTurnedAsShown_data();
     void bmpTurnedAsShown();
     void rename();
     void documentExports_data();
@@ -544,16 +545,74 @@ void TestBatchApply::pageJobs()
     kvtest::screenshot(m_frame, "applied-" + tag);
 }
 
-// ImageMagick's palette BMP, 127 wide, its rows run-length coded to their
-// padded width, turned half round: the page written is the picture the
-// view shows, turned. OpenCV read it striped, and the job said it was done.
-void TestBatchApply::bmpTurnedAsShown()
+void TestBatchApply::bmpTurnedAsShown_data()
 {
+    QTest::addColumn<QByteArray>("bmp");
+    QTest::addColumn<QImage>("want"); // what the view shows; null: not looked at here
     QVector<QRgb> colours;
     for (int i = 0; i < 256; ++i)
         colours << qRgb(i * 37 % 256, i * 91 % 256, (i * 13 + 60) % 256);
-    const QByteArray bmp = kvtest::imageMagickPaletteBmp(
-        127, 90, colours, [](int x, int y) { return (x / 5 + y / 3 * 3) % 256; });
+    QByteArray table;
+    for (const QRgb colour : colours)
+        table += QByteArray(1, char(qBlue(colour))) + char(qGreen(colour)) + char(qRed(colour)) + '\0';
+    QTest::newRow("bmp-half-round") << kvtest::imageMagickPaletteBmp(127, 90, colours, [](int x, int y) {
+        return (x / 5 + y / 3 * 3) % 256;
+    }) << QImage();
+    // GIMP's A1 R5 G5 B5 (masks in a V5 header), every pixel opaque.
+    kvtest::BmpLayout alpha;
+    alpha.width = 96;
+    alpha.height = 64;
+    alpha.bits = 16;
+    alpha.compression = 3;
+    alpha.headerSize = 124;
+    alpha.masks = {0x7C00, 0x3E0, 0x1F, 0x8000};
+    QImage opaque(96, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const int r = x / 3, g = y / 2, b = (x + y) / 5 % 32;
+            opaque.setPixel(x, y, qRgb(r * 8, g * 8, b * 8));
+            const quint16 pixel = quint16(0x8000 | r << 10 | g << 5 | b);
+            alpha.pixels += char(pixel & 0xFF);
+            alpha.pixels += char(pixel >> 8);
+        }
+    }
+    // Rows stored the last first.
+    QByteArray stored;
+    for (int y = 63; y >= 0; --y)
+        stored += alpha.pixels.mid(y * 96 * 2, 96 * 2);
+    alpha.pixels = stored;
+    QTest::newRow("bmp-alpha-bit-half-round") << kvtest::bmpLaidOut(alpha) << opaque;
+    // Run-length rows that end by a move to the row's end, then the row's
+    // end: each row a run of its colour, the rest the first colour.
+    kvtest::BmpLayout moves;
+    moves.width = 96;
+    moves.height = 64;
+    moves.bits = 8;
+    moves.compression = 1;
+    moves.colours = 256;
+    moves.tables = table;
+    QImage stairs(96, 64, QImage::Format_RGB32);
+    for (int y = 63; y >= 0; --y) {
+        const int drawn = 8 + y, colour = 1 + y % 200;
+        moves.pixels += QByteArray(1, char(drawn)) + char(colour);
+        moves.pixels += QByteArray("\0\2", 2) + char(96 - drawn) + '\0';
+        moves.pixels += QByteArray("\0\0", 2);
+        for (int x = 0; x < 96; ++x)
+            stairs.setPixel(x, y, x < drawn ? colours[colour] : colours[0]);
+    }
+    moves.pixels += QByteArray("\0\1", 2);
+    QTest::newRow("bmp-row-end-move-half-round") << kvtest::bmpLaidOut(moves) << stairs;
+}
+
+// A BMP turned half round: the page written is the picture the view shows,
+// turned. ImageMagick's palette BMP (127 wide, its rows run-length coded to
+// their padded width) OpenCV read striped, and the job said it was done; a
+// 1-bit alpha, set, showed half transparent; a run-length move to a row's
+// end shifted the rows after it.
+void TestBatchApply::bmpTurnedAsShown()
+{
+    QFETCH(QByteArray, bmp);
+    QFETCH(QImage, want);
     QFile file(m_photo + "page.bmp");
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bmp), qint64(bmp.size()));
@@ -561,15 +620,17 @@ void TestBatchApply::bmpTurnedAsShown()
     QString failure;
     const QImage shown = loadLocalImage(m_photo + "page.bmp", QSize(0, 0), Qt::KeepAspectRatio, &failure);
     QCOMPARE(failure, QString());
+    if (!want.isNull())
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), want.convertToFormat(QImage::Format_ARGB32));
     listPages({"page.bmp"});
     openPage(12);
     page<IRotateWidget>(12)->getButton(IRotateWidget::Rotate180)->click();
-    kvtest::screenshot(m_frame, "preview-bmp-half-round");
+    kvtest::screenshot(m_frame, QString("preview-") + QTest::currentDataTag());
     QCOMPARE(applyAndWait(), QString("File Processing Done"));
     const QImage result(m_photo + "page.bmp");
     QCOMPARE(result.convertToFormat(QImage::Format_RGB32),
              shown.convertToFormat(QImage::Format_RGB32).mirrored(true, true));
-    kvtest::screenshot(m_frame, "applied-bmp-half-round");
+    kvtest::screenshot(m_frame, QString("applied-") + QTest::currentDataTag());
 }
 
 void TestBatchApply::rename()
