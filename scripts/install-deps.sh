@@ -59,8 +59,8 @@ PACKAGES=(
   # TLS for the photo-translation service; its tests make a certificate.
   openssl
   # The Updater reads a folder's ACL (libacl); its tests give folders ACLs
-  # (setfacl) and users of their own (useradd).
-  libacl1-dev acl passwd
+  # (setfacl).
+  libacl1-dev acl
 )
 
 missing=()

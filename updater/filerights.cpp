@@ -269,14 +269,16 @@ bool writerMayGiveMode(const struct stat &written, const struct stat &file)
 
 Gives givesMore(const Place &held, const Program &program)
 {
+    // Judged from the owners first: root's update of its own install reads
+    // no ACL.
     Grants what, dir;
-    if (!held.valid() || !grantsAt(held, &what) || !folderGrants(held.folder.get(), &dir))
+    if (!held.stat(&what.st) || ::fstat(held.folder.get(), &dir.st) != 0)
         return Gives::Nothing;
     const uid_t holder = what.st.st_uid, self = ::geteuid();
     const auto ours = [&](uid_t uid) {
         return uid == 0 || uid == self || uid == dir.st.st_uid || uid == program.folder.st_uid;
     };
-    if (ours(holder))
+    if (ours(holder) || !folderGrants(held.folder.get(), &dir))
         return Gives::Nothing;
     // Nobody else could have made the name.
     const Users adders = letIn(dir, kWrite | kSearch);
@@ -295,11 +297,12 @@ Gives givesMore(const Place &held, const Program &program)
     // file, whoever its write bits (which the new file keeps) let write it.
     Users gainers;
     if (folder && !(what.st.st_mode & S_ISVTX)) {
+        if (!grantsAt(held, &what))
+            fromMode(&what);
         gainers = letIn(what, kWrite | kSearch);
     } else if (!folder) {
-        Grants bits = what;
-        fromMode(&bits);
-        gainers = letIn(bits, kWrite);
+        fromMode(&what);
+        gainers = letIn(what, kWrite);
     }
     gainers.some.push_back(holder);
     const bool everyoneHolds = (!sticky && letsEveryone(dir, kWrite | kSearch)) ||

@@ -425,12 +425,14 @@ bool UpdateCopy::madeByRun(const PlannedFile &p, const QString &path, const stru
     // its writer alone to read until it was whole: an empty one holds
     // nothing to compare.
     if (path == p.backup + ".part") {
-        const bool empty = S_ISREG(st.st_mode) && st.st_size == 0;
-        const Fd part = empty ? Fd() : openRegular(sibling(at, path));
-        const Fd old = empty ? Fd() : openRegular(sibling(at, p.destination));
-        if (st.st_nlink != 1 ||
-            (!empty && (!part.valid() || !old.valid() || !startOf(part.get(), old.get()))))
+        if (st.st_nlink != 1)
             return false;
+        if (!S_ISREG(st.st_mode) || st.st_size > 0) {
+            const Fd part = openRegular(sibling(at, path));
+            const Fd old = openRegular(sibling(at, p.destination));
+            if (!part.valid() || !old.valid() || !startOf(part.get(), old.get()))
+                return false;
+        }
     }
     FileId noted;
     if (path == p.staged)
